@@ -1,0 +1,12 @@
+#!/usr/bin/env bash
+# Builds everything from a fresh clone and runs every test.
+# Usage: scripts/test.sh            (build dir: build/)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+scripts/setup.sh
+
+jobs=$(nproc)
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+cmake --build build --parallel "$jobs"
+QT_QPA_PLATFORM=offscreen ctest --test-dir build --output-on-failure --parallel "$jobs"

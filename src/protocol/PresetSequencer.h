@@ -1,0 +1,121 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+#include "CommandSink.h"
+#include "ImageLayout.h"
+#include "PresetFiles.h"
+
+namespace qv8 {
+
+class LUnitControl;
+
+// Step states of the multi-step preset operations.
+namespace StepState {
+inline constexpr int Idle = 0;
+inline constexpr int Recall = 1;
+inline constexpr int StoreName = 2;
+inline constexpr int FactoryReset = 3;
+inline constexpr int Upload = 4;
+inline constexpr int DownloadSystemBlock = 5;
+inline constexpr int Unlock = 8;
+inline constexpr int StoreSlot = 9;
+inline constexpr int DownloadReset = 10;
+}  // namespace StepState
+
+// What the preset operations need of the windows and timers of the main
+// window. Text keys are looked up in the current language by the host.
+class PresetOperationsHost {
+public:
+    virtual ~PresetOperationsHost() = default;
+
+    virtual bool IsLinked() const = 0;
+    virtual void SetLinkTimeout(int ms) = 0;
+    virtual void SetLinkWatchdogLimit(int ticks) = 0;
+    // tmInLevelDet and tmCheckSn.
+    virtual void StopMeterTimers() = 0;
+    virtual void StartMeterTimers() = 0;
+    virtual void ResetLevelMeters() = 0;
+    virtual void RestartPolling() = 0;  // tmPolling
+    virtual void StartUploadTimer() = 0;  // tmUpload
+    virtual void StartDisconnectTimer() = 0;  // tmDisconnect
+
+    // The progress window.
+    virtual void ShowProgress(std::string_view statusKey, int position, int maximum, bool modal) = 0;
+    virtual void SetProgressPosition(int position) = 0;
+    virtual void FinishProgress() = 0;  // position := maximum, then close
+    virtual void CloseProgress() = 0;
+    virtual void HideProgress() = 0;    // hide and clear the status text
+
+    // The information window with the text of a key.
+    virtual void ShowInformation(std::string_view key) = 0;
+    // lbPstNum ("U%02d") and lbPstName after a store.
+    virtual void ShowStoredPreset(int slot, std::span<const std::uint8_t, kNameLength> name) = 0;
+    // lbWorkingStatus for status 0, 1 or 2.
+    virtual void ShowWorkingStatus(int status) = 0;
+    // Disables or enables the main window (a download runs with it disabled).
+    virtual void SetMainWindowEnabled(bool enabled) = 0;
+    // Asks for a file name and saves the unit file of an upload.
+    virtual void SaveUnitFile(std::span<const std::uint8_t> bytes) = 0;
+};
+
+// The preset operations and their step sequencer: store, recall, working
+// status, factory reset, upload of the whole device into a unit file and
+// download of a unit file into the device. Driven by the acknowledgements
+// (reply 1) and the data replies 25, 37 and 40 that the reply dispatch
+// passes on. Every command goes out through the sink with no merge.
+class PresetSequencer {
+public:
+    PresetSequencer(LUnitControl& model, CommandSink& sink, PresetOperationsHost& host);
+
+    int StepState() const { return FStepState; }
+    void SetStepState(int state) { FStepState = state; }
+    int PresetNo() const { return FPresetNo; }
+    void SetPresetNo(int slot) { FPresetNo = slot; }
+    int UploadSlot() const { return FUploadSlot; }
+    int DownloadRecord() const { return FDownloadRecord; }
+
+    // Store list row n (0..15) under a 7-byte name in the device's code page.
+    void StorePreset(int n, std::span<const std::uint8_t, kNameLength> name);
+    // Slot 1..16.
+    void RecallPreset(int n);
+    void SetWorkingStatus(int status);
+    void FactoryReset();
+    void UploadUnit();
+    // Starts the download of a unit file that was read and checked.
+    void DownloadUnit(const UnitFileContents& file);
+
+    // Replies passed on by the reply dispatch.
+    void OnAcknowledge();
+    void OnSystemBlock(std::span<const std::uint8_t> payload);   // reply 25
+    void OnPageDownloaded(std::span<const std::uint8_t> payload); // reply 37
+    void OnSlotPage(std::span<const std::uint8_t> payload);       // reply 40
+    // tmUpload fired.
+    void OnUploadTimer();
+
+private:
+    void Send(const LCmd& cmd);
+    void RequestNextPreset(int slot);
+    void DownloadNextPreset(int record);
+    void SendDownloadPage(int page);
+    void FinishDownload();
+    void AdvanceUpload();
+
+    LUnitControl& FModel;
+    CommandSink& FSink;
+    PresetOperationsHost& FHost;
+
+    int FStepState = StepState::Idle;
+    int FPresetNo = 0;
+    int FUploadSlot = 0;
+    int FDownloadRecord = 0;
+    SystemBlock FUnitSystemBlock{};
+    std::array<SlotRecord, kSlotCount> FUnitRecords{};
+    std::array<std::uint8_t, kPageSize> FDownloadPage{};
+    bool FUploadFinished = false;
+};
+
+}  // namespace qv8

@@ -1,0 +1,27 @@
+#pragma once
+
+// Conversions between the device's parameter indices and physical values.
+// They use no locale-dependent formatting, so a decimal-comma locale gives
+// the same results.
+
+namespace qv8 {
+
+inline constexpr int kFreqIndexMax = 300;     // 19.69 Hz .. 20159 Hz in 1/30-octave steps
+inline constexpr int kFreqIndex1kHz = 170;
+inline constexpr int kGainIndexMax = 240;     // -12.0 dB .. +12.0 dB in 0.1 dB steps
+inline constexpr int kGainIndex0dB = 120;
+inline constexpr int kQPositionMax = 100;     // Q 0.4 .. 128
+inline constexpr double kFreqRatio = 1.023373891996775;  // 2^(1/30)
+
+double FreqIndexToHz(int index);
+// Truncates, then rounds up only when the fraction is above one half. No clamp.
+int HzToFreqIndex(double hz);
+long double GainIndexToDb(int index);
+// dB x 10 truncated toward zero, plus 120.
+int DbToGainIndex(double db);
+// 128 / 1.0594^(100 - p), to two decimals; only the position's low byte counts.
+double QPositionToQ(int position);
+// 100 - round(ln(128/Q) / ln(1.0596)), halves up.
+int QToQPosition(double q);
+
+}  // namespace qv8
