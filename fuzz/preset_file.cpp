@@ -1,4 +1,40 @@
 #include <cstddef>
 #include <cstdint>
+#include <span>
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t*, std::size_t) { return 0; }
+#include "protocol/LUnitControl.h"
+#include "protocol/PresetFiles.h"
+
+namespace {
+
+// Builds every frame the load sends, as the main window would.
+class FramingSink : public qv8::CommandSink {
+public:
+    bool NoSend() const override { return false; }
+    std::uint8_t DeviceId() const override { return qv8::kDeviceAddress; }
+    void SendCommand(const qv8::LCmd& cmd, std::uint8_t, std::uint8_t framed) override { Frame(cmd, framed); }
+    void SendMute(const qv8::LCmd& cmd, std::uint8_t, std::uint8_t framed) override { Frame(cmd, framed); }
+
+private:
+    static void Frame(const qv8::LCmd& cmd, std::uint8_t framed) {
+        // LEN counts the command byte, and a frame is LEN + 8 bytes.
+        if (cmd.ToBytes(framed).size() != cmd.Payload().size() + 1 + qv8::kFrameOverhead) __builtin_trap();
+    }
+};
+
+}  // namespace
+
+// Opens arbitrary bytes as a preset file. A file that is taken is loaded
+// (sending every parameter) and must save again as a file that is taken.
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const auto block = qv8::PresetFileBlock(std::span(data, size));
+    if (!block) return 0;
+    if (block->size() != qv8::kBlockSize) __builtin_trap();
+
+    FramingSink sink;
+    qv8::LUnitControl model(&sink);
+    if (!model.LoadImage(*block)) __builtin_trap();
+    const qv8::Bytes saved = qv8::EncodePresetFile(model);
+    if (!qv8::PresetFileBlock(saved)) __builtin_trap();
+    return 0;
+}

@@ -9,7 +9,7 @@ packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   qt6-base-dev libgl-dev
   zlib1g-dev libjpeg-dev libudev-dev
-  fonts-dejavu-core
+  fonts-dejavu-core locales
 )
 
 missing=()

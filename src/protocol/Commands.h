@@ -107,7 +107,8 @@ public:
 
 class CM_MCS_WRITE_EEPROM : public LCmd {
 public:
-    // The length byte is the size of data (at most 255 bytes are taken).
+    // The length byte is the size of data; at most 251 bytes are taken, as
+    // many as one frame can carry after the three header bytes.
     CM_MCS_WRITE_EEPROM(std::uint8_t addr, std::uint16_t start, std::span<const std::uint8_t> data);
 };
 

@@ -192,7 +192,6 @@ private:
     void WriteBand(std::size_t offset, const BandSlot& slot);
     void StorePeqBand(int ch, int band, const BandSlot& slot, bool bypass);
     void StoreHighPass(int ch, const BandSlot& record);
-    void SendPeqBand(int ch, int band, std::uint8_t noMerge);
 
     // Builds and sends a command unless no-send is set.
     bool CanSend() const { return FSink != nullptr && !FSink->NoSend(); }
@@ -203,12 +202,22 @@ private:
     void SendAlways(const LCmd& cmd);
     void SendAlwaysViaCommand(const LCmd& cmd);
 
+    // A band as the device gets it: flat (gain 120, type 0) while bypassed.
+    BandSlot BandAsSent(int ch, int band) const;
+    void SendBandAlways(int ch, int band);
+
+    // The setting block: writer, decoder and the preset loader's sends.
     void WriteBlock(Bytes& out) const;
+    void AppendBands(Bytes& out, int ch, int count) const;
     void DecodeBlock(std::span<const std::uint8_t, kBlockSize> block);
-    void LoadInputs(std::span<const std::uint8_t> block);
-    void LoadOutputs(std::span<const std::uint8_t> block);
-    void LoadEffect(std::span<const std::uint8_t> block);
-    void LoadMutes(std::span<const std::uint8_t> block);
+    void CopyFromBlock(std::span<const std::uint8_t> block, std::size_t from, std::size_t to, std::size_t count);
+    void DecodeInput(int ch, std::span<const std::uint8_t> block);
+    void DecodeOutput(int ch, std::span<const std::uint8_t> block);
+    void DecodeEffect(std::span<const std::uint8_t> block);
+    void SendInput(int ch);
+    void SendOutput(int ch);
+    void SendEffect();
+    void SendMutes();
 
     Image FImage{};
     std::array<std::uint8_t, kPresetFlagCount> FPresetFlags{};

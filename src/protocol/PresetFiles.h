@@ -45,11 +45,13 @@ struct UnitFileContents {
 std::optional<UnitFileContents> DecodeUnitFile(std::span<const std::uint8_t> file);
 
 // The name a save writes: the chosen name up to the first ".prs" / ".PRS"
-// (".unt" / ".UNT"), then the lower-case extension. extension is "prs" or "unt".
+// (".unt" / ".UNT") within its last path component, then the lower-case
+// extension. extension is "prs" or "unt".
 std::string SaveFileName(const std::string& chosen, const std::string& extension);
 
 // Whole-file I/O. A save writes a temporary file in the same folder and
-// renames it over the target, so a failure never destroys an existing file.
+// renames it over the target, so a failure never destroys an existing file;
+// a replaced file keeps its permissions and a symbolic link is written through.
 struct FileResult {
     bool ok = false;
     std::string error;  // the system's error text when not ok

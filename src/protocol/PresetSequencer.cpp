@@ -1,1 +1,280 @@
 #include "PresetSequencer.h"
+
+#include <algorithm>
+
+#include "Commands.h"
+#include "LUnitControl.h"
+
+namespace qv8 {
+
+namespace {
+
+constexpr int kReplyTimeout = 5000;      // ms, an ordinary reply
+constexpr int kLongReplyTimeout = 10000; // ms, while the device writes its memory
+constexpr int kWatchdogLimit = 5;        // ticks of the link watchdog
+constexpr int kLongWatchdogLimit = 15;
+
+constexpr int kSlotLimit = static_cast<int>(kSlotCount);  // slot and record numbers run 1..17
+constexpr int kUserSlots = static_cast<int>(kPresetFlagCount);
+constexpr int kDownloadProgressMaximum = 16;
+constexpr int kRecallPageCount = 9;
+
+// A slot's data crosses the link as pages of record bytes 1 on: 8 full pages
+// and a last one of 16 bytes (record bytes 401 to 416).
+constexpr std::size_t kLastDownloadPageSize = 16;
+constexpr std::uint8_t kRecordInUse = 0xFF;  // record byte 1 of a slot worth sending
+
+}  // namespace
+
+PresetSequencer::PresetSequencer(LUnitControl& model, CommandSink& sink, PresetOperationsHost& host)
+    : FModel(model), FSink(sink), FHost(host) {}
+
+void PresetSequencer::Send(const LCmd& cmd) { FSink.SendCommand(cmd, kNoMerge, kFramed); }
+
+void PresetSequencer::StopMeters() {
+    FHost.StopMeterTimers();
+    FHost.ResetLevelMeters();
+}
+
+bool PresetSequencer::IsSlotUsed(int slot) const { return FModel.IsPresetUsed(slot - 1) != 0; }
+
+bool PresetSequencer::UploadRunning() const { return FUploadSlot >= 1 && FUploadSlot <= kSlotLimit; }
+
+bool PresetSequencer::DownloadRunning() const { return FDownloadRecord >= 1 && FDownloadRecord <= kSlotLimit; }
+
+// --- Store, recall, working status, factory reset ---
+
+void PresetSequencer::StorePreset(int n, std::span<const std::uint8_t, kNameLength> name) {
+    if (n < 0 || n >= kUserSlots) return;
+    FStepState = StepState::StoreName;
+    if (!FHost.IsLinked()) return;
+    StopMeters();
+    FPresetNo = n + 1;
+    FModel.SetPresetUsed(n, true);
+    FModel.SetName(name);
+    FHost.ShowStoredPreset(FPresetNo, name);
+    FHost.SetLinkTimeout(kLongReplyTimeout);
+    Send(CM_MCS_PRESETNAME(FSink.DeviceId(), FModel.GetPresetNameBytes()));
+    FHost.ShowProgress("SID_STORE_PRESET", 0, 2, true);
+}
+
+void PresetSequencer::RecallPreset(int n) {
+    if (n < 0 || n > kUserSlots) return;
+    FStepState = StepState::Recall;
+    if (!FHost.IsLinked()) return;
+    StopMeters();
+    FHost.SetLinkTimeout(kLongReplyTimeout);
+    FPresetNo = n;
+    Send(CM_MCS_CMD(FSink.DeviceId(), Code::RecallSlot, static_cast<std::uint8_t>(n)));
+    FHost.ShowProgress("SID_LOAD_PRESET", 0, kRecallPageCount, true);
+}
+
+void PresetSequencer::SetWorkingStatus(int status) {
+    if (status < 0 || status > 2) return;
+    FHost.ShowWorkingStatus(status);
+    FModel.SetWorkingStatus(static_cast<std::uint16_t>(status));
+    Send(CM_MCS_CMD(FSink.DeviceId(), Code::WorkingStatus, static_cast<std::uint8_t>(status)));
+    FHost.SetLinkTimeout(kLongReplyTimeout);
+    FHost.SetLinkWatchdogLimit(kLongWatchdogLimit);
+}
+
+void PresetSequencer::FactoryReset() {
+    FStepState = StepState::FactoryReset;
+    StopMeters();
+    FHost.SetLinkWatchdogLimit(kLongWatchdogLimit);
+    FHost.SetLinkTimeout(kLongReplyTimeout);
+    Send(CM_MCS_CMD(FSink.DeviceId(), Code::FactoryReset));
+}
+
+// --- Acknowledgements ---
+
+void PresetSequencer::OnAcknowledge() {
+    FHost.SetLinkWatchdogLimit(kWatchdogLimit);
+    const int state = FStepState;
+    // The next state is set before the next command goes out, so an answer
+    // that arrives at once finds it.
+    FStepState = StepState::Idle;
+    switch (state) {
+        case StepState::Recall:
+            FHost.SetLinkTimeout(kReplyTimeout);
+            Send(CM_MCS_CMD(FSink.DeviceId(), Code::ReadPage, 0));
+            break;
+        case StepState::StoreName:
+            FStepState = StepState::StoreSlot;
+            FHost.SetLinkTimeout(kLongReplyTimeout);
+            FHost.SetLinkWatchdogLimit(kLongWatchdogLimit);
+            Send(CM_MCS_CMD(FSink.DeviceId(), Code::StoreSlot, static_cast<std::uint8_t>(FPresetNo)));
+            FHost.SetProgressPosition(1);
+            break;
+        case StepState::StoreSlot:
+            FHost.RestartPolling();
+            FHost.FinishProgress();
+            FHost.StartMeterTimers();
+            break;
+        case StepState::FactoryReset:
+            FHost.SetLinkTimeout(kReplyTimeout);
+            FHost.SetLinkWatchdogLimit(kLongWatchdogLimit);
+            Send(CM_MCS_CMD(FSink.DeviceId(), Code::PresetFlags));
+            break;
+        case StepState::Upload:
+            FHost.SetLinkTimeout(kReplyTimeout);
+            Send(CM_MCS_CMD(FSink.DeviceId(), Code::ReadSlotPage, 0));
+            break;
+        case StepState::DownloadReset:
+            FStepState = StepState::DownloadSystemBlock;
+            Send(CM_MCS_WRITE_EEPROM(FSink.DeviceId(), 0, FUnitSystemBlock));
+            break;
+        case StepState::DownloadSystemBlock:
+            DownloadNextPreset(FDownloadRecord);
+            break;
+        default:
+            break;
+    }
+}
+
+// --- Upload of the whole device ---
+
+void PresetSequencer::UploadUnit() {
+    if (!FHost.IsLinked()) {
+        FHost.ShowInformation("SID_INFO_CON_FIRST");
+        return;
+    }
+    FUploadSlot = 255;
+    int used = 0;
+    for (int slot = 1; slot <= kUserSlots; ++slot) {
+        if (!IsSlotUsed(slot)) continue;
+        if (used++ == 0) FUploadSlot = slot;
+    }
+    if (used == 0) {
+        FHost.ShowInformation("SID_INFO_NO_SAVE_EXIST");
+        return;
+    }
+    FUploadProgress = 0;
+    FUploadFinished = false;
+    StopMeters();
+    Send(CM_MCS_READ_EEPROM(FSink.DeviceId(), 0, static_cast<std::uint8_t>(kSystemBlockSize)));
+    FHost.ShowProgress("SID_UPLOAD_PRESET", 0, used, true);
+}
+
+void PresetSequencer::OnSystemBlock(std::span<const std::uint8_t> payload) {
+    FModel.SetHeaderBytes(payload);
+    if (UploadRunning()) RequestNextPreset(FUploadSlot);
+}
+
+void PresetSequencer::RequestNextPreset(int slot) {
+    FStepState = StepState::Upload;
+    Send(CM_MCS_CMD(FSink.DeviceId(), Code::SelectSlot, static_cast<std::uint8_t>(slot)));
+}
+
+void PresetSequencer::OnSlotPage(std::span<const std::uint8_t> payload) {
+    if (!UploadRunning()) return;
+    const int page = FModel.OnPresetPage(payload);
+    if (page < 0) return;
+    if (page < static_cast<int>(kLastPage)) {
+        Send(CM_MCS_CMD(FSink.DeviceId(), Code::ReadSlotPage, static_cast<std::uint8_t>(page + 1)));
+        return;
+    }
+    FModel.StoreSlotRecord(FUploadSlot);
+    AdvanceUpload();
+}
+
+void PresetSequencer::AdvanceUpload() {
+    do {
+        ++FUploadSlot;
+    } while (FUploadSlot <= kSlotLimit && !IsSlotUsed(FUploadSlot));
+    if (FUploadSlot > kSlotLimit) {
+        FHost.RestartPolling();
+        FHost.CloseProgress();
+        FUploadFinished = true;
+        FHost.StartUploadTimer();
+        return;
+    }
+    FStepState = StepState::Upload;
+    FHost.SetProgressPosition(++FUploadProgress);
+    RequestNextPreset(FUploadSlot);
+}
+
+// The original also made the program's folder the current directory and
+// waited 300 ms here: both only worked around its file dialogs and have no
+// counterpart to keep.
+void PresetSequencer::OnUploadTimer() {
+    if (!FUploadFinished) return;
+    FUploadFinished = false;
+    FHost.StartMeterTimers();
+    FHost.SaveUnitFile(EncodeUnitFile(FModel));
+}
+
+// --- Download of a unit file ---
+
+void PresetSequencer::DownloadUnit(const UnitFileContents& file) {
+    if (!FHost.IsLinked()) {
+        FHost.ShowInformation("SID_INFO_CON_FIRST");
+        return;
+    }
+    FUnitSystemBlock = file.systemBlock;
+    FUnitRecords = file.records;
+    FDownloadRecord = 1;
+    StopMeters();
+    FHost.SetLinkTimeout(kLongReplyTimeout);
+    FHost.SetLinkWatchdogLimit(kLongWatchdogLimit);
+    FStepState = StepState::DownloadReset;
+    Send(CM_MCS_CMD(FSink.DeviceId(), Code::FactoryReset));
+    FHost.SetMainWindowEnabled(false);
+    FHost.ShowProgress("SID_DOWNLOAD_PRESET", 0, kDownloadProgressMaximum, false);
+}
+
+void PresetSequencer::DownloadNextPreset(int record) {
+    FDownloadRecord = std::max(record, 1);
+    while (FDownloadRecord <= kSlotLimit) {
+        const SlotRecord& data = FUnitRecords[static_cast<std::size_t>(FDownloadRecord - 1)];
+        if (data[1] == kRecordInUse) {
+            FHost.SetLinkWatchdogLimit(kLongWatchdogLimit);
+            SendDownloadPage(0);
+            return;
+        }
+        ++FDownloadRecord;
+        FHost.SetProgressPosition(FDownloadRecord);
+    }
+    FinishDownload();
+}
+
+void PresetSequencer::OnPageDownloaded(std::span<const std::uint8_t> payload) {
+    // The device names the page it took; anything past the last page is not
+    // an answer to a page we sent.
+    if (!DownloadRunning() || payload.empty() || payload[0] > kLastPage) return;
+    const int page = payload[0];
+    if (page < static_cast<int>(kLastPage)) {
+        SendDownloadPage(page + 1);
+        return;
+    }
+    ++FDownloadRecord;
+    FHost.SetProgressPosition(FDownloadRecord);
+    if (FDownloadRecord > kSlotLimit) {
+        FinishDownload();
+    } else {
+        DownloadNextPreset(FDownloadRecord);
+    }
+}
+
+// Every page of record r goes to device slot r - 1. A record written by an
+// upload also holds r in its byte 0; taking the slot from the record's place
+// rather than from that byte keeps a damaged file from splitting one record
+// across two slots or naming a slot the device does not have.
+void PresetSequencer::SendDownloadPage(int page) {
+    const auto record = static_cast<std::size_t>(FDownloadRecord - 1);
+    const SlotRecord& data = FUnitRecords[record];
+    const std::size_t first = 1 + kPageSize * static_cast<std::size_t>(page);
+    const std::size_t size = page == static_cast<int>(kLastPage) ? kLastDownloadPageSize : kPageSize;
+    std::copy_n(data.begin() + static_cast<std::ptrdiff_t>(first), size, FDownloadPage.begin());
+    Send(CM_MCS_DOWNLOAD(FSink.DeviceId(), static_cast<std::uint8_t>(page), static_cast<std::uint8_t>(record),
+                         std::span<const std::uint8_t>(FDownloadPage.data(), size)));
+}
+
+void PresetSequencer::FinishDownload() {
+    FHost.HideProgress();
+    FHost.SetMainWindowEnabled(true);
+    Send(CM_MCS_MCU_RESET(FSink.DeviceId()));
+    FHost.StartDisconnectTimer();
+}
+
+}  // namespace qv8

@@ -40,7 +40,7 @@ public:
     virtual void StartMeterTimers() = 0;
     virtual void ResetLevelMeters() = 0;
     virtual void RestartPolling() = 0;  // tmPolling
-    virtual void StartUploadTimer() = 0;  // tmUpload
+    virtual void StartUploadTimer() = 0;  // tmUpload, one shot: calls OnUploadTimer
     virtual void StartDisconnectTimer() = 0;  // tmDisconnect
 
     // The progress window.
@@ -80,7 +80,7 @@ public:
 
     // Store list row n (0..15) under a 7-byte name in the device's code page.
     void StorePreset(int n, std::span<const std::uint8_t, kNameLength> name);
-    // Slot 1..16.
+    // Slot 0 (the factory set, "F01") or 1..16.
     void RecallPreset(int n);
     void SetWorkingStatus(int status);
     void FactoryReset();
@@ -98,11 +98,15 @@ public:
 
 private:
     void Send(const LCmd& cmd);
+    void StopMeters();
+    bool IsSlotUsed(int slot) const;
+    bool UploadRunning() const;
+    bool DownloadRunning() const;
     void RequestNextPreset(int slot);
+    void AdvanceUpload();
     void DownloadNextPreset(int record);
     void SendDownloadPage(int page);
     void FinishDownload();
-    void AdvanceUpload();
 
     LUnitControl& FModel;
     CommandSink& FSink;
@@ -111,11 +115,12 @@ private:
     int FStepState = StepState::Idle;
     int FPresetNo = 0;
     int FUploadSlot = 0;
+    int FUploadProgress = 0;
     int FDownloadRecord = 0;
     SystemBlock FUnitSystemBlock{};
     std::array<SlotRecord, kSlotCount> FUnitRecords{};
     std::array<std::uint8_t, kPageSize> FDownloadPage{};
-    bool FUploadFinished = false;
+    bool FUploadFinished = false;  // tmUpload is armed: the unit file waits to be saved
 };
 
 }  // namespace qv8

@@ -16,9 +16,12 @@ inline constexpr double kFreqRatio = 1.023373891996775;  // 2^(1/30)
 double FreqIndexToHz(int index);
 // Truncates, then rounds up only when the fraction is above one half. No clamp.
 int HzToFreqIndex(double hz);
+// (index - 120) x 0.1 in extended precision; the product with the double 0.1
+// lies a hair beyond the tenth, so DbToGainIndex gives the index back.
 long double GainIndexToDb(int index);
-// dB x 10 truncated toward zero, plus 120.
-int DbToGainIndex(double db);
+// dB x 10 truncated toward zero, plus 120. A typed double such as 0.3 (stored
+// as 0.29999...) truncates down: 0.3 dB gives 122.
+int DbToGainIndex(long double db);
 // 128 / 1.0594^(100 - p), to two decimals; only the position's low byte counts.
 double QPositionToQ(int position);
 // 100 - round(ln(128/Q) / ln(1.0596)), halves up.

@@ -1,0 +1,120 @@
+#include "platform/sys/AnsiCodePage.h"
+
+#include <iconv.h>
+
+#include <cerrno>
+#include <cstdint>
+
+namespace qv8 {
+
+namespace {
+
+constexpr const char* kAnsiCodeSet = "GBK";
+constexpr const char* kUtf8CodeSet = "UTF-8";
+constexpr char kReplacement = '?';
+
+std::uint8_t ByteAt(std::string_view text, std::size_t i) { return static_cast<std::uint8_t>(text[i]); }
+
+bool IsUtf8Continuation(std::uint8_t byte) { return (byte & 0xC0) == 0x80; }
+
+// How many bytes of text, which starts with a character that could not be
+// converted, make up that character: a whole sequence when it is complete,
+// else the broken bytes alone, so that no following character is swallowed.
+std::size_t Utf8CharacterLength(std::string_view text) {
+    const std::uint8_t lead = ByteAt(text, 0);
+    const std::size_t expected = lead >= 0xF0 && lead <= 0xF4 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC2 ? 2 : 1;
+    std::size_t length = 1;
+    while (length < expected && length < text.size() && IsUtf8Continuation(ByteAt(text, length))) ++length;
+    return length;
+}
+
+bool IsGbkLeadByte(std::uint8_t byte) { return byte >= 0x81 && byte <= 0xFE; }
+bool IsGbkTrailByte(std::uint8_t byte) { return byte >= 0x40 && byte <= 0xFE && byte != 0x7F; }
+
+// A double-byte code the table leaves undefined is one character; a lone or
+// broken lead byte is one byte.
+std::size_t GbkCharacterLength(std::string_view text) {
+    return text.size() >= 2 && IsGbkLeadByte(ByteAt(text, 0)) && IsGbkTrailByte(ByteAt(text, 1)) ? 2 : 1;
+}
+
+// One conversion between two code sets. Without the system's converter
+// (no gconv modules installed) ASCII still passes and the rest becomes '?'.
+class CodeSetConverter {
+public:
+    using CharacterLength = std::size_t (*)(std::string_view);
+
+    CodeSetConverter(const char* to, const char* from, CharacterLength characterLength)
+        : FHandle(iconv_open(to, from)), FCharacterLength(characterLength) {}
+    ~CodeSetConverter() {
+        if (Valid()) iconv_close(FHandle);
+    }
+    CodeSetConverter(const CodeSetConverter&) = delete;
+    CodeSetConverter& operator=(const CodeSetConverter&) = delete;
+
+    std::string Convert(std::string_view text) {
+        std::string out;
+        out.reserve(text.size() * 2);
+        while (!text.empty()) {
+            const std::size_t taken = Valid() ? ConvertRun(text, out) : CopyAscii(text, out);
+            text.remove_prefix(taken);
+            if (text.empty()) break;
+            out.push_back(kReplacement);
+            text.remove_prefix(FCharacterLength(text));
+        }
+        return out;
+    }
+
+private:
+    bool Valid() const { return FHandle != reinterpret_cast<iconv_t>(-1); }
+
+    // Converts as much of text as it can; returns the bytes taken. Stops at
+    // a character that cannot be converted.
+    std::size_t ConvertRun(std::string_view text, std::string& out) {
+        char* in = const_cast<char*>(text.data());
+        std::size_t inLeft = text.size();
+        char buffer[256];
+        for (;;) {
+            char* next = buffer;
+            std::size_t outLeft = sizeof buffer;
+            const std::size_t result = iconv(FHandle, &in, &inLeft, &next, &outLeft);
+            out.append(buffer, static_cast<std::size_t>(next - buffer));
+            if (result != static_cast<std::size_t>(-1) || errno != E2BIG) break;
+        }
+        iconv(FHandle, nullptr, nullptr, nullptr, nullptr);  // back to the initial state
+        return text.size() - inLeft;
+    }
+
+    static std::size_t CopyAscii(std::string_view text, std::string& out) {
+        std::size_t i = 0;
+        while (i < text.size() && ByteAt(text, i) < 0x80) out.push_back(text[i++]);
+        return i;
+    }
+
+    iconv_t FHandle;
+    CharacterLength FCharacterLength;
+};
+
+}  // namespace
+
+std::string ToAnsi(std::string_view utf8) {
+    return CodeSetConverter(kAnsiCodeSet, kUtf8CodeSet, Utf8CharacterLength).Convert(utf8);
+}
+
+std::string FromAnsi(std::string_view ansi) {
+    return CodeSetConverter(kUtf8CodeSet, kAnsiCodeSet, GbkCharacterLength).Convert(ansi);
+}
+
+std::string ToDeviceName(std::string_view utf8, std::size_t width) {
+    const std::string ansi = ToAnsi(utf8);
+    std::size_t end = 0;
+    while (end < ansi.size()) {
+        const std::size_t length = IsGbkLeadByte(ByteAt(ansi, end)) ? 2 : 1;
+        if (end + length > width) break;
+        end += length;
+    }
+    std::string name = ansi.substr(0, end);
+    name.resize(width, ' ');
+    return name;
+}
+
+}  // namespace qv8

@@ -1,0 +1,61 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/sys/AnsiCodePage.h"
+
+namespace qv8 {
+namespace {
+
+// "中文名字" in GBK: D6D0 CEC4 C3FB D7D6.
+const std::string kChineseUtf8 = "\xE4\xB8\xAD\xE6\x96\x87\xE5\x90\x8D\xE5\xAD\x97";
+const std::string kChineseGbk = "\xD6\xD0\xCE\xC4\xC3\xFB\xD7\xD6";
+
+TEST(AnsiCodePage, AsciiPassesUnchangedBothWays) {
+    std::string ascii;
+    for (int c = 1; c < 0x80; ++c) ascii.push_back(static_cast<char>(c));
+    EXPECT_EQ(ToAnsi(ascii), ascii);
+    EXPECT_EQ(FromAnsi(ascii), ascii);
+    EXPECT_EQ(ToAnsi(""), "");
+}
+
+TEST(AnsiCodePage, ChineseConvertsToGbkAndBack) {
+    EXPECT_EQ(ToAnsi(kChineseUtf8), kChineseGbk);
+    EXPECT_EQ(FromAnsi(kChineseGbk), kChineseUtf8);
+    EXPECT_EQ(ToAnsi("KTV \xE4\xB8\xAD"), "KTV \xD6\xD0");
+    EXPECT_EQ(ToAnsi("\xE2\x82\xAC"), "\x80");  // the euro sign is single-byte in code page 936
+}
+
+TEST(AnsiCodePage, WhatGbkCannotHoldBecomesAQuestionMark) {
+    EXPECT_EQ(ToAnsi("a\xF0\x9F\x98\x80" "b"), "a?b");          // an emoji
+    EXPECT_EQ(ToAnsi("a\xE0\xB8\x81" "b"), "a?b");               // a Thai letter
+    EXPECT_EQ(ToAnsi("a\xFF" "b\xE4\xB8" "c"), "a?b?c");          // broken UTF-8 swallows nothing after it
+    EXPECT_EQ(ToAnsi("x\xE4\xB8"), "x?");                        // cut short at the end
+    EXPECT_EQ(FromAnsi("a\xFF" "b\xD6"), "a?b?");                 // bytes GBK does not define
+}
+
+TEST(AnsiCodePage, DeviceNameIsCutOnACharacterBoundaryAndPadded) {
+    struct Case {
+        std::string utf8;
+        std::size_t width;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {kChineseUtf8, 7, "\xD6\xD0\xCE\xC4\xC3\xFB "},  // 3 characters, then a blank
+        {kChineseUtf8, 8, kChineseGbk},
+        {"KTV1", 7, "KTV1   "},
+        {"Karaoke Night", 7, "Karaoke"},
+        {"ab\xE4\xB8\xAD\xE6\x96\x87", 5, "ab\xD6\xD0 "},
+        {"a\xE2\x82\xAC" "b", 3, "a\x80" "b"},
+        {"", 7, "       "},
+        {kChineseUtf8, 1, " "},
+    };
+    for (const auto& c : cases) {
+        const std::string name = ToDeviceName(c.utf8, c.width);
+        EXPECT_EQ(name.size(), c.width);
+        EXPECT_EQ(name, c.expected) << c.utf8 << " width " << c.width;
+    }
+}
+
+}  // namespace
+}  // namespace qv8
