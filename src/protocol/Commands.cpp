@@ -79,20 +79,14 @@ CM_MCS_COMP::CM_MCS_COMP(std::uint8_t addr, std::uint8_t ch, std::uint16_t ratio
                          std::uint16_t release, std::uint16_t threshold)
     : LCmd(addr, Code::Compressor) {
     Append(ch);
-    AppendWord(ratio);
-    AppendWord(attack);
-    AppendWord(release);
-    AppendWord(threshold);
+    AppendWords({ratio, attack, release, threshold});
 }
 
 CM_MCS_GATE::CM_MCS_GATE(std::uint8_t addr, std::uint8_t ch, std::uint16_t ratio, std::uint16_t attack,
                          std::uint16_t release, std::uint16_t threshold)
     : LCmd(addr, Code::Gate) {
     Append(ch);
-    AppendWord(ratio);
-    AppendWord(attack);
-    AppendWord(release);
-    AppendWord(threshold);
+    AppendWords({ratio, attack, release, threshold});
 }
 
 CM_MCS_LOW_PASS::CM_MCS_LOW_PASS(std::uint8_t addr, std::uint8_t ch, std::uint16_t freqIndex, std::uint8_t slope)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <vector>
 
 namespace qv8 {
@@ -52,6 +53,9 @@ public:
 protected:
     void Append(std::uint8_t byte) { FPayload.push_back(byte); }
     void AppendWord(std::uint16_t word);
+    void AppendWords(std::initializer_list<std::uint16_t> words) {
+        for (std::uint16_t word : words) AppendWord(word);
+    }
 
     std::uint8_t FAddress = 0;
     std::uint8_t FCommand = 0;

@@ -6,17 +6,12 @@
 #include <string>
 
 #include "protocol/Commands.h"
+#include "support/Hex.h"
 
 namespace qv8 {
 namespace {
 
-Bytes Hex(const std::string& text) {
-    Bytes bytes;
-    std::istringstream in(text);
-    unsigned value = 0;
-    while (in >> std::hex >> value) bytes.push_back(static_cast<std::uint8_t>(value));
-    return bytes;
-}
+using test::Hex;
 
 template <std::size_t N>
 constexpr std::array<std::uint8_t, N> Sequence(std::uint8_t first) {

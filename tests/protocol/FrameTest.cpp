@@ -5,18 +5,13 @@
 #include <string>
 
 #include "protocol/Commands.h"
+#include "support/Hex.h"
 #include "protocol/LCmd.h"
 
 namespace qv8 {
 namespace {
 
-Bytes Hex(const std::string& text) {
-    Bytes bytes;
-    std::istringstream in(text);
-    unsigned value = 0;
-    while (in >> std::hex >> value) bytes.push_back(static_cast<std::uint8_t>(value));
-    return bytes;
-}
+using test::Hex;
 
 Bytes Concat(Bytes head, const Bytes& tail) {
     head.insert(head.end(), tail.begin(), tail.end());
