@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+struct termios;
+
 namespace qv8 {
 
 enum class Parity : std::uint8_t { None = 0, Odd = 1, Even = 2 };
@@ -17,7 +19,8 @@ struct SerialSettings {
     StopBits stopBits = StopBits::One;
 };
 
-// A serial port opened raw (cfmakeraw), non-blocking and exclusive (TIOCEXCL),
+// A serial port opened raw (cfmakeraw, no flow control), non-blocking and
+// exclusive (TIOCEXCL, which root passes, plus an flock that root does not),
 // with both queues flushed after opening. Not thread-safe by itself.
 class SerialPort {
 public:
@@ -26,7 +29,10 @@ public:
     SerialPort(const SerialPort&) = delete;
     SerialPort& operator=(const SerialPort&) = delete;
 
-    // False with error() set when the port is missing, busy or refuses the settings.
+    // False with Error() set in plain words ("cannot open /dev/ttyUSB0:
+    // Permission denied") when the port is missing, busy, not a serial port
+    // or refuses the settings. Baud rates are the standard termios ones;
+    // 1.5 stop bits need 5 data bits.
     bool Open(const std::string& path, const SerialSettings& settings);
     void Close();
     bool IsOpen() const { return FFd >= 0; }
@@ -34,19 +40,28 @@ public:
     const std::string& Error() const { return FError; }
 
     // Writes all bytes (waiting for the port to drain what it cannot take at
-    // once); false on a port error.
+    // once); false on a port error or when the port takes nothing for 1 s.
     bool Write(const std::uint8_t* bytes, std::size_t count);
     // Reads what is available without waiting: the count, 0 when nothing is
     // there, -1 on a port error (the port vanished or hung up).
     long Read(std::uint8_t* buffer, std::size_t capacity);
     // Discards what is queued in both directions.
     void Purge();
+    // The port's current output baud rate; 0 when closed.
     unsigned BaudRate() const;
 
 private:
+    void CloseDescriptor();
+    bool WaitWritable();
+
     int FFd = -1;
     std::string FError;
 };
+
+// Makes tio the raw line SerialPort::Open sets: no translation, no flow
+// control, no signals, the given speed and format. The settings must be ones
+// Open accepts.
+void ApplySerialSettings(termios& tio, const SerialSettings& settings);
 
 // One serial port of the system: its number in the editor's scan order
 // (1 = first) and its device path.

@@ -17,25 +17,34 @@ public:
     TcpClient(const TcpClient&) = delete;
     TcpClient& operator=(const TcpClient&) = delete;
 
-    // Starts connecting to an IPv4 address ("192.168.2.1") and port. False
-    // with Error() set when the address is invalid or no socket can be made.
+    // Closes any earlier connection and starts connecting to an IPv4 address
+    // ("192.168.2.1") and port: Connecting, or Connected when that was
+    // immediate. False with Error() set (and Closed) when the address is
+    // invalid, no socket can be made or the connect was refused at once.
     bool Connect(const std::string& ipv4, std::uint16_t port);
     // Called when Fd() becomes writable while connecting: true once connected,
-    // false when the connection failed (the socket is then closed).
+    // false when the connection failed (the socket is then closed, Error()
+    // set). A call before the outcome is known returns false and stays
+    // Connecting.
     bool FinishConnect();
     // Reads what is available: the count, 0 when nothing is there, -1 when
-    // the peer closed or the socket failed (then closed).
+    // not connected, the peer closed or the socket failed (then closed).
     long Receive(std::uint8_t* buffer, std::size_t capacity);
-    // Sends without blocking; the count sent or -1.
+    // Sends without blocking (no SIGPIPE): the count taken, which may be less
+    // than count (0 when the send buffer is full), or -1 when not connected or
+    // the socket failed (then closed).
     long Send(const std::uint8_t* bytes, std::size_t count);
     void Close();
 
     State GetState() const { return FState; }
     int Fd() const { return FFd; }
+    // The address given to the last Connect, kept after Close.
     const std::string& RemoteAddress() const { return FRemote; }
     const std::string& Error() const { return FError; }
 
 private:
+    void Fail(const std::string& error);
+
     int FFd = -1;
     State FState = State::Closed;
     std::string FRemote;

@@ -1,0 +1,131 @@
+#include "LComm.h"
+
+#include <poll.h>
+
+#include <cerrno>
+#include <system_error>
+
+namespace qv8 {
+
+namespace {
+
+std::optional<Parity> ParityOf(std::uint8_t code) {
+    if (code > static_cast<std::uint8_t>(Parity::Even)) return std::nullopt;
+    return static_cast<Parity>(code);
+}
+
+std::optional<StopBits> StopBitsOf(std::uint8_t code) {
+    if (code > static_cast<std::uint8_t>(StopBits::Two)) return std::nullopt;
+    return static_cast<StopBits>(code);
+}
+
+bool WithinPrecondition(int portNo, unsigned baudRate) {
+    return portNo > 0 && portNo < 99 && baudRate >= 1200 && baudRate <= 128000;
+}
+
+}  // namespace
+
+LComm::LComm(LinkOwner& owner, GuiThread& gui, TimerFactory& timers, const SerialPortLister& ports, LinkCore::Clock clock)
+    : FCore(kSerialProfile, owner, gui, timers, *this, kDeviceAddress, std::move(clock)), FPorts(ports) {}
+
+LComm::~LComm() { LComm::Close(); }
+
+bool LComm::Open(int portNo, unsigned baudRate, std::uint8_t byteSize, std::uint8_t parity, std::uint8_t stopBits) {
+    if (FPort.IsOpen() || FWorker.joinable()) return false;
+    OnOpening();
+    const std::optional<Parity> parityCode = ParityOf(parity);
+    const std::optional<StopBits> stopCode = StopBitsOf(stopBits);
+    if (!WithinPrecondition(portNo, baudRate) || !parityCode || !stopCode) return false;
+
+    std::string path;
+    for (const SerialPortEntry& entry : FPorts.ListPorts()) {
+        if (entry.number == portNo) path = entry.path;
+    }
+    if (path.empty()) return false;
+    if (!FPort.Open(path, SerialSettings{baudRate, byteSize, *parityCode, *stopCode})) return false;
+
+    try {
+        FTransmit.emplace();
+        FStop.emplace();
+        FBaudRate = baudRate;
+        FCore.SetOpen(true);
+        FWorker = std::jthread([this](std::stop_token stop) { Run(stop); });
+    } catch (const std::system_error&) {
+        FCore.SetOpen(false);
+        CloseHandles();
+        return false;
+    }
+    return true;
+}
+
+void LComm::Close() {
+    OnClosing();
+    if (FWorker.joinable()) {
+        FWorker.request_stop();
+        FStop->Set();
+        FWorker.join();
+    }
+    FCore.SetOpen(false);
+    CloseHandles();
+}
+
+void LComm::CloseHandles() {
+    FTransmit.reset();
+    FStop.reset();
+    if (FPort.IsOpen()) {
+        FPort.Purge();
+        FPort.Close();
+    }
+}
+
+void LComm::Write(const std::uint8_t* bytes, int length) {
+    if (bytes == nullptr || length <= 0) return;
+    FCore.Write(Bytes(bytes, bytes + length));
+}
+
+void LComm::WakeTransmit() {
+    if (FTransmit) FTransmit->Set();
+}
+
+void LComm::WriteFrame(const Bytes& frame) { FPort.Write(frame.data(), frame.size()); }
+
+void LComm::Run(std::stop_token stop) {
+    enum { kPortFd, kTransmitFd, kStopFd };
+    while (!stop.stop_requested()) {
+        pollfd fds[] = {{FPort.Fd(), POLLIN, 0}, {FTransmit->Fd(), POLLIN, 0}, {FStop->Fd(), POLLIN, 0}};
+        const int ready = ::poll(fds, 3, FCore.Timeout());
+        if (ready < 0) {
+            if (errno == EINTR) continue;
+            FCore.OnFailure(LinkErrorCode::WaitFailed);
+            return;
+        }
+        if (ready == 0) {
+            FCore.OnTimeout();
+        } else if (fds[kPortFd].revents != 0) {
+            const bool hungUp = (fds[kPortFd].revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
+            if (!ReadAvailable(stop) || hungUp) {
+                FCore.OnFailure(LinkErrorCode::PortError);
+                return;
+            }
+        } else if (fds[kTransmitFd].revents != 0) {
+            FTransmit->TryConsume();
+            FCore.OnTransmitEvent();
+        } else {
+            break;
+        }
+    }
+    FCore.SetOpen(false);
+}
+
+bool LComm::ReadAvailable(std::stop_token stop) {
+    std::uint8_t buffer[256];
+    for (;;) {
+        const long n = FPort.Read(buffer, sizeof buffer);
+        if (n < 0) return false;
+        if (n == 0) return true;
+        FCore.OnBytes(std::span<const std::uint8_t>(buffer, static_cast<std::size_t>(n)), stop);
+        if (stop.stop_requested()) return true;
+    }
+}
+
+}  // namespace qv8

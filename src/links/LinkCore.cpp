@@ -1,0 +1,196 @@
+#include "LinkCore.h"
+
+#include <limits>
+
+#include "platform/sys/PerformanceCounter.h"
+
+namespace qv8 {
+
+namespace {
+
+LinkId NextLinkId() {
+    static std::atomic<LinkId> next{1};
+    return next.fetch_add(1);
+}
+
+}  // namespace
+
+LinkCore::LinkCore(const LinkProfile& profile, LinkOwner& owner, GuiThread& gui, TimerFactory& timers, LinkPort& port,
+                   std::uint8_t keepAliveAddress, Clock clock, std::int64_t frequency)
+    : FProfile(profile),
+      FOwner(owner),
+      FGui(gui),
+      FTimers(timers),
+      FPort(port),
+      FId(NextLinkId()),
+      FKeepAliveAddress(keepAliveAddress),
+      FClock(clock ? std::move(clock) : Clock(&PerformanceCounter::Now)),
+      FFrequency(frequency),
+      FAssembler(profile.minimumFrameLength),
+      FResend(profile.resendRule) {}
+
+LinkCore::~LinkCore() = default;
+
+void LinkCore::Write(const Bytes& frame) {
+    if (!IsOpen() || frame.empty() || frame.size() > FProfile.transmitCapacity) return;
+    {
+        std::lock_guard lock(FTransmitGuard);
+        FPending = frame;
+    }
+    if (FProfile.traceSerial) FOwner.TraceComWrite(frame.data(), frame.size());
+    FPort.WakeTransmit();
+}
+
+void LinkCore::Send(const Bytes& frame, std::uint8_t noMerge) {
+    if (!IsOpen() || frame.empty() || frame.size() > FProfile.transmitCapacity) return;
+    if (FKeepAlive) FKeepAlive->Start();
+    bool writeNow = false;
+    {
+        std::lock_guard lock(FQueueGuard);
+        writeNow = FQueue.Offer(frame, noMerge);
+        if (writeNow) FSendTime = FClock();
+    }
+    if (writeNow) Write(frame);
+}
+
+void LinkCore::KeepAliveTick() {
+    if (FHold.load()) return;
+    {
+        std::lock_guard lock(FQueueGuard);
+        if (FQueue.Busy() || !FQueue.Empty()) return;
+    }
+    SetTimeout(static_cast<int>(FProfile.keepAliveTimeout.count()));
+    Send(LCmd(FKeepAliveAddress, kKeepAliveCommand).ToBytes(kFramed), kMayMerge);
+}
+
+void LinkCore::StartKeepAlive() {
+    FKeepAlive = FTimers.CreateTimer(kKeepAliveInterval, [this] { KeepAliveTick(); });
+    FKeepAlive->Start();
+}
+
+void LinkCore::StopKeepAlive() { FKeepAlive.reset(); }
+
+void LinkCore::ClearQueue() {
+    std::lock_guard lock(FQueueGuard);
+    FQueue.Clear();
+}
+
+bool LinkCore::Busy() const {
+    std::lock_guard lock(FQueueGuard);
+    return FQueue.Busy();
+}
+
+std::size_t LinkCore::QueuedFrames() const {
+    std::lock_guard lock(FQueueGuard);
+    return FQueue.Size();
+}
+
+void LinkCore::OnTransmitEvent() {
+    FResend.OnNewFrame();
+    WritePending();
+}
+
+void LinkCore::OnTimeout() {
+    // Bytes of a frame that stalled for a whole time-out will never complete it.
+    FAssembler.Reset();
+    int skipBefore = FSkipCount.load();
+    int skip = skipBefore;
+    const ResendRule::Action action = FResend.OnTimeout(PendingForRule(), FMaxResends.load(), skip);
+    // The GUI thread may have set a new count meanwhile; that one stands.
+    if (skip != skipBefore) FSkipCount.compare_exchange_strong(skipBefore, skip);
+    switch (action) {
+    case ResendRule::Action::None:
+        break;
+    case ResendRule::Action::Resend:
+        WritePending();
+        break;
+    case ResendRule::Action::Report: {
+        const std::uint8_t receiver = PendingByte(3);
+        ClearPending();
+        Notify(LinkErrorCode::NoAnswer, receiver);
+        break;
+    }
+    }
+}
+
+void LinkCore::OnBytes(std::span<const std::uint8_t> bytes, std::stop_token stop) {
+    FAssembler.Feed(bytes, [&](const Bytes& frame) { FrameComplete(frame, stop); });
+}
+
+void LinkCore::OnFailure(int code) {
+    const std::size_t argIndex = code == LinkErrorCode::PortError ? 2 : 3;
+    Notify(code, PendingByte(argIndex));
+    SetOpen(false);
+}
+
+void LinkCore::FrameComplete(const Bytes& frame, std::stop_token stop) {
+    const std::uint32_t elapsed = ElapsedMs();
+    // The frame answers the pending one: a later time-out must not repeat it.
+    ClearPending();
+    if (FProfile.traceSerial) FOwner.TraceComRead(frame.data(), frame.size());
+    if (FPort.DeliversFrames()) {
+        const bool delivered = FGui.InvokeSync([&] { FOwner.OnLinkFrame(FId, frame, elapsed); }, stop);
+        if (!delivered) return;  // closing
+    }
+    SendNext();
+}
+
+void LinkCore::SendNext() {
+    std::optional<Bytes> next;
+    {
+        std::lock_guard lock(FQueueGuard);
+        next = FQueue.TakeNext();
+        if (next) FSendTime = FClock();
+    }
+    if (next) Write(*next);
+}
+
+void LinkCore::WritePending() {
+    Bytes frame;
+    {
+        std::lock_guard lock(FTransmitGuard);
+        if (FPending.empty()) return;
+        frame = FPending;
+    }
+    FPort.WriteFrame(frame);
+}
+
+ResendRule::Pending LinkCore::PendingForRule() {
+    std::lock_guard lock(FTransmitGuard);
+    if (FPending.empty()) return {};
+    return {true, FPending.size() > 5 ? FPending[5] : std::uint8_t{0}};
+}
+
+void LinkCore::ClearPending() {
+    std::lock_guard lock(FTransmitGuard);
+    FPending.clear();
+}
+
+std::uint8_t LinkCore::PendingByte(std::size_t index) {
+    std::lock_guard lock(FTransmitGuard);
+    return index < FPending.size() ? FPending[index] : std::uint8_t{0};
+}
+
+std::uint32_t LinkCore::ElapsedMs() {
+    std::int64_t sent = 0;
+    {
+        std::lock_guard lock(FQueueGuard);
+        sent = FSendTime;
+    }
+    const std::int64_t ticks = FClock() - sent;
+    if (ticks <= 0) return 0;
+    // Split so that long spans cannot overflow the multiplication.
+    const std::int64_t ms = ticks / FFrequency * 1000 + ticks % FFrequency * 1000 / FFrequency;
+    constexpr std::int64_t kMax = std::numeric_limits<std::uint32_t>::max();
+    return static_cast<std::uint32_t>(ms >= kMax ? kMax : ms);
+}
+
+void LinkCore::Notify(int code, int arg) {
+    LinkOwner* owner = &FOwner;
+    const LinkError error{FId, code, arg};
+    FGui.Post([alive = std::weak_ptr<int>(FAlive), owner, error] {
+        if (alive.lock()) owner->OnLinkError(error);
+    });
+}
+
+}  // namespace qv8

@@ -1,0 +1,143 @@
+#pragma once
+
+#include <atomic>
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <span>
+#include <stop_token>
+
+#include "FrameAssembler.h"
+#include "GuiThread.h"
+#include "LinkOwner.h"
+#include "protocol/CommandSink.h"
+#include "ResendRule.h"
+#include "SendQueue.h"
+
+namespace qv8 {
+
+// Where the serial, USB and network links differ in their protocol layer.
+struct LinkProfile {
+    std::size_t transmitCapacity;               // longest frame the link takes
+    std::size_t minimumFrameLength;             // the assembler's minimum
+    std::chrono::milliseconds keepAliveTimeout; // reply time-out the keep-alive sets
+    ResendRule::Kind resendRule;
+    bool traceSerial;                           // "COM W " / "COM R " lines through the owner
+};
+
+inline constexpr LinkProfile kSerialProfile{1024, 5, std::chrono::milliseconds(2000), ResendRule::Kind::Serial, true};
+inline constexpr LinkProfile kUsbProfile{128, 9, std::chrono::milliseconds(5000), ResendRule::Kind::Counted, false};
+inline constexpr LinkProfile kNetProfile = kUsbProfile;
+
+// The device end of a link, as the shared core drives it.
+class LinkPort {
+public:
+    virtual ~LinkPort() = default;
+    // A new pending frame is waiting: wake the worker (any thread).
+    virtual void WakeTransmit() = 0;
+    // Writes a frame to the device (worker thread).
+    virtual void WriteFrame(const Bytes& frame) = 0;
+    // False while received frames are not to be handed to the owner.
+    virtual bool DeliversFrames() const { return true; }
+};
+
+// The link protocol layer that the three transports share: the pending frame
+// with its time-out and resend rule, the send queue with merging, the
+// keep-alive, frame assembly, the round-trip time and the hand-over of frames
+// and errors to the owner. The transport's worker calls the On* steps; the
+// GUI thread calls the rest.
+class LinkCore {
+public:
+    using Clock = std::function<std::int64_t()>;  // counter ticks
+    static constexpr std::int64_t kDefaultFrequency = 1'000'000'000;
+    static constexpr int kDefaultTimeoutMs = 800;
+    static constexpr int kDefaultMaxResends = 2;
+    static constexpr std::chrono::milliseconds kKeepAliveInterval{2000};
+    static constexpr std::uint8_t kKeepAliveCommand = 18;
+
+    LinkCore(const LinkProfile& profile, LinkOwner& owner, GuiThread& gui, TimerFactory& timers, LinkPort& port,
+             std::uint8_t keepAliveAddress, Clock clock = {}, std::int64_t frequency = kDefaultFrequency);
+    ~LinkCore();
+    LinkCore(const LinkCore&) = delete;
+    LinkCore& operator=(const LinkCore&) = delete;
+
+    LinkId Id() const { return FId; }
+    const LinkProfile& Profile() const { return FProfile; }
+    bool IsOpen() const { return FOpen.load(); }
+    void SetOpen(bool open) { FOpen.store(open); }
+
+    // --- The lower half ---
+    // Makes the frame the pending one and wakes the worker; nothing when the
+    // link is closed, the frame empty or longer than the link takes.
+    void Write(const Bytes& frame);
+    void SetTimeout(int ms) { FTimeoutMs.store(ms); }
+    int Timeout() const { return FTimeoutMs.load(); }
+    void SetMaxResends(int n) { FMaxResends.store(n); }
+    void SetSkipCount(int n) { FSkipCount.store(n); }
+
+    // --- The protocol layer (GUI thread) ---
+    void Send(const Bytes& frame, std::uint8_t noMerge);
+    void KeepAliveTick();
+    void SetHold(bool hold) { FHold.store(hold); }
+    void StartKeepAlive();
+    void StopKeepAlive();
+    void ClearQueue();
+    bool Busy() const;
+    std::size_t QueuedFrames() const;
+
+    // --- Worker steps ---
+    void OnTransmitEvent();
+    void OnTimeout();
+    void OnBytes(std::span<const std::uint8_t> bytes, std::stop_token stop);
+    // A failure that ends the worker.
+    void OnFailure(int code);
+
+private:
+    void FrameComplete(const Bytes& frame, std::stop_token stop);
+    void SendNext();
+    void WritePending();
+    ResendRule::Pending PendingForRule();
+    void ClearPending();
+    std::uint8_t PendingByte(std::size_t index);
+    std::uint32_t ElapsedMs();
+    void Notify(int code, int arg);
+
+    const LinkProfile FProfile;
+    LinkOwner& FOwner;
+    GuiThread& FGui;
+    TimerFactory& FTimers;
+    LinkPort& FPort;
+    const LinkId FId;
+    const std::uint8_t FKeepAliveAddress;
+    Clock FClock;
+    const std::int64_t FFrequency;
+    // Errors posted to the GUI thread reach the owner only while this lives.
+    std::shared_ptr<int> FAlive = std::make_shared<int>(0);
+
+    std::atomic<bool> FOpen{false};
+    std::atomic<int> FTimeoutMs{kDefaultTimeoutMs};
+    std::atomic<int> FMaxResends{kDefaultMaxResends};
+    std::atomic<int> FSkipCount{0};
+    std::atomic<bool> FHold{false};
+
+    // The pending frame (the transmit buffer). Its guard is held only to copy.
+    std::mutex FTransmitGuard;
+    Bytes FPending;
+
+    // Queue, busy flag, merge mark and send time. Held only for the decision.
+    mutable std::mutex FQueueGuard;
+    SendQueue FQueue;
+    std::int64_t FSendTime = 0;
+
+    // Worker thread only.
+    FrameAssembler FAssembler;
+    ResendRule FResend;
+
+    // GUI thread only.
+    std::unique_ptr<Timer> FKeepAlive;
+};
+
+}  // namespace qv8

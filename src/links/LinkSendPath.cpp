@@ -1,0 +1,214 @@
+#include "LinkSendPath.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace qv8 {
+
+std::string FormatTraceLine(std::string_view tag, const std::uint8_t* bytes, std::size_t count) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string line(tag);
+    line.reserve(tag.size() + count * 3);
+    for (std::size_t i = 0; i < count; ++i) {
+        line += kHex[bytes[i] >> 4];
+        line += kHex[bytes[i] & 0x0F];
+        line += ' ';
+    }
+    return line;
+}
+
+LinkSendPath::LinkSendPath(GuiThread& gui, TraceSink& trace, std::uint16_t tcpPort)
+    : FGui(gui), FTrace(trace), FTcpPort(tcpPort) {}
+
+LinkSendPath::~LinkSendPath() {
+    // Serial, then USB, then network, each closed before it goes.
+    DropCommProc();
+    DropUsbProc();
+    DropNetProc();
+}
+
+namespace {
+
+template <class Proc>
+void Replace(std::unique_ptr<Proc>& slot, std::unique_ptr<Proc> proc) {
+    if (slot) {
+        // Join the worker before the pointer changes: the worker's raw writes
+        // and traces may still run until then.
+        slot->Close();
+        slot.reset();
+    }
+    slot = std::move(proc);
+}
+
+}  // namespace
+
+void LinkSendPath::SetCommProc(std::unique_ptr<LCommProc> proc) { Replace(FCommProc, std::move(proc)); }
+void LinkSendPath::SetUsbProc(std::unique_ptr<LUsbProc> proc) { Replace(FUsbProc, std::move(proc)); }
+void LinkSendPath::SetNetProc(std::unique_ptr<LNetProc> proc) { Replace(FNetProc, std::move(proc)); }
+
+void LinkSendPath::SendCommand(const LCmd& cmd, std::uint8_t noMerge, std::uint8_t framed) {
+    if (!AnyTransport()) return;
+    const Bytes frame = cmd.ToBytes(framed);
+    if (FCommProc) {
+        FCommProc->Send(frame, noMerge);
+    } else if (FUsbProc) {
+        FUsbProc->Send(frame, noMerge);
+    } else {
+        FNetProc->Send(frame, noMerge);
+    }
+}
+
+void LinkSendPath::SetLinkTimeout(int ms) {
+    if (FCommProc) {
+        FCommProc->SetTimeout(ms);
+    } else if (FUsbProc) {
+        FUsbProc->SetTimeout(ms);
+    } else if (FNetProc) {
+        FNetProc->SetTimeout(ms);
+    }
+}
+
+void LinkSendPath::SetLinkResends(int n) {
+    if (FCommProc) {
+        FCommProc->SetMaxResends(n);
+    } else if (FUsbProc) {
+        FUsbProc->SetMaxResends(n);
+    } else if (FNetProc) {
+        FNetProc->SetMaxResends(n);
+    }
+}
+
+void LinkSendPath::SetLinkFlag(std::uint8_t hold) {
+    if (FCommProc) {
+        FCommProc->SetHold(hold != 0);
+    } else if (FUsbProc) {
+        FUsbProc->SetHold(hold != 0);
+    } else if (FNetProc) {
+        FNetProc->SetHold(hold != 0);
+    }
+}
+
+void LinkSendPath::SetHidOutput(std::optional<HidOutput> output) {
+    std::lock_guard lock(FHidGuard);
+    FHidOutput = std::move(output);
+}
+
+void LinkSendPath::UsbWriteReport(const std::uint8_t* bytes, std::size_t length) {
+    Bytes report;
+    {
+        std::lock_guard lock(FHidGuard);
+        if (!FHidOutput || !FHidOutput->write) return;
+        const std::size_t size = FHidOutput->outputReportLength;
+        if (size == 0 || length > size - 1) return;
+        report.assign(size, 0);
+        std::copy_n(bytes, length, report.begin() + 1);
+        FHidOutput->write(report);
+    }
+    TraceReport('W', report.data(), report.size());
+}
+
+void LinkSendPath::TraceUsbRead(const std::uint8_t* report, std::size_t length) { TraceReport('R', report, length); }
+
+void LinkSendPath::TraceReport(char direction, const std::uint8_t* report, std::size_t length) {
+    if (length == 0 || !FTrace.IsVisible()) return;
+    char tag[8];
+    std::snprintf(tag, sizeof tag, "%c %02X  ", direction, report[0]);
+    // Report byte 5 is the frame's length byte: bytes 1 to LEN + 8 are the frame.
+    const std::size_t frameEnd = length > 5 ? std::min<std::size_t>(report[5] + kFrameOverhead, length - 1) : length - 1;
+    Trace(Kind::Usb, tag, report + 1, frameEnd);
+}
+
+bool LinkSendPath::ActivateClientSocket(const std::string& ipv4) {
+    std::lock_guard lock(FNetGuard);
+    FClientSocket.Close();
+    return FClientSocket.Connect(ipv4, FTcpPort);
+}
+
+void LinkSendPath::DeactivateClientSocket() {
+    std::lock_guard lock(FNetGuard);
+    FClientSocket.Close();
+}
+
+int LinkSendPath::ClientSocketFd() const {
+    std::lock_guard lock(FNetGuard);
+    return FClientSocket.Fd();
+}
+
+TcpClient::State LinkSendPath::ClientSocketState() const {
+    std::lock_guard lock(FNetGuard);
+    return FClientSocket.GetState();
+}
+
+bool LinkSendPath::ClientSocketConnect() {
+    std::lock_guard lock(FNetGuard);
+    if (FClientSocket.GetState() == TcpClient::State::Connected) return true;
+    return FClientSocket.GetState() == TcpClient::State::Connecting && FClientSocket.FinishConnect();
+}
+
+bool LinkSendPath::ClientSocketRead() {
+    std::uint8_t buffer[kSocketReadSize];
+    long n = 0;
+    bool open = false;
+    {
+        std::lock_guard lock(FNetGuard);
+        if (FClientSocket.GetState() != TcpClient::State::Connected) return false;
+        n = FClientSocket.Receive(buffer, sizeof buffer);
+        open = FClientSocket.GetState() == TcpClient::State::Connected;
+    }
+    if (n <= 0) return open;
+    const auto count = static_cast<std::size_t>(n);
+    // The trace lists the bytes up to the length the first frame announces.
+    const std::size_t traced = count > 4 ? std::min<std::size_t>(count, buffer[4] + kFrameOverhead) : count;
+    Trace(Kind::Net, "NET R ", buffer, traced);
+    // TCP is a stream: every byte goes on, however few, so that a frame split
+    // across reads is still assembled.
+    if (FNetProc) FNetProc->OnReceive(buffer, count);
+    return open;
+}
+
+void LinkSendPath::NetWrite(const std::uint8_t* bytes, std::size_t length) {
+    {
+        std::lock_guard lock(FNetGuard);
+        if (length <= FLastNetFrame.size()) {
+            std::copy_n(bytes, length, FLastNetFrame.begin());
+            FLastNetLength = length;
+        }
+        if (FClientSocket.GetState() == TcpClient::State::Connected) FClientSocket.Send(bytes, length);
+    }
+    Trace(Kind::Net, "NET W ", bytes, length);
+}
+
+Bytes LinkSendPath::LastNetFrame() const {
+    std::lock_guard lock(FNetGuard);
+    return Bytes(FLastNetFrame.begin(), FLastNetFrame.begin() + static_cast<std::ptrdiff_t>(FLastNetLength));
+}
+
+void LinkSendPath::TraceComWrite(const std::uint8_t* bytes, std::size_t length) {
+    Trace(Kind::Serial, "COM W ", bytes, length);
+}
+
+void LinkSendPath::TraceComRead(const std::uint8_t* bytes, std::size_t length) {
+    Trace(Kind::Serial, "COM R ", bytes, length);
+}
+
+void LinkSendPath::Trace(Kind kind, std::string_view tag, const std::uint8_t* bytes, std::size_t count) {
+    if (!FTrace.IsVisible()) return;
+    // Posted even from the GUI thread, so lines keep the order they were made in.
+    FGui.Post([this, alive = std::weak_ptr<int>(FAlive), kind, line = FormatTraceLine(tag, bytes, count)] {
+        if (alive.lock() && Exists(kind) && FTrace.IsVisible()) FTrace.AddLine(line);
+    });
+}
+
+bool LinkSendPath::Exists(Kind kind) const {
+    switch (kind) {
+    case Kind::Serial:
+        return FCommProc != nullptr;
+    case Kind::Usb:
+        return FUsbProc != nullptr;
+    case Kind::Net:
+        return FNetProc != nullptr;
+    }
+    return false;
+}
+
+}  // namespace qv8

@@ -1,0 +1,137 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "GuiThread.h"
+#include "LComm.h"
+#include "LNet.h"
+#include "LUsb.h"
+#include "platform/sys/TcpClient.h"
+#include "protocol/LCmd.h"
+
+namespace qv8 {
+
+// The traffic monitor as the send path sees it.
+class TraceSink {
+public:
+    virtual ~TraceSink() = default;
+    // Whether the monitor is showing; asked from any thread.
+    virtual bool IsVisible() const = 0;
+    // Adds one line and selects it; GUI thread only.
+    virtual void AddLine(const std::string& line) = 0;
+};
+
+// The HID device's output side while one is held: its output report length
+// and its write. Injected, so the send path needs no HID layer.
+struct HidOutput {
+    std::size_t outputReportLength = 0;
+    std::function<void(const Bytes& report)> write;
+};
+
+// The main window's send path and link control: it holds the transports (at
+// most one in normal use) and the TCP client socket, sends every command
+// through the first transport that exists in the order serial, USB, network,
+// sets the link's time-out, resends and keep-alive hold, does the raw USB and
+// network writes, and makes the traffic monitor's lines. GUI thread, except
+// where noted.
+class LinkSendPath {
+public:
+    static constexpr std::size_t kLastNetFrameCapacity = 70;
+    static constexpr std::size_t kSocketReadSize = 100;
+
+    LinkSendPath(GuiThread& gui, TraceSink& trace, std::uint16_t tcpPort = kDeviceTcpPort);
+    ~LinkSendPath();
+    LinkSendPath(const LinkSendPath&) = delete;
+    LinkSendPath& operator=(const LinkSendPath&) = delete;
+
+    // --- The transports. Setting one closes and deletes the one it replaces;
+    // dropping closes it (its worker is joined) before it is deleted.
+    LCommProc* CommProc() const { return FCommProc.get(); }
+    LUsbProc* UsbProc() const { return FUsbProc.get(); }
+    LNetProc* NetProc() const { return FNetProc.get(); }
+    void SetCommProc(std::unique_ptr<LCommProc> proc);
+    void SetUsbProc(std::unique_ptr<LUsbProc> proc);
+    void SetNetProc(std::unique_ptr<LNetProc> proc);
+    void DropCommProc() { SetCommProc(nullptr); }
+    void DropUsbProc() { SetUsbProc(nullptr); }
+    void DropNetProc() { SetNetProc(nullptr); }
+    bool AnyTransport() const { return FCommProc || FUsbProc || FNetProc; }
+
+    // --- Sending (TfmMain::SendCommand and SendMute): the frame goes to the
+    // first transport that exists; with none it is dropped.
+    void SendCommand(const LCmd& cmd, std::uint8_t noMerge, std::uint8_t framed);
+    void SendMute(const LCmd& cmd, std::uint8_t noMerge, std::uint8_t framed) { SendCommand(cmd, noMerge, framed); }
+    void SetLinkTimeout(int ms);
+    void SetLinkResends(int n);
+    void SetLinkFlag(std::uint8_t hold);
+
+    // --- The HID device held (arrival, removal); any thread.
+    void SetHidOutput(std::optional<HidOutput> output);
+    // The USB transport's raw write (its worker thread): an output report of
+    // the device's output report length, report id 0, the frame, zeros. A
+    // frame that does not fit one report is not written.
+    void UsbWriteReport(const std::uint8_t* bytes, std::size_t length);
+
+    // --- The TCP client socket (ClientSocket).
+    // Starts connecting to ipv4 at the device's TCP port.
+    bool ActivateClientSocket(const std::string& ipv4);
+    void DeactivateClientSocket();
+    int ClientSocketFd() const;
+    TcpClient::State ClientSocketState() const;
+    // The socket became writable while connecting: true once connected.
+    bool ClientSocketConnect();
+    // The socket became readable: every byte read goes to the network
+    // transport. False once the socket has closed (peer gone or error).
+    bool ClientSocketRead();
+    // The network transport's raw write (its worker thread): keeps the frame
+    // as the last one written, then sends it. Send errors are swallowed.
+    void NetWrite(const std::uint8_t* bytes, std::size_t length);
+    Bytes LastNetFrame() const;
+
+    // --- Trace lines of the serial transport (any thread) and of HID input reports.
+    void TraceComWrite(const std::uint8_t* bytes, std::size_t length);
+    void TraceComRead(const std::uint8_t* bytes, std::size_t length);
+    void TraceUsbRead(const std::uint8_t* report, std::size_t length);
+
+private:
+    enum class Kind { Serial, Usb, Net };
+
+    // Hands the line to the GUI thread, where it is added if the monitor is
+    // still showing and the transport of that kind still exists.
+    void Trace(Kind kind, std::string_view tag, const std::uint8_t* bytes, std::size_t count);
+    bool Exists(Kind kind) const;
+    // "W 00  " / "R 00  " and the frame inside the report.
+    void TraceReport(char direction, const std::uint8_t* report, std::size_t length);
+
+    GuiThread& FGui;
+    TraceSink& FTrace;
+    const std::uint16_t FTcpPort;
+    std::shared_ptr<int> FAlive = std::make_shared<int>(0);
+
+    std::unique_ptr<LCommProc> FCommProc;
+    std::unique_ptr<LUsbProc> FUsbProc;
+    std::unique_ptr<LNetProc> FNetProc;
+
+    std::mutex FHidGuard;
+    std::optional<HidOutput> FHidOutput;
+
+    // The socket and the last frame written to it, shared by the network
+    // worker's writes and the GUI thread's reads.
+    mutable std::mutex FNetGuard;
+    TcpClient FClientSocket;
+    std::array<std::uint8_t, kLastNetFrameCapacity> FLastNetFrame{};
+    std::size_t FLastNetLength = 0;
+};
+
+// A trace line: the tag, then each byte as "%02X ".
+std::string FormatTraceLine(std::string_view tag, const std::uint8_t* bytes, std::size_t count);
+
+}  // namespace qv8

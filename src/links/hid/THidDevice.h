@@ -1,0 +1,245 @@
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "links/hid/HidBackend.h"
+#include "links/hid/HidReportDescriptor.h"
+#include "links/hid/HidTypes.h"
+#include "links/hid/THidPnPInfo.h"
+
+namespace qv8 {
+
+class GuiThread;
+class THidDevice;
+class THidDeviceController;
+
+using THidEnumerateEvent = std::function<bool(THidDevice& hidDev, int idx)>;
+using THidPlugEvent = std::function<void(THidDevice& hidDev)>;
+using THidDataEvent =
+    std::function<void(THidDevice& hidDev, std::uint8_t reportId, const std::uint8_t* data, std::uint16_t size)>;
+using THidDataErrorEvent = std::function<void(THidDevice& hidDev, std::uint32_t error)>;
+using TNotifyEvent = std::function<void(THidDeviceController& sender)>;
+using THidCheckCallback = std::function<bool(THidDevice& hidDev)>;
+
+enum class THidOpenExMode { omhRead, omhWrite };
+
+// The worker that reads a checked-out device's input reports and hands each
+// one, and each read failure, to the GUI thread, waiting until it was handled.
+// Only a device creates its thread.
+class THidDeviceReadThread {
+public:
+    ~THidDeviceReadThread();
+    THidDeviceReadThread(const THidDeviceReadThread&) = delete;
+    THidDeviceReadThread& operator=(const THidDeviceReadThread&) = delete;
+
+private:
+    friend class THidDevice;
+    friend class THidDeviceController;
+
+    THidDeviceReadThread(THidDevice& device, HidBackend& backend, GuiThread& gui, std::size_t reportLength);
+    void Start();
+    void RequestStop() { FThread.request_stop(); }
+    bool Delivering() const { return FDelivering; }
+    void Execute(std::stop_token stop);
+    bool HandOver(void (THidDevice::*handler)(THidDeviceReadThread&), std::stop_token stop);
+    bool ReadOnce(std::stop_token stop);
+    void BackOff(std::stop_token stop);
+    void ReportVanished();
+
+    std::uint32_t FErr = 0;
+    THidDevice& Device;
+    std::size_t NumBytesRead = 0;
+    HidBytes Report;
+
+    HidBackend& FBackend;
+    GuiThread& FGui;
+    HidDeviceInfo FInfo;
+    std::weak_ptr<void> FDeviceAlive;
+    std::unique_ptr<HidDeviceHandle> FHandle;
+    bool FDelivering = false;  // GUI thread only: a handler of this thread is running
+    std::jthread FThread;
+};
+
+// One HID device of the controller's list. Only the controller creates and
+// destroys devices; a user gets one by checking it out and gives it back by
+// checking it in.
+class THidDevice {
+public:
+    static constexpr int kMinThreadSleepTime = 10;
+    static constexpr int kMaxThreadSleepTime = 10000;
+    static constexpr int kDefaultThreadSleepTime = 100;
+
+    ~THidDevice();
+    THidDevice(const THidDevice&) = delete;
+    THidDevice& operator=(const THidDevice&) = delete;
+
+    // State and identity.
+    const HidAttributes& Attributes() const { return FAttributes; }
+    HidpCaps Caps();
+    bool HasReadWriteAccess() const { return FHasReadWriteAccess; }
+    bool IsCheckedOut() const { return FIsCheckedOut; }
+    bool IsPluggedIn() const { return FIsPluggedIn; }
+    const THidPnPInfo& PnPInfo() const { return *FPnPInfo; }
+    THidDeviceController* Controller() const { return FMyController; }
+    int ThreadSleepTime() const { return FThreadSleepTime; }
+    void SetThreadSleepTime(int value);  // ignored outside 10..10000 ms
+    int Tag() const { return FTag; }
+    void SetTag(int tag) { FTag = tag; }
+    bool HasReadThread() const { return FDataThread != nullptr; }
+
+    // Events. Clearing the data handler stops the read thread; setting one
+    // starts it when the device may read.
+    const THidDataEvent& OnData() const { return FData; }
+    void SetDataEvent(THidDataEvent handler);
+    const THidDataErrorEvent& OnDataError() const { return FDataError; }
+    void SetOnDataError(THidDataErrorEvent handler);
+    const THidPlugEvent& OnUnplug() const { return FUnplug; }
+    void SetOnUnplug(THidPlugEvent handler);
+
+    // Handles. Every opening operation needs an accessible device: plugged in
+    // and checked out, or being handed to a handler.
+    bool OpenFile();
+    bool OpenFileEx(THidOpenExMode mode);
+    void CloseFile();
+    void CloseFileEx(THidOpenExMode mode);
+    // Blocking transfers on the read-write handle; report[0] is the report id.
+    // WriteFile may be called from a transport's worker thread.
+    bool WriteFile(const std::uint8_t* report, std::size_t toWrite, std::size_t& bytesWritten);
+    bool ReadFile(std::uint8_t* report, std::size_t toRead, std::size_t& bytesRead,
+                  std::chrono::milliseconds timeout = std::chrono::milliseconds(-1));
+    bool CheckOut();
+    void StartThread();
+    void StopThread();
+
+    // The parsed report descriptor, fetched once; null when it cannot be read
+    // or parsed.
+    std::shared_ptr<const HidPreparsedData> GetPreparsedData();
+
+    // Descriptive texts and descriptors, cached once read.
+    std::string VendorName();
+    std::string ProductName();
+    std::string SerialNumber();
+    const std::vector<std::string>& LanguageStrings();
+    const std::vector<std::uint16_t>& PhysicalDescriptor();
+    std::u16string GetDeviceStringUnicode(std::uint8_t idx);
+    std::string GetDeviceStringAnsi(std::uint8_t idx);
+    HidLinkCollectionNode GetLinkCollectionNode(std::uint16_t idx);
+
+    // Pass-through calls on the read-write handle.
+    bool FlushQueue();
+    bool GetFeature(std::uint8_t* report, std::size_t size);
+    bool SetFeature(const std::uint8_t* report, std::size_t size);
+    bool GetInputReport(std::uint8_t* report, std::size_t size);
+    bool SetOutputReport(const std::uint8_t* report, std::size_t size);
+    bool DeviceIoControl(unsigned long ioControlCode, void* argument);
+
+    // Report-parser parameters and the limits derived from them.
+    std::uint32_t ReportTypeParam() const { return FReportTypeParam; }
+    void SetReportTypeParam(std::uint32_t value);
+    std::uint16_t UsagePageParam() const { return FUsagePageParam; }
+    void SetUsagePageParam(std::uint16_t value);
+    std::uint16_t LinkCollectionParam() const { return FLinkCollectionParam; }
+    void SetLinkCollectionParam(std::uint16_t value) { FLinkCollectionParam = value; }
+    std::uint16_t UsageParam() const { return FUsageParam; }
+    void SetUsageParam(std::uint16_t value) { FUsageParam = value; }
+    std::uint32_t MaxDataListLength() const { return FMaxDataListLength; }
+    std::uint32_t MaxUsageListLength() const { return FMaxUsageListLength; }
+    std::uint32_t MaxButtonListLength() const { return FMaxButtonListLength; }
+
+    // Report-parser operations, with the parameters above. HIDP_STATUS_NULL
+    // when the device is not accessible.
+    HidStatus GetButtonCaps(std::vector<HidButtonCaps>& buttonCaps);
+    HidStatus GetSpecificButtonCaps(std::vector<HidButtonCaps>& buttonCaps);
+    HidStatus GetValueCaps(std::vector<HidValueCaps>& valueCaps);
+    HidStatus GetSpecificValueCaps(std::vector<HidValueCaps>& valueCaps);
+    // Field extraction from report bytes is not provided: these answer
+    // HIDP_STATUS_NOT_IMPLEMENTED (HIDP_STATUS_NULL when not accessible).
+    HidStatus GetData(std::span<std::uint8_t> report);
+    HidStatus SetData(std::span<std::uint8_t> report);
+    HidStatus GetUsages(std::span<std::uint8_t> report);
+    HidStatus SetUsages(std::span<std::uint8_t> report);
+    HidStatus UnsetUsages(std::span<std::uint8_t> report);
+    HidStatus GetButtons(std::span<std::uint8_t> report);
+    HidStatus SetButtons(std::span<std::uint8_t> report);
+    HidStatus UnsetButtons(std::span<std::uint8_t> report);
+    HidStatus GetUsagesEx(std::span<std::uint8_t> report);
+    HidStatus GetButtonsEx(std::span<std::uint8_t> report);
+    HidStatus GetUsageValue(std::span<std::uint8_t> report);
+    HidStatus GetScaledUsageValue(std::span<std::uint8_t> report);
+    HidStatus SetUsageValue(std::span<std::uint8_t> report);
+    HidStatus SetScaledUsageValue(std::span<std::uint8_t> report);
+    HidStatus GetUsageValueArray(std::span<std::uint8_t> report);
+    HidStatus SetUsageValueArray(std::span<std::uint8_t> report);
+    // These two use the preparsed data as already fetched.
+    HidStatus GetExtendedAttributes(HidReportType reportType, std::uint16_t dataIndex);
+    HidStatus InitializeReportForID(HidReportType reportType, std::uint8_t reportId, std::span<std::uint8_t> report);
+
+private:
+    friend class THidDeviceController;
+    friend class THidDeviceReadThread;
+
+    // Opens the device to read its attributes; throws EControllerError
+    // ("device cannot be opened" / "device cannot be identified").
+    THidDevice(std::unique_ptr<THidPnPInfo> pnpInfo, THidDeviceController& controller);
+
+    bool IsAccessible() const { return FIsPluggedIn && (FIsCheckedOut || FIsEnumerated); }
+    void CloseAllHandles();
+    void DoUnplug();
+    void DoData(THidDeviceReadThread& thread);
+    void DoDataError(THidDeviceReadThread& thread);
+    void DeviceVanished();
+    void UpdateLimits();
+    HidStatus NotImplementedUnlessInaccessible() const;
+    std::shared_ptr<HidDeviceHandle> FileHandle();
+    std::optional<std::u16string> LanguageIds();
+
+    THidDeviceController* FMyController = nullptr;
+    std::atomic<bool> FIsPluggedIn{true};
+    std::atomic<bool> FIsCheckedOut{false};
+    std::atomic<bool> FIsEnumerated{false};
+    bool FVanished = false;  // the read thread saw the device go away
+
+    mutable std::mutex FHandleMutex;  // guards the three handles against the writer's thread
+    std::shared_ptr<HidDeviceHandle> FHidFileHandle;
+    std::shared_ptr<HidDeviceHandle> FHidOverlappedRead;
+    std::shared_ptr<HidDeviceHandle> FHidOverlappedWrite;
+
+    HidAttributes FAttributes;
+    std::unique_ptr<THidPnPInfo> FPnPInfo;
+    std::string FVendorName;
+    std::string FProductName;
+    std::vector<std::uint16_t> FPhysicalDescriptor;
+    std::shared_ptr<const HidPreparsedData> FPreparsedData;
+    std::string FSerialNumber;
+    std::vector<std::string> FLanguageStrings;
+    std::atomic<int> FThreadSleepTime{kDefaultThreadSleepTime};
+    std::vector<HidLinkCollectionNode> FLinkCollection;
+    std::uint32_t FMaxDataListLength = 0;
+    std::uint32_t FMaxUsageListLength = 0;
+    std::uint32_t FMaxButtonListLength = 0;
+    std::uint32_t FReportTypeParam = 0;
+    std::uint16_t FUsagePageParam = 0;
+    std::uint16_t FLinkCollectionParam = 0;
+    std::uint16_t FUsageParam = 0;
+    THidDataEvent FData;
+    THidDataErrorEvent FDataError;
+    THidPlugEvent FUnplug;
+    // Whether each handler is the controller's, so that a new controller
+    // default replaces it and a handler the user set stays.
+    bool FDataFromController = false;
+    bool FDataErrorFromController = false;
+    bool FUnplugFromController = false;
+    std::atomic<bool> FHasReadWriteAccess{false};
+    std::unique_ptr<THidDeviceReadThread> FDataThread;
+    int FTag = 0;
+    std::shared_ptr<int> FAlive = std::make_shared<int>(0);  // expires with the device
+};
+
+}  // namespace qv8

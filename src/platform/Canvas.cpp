@@ -1,0 +1,427 @@
+#include "platform/Canvas.h"
+
+#include <QImage>
+#include <QPainter>
+#include <QPen>
+#include <QPolygon>
+
+#include <array>
+#include <cstdlib>
+#include <functional>
+#include <vector>
+
+#include "platform/Bitmap.h"
+
+namespace qv8 {
+
+namespace {
+
+using Mode = QPainter::CompositionMode;
+
+Mode CompositionOf(TPenMode mode) {
+    switch (mode) {
+        case TPenMode::pmNot: return QPainter::RasterOp_NotDestination;
+        case TPenMode::pmNotCopy: return QPainter::RasterOp_NotSource;
+        case TPenMode::pmMergePenNot: return QPainter::RasterOp_SourceOrNotDestination;
+        case TPenMode::pmMaskPenNot: return QPainter::RasterOp_SourceAndNotDestination;
+        case TPenMode::pmMergeNotPen: return QPainter::RasterOp_NotSourceOrDestination;
+        case TPenMode::pmMaskNotPen: return QPainter::RasterOp_NotSourceAndDestination;
+        case TPenMode::pmMerge: return QPainter::RasterOp_SourceOrDestination;
+        case TPenMode::pmNotMerge: return QPainter::RasterOp_NotSourceAndNotDestination;
+        case TPenMode::pmMask: return QPainter::RasterOp_SourceAndDestination;
+        case TPenMode::pmNotMask: return QPainter::RasterOp_NotSourceOrNotDestination;
+        case TPenMode::pmXor: return QPainter::RasterOp_SourceXorDestination;
+        case TPenMode::pmNotXor: return QPainter::RasterOp_NotSourceXorDestination;
+        case TPenMode::pmBlack:
+        case TPenMode::pmWhite:
+        case TPenMode::pmNop:
+        case TPenMode::pmCopy: break;
+    }
+    // Over, not Source: the gaps of a hatch must leave the pixels beneath.
+    return QPainter::CompositionMode_SourceOver;
+}
+
+Mode CompositionOf(TCopyMode mode) {
+    switch (mode) {
+        case TCopyMode::cmMergePaint: return QPainter::RasterOp_NotSourceOrDestination;
+        case TCopyMode::cmNotSrcCopy: return QPainter::RasterOp_NotSource;
+        case TCopyMode::cmNotSrcErase: return QPainter::RasterOp_NotSourceAndNotDestination;
+        case TCopyMode::cmSrcAnd: return QPainter::RasterOp_SourceAndDestination;
+        case TCopyMode::cmSrcErase: return QPainter::RasterOp_SourceAndNotDestination;
+        case TCopyMode::cmSrcInvert: return QPainter::RasterOp_SourceXorDestination;
+        case TCopyMode::cmSrcPaint: return QPainter::RasterOp_SourceOrDestination;
+        case TCopyMode::cmDstInvert: return QPainter::RasterOp_NotDestination;
+        case TCopyMode::cmBlackness:
+        case TCopyMode::cmWhiteness:
+        case TCopyMode::cmSrcCopy: break;
+    }
+    return QPainter::CompositionMode_Source;
+}
+
+QColor PenColor(const TPen& pen) {
+    if (pen.Mode() == TPenMode::pmBlack) return Qt::black;
+    if (pen.Mode() == TPenMode::pmWhite) return Qt::white;
+    return ToQColor(pen.Color());
+}
+
+// Dash patterns of the thin styled pens, in pixels (on, off, ...).
+std::vector<int> DashPattern(TPenStyle style) {
+    switch (style) {
+        case TPenStyle::psDash: return {18, 6};
+        case TPenStyle::psDot: return {3, 3};
+        case TPenStyle::psDashDot: return {9, 6, 3, 6};
+        case TPenStyle::psDashDotDot: return {9, 3, 3, 3, 3, 3};
+        default: return {};
+    }
+}
+
+QPen ToQPen(const TPen& pen) {
+    if (pen.Style() == TPenStyle::psClear) return QPen(Qt::NoPen);
+    QPen result(PenColor(pen));
+    const bool thin = pen.Width() <= 1;
+    result.setWidth(thin ? 0 : pen.Width());
+    // Thin lines stop before their end point; wide ones get round ends and
+    // corners like the classic geometric pens.
+    result.setCapStyle(thin ? Qt::FlatCap : Qt::RoundCap);
+    result.setJoinStyle(thin ? Qt::MiterJoin : Qt::RoundJoin);
+    if (thin) {
+        const std::vector<int> dashes = DashPattern(pen.Style());
+        if (!dashes.empty()) result.setDashPattern(QList<qreal>(dashes.begin(), dashes.end()));
+    }
+    return result;
+}
+
+Qt::BrushStyle ToQBrushStyle(TBrushStyle style) {
+    switch (style) {
+        case TBrushStyle::bsSolid: return Qt::SolidPattern;
+        case TBrushStyle::bsClear: return Qt::NoBrush;
+        case TBrushStyle::bsHorizontal: return Qt::HorPattern;
+        case TBrushStyle::bsVertical: return Qt::VerPattern;
+        case TBrushStyle::bsFDiagonal: return Qt::FDiagPattern;
+        case TBrushStyle::bsBDiagonal: return Qt::BDiagPattern;
+        case TBrushStyle::bsCross: return Qt::CrossPattern;
+        case TBrushStyle::bsDiagCross: return Qt::DiagCrossPattern;
+    }
+    return Qt::SolidPattern;
+}
+
+QBrush ToQBrush(const TBrush& brush, const TPen& pen) {
+    const Qt::BrushStyle style = ToQBrushStyle(brush.Style());
+    if (style == Qt::NoBrush) return QBrush(Qt::NoBrush);
+    // The shape's fill follows the pen mode too; black and white modes paint
+    // the fill in that colour.
+    if (pen.Mode() == TPenMode::pmBlack) return QBrush(Qt::black, style);
+    if (pen.Mode() == TPenMode::pmWhite) return QBrush(Qt::white, style);
+    return QBrush(ToQColor(brush.Color()), style);
+}
+
+// A rectangle from two corners given in any order, right and bottom left out.
+QRect Normalized(int left, int top, int right, int bottom) {
+    if (right < left) std::swap(left, right);
+    if (bottom < top) std::swap(top, bottom);
+    return QRect(left, top, right - left, bottom - top);
+}
+
+// The span a block transfer covers along one axis: a negative extent counts
+// back from the origin, which itself stays covered.
+struct Span {
+    int Start;
+    int Length;
+    bool Mirrored;
+};
+Span SpanOf(int origin, int extent) {
+    if (extent >= 0) return {origin, extent, false};
+    return {origin + extent + 1, -extent, true};
+}
+
+// The pixels of a one-pixel line from start toward end, end left out, in
+// the order they are drawn.
+void RasterizeLine(QPoint start, QPoint end, const std::function<void(QPoint)>& visit) {
+    const int dx = std::abs(end.x() - start.x());
+    const int dy = std::abs(end.y() - start.y());
+    const int stepX = end.x() >= start.x() ? 1 : -1;
+    const int stepY = end.y() >= start.y() ? 1 : -1;
+    const int major = std::max(dx, dy);
+    int x = start.x();
+    int y = start.y();
+    int error = major / 2;
+    for (int i = 0; i < major; ++i) {
+        visit(QPoint(x, y));
+        if (dx >= dy) {
+            x += stepX;
+            error -= dy;
+            if (error < 0) {
+                y += stepY;
+                error += dx;
+            }
+        } else {
+            y += stepY;
+            error -= dx;
+            if (error < 0) {
+                x += stepX;
+                error += dy;
+            }
+        }
+    }
+}
+
+// Walks a dash pattern pixel by pixel.
+class DashWalker {
+public:
+    explicit DashWalker(std::vector<int> runs) : FRuns(std::move(runs)) {}
+    bool NextIsOn() {
+        if (FRuns.empty()) return true;
+        const bool on = FRun % 2 == 0;
+        if (++FTaken == FRuns[FRun]) {
+            FTaken = 0;
+            FRun = (FRun + 1) % FRuns.size();
+        }
+        return on;
+    }
+
+private:
+    std::vector<int> FRuns;
+    std::size_t FRun = 0;
+    int FTaken = 0;
+};
+
+QImage ToMonochrome(const QImage& colour, QRgb white) {
+    QImage result(colour.size(), QImage::Format_RGB32);
+    for (int y = 0; y < colour.height(); ++y) {
+        const auto* in = reinterpret_cast<const QRgb*>(colour.constScanLine(y));
+        auto* out = reinterpret_cast<QRgb*>(result.scanLine(y));
+        for (int x = 0; x < colour.width(); ++x)
+            out[x] = (in[x] & 0xFFFFFF) == (white & 0xFFFFFF) ? 0xFFFFFFFF : 0xFF000000;
+    }
+    return result;
+}
+
+QImage FromMonochrome(const QImage& mono, QRgb ones, QRgb zeros) {
+    QImage result(mono.size(), QImage::Format_RGB32);
+    for (int y = 0; y < mono.height(); ++y) {
+        const auto* in = reinterpret_cast<const QRgb*>(mono.constScanLine(y));
+        auto* out = reinterpret_cast<QRgb*>(result.scanLine(y));
+        for (int x = 0; x < mono.width(); ++x) out[x] = (in[x] & 0xFFFFFF) != 0 ? ones : zeros;
+    }
+    return result;
+}
+
+}  // namespace
+
+TCanvas::TCanvas(QImage& image) : FImage(&image) {}
+
+TCanvas::TCanvas(QPainter& painter) : FPainter(&painter) {
+    FPainter->setRenderHint(QPainter::Antialiasing, false);
+}
+
+TCanvas::~TCanvas() { Release(); }
+
+QPainter& TCanvas::Painter() {
+    if (FPainter == nullptr) {
+        FOwnPainter = std::make_unique<QPainter>(FImage);
+        FOwnPainter->setRenderHint(QPainter::Antialiasing, false);
+        FPainter = FOwnPainter.get();
+    }
+    return *FPainter;
+}
+
+void TCanvas::Release() {
+    if (!FOwnPainter) return;
+    FOwnPainter->end();
+    FOwnPainter.reset();
+    FPainter = nullptr;
+}
+
+const QImage* TCanvas::ReadableImage() const {
+    if (FImage != nullptr) return FImage;
+    QPaintDevice* device = FPainter != nullptr ? FPainter->device() : nullptr;
+    if (device != nullptr && device->devType() == QInternal::Image) return static_cast<QImage*>(device);
+    return nullptr;
+}
+
+// Sets pen, brush, mode and background for a shape; false when the pen mode
+// leaves everything as it is.
+bool TCanvas::PrepareShape() {
+    if (FPen.Mode() == TPenMode::pmNop) return false;
+    QPainter& painter = Painter();
+    painter.setCompositionMode(CompositionOf(FPen.Mode()));
+    painter.setPen(ToQPen(FPen));
+    painter.setBrush(ToQBrush(FBrush, FPen));
+    if (FBrush.Style() == TBrushStyle::bsSolid) {
+        painter.setBackgroundMode(Qt::OpaqueMode);
+        painter.setBackground(ToQColor(FBrush.Color()));
+    } else {
+        painter.setBackgroundMode(Qt::TransparentMode);
+    }
+    return true;
+}
+
+void TCanvas::MoveTo(int x, int y) { FPenPos = QPoint(x, y); }
+
+void TCanvas::LineTo(int x, int y) {
+    const std::array<QPoint, 2> points = {FPenPos, QPoint(x, y)};
+    DrawLines(points);
+    FPenPos = points[1];
+}
+
+void TCanvas::Polyline(std::span<const QPoint> points) { DrawLines(points); }
+
+// Thin lines are rasterised here, so that every segment leaves out its own
+// end pixel whichever way it runs and dashes advance pixel by pixel; wide
+// lines are stroked by the painter.
+void TCanvas::DrawLines(std::span<const QPoint> points) {
+    if (points.size() < 2 || FPen.Style() == TPenStyle::psClear || !PrepareShape()) return;
+    QPainter& painter = Painter();
+    if (FPen.Width() > 1) {
+        painter.drawPolyline(points.data(), static_cast<int>(points.size()));
+        return;
+    }
+    QPolygon on;
+    QPolygon gaps;
+    DashWalker dashes(DashPattern(FPen.Style()));
+    for (std::size_t i = 1; i < points.size(); ++i)
+        RasterizeLine(points[i - 1], points[i], [&](QPoint pixel) { (dashes.NextIsOn() ? on : gaps).append(pixel); });
+    painter.setPen(QPen(PenColor(FPen), 0));
+    painter.drawPoints(on);
+    if (!gaps.isEmpty() && FBrush.Style() == TBrushStyle::bsSolid) {
+        painter.setPen(QPen(ToQColor(FBrush.Color()), 0));
+        painter.drawPoints(gaps);
+    }
+}
+
+void TCanvas::Polygon(std::span<const QPoint> points) {
+    if (points.size() < 2 || !PrepareShape()) return;
+    Painter().drawPolygon(points.data(), static_cast<int>(points.size()), Qt::OddEvenFill);
+}
+
+void TCanvas::Rectangle(int left, int top, int right, int bottom) {
+    // The outline runs through the last column and row inside the rectangle;
+    // without a pen the fill covers one column and row less, as classically.
+    const QRect box = Normalized(left, top, right, bottom);
+    const QRect outline(box.left(), box.top(), box.width() - 1, box.height() - 1);
+    if (box.isEmpty() || !PrepareShape()) return;
+    QPainter& painter = Painter();
+    if (FPen.Style() == TPenStyle::psClear) {
+        if (!outline.isEmpty()) painter.drawRect(outline);
+        return;
+    }
+    if (outline.isEmpty()) {  // one column or row wide: all outline
+        painter.fillRect(box, painter.pen().color());
+        return;
+    }
+    if (FPen.Width() > 1) {
+        const int inset = FPen.Style() == TPenStyle::psInsideFrame ? FPen.Width() / 2 : 0;
+        painter.drawRect(outline.adjusted(inset, inset, -inset, -inset));
+        return;
+    }
+    // Fill and outline as separate passes so that no pixel is touched twice
+    // (which would undo itself in the xor modes).
+    const QRect interior(box.left() + 1, box.top() + 1, box.width() - 2, box.height() - 2);
+    if (!interior.isEmpty() && painter.brush().style() != Qt::NoBrush) {
+        painter.setPen(Qt::NoPen);
+        painter.drawRect(interior);
+    }
+    const int lastColumn = box.right();
+    const int lastRow = box.bottom();
+    const std::array<QPoint, 5> ring = {QPoint(box.left(), box.top()), QPoint(lastColumn, box.top()),
+                                        QPoint(lastColumn, lastRow), QPoint(box.left(), lastRow),
+                                        QPoint(box.left(), box.top())};
+    DrawLines(ring);
+}
+
+void TCanvas::Ellipse(int left, int top, int right, int bottom) {
+    const QRect bounds = Normalized(left, top, right, bottom);
+    const QRect box(bounds.left(), bounds.top(), bounds.width() - 1, bounds.height() - 1);
+    if (box.isEmpty() || !PrepareShape()) return;
+    const int inset = FPen.Style() == TPenStyle::psInsideFrame && FPen.Width() > 1 ? FPen.Width() / 2 : 0;
+    Painter().drawEllipse(box.adjusted(inset, inset, -inset, -inset));
+}
+
+void TCanvas::FillBlock(const QRect& area, const QColor& color, QPainter::CompositionMode mode) {
+    QPainter& painter = Painter();
+    painter.setCompositionMode(mode);
+    painter.fillRect(area, color);
+}
+
+void TCanvas::FillRect(const TRect& rect) {
+    if (rect.IsEmpty() || FBrush.Style() == TBrushStyle::bsClear) return;
+    QPainter& painter = Painter();
+    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    painter.setBackgroundMode(Qt::TransparentMode);
+    painter.fillRect(rect.ToQRect(), QBrush(ToQColor(FBrush.Color()), ToQBrushStyle(FBrush.Style())));
+}
+
+void TCanvas::FrameRect(const TRect& rect) {
+    if (rect.IsEmpty() || FBrush.Style() == TBrushStyle::bsClear) return;
+    const QColor color = ToQColor(FBrush.Color());
+    const QRect r = rect.ToQRect();
+    const auto edge = [&](int x, int y, int w, int h) { FillBlock(QRect(x, y, w, h), color, QPainter::CompositionMode_Source); };
+    edge(r.left(), r.top(), r.width(), 1);
+    edge(r.left(), r.bottom(), r.width(), 1);
+    edge(r.left(), r.top(), 1, r.height());
+    edge(r.right(), r.top(), 1, r.height());
+}
+
+TColor TCanvas::Pixel(int x, int y) const {
+    const QImage* image = ReadableImage();
+    if (image == nullptr) return kInvalidColor;
+    const QPoint at = FPainter != nullptr ? FPainter->deviceTransform().map(QPoint(x, y)) : QPoint(x, y);
+    if (!image->valid(at)) return kInvalidColor;
+    return FromQColor(QColor::fromRgb(image->pixel(at)));
+}
+
+void TCanvas::SetPixel(int x, int y, TColor color) {
+    FillBlock(QRect(x, y, 1, 1), ToQColor(color), QPainter::CompositionMode_Source);
+}
+
+void TCanvas::CopyRect(const TRect& dest, const TCanvas& source, const TRect& sourceRect) {
+    StretchBlt(dest.Left, dest.Top, dest.Width(), dest.Height(), source, sourceRect.Left, sourceRect.Top,
+               sourceRect.Width(), sourceRect.Height(), FCopyMode);
+}
+
+// The source pixels of a transfer, already in this canvas's colour model.
+QImage TCanvas::SourceBlock(const TCanvas& source, int x, int y, int width, int height) const {
+    const QImage* image = source.ReadableImage();
+    if (image == nullptr) return QImage();
+    const QPoint origin = source.FPainter != nullptr ? source.FPainter->deviceTransform().map(QPoint(x, y)) : QPoint(x, y);
+    QImage block = image->copy(QRect(origin, QSize(width, height))).convertToFormat(QImage::Format_RGB32);
+    if (source.FMonochrome && !FMonochrome)
+        return FromMonochrome(block, ToQColor(FBrush.Color()).rgb(), ToQColor(FFont.Color()).rgb());
+    if (!source.FMonochrome && FMonochrome) return ToMonochrome(block, ToQColor(source.FBrush.Color()).rgb());
+    return block;
+}
+
+void TCanvas::StretchBlt(int x, int y, int width, int height, const TCanvas& source, int sourceX, int sourceY,
+                         int sourceWidth, int sourceHeight, TCopyMode rop) {
+    const Span across = SpanOf(x, width);
+    const Span down = SpanOf(y, height);
+    if (across.Length == 0 || down.Length == 0) return;
+    const QRect target(across.Start, down.Start, across.Length, down.Length);
+    if (rop == TCopyMode::cmBlackness || rop == TCopyMode::cmWhiteness || rop == TCopyMode::cmDstInvert) {
+        const QColor fill = rop == TCopyMode::cmWhiteness ? Qt::white : Qt::black;
+        FillBlock(target, fill, CompositionOf(rop));
+        return;
+    }
+    const Span sourceAcross = SpanOf(sourceX, sourceWidth);
+    const Span sourceDown = SpanOf(sourceY, sourceHeight);
+    if (sourceAcross.Length == 0 || sourceDown.Length == 0) return;
+    QImage block = SourceBlock(source, sourceAcross.Start, sourceDown.Start, sourceAcross.Length, sourceDown.Length);
+    if (block.isNull()) return;
+    if (block.size() != target.size()) block = block.scaled(target.size(), Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    const bool mirrorX = across.Mirrored != sourceAcross.Mirrored;
+    const bool mirrorY = down.Mirrored != sourceDown.Mirrored;
+    if (mirrorX || mirrorY) block = block.mirrored(mirrorX, mirrorY);
+    QPainter& painter = Painter();
+    painter.setCompositionMode(CompositionOf(rop));
+    painter.drawImage(target.topLeft(), block);
+}
+
+void TCanvas::Draw(int x, int y, const TBitmap& bitmap) {
+    BitBlt(x, y, bitmap.Width(), bitmap.Height(), bitmap.Canvas(), 0, 0, FCopyMode);
+}
+
+void TCanvas::StretchDraw(const TRect& dest, const TBitmap& bitmap) {
+    CopyRect(dest, bitmap.Canvas(), Rect(0, 0, bitmap.Width(), bitmap.Height()));
+}
+
+}  // namespace qv8

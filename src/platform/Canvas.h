@@ -1,0 +1,131 @@
+#pragma once
+
+#include <QPainter>
+#include <QPoint>
+
+#include <memory>
+#include <span>
+
+#include "platform/Brush.h"
+#include "platform/Color.h"
+#include "platform/Font.h"
+#include "platform/Pen.h"
+#include "platform/Rect.h"
+
+namespace qv8 {
+
+class TBitmap;
+
+// Raster operations of block transfers: S is the source, D the destination.
+enum class TCopyMode {
+    cmBlackness,    // 0
+    cmDstInvert,    // NOT D
+    cmMergePaint,   // NOT S OR D
+    cmNotSrcCopy,   // NOT S
+    cmNotSrcErase,  // NOT (S OR D)
+    cmSrcAnd,       // S AND D
+    cmSrcCopy,      // S
+    cmSrcErase,     // S AND NOT D
+    cmSrcInvert,    // S XOR D
+    cmSrcPaint,     // S OR D
+    cmWhiteness,    // 1
+};
+
+// What Pixel() answers for a point it cannot read.
+constexpr TColor kInvalidColor = 0xFFFFFFFF;
+
+// A drawing surface with the classic raster semantics, over a QPainter:
+// - a line leaves out its end pixel;
+// - Rectangle and Ellipse leave out the right and bottom edge of the rectangle
+//   given (Rectangle(0, 0, 10, 5) paints columns 0..9 and rows 0..4);
+// - pen widths 0 and 1 both draw one pixel; wider pens are centred on the
+//   outline, and styled pens wider than one pixel draw solid;
+// - pen, brush, font and copy mode persist between calls;
+// - the pen mode applies to lines and to both outline and fill of shapes;
+//   FillRect, FrameRect and SetPixel always copy;
+// - a solid brush paints the gaps of styled lines in its colour, any other
+//   brush style leaves them (and the gaps of hatches) as they were;
+// - no antialiasing.
+// Between a monochrome canvas and a colour one, block transfers map colours
+// as the classic platform does: colour to monochrome, the source brush colour
+// becomes white (1) and every other colour black (0); monochrome to colour,
+// 1 becomes the destination brush colour and 0 its font colour.
+class TCanvas {
+public:
+    // Draws on the image (which must outlive the canvas), opening a painter
+    // when the first drawing call needs one.
+    explicit TCanvas(QImage& image);
+    // Draws through a painter that someone else opened (a paint event's).
+    explicit TCanvas(QPainter& painter);
+    ~TCanvas();
+    TCanvas(const TCanvas&) = delete;
+    TCanvas& operator=(const TCanvas&) = delete;
+
+    TPen& Pen() { return FPen; }
+    TBrush& Brush() { return FBrush; }
+    TFont& Font() { return FFont; }
+    const TPen& Pen() const { return FPen; }
+    const TBrush& Brush() const { return FBrush; }
+    const TFont& Font() const { return FFont; }
+    TCopyMode CopyMode() const { return FCopyMode; }
+    void SetCopyMode(TCopyMode value) { FCopyMode = value; }
+    bool Monochrome() const { return FMonochrome; }
+    void SetMonochrome(bool value) { FMonochrome = value; }
+
+    QPoint PenPos() const { return FPenPos; }
+    void SetPenPos(QPoint value) { FPenPos = value; }
+    void MoveTo(int x, int y);
+    void LineTo(int x, int y);
+    void Polyline(std::span<const QPoint> points);
+    void Polygon(std::span<const QPoint> points);
+
+    void Rectangle(int left, int top, int right, int bottom);
+    void Rectangle(const TRect& rect) { Rectangle(rect.Left, rect.Top, rect.Right, rect.Bottom); }
+    void Ellipse(int left, int top, int right, int bottom);
+    void Ellipse(const TRect& rect) { Ellipse(rect.Left, rect.Top, rect.Right, rect.Bottom); }
+    void FillRect(const TRect& rect);
+    void FrameRect(const TRect& rect);
+
+    // The colour of a pixel; kInvalidColor outside the surface or on a
+    // surface that cannot be read back (a window).
+    TColor Pixel(int x, int y) const;
+    void SetPixel(int x, int y, TColor color);
+
+    // Copies, stretching, the source rectangle of source onto dest with the
+    // copy mode. Source may be this canvas.
+    void CopyRect(const TRect& dest, const TCanvas& source, const TRect& sourceRect);
+    // The block transfer itself. A negative width or height mirrors: the
+    // pixels covered are then x + width + 1 .. x (and likewise for y).
+    void StretchBlt(int x, int y, int width, int height, const TCanvas& source, int sourceX, int sourceY,
+                    int sourceWidth, int sourceHeight, TCopyMode rop);
+    void BitBlt(int x, int y, int width, int height, const TCanvas& source, int sourceX, int sourceY,
+                TCopyMode rop) {
+        StretchBlt(x, y, width, height, source, sourceX, sourceY, width, height, rop);
+    }
+    void Draw(int x, int y, const TBitmap& bitmap);
+    void StretchDraw(const TRect& dest, const TBitmap& bitmap);
+
+    // The painter underneath, for drawing the canvas does not wrap.
+    QPainter& Painter();
+    // Ends a painter the canvas opened itself (before its image changes).
+    void Release();
+
+private:
+    const QImage* ReadableImage() const;
+    bool PrepareShape();
+    void DrawLines(std::span<const QPoint> points);
+    QImage SourceBlock(const TCanvas& source, int x, int y, int width, int height) const;
+    void FillBlock(const QRect& area, const QColor& color, QPainter::CompositionMode mode);
+
+    QImage* FImage = nullptr;
+    std::unique_ptr<QPainter> FOwnPainter;
+    QPainter* FPainter = nullptr;
+    TPen FPen;
+    TBrush FBrush;
+    TFont FFont;
+    TCopyMode FCopyMode = TCopyMode::cmSrcCopy;
+    bool FMonochrome = false;
+    QPoint FPenPos;
+};
+
+}  // namespace qv8

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <QString>
+
+#include <cstdint>
+
+#include "platform/Color.h"
+
+namespace qv8 {
+
+enum class TFontStyle : std::uint8_t { fsBold = 1, fsItalic = 2, fsUnderline = 4, fsStrikeOut = 8 };
+
+// A set of TFontStyle values.
+class TFontStyles {
+public:
+    constexpr TFontStyles() = default;
+    constexpr TFontStyles(TFontStyle style) : FBits(static_cast<std::uint8_t>(style)) {}
+    constexpr bool Contains(TFontStyle style) const { return (FBits & static_cast<std::uint8_t>(style)) != 0; }
+    constexpr TFontStyles operator|(TFontStyles other) const { return FromBits(FBits | other.FBits); }
+    constexpr TFontStyles Without(TFontStyle style) const {
+        return FromBits(FBits & ~static_cast<std::uint8_t>(style));
+    }
+    constexpr std::uint8_t Bits() const { return FBits; }
+    constexpr bool operator==(const TFontStyles&) const = default;
+    static constexpr TFontStyles FromBits(int bits) {
+        TFontStyles styles;
+        styles.FBits = static_cast<std::uint8_t>(bits & 0x0F);
+        return styles;
+    }
+
+private:
+    std::uint8_t FBits = 0;
+};
+
+constexpr TFontStyles operator|(TFontStyle a, TFontStyle b) { return TFontStyles(a) | TFontStyles(b); }
+
+enum class TFontPitch { fpDefault, fpVariable, fpFixed };
+
+// The canvas's font. Sizes follow the classic rule at 96 dots per inch: a
+// negative Height is the character height in pixels (without internal
+// leading), Size the height in points, Height = -MulDiv(Size, 96, 72).
+class TFont {
+public:
+    static constexpr int kPixelsPerInch = 96;
+
+    const QString& Name() const { return FName; }
+    void SetName(const QString& value) { FName = value; }
+    TColor Color() const { return FColor; }
+    void SetColor(TColor value) { FColor = value; }
+    int Height() const { return FHeight; }
+    void SetHeight(int value) { FHeight = value; }
+    int Size() const;
+    void SetSize(int points);
+    TFontStyles Style() const { return FStyle; }
+    void SetStyle(TFontStyles value) { FStyle = value; }
+    TFontPitch Pitch() const { return FPitch; }
+    void SetPitch(TFontPitch value) { FPitch = value; }
+
+private:
+    QString FName = QStringLiteral("MS Sans Serif");
+    TColor FColor = clWindowText;
+    int FHeight = -11;  // 8 points
+    TFontStyles FStyle;
+    TFontPitch FPitch = TFontPitch::fpDefault;
+};
+
+}  // namespace qv8

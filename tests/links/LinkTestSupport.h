@@ -1,0 +1,224 @@
+#pragma once
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "../support/TestGuiThread.h"
+#include "links/LinkCore.h"
+#include "links/LinkOwner.h"
+
+namespace qv8::test {
+
+// Generous: the tests must pass on a loaded two-core machine.
+inline constexpr std::chrono::seconds kWait{10};
+
+inline Bytes Frame(std::uint8_t command, Bytes payload = {}, std::uint8_t receiver = kDeviceAddress) {
+    LCmd cmd(receiver, command);
+    Bytes frame = cmd.ToBytes(kFramed);
+    if (payload.empty()) return frame;
+    // Rebuild with the payload: header, code, payload, end, check.
+    Bytes out{kDle, kStx, kEditorAddress, receiver, static_cast<std::uint8_t>(payload.size() + 1), command};
+    out.insert(out.end(), payload.begin(), payload.end());
+    out.push_back(kDle);
+    out.push_back(kEtx);
+    out.push_back(FrameCheck(out.data(), out.size()));
+    return out;
+}
+
+// A reply as the device sends it: from address 1 to the editor.
+inline Bytes Reply(std::uint8_t command, Bytes payload = {}) {
+    Bytes out{kDle, kStx, kDeviceAddress, kEditorAddress, static_cast<std::uint8_t>(payload.size() + 1), command};
+    out.insert(out.end(), payload.begin(), payload.end());
+    out.push_back(kDle);
+    out.push_back(kEtx);
+    out.push_back(FrameCheck(out.data(), out.size()));
+    return out;
+}
+
+// Stands in for the main window: records what the transports hand over.
+// Thread-safe, with waits on conditions.
+class RecordingOwner : public LinkOwner {
+public:
+    struct ReceivedFrame {
+        LinkId link = 0;
+        Bytes bytes;
+        std::uint32_t roundTripMs = 0;
+    };
+
+    // Runs inside the frame delivery (a reply handler).
+    std::function<void(const Bytes&)> onFrame;
+    // The raw writes, when a test wants them to go somewhere.
+    std::function<void(const std::uint8_t*, std::size_t)> usbWrite;
+    std::function<void(const std::uint8_t*, std::size_t)> netWrite;
+    std::function<void(const std::uint8_t*, std::size_t)> comWriteTrace;
+    std::function<void(const std::uint8_t*, std::size_t)> comReadTrace;
+
+    void OnLinkFrame(LinkId link, const Bytes& frame, std::uint32_t roundTripMs) override {
+        if (onFrame) onFrame(frame);
+        Record([&] { FFrames.push_back({link, frame, roundTripMs}); });
+    }
+    void OnLinkError(const LinkError& error) override {
+        Record([&] { FErrors.push_back(error); });
+    }
+    void UsbWriteReport(const std::uint8_t* bytes, std::size_t length) override {
+        Record([&] { FUsbWrites.emplace_back(bytes, bytes + length); });
+        if (usbWrite) usbWrite(bytes, length);
+    }
+    void NetWrite(const std::uint8_t* bytes, std::size_t length) override {
+        Record([&] { FNetWrites.emplace_back(bytes, bytes + length); });
+        if (netWrite) netWrite(bytes, length);
+    }
+    void TraceComWrite(const std::uint8_t* bytes, std::size_t length) override {
+        if (comWriteTrace) comWriteTrace(bytes, length);
+    }
+    void TraceComRead(const std::uint8_t* bytes, std::size_t length) override {
+        if (comReadTrace) comReadTrace(bytes, length);
+    }
+
+    std::vector<ReceivedFrame> Frames() const { return Copy(FFrames); }
+    std::vector<LinkError> Errors() const { return Copy(FErrors); }
+    std::vector<Bytes> UsbWrites() const { return Copy(FUsbWrites); }
+    std::vector<Bytes> NetWrites() const { return Copy(FNetWrites); }
+    void Clear() {
+        Record([&] {
+            FFrames.clear();
+            FErrors.clear();
+            FUsbWrites.clear();
+            FNetWrites.clear();
+        });
+    }
+
+    // Waits until the predicate over this owner holds; false on time-out.
+    bool WaitFor(const std::function<bool(const RecordingOwner&)>& done, std::chrono::milliseconds timeout = kWait) {
+        std::unique_lock lock(FMutex);
+        return FChanged.wait_for(lock, timeout, [&] {
+            lock.unlock();
+            const bool ok = done(*this);
+            lock.lock();
+            return ok;
+        });
+    }
+    bool WaitForFrames(std::size_t count) {
+        return WaitFor([count](const RecordingOwner& o) { return o.Frames().size() >= count; });
+    }
+    bool WaitForErrors(std::size_t count) {
+        return WaitFor([count](const RecordingOwner& o) { return o.Errors().size() >= count; });
+    }
+
+private:
+    template <class F>
+    void Record(F&& change) {
+        {
+            std::lock_guard lock(FMutex);
+            change();
+        }
+        FChanged.notify_all();
+    }
+    template <class T>
+    T Copy(const T& value) const {
+        std::lock_guard lock(FMutex);
+        return value;
+    }
+
+    mutable std::mutex FMutex;
+    std::condition_variable FChanged;
+    std::vector<ReceivedFrame> FFrames;
+    std::vector<LinkError> FErrors;
+    std::vector<Bytes> FUsbWrites;
+    std::vector<Bytes> FNetWrites;
+};
+
+// The shared link core on a virtual clock, single-threaded: the test plays
+// the worker's wake-ups (a frame to write, received bytes, time-outs measured
+// from the last wake-up) and the GUI thread's timers, in time order.
+class VirtualLink : public LinkPort {
+public:
+    using Ms = std::chrono::milliseconds;
+
+    struct Write {
+        long long atMs;
+        Bytes bytes;
+    };
+    struct TimedError {
+        long long atMs;
+        LinkError error;
+    };
+
+    explicit VirtualLink(const LinkProfile& profile, std::uint8_t keepAliveAddress = kDeviceAddress)
+        : core(profile, owner, gui, timers, *this, keepAliveAddress, [this] { return timers.Now().count() * 1'000'000; }) {
+        core.SetOpen(true);
+    }
+
+    RecordingOwner owner;
+    ManualGuiThread gui;
+    ManualTimerFactory timers;
+    LinkCore core;
+    std::vector<Write> writes;
+
+    long long Now() const { return timers.Now().count(); }
+
+    void Send(const Bytes& frame, std::uint8_t noMerge = kMayMerge) {
+        core.Send(frame, noMerge);
+        Settle();
+    }
+    void Receive(const Bytes& bytes) {
+        FLastWake = timers.Now();
+        core.OnBytes(bytes, {});
+        Settle();
+    }
+    // Lets virtual time pass, with the worker's time-outs and the timers.
+    void Advance(Ms by) {
+        const Ms target = timers.Now() + by;
+        for (;;) {
+            Settle();
+            const Ms timeoutAt = FLastWake + Ms(core.Timeout());
+            const std::optional<Ms> timerAt = timers.NextDue();
+            if (timerAt && *timerAt <= timeoutAt && *timerAt <= target) {
+                timers.AdvanceTo(*timerAt);
+            } else if (timeoutAt <= target) {
+                timers.AdvanceTo(timeoutAt);
+                FLastWake = timeoutAt;
+                core.OnTimeout();
+            } else {
+                break;
+            }
+        }
+        timers.AdvanceTo(target);
+        Settle();
+    }
+
+    std::vector<TimedError> Errors() const { return FErrors; }
+    std::vector<long long> WriteTimes() const {
+        std::vector<long long> times;
+        for (const Write& w : writes) times.push_back(w.atMs);
+        return times;
+    }
+
+private:
+    void WakeTransmit() override { FTransmitSignalled = true; }
+    void WriteFrame(const Bytes& frame) override { writes.push_back({Now(), frame}); }
+
+    void Settle() {
+        while (FTransmitSignalled) {
+            FTransmitSignalled = false;
+            FLastWake = timers.Now();
+            core.OnTransmitEvent();
+        }
+        const std::size_t before = owner.Errors().size();
+        gui.RunPosted();
+        const auto errors = owner.Errors();
+        for (std::size_t i = before; i < errors.size(); ++i) FErrors.push_back({Now(), errors[i]});
+    }
+
+    bool FTransmitSignalled = false;
+    Ms FLastWake{0};
+    std::vector<TimedError> FErrors;
+};
+
+}  // namespace qv8::test

@@ -1,0 +1,470 @@
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QPainter>
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "platform/Bitmap.h"
+#include "platform/Canvas.h"
+
+namespace qv8 {
+namespace {
+
+// The pixels of a bitmap as rows of characters: '.' white, '#' black, 'r'
+// red, 'g' green, 'b' blue, '?' anything else.
+std::vector<std::string> Picture(const TBitmap& bitmap) {
+    std::vector<std::string> rows;
+    for (int y = 0; y < bitmap.Height(); ++y) {
+        std::string row;
+        for (int x = 0; x < bitmap.Width(); ++x) {
+            switch (bitmap.Canvas().Pixel(x, y)) {
+                case clWhite: row += '.'; break;
+                case clBlack: row += '#'; break;
+                case clRed: row += 'r'; break;
+                case clLime: row += 'g'; break;
+                case clBlue: row += 'b'; break;
+                default: row += '?'; break;
+            }
+        }
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+class CanvasTest : public testing::Test {
+protected:
+    CanvasTest() : FBitmap(12, 8) { Clear(clWhite); }
+
+    void Clear(TColor color) {
+        Canvas().Brush().SetColor(color);
+        Canvas().FillRect(Rect(0, 0, FBitmap.Width(), FBitmap.Height()));
+    }
+    TCanvas& Canvas() { return FBitmap.Canvas(); }
+    int CountOf(TColor color) const {
+        int count = 0;
+        for (int y = 0; y < FBitmap.Height(); ++y)
+            for (int x = 0; x < FBitmap.Width(); ++x) count += FBitmap.Canvas().Pixel(x, y) == color ? 1 : 0;
+        return count;
+    }
+
+    TBitmap FBitmap;
+};
+
+TEST_F(CanvasTest, LineLeavesOutItsEndPixel) {
+    const struct {
+        QPoint from, to;
+        int pixels;
+    } cases[] = {
+        {{1, 1}, {8, 1}, 7}, {{8, 3}, {1, 3}, 7}, {{10, 0}, {10, 6}, 6},
+        {{1, 2}, {7, 7}, 6}, {{7, 7}, {1, 1}, 6}, {{4, 4}, {5, 5}, 1},
+    };
+    for (const auto& c : cases) {
+        Clear(clWhite);
+        Canvas().MoveTo(c.from.x(), c.from.y());
+        Canvas().LineTo(c.to.x(), c.to.y());
+        EXPECT_EQ(Canvas().Pixel(c.from.x(), c.from.y()), clBlack) << c.from.x() << "," << c.from.y();
+        EXPECT_EQ(Canvas().Pixel(c.to.x(), c.to.y()), clWhite) << c.to.x() << "," << c.to.y();
+        EXPECT_EQ(CountOf(clBlack), c.pixels);
+        EXPECT_EQ(Canvas().PenPos(), c.to);
+    }
+    Clear(clWhite);
+    Canvas().MoveTo(3, 3);
+    Canvas().LineTo(3, 3);  // a line of no length paints nothing
+    EXPECT_EQ(CountOf(clBlack), 0);
+}
+
+TEST_F(CanvasTest, PenWidthsZeroAndOneAreOnePixelAndTwoIsTwo) {
+    for (int width : {0, 1, 2}) {
+        Clear(clWhite);
+        Canvas().Pen().SetWidth(width);
+        Canvas().MoveTo(2, 4);
+        Canvas().LineTo(9, 4);
+        int rows = 0;
+        for (int y = 0; y < 8; ++y) rows += Canvas().Pixel(5, y) == clBlack ? 1 : 0;
+        EXPECT_EQ(rows, width == 2 ? 2 : 1) << "width " << width;
+        EXPECT_EQ(Canvas().Pixel(5, 4), clBlack);
+        if (width <= 1) {
+            EXPECT_EQ(CountOf(clBlack), 7);
+        }
+    }
+}
+
+TEST_F(CanvasTest, RectangleLeavesOutTheRightAndBottomEdge) {
+    Canvas().Brush().SetColor(clRed);
+    Canvas().Rectangle(1, 1, 7, 6);
+    const std::vector<std::string> expected = {
+        "............",
+        ".######.....",
+        ".#rrrr#.....",
+        ".#rrrr#.....",
+        ".#rrrr#.....",
+        ".######.....",
+        "............",
+        "............",
+    };
+    EXPECT_EQ(Picture(FBitmap), expected);
+}
+
+TEST_F(CanvasTest, RectangleWithoutPenFillsOneColumnAndRowLess) {
+    Canvas().Brush().SetColor(clRed);
+    Canvas().Pen().SetStyle(TPenStyle::psClear);
+    Canvas().Rectangle(Rect(1, 1, 5, 4));
+    Canvas().Rectangle(Rect(7, 1, 8, 4));  // one column wide: nothing left to fill
+    const std::vector<std::string> expected = {
+        "............",
+        ".rrr........",
+        ".rrr........",
+        "............",
+    };
+    const std::vector<std::string> picture = Picture(FBitmap);
+    EXPECT_EQ(std::vector<std::string>(picture.begin(), picture.begin() + 4), expected);
+}
+
+TEST_F(CanvasTest, ClearBrushLeavesTheInteriorAndThinShapesAreAllOutline) {
+    Clear(clLime);
+    Canvas().Brush().SetStyle(TBrushStyle::bsClear);
+    Canvas().Rectangle(0, 0, 5, 4);
+    Canvas().Rectangle(6, 0, 7, 3);   // one column: a vertical line of 3
+    Canvas().Rectangle(8, 0, 8, 3);   // no width: nothing
+    Canvas().Rectangle(11, 5, 9, 2);  // corners in any order
+    const std::vector<std::string> expected = {
+        "#####g#ggggg",
+        "#ggg#g#ggggg",
+        "#ggg#g#gg##g",
+        "#####gggg##g",
+        "ggggggggg##g",
+        "gggggggggggg",
+        "gggggggggggg",
+        "gggggggggggg",
+    };
+    EXPECT_EQ(Picture(FBitmap), expected);
+}
+
+TEST_F(CanvasTest, EllipseStaysInsideItsRectangleLessRightAndBottom) {
+    TBitmap bitmap(20, 16);
+    TCanvas& canvas = bitmap.Canvas();
+    canvas.Brush().SetColor(clWhite);
+    canvas.FillRect(Rect(0, 0, 20, 16));
+    canvas.Brush().SetColor(clRed);
+    canvas.Ellipse(2, 3, 17, 14);
+    int minX = 99, maxX = -1, minY = 99, maxY = -1;
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 20; ++x)
+            if (canvas.Pixel(x, y) != clWhite) {
+                minX = std::min(minX, x);
+                maxX = std::max(maxX, x);
+                minY = std::min(minY, y);
+                maxY = std::max(maxY, y);
+            }
+    EXPECT_EQ(minX, 2);
+    EXPECT_EQ(maxX, 16);
+    EXPECT_EQ(minY, 3);
+    EXPECT_EQ(maxY, 13);
+    EXPECT_EQ(canvas.Pixel(9, 8), clRed);    // the brush inside
+    EXPECT_EQ(canvas.Pixel(2, 8), clBlack);  // the pen on the outline
+    EXPECT_EQ(canvas.Pixel(2, 3), clWhite);  // corners stay outside
+}
+
+TEST_F(CanvasTest, FillRectAndFrameRectCoverTheRectangleExactlyWhateverThePenMode) {
+    Canvas().Pen().SetMode(TPenMode::pmXor);
+    Canvas().Brush().SetColor(clRed);
+    Canvas().FillRect(Rect(1, 1, 4, 3));
+    Canvas().Brush().SetColor(clBlue);
+    Canvas().FrameRect(Rect(5, 0, 10, 5));
+    Canvas().FillRect(Rect(11, 0, 11, 5));  // empty: nothing
+    const std::vector<std::string> expected = {
+        ".....bbbbb..",
+        ".rrr.b...b..",
+        ".rrr.b...b..",
+        ".....b...b..",
+        ".....bbbbb..",
+        "............",
+        "............",
+        "............",
+    };
+    EXPECT_EQ(Picture(FBitmap), expected);
+}
+
+// Every hatch repeats every 8 pixels, paints only in the brush colour and
+// leaves the gaps as they were.
+TEST_F(CanvasTest, HatchBrushesRepeatEveryEightPixelsAndLeaveTheGaps) {
+    const struct {
+        TBrushStyle style;
+        bool rows, columns, diagonal;
+    } cases[] = {
+        {TBrushStyle::bsHorizontal, true, false, false}, {TBrushStyle::bsVertical, false, true, false},
+        {TBrushStyle::bsCross, true, true, false},       {TBrushStyle::bsFDiagonal, false, false, true},
+        {TBrushStyle::bsBDiagonal, false, false, true},  {TBrushStyle::bsDiagCross, false, false, true},
+    };
+    for (const auto& c : cases) {
+        TBitmap bitmap(24, 24);
+        TCanvas& canvas = bitmap.Canvas();
+        canvas.Brush().SetColor(clLime);
+        canvas.FillRect(Rect(0, 0, 24, 24));
+        canvas.Brush().SetColor(clBlue);
+        canvas.Brush().SetStyle(c.style);
+        canvas.Pen().SetStyle(TPenStyle::psClear);
+        canvas.Rectangle(0, 0, 25, 25);
+        int blue = 0, green = 0;
+        bool fullRow = false, fullColumn = false;
+        for (int y = 0; y < 24; ++y) {
+            bool row = true, column = true;
+            for (int x = 0; x < 24; ++x) {
+                const TColor pixel = canvas.Pixel(x, y);
+                EXPECT_TRUE(pixel == clBlue || pixel == clLime);
+                blue += pixel == clBlue ? 1 : 0;
+                green += pixel == clLime ? 1 : 0;
+                if (y < 16 && x < 16) {
+                    EXPECT_EQ(pixel, canvas.Pixel(x + 8, y + 8));
+                }
+                row = row && pixel == clBlue;
+                column = column && canvas.Pixel(y, x) == clBlue;
+            }
+            fullRow = fullRow || row;
+            fullColumn = fullColumn || column;
+        }
+        const int style = static_cast<int>(c.style);
+        EXPECT_GT(blue, 0) << style;
+        EXPECT_GT(green, blue) << style;
+        EXPECT_EQ(fullRow, c.rows) << style;
+        EXPECT_EQ(fullColumn, c.columns) << style;
+        if (c.diagonal) {
+            EXPECT_EQ(blue % 24, 0) << style;  // whole diagonals, as many pixels per row
+        }
+    }
+}
+
+TEST_F(CanvasTest, XorPenModeDrawnTwiceRestoresThePicture) {
+    Canvas().Brush().SetColor(clRed);
+    Canvas().FillRect(Rect(0, 0, 6, 8));
+    Canvas().Brush().SetColor(clLime);
+    Canvas().FillRect(Rect(6, 0, 12, 8));
+    const std::vector<std::string> before = Picture(FBitmap);
+
+    TCanvas& canvas = Canvas();
+    canvas.Pen().SetMode(TPenMode::pmXor);
+    canvas.Pen().SetColor(clWhite);
+    canvas.Brush().SetColor(clBlue);
+    const auto drawAll = [&] {
+        canvas.Rectangle(1, 1, 11, 7);
+        canvas.MoveTo(0, 7);
+        canvas.LineTo(12, 7);
+    };
+    drawAll();
+    EXPECT_EQ(canvas.Pixel(1, 1), ColorToRGB(clRed ^ clWhite));   // outline
+    EXPECT_EQ(canvas.Pixel(3, 3), ColorToRGB(clRed ^ clBlue));    // fill
+    EXPECT_EQ(canvas.Pixel(10, 6), ColorToRGB(clLime ^ clWhite)); // last outline pixel, touched once
+    EXPECT_NE(Picture(FBitmap), before);
+    drawAll();
+    EXPECT_EQ(Picture(FBitmap), before);
+}
+
+TEST_F(CanvasTest, NotPenModeInvertsADottedFrameAndRestoresIt) {
+    Clear(clLime);
+    TCanvas& canvas = Canvas();
+    canvas.Pen().SetMode(TPenMode::pmNot);
+    canvas.Pen().SetStyle(TPenStyle::psDot);
+    canvas.Brush().SetStyle(TBrushStyle::bsClear);
+    canvas.Rectangle(0, 0, 12, 8);
+    EXPECT_EQ(canvas.Pixel(0, 0), RGB(255, 0, 255));  // the inverse of lime
+    EXPECT_EQ(canvas.Pixel(4, 4), clLime);
+    EXPECT_GT(CountOf(clLime), 12 * 8 - 36);  // dots, not a solid frame
+    canvas.Rectangle(0, 0, 12, 8);
+    EXPECT_EQ(CountOf(clLime), 12 * 8);
+}
+
+TEST_F(CanvasTest, StyledPenGapsTakeTheSolidBrushColourOrStayClear) {
+    TBitmap bitmap(30, 2);
+    TCanvas& canvas = bitmap.Canvas();
+    canvas.Brush().SetColor(clLime);
+    canvas.FillRect(Rect(0, 0, 30, 2));
+    canvas.Brush().SetStyle(TBrushStyle::bsClear);
+    canvas.Pen().SetStyle(TPenStyle::psDot);
+    canvas.MoveTo(0, 0);
+    canvas.LineTo(30, 0);
+    canvas.Brush().SetStyle(TBrushStyle::bsSolid);
+    canvas.Brush().SetColor(clRed);
+    canvas.MoveTo(0, 1);
+    canvas.LineTo(30, 1);
+    const std::vector<std::string> expected = {
+        "###ggg###ggg###ggg###ggg###ggg",
+        "###rrr###rrr###rrr###rrr###rrr",
+    };
+    EXPECT_EQ(Picture(bitmap), expected);
+}
+
+TEST_F(CanvasTest, WidePensDrawStyledLinesSolid) {
+    Canvas().Pen().SetStyle(TPenStyle::psDash);
+    Canvas().Pen().SetWidth(2);
+    Canvas().MoveTo(0, 4);
+    Canvas().LineTo(12, 4);
+    for (int x = 1; x < 11; ++x) EXPECT_EQ(Canvas().Pixel(x, 4), clBlack) << x;
+}
+
+TEST_F(CanvasTest, PixelsAreReadAndWrittenDirectly) {
+    Canvas().Pen().SetMode(TPenMode::pmXor);  // pixels ignore the pen mode
+    Canvas().SetPixel(3, 2, clBtnFace);
+    Canvas().SetPixel(40, 2, clRed);          // outside: ignored
+    EXPECT_EQ(Canvas().Pixel(3, 2), ColorToRGB(clBtnFace));
+    EXPECT_EQ(Canvas().Pixel(4, 2), clWhite);
+    EXPECT_EQ(Canvas().Pixel(-1, 0), kInvalidColor);
+    EXPECT_EQ(Canvas().Pixel(12, 0), kInvalidColor);
+    EXPECT_EQ(Canvas().Pixel(0, 8), kInvalidColor);
+}
+
+TEST_F(CanvasTest, StateOutlivesTheCallsAndAResize) {
+    Canvas().Pen().SetColor(clRed);
+    Canvas().Brush().SetColor(clBlue);
+    Canvas().Rectangle(0, 0, 3, 3);
+    FBitmap.SetSize(14, 9);  // new pixels black, the old picture kept
+    Canvas().Rectangle(3, 0, 6, 3);
+    EXPECT_EQ(Canvas().Pixel(0, 0), clRed);
+    EXPECT_EQ(Canvas().Pixel(1, 1), clBlue);
+    EXPECT_EQ(Canvas().Pixel(3, 0), clRed);
+    EXPECT_EQ(Canvas().Pixel(4, 1), clBlue);
+    EXPECT_EQ(Canvas().Pixel(13, 8), clBlack);
+    EXPECT_EQ(Canvas().Pixel(11, 7), clWhite);
+}
+
+TEST_F(CanvasTest, CanvasOverAForeignPainterMapsItsOrigin) {
+    QImage image(10, 10, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.translate(3, 2);
+    TCanvas canvas(painter);
+    canvas.SetPixel(0, 0, clRed);
+    canvas.Brush().SetColor(clBlue);
+    canvas.FillRect(Rect(1, 1, 3, 2));
+    EXPECT_EQ(canvas.Pixel(0, 0), clRed);
+    EXPECT_EQ(canvas.Pixel(2, 1), clBlue);
+    painter.end();
+    EXPECT_EQ(image.pixel(3, 2), qRgb(255, 0, 0));
+    EXPECT_EQ(image.pixel(5, 3), qRgb(0, 0, 255));
+    EXPECT_EQ(image.pixel(6, 3), qRgb(255, 255, 255));
+}
+
+class CanvasBlockTransferTest : public testing::Test {
+protected:
+    // A 4 x 2 source: r g b # / . r g b
+    CanvasBlockTransferTest() : FSource(4, 2) {
+        const TColor colors[2][4] = {{clRed, clLime, clBlue, clBlack}, {clWhite, clRed, clLime, clBlue}};
+        for (int y = 0; y < 2; ++y)
+            for (int x = 0; x < 4; ++x) FSource.Canvas().SetPixel(x, y, colors[y][x]);
+        FDest.SetSize(8, 4);
+        FDest.Canvas().Brush().SetColor(clWhite);
+        FDest.Canvas().FillRect(Rect(0, 0, 8, 4));
+    }
+
+    TBitmap FSource;
+    TBitmap FDest;
+};
+
+TEST_F(CanvasBlockTransferTest, CopyStretchAndMirror) {
+    FDest.Canvas().Draw(1, 1, FSource);
+    EXPECT_EQ(Picture(FDest), (std::vector<std::string>{"........", ".rgb#...", "..rgb...", "........"}));
+
+    FDest.Canvas().CopyRect(Rect(0, 0, 8, 4), FSource.Canvas(), Rect(0, 0, 4, 2));
+    EXPECT_EQ(Picture(FDest), (std::vector<std::string>{"rrggbb##", "rrggbb##", "..rrggbb", "..rrggbb"}));
+
+    // Negative extents mirror around the origin pixel, which stays covered.
+    FDest.Canvas().StretchBlt(7, 3, -4, -2, FSource.Canvas(), 0, 0, 4, 2, TCopyMode::cmSrcCopy);
+    EXPECT_EQ(Picture(FDest)[2], "..rrbgr.");
+    EXPECT_EQ(Picture(FDest)[3], "..rr#bgr");
+}
+
+TEST_F(CanvasBlockTransferTest, CopiesInsideOneCanvasReadTheBlockBeforeWriting) {
+    TCanvas& canvas = FDest.Canvas();
+    canvas.Draw(0, 0, FSource);
+    canvas.BitBlt(2, 0, 4, 2, canvas, 0, 0, TCopyMode::cmSrcCopy);  // overlapping
+    EXPECT_EQ(Picture(FDest)[0], "rgrgb#..");
+    EXPECT_EQ(Picture(FDest)[1], ".r.rgb..");
+}
+
+TEST_F(CanvasBlockTransferTest, RasterOperationsCombineSourceAndDestination) {
+    const struct {
+        TCopyMode mode;
+        TColor source, dest, result;
+    } cases[] = {
+        {TCopyMode::cmSrcCopy, 0x00F0F0, 0x0F0F0F, 0x00F0F0},
+        {TCopyMode::cmSrcAnd, 0x00F0F0, 0x0F0FFF, 0x0000F0},
+        {TCopyMode::cmSrcPaint, 0x00F0F0, 0x0F0F0F, 0x0FFFFF},
+        {TCopyMode::cmSrcInvert, 0x00F0FF, 0x0F0F0F, 0x0FFFF0},
+        {TCopyMode::cmSrcErase, 0x00F0FF, 0x0F0F0F, 0x00F0F0},
+        {TCopyMode::cmNotSrcCopy, 0x00F0F0, 0x0F0F0F, 0xFF0F0F},
+        {TCopyMode::cmNotSrcErase, 0x00F0F0, 0x0F000F, 0xF00F00},
+        {TCopyMode::cmMergePaint, 0x00F0F0, 0x0F0000, 0xFF0F0F},
+        {TCopyMode::cmDstInvert, 0x00F0F0, 0x0F0F0F, 0xF0F0F0},
+        {TCopyMode::cmBlackness, 0x00F0F0, 0x0F0F0F, 0x000000},
+        {TCopyMode::cmWhiteness, 0x00F0F0, 0x0F0F0F, 0xFFFFFF},
+    };
+    for (const auto& c : cases) {
+        TBitmap source(1, 1), dest(1, 1);
+        source.Canvas().SetPixel(0, 0, c.source);
+        dest.Canvas().SetPixel(0, 0, c.dest);
+        dest.Canvas().SetCopyMode(c.mode);
+        dest.Canvas().Draw(0, 0, source);
+        EXPECT_EQ(dest.Canvas().Pixel(0, 0), c.result) << static_cast<int>(c.mode);
+    }
+}
+
+// The classic transparent copy: a monochrome mask of the transparent colour
+// ANDed onto the destination, then the picture with that colour turned black
+// ORed over it. Exercises both directions of the monochrome mapping.
+TEST_F(CanvasBlockTransferTest, MonochromeMaskCopiesLeaveTheTransparentColourOut) {
+    for (TColor transparent : {clRed, clBlack}) {
+        TBitmap picture(4, 2);
+        picture.Canvas().Draw(0, 0, FSource);
+        TBitmap mask(4, 2);
+        mask.SetMonochrome(true);
+        picture.Canvas().Brush().SetColor(transparent);
+        mask.Canvas().Draw(0, 0, picture);  // 1 where the picture is transparent
+        if (transparent != clBlack) {
+            picture.Canvas().Brush().SetColor(clBlack);
+            picture.Canvas().Font().SetColor(clWhite);
+            picture.Canvas().SetCopyMode(TCopyMode::cmSrcAnd);
+            picture.Canvas().Draw(0, 0, mask);
+        }
+        FDest.Canvas().Brush().SetColor(clLime);
+        FDest.Canvas().FillRect(Rect(0, 0, 8, 4));
+        FDest.Canvas().Brush().SetColor(clWhite);
+        FDest.Canvas().Font().SetColor(clBlack);
+        FDest.Canvas().SetCopyMode(TCopyMode::cmSrcAnd);
+        FDest.Canvas().Draw(1, 1, mask);
+        FDest.Canvas().SetCopyMode(TCopyMode::cmSrcPaint);
+        FDest.Canvas().Draw(1, 1, picture);
+        if (transparent == clRed) {
+            EXPECT_EQ(Picture(FDest)[1], "gggb#ggg");  // red left out
+            EXPECT_EQ(Picture(FDest)[2], "g.ggbggg");
+        } else {
+            EXPECT_EQ(Picture(FDest)[1], "grgbgggg");  // black left out
+            EXPECT_EQ(Picture(FDest)[2], "g.rgbggg");
+        }
+        EXPECT_EQ(Picture(FDest)[0], "gggggggg");
+    }
+}
+
+TEST(CanvasBitmap, MonochromeKeepsWhiteAndBlackensTheRest) {
+    TBitmap bitmap(3, 1);
+    bitmap.Canvas().SetPixel(0, 0, clWhite);
+    bitmap.Canvas().SetPixel(1, 0, clBtnFace);
+    bitmap.Canvas().SetPixel(2, 0, clBlack);
+    bitmap.SetMonochrome(true);
+    EXPECT_TRUE(bitmap.Monochrome());
+    EXPECT_EQ(bitmap.Canvas().Pixel(0, 0), clWhite);
+    EXPECT_EQ(bitmap.Canvas().Pixel(1, 0), clBlack);
+    EXPECT_EQ(bitmap.Canvas().Pixel(2, 0), clBlack);
+
+    TBitmap copy;
+    copy.Assign(bitmap);
+    EXPECT_TRUE(copy.Monochrome());
+    EXPECT_EQ(copy.Width(), 3);
+    EXPECT_EQ(copy.Canvas().Pixel(0, 0), clWhite);
+    copy.SetSize(0, 5);
+    EXPECT_TRUE(copy.Empty());
+}
+
+}  // namespace
+}  // namespace qv8
