@@ -6,7 +6,7 @@ namespace qv8 {
 
 EventLink::EventLink(const LinkProfile& profile, LinkOwner& owner, GuiThread& gui, TimerFactory& timers,
                      RawWrite rawWrite, std::uint8_t keepAliveAddress, LinkCore::Clock clock)
-    : FCore(profile, owner, gui, timers, *this, keepAliveAddress, std::move(clock)), FRawWrite(std::move(rawWrite)) {}
+    : FCore(profile, owner, gui, timers, FPortView, keepAliveAddress, std::move(clock)), FRawWrite(std::move(rawWrite)) {}
 
 EventLink::~EventLink() { EventLink::Close(); }
 

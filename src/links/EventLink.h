@@ -17,13 +17,13 @@ namespace qv8 {
 // through the owner's raw write on the worker thread, and received bytes are
 // pushed in by the owner on the GUI thread. Pushed bytes are queued, never
 // overwritten by a later push.
-class EventLink : public LinkPort {
+class EventLink {
 public:
     using RawWrite = std::function<void(const std::uint8_t* bytes, std::size_t length)>;
 
     EventLink(const LinkProfile& profile, LinkOwner& owner, GuiThread& gui, TimerFactory& timers, RawWrite rawWrite,
               std::uint8_t keepAliveAddress, LinkCore::Clock clock = {});
-    ~EventLink() override;
+    virtual ~EventLink();
     EventLink(const EventLink&) = delete;
     EventLink& operator=(const EventLink&) = delete;
 
@@ -47,11 +47,29 @@ protected:
     virtual void OnOpening() {}
     virtual void OnClosing() {}
 
+private:
+    // The worker's view of the link. A member rather than a base, so that the
+    // worker's calls never read this object's vtable, which a derived class's
+    // destructor changes before the worker has been joined.
+    class Port : public LinkPort {
+    public:
+        explicit Port(EventLink& link) : FLink(link) {}
+        void WakeTransmit() override { FLink.WakeTransmit(); }
+        void WriteFrame(const Bytes& frame) override { FLink.WriteFrame(frame); }
+        bool DeliversFrames() const override { return FLink.DeliversFrames(); }
+
+    private:
+        EventLink& FLink;
+    };
+    Port FPortView{*this};
+
+protected:
     LinkCore FCore;
 
 private:
-    void WakeTransmit() override;
-    void WriteFrame(const Bytes& frame) override { FRawWrite(frame.data(), frame.size()); }
+    void WakeTransmit();
+    void WriteFrame(const Bytes& frame) { FRawWrite(frame.data(), frame.size()); }
+    bool DeliversFrames() const { return true; }
     void Run(std::stop_token stop);
     Bytes TakeReceived();
     void CloseEvents();

@@ -26,7 +26,7 @@ bool WithinPrecondition(int portNo, unsigned baudRate) {
 }  // namespace
 
 LComm::LComm(LinkOwner& owner, GuiThread& gui, TimerFactory& timers, const SerialPortLister& ports, LinkCore::Clock clock)
-    : FCore(kSerialProfile, owner, gui, timers, *this, kDeviceAddress, std::move(clock)), FPorts(ports) {}
+    : FCore(kSerialProfile, owner, gui, timers, FPortView, kDeviceAddress, std::move(clock)), FPorts(ports) {}
 
 LComm::~LComm() { LComm::Close(); }
 

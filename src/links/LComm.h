@@ -15,13 +15,13 @@ namespace qv8 {
 // The serial link's lower half: opens a serial port by its number in the
 // system's list and runs a worker that reads the port, writes the pending
 // frame and resends it on time-out.
-class LComm : public LinkPort {
+class LComm {
 public:
     static constexpr unsigned kLinkBaudRate = 115200;  // frames at other rates are not handed on
 
     LComm(LinkOwner& owner, GuiThread& gui, TimerFactory& timers, const SerialPortLister& ports,
           LinkCore::Clock clock = {});
-    ~LComm() override;
+    virtual ~LComm();
     LComm(const LComm&) = delete;
     LComm& operator=(const LComm&) = delete;
 
@@ -47,12 +47,29 @@ protected:
     virtual void OnOpening() {}
     virtual void OnClosing() {}
 
+private:
+    // The worker's view of the link. A member rather than a base, so that the
+    // worker's calls never read this object's vtable, which a derived class's
+    // destructor changes before the worker has been joined.
+    class Port : public LinkPort {
+    public:
+        explicit Port(LComm& link) : FLink(link) {}
+        void WakeTransmit() override { FLink.WakeTransmit(); }
+        void WriteFrame(const Bytes& frame) override { FLink.WriteFrame(frame); }
+        bool DeliversFrames() const override { return FLink.DeliversFrames(); }
+
+    private:
+        LComm& FLink;
+    };
+    Port FPortView{*this};
+
+protected:
     LinkCore FCore;
 
 private:
-    void WakeTransmit() override;
-    void WriteFrame(const Bytes& frame) override;
-    bool DeliversFrames() const override { return FBaudRate == kLinkBaudRate; }
+    void WakeTransmit();
+    void WriteFrame(const Bytes& frame);
+    bool DeliversFrames() const { return FBaudRate == kLinkBaudRate; }
 
     void Run(std::stop_token stop);
     // Reads what the port holds into the assembler; false on a port error.

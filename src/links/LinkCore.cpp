@@ -36,6 +36,7 @@ void LinkCore::Write(const Bytes& frame) {
     {
         std::lock_guard lock(FTransmitGuard);
         FPending = frame;
+        FPendingWritten = false;
     }
     if (FProfile.traceSerial) FOwner.TraceComWrite(frame.data(), frame.size());
     FPort.WakeTransmit();
@@ -126,7 +127,7 @@ void LinkCore::OnFailure(int code) {
 void LinkCore::FrameComplete(const Bytes& frame, std::stop_token stop) {
     const std::uint32_t elapsed = ElapsedMs();
     // The frame answers the pending one: a later time-out must not repeat it.
-    ClearPending();
+    ClearAnsweredPending();
     if (FProfile.traceSerial) FOwner.TraceComRead(frame.data(), frame.size());
     if (FPort.DeliversFrames()) {
         const bool delivered = FGui.InvokeSync([&] { FOwner.OnLinkFrame(FId, frame, elapsed); }, stop);
@@ -151,6 +152,7 @@ void LinkCore::WritePending() {
         std::lock_guard lock(FTransmitGuard);
         if (FPending.empty()) return;
         frame = FPending;
+        FPendingWritten = true;
     }
     FPort.WriteFrame(frame);
 }
@@ -164,6 +166,11 @@ ResendRule::Pending LinkCore::PendingForRule() {
 void LinkCore::ClearPending() {
     std::lock_guard lock(FTransmitGuard);
     FPending.clear();
+}
+
+void LinkCore::ClearAnsweredPending() {
+    std::lock_guard lock(FTransmitGuard);
+    if (FPendingWritten) FPending.clear();
 }
 
 std::uint8_t LinkCore::PendingByte(std::size_t index) {

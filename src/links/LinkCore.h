@@ -101,6 +101,7 @@ private:
     void WritePending();
     ResendRule::Pending PendingForRule();
     void ClearPending();
+    void ClearAnsweredPending();
     std::uint8_t PendingByte(std::size_t index);
     std::uint32_t ElapsedMs();
     void Notify(int code, int arg);
@@ -126,6 +127,7 @@ private:
     // The pending frame (the transmit buffer). Its guard is held only to copy.
     std::mutex FTransmitGuard;
     Bytes FPending;
+    bool FPendingWritten = false;  // a frame not yet written cannot have been answered
 
     // Queue, busy flag, merge mark and send time. Held only for the decision.
     mutable std::mutex FQueueGuard;

@@ -1,5 +1,6 @@
 #include "platform/Canvas.h"
 
+#include <QFontMetrics>
 #include <QImage>
 #include <QPainter>
 #include <QPen>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "platform/Bitmap.h"
+#include "platform/Rounding.h"
 
 namespace qv8 {
 
@@ -422,6 +424,60 @@ void TCanvas::Draw(int x, int y, const TBitmap& bitmap) {
 
 void TCanvas::StretchDraw(const TRect& dest, const TBitmap& bitmap) {
     CopyRect(dest, bitmap.Canvas(), Rect(0, 0, bitmap.Width(), bitmap.Height()));
+}
+
+namespace {
+
+// The top-left corner of a text cell relative to its reference point.
+QPoint CellOffset(unsigned align, int width, const QFontMetrics& metrics) {
+    int x = 0;
+    if ((align & TA_CENTER) == TA_CENTER) x = -Div(width, 2);
+    else if ((align & TA_RIGHT) != 0) x = -width;
+    int y = 0;
+    if ((align & TA_BASELINE) == TA_BASELINE) y = -metrics.ascent();
+    else if ((align & TA_BOTTOM) != 0) y = -metrics.height();
+    return QPoint(x, y);
+}
+
+}  // namespace
+
+void TCanvas::TextOut(int x, int y, const QString& text) {
+    ExtTextOut(x, y, 0, TRect(), text);
+    FPenPos = QPoint(x + TextWidth(text), y);
+}
+
+void TCanvas::TextRect(const TRect& rect, int x, int y, const QString& text) {
+    const unsigned opaque = FBrush.Style() == TBrushStyle::bsSolid ? ETO_OPAQUE : 0;
+    ExtTextOut(x, y, ETO_CLIPPED | opaque, rect, text);
+}
+
+void TCanvas::ExtTextOut(int x, int y, unsigned options, const TRect& rect, const QString& text) {
+    QPainter& painter = Painter();
+    painter.save();
+    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    painter.setBackgroundMode(Qt::TransparentMode);
+    const QColor background = ToQColor(FBrush.Color());
+    if ((options & ETO_CLIPPED) != 0) painter.setClipRect(rect.ToQRect(), Qt::IntersectClip);
+    if ((options & ETO_OPAQUE) != 0 && !rect.IsEmpty()) painter.fillRect(rect.ToQRect(), background);
+    if (!text.isEmpty()) {
+        const QFont font = ToQFont(FFont);
+        const QFontMetrics metrics(font);
+        const int width = metrics.horizontalAdvance(text);
+        const QPoint cell = CellOffset(FTextAlign, width, metrics);
+        painter.translate(x, y);
+        if (FFont.Orientation() != 0) painter.rotate(-FFont.Orientation() / 10.0);
+        if (FBrush.Style() == TBrushStyle::bsSolid)
+            painter.fillRect(QRect(cell, QSize(width, metrics.height())), background);
+        painter.setFont(font);
+        painter.setPen(ToQColor(FFont.Color()));
+        painter.drawText(QPoint(cell.x(), cell.y() + metrics.ascent()), text);
+    }
+    painter.restore();
+}
+
+QSize TCanvas::TextExtent(const QString& text) const {
+    const QFontMetrics metrics(ToQFont(FFont));
+    return QSize(metrics.horizontalAdvance(text), metrics.height());
 }
 
 }  // namespace qv8

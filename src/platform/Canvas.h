@@ -2,6 +2,8 @@
 
 #include <QPainter>
 #include <QPoint>
+#include <QSize>
+#include <QString>
 
 #include <memory>
 #include <span>
@@ -31,6 +33,21 @@ enum class TCopyMode {
     cmWhiteness,    // 1
 };
 
+// Where the point given to TextOut, TextRect and ExtTextOut lies on the text
+// cell: one horizontal flag (left, centre, right) or'ed with one vertical
+// flag (top, baseline, bottom).
+constexpr unsigned TA_LEFT = 0;
+constexpr unsigned TA_RIGHT = 2;
+constexpr unsigned TA_CENTER = 6;
+constexpr unsigned TA_TOP = 0;
+constexpr unsigned TA_BOTTOM = 8;
+constexpr unsigned TA_BASELINE = 24;
+
+// Options of ExtTextOut: fill the rectangle with the brush colour first; clip
+// the text to the rectangle.
+constexpr unsigned ETO_OPAQUE = 2;
+constexpr unsigned ETO_CLIPPED = 4;
+
 // What Pixel() answers for a point it cannot read.
 constexpr TColor kInvalidColor = 0xFFFFFFFF;
 
@@ -45,7 +62,11 @@ constexpr TColor kInvalidColor = 0xFFFFFFFF;
 //   FillRect, FrameRect and SetPixel always copy;
 // - a solid brush paints the gaps of styled lines in its colour, any other
 //   brush style leaves them (and the gaps of hatches) as they were;
-// - no antialiasing.
+// - no antialiasing of shapes (text keeps its font smoothing);
+// - text is drawn in the font colour; with a solid brush its cell is first
+//   filled with the brush colour (opaque), with any other brush it is not;
+//   a font with an Orientation is rotated counter-clockwise about the
+//   reference point that the text alignment places on its cell.
 // Between a monochrome canvas and a colour one, block transfers map colours
 // as the classic platform does: colour to monochrome, the source brush colour
 // becomes white (1) and every other colour black (0); monochrome to colour,
@@ -85,6 +106,22 @@ public:
     void Ellipse(const TRect& rect) { Ellipse(rect.Left, rect.Top, rect.Right, rect.Bottom); }
     void FillRect(const TRect& rect);
     void FrameRect(const TRect& rect);
+
+    unsigned TextAlign() const { return FTextAlign; }
+    void SetTextAlign(unsigned flags) { FTextAlign = flags; }
+    // Draws text at the reference point (x, y) and moves the pen position to
+    // the end of the text (x + its width, y).
+    void TextOut(int x, int y, const QString& text);
+    // TextOut clipped to rect; with a solid brush the whole rect is filled
+    // first.
+    void TextRect(const TRect& rect, int x, int y, const QString& text);
+    // The text output underneath, with ETO_* options that refer to rect.
+    void ExtTextOut(int x, int y, unsigned options, const TRect& rect, const QString& text);
+    // The size of the text's cell in the current font, unrotated: its width
+    // and the font's cell height.
+    QSize TextExtent(const QString& text) const;
+    int TextWidth(const QString& text) const { return TextExtent(text).width(); }
+    int TextHeight(const QString& text) const { return TextExtent(text).height(); }
 
     // The colour of a pixel; kInvalidColor outside the surface or on a
     // surface that cannot be read back (a window).
@@ -126,6 +163,7 @@ private:
     TCopyMode FCopyMode = TCopyMode::cmSrcCopy;
     bool FMonochrome = false;
     QPoint FPenPos;
+    unsigned FTextAlign = TA_LEFT | TA_TOP;
 };
 
 }  // namespace qv8

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFont>
 #include <QString>
 
 #include <cstdint>
@@ -38,7 +39,9 @@ enum class TFontPitch { fpDefault, fpVariable, fpFixed };
 
 // The canvas's font. Sizes follow the classic rule at 96 dots per inch: a
 // negative Height is the character height in pixels (without internal
-// leading), Size the height in points, Height = -MulDiv(Size, 96, 72).
+// leading), a positive one the cell height (with it), Size the height in
+// points, Height = -MulDiv(Size, 96, 72). Orientation is the escapement of
+// the text in tenths of a degree, counter-clockwise.
 class TFont {
 public:
     static constexpr int kPixelsPerInch = 96;
@@ -55,6 +58,8 @@ public:
     void SetStyle(TFontStyles value) { FStyle = value; }
     TFontPitch Pitch() const { return FPitch; }
     void SetPitch(TFontPitch value) { FPitch = value; }
+    int Orientation() const { return FOrientation; }
+    void SetOrientation(int tenthsOfDegree) { FOrientation = tenthsOfDegree; }
 
 private:
     QString FName = QStringLiteral("MS Sans Serif");
@@ -62,6 +67,32 @@ private:
     int FHeight = -11;  // 8 points
     TFontStyles FStyle;
     TFontPitch FPitch = TFontPitch::fpDefault;
+    int FOrientation = 0;
 };
+
+// The installed family that stands in for a face name: the classic desktop
+// faces map to the DejaVu families, an unknown name to "DejaVu Sans", and an
+// installed family keeps its own name.
+QString ResolveFontFamily(const QString& faceName);
+
+// The Qt font that draws font (without its colour and orientation): its
+// resolved family, pixel size from Height, weight and styles; kerning is off
+// so that a string is as wide as the sum of its characters.
+QFont ToQFont(const TFont& font);
+
+// The measures of a font the classic text metrics report, in pixels.
+struct TTextMetrics {
+    int Height = 0;           // the cell: Ascent + Descent
+    int Ascent = 0;           // top of the cell to the baseline
+    int Descent = 0;          // baseline to the bottom of the cell
+    int InternalLeading = 0;  // Height less the character (em) height
+    int AveCharWidth = 0;
+    // False for the classic bitmap faces ("MS Sans Serif", "System", ...):
+    // callers that rotate text replace those by name, whatever family draws
+    // them here.
+    bool TrueType = false;
+};
+
+TTextMetrics TextMetricsOf(const TFont& font);
 
 }  // namespace qv8

@@ -332,3 +332,20 @@ TEST(LinkErrors, AFailedWaitIsReportedAndClosesTheLink) {
 
 }  // namespace
 }  // namespace qv8
+
+namespace qv8 {
+namespace {
+
+TEST(LinkAnsweredFrameRace, AFrameNotYetWrittenIsNotClearedByAnEarlierArrival) {
+    // A frame arrives (the worker sees received bytes before the transmit
+    // event) after Send made a new frame pending: that frame must still go out.
+    test::VirtualLink link(kUsbProfile);
+    link.core.Send(test::Frame(16), kNoMerge);  // pending, transmit not yet handled
+    link.core.OnBytes(test::Reply(65, {1}), {});
+    link.Advance(std::chrono::milliseconds(0));
+    ASSERT_EQ(link.writes.size(), 1u);
+    EXPECT_EQ(link.writes[0].bytes, test::Frame(16));
+}
+
+}  // namespace
+}  // namespace qv8

@@ -66,13 +66,15 @@ public:
     void OnLinkError(const LinkError& error) override {
         Record([&] { FErrors.push_back(error); });
     }
+    // The write is recorded once it has been passed on, so a test that
+    // waits for it sees what the write did.
     void UsbWriteReport(const std::uint8_t* bytes, std::size_t length) override {
-        Record([&] { FUsbWrites.emplace_back(bytes, bytes + length); });
         if (usbWrite) usbWrite(bytes, length);
+        Record([&] { FUsbWrites.emplace_back(bytes, bytes + length); });
     }
     void NetWrite(const std::uint8_t* bytes, std::size_t length) override {
-        Record([&] { FNetWrites.emplace_back(bytes, bytes + length); });
         if (netWrite) netWrite(bytes, length);
+        Record([&] { FNetWrites.emplace_back(bytes, bytes + length); });
     }
     void TraceComWrite(const std::uint8_t* bytes, std::size_t length) override {
         if (comWriteTrace) comWriteTrace(bytes, length);
@@ -97,15 +99,10 @@ public:
     // Waits until the predicate over this owner holds; false on time-out.
     bool WaitFor(const std::function<bool(const RecordingOwner&)>& done, std::chrono::milliseconds timeout = kWait) {
         std::unique_lock lock(FMutex);
-        return FChanged.wait_for(lock, timeout, [&] {
-            lock.unlock();
-            const bool ok = done(*this);
-            lock.lock();
-            return ok;
-        });
+        return FChanged.wait_for(lock, timeout, [&] { return done(*this); });
     }
-    bool WaitForFrames(std::size_t count) {
-        return WaitFor([count](const RecordingOwner& o) { return o.Frames().size() >= count; });
+    bool WaitForFrames(std::size_t count, std::chrono::milliseconds timeout = kWait) {
+        return WaitFor([count](const RecordingOwner& o) { return o.Frames().size() >= count; }, timeout);
     }
     bool WaitForErrors(std::size_t count) {
         return WaitFor([count](const RecordingOwner& o) { return o.Errors().size() >= count; });
@@ -126,8 +123,9 @@ private:
         return value;
     }
 
-    mutable std::mutex FMutex;
-    std::condition_variable FChanged;
+    // Recursive, so that a wait's predicate can read the records it waits on.
+    mutable std::recursive_mutex FMutex;
+    std::condition_variable_any FChanged;
     std::vector<ReceivedFrame> FFrames;
     std::vector<LinkError> FErrors;
     std::vector<Bytes> FUsbWrites;

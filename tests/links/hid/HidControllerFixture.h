@@ -43,20 +43,31 @@ struct HidEventLog {
 // editor drives it on Qt's.
 class HidControllerTest : public ::testing::Test {
 protected:
-    void SetUp() override { Create(true); }
+    void SetUp() override {
+        backend = std::make_unique<FakeHidBackend>();
+        fake = backend.get();
+    }
     void TearDown() override { Destroy(); }
 
-    void Create(bool backendAvailable) {
-        auto backend = std::make_unique<FakeHidBackend>();
-        backend->SetAvailable(backendAvailable);
-        fake = backend.get();
-        gui.Run([&] { ctl = std::make_unique<THidDeviceController>(std::move(backend), gui); });
+    // Runs f on the GUI thread once the controller exists. Until StartUp, it is
+    // kept and run right after the controller's creation, in the same GUI
+    // task, as the editor sets its handlers while it creates its window.
+    void Configure(std::function<void()> f) {
+        if (ctl) gui.Run(f);
+        else beforeStart.push_back(std::move(f));
+    }
+    // Creates the controller and lets the start-up pass it posted run.
+    void StartUp() {
+        gui.Run([&] {
+            ctl = std::make_unique<THidDeviceController>(std::move(backend), gui);
+            for (auto& f : beforeStart) f();
+            beforeStart.clear();
+        });
+        gui.Drain();
     }
     void Destroy() {
         gui.Run([&] { ctl.reset(); });
     }
-    // Lets the start-up pass that the controller posted run.
-    void StartUp() { gui.Drain(); }
     void Pass() {
         gui.Run([&] { ctl->DeviceChange(); });
     }
@@ -72,7 +83,7 @@ protected:
         }
     }
     void LogEvents() {
-        gui.Run([&] {
+        Configure([this] {
             ctl->OnArrival = [this](THidDevice& d) { log.Add("Arrival", d); };
             ctl->OnRemoval = [this](THidDevice& d) { log.Add("Removal", d); };
             ctl->SetOnDeviceUnplug([this](THidDevice& d) { log.Add("Unplug", d); });
@@ -97,7 +108,9 @@ protected:
     }
 
     TestGuiThread gui;
+    std::unique_ptr<FakeHidBackend> backend;  // until StartUp hands it over
     FakeHidBackend* fake = nullptr;
+    std::vector<std::function<void()>> beforeStart;
     std::unique_ptr<THidDeviceController> ctl;
     HidEventLog log;
 };

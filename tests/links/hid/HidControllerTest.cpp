@@ -16,8 +16,7 @@ TEST_F(HidControllerTest, StartUpWithNoDeviceStillFiresDeviceChangeOnce) {
 }
 
 TEST_F(HidControllerTest, WithoutBackendNothingIsEverFound) {
-    Destroy();
-    Create(false);
+    fake->SetAvailable(false);
     LogEvents();
     fake->Plug(HidSpec("hidraw0"));
     StartUp();
@@ -173,7 +172,7 @@ TEST_F(HidControllerTest, QueryOnlyDeviceGetsNoReadThread) {
     readOnly.readWriteAccess = false;
     fake->Plug(readOnly);
     fake->Plug(HidSpec("hidraw1"));
-    OnGui([&] { ctl->SetOnDeviceData([](THidDevice&, std::uint8_t, const std::uint8_t*, std::uint16_t) {}); });
+    Configure([&] { ctl->SetOnDeviceData([](THidDevice&, std::uint8_t, const std::uint8_t*, std::uint16_t) {}); });
     StartUp();
     THidDevice* queryOnly = CheckOutIndex(0);
     THidDevice* readWrite = CheckOutIndex(1);

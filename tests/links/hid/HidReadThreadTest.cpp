@@ -34,7 +34,7 @@ struct ReceivedReports {
 class HidReadThreadTest : public HidControllerTest {
 protected:
     THidDevice* PlugAndTake(FakeHidDeviceSpec spec = HidSpec("hidraw0")) {
-        OnGui([&] {
+        Configure([&] {
             ctl->SetOnDeviceData(received.DataHandler());
             ctl->SetOnDeviceDataError(received.ErrorHandler());
         });
@@ -175,9 +175,9 @@ class Qv8HolderTest : public HidControllerTest {
 protected:
     void SetUp() override {
         HidControllerTest::SetUp();
-        holder = std::make_unique<Qv8DeviceHolder>(*ctl);
         LogEvents();
-        OnGui([&] {
+        Configure([&] {
+            holder = std::make_unique<Qv8DeviceHolder>(*ctl);
             ctl->OnEnumerate = [&](THidDevice& d, int idx) { return holder->Enumerate(d, idx); };
             ctl->SetOnDeviceChange([&](THidDeviceController& c) {
                 ++log.deviceChanges;
@@ -192,8 +192,8 @@ protected:
         });
     }
     void TearDown() override {
-        holder.reset();
         HidControllerTest::TearDown();
+        holder.reset();
     }
     std::unique_ptr<Qv8DeviceHolder> holder;
 };

@@ -21,9 +21,13 @@ bool MachineHasHidraw() {
 // must come up, find nothing and fail nowhere.
 TEST(UdevHidBackendTest, EnumeratesWhatTheMachineHas) {
     UdevHidBackend backend;
-    if (!backend.IsAvailable()) GTEST_SKIP() << "libudev cannot be loaded here";
+    if (!backend.IsAvailable()) {
+        GTEST_SKIP() << "libudev cannot be loaded here";
+    }
     const std::vector<HidDeviceInfo> devices = backend.Enumerate();
-    if (!MachineHasHidraw()) EXPECT_TRUE(devices.empty());
+    if (!MachineHasHidraw()) {
+        EXPECT_TRUE(devices.empty());
+    }
     for (const HidDeviceInfo& device : devices) {
         EXPECT_FALSE(device.deviceId.empty());
         EXPECT_EQ(device.path.rfind("/dev/hidraw", 0), 0u) << device.path;

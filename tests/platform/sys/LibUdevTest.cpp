@@ -11,7 +11,9 @@ class LibUdevTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_EQ(UdevLoadCount(), 0);
-        if (!TModuleLoader::IsAvaliable(kDefaultUdevLibrary, "udev_new")) GTEST_SKIP() << "no libudev here";
+        if (!TModuleLoader::IsAvaliable(kDefaultUdevLibrary, "udev_new")) {
+            GTEST_SKIP() << "no libudev here";
+        }
     }
     void TearDown() override {
         SetUdevLibraryName(kDefaultUdevLibrary);

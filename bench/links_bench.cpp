@@ -1,0 +1,179 @@
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <poll.h>
+
+#include <atomic>
+#include <chrono>
+
+#include "links/EndToEndSupport.h"
+#include "protocol/Commands.h"
+#include "sim/PtyServer.h"
+#include "sim/TcpServer.h"
+
+namespace qv8 {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// A link whose reply never comes, so every send meets a pending reply: the
+// caller's cost of a send that merges into the queue.
+void BM_SendWhileReplyPending(benchmark::State& state) {
+    test::ManualGuiThread gui;
+    test::ManualTimerFactory timers;
+    test::RecordingOwner owner;
+    LNetProc net(owner, gui, timers, kDeviceAddress);
+    net.Open();
+    net.Send(CM_MCS_CMD(1, Code::Scan).ToBytes(kFramed), kNoMerge);
+    std::uint16_t gain = 0;
+    for (auto _ : state) {
+        net.Send(CM_MCS_GAIN(1, 2, ++gain, 0).ToBytes(kFramed), kMayMerge);
+    }
+    net.Close();
+}
+BENCHMARK(BM_SendWhileReplyPending);
+
+// The same through the send path, with the command framed there.
+void BM_SendCommandThroughPath(benchmark::State& state) {
+    test::ManualGuiThread gui;
+    test::ManualTimerFactory timers;
+    test::RecordingOwner owner;
+    test::RecordingTrace trace;
+    LinkSendPath path(gui, trace);
+    auto net = std::make_unique<LNetProc>(owner, gui, timers, kDeviceAddress);
+    net->Open();
+    path.SetNetProc(std::move(net));
+    path.SendCommand(CM_MCS_CMD(1, Code::Scan), kNoMerge, kFramed);
+    std::uint16_t gain = 0;
+    for (auto _ : state) {
+        path.SendCommand(CM_MCS_GAIN(1, 2, ++gain, 0), kMayMerge, kFramed);
+    }
+    path.DropNetProc();
+}
+BENCHMARK(BM_SendCommandThroughPath);
+
+// Exchanges chained by the owner: each reply's handler sends the next command.
+// Time per exchange: write, the simulator's reply, assembly, hand-over to the
+// GUI thread, the handler and the next send.
+void RunChainedExchanges(benchmark::State& state, test::LinkRig& rig) {
+    std::atomic<long> left{0};
+    rig.owner.onFrame = [&](const Bytes&) {
+        if (left.fetch_sub(1) > 1) rig.path->SendCommand(CM_MCS_GAIN(1, 2, 1, 0), kNoMerge, kFramed);
+    };
+    constexpr long kChain = 100;
+    for (auto _ : state) {
+        rig.owner.Clear();
+        left = kChain;
+        rig.Send(CM_MCS_GAIN(1, 2, 1, 0));
+        if (!rig.owner.WaitForFrames(kChain)) state.SkipWithError("no reply");
+    }
+    state.SetItemsProcessed(state.iterations() * kChain);
+    state.counters["us_per_exchange"] =
+        benchmark::Counter(static_cast<double>(state.iterations() * kChain), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    rig.owner.onFrame = nullptr;
+}
+
+void BM_ExchangeSerialPty(benchmark::State& state) {
+    sim::SimDevice device;
+    sim::PtyServer server(device);
+    test::OnePortLister lister;
+    lister.path = server.Path();
+    test::LinkRig rig;
+    rig.gui.Run([&] {
+        auto proc = std::make_unique<LCommProc>(rig.owner, rig.gui, rig.timers, lister);
+        proc->Open(1, 115200, 8, 0, 0);
+        rig.path->SetCommProc(std::move(proc));
+    });
+    RunChainedExchanges(state, rig);
+}
+BENCHMARK(BM_ExchangeSerialPty)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+bool ConnectTcp(test::LinkRig& rig) {
+    bool started = false;
+    rig.gui.Run([&] { started = rig.path->ActivateClientSocket("127.0.0.1"); });
+    const auto deadline = Clock::now() + std::chrono::seconds(5);
+    bool connected = false;
+    while (started && !connected && Clock::now() < deadline) {
+        pollfd p{rig.path->ClientSocketFd(), POLLOUT, 0};
+        ::poll(&p, 1, 100);
+        rig.gui.Run([&] { connected = rig.path->ClientSocketConnect(); });
+    }
+    if (!connected) return false;
+    rig.WatchClientSocket();
+    rig.gui.Run([&] {
+        auto proc = std::make_unique<LNetProc>(rig.owner, rig.gui, rig.timers, kDeviceAddress);
+        proc->Open();
+        rig.path->SetNetProc(std::move(proc));
+    });
+    return true;
+}
+
+void BM_ExchangeTcp(benchmark::State& state) {
+    sim::SimDevice device;
+    sim::TcpServer server(device, "127.0.0.1", 0);
+    test::LinkRig rig(server.Port());
+    if (!ConnectTcp(rig)) {
+        state.SkipWithError("no connection");
+        return;
+    }
+    RunChainedExchanges(state, rig);
+}
+BENCHMARK(BM_ExchangeTcp)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The simulator's own round trip over the pty, without the editor's link:
+// the baseline the exchange overhead is measured against.
+void BM_RawPtyRoundTrip(benchmark::State& state) {
+    sim::SimDevice device;
+    sim::PtyServer server(device);
+    const int fd = ::open(server.Path().c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    SerialPort port;
+    port.Open(server.Path(), SerialSettings{});
+    ::close(fd);
+    const Bytes request = CM_MCS_GAIN(1, 2, 1, 0).ToBytes(kFramed);
+    for (auto _ : state) {
+        port.Write(request.data(), request.size());
+        std::size_t got = 0;
+        std::uint8_t buffer[64];
+        while (got < 10) {
+            pollfd p{port.Fd(), POLLIN, 0};
+            ::poll(&p, 1, 1000);
+            const long n = port.Read(buffer, sizeof buffer);
+            if (n < 0) break;
+            got += static_cast<std::size_t>(n);
+        }
+    }
+}
+BENCHMARK(BM_RawPtyRoundTrip)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+// A burst of 1000 edits of one gain while the link is idle: how many frames
+// reach the device and how long until the last value has been answered.
+void BM_BurstOfEditsSerial(benchmark::State& state) {
+    sim::SimDevice device;
+    sim::PtyServer server(device);
+    test::OnePortLister lister;
+    lister.path = server.Path();
+    test::LinkRig rig;
+    rig.gui.Run([&] {
+        auto proc = std::make_unique<LCommProc>(rig.owner, rig.gui, rig.timers, lister);
+        proc->Open(1, 115200, 8, 0, 0);
+        rig.path->SetCommProc(std::move(proc));
+    });
+    double frames = 0;
+    for (auto _ : state) {
+        device.ClearLog();
+        rig.owner.Clear();
+        rig.gui.Run([&] {
+            for (std::uint16_t i = 1; i <= 1000; ++i) rig.path->SendCommand(CM_MCS_GAIN(1, 2, i, 0), kMayMerge, kFramed);
+        });
+        const Bytes last = CM_MCS_GAIN(1, 2, 1000, 0).ToBytes(kFramed);
+        rig.owner.WaitFor([&](const test::RecordingOwner& o) {
+            const auto log = device.ReceivedFrames();
+            return !log.empty() && log.back().bytes == last && o.Frames().size() == log.size();
+        });
+        frames = static_cast<double>(device.ReceivedFrames().size());
+    }
+    state.counters["frames_on_wire"] = frames;
+}
+BENCHMARK(BM_BurstOfEditsSerial)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+}  // namespace qv8

@@ -1,0 +1,349 @@
+#include "platform/IniFile.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QLocale>
+#include <QSaveFile>
+#include <QStringDecoder>
+#include <QStringEncoder>
+
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+#include <optional>
+
+namespace qv8 {
+namespace {
+
+const QString kDateFormat = QStringLiteral("yyyy-MM-dd");
+const QString kTimeFormat = QStringLiteral("HH:mm:ss");
+const QString kTimeFormatMs = QStringLiteral("HH:mm:ss.zzz");
+
+std::optional<int> ParseInteger(QString text) {
+    text = text.trimmed();
+    bool negative = false;
+    if (text.startsWith(u'-') || text.startsWith(u'+')) {
+        negative = text.startsWith(u'-');
+        text.remove(0, 1);
+    }
+    int base = 10;
+    if (text.startsWith(u'$')) {
+        text.remove(0, 1);
+        base = 16;
+    } else if (text.startsWith(QLatin1String("0x"), Qt::CaseInsensitive)) {
+        text.remove(0, 2);
+        base = 16;
+    }
+    if (text.isEmpty() || text.startsWith(u'-') || text.startsWith(u'+')) return std::nullopt;
+    bool ok = false;
+    const qulonglong magnitude = text.toULongLong(&ok, base);
+    if (!ok) return std::nullopt;
+    if (base == 16) {
+        // Hexadecimal is a 32-bit pattern: $FFFFFFFF is -1.
+        if (magnitude > std::numeric_limits<std::uint32_t>::max()) return std::nullopt;
+        const auto value = static_cast<std::int32_t>(static_cast<std::uint32_t>(magnitude));
+        return negative ? static_cast<int>(0u - static_cast<std::uint32_t>(value)) : value;
+    }
+    const qulonglong limit = negative ? 2147483648ull : 2147483647ull;
+    if (magnitude > limit) return std::nullopt;
+    const auto signedMagnitude = static_cast<long long>(magnitude);
+    return static_cast<int>(negative ? -signedMagnitude : signedMagnitude);
+}
+
+QString FormatTime(const QTime& time) { return time.toString(time.msec() != 0 ? kTimeFormatMs : kTimeFormat); }
+
+std::optional<TDateTime> ParseDateTime(const QString& text) {
+    const QString trimmed = text.trimmed();
+    const QStringList parts = trimmed.split(u' ', Qt::SkipEmptyParts);
+    QDate date(1899, 12, 30);
+    QTime time(0, 0);
+    for (const QString& part : parts) {
+        if (const QDate parsed = QDate::fromString(part, kDateFormat); parsed.isValid()) {
+            date = parsed;
+        } else if (const QTime withMs = QTime::fromString(part, kTimeFormatMs); withMs.isValid()) {
+            time = withMs;
+        } else if (const QTime plain = QTime::fromString(part, kTimeFormat); plain.isValid()) {
+            time = plain;
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (parts.isEmpty() || parts.size() > 2) return std::nullopt;
+    return EncodeDateTime(date, time);
+}
+
+// A value with blanks at either end or in quotes is written in quotes, so
+// that reading, which trims and unquotes, gives it back unchanged.
+QString QuotedValue(const QString& value) {
+    const bool quoted = value.size() >= 2 && value.startsWith(u'"') && value.endsWith(u'"');
+    if (value != value.trimmed() || quoted) return u'"' + value + u'"';
+    return value;
+}
+
+QString UnquotedValue(const QString& stored) {
+    const QString value = stored.trimmed();
+    if (value.size() >= 2 && value.startsWith(u'"') && value.endsWith(u'"')) return value.mid(1, value.size() - 2);
+    return value;
+}
+
+bool HasLineBreak(const QString& text) { return text.contains(u'\n') || text.contains(u'\r'); }
+
+void CheckSectionName(const QString& section) {
+    if (HasLineBreak(section) || section.contains(u']') || section.trimmed().isEmpty())
+        throw EIniFileException(QStringLiteral("Invalid section name \"%1\"").arg(section));
+}
+
+void CheckValue(const QString& ident, const QString& value) {
+    const QString name = ident.trimmed();
+    if (HasLineBreak(ident) || name.contains(u'=') || name.startsWith(u';') || name.startsWith(u'['))
+        throw EIniFileException(QStringLiteral("Invalid value name \"%1\"").arg(ident));
+    if (HasLineBreak(value))
+        throw EIniFileException(QStringLiteral("Line breaks cannot be stored in the value \"%1\"").arg(ident));
+}
+
+}  // namespace
+
+// --- TCustomIniFile: the typed values, as text ---
+
+bool TCustomIniFile::SectionExists(const QString& section) const { return !ReadSection(section).isEmpty(); }
+
+bool TCustomIniFile::ValueExists(const QString& section, const QString& ident) const {
+    return ReadSection(section).contains(ident.trimmed(), Qt::CaseInsensitive);
+}
+
+int TCustomIniFile::ReadInteger(const QString& section, const QString& ident, int defaultValue) const {
+    return ParseInteger(ReadString(section, ident, QString())).value_or(defaultValue);
+}
+
+void TCustomIniFile::WriteInteger(const QString& section, const QString& ident, int value) {
+    WriteString(section, ident, QString::number(value));
+}
+
+bool TCustomIniFile::ReadBool(const QString& section, const QString& ident, bool defaultValue) const {
+    return ReadInteger(section, ident, defaultValue ? 1 : 0) != 0;
+}
+
+void TCustomIniFile::WriteBool(const QString& section, const QString& ident, bool value) {
+    WriteString(section, ident, value ? QStringLiteral("1") : QStringLiteral("0"));
+}
+
+double TCustomIniFile::ReadFloat(const QString& section, const QString& ident, double defaultValue) const {
+    bool ok = false;
+    const double value = QLocale::c().toDouble(ReadString(section, ident, QString()).trimmed(), &ok);
+    return ok ? value : defaultValue;
+}
+
+void TCustomIniFile::WriteFloat(const QString& section, const QString& ident, double value) {
+    WriteString(section, ident, QString::number(value, 'g', QLocale::FloatingPointShortest));
+}
+
+TDateTime TCustomIniFile::ReadDate(const QString& section, const QString& ident, TDateTime defaultValue) const {
+    return ReadDateTime(section, ident, defaultValue);
+}
+
+void TCustomIniFile::WriteDate(const QString& section, const QString& ident, TDateTime value) {
+    WriteString(section, ident, DateOf(value).toString(kDateFormat));
+}
+
+TDateTime TCustomIniFile::ReadTime(const QString& section, const QString& ident, TDateTime defaultValue) const {
+    return ReadDateTime(section, ident, defaultValue);
+}
+
+void TCustomIniFile::WriteTime(const QString& section, const QString& ident, TDateTime value) {
+    WriteString(section, ident, FormatTime(TimeOf(value)));
+}
+
+TDateTime TCustomIniFile::ReadDateTime(const QString& section, const QString& ident, TDateTime defaultValue) const {
+    return ParseDateTime(ReadString(section, ident, QString())).value_or(defaultValue);
+}
+
+void TCustomIniFile::WriteDateTime(const QString& section, const QString& ident, TDateTime value) {
+    WriteString(section, ident, DateOf(value).toString(kDateFormat) + u' ' + FormatTime(TimeOf(value)));
+}
+
+QByteArray TCustomIniFile::ReadBinaryStream(const QString& section, const QString& ident) const {
+    const QByteArray text = ReadString(section, ident, QString()).trimmed().toLatin1();
+    const bool isHex = text.size() % 2 == 0 && std::all_of(text.begin(), text.end(), [](char c) {
+                           return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+                       });
+    return isHex ? QByteArray::fromHex(text) : QByteArray();
+}
+
+void TCustomIniFile::WriteBinaryStream(const QString& section, const QString& ident, const QByteArray& data) {
+    WriteString(section, ident, QString::fromLatin1(data.toHex().toUpper()));
+}
+
+QStringList TCustomIniFile::ReadSectionValues(const QString& section) const {
+    QStringList lines;
+    for (const QString& name : ReadSection(section)) lines.append(name + u'=' + ReadString(section, name, QString()));
+    return lines;
+}
+
+// --- TMemIniFile ---
+
+TMemIniFile::TMemIniFile(const QString& fileName, TIniFileEncoding encoding)
+    : TCustomIniFile(fileName), FEncoding(encoding) {
+    FSections.push_back(TSection{});
+    Load();
+}
+
+void TMemIniFile::Load() {
+    const QFileInfo info(FileName());
+    if (!info.exists()) return;
+    QFile file(FileName());
+    if (info.isDir() || !file.open(QIODevice::ReadOnly))
+        throw EIniFileException(QStringLiteral("Unable to read %1").arg(FileName()));
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) throw EIniFileException(QStringLiteral("Unable to read %1").arg(FileName()));
+
+    auto encoding = QStringConverter::encodingForData(bytes);
+    if (encoding == QStringConverter::Utf8) {
+        FEncoding = TIniFileEncoding::ieUTF8;
+    } else if (encoding == QStringConverter::Utf16LE || encoding == QStringConverter::Utf16BE) {
+        FEncoding = TIniFileEncoding::ieUnicode;
+    } else {
+        encoding = FEncoding == TIniFileEncoding::ieUnicode ? QStringConverter::Utf16LE : QStringConverter::Utf8;
+    }
+    QStringDecoder decoder(*encoding);  // drops a byte-order mark
+    Parse(decoder(bytes));
+}
+
+void TMemIniFile::Parse(const QString& text) {
+    QString normalized = text;
+    normalized.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(u'\r', u'\n');
+    QStringList lines = normalized.split(u'\n');
+    if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
+    TSection* current = &FSections.front();
+    for (const QString& line : lines) {
+        const QString trimmed = line.trimmed();
+        if (trimmed.startsWith(u'[') && trimmed.endsWith(u']')) {
+            const QString name = trimmed.mid(1, trimmed.size() - 2).trimmed();
+            current = FindSection(name);
+            if (current == nullptr) current = &FSections.emplace_back(TSection{name, {}});
+            continue;
+        }
+        const qsizetype equals = trimmed.indexOf(u'=');
+        const bool isValue = current != &FSections.front() && equals >= 0 && !trimmed.startsWith(u';');
+        if (isValue)
+            current->Lines.push_back(TLine{trimmed.left(equals).trimmed(), trimmed.mid(equals + 1).trimmed(), true});
+        else
+            current->Lines.push_back(TLine{QString(), line, false});
+    }
+}
+
+QByteArray TMemIniFile::Serialize() const {
+    QString text;
+    for (const TSection& section : FSections) {
+        if (&section != &FSections.front()) text += u'[' + section.Name + QLatin1String("]\n");
+        for (const TLine& line : section.Lines)
+            text += (line.IsValue ? line.Name + u'=' + line.Value : line.Value) + u'\n';
+    }
+    switch (FEncoding) {
+        case TIniFileEncoding::ieUTF8: return QByteArray("\xEF\xBB\xBF") + text.toUtf8();
+        case TIniFileEncoding::ieUnicode: {
+            QStringEncoder encoder(QStringConverter::Utf16LE, QStringConverter::Flag::WriteBom);
+            return encoder(text);
+        }
+        case TIniFileEncoding::ieDefault: break;
+    }
+    return text.toUtf8();
+}
+
+void TMemIniFile::UpdateFile() const {
+    QSaveFile file(FileName());
+    // Where the folder forbids a new file but the file itself may be
+    // written, it is written in place.
+    file.setDirectWriteFallback(true);
+    const QByteArray bytes = Serialize();
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+        throw EIniFileException(QStringLiteral("Unable to write to %1").arg(FileName()));
+}
+
+const TMemIniFile::TSection* TMemIniFile::FindSection(const QString& name) const {
+    const QString wanted = name.trimmed();
+    for (auto it = FSections.begin() + 1; it != FSections.end(); ++it)
+        if (it->Name.compare(wanted, Qt::CaseInsensitive) == 0) return &*it;
+    return nullptr;
+}
+
+TMemIniFile::TSection* TMemIniFile::FindSection(const QString& name) {
+    return const_cast<TSection*>(std::as_const(*this).FindSection(name));
+}
+
+const TMemIniFile::TLine* TMemIniFile::FindValue(const TSection& section, const QString& ident) {
+    const QString wanted = ident.trimmed();
+    for (const TLine& line : section.Lines)
+        if (line.IsValue && line.Name.compare(wanted, Qt::CaseInsensitive) == 0) return &line;
+    return nullptr;
+}
+
+template <typename Change>
+void TMemIniFile::Modify(Change&& change) {
+    std::vector<TSection> previous = FSections;
+    if (!change()) return;
+    try {
+        UpdateFile();
+    } catch (...) {
+        FSections = std::move(previous);
+        throw;
+    }
+}
+
+QString TMemIniFile::ReadString(const QString& section, const QString& ident, const QString& defaultValue) const {
+    const TSection* found = FindSection(section);
+    const TLine* line = found == nullptr ? nullptr : FindValue(*found, ident);
+    return line == nullptr ? defaultValue : UnquotedValue(line->Value);
+}
+
+void TMemIniFile::WriteString(const QString& section, const QString& ident, const QString& value) {
+    CheckSectionName(section);
+    CheckValue(ident, value);
+    Modify([&] {
+        TSection* target = FindSection(section);
+        if (target == nullptr) target = &FSections.emplace_back(TSection{section.trimmed(), {}});
+        auto* line = const_cast<TLine*>(FindValue(*target, ident));
+        const QString stored = QuotedValue(value);
+        if (line == nullptr) {
+            target->Lines.push_back(TLine{ident.trimmed(), stored, true});
+            return true;
+        }
+        if (line->Value == stored) return false;
+        line->Value = stored;
+        return true;
+    });
+}
+
+QStringList TMemIniFile::ReadSection(const QString& section) const {
+    QStringList names;
+    if (const TSection* found = FindSection(section))
+        for (const TLine& line : found->Lines)
+            if (line.IsValue) names.append(line.Name);
+    return names;
+}
+
+QStringList TMemIniFile::ReadSections() const {
+    QStringList names;
+    for (auto it = FSections.begin() + 1; it != FSections.end(); ++it) names.append(it->Name);
+    return names;
+}
+
+void TMemIniFile::EraseSection(const QString& section) {
+    Modify([&] {
+        const TSection* found = FindSection(section);
+        if (found == nullptr) return false;
+        FSections.erase(FSections.begin() + (found - FSections.data()));
+        return true;
+    });
+}
+
+void TMemIniFile::DeleteKey(const QString& section, const QString& ident) {
+    Modify([&] {
+        TSection* found = FindSection(section);
+        const TLine* line = found == nullptr ? nullptr : FindValue(*found, ident);
+        if (line == nullptr) return false;
+        found->Lines.erase(found->Lines.begin() + (line - found->Lines.data()));
+        return true;
+    });
+}
+
+}  // namespace qv8

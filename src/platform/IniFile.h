@@ -1,0 +1,131 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <vector>
+
+#include "platform/DateTime.h"
+#include "platform/Exception.h"
+
+namespace qv8 {
+
+class EIniFileException : public Exception {
+public:
+    using Exception::Exception;
+};
+
+// Named values in sections, behind one interface for the ini file and the
+// registry stand-in. Section and value names compare without regard to case.
+// Readers answer the default when a value is missing or cannot be converted;
+// writers raise when the value cannot be stored.
+class TCustomIniFile {
+public:
+    explicit TCustomIniFile(QString fileName) : FFileName(std::move(fileName)) {}
+    virtual ~TCustomIniFile() = default;
+    TCustomIniFile(const TCustomIniFile&) = delete;
+    TCustomIniFile& operator=(const TCustomIniFile&) = delete;
+
+    const QString& FileName() const { return FFileName; }
+
+    virtual bool SectionExists(const QString& section) const;
+    virtual bool ValueExists(const QString& section, const QString& ident) const;
+
+    virtual QString ReadString(const QString& section, const QString& ident, const QString& defaultValue) const = 0;
+    virtual void WriteString(const QString& section, const QString& ident, const QString& value) = 0;
+    // Decimal, or hexadecimal after "0x" or "$", within 32 bits.
+    virtual int ReadInteger(const QString& section, const QString& ident, int defaultValue) const;
+    virtual void WriteInteger(const QString& section, const QString& ident, int value);
+    // Stored as the integers 1 and 0; any integer but 0 reads as true.
+    virtual bool ReadBool(const QString& section, const QString& ident, bool defaultValue) const;
+    virtual void WriteBool(const QString& section, const QString& ident, bool value);
+    // A decimal point whatever the locale; written in the shortest form that
+    // reads back exactly.
+    virtual double ReadFloat(const QString& section, const QString& ident, double defaultValue) const;
+    virtual void WriteFloat(const QString& section, const QString& ident, double value);
+    // "yyyy-MM-dd", "HH:mm:ss" (milliseconds appended when there are any) and
+    // both with a blank between; each reader takes any of the three forms.
+    virtual TDateTime ReadDate(const QString& section, const QString& ident, TDateTime defaultValue) const;
+    virtual void WriteDate(const QString& section, const QString& ident, TDateTime value);
+    virtual TDateTime ReadTime(const QString& section, const QString& ident, TDateTime defaultValue) const;
+    virtual void WriteTime(const QString& section, const QString& ident, TDateTime value);
+    virtual TDateTime ReadDateTime(const QString& section, const QString& ident, TDateTime defaultValue) const;
+    virtual void WriteDateTime(const QString& section, const QString& ident, TDateTime value);
+    // Two upper-case hexadecimal digits per byte; a value that is not such
+    // text reads as no bytes.
+    virtual QByteArray ReadBinaryStream(const QString& section, const QString& ident) const;
+    virtual void WriteBinaryStream(const QString& section, const QString& ident, const QByteArray& data);
+
+    // The value names of a section, in file order.
+    virtual QStringList ReadSection(const QString& section) const = 0;
+    virtual QStringList ReadSections() const = 0;
+    // One "name=value" line per value of the section.
+    virtual QStringList ReadSectionValues(const QString& section) const;
+    virtual void EraseSection(const QString& section) = 0;
+    virtual void DeleteKey(const QString& section, const QString& ident) = 0;
+
+private:
+    QString FFileName;
+};
+
+enum class TIniFileEncoding {
+    ieDefault,  // UTF-8 without a byte-order mark
+    ieUTF8,     // UTF-8 with a byte-order mark
+    ieUnicode,  // UTF-16 little-endian with a byte-order mark
+};
+
+// An ini file held in memory and written through to disk after every change,
+// by an atomic replace of the whole file, so the file on disk is always
+// either the old or the new content. A change that cannot be written raises
+// EIniFileException and is taken back in memory too. Opening a missing file
+// gives an empty one; nothing is written until the first change. A byte-order
+// mark in the file decides its encoding when reading; without one the
+// encoding given is used. Comment lines (";") and blank lines are kept.
+class TMemIniFile : public TCustomIniFile {
+public:
+    explicit TMemIniFile(const QString& fileName, TIniFileEncoding encoding = TIniFileEncoding::ieDefault);
+
+    TIniFileEncoding Encoding() const { return FEncoding; }
+    // Takes effect with the next write; UpdateFile rewrites the file at once.
+    void SetEncoding(TIniFileEncoding value) { FEncoding = value; }
+    void UpdateFile() const;
+
+    QString ReadString(const QString& section, const QString& ident, const QString& defaultValue) const override;
+    void WriteString(const QString& section, const QString& ident, const QString& value) override;
+    QStringList ReadSection(const QString& section) const override;
+    QStringList ReadSections() const override;
+    void EraseSection(const QString& section) override;
+    void DeleteKey(const QString& section, const QString& ident) override;
+
+private:
+    struct TLine {
+        QString Name;   // empty for a comment or blank line
+        QString Value;  // the stored value, or the whole comment line
+        bool IsValue = true;
+    };
+    struct TSection {
+        QString Name;
+        std::vector<TLine> Lines;
+    };
+
+    void Load();
+    void Parse(const QString& text);
+    QByteArray Serialize() const;
+    const TSection* FindSection(const QString& name) const;
+    TSection* FindSection(const QString& name);
+    static const TLine* FindValue(const TSection& section, const QString& ident);
+    // Applies a change and writes the file; when writing fails the change is
+    // undone and the failure raised.
+    template <typename Change>
+    void Modify(Change&& change);
+
+    TIniFileEncoding FEncoding;
+    std::vector<TSection> FSections;  // the first one, unnamed, holds lines before any section
+};
+
+// Under Linux the classic ini-file class and the in-memory one behave alike:
+// both write through.
+using TIniFile = TMemIniFile;
+
+}  // namespace qv8

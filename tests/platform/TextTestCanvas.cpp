@@ -1,0 +1,124 @@
+#include <gtest/gtest.h>
+
+#include <QFontMetrics>
+
+#include "platform/Canvas.h"
+#include "TextTestSupport.h"
+
+namespace qv8 {
+namespace {
+
+using test::TextPicture;
+
+TEST(TextCanvasTest, ExtentIsTheAdvanceAndTheCellHeight) {
+    TextPicture picture(10, 10);
+    TCanvas& canvas = picture.Canvas();
+    const TTextMetrics metrics = TextMetricsOf(canvas.Font());
+    EXPECT_EQ(canvas.TextHeight(QStringLiteral("Pp")), metrics.Height);
+    EXPECT_EQ(canvas.TextHeight(QString()), metrics.Height);
+    EXPECT_EQ(canvas.TextWidth(QString()), 0);
+    EXPECT_EQ(canvas.TextExtent(QStringLiteral("Hello")),
+              QSize(canvas.TextWidth(QStringLiteral("Hello")), metrics.Height));
+    // No kerning: a string is exactly as wide as its characters.
+    for (const char* pair : {"AV", "To", "Ly", "Wa"}) {
+        const QString text = QString::fromLatin1(pair);
+        EXPECT_EQ(canvas.TextWidth(text), canvas.TextWidth(text.left(1)) + canvas.TextWidth(text.mid(1))) << pair;
+    }
+    EXPECT_GT(canvas.TextWidth(QStringLiteral("MMMM")), canvas.TextWidth(QStringLiteral("iiii")));
+}
+
+TEST(TextCanvasTest, TextOutPlacesTheCellTopLeftAtThePointAndMovesThePen) {
+    TextPicture picture(120, 40);
+    TCanvas& canvas = picture.Canvas();
+    canvas.Font().SetColor(clBlue);
+    const QString text = QStringLiteral("Hello");
+    canvas.TextOut(10, 5, text);
+    EXPECT_EQ(canvas.PenPos(), QPoint(10 + canvas.TextWidth(text), 5));
+    const QRect cell(10, 5, canvas.TextWidth(text), canvas.TextHeight(text));
+    const QRect ink = picture.InkBounds();
+    ASSERT_FALSE(ink.isEmpty());
+    EXPECT_TRUE(cell.contains(ink)) << "ink outside the cell";
+    EXPECT_LE(ink.left(), 11);
+    EXPECT_FALSE(picture.BoundsOf(clBlue).isEmpty()) << "drawn in the font colour";
+}
+
+TEST(TextCanvasTest, SolidBrushMakesTheCellOpaqueClearBrushLeavesIt) {
+    const QString text = QStringLiteral("Hello");
+    {
+        TextPicture picture(80, 30);
+        TCanvas& canvas = picture.Canvas();
+        canvas.Brush().SetStyle(TBrushStyle::bsSolid);
+        canvas.Brush().SetColor(clRed);
+        canvas.TextOut(4, 3, text);
+        const QRect cell(4, 3, canvas.TextWidth(text), canvas.TextHeight(text));
+        EXPECT_EQ(picture.InkBounds(), cell);
+        EXPECT_EQ(picture.BoundsOf(clRed), cell);
+        EXPECT_EQ(picture.Pixel(cell.left(), cell.bottom()), clRed) << "the cell's corner is background";
+    }
+    {
+        TextPicture picture(80, 30);
+        TCanvas& canvas = picture.Canvas();
+        canvas.Brush().SetColor(clRed);
+        canvas.TextOut(4, 3, text);
+        EXPECT_TRUE(picture.BoundsOf(clRed).isEmpty());
+        EXPECT_EQ(picture.Pixel(4, 3 + canvas.TextHeight(text) - 1), clWhite);
+        EXPECT_FALSE(picture.InkBounds().isEmpty());
+    }
+}
+
+TEST(TextCanvasTest, TextAlignmentPlacesTheReferencePoint) {
+    const QString text = QStringLiteral("Mg");
+    const struct {
+        unsigned align;
+        int cellLeftFromX;   // in widths: 0, -1/2, -1
+        int cellTopFromY;    // 0 top, 1 baseline, 2 bottom
+    } cases[] = {
+        {TA_LEFT | TA_TOP, 0, 0},      {TA_RIGHT | TA_TOP, -2, 0},   {TA_CENTER | TA_TOP, -1, 0},
+        {TA_LEFT | TA_BASELINE, 0, 1}, {TA_LEFT | TA_BOTTOM, 0, 2}, {TA_CENTER | TA_BASELINE, -1, 1},
+    };
+    for (const auto& c : cases) {
+        TextPicture picture(100, 60);
+        TCanvas& canvas = picture.Canvas();
+        canvas.Brush().SetStyle(TBrushStyle::bsSolid);
+        canvas.Brush().SetColor(clRed);
+        canvas.SetTextAlign(c.align);
+        canvas.TextOut(50, 30, text);
+        const TTextMetrics metrics = TextMetricsOf(canvas.Font());
+        const int width = canvas.TextWidth(text);
+        const int left = 50 - (c.cellLeftFromX == -2 ? width : c.cellLeftFromX == -1 ? width / 2 : 0);
+        const int top = 30 - (c.cellTopFromY == 2 ? metrics.Height : c.cellTopFromY == 1 ? metrics.Ascent : 0);
+        EXPECT_EQ(picture.InkBounds(), QRect(left, top, width, metrics.Height)) << "align " << c.align;
+    }
+}
+
+TEST(TextCanvasTest, TextRectClipsAndFillsTheRectangleWhenOpaque) {
+    const QString text = QStringLiteral("A long clipped text");
+    {
+        TextPicture picture(120, 40);
+        TCanvas& canvas = picture.Canvas();
+        canvas.TextRect(Rect(10, 10, 40, 16), 5, 5, text);
+        const QRect ink = picture.InkBounds();
+        ASSERT_FALSE(ink.isEmpty());
+        EXPECT_TRUE(QRect(10, 10, 30, 6).contains(ink));
+    }
+    {
+        TextPicture picture(120, 40);
+        TCanvas& canvas = picture.Canvas();
+        canvas.Brush().SetStyle(TBrushStyle::bsSolid);
+        canvas.Brush().SetColor(clRed);
+        canvas.TextRect(Rect(10, 10, 100, 35), 12, 12, QStringLiteral("x"));
+        EXPECT_EQ(picture.InkBounds(), QRect(10, 10, 90, 25));
+        EXPECT_EQ(picture.Pixel(99, 34), clRed) << "the whole rectangle is background";
+    }
+}
+
+TEST(TextCanvasTest, FontStatePersistsBetweenCalls) {
+    TextPicture picture(10, 10);
+    TCanvas& canvas = picture.Canvas();
+    const int small = canvas.TextWidth(QStringLiteral("abc"));
+    canvas.Font().SetHeight(-22);
+    EXPECT_GT(canvas.TextWidth(QStringLiteral("abc")), small);
+}
+
+}  // namespace
+}  // namespace qv8
