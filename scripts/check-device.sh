@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The slower checks of the device side: the device-side tests in an
-# AddressSanitizer + UndefinedBehaviorSanitizer build (clang), and every
-# fuzz target run once over its seed corpus as a regression test.
+# AddressSanitizer + UndefinedBehaviorSanitizer build (clang), the link and
+# HID tests under ThreadSanitizer, and every fuzz target run once over its
+# seed corpus as a regression test.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -22,3 +23,12 @@ for corpus in fuzz/corpus/*/; do
   echo "fuzz regression: $target"
   "build-asan/fuzz/fuzz_$target" -runs=0 "$corpus"
 done
+
+# The link workers and the HID read threads under ThreadSanitizer.
+cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DCMAKE_CXX_COMPILER=clang++ -DQV8_GUI=OFF -DQV8_BENCH=OFF \
+  -DCMAKE_CXX_FLAGS=-fsanitize=thread -DCMAKE_EXE_LINKER_FLAGS=-fsanitize=thread
+cmake --build build-tsan --parallel "$jobs" --target links_tests hid_tests
+export TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1
+build-tsan/tests/links/links_tests --gtest_brief=1
+build-tsan/tests/links/hid/hid_tests --gtest_brief=1

@@ -94,17 +94,16 @@ void LinkSendPath::SetHidOutput(std::optional<HidOutput> output) {
 }
 
 void LinkSendPath::UsbWriteReport(const std::uint8_t* bytes, std::size_t length) {
-    Bytes report;
-    {
-        std::lock_guard lock(FHidGuard);
-        if (!FHidOutput || !FHidOutput->write) return;
-        const std::size_t size = FHidOutput->outputReportLength;
-        if (size == 0 || length > size - 1) return;
-        report.assign(size, 0);
-        std::copy_n(bytes, length, report.begin() + 1);
-        FHidOutput->write(report);
-    }
+    std::lock_guard lock(FHidGuard);
+    if (!FHidOutput || !FHidOutput->write) return;
+    const std::size_t size = FHidOutput->outputReportLength;
+    if (size == 0 || length > size - 1) return;
+    Bytes report(size, 0);
+    std::copy_n(bytes, length, report.begin() + 1);
+    // Traced before the write: the reply may reach the GUI thread, and its
+    // "R" line the monitor, before the write returns.
     TraceReport('W', report.data(), report.size());
+    FHidOutput->write(report);
 }
 
 void LinkSendPath::TraceUsbRead(const std::uint8_t* report, std::size_t length) { TraceReport('R', report, length); }

@@ -82,14 +82,13 @@ TEST_F(LinkNetEndToEnd, RepliesSplitIntoShortSegmentsAreAssembled) {
 TEST_F(LinkNetEndToEnd, AnUnsolicitedReplyAndTheAnswerAreBothTaken) {
     // The device's lamp reply and the answer to the pending frame may arrive
     // in either order, or in one read; both are delivered.
+    FRig.Send(CM_MCS_CMD(1, Code::Scan));  // the simulator has taken the connection once this is answered
+    ASSERT_TRUE(FRig.owner.WaitForFrames(1));
+    FRig.owner.Clear();
     FDevice.Inject(sim::SimFault::Delay(std::chrono::milliseconds(20)).ForCommand(Code::Scan));
     FRig.Send(CM_MCS_CMD(1, Code::Scan));
     FDevice.SendCompressorLamps(1);
-    const bool got = FRig.owner.WaitForFrames(2, std::chrono::milliseconds(2000));
-    for (const auto& f : FRig.owner.Frames()) std::cerr << "got " << int(f.bytes[5]) << "\n";
-    for (const auto& e : FDevice.ReceivedFrames()) std::cerr << "dev " << int(e.frame.command) << "\n";
-    for (const auto& e : FRig.owner.NetWrites()) std::cerr << "wrote " << e.size() << "\n";
-    ASSERT_TRUE(got);
+    ASSERT_TRUE(FRig.owner.WaitForFrames(2));
     std::vector<std::uint8_t> codes;
     for (const auto& f : FRig.owner.Frames()) codes.push_back(LCmd(f.bytes, kFramed).Command());
     std::sort(codes.begin(), codes.end());

@@ -1,0 +1,72 @@
+#pragma once
+
+#include <cstdint>
+
+#include "platform/Bitmap.h"
+#include "platform/Canvas.h"
+#include "widgets/panels/PbCommon.h"
+
+class QPainter;
+class QWidget;
+
+namespace qv8 {
+
+// Two-colour gradients. Steps sets the least number of lines one band of
+// equal colour spans; the library's controls pass 1 (a new band wherever the
+// colour changes). The "End" styles run from start at the top (or left) to
+// stop at the bottom (or right); the "Center" and "Box" styles have stop in
+// the middle and start at the edges; the diagonals run from start at the
+// bottom-left (up) or top-left (down) corner to stop at the opposite one.
+void FillGradientRect(TCanvas& canvas, TRect rect, TGradientDirection direction, TColor startColor, TColor stopColor,
+                      std::uint8_t steps);
+// The off-screen path of FillGradientRect: the gradient is composed in a
+// bitmap and copied onto the canvas in one transfer.
+void DrawGradientBitmap(TCanvas& canvas, TRect rect, TGradientDirection direction, TColor startColor,
+                        TColor stopColor, std::uint8_t steps);
+
+// The band painters, drawing on a bitmap's canvas from its origin.
+// Bands across a strip 8 pixels wide: with x = 0 the bands are rows and y is
+// the centre row (negative: no centre, start at row 0); otherwise they are
+// columns and x is the centre column (negative: none).
+void FillGradientBands(TCanvas& dc, int x, int y, int size, TColor startColor, TColor stopColor, std::uint8_t steps);
+// The top-left quadrant of a box gradient of width x height, with a flat
+// stop-coloured centre reaching xInset and yInset in from the quadrant's
+// inner edges.
+void FillGradientBoxQuadrant(TCanvas& dc, int width, int height, int xInset, int yInset, TColor startColor,
+                             TColor stopColor, std::uint8_t steps);
+// A diagonal gradient over |dx| x height: dx > 0 runs up, dx < 0 down.
+void FillGradientDiagonal(TCanvas& dc, int dx, int height, TColor startColor, TColor stopColor, std::uint8_t steps);
+
+// Copies the painted block at (x, y) next to itself, doubling, until it
+// covers totalWidth x totalHeight.
+void ReplicateBlock(TCanvas& dc, int x, int y, int totalWidth, int totalHeight, int blockWidth, int blockHeight,
+                    TCopyMode rasterOp);
+// Completes a box gradient from its top-left quadrant: mirrored downward,
+// then the left half mirrored to the right.
+void MirrorQuadrants(TCanvas& dc, int x, int y, int width, int height, TCopyMode rasterOp);
+
+// A two-pixel gradient ring along the rectangle's edge; nothing on a display
+// of 256 colours or fewer.
+void PaintGradientBorder(TCanvas& canvas, TRect rect, TGradientDirection direction, TColor startColor,
+                         TColor stopColor);
+
+// Bitmaps drawn without the pixels of transparentColor, which leave the
+// canvas as it was. The source rectangle is stretched onto the destination.
+void CopyBitmapTransparent(TCanvas& canvas, const TBitmap& bitmap, TRect destRect, TRect sourceRect,
+                           TColor transparentColor);
+void DrawBitmapTransparent(TCanvas& canvas, const TBitmap& bitmap, TRect destRect, TColor transparentColor);
+void StretchBitmapTransparent(TCanvas& canvas, const TBitmap& bitmap, TRect destRect, TRect sourceRect,
+                              TColor transparentColor);
+// Tiles from the top-left corner; tiles at the right and bottom edges are
+// cut, not scaled.
+void TileBitmapTransparent(TCanvas& canvas, const TBitmap& bitmap, TRect destRect, TColor transparentColor);
+
+// Paints the parent's background and client area where the control lies, so
+// that the control's (0, 0) shows the parent's pixel at the control's
+// position. On screen Qt already shows the parent beneath a child that does
+// not fill its own background, so a transparent control needs this only
+// when it composes itself off screen.
+void PaintParentBackground(const QWidget* control, QPainter& painter, bool invalidateParent);
+void PaintParentBackgroundCanvas(const QWidget* control, TCanvas& canvas, bool invalidateParent);
+
+}  // namespace qv8

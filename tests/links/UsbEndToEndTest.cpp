@@ -1,0 +1,400 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+
+#include "../support/Hex.h"
+#include "../support/SimHidDevice.h"
+#include "EndToEndSupport.h"
+#include "links/hid/FakeHidBackend.h"
+#include "links/hid/Qv8HidDevice.h"
+#include "links/hid/THidDeviceController.h"
+#include "protocol/Commands.h"
+
+namespace qv8 {
+namespace {
+
+using test::kWait;
+using Clock = std::chrono::steady_clock;
+using Ms = std::chrono::milliseconds;
+
+// What the main window does with its HID controller and the USB link, without
+// the window: it takes the QV-8 when a change pass finds it, writes the USB
+// link's frames to it as output reports, hands the frame of each input report
+// to the link, and when the device is unplugged lets it go and drops the link
+// once the link-broken timer fires. GUI thread only, except the waits.
+class UsbWindow {
+public:
+    static constexpr Ms kLinkBrokenInterval{300};
+
+    UsbWindow(test::LinkRig& rig, std::unique_ptr<HidBackend> backend)
+        : FRig(rig),
+          FController(std::make_unique<THidDeviceController>(std::move(backend), rig.gui)),
+          FHolder(*FController),
+          FLinkBroken(rig.timers.CreateTimer(kLinkBrokenInterval, [this] { LinkBroken(); })) {
+        FController->SetOnDeviceChange([](THidDeviceController& sender) { sender.Enumerate(); });
+        FController->OnEnumerate = [this](THidDevice& hidDev, int idx) { return FHolder.Enumerate(hidDev, idx); };
+        FController->SetOnDeviceData([this](THidDevice&, std::uint8_t reportId, const std::uint8_t* data,
+                                            std::uint16_t size) { InputReport(reportId, data, size); });
+        FController->SetOnDeviceUnplug([this](THidDevice& hidDev) { Unplugged(hidDev); });
+        FHolder.OnTaken = [this](THidDevice& hidDev) { Taken(hidDev); };
+    }
+    // The controller goes first: it unplugs a device still held once more,
+    // and that handler needs the holder.
+    ~UsbWindow() { FController.reset(); }
+
+    // The connect sequence's USB step.
+    bool ConnectUsb() {
+        if (FHolder.Device() == nullptr) return false;
+        auto proc = std::make_unique<LUsbProc>(FRig.owner, FRig.gui, FRig.timers);
+        if (!proc->Open()) return false;
+        FRig.path->SetUsbProc(std::move(proc));
+        return true;
+    }
+
+    THidDeviceController& Controller() { return *FController; }
+    THidDevice* Held() const { return FHolder.Device(); }
+    bool LinkBrokenPending() const { return FLinkBroken->IsActive(); }
+
+    // Waits until the held device has been let go count times in all.
+    bool WaitForReleases(int count) {
+        std::unique_lock lock(FMutex);
+        return FChanged.wait_for(lock, kWait, [&] { return FReleases >= count; });
+    }
+    int Releases() const {
+        std::lock_guard lock(FMutex);
+        return FReleases;
+    }
+    // Waits until count input reports have been handled, with or without a link.
+    bool WaitForReports(int count) {
+        std::unique_lock lock(FMutex);
+        return FChanged.wait_for(lock, kWait, [&] { return FReports >= count; });
+    }
+
+private:
+    void Taken(THidDevice& hidDev) {
+        THidDevice* held = &hidDev;
+        FRig.path->SetHidOutput(HidOutput{hidDev.Caps().OutputReportByteLength, [held](const Bytes& report) {
+                                              std::size_t written = 0;
+                                              held->WriteFile(report.data(), report.size(), written);
+                                          }});
+    }
+
+    void InputReport(std::uint8_t reportId, const std::uint8_t* data, std::uint16_t size) {
+        PassOn(reportId, data, size);
+        Count(FReports);
+    }
+
+    void PassOn(std::uint8_t reportId, const std::uint8_t* data, std::uint16_t size) {
+        LUsbProc* usb = FRig.path->UsbProc();
+        const auto frame = FrameInInputReport(data, size);
+        if (usb == nullptr || !frame) return;  // no link yet: the report goes nowhere
+        Bytes report{reportId};
+        report.insert(report.end(), frame->begin(), frame->end());
+        FRig.path->TraceUsbRead(report.data(), report.size());
+        usb->OnReceive(frame->data(), frame->size());
+    }
+
+    void Count(int& counter) {
+        {
+            std::lock_guard lock(FMutex);
+            ++counter;
+        }
+        FChanged.notify_all();
+    }
+
+    void Unplugged(THidDevice& hidDev) {
+        // No write may reach the device once it has been checked in.
+        if (&hidDev == FHolder.Device()) FRig.path->SetHidOutput(std::nullopt);
+        if (!FHolder.Unplug(hidDev)) return;
+        if (FRig.path->UsbProc() != nullptr) FLinkBroken->Start();
+        Count(FReleases);
+    }
+
+    void LinkBroken() {
+        FLinkBroken->Stop();
+        FRig.path->DropUsbProc();
+    }
+
+    test::LinkRig& FRig;
+    std::unique_ptr<THidDeviceController> FController;
+    Qv8DeviceHolder FHolder;
+    std::unique_ptr<Timer> FLinkBroken;
+    mutable std::mutex FMutex;
+    std::condition_variable FChanged;
+    int FReleases = 0;
+    int FReports = 0;
+};
+
+// The simulator on the fake HID backend, attached before the editor starts,
+// and the window's USB handling on a GUI thread of its own.
+class LinkUsbEndToEnd : public ::testing::Test {
+protected:
+    LinkUsbEndToEnd() {
+        auto backend = std::make_unique<FakeHidBackend>();
+        FBackend = backend.get();
+        FSimHid = std::make_unique<test::SimHidDevice>(FDevice, *FBackend);
+        // The backend's change notification, as the udev monitor's would be.
+        FBackend->OnChange = [this] {
+            FRig.gui.Post([this] {
+                if (FWindow) FWindow->Controller().DeviceChange();
+            });
+        };
+        FSimHid->Plug();
+        FRig.gui.Run([&] { FWindow = std::make_unique<UsbWindow>(FRig, std::move(backend)); });
+        FRig.gui.Drain();  // the controller's start-up pass
+    }
+    ~LinkUsbEndToEnd() override {
+        FRig.gui.Run([&] { FRig.path->DropUsbProc(); });
+        FSimHid->Stop();
+        FRig.gui.Run([&] { FWindow.reset(); });
+    }
+
+    template <typename F>
+    auto OnGui(F f) {
+        decltype(f()) result{};
+        FRig.gui.Run([&] { result = f(); });
+        return result;
+    }
+    bool Connect() {
+        return OnGui([&] { return FWindow->ConnectUsb(); });
+    }
+    THidDevice* Held() {
+        return OnGui([&] { return FWindow->Held(); });
+    }
+    LUsbProc* UsbProc() {
+        return OnGui([&] { return FRig.path->UsbProc(); });
+    }
+    void AdvanceTimers(Ms by) {
+        FRig.gui.Run([&] { FRig.timers.Advance(by); });
+    }
+    std::size_t ReceivedByDevice() const { return FDevice.ReceivedFrames().size(); }
+
+    sim::SimDevice FDevice;
+    test::LinkRig FRig;
+    FakeHidBackend* FBackend = nullptr;  // owned by the controller
+    std::unique_ptr<test::SimHidDevice> FSimHid;
+    std::unique_ptr<UsbWindow> FWindow;  // GUI thread only
+};
+
+TEST_F(LinkUsbEndToEnd, EachCommandClassGetsItsReplyWithItsRoundTrip) {
+    THidDevice* held = Held();
+    ASSERT_NE(held, nullptr) << "the start-up pass takes the device";
+    EXPECT_EQ(held->Attributes().VendorID, kQv8VendorId);
+    ASSERT_TRUE(Connect());
+    const auto cases = test::OneCommandOfEachClass();
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        const auto start = Clock::now();
+        FRig.Send(*cases[i].first);
+        ASSERT_TRUE(FRig.owner.WaitForFrames(i + 1)) << "command " << int(cases[i].first->Command());
+        const auto wallMs = std::chrono::duration_cast<Ms>(Clock::now() - start).count();
+        const auto frame = FRig.owner.Frames()[i];
+        const LCmd reply(frame.bytes, kFramed);
+        EXPECT_EQ(reply.Address(), kDeviceAddress);
+        EXPECT_EQ(reply.Command(), cases[i].second) << "command " << int(cases[i].first->Command());
+        EXPECT_LE(frame.roundTripMs, static_cast<std::uint32_t>(wallMs) + 1);
+        EXPECT_EQ(frame.link, UsbProc()->Id());
+    }
+    EXPECT_TRUE(FRig.owner.Errors().empty());
+    EXPECT_EQ(ReceivedByDevice(), cases.size()) << "no frame was written twice";
+    // Every frame went out as a whole output report: report id 0, the frame, zeros.
+    const std::vector<HidBytes> written = FBackend->Written(FSimHid->DeviceId());
+    ASSERT_EQ(written.size(), cases.size());
+    for (std::size_t i = 0; i < written.size(); ++i) {
+        const Bytes frame = cases[i].first->ToBytes(kFramed);
+        ASSERT_EQ(written[i].size(), 65u);
+        EXPECT_EQ(written[i][0], 0);
+        EXPECT_EQ(Bytes(written[i].begin() + 1, written[i].begin() + 1 + static_cast<std::ptrdiff_t>(frame.size())), frame);
+        EXPECT_TRUE(std::all_of(written[i].begin() + 1 + static_cast<std::ptrdiff_t>(frame.size()), written[i].end(),
+                                [](std::uint8_t b) { return b == 0; }));
+    }
+}
+
+TEST_F(LinkUsbEndToEnd, AThousandEditsWhileAReplyIsPendingLeaveOneFrameQueued) {
+    ASSERT_TRUE(Connect());
+    FDevice.Inject(sim::SimFault::Delay(Ms(200)).ForCommand(Code::Scan));
+    std::size_t queued = 0;
+    FRig.gui.Run([&] {
+        FRig.path->SendCommand(CM_MCS_CMD(1, Code::Scan), kNoMerge, kFramed);
+        for (int i = 0; i < 1000; ++i) {
+            FRig.path->SendCommand(CM_MCS_GAIN(1, 2, static_cast<std::uint16_t>(i), 0), kMayMerge, kFramed);
+        }
+        queued = FRig.path->UsbProc()->QueuedFrames();
+    });
+    EXPECT_EQ(queued, 1u);
+    ASSERT_TRUE(FRig.owner.WaitForFrames(2));
+    EXPECT_GE(FRig.owner.Frames()[0].roundTripMs, 200u) << "the delayed reply's round trip";
+    const auto frames = FDevice.ReceivedFrames();
+    ASSERT_EQ(frames.size(), 2u);
+    EXPECT_EQ(frames[1].bytes, CM_MCS_GAIN(1, 2, 999, 0).ToBytes(kFramed));
+}
+
+TEST_F(LinkUsbEndToEnd, DroppedRepliesAreResentThenReportedAsNoAnswer) {
+    ASSERT_TRUE(Connect());
+    FRig.gui.Run([&] { FRig.path->SetLinkTimeout(20); });
+    FDevice.Inject(sim::SimFault::Drop().Always());
+    FRig.Send(CM_MCS_CMD(1, Code::Identify));
+    ASSERT_TRUE(FRig.owner.WaitForErrors(1));
+    const LinkError error = FRig.owner.Errors()[0];
+    EXPECT_EQ(error.code, LinkErrorCode::NoAnswer);
+    EXPECT_EQ(error.arg, 1);
+    EXPECT_EQ(error.link, UsbProc()->Id());
+    EXPECT_EQ(ReceivedByDevice(), 3u) << "written, then resent twice";
+    EXPECT_TRUE(FRig.owner.Frames().empty());
+}
+
+// A reply the device spoils is still taken as it came: the link judges
+// neither check byte nor sender, and skips what is not a frame.
+struct FaultCase {
+    const char* name;
+    sim::SimFault fault;
+    std::uint8_t command;
+    Bytes expected;
+};
+void PrintTo(const FaultCase& c, std::ostream* os) { *os << c.name; }
+
+class LinkUsbFaultyReply : public LinkUsbEndToEnd, public ::testing::WithParamInterface<FaultCase> {};
+
+TEST_P(LinkUsbFaultyReply, ArrivesOnceAsTheDeviceSentIt) {
+    ASSERT_TRUE(Connect());
+    FDevice.Inject(GetParam().fault);
+    FRig.Send(CM_MCS_CMD(1, GetParam().command));
+    ASSERT_TRUE(FRig.owner.WaitForFrames(1));
+    EXPECT_EQ(FRig.owner.Frames()[0].bytes, GetParam().expected);
+    // Nothing resent, and the link goes on.
+    FRig.Send(CM_MCS_CMD(1, Code::Scan));
+    ASSERT_TRUE(FRig.owner.WaitForFrames(2));
+    EXPECT_EQ(FRig.owner.Frames()[1].bytes, test::Hex("10 02 01 00 01 10 10 03 11"));
+    EXPECT_EQ(ReceivedByDevice(), 2u);
+    EXPECT_TRUE(FRig.owner.Errors().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, LinkUsbFaultyReply,
+    ::testing::Values(
+        FaultCase{"WrongCheck", sim::SimFault::WrongCheck(), Code::Scan, test::Hex("10 02 01 00 01 10 10 03 EE")},
+        FaultCase{"OtherSender", sim::SimFault::OtherSender(2), Code::Scan, test::Hex("10 02 02 00 01 10 10 03 12")},
+        FaultCase{"ShortPayload", sim::SimFault::ShortPayload(3), Code::Identify, test::Hex("10 02 01 00 04 52 51 56 2D 10 03 7C")},
+        // A report of garbage that starts like a frame and announces a long one.
+        FaultCase{"GarbageReportFirst", sim::SimFault::Garbage(test::Hex("10 02 01 00 30 10")), Code::Scan,
+                  test::Hex("10 02 01 00 01 10 10 03 11")},
+        FaultCase{"Delayed", sim::SimFault::Delay(Ms(50)), Code::Scan, test::Hex("10 02 01 00 01 10 10 03 11")}),
+    [](const ::testing::TestParamInfo<FaultCase>& p) { return p.param.name; });
+
+// How the device leaves: pulled out, or (the USB form of a hang-up) gone
+// from the bus of its own accord.
+struct LeaveCase {
+    const char* name;
+    std::function<void(sim::SimDevice&, test::SimHidDevice&)> leave;
+};
+void PrintTo(const LeaveCase& c, std::ostream* os) { *os << c.name; }
+
+class LinkUsbUnplug : public LinkUsbEndToEnd, public ::testing::WithParamInterface<LeaveCase> {};
+
+// The owner hears no error: the pending frame is dropped with the link before
+// its resends run out, and an error the dropped link raised is never delivered.
+TEST_P(LinkUsbUnplug, ReleasesTheDeviceAndDropsTheLinkWhenTheLinkBrokenTimerFires) {
+    ASSERT_TRUE(Connect());
+    FRig.Send(CM_MCS_CMD(1, Code::Scan));
+    ASSERT_TRUE(FRig.owner.WaitForFrames(1));
+    // A frame left unanswered when the device goes.
+    FDevice.Inject(sim::SimFault::Drop().ForCommand(Code::Identify));
+    FRig.Send(CM_MCS_CMD(1, Code::Identify));
+    ASSERT_TRUE(FRig.owner.WaitFor([](const test::RecordingOwner& o) { return o.UsbWrites().size() >= 2; }));
+
+    GetParam().leave(FDevice, *FSimHid);
+    ASSERT_TRUE(FWindow->WaitForReleases(1));
+    FRig.gui.Drain();
+    EXPECT_EQ(Held(), nullptr);
+    EXPECT_EQ(OnGui([&] { return FWindow->Controller().DeviceCount(); }), 0) << "checked in and destroyed";
+    EXPECT_EQ(FBackend->OpenHandles(FSimHid->DeviceId()), 0);
+    EXPECT_NE(UsbProc(), nullptr) << "the link stays until the link-broken timer fires";
+    EXPECT_TRUE(OnGui([&] { return FWindow->LinkBrokenPending(); }));
+
+    AdvanceTimers(UsbWindow::kLinkBrokenInterval - Ms(1));
+    EXPECT_NE(UsbProc(), nullptr);
+    AdvanceTimers(Ms(1));
+    EXPECT_EQ(UsbProc(), nullptr);
+    EXPECT_FALSE(OnGui([&] { return FWindow->LinkBrokenPending(); }));
+    FRig.gui.Drain();
+    EXPECT_TRUE(FRig.owner.Errors().empty());
+    EXPECT_EQ(FRig.owner.Frames().size(), 1u);
+
+    // Plugged in again: a new device object is taken and the link works again.
+    FSimHid->Plug();
+    FRig.gui.Drain();
+    ASSERT_NE(Held(), nullptr);
+    ASSERT_TRUE(Connect());
+    FRig.Send(CM_MCS_CMD(1, Code::Scan));
+    ASSERT_TRUE(FRig.owner.WaitForFrames(2));
+    EXPECT_EQ(FWindow->Releases(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, LinkUsbUnplug,
+    ::testing::Values(LeaveCase{"Unplugged", [](sim::SimDevice&, test::SimHidDevice& hid) { hid.Unplug(); }},
+                      LeaveCase{"HungUp", [](sim::SimDevice& device, test::SimHidDevice&) { device.HangUp(); }}),
+    [](const ::testing::TestParamInfo<LeaveCase>& p) { return p.param.name; });
+
+TEST_F(LinkUsbEndToEnd, AnUnplugWithoutALinkReleasesTheDeviceOnly) {
+    ASSERT_NE(Held(), nullptr);
+    FSimHid->Unplug();
+    ASSERT_TRUE(FWindow->WaitForReleases(1));
+    FRig.gui.Drain();
+    EXPECT_EQ(Held(), nullptr);
+    EXPECT_FALSE(OnGui([&] { return FWindow->LinkBrokenPending(); }));
+}
+
+TEST_F(LinkUsbEndToEnd, TraceListsReportsOnlyWhileVisible) {
+    ASSERT_TRUE(Connect());
+    FRig.Send(CM_MCS_CMD(1, Code::Scan));
+    ASSERT_TRUE(FRig.owner.WaitForFrames(1));
+    FRig.gui.Drain();
+    EXPECT_TRUE(FRig.trace.Lines().empty());
+
+    FRig.trace.visible = true;
+    FRig.Send(CM_MCS_CMD(1, Code::Scan));
+    ASSERT_TRUE(FRig.owner.WaitForFrames(2));
+    FRig.gui.Drain();
+    EXPECT_EQ(FRig.trace.Lines(), (std::vector<std::string>{"W 00  10 02 00 01 01 10 10 03 11 ",
+                                                           "R 00  10 02 01 00 01 10 10 03 11 "}));
+}
+
+// The reply can be read, and its line made, while the write that it answers
+// has yet to return; the monitor must still list the write first.
+TEST(LinkUsbTrace, TheWriteIsListedBeforeAReplyReadDuringTheWrite) {
+    test::LinkRig rig;
+    rig.trace.visible = true;
+    const Bytes reply = test::Hex("00 10 02 01 00 01 10 10 03 11");
+    rig.gui.Run([&] {
+        rig.path->SetUsbProc(std::make_unique<LUsbProc>(rig.owner, rig.gui, rig.timers));
+        rig.path->SetHidOutput(HidOutput{65, [&](const Bytes&) {
+                                             rig.gui.Run([&] { rig.path->TraceUsbRead(reply.data(), reply.size()); });
+                                         }});
+    });
+    const Bytes frame = CM_MCS_CMD(1, Code::Scan).ToBytes(kFramed);
+    rig.path->UsbWriteReport(frame.data(), frame.size());
+    rig.gui.Drain();
+    EXPECT_EQ(rig.trace.Lines(), (std::vector<std::string>{"W 00  10 02 00 01 01 10 10 03 11 ",
+                                                          "R 00  10 02 01 00 01 10 10 03 11 "}));
+}
+
+TEST_F(LinkUsbEndToEnd, ReportsBeforeTheLinkExistsGoNowhere) {
+    // An unsolicited lamp reply reaches the window before any link is open.
+    FDevice.SendCompressorLamps(1);
+    ASSERT_TRUE(FWindow->WaitForReports(1));
+    ASSERT_TRUE(Connect());
+    FRig.Send(CM_MCS_CMD(1, Code::Scan));
+    ASSERT_TRUE(FRig.owner.WaitForFrames(1));
+    FRig.gui.Drain();
+    ASSERT_EQ(FRig.owner.Frames().size(), 1u);
+    EXPECT_EQ(LCmd(FRig.owner.Frames()[0].bytes, kFramed).Command(), Code::Scan);
+}
+
+}  // namespace
+}  // namespace qv8
