@@ -166,6 +166,8 @@ bool LinkSendPath::ClientSocketRead() {
 }
 
 void LinkSendPath::NetWrite(const std::uint8_t* bytes, std::size_t length) {
+    // Listed before the send, so the reply's line can never come first.
+    Trace(Kind::Net, "NET W ", bytes, length);
     {
         std::lock_guard lock(FNetGuard);
         if (length <= FLastNetFrame.size()) {
@@ -174,7 +176,6 @@ void LinkSendPath::NetWrite(const std::uint8_t* bytes, std::size_t length) {
         }
         if (FClientSocket.GetState() == TcpClient::State::Connected) FClientSocket.Send(bytes, length);
     }
-    Trace(Kind::Net, "NET W ", bytes, length);
 }
 
 Bytes LinkSendPath::LastNetFrame() const {
