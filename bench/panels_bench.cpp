@@ -26,3 +26,149 @@ void GradientFill1000x700(benchmark::State& state) {
 BENCHMARK(GradientFill1000x700)->DenseRange(0, 9)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+
+#include <QApplication>
+#include <QPainter>
+
+#include <memory>
+#include <vector>
+
+#include "widgets/panels/PbGroupBox.h"
+#include "widgets/panels/PbLabel.h"
+
+namespace {
+
+// The widgets need an application object; benchmarks run off screen.
+void EnsureApplication() {
+    static std::unique_ptr<QApplication> application;
+    if (QApplication::instance() != nullptr) return;
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    static int argc = 1;
+    static char name[] = "panels_bench";
+    static char* argv[] = {name, nullptr};
+    application = std::make_unique<QApplication>(argc, argv);
+}
+
+// A window with a skin picture, as the editor's windows have.
+class TSkinWindow : public QWidget {
+public:
+    TSkinWindow() : FSkin(1125, 725, QImage::Format_RGB32) {
+        for (int y = 0; y < FSkin.height(); ++y)
+            for (int x = 0; x < FSkin.width(); ++x) FSkin.setPixel(x, y, qRgb(x & 0xFF, y & 0xFF, (x ^ y) & 0xFF));
+        resize(FSkin.size());
+        setAttribute(Qt::WA_DontShowOnScreen);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.drawImage(0, 0, FSkin);
+    }
+
+private:
+    QImage FSkin;
+};
+
+// 41 parameter blocks of four nested transparent group boxes each (164 in
+// all), in the editor's configuration, with 150 transparent number labels.
+void BuildEditorLikeWindow(QWidget& window) {
+    int labels = 0;
+    for (int block = 0; block < 41; ++block) {
+        auto* outer = new qv8::TPbGroupBox(&window);
+        outer->SetGroupStyle(qv8::TPbGroupBoxStyle::gsCustom);
+        outer->SetTransparent(true);
+        outer->setGeometry(5 + (block % 8) * 139, 5 + (block / 8) * 119, 134, 114);
+        QWidget* parent = outer;
+        for (int depth = 1; depth < 4; ++depth) {
+            auto* inner = new qv8::TPbGroupBox(parent);
+            inner->SetGroupStyle(qv8::TPbGroupBoxStyle::gsCustom);
+            inner->SetTransparent(true);
+            inner->setGeometry(6, 6, 122 - (depth - 1) * 12, 102 - (depth - 1) * 12);
+            parent = inner;
+        }
+        for (int i = 0; i < 4 && labels < 150; ++i, ++labels) {
+            auto* label = new qv8::TPbLabel(parent);
+            label->SetAutoSize(false);
+            label->SetTransparent(true);
+            label->SetAlignment(qv8::TAlignment::taCenter);
+            label->SetCaption(QString::number(labels * 3));
+            label->setGeometry(4, 4 + i * 18, 60, 16);
+        }
+    }
+}
+
+// One frame of the editor's main window, painted off screen.
+void RepaintNestedTransparentGroupBoxes(benchmark::State& state) {
+    EnsureApplication();
+    TSkinWindow window;
+    BuildEditorLikeWindow(window);
+    window.show();
+    QImage frame(window.size(), QImage::Format_RGB32);
+    for (auto _ : state) {
+        window.render(&frame);
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(RepaintNestedTransparentGroupBoxes)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+#include "widgets/panels/PbBmpBtn.h"
+
+namespace {
+
+// A 50 x 19 button picture with transparent corners, as the editor's skins
+// have.
+QImage BitmapButtonPicture(QRgb face) {
+    QImage picture(50, 19, QImage::Format_RGB32);
+    picture.fill(face);
+    const QRgb transparent = qv8::ToQColor(qv8::clOlive).rgb();
+    for (const QPoint corner : {QPoint(0, 0), QPoint(49, 0), QPoint(0, 18), QPoint(49, 18)})
+        picture.setPixel(corner, transparent);
+    return picture;
+}
+
+void SetUpBitmapButton(qv8::TPbBmpButton& button, int index, bool withCaption) {
+    button.Bitmaps()->SetUpImage(BitmapButtonPicture(qRgb(90, 90, 120)));
+    button.Bitmaps()->SetDownImage(BitmapButtonPicture(qRgb(60, 60, 90)));
+    if (withCaption) button.SetCaption(QStringLiteral("Band %1").arg(index));
+    button.SetGroupIndex(1 + index / 10);
+    if (index % 10 == 0) button.SetDown(true);
+}
+
+// One paint of a bitmap button on its parent; the argument is 1 for a
+// button with a caption over its picture.
+void PaintBitmapButton(benchmark::State& state) {
+    EnsureApplication();
+    TSkinWindow window;
+    auto* button = new qv8::TPbBmpButton(&window);
+    SetUpBitmapButton(*button, 1, state.range(0) != 0);
+    window.show();
+    QImage frame(button->size(), QImage::Format_RGB32);
+    for (auto _ : state) {
+        button->render(&frame);
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(PaintBitmapButton)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// One frame of a window holding 150 bitmap buttons (captions on every other
+// one, one latched button per group of ten), painted off screen.
+void RepaintWindowWith150BitmapButtons(benchmark::State& state) {
+    EnsureApplication();
+    TSkinWindow window;
+    for (int i = 0; i < 150; ++i) {
+        auto* button = new qv8::TPbBmpButton(&window);
+        SetUpBitmapButton(*button, i, i % 2 == 0);
+        button->move(10 + (i % 15) * 74, 10 + (i / 15) * 70);
+    }
+    window.show();
+    QImage frame(window.size(), QImage::Format_RGB32);
+    for (auto _ : state) {
+        window.render(&frame);
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(RepaintWindowWith150BitmapButtons)->Unit(benchmark::kMillisecond);
+
+}  // namespace

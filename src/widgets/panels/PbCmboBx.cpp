@@ -1,0 +1,1023 @@
+#include "widgets/panels/PbCmboBx.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QCompleter>
+#include <QFocusEvent>
+#include <QFontMetrics>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMetaEnum>
+#include <QPainter>
+#include <QScrollBar>
+#include <QStyle>
+#include <QWheelEvent>
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "platform/SystemServices.h"
+
+namespace qv8 {
+namespace {
+
+constexpr int kWheelDelta = 120;
+constexpr int kVirtualKeyF4 = VK_F1 + 3;
+constexpr char16_t kBackspace = 8;
+constexpr char16_t kEnter = 13;
+constexpr char16_t kEscape = 27;
+
+// Removes the last character, both halves of a surrogate pair.
+void RemoveLastCharacter(QString& text) {
+    if (text.isEmpty()) return;
+    const bool pair = text.size() >= 2 && text.back().isLowSurrogate() && text.at(text.size() - 2).isHighSurrogate();
+    text.chop(pair ? 2 : 1);
+}
+
+bool IsListNavigationKey(int virtualKey) {
+    return virtualKey == VK_ESCAPE || (virtualKey >= VK_PRIOR && virtualKey <= VK_DOWN);
+}
+
+void* ItemObject(const QComboBox& box, int index) { return box.itemData(index).value<void*>(); }
+
+}  // namespace
+
+// ---------------------------------------------------------------- creation
+
+TPbCustomComboBox::TPbCustomComboBox(QWidget* owner) : QComboBox(owner) {
+    setInsertPolicy(QComboBox::NoInsert);
+    setMaxVisibleItems(8);
+    setEditable(true);
+    ConnectEdit();
+    FTimer.setInterval(kPbComboSearchResetInterval);
+    connect(&FTimer, &QTimer::timeout, this, [this] { SearchTimerExpired(); });
+    connect(this, &QComboBox::activated, this, [this](int index) { UserActivated(index); });
+    ApplyPalette();
+}
+
+TPbCustomComboBox::~TPbCustomComboBox() {
+    if (!FFrameController.isNull()) FFrameController->RemoveControl(this);
+}
+
+void TPbCustomComboBox::ConnectEdit() {
+    QLineEdit* edit = lineEdit();
+    if (edit == nullptr) return;
+    // The control's own auto-complete replaces Qt's.
+    setCompleter(nullptr);
+    edit->setReadOnly(FReadOnly);
+    edit->setMaxLength(FMaxLength > 0 ? FMaxLength : 32767);
+    connect(edit, &QLineEdit::textChanged, this, [this] { EditTextChanged(); });
+    connect(edit, &QLineEdit::textEdited, this, [this] { Change(); });
+}
+
+void TPbCustomComboBox::Loaded() {
+    FLoading = false;
+    ApplyStateColor();
+    SetHotState(false, false);
+}
+
+bool TPbCustomComboBox::ReadObsoleteProperty(const QString& name, const QVariant& value) {
+    if (name.compare(QLatin1String("FrameFlat"), Qt::CaseInsensitive) == 0) {
+        const bool flat = value.toBool();
+        SetFrameHotTrack(flat);
+        if (flat) {
+            SetFrameStyle(TFrameStyle::fsStatus);
+            SetFrameHotStyle(TFrameStyle::fsLowered);
+        }
+        return true;
+    }
+    if (name.compare(QLatin1String("FrameFocusStyle"), Qt::CaseInsensitive) == 0) {
+        bool known = false;
+        const int style = QMetaEnum::fromType<TFrameStyle>().keyToValue(value.toString().toLatin1().constData(), &known);
+        if (known && style <= static_cast<int>(TFrameStyle::fsFlatBold)) SetFrameHotStyle(static_cast<TFrameStyle>(style));
+        return true;
+    }
+    return name.compare(QLatin1String("FrameFlatStyle"), Qt::CaseInsensitive) == 0;
+}
+
+void TPbCustomComboBox::SetStyle(TComboBoxStyle value) {
+    if (value == FStyle) return;
+    FStyle = value;
+    const QString text = Text();
+    setEditable(IsEditable());
+    ConnectEdit();
+    if (IsEditable()) SetEditTextSilently(text);
+}
+
+// ---------------------------------------------------------------- items
+
+int TPbCustomComboBox::Add(const QString& s) {
+    addItem(s);
+    return count() - 1;
+}
+
+int TPbCustomComboBox::AddObject(const QString& s, void* object) {
+    addItem(s, QVariant::fromValue(object));
+    return count() - 1;
+}
+
+void TPbCustomComboBox::Insert(int index, const QString& s) { insertItem(index, s); }
+
+void TPbCustomComboBox::InsertObject(int index, const QString& s, void* object) {
+    insertItem(index, s, QVariant::fromValue(object));
+}
+
+void TPbCustomComboBox::Delete(int index) {
+    if (index < 0 || index >= count()) return;
+    if (void* object = ItemObject(*this, index)) DeleteComboItem(object);
+    FSettingIndex = true;
+    removeItem(index);
+    FSettingIndex = false;
+}
+
+void TPbCustomComboBox::ClearItems() {
+    for (int i = 0; i < count(); ++i)
+        if (void* object = ItemObject(*this, i)) DeleteComboItem(object);
+    FSettingIndex = true;
+    clear();
+    FSettingIndex = false;
+}
+
+int TPbCustomComboBox::IndexOf(const QString& s) const {
+    for (int i = 0; i < count(); ++i)
+        if (itemText(i).compare(s, Qt::CaseInsensitive) == 0) return i;
+    return -1;
+}
+
+bool TPbCustomComboBox::FindItem(const QString& s) {
+    const int i = IndexOf(s);
+    if (i != -1) SetItemIndex(i);
+    return i != -1;
+}
+
+bool TPbCustomComboBox::FindClosestItem(const QString& s) {
+    const int i = FindClosest(s);
+    if (i != -1) SetItemIndex(i);
+    return i != -1;
+}
+
+int TPbCustomComboBox::FindClosest(const QString& s) const {
+    if (s.isEmpty()) return -1;
+    for (int i = 0; i < count(); ++i)
+        if (itemText(i).startsWith(s, Qt::CaseInsensitive)) return i;
+    return -1;
+}
+
+QStringList TPbCustomComboBox::Items() const {
+    QStringList items;
+    for (int i = 0; i < count(); ++i) items.append(itemText(i));
+    return items;
+}
+
+void TPbCustomComboBox::SetItems(const QStringList& value) {
+    ClearItems();
+    addItems(value);
+    SetIndexSilently(-1);
+}
+
+void TPbCustomComboBox::SetItemIndex(int value) { SetIndexSilently(value >= 0 && value < count() ? value : -1); }
+
+void TPbCustomComboBox::SetIndexSilently(int index) {
+    FSettingIndex = true;
+    setCurrentIndex(index);
+    FSettingIndex = false;
+}
+
+QString TPbCustomComboBox::Text() const { return currentText(); }
+
+void TPbCustomComboBox::SetText(const QString& value) {
+    if (IsEditable())
+        setEditText(value);
+    else
+        SetIndexSilently(IndexOf(value));
+}
+
+void TPbCustomComboBox::SetEditTextSilently(const QString& value) {
+    FSettingIndex = true;
+    setEditText(value);
+    FSettingIndex = false;
+}
+
+void TPbCustomComboBox::ForceText(const QString& value) {
+    if (Text() == value) return;
+    const bool autoComplete = FAutoComplete;
+    FAutoComplete = false;
+    SetText(value);
+    FAutoComplete = autoComplete;
+}
+
+void TPbCustomComboBox::DeleteComboItem(void* item) {
+    if (FOnDeleteItem) FOnDeleteItem(this, item);
+}
+
+// ---------------------------------------------------------------- behaviour properties
+
+void TPbCustomComboBox::SetMaxLength(int value) {
+    FMaxLength = value;
+    if (QLineEdit* edit = lineEdit()) edit->setMaxLength(value > 0 ? value : 32767);
+}
+
+void TPbCustomComboBox::SetReadOnly(bool value) {
+    if (value == FReadOnly) return;
+    FReadOnly = value;
+    if (QLineEdit* edit = lineEdit()) edit->setReadOnly(value);
+    ApplyStateColor();
+    update();
+}
+
+void TPbCustomComboBox::SetItemHeight(int value) {
+    const bool ownerDraw =
+        FStyle == TComboBoxStyle::csOwnerDrawFixed || FStyle == TComboBoxStyle::csOwnerDrawVariable;
+    if (!ownerDraw || value == FItemHeight) return;
+    FItemHeight = value;
+    update();
+}
+
+// ---------------------------------------------------------------- colours
+
+void TPbCustomComboBox::ApplyPalette() {
+    QPalette colours = palette();
+    colours.setColor(QPalette::Base, ToQColor(FColor));
+    colours.setColor(QPalette::Button, ToQColor(FColor));
+    setPalette(colours);
+}
+
+void TPbCustomComboBox::SetColor(TColor value) {
+    if (value == FColor) return;
+    FColor = value;
+    ApplyPalette();
+    update();
+    if (FUpdatingColor) return;
+    // A focus colour that was the normal colour stays the normal colour.
+    if (FFocusColor == FNormalColor) FFocusColor = value;
+    FNormalColor = value;
+}
+
+void TPbCustomComboBox::SetParentColor(bool value) {
+    FParentColor = value;
+    if (!value || parentWidget() == nullptr) return;
+    const QVariant parentColor = parentWidget()->property("Color");
+    if (parentColor.isValid()) SetColor(parentColor.value<TColor>());
+    FParentColor = true;
+}
+
+void TPbCustomComboBox::UpdateColor(TColor value) {
+    FUpdatingColor = true;
+    SetColor(value);
+    FUpdatingColor = false;
+}
+
+void TPbCustomComboBox::ApplyStateColor() {
+    if (FLoading) return;
+    const TPbComboStateColors colors{FNormalColor, FFocusColor, FDisabledColor, FReadOnlyColor, FReadOnlyColorOnFocus};
+    UpdateColor(ComboStateColor(colors, isEnabled(), FIsFocused, FReadOnly));
+}
+
+void TPbCustomComboBox::SetDisabledColor(TColor value) {
+    FDisabledColor = value;
+    if (!isEnabled()) ApplyStateColor();
+}
+
+void TPbCustomComboBox::SetFocusColor(TColor value) {
+    FFocusColor = value;
+    if (FIsFocused) ApplyStateColor();
+}
+
+void TPbCustomComboBox::SetReadOnlyColor(TColor value) {
+    FReadOnlyColor = value;
+    if (FReadOnly) ApplyStateColor();
+}
+
+bool TPbCustomComboBox::Supplied(TPbFrameControllerProperty setting) const {
+    return !FFrameController.isNull() && HasNotification(FFrameControllerNotifications, setting);
+}
+
+// A disabled control's Color holds the disabled colour, not its own.
+bool TPbCustomComboBox::IsColorStored() const { return !Supplied(fcpColor) && isEnabled(); }
+
+bool TPbCustomComboBox::IsFocusColorStored() const {
+    return !Supplied(fcpFocusColor) && ColorToRGB(FFocusColor) != ColorToRGB(FColor);
+}
+
+// ---------------------------------------------------------------- frame properties
+
+void TPbCustomComboBox::SetFlatButtonColor(TColor value) {
+    if (value == FFlatButtonColor) return;
+    FFlatButtonColor = value;
+    update();
+}
+
+void TPbCustomComboBox::SetFlatButtons(bool value) {
+    if (value == FFlatButtons) return;
+    FFlatButtons = value;
+    update();
+}
+
+void TPbCustomComboBox::SetFrameColor(TColor value) {
+    if (value == FFrameColor) return;
+    FFrameColor = value;
+    update();
+}
+
+void TPbCustomComboBox::SetFrameController(TPbFrameController* value) {
+    if (value == FFrameController) return;
+    if (!FFrameController.isNull()) FFrameController->RemoveControl(this);
+    FFrameController = value;
+    if (value != nullptr) value->AddControl(this);
+}
+
+void TPbCustomComboBox::SetFrameHotColor(TColor value) {
+    if (value == FFrameHotColor) return;
+    FFrameHotColor = value;
+    update();
+}
+
+void TPbCustomComboBox::SetFrameHotStyle(TFrameStyle value) {
+    if (value == FFrameHotStyle) return;
+    FFrameHotStyle = value;
+    update();
+}
+
+void TPbCustomComboBox::SetFrameHotTrack(bool value) {
+    if (value == FFrameHotTrack) return;
+    FFrameHotTrack = value;
+    if (value) {
+        SetFrameVisible(true);
+        if (!FLoading) SetFrameSides(TSides::All());
+    }
+    update();
+}
+
+void TPbCustomComboBox::SetFrameSides(TSides value) {
+    if (value == FFrameSides) return;
+    FFrameSides = value;
+    update();
+}
+
+void TPbCustomComboBox::SetFrameStyle(TFrameStyle value) {
+    if (value == FFrameStyle) return;
+    FFrameStyle = value;
+    update();
+}
+
+void TPbCustomComboBox::SetFrameVisible(bool value) {
+    if (value == FFrameVisible) return;
+    FFrameVisible = value;
+    // The style's sunken frame gives way to the custom one.
+    setFrame(!value);
+    update();
+}
+
+void TPbCustomComboBox::SetFramingPreference(TFramingPreference value) {
+    if (value == FFramingPreference) return;
+    FFramingPreference = value;
+    if (value == TFramingPreference::fpCustomFraming) update();
+}
+
+bool TPbCustomComboBox::UseThemes() const {
+    return FFramingPreference == TFramingPreference::fpXPThemes && ThemeServices().ThemesEnabled();
+}
+
+// ---------------------------------------------------------------- hot state and painting
+
+void TPbCustomComboBox::SetHotState(bool isMouse, bool value) {
+    (isMouse ? FOverControl : FInControl) = value;
+    const bool vistaThemed = IsWindowsVersionOrLater(TWindowsVersion::wvWinVista) && ThemeServices().ThemesEnabled();
+    if (((FFlatButtons && !vistaThemed) || FFrameHotTrack) && !FDroppedDown) {
+        if (FFrameHotTrack)
+            update();
+        else
+            InvalidateButtonStrip();
+    }
+    ApplyStateColor();
+}
+
+void TPbCustomComboBox::InvalidateButtonStrip() {
+    const int strip = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this) + 2;
+    update(QRect(width() - strip, 0, strip, height()));
+}
+
+TPbComboFrameState TPbCustomComboBox::FrameState() const {
+    TPbComboFrameState state;
+    state.Width = width();
+    state.Height = height();
+    state.ScrollBarWidth = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+    state.Themed = ThemeServices().ThemesEnabled();
+    state.UseThemes = UseThemes();
+    state.RightToLeft = layoutDirection() == Qt::RightToLeft;
+    state.SimpleStyle = FStyle == TComboBoxStyle::csSimple;
+    state.DropDownStyle = FStyle == TComboBoxStyle::csDropDown;
+    state.Enabled = isEnabled();
+    state.ReadOnly = FReadOnly;
+    state.DroppedDown = FDroppedDown;
+    state.InControl = FInControl;
+    state.OverControl = FOverControl;
+    state.Color = FColor;
+    state.FlatButtons = FFlatButtons;
+    state.FlatButtonColor = FFlatButtonColor;
+    state.FrameVisible = FFrameVisible;
+    state.FrameHotTrack = FFrameHotTrack;
+    state.FrameStyle = FFrameStyle;
+    state.FrameHotStyle = FFrameHotStyle;
+    state.FrameColor = FFrameColor;
+    state.FrameHotColor = FFrameHotColor;
+    state.FrameSides = FFrameSides;
+    return state;
+}
+
+void TPbCustomComboBox::paintEvent(QPaintEvent* event) {
+    QComboBox::paintEvent(event);
+    QPainter painter(this);
+    TCanvas canvas(painter);
+    DrawComboFrame(canvas, FrameState());
+}
+
+void TPbCustomComboBox::resizeEvent(QResizeEvent* event) {
+    QComboBox::resizeEvent(event);
+    if (FFrameVisible && !UseThemes()) update();
+}
+
+void TPbCustomComboBox::changeEvent(QEvent* event) {
+    QComboBox::changeEvent(event);
+    if (event->type() == QEvent::EnabledChange) ApplyStateColor();
+    if (event->type() == QEvent::ParentChange && FParentColor) SetParentColor(true);
+}
+
+void TPbCustomComboBox::focusInEvent(QFocusEvent* event) {
+    QComboBox::focusInEvent(event);
+    // Opening the list does not take the focus from the control.
+    if (event->reason() == Qt::PopupFocusReason) return;
+    FIsFocused = true;
+    SetHotState(false, true);
+}
+
+void TPbCustomComboBox::focusOutEvent(QFocusEvent* event) {
+    QComboBox::focusOutEvent(event);
+    if (event->reason() == Qt::PopupFocusReason) return;
+    FIsFocused = false;
+    SetHotState(false, false);
+    if (FStyle == TComboBoxStyle::csDropDown && !Text().isEmpty() && IndexOf(Text()) == -1) NotInList();
+    ClearSearchString();
+}
+
+// Qt reports entering and leaving across the edit child itself, so no mouse
+// tracking of our own is needed.
+void TPbCustomComboBox::enterEvent(QEnterEvent* event) {
+    QComboBox::enterEvent(event);
+    if (FOnMouseEnter) FOnMouseEnter(this);
+    SetHotState(true, true);
+}
+
+void TPbCustomComboBox::leaveEvent(QEvent* event) {
+    QComboBox::leaveEvent(event);
+    if (FOnMouseLeave) FOnMouseLeave(this);
+    SetHotState(true, false);
+}
+
+// ---------------------------------------------------------------- list
+
+void TPbCustomComboBox::showPopup() {
+    FIndexBeforeUserAction = currentIndex();
+    if (FOnDropDown) FOnDropDown(this);
+    int listWidth = FDropDownWidth;
+    if (listWidth <= 0) {
+        const QFontMetrics metrics(view()->font());
+        int widest = 0;
+        for (int i = 0; i < count(); ++i) widest = std::max(widest, metrics.horizontalAdvance(itemText(i)));
+        if (count() > maxVisibleItems()) widest += style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+        listWidth = std::max(widest + 8, width());
+    }
+    FActualDropDownWidth = listWidth;
+    view()->setMinimumWidth(listWidth);
+    FDroppedDown = true;
+    QComboBox::showPopup();
+}
+
+void TPbCustomComboBox::hidePopup() {
+    QComboBox::hidePopup();
+    FDroppedDown = false;
+    if (FOnCloseUp) FOnCloseUp(this);
+    update();
+}
+
+void TPbCustomComboBox::UserActivated(int index) {
+    const bool changed = index != FIndexBeforeUserAction;
+    FIndexBeforeUserAction = index;
+    if (!changed) return;
+    Click();
+    Select();
+}
+
+void TPbCustomComboBox::mousePressEvent(QMouseEvent* event) {
+    if (FReadOnly) return event->accept();
+    if (event->button() == Qt::LeftButton && FStyle == TComboBoxStyle::csDropDown && FAutoComplete)
+        FSearchString = Text();
+    QComboBox::mousePressEvent(event);
+}
+
+void TPbCustomComboBox::mouseDoubleClickEvent(QMouseEvent* event) {
+    if (FReadOnly) return event->accept();
+    QComboBox::mouseDoubleClickEvent(event);
+}
+
+// ---------------------------------------------------------------- events
+
+void TPbCustomComboBox::Change() {
+    if (FOnChange) FOnChange(this);
+}
+
+void TPbCustomComboBox::Click() {
+    if (FOnClick) FOnClick(this);
+}
+
+void TPbCustomComboBox::Select() {
+    if (FOnSelect)
+        FOnSelect(this);
+    else
+        Change();
+}
+
+void TPbCustomComboBox::Match() {
+    if (FOnMatch) FOnMatch(this);
+}
+
+void TPbCustomComboBox::NotInList() {
+    if (FOnNotInList) FOnNotInList(this);
+}
+
+void TPbCustomComboBox::SelEndOk() {
+    if (FOnSelEndOk) FOnSelEndOk(this);
+}
+
+void TPbCustomComboBox::SelEndCancel() {
+    if (FOnSelEndCancel) FOnSelEndCancel(this);
+}
+
+void TPbCustomComboBox::InvalidKeyPressed() {
+    if (FBeepOnInvalidKey) Beep();
+}
+
+void TPbCustomComboBox::KeyPress(QChar& key) {
+    if (FTabOnEnter && key == QChar(kEnter) && !FDroppedDown) {
+        key = QChar();
+        focusNextChild();
+        return;
+    }
+    if (FStyle == TComboBoxStyle::csDropDown && key.unicode() >= 32 && FMaxLength > 0 &&
+        Text().size() >= FMaxLength && lineEdit() != nullptr && !lineEdit()->hasSelectedText()) {
+        InvalidKeyPressed();
+        key = QChar();
+    }
+    if (FOnKeyPress) FOnKeyPress(this, key);
+    if (key == QChar(kBackspace) || key == QChar(kEscape)) return;
+    if (key == QChar('\t')) {
+        if (FAutoDropDown && FDroppedDown) hidePopup();
+        return;
+    }
+    if (FAutoDropDown && !FDroppedDown) showPopup();
+}
+
+// ---------------------------------------------------------------- wheel
+
+void TPbCustomComboBox::wheelEvent(QWheelEvent* event) {
+    event->accept();
+    const int delta = event->angleDelta().y();
+    bool handled = false;
+    if (FOnMouseWheel)
+        FOnMouseWheel(this, ShiftStateFrom(event->modifiers(), event->buttons()), delta,
+                      event->position().toPoint(), handled);
+    if (handled) return;
+    FWheelAccumulator += delta;
+    while (std::abs(FWheelAccumulator) >= kWheelDelta) {
+        if (FWheelAccumulator < 0) {
+            FWheelAccumulator += kWheelDelta;
+            DoMouseWheelDown();
+        } else {
+            FWheelAccumulator -= kWheelDelta;
+            DoMouseWheelUp();
+        }
+    }
+}
+
+void TPbCustomComboBox::DoMouseWheelDown() {
+    if (FReadOnly) return;
+    if (FDroppedDown) {
+        QScrollBar* bar = view()->verticalScrollBar();
+        bar->setValue(bar->value() + QApplication::wheelScrollLines());
+        return;
+    }
+    const int index = ItemIndex();
+    if (index >= count() - 1) return;
+    SetIndexSilently(index + 1);
+    Click();
+    Change();
+}
+
+void TPbCustomComboBox::DoMouseWheelUp() {
+    if (FReadOnly) return;
+    if (FDroppedDown) {
+        QScrollBar* bar = view()->verticalScrollBar();
+        bar->setValue(std::max(0, bar->value() - QApplication::wheelScrollLines()));
+        return;
+    }
+    const int index = ItemIndex();
+    if (index == 0 || count() == 0) return;
+    // From no selection the first item is a new selection like any other, so
+    // it is reported.
+    SetIndexSilently(index > 0 ? index - 1 : 0);
+    Click();
+    Change();
+}
+
+// ---------------------------------------------------------------- keyboard: list styles
+
+void TPbCustomComboBox::keyPressEvent(QKeyEvent* event) {
+    if (IsEditable())
+        EditKeyPress(event);
+    else
+        ListKeyPress(event);
+}
+
+void TPbCustomComboBox::PassToPlatform(QKeyEvent* event) {
+    FIndexBeforeUserAction = currentIndex();
+    QComboBox::keyPressEvent(event);
+}
+
+// A character the control does not handle itself: the key-press handling,
+// then the widget style's.
+void TPbCustomComboBox::PassCharacterToPlatform(QKeyEvent* event) {
+    QChar key = event->text().at(0);
+    const QChar typed = key;
+    KeyPress(key);
+    if (key.isNull()) return event->accept();
+    if (key == typed) return PassToPlatform(event);
+    QKeyEvent changed(QEvent::KeyPress, event->key(), event->modifiers(), QString(key));
+    PassToPlatform(&changed);
+}
+
+void TPbCustomComboBox::ListKeyPress(QKeyEvent* event) {
+    if (FReadOnly) return event->accept();
+    const int virtualKey = VirtualKeyFromQtKey(event->key(), event->modifiers());
+    if (IsListNavigationKey(virtualKey)) {
+        ClearSearchString();
+        return PassToPlatform(event);
+    }
+    const QString text = event->text();
+    const bool character = !text.isEmpty() && !(event->modifiers() & (Qt::AltModifier | Qt::ControlModifier));
+    if (!character) return PassToPlatform(event);
+    const char16_t code = text.at(0).unicode();
+    if (code == kBackspace) {
+        event->accept();
+        return ListBackspace();
+    }
+    if (code >= 32 && code <= 255) {
+        event->accept();
+        return SearchCharacter(QChar(code));
+    }
+    PassCharacterToPlatform(event);
+}
+
+void TPbCustomComboBox::ListBackspace() {
+    QString search = FSearchString;
+    if (search.isEmpty()) {
+        InvalidKeyPressed();
+        SearchAndSelect(QString(), QChar(kBackspace));
+        return;
+    }
+    RemoveLastCharacter(search);
+    if (!search.isEmpty()) return SearchAndSelect(search, QChar(kBackspace));
+    SetItemIndex(0);
+    Click();
+    Change();
+    FSearchString.clear();
+    QChar key(kBackspace);
+    KeyPress(key);
+}
+
+void TPbCustomComboBox::SearchCharacter(QChar key) {
+    FKeyCount = 1;
+    SearchAndSelect(FSearchString + key, key);
+    FTimer.stop();
+    FTimer.setInterval(kPbComboSearchResetInterval);
+    FTimer.start();
+    FKeyCount = 0;
+}
+
+void TPbCustomComboBox::SearchAndSelect(const QString& text, QChar key) {
+    const int found = FindClosest(text);
+    if (found == -1) return InvalidKeyPressed();
+    SetItemIndex(found);
+    FSearchString = text;
+    Click();
+    Change();
+    KeyPress(key);
+}
+
+void TPbCustomComboBox::SearchTimerExpired() {
+    if (FKeyCount != 0) return;
+    FTimer.stop();
+    FSearchString.clear();
+}
+
+// ---------------------------------------------------------------- keyboard: editable styles
+
+void TPbCustomComboBox::EditKeyPress(QKeyEvent* event) {
+    if (!FAutoComplete) {
+        const bool allowed = event->key() == Qt::Key_F4 || (event->modifiers() & Qt::AltModifier) ||
+                             event->matches(QKeySequence::Copy);
+        if (FReadOnly && !allowed) return event->accept();
+        if (!event->text().isEmpty() && event->text().at(0).unicode() >= 32) return PassCharacterToPlatform(event);
+        return PassToPlatform(event);
+    }
+    if (EditKeyDown(event)) return;
+    EditCharacter(event);
+}
+
+// The keys that act before any character; true when the key is dealt with.
+bool TPbCustomComboBox::EditKeyDown(QKeyEvent* event) {
+    FSysKeyDown = (event->modifiers() & Qt::AltModifier) != 0;
+    const int virtualKey = VirtualKeyFromQtKey(event->key(), event->modifiers());
+    if (FSysKeyDown) {
+        if (FReadOnly && virtualKey != kVirtualKeyF4) {
+            event->accept();
+        } else {
+            PassToPlatform(event);
+        }
+        FSysKeyDown = false;
+        return true;
+    }
+    if (event->matches(QKeySequence::Paste) || event->matches(QKeySequence::Cut)) {
+        EditPasteOrCut(event);
+        return true;
+    }
+    QLineEdit* edit = lineEdit();
+    switch (virtualKey) {
+        case VK_PRIOR:
+        case VK_NEXT:
+        case VK_UP:
+        case VK_DOWN:
+            FTyping = true;
+            FSearchString.clear();
+            if (FReadOnly)
+                event->accept();
+            else
+                PassToPlatform(event);
+            return true;
+        case VK_END:
+        case VK_HOME:
+        case VK_LEFT:
+        case VK_RIGHT:
+            FSearchString = Text();
+            PassToPlatform(event);
+            return true;
+        case VK_DELETE: {
+            const bool wholeTextSelected = edit->selectedText() == Text();
+            QString search = Text();
+            if (edit->hasSelectedText())
+                search.remove(edit->selectionStart(), static_cast<int>(edit->selectedText().size()));
+            else
+                search.remove(edit->cursorPosition(),
+                              search.mid(edit->cursorPosition(), 2).size() == 2 &&
+                                      search.at(edit->cursorPosition()).isHighSurrogate()
+                                  ? 2
+                                  : 1);
+            FSearchString = search;
+            if (FReadOnly || (!FAllowEdit && !wholeTextSelected))
+                event->accept();
+            else
+                PassToPlatform(event);
+            return true;
+        }
+        case kVirtualKeyF4:
+            if (FReadOnly)
+                event->accept();
+            else
+                PassToPlatform(event);
+            return true;
+        default:
+            break;
+    }
+    if (event->text().isEmpty()) {
+        PassToPlatform(event);
+        return true;
+    }
+    return false;
+}
+
+void TPbCustomComboBox::EditPasteOrCut(QKeyEvent* event) {
+    if (FReadOnly || !FAllowEdit) return event->accept();
+    PassToPlatform(event);
+    FSearchString = Text();
+    AutoCompleteMatch(FSearchString, QChar());
+}
+
+void TPbCustomComboBox::EditCharacter(QKeyEvent* event) {
+    const char16_t code = event->text().at(0).unicode();
+    const bool control = (event->modifiers() & Qt::ControlModifier) != 0;
+    if (FReadOnly) {
+        if (FTabOnEnter && code == kEnter && !FDroppedDown) focusNextChild();
+        if (control && event->matches(QKeySequence::Copy)) return PassToPlatform(event);
+        return event->accept();
+    }
+    if (code == kBackspace) return EditBackspace(event);
+    if (code == kEnter) {
+        if (FDroppedDown) SelEndOk();
+        FEnterPressed = true;
+        return PassCharacterToPlatform(event);
+    }
+    if (code == kEscape) {
+        FSearchString.clear();
+        if (FDroppedDown) return PassToPlatform(event);
+        return event->accept();
+    }
+    if (control || code < 32 || code == 127) return PassToPlatform(event);
+    EditPrintable(event);
+}
+
+void TPbCustomComboBox::EditBackspace(QKeyEvent* event) {
+    QLineEdit* edit = lineEdit();
+    QString search = FSearchString;
+    if (search.isEmpty()) {
+        InvalidKeyPressed();
+    } else {
+        const int caret = edit->cursorPosition();
+        if (caret >= search.size()) {
+            RemoveLastCharacter(search);
+        } else if (edit->hasSelectedText() && FAllowEdit) {
+            const int start = edit->selectionStart();
+            search.remove(start, static_cast<int>(edit->selectedText().size()));
+            edit->setCursorPosition(start);
+        } else if (FAllowEdit && caret > 0) {
+            search.remove(caret - 1, 1);
+        }
+        Change();
+        if (search.isEmpty()) {
+            SetIndexSilently(-1);
+            if (FKeepSearchCase) SetEditTextSilently(QString());
+            FSearchString.clear();
+            Click();
+            Change();
+            QChar key(kBackspace);
+            KeyPress(key);
+        }
+    }
+    FSearchString = search;
+    if (AutoCompleteMatch(search, QChar(kBackspace))) return event->accept();
+    PassToPlatform(event);
+}
+
+void TPbCustomComboBox::EditPrintable(QKeyEvent* event) {
+    const QString typed = event->text();
+    QChar key = typed.at(0);
+    KeyPress(key);
+    if (key.unicode() < 32) return event->accept();
+    const QString inserted = key == typed.at(0) ? typed : QString(key);
+
+    QLineEdit* edit = lineEdit();
+    QString search = FSearchString;
+    int caret = edit->cursorPosition();
+    if (edit->hasSelectedText()) {
+        caret = edit->selectionStart();
+        search.remove(caret, static_cast<int>(edit->selectedText().size()));
+    }
+    const QString old = search;
+    search.insert(std::min<qsizetype>(caret, search.size()), inserted);
+    FSearchString = search;
+    if (AutoCompleteMatch(search, key)) return event->accept();
+    if (!FAllowEdit) {
+        InvalidKeyPressed();
+        FSearchString = old;
+        return event->accept();
+    }
+    FTyping = true;
+    setEditText(old);
+    FTyping = false;
+    edit->setCursorPosition(caret);
+    QKeyEvent typing(QEvent::KeyPress, event->key(), event->modifiers(), inserted);
+    PassToPlatform(&typing);
+}
+
+bool TPbCustomComboBox::AutoCompleteMatch(const QString& text, QChar key) {
+    const int before = ItemIndex();
+    const int found = FindClosest(text);
+    if (found == -1) return false;
+    const QString item = itemText(found);
+    if (FKeepSearchCase) {
+        SetEditTextSilently(text + item.mid(text.size()));
+    } else {
+        SetIndexSilently(-1);
+        SetIndexSilently(found);
+    }
+    Click();
+    Change();
+    if (!key.isNull()) KeyPress(key);
+    if (QLineEdit* edit = lineEdit()) {
+        const int start = static_cast<int>(text.size());
+        edit->setSelection(start, static_cast<int>(item.size()) - start);
+    }
+    if (ItemIndex() != before) Match();
+    return true;
+}
+
+void TPbCustomComboBox::EditTextChanged() {
+    if (FSettingIndex) return;
+    if (FAutoComplete && !FTyping && !FDroppedDown) MatchText();
+    FTyping = false;
+}
+
+void TPbCustomComboBox::MatchText() {
+    if (FStyle != TComboBoxStyle::csDropDown) return;
+    if (FEnterPressed) {
+        FEnterPressed = false;
+        return;
+    }
+    FSearchString = Text();
+    const int found = FindClosest(FSearchString);
+    if (found == -1) return;
+    SetIndexSilently(found);
+    const int start = static_cast<int>(FSearchString.size());
+    lineEdit()->setSelection(start, static_cast<int>(itemText(found).size()) - start);
+}
+
+// ---------------------------------------------------------------- values
+
+TPbComboBox::TPbComboBox(QWidget* owner) : TPbCustomComboBox(owner) {}
+
+QString TPbComboBox::GetItemValue(int index) const {
+    // An index before the list reads nothing, like one past it.
+    if (index < 0) return QString();
+    if (index < FValues.size() && !FValues.at(index).isEmpty()) return FValues.at(index);
+    if (index < count()) return itemText(index);
+    return QString();
+}
+
+QString TPbComboBox::Value() const {
+    int index = ItemIndex();
+    if (IsEditable()) index = Text().isEmpty() ? -1 : IndexOf(Text());
+    if (index >= 0 && index < FValues.size() && !FValues.at(index).isEmpty()) return FValues.at(index);
+    return Text();
+}
+
+void TPbComboBox::SetValue(const QString& value) {
+    if (value == FValue && !FForceSetValue) return;
+    FInSetValue = true;
+    int found = -1;
+    for (int i = 0; i < count() && found == -1; ++i)
+        if (GetItemValue(i) == value) found = i;
+    SetItemIndex(found);
+    FInSetValue = false;
+    FValue = value;
+}
+
+void TPbComboBox::SetValues(const QStringList& value) {
+    FValues = value;
+    ValuesChanged();
+}
+
+void TPbComboBox::ValuesChanged() {
+    FForceSetValue = true;
+    SetValue(Value());
+    FForceSetValue = false;
+}
+
+void TPbComboBox::ClearItemsValues() {
+    ClearItems();
+    FValues.clear();
+    ValuesChanged();
+}
+
+void TPbComboBox::AddItemValue(const QString& item, const QString& value) {
+    Add(item);
+    FValues.append(value);
+    ValuesChanged();
+}
+
+void TPbComboBox::InsertItemValue(int index, const QString& item, const QString& value) {
+    Insert(index, item);
+    FValues.insert(std::clamp<qsizetype>(index, 0, FValues.size()), value);
+    ValuesChanged();
+}
+
+void TPbComboBox::DeleteItemValue(int index) {
+    Delete(index);
+    if (index >= 0 && index < FValues.size()) FValues.removeAt(index);
+    ValuesChanged();
+}
+
+void TPbComboBox::FollowSelection() {
+    if (ItemIndex() >= 0) SetValue(GetItemValue(ItemIndex()));
+}
+
+void TPbComboBox::Change() {
+    if (FInSetValue || FForceSetValue) return;
+    TPbCustomComboBox::Change();
+    FollowSelection();
+}
+
+void TPbComboBox::Click() {
+    if (FInSetValue) return;
+    TPbCustomComboBox::Click();
+    FollowSelection();
+}
+
+}  // namespace qv8

@@ -1,0 +1,435 @@
+#pragma once
+
+#include <QComboBox>
+#include <QPoint>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <QTimer>
+
+#include <functional>
+
+#include "platform/Color.h"
+#include "platform/VirtualKeys.h"
+#include "widgets/panels/PbComboFrame.h"
+#include "widgets/panels/PbCommon.h"
+#include "widgets/panels/PbFrameController.h"
+
+namespace qv8 {
+
+// How long a typed search text is kept after the last printable character.
+constexpr int kPbComboSearchResetInterval = 1500;
+
+// A combo box with an incremental keyboard search, its own auto-complete, a
+// read-only mode, mouse-wheel stepping, state colours and a flat frame and
+// button. Its change events (OnChange, OnClick) come only from what the user
+// does: writing ItemIndex, Text or Value from code raises none of them.
+class TPbCustomComboBox : public QComboBox {
+    Q_OBJECT
+    Q_PROPERTY(qv8::PbEnums::TPbAboutInfo About READ About WRITE SetAbout STORED false)
+    Q_PROPERTY(TComboBoxStyle Style READ Style WRITE SetStyle)
+    Q_PROPERTY(QStringList Items READ Items WRITE SetItems)
+    Q_PROPERTY(int ItemIndex READ ItemIndex WRITE SetItemIndex)
+    Q_PROPERTY(QString Text READ Text WRITE SetText)
+    Q_PROPERTY(bool AllowEdit READ AllowEdit WRITE SetAllowEdit)
+    Q_PROPERTY(bool AutoComplete READ AutoComplete WRITE SetAutoComplete)
+    Q_PROPERTY(bool AutoDropDown READ AutoDropDown WRITE SetAutoDropDown)
+    Q_PROPERTY(bool BeepOnInvalidKey READ BeepOnInvalidKey WRITE SetBeepOnInvalidKey)
+    Q_PROPERTY(int DropDownCount READ DropDownCount WRITE SetDropDownCount)
+    Q_PROPERTY(int DropDownWidth READ DropDownWidth WRITE SetDropDownWidth)
+    Q_PROPERTY(bool KeepSearchCase READ KeepSearchCase WRITE SetKeepSearchCase)
+    Q_PROPERTY(int MaxLength READ MaxLength WRITE SetMaxLength)
+    Q_PROPERTY(bool ReadOnly READ ReadOnly WRITE SetReadOnly)
+    Q_PROPERTY(bool TabOnEnter READ TabOnEnter WRITE SetTabOnEnter)
+    Q_PROPERTY(int ItemHeight READ ItemHeight WRITE SetItemHeight)
+    Q_PROPERTY(qv8::TColor Color READ Color WRITE SetColor)
+    Q_PROPERTY(bool ParentColor READ ParentColor WRITE SetParentColor)
+    Q_PROPERTY(qv8::TColor DisabledColor READ DisabledColor WRITE SetDisabledColor)
+    Q_PROPERTY(qv8::TColor FlatButtonColor READ FlatButtonColor WRITE SetFlatButtonColor)
+    Q_PROPERTY(bool FlatButtons READ FlatButtons WRITE SetFlatButtons)
+    Q_PROPERTY(qv8::TColor FocusColor READ FocusColor WRITE SetFocusColor)
+    Q_PROPERTY(qv8::TColor FrameColor READ FrameColor WRITE SetFrameColor)
+    Q_PROPERTY(qv8::TPbFrameController* FrameController READ FrameController WRITE SetFrameController)
+    Q_PROPERTY(quint16 FrameControllerNotifications READ FrameControllerNotifications WRITE
+                   SetFrameControllerNotifications)
+    Q_PROPERTY(qv8::TColor FrameHotColor READ FrameHotColor WRITE SetFrameHotColor)
+    Q_PROPERTY(qv8::PbEnums::TFrameStyleEx FrameHotStyle READ FrameHotStyle WRITE SetFrameHotStyle)
+    Q_PROPERTY(bool FrameHotTrack READ FrameHotTrack WRITE SetFrameHotTrack)
+    Q_PROPERTY(qv8::TSides FrameSides READ FrameSides WRITE SetFrameSides)
+    Q_PROPERTY(qv8::PbEnums::TFrameStyleEx FrameStyle READ FrameStyle WRITE SetFrameStyle)
+    Q_PROPERTY(bool FrameVisible READ FrameVisible WRITE SetFrameVisible)
+    Q_PROPERTY(qv8::PbEnums::TFramingPreference FramingPreference READ FramingPreference WRITE SetFramingPreference)
+    Q_PROPERTY(qv8::TColor ReadOnlyColor READ ReadOnlyColor WRITE SetReadOnlyColor)
+    Q_PROPERTY(bool ReadOnlyColorOnFocus READ ReadOnlyColorOnFocus WRITE SetReadOnlyColorOnFocus)
+    Q_CLASSINFO("default Style", "csDropDown")
+    Q_CLASSINFO("default ItemIndex", "-1")
+    Q_CLASSINFO("default AllowEdit", "True")
+    Q_CLASSINFO("default AutoComplete", "True")
+    Q_CLASSINFO("default AutoDropDown", "False")
+    Q_CLASSINFO("default BeepOnInvalidKey", "True")
+    Q_CLASSINFO("default DropDownCount", "8")
+    Q_CLASSINFO("default DropDownWidth", "0")
+    Q_CLASSINFO("default KeepSearchCase", "False")
+    Q_CLASSINFO("default MaxLength", "0")
+    Q_CLASSINFO("default ReadOnly", "False")
+    Q_CLASSINFO("default TabOnEnter", "False")
+    Q_CLASSINFO("default Color", "0xFF000005")
+    Q_CLASSINFO("stored Color", "IsColorStored")
+    Q_CLASSINFO("default ParentColor", "False")
+    Q_CLASSINFO("default DisabledColor", "0xFF00000F")
+    Q_CLASSINFO("stored DisabledColor", "IsDisabledColorStored")
+    Q_CLASSINFO("default FlatButtonColor", "0xFF00000F")
+    Q_CLASSINFO("stored FlatButtonColor", "IsFlatButtonColorStored")
+    Q_CLASSINFO("default FlatButtons", "False")
+    Q_CLASSINFO("stored FlatButtons", "IsFlatButtonsStored")
+    Q_CLASSINFO("default FocusColor", "0xFF000005")
+    Q_CLASSINFO("stored FocusColor", "IsFocusColorStored")
+    Q_CLASSINFO("default FrameColor", "0xFF000010")
+    Q_CLASSINFO("stored FrameColor", "IsFrameColorStored")
+    Q_CLASSINFO("default FrameControllerNotifications", "0xFFFF")
+    Q_CLASSINFO("default FrameHotColor", "0xFF000010")
+    Q_CLASSINFO("stored FrameHotColor", "IsFrameHotColorStored")
+    Q_CLASSINFO("default FrameHotStyle", "fsFlatBold")
+    Q_CLASSINFO("stored FrameHotStyle", "IsFrameHotStyleStored")
+    Q_CLASSINFO("default FrameHotTrack", "False")
+    Q_CLASSINFO("stored FrameHotTrack", "IsFrameHotTrackStored")
+    Q_CLASSINFO("default FrameSides", "15")
+    Q_CLASSINFO("stored FrameSides", "IsFrameSidesStored")
+    Q_CLASSINFO("default FrameStyle", "fsFlat")
+    Q_CLASSINFO("stored FrameStyle", "IsFrameStyleStored")
+    Q_CLASSINFO("default FrameVisible", "False")
+    Q_CLASSINFO("stored FrameVisible", "IsFrameVisibleStored")
+    Q_CLASSINFO("default FramingPreference", "fpXPThemes")
+    Q_CLASSINFO("stored FramingPreference", "IsFramingPreferenceStored")
+    Q_CLASSINFO("default ReadOnlyColor", "0xFF000018")
+    Q_CLASSINFO("stored ReadOnlyColor", "IsReadOnlyColorStored")
+    Q_CLASSINFO("default ReadOnlyColorOnFocus", "False")
+    Q_CLASSINFO("stored ReadOnlyColorOnFocus", "IsReadOnlyColorOnFocusStored")
+
+public:
+    enum class TComboBoxStyle : std::uint8_t {
+        csDropDown,
+        csSimple,
+        csDropDownList,
+        csOwnerDrawFixed,
+        csOwnerDrawVariable,
+    };
+    Q_ENUM(TComboBoxStyle)
+
+    using TNotifyEvent = std::function<void(QObject* sender)>;
+    using TKeyPressEvent = std::function<void(QObject* sender, QChar& key)>;
+    using TMouseWheelEvent =
+        std::function<void(QObject* sender, TShiftState shift, int wheelDelta, QPoint mousePos, bool& handled)>;
+    using TPbDeleteComboItemEvent = std::function<void(QObject* sender, void* item)>;
+
+    explicit TPbCustomComboBox(QWidget* owner = nullptr);
+    ~TPbCustomComboBox() override;
+
+    // A layout loader calls Loading before it sets the stored properties and
+    // Loaded after them.
+    void Loading() { FLoading = true; }
+    virtual void Loaded();
+    bool IsLoading() const { return FLoading; }
+    // Takes a stored property of older versions; false when name is none of
+    // them.
+    bool ReadObsoleteProperty(const QString& name, const QVariant& value);
+
+    // ---- Items ----
+    int Add(const QString& s);
+    int AddObject(const QString& s, void* object);
+    void Insert(int index, const QString& s);
+    void InsertObject(int index, const QString& s, void* object);
+    void Delete(int index);
+    void ClearItems();
+    virtual int IndexOf(const QString& s) const;
+    int Count() const { return count(); }
+    bool FindItem(const QString& s);
+    bool FindClosestItem(const QString& s);
+    // The first item, from the top, that begins with s regardless of case; -1
+    // for none and for an empty s.
+    virtual int FindClosest(const QString& s) const;
+    QStringList Items() const;
+    void SetItems(const QStringList& value);
+    int ItemIndex() const { return currentIndex(); }
+    // An index outside the list selects nothing.
+    void SetItemIndex(int value);
+    QString Text() const;
+    void SetText(const QString& value);
+    virtual void ForceText(const QString& value);
+
+    const QString& SearchString() const { return FSearchString; }
+    void ClearSearchString() { FSearchString.clear(); }
+    bool Focused() const { return FIsFocused; }
+    virtual bool UseThemes() const;
+    bool DroppedDown() const { return FDroppedDown; }
+    int ActualDropDownWidth() const { return FActualDropDownWidth; }
+    const QTimer& SearchTimer() const { return FTimer; }
+
+    // ---- Behaviour properties ----
+    TPbAboutInfo About() const { return TPbAboutInfo::aiComponentInfo; }
+    void SetAbout(TPbAboutInfo) {}
+    TComboBoxStyle Style() const { return FStyle; }
+    void SetStyle(TComboBoxStyle value);
+    bool AllowEdit() const { return FAllowEdit; }
+    void SetAllowEdit(bool value) { FAllowEdit = value; }
+    bool AutoComplete() const { return FAutoComplete; }
+    void SetAutoComplete(bool value) { FAutoComplete = value; }
+    bool AutoDropDown() const { return FAutoDropDown; }
+    void SetAutoDropDown(bool value) { FAutoDropDown = value; }
+    bool BeepOnInvalidKey() const { return FBeepOnInvalidKey; }
+    void SetBeepOnInvalidKey(bool value) { FBeepOnInvalidKey = value; }
+    int DropDownCount() const { return maxVisibleItems(); }
+    void SetDropDownCount(int value) { setMaxVisibleItems(value); }
+    int DropDownWidth() const { return FDropDownWidth; }
+    void SetDropDownWidth(int value) { FDropDownWidth = value; }
+    bool KeepSearchCase() const { return FKeepSearchCase; }
+    void SetKeepSearchCase(bool value) { FKeepSearchCase = value; }
+    int MaxLength() const { return FMaxLength; }
+    void SetMaxLength(int value);
+    bool ReadOnly() const { return FReadOnly; }
+    virtual void SetReadOnly(bool value);
+    bool TabOnEnter() const { return FTabOnEnter; }
+    void SetTabOnEnter(bool value) { FTabOnEnter = value; }
+    int ItemHeight() const { return FItemHeight; }
+    void SetItemHeight(int value);
+
+    // ---- Appearance properties ----
+    TColor Color() const { return FColor; }
+    void SetColor(TColor value);
+    bool ParentColor() const { return FParentColor; }
+    void SetParentColor(bool value);
+    TColor DisabledColor() const { return FDisabledColor; }
+    virtual void SetDisabledColor(TColor value);
+    TColor FlatButtonColor() const { return FFlatButtonColor; }
+    virtual void SetFlatButtonColor(TColor value);
+    bool FlatButtons() const { return FFlatButtons; }
+    virtual void SetFlatButtons(bool value);
+    TColor FocusColor() const { return FFocusColor; }
+    virtual void SetFocusColor(TColor value);
+    TColor FrameColor() const { return FFrameColor; }
+    virtual void SetFrameColor(TColor value);
+    TPbFrameController* FrameController() const { return FFrameController; }
+    virtual void SetFrameController(TPbFrameController* value);
+    TPbFrameControllerNotifications FrameControllerNotifications() const { return FFrameControllerNotifications; }
+    void SetFrameControllerNotifications(TPbFrameControllerNotifications value) {
+        FFrameControllerNotifications = value;
+    }
+    TColor FrameHotColor() const { return FFrameHotColor; }
+    virtual void SetFrameHotColor(TColor value);
+    TFrameStyle FrameHotStyle() const { return FFrameHotStyle; }
+    virtual void SetFrameHotStyle(TFrameStyle value);
+    bool FrameHotTrack() const { return FFrameHotTrack; }
+    virtual void SetFrameHotTrack(bool value);
+    TSides FrameSides() const { return FFrameSides; }
+    virtual void SetFrameSides(TSides value);
+    TFrameStyle FrameStyle() const { return FFrameStyle; }
+    virtual void SetFrameStyle(TFrameStyle value);
+    bool FrameVisible() const { return FFrameVisible; }
+    virtual void SetFrameVisible(bool value);
+    TFramingPreference FramingPreference() const { return FFramingPreference; }
+    virtual void SetFramingPreference(TFramingPreference value);
+    TColor ReadOnlyColor() const { return FReadOnlyColor; }
+    virtual void SetReadOnlyColor(TColor value);
+    bool ReadOnlyColorOnFocus() const { return FReadOnlyColorOnFocus; }
+    void SetReadOnlyColorOnFocus(bool value) { FReadOnlyColorOnFocus = value; }
+
+    Q_INVOKABLE bool IsColorStored() const;
+    Q_INVOKABLE bool IsDisabledColorStored() const { return !Supplied(fcpDisabledColor); }
+    Q_INVOKABLE bool IsFlatButtonColorStored() const { return !Supplied(fcpFlatButtonColor); }
+    Q_INVOKABLE bool IsFlatButtonsStored() const { return !Supplied(fcpFlatButtons); }
+    Q_INVOKABLE bool IsFocusColorStored() const;
+    Q_INVOKABLE bool IsFrameColorStored() const { return !Supplied(fcpFrameColor); }
+    Q_INVOKABLE bool IsFrameHotColorStored() const { return !Supplied(fcpFrameHotColor); }
+    Q_INVOKABLE bool IsFrameHotStyleStored() const { return !Supplied(fcpFrameHotStyle); }
+    Q_INVOKABLE bool IsFrameHotTrackStored() const { return !Supplied(fcpFrameHotTrack); }
+    Q_INVOKABLE bool IsFrameSidesStored() const { return !Supplied(fcpFrameSides); }
+    Q_INVOKABLE bool IsFrameStyleStored() const { return !Supplied(fcpFrameStyle); }
+    Q_INVOKABLE bool IsFrameVisibleStored() const { return !Supplied(fcpFrameVisible); }
+    Q_INVOKABLE bool IsFramingPreferenceStored() const { return !Supplied(fcpFramingPreference); }
+    Q_INVOKABLE bool IsReadOnlyColorStored() const { return !Supplied(fcpReadOnlyColor); }
+    Q_INVOKABLE bool IsReadOnlyColorOnFocusStored() const { return !Supplied(fcpReadOnlyColorOnFocus); }
+
+    // ---- Events ----
+    void SetOnChange(TNotifyEvent value) { FOnChange = std::move(value); }
+    void SetOnClick(TNotifyEvent value) { FOnClick = std::move(value); }
+    void SetOnSelect(TNotifyEvent value) { FOnSelect = std::move(value); }
+    void SetOnDropDown(TNotifyEvent value) { FOnDropDown = std::move(value); }
+    void SetOnCloseUp(TNotifyEvent value) { FOnCloseUp = std::move(value); }
+    void SetOnMouseEnter(TNotifyEvent value) { FOnMouseEnter = std::move(value); }
+    void SetOnMouseLeave(TNotifyEvent value) { FOnMouseLeave = std::move(value); }
+    void SetOnKeyPress(TKeyPressEvent value) { FOnKeyPress = std::move(value); }
+    void SetOnMouseWheel(TMouseWheelEvent value) { FOnMouseWheel = std::move(value); }
+    void SetOnDeleteItem(TPbDeleteComboItemEvent value) { FOnDeleteItem = std::move(value); }
+    void SetOnMatch(TNotifyEvent value) { FOnMatch = std::move(value); }
+    void SetOnNotInList(TNotifyEvent value) { FOnNotInList = std::move(value); }
+    void SetOnSelEndOk(TNotifyEvent value) { FOnSelEndOk = std::move(value); }
+    void SetOnSelEndCancel(TNotifyEvent value) { FOnSelEndCancel = std::move(value); }
+
+    void showPopup() override;
+    void hidePopup() override;
+
+protected:
+    virtual void ApplyStateColor();
+    virtual void SetHotState(bool isMouse, bool value);
+    virtual void InvalidKeyPressed();
+    virtual void SearchAndSelect(const QString& text, QChar key);
+    virtual bool AutoCompleteMatch(const QString& text, QChar key);
+    virtual void DeleteComboItem(void* item);
+    // Runs when the search text has been idle for the reset interval.
+    virtual void SearchTimerExpired();
+
+    virtual void Change();
+    virtual void Click();
+    virtual void Select();
+    // The key-press handling: Tab-on-Enter, the length limit, OnKeyPress and
+    // the automatic drop-down. Sets key to 0 when the key is used up.
+    virtual void KeyPress(QChar& key);
+    virtual void Match();
+    virtual void NotInList();
+    virtual void SelEndOk();
+    virtual void SelEndCancel();
+    virtual void DoMouseWheelDown();
+    virtual void DoMouseWheelUp();
+
+    bool IsEditable() const { return FStyle == TComboBoxStyle::csDropDown || FStyle == TComboBoxStyle::csSimple; }
+
+    void keyPressEvent(QKeyEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void enterEvent(QEnterEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    bool Supplied(TPbFrameControllerProperty setting) const;
+    TPbComboFrameState FrameState() const;
+    void ApplyPalette();
+    void UpdateColor(TColor value);
+    void ListKeyPress(QKeyEvent* event);
+    void ListBackspace();
+    void ConnectEdit();
+    void SearchCharacter(QChar key);
+    void EditKeyPress(QKeyEvent* event);
+    bool EditKeyDown(QKeyEvent* event);
+    void EditCharacter(QKeyEvent* event);
+    void EditBackspace(QKeyEvent* event);
+    void EditPrintable(QKeyEvent* event);
+    void EditPasteOrCut(QKeyEvent* event);
+    void PassCharacterToPlatform(QKeyEvent* event);
+    void SetEditTextSilently(const QString& value);
+    void PassToPlatform(QKeyEvent* event);
+    void UserActivated(int index);
+    void EditTextChanged();
+    void MatchText();
+    void SetIndexSilently(int index);
+    void InvalidateButtonStrip();
+
+    TComboBoxStyle FStyle = TComboBoxStyle::csDropDown;
+    bool FAutoComplete = true;
+    bool FAllowEdit = true;
+    bool FAutoDropDown = false;
+    bool FBeepOnInvalidKey = true;
+    bool FFlatButtons = false;
+    TColor FFlatButtonColor = clBtnFace;
+    bool FUpdatingColor = false;
+    TColor FColor = clWindow;
+    bool FParentColor = false;
+    TColor FDisabledColor = clBtnFace;
+    TColor FReadOnlyColor = clInfoBk;
+    bool FReadOnlyColorOnFocus = false;
+    TColor FFocusColor = clWindow;
+    TColor FNormalColor = clWindow;
+    TColor FFrameColor = clBtnShadow;
+    QPointer<TPbFrameController> FFrameController;
+    TPbFrameControllerNotifications FFrameControllerNotifications = kAllFrameControllerNotifications;
+    TColor FFrameHotColor = clBtnShadow;
+    bool FFrameHotTrack = false;
+    TFrameStyle FFrameHotStyle = TFrameStyle::fsFlatBold;
+    TSides FFrameSides = TSides::All();
+    TFrameStyle FFrameStyle = TFrameStyle::fsFlat;
+    bool FFrameVisible = false;
+    TFramingPreference FFramingPreference = TFramingPreference::fpXPThemes;
+    bool FKeepSearchCase = false;
+    QString FSearchString;
+    int FDropDownWidth = 0;
+    int FKeyCount = 0;
+    QTimer FTimer;
+    bool FTabOnEnter = false;
+    bool FTyping = false;
+    bool FEnterPressed = false;
+    bool FReadOnly = false;
+    bool FSysKeyDown = false;
+    int FMaxLength = 0;
+    int FItemHeight = 16;
+    bool FInControl = false;
+    bool FOverControl = false;
+    bool FIsFocused = false;
+    bool FDroppedDown = false;
+    int FActualDropDownWidth = 0;
+    bool FLoading = false;
+    // Set while code changes the selection, so the edit text that follows is
+    // not matched again.
+    bool FSettingIndex = false;
+    // The selection before a user action reaches the widget style, so that
+    // only a pick of another item reports a change.
+    int FIndexBeforeUserAction = -1;
+    int FWheelAccumulator = 0;
+
+    TNotifyEvent FOnChange;
+    TNotifyEvent FOnClick;
+    TNotifyEvent FOnSelect;
+    TNotifyEvent FOnDropDown;
+    TNotifyEvent FOnCloseUp;
+    TNotifyEvent FOnMouseEnter;
+    TNotifyEvent FOnMouseLeave;
+    TKeyPressEvent FOnKeyPress;
+    TMouseWheelEvent FOnMouseWheel;
+    TPbDeleteComboItemEvent FOnDeleteItem;
+    TNotifyEvent FOnMatch;
+    TNotifyEvent FOnNotInList;
+    TNotifyEvent FOnSelEndOk;
+    TNotifyEvent FOnSelEndCancel;
+};
+
+// The published combo box, with a second list that gives each item a value.
+class TPbComboBox : public TPbCustomComboBox {
+    Q_OBJECT
+    Q_PROPERTY(QStringList Values READ Values WRITE SetValues)
+    Q_PROPERTY(QString Value READ Value WRITE SetValue STORED false)
+
+public:
+    explicit TPbComboBox(QWidget* owner = nullptr);
+
+    // The item's own value, else its text; empty outside the list.
+    virtual QString GetItemValue(int index) const;
+    virtual QString Value() const;
+    // Selects the first item whose value is value, or nothing.
+    virtual void SetValue(const QString& value);
+    const QStringList& Values() const { return FValues; }
+    virtual void SetValues(const QStringList& value);
+
+    void ClearItemsValues();
+    void AddItemValue(const QString& item, const QString& value);
+    void InsertItemValue(int index, const QString& item, const QString& value);
+    void DeleteItemValue(int index);
+
+protected:
+    void Change() override;
+    void Click() override;
+
+private:
+    void ValuesChanged();
+    void FollowSelection();
+
+    QString FValue;
+    QStringList FValues;
+    bool FInSetValue = false;
+    bool FForceSetValue = false;
+};
+
+}  // namespace qv8

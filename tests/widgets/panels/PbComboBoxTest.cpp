@@ -1,0 +1,436 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QWheelEvent>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "platform/SystemServices.h"
+#include "widgets/panels/PbCmboBx.h"
+
+namespace qv8 {
+namespace {
+
+// Counts beeps instead of sounding them.
+class TBeepCounter : public TSystemServices {
+public:
+    void Beep() const override { ++FBeeps; }
+    mutable int FBeeps = 0;
+};
+
+// A combo box whose search-reset timer the test runs out by hand, and which
+// logs its change events in order.
+class TTestComboBox : public TPbComboBox {
+public:
+    TTestComboBox() {
+        SetOnChange([this](QObject*) { FEvents.push_back("change"); });
+        SetOnClick([this](QObject*) { FEvents.push_back("click"); });
+        SetOnMatch([this](QObject*) { FEvents.push_back("match"); });
+    }
+    void RunOutSearchTimer() { SearchTimerExpired(); }
+    int Changes() const { return static_cast<int>(std::count(FEvents.begin(), FEvents.end(), "change")); }
+
+    std::vector<std::string> FEvents;
+};
+
+class PbComboBoxFixture : public testing::Test {
+protected:
+    void SetUp() override {
+        FBox.SetStyle(TPbCustomComboBox::TComboBoxStyle::csDropDownList);
+        for (const char* item : {"BW -6", "BL -6", "BW -12"}) FBox.Add(QString::fromLatin1(item));
+    }
+
+    void Type(const QString& text) {
+        for (const QChar c : text) Press(Qt::Key_unknown, QString(c));
+    }
+    void Press(int key, const QString& text = QString(), Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QKeyEvent event(QEvent::KeyPress, key, modifiers, text);
+        QApplication::sendEvent(&FBox, &event);
+    }
+    void Backspace() { Press(Qt::Key_Backspace, QStringLiteral("\b")); }
+    void Wheel(int delta) {
+        QWheelEvent event(QPointF(5, 5), QPointF(5, 5), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QApplication::sendEvent(&FBox, &event);
+    }
+    int Beeps() const { return FBeeper.FBeeps; }
+
+    TBeepCounter FBeeper;
+    TSystemServicesOverride FServices{FBeeper};
+    TTestComboBox FBox;
+};
+
+// ---- incremental search of the list styles
+
+TEST_F(PbComboBoxFixture, SearchNarrowsRejectsAndForgetsAfterTheResetInterval) {
+    Type(QStringLiteral("b"));
+    EXPECT_EQ(FBox.ItemIndex(), 0);
+    Type(QStringLiteral("l"));
+    EXPECT_EQ(FBox.ItemIndex(), 1);
+    EXPECT_EQ(FBox.SearchString(), QStringLiteral("bl"));
+    EXPECT_EQ(Beeps(), 0);
+
+    Type(QStringLiteral("x"));
+    EXPECT_EQ(Beeps(), 1);
+    EXPECT_EQ(FBox.ItemIndex(), 1);
+    EXPECT_EQ(FBox.SearchString(), QStringLiteral("bl"));
+    EXPECT_TRUE(FBox.SearchTimer().isActive());
+    EXPECT_EQ(FBox.SearchTimer().interval(), 1500);
+
+    FBox.RunOutSearchTimer();
+    EXPECT_TRUE(FBox.SearchString().isEmpty());
+    EXPECT_FALSE(FBox.SearchTimer().isActive());
+    Type(QStringLiteral("b"));
+    EXPECT_EQ(FBox.ItemIndex(), 0);
+    EXPECT_EQ(FBox.SearchString(), QStringLiteral("b"));
+}
+
+TEST_F(PbComboBoxFixture, EachFoundCharacterReportsClickThenChange) {
+    Type(QStringLiteral("bx"));
+    EXPECT_EQ(FBox.FEvents, (std::vector<std::string>{"click", "change"}));
+}
+
+TEST_F(PbComboBoxFixture, BackspaceStepsTheSearchBackToTheFirstItem) {
+    Type(QStringLiteral("bl"));
+    FBox.FEvents.clear();
+    Backspace();
+    EXPECT_EQ(FBox.ItemIndex(), 0);
+    EXPECT_EQ(FBox.SearchString(), QStringLiteral("b"));
+    FBox.SetItemIndex(2);
+    Backspace();
+    EXPECT_EQ(FBox.ItemIndex(), 0);
+    EXPECT_TRUE(FBox.SearchString().isEmpty());
+    EXPECT_EQ(FBox.Changes(), 2);
+    EXPECT_EQ(Beeps(), 0);
+}
+
+TEST_F(PbComboBoxFixture, BackspaceWithoutSearchTextSignalsTwiceAndChangesNothing) {
+    FBox.SetItemIndex(2);
+    Backspace();
+    EXPECT_EQ(Beeps(), 2);
+    EXPECT_EQ(FBox.ItemIndex(), 2);
+    EXPECT_TRUE(FBox.FEvents.empty());
+}
+
+TEST_F(PbComboBoxFixture, SilentWhenBeepOnInvalidKeyIsOff) {
+    FBox.SetBeepOnInvalidKey(false);
+    Type(QStringLiteral("q"));
+    EXPECT_EQ(Beeps(), 0);
+}
+
+TEST_F(PbComboBoxFixture, NavigationKeysClearTheSearchText) {
+    Type(QStringLiteral("bl"));
+    Press(Qt::Key_Home);
+    EXPECT_TRUE(FBox.SearchString().isEmpty());
+}
+
+TEST_F(PbComboBoxFixture, CharactersBeyondLatin1AreNotSearched) {
+    FBox.Add(QStringLiteral("\u4e2d"));
+    Type(QStringLiteral("\u4e2d"));
+    EXPECT_TRUE(FBox.SearchString().isEmpty());
+    EXPECT_EQ(Beeps(), 0);
+}
+
+TEST_F(PbComboBoxFixture, ReadOnlySwallowsKeysAndWheel) {
+    FBox.SetItemIndex(1);
+    FBox.SetReadOnly(true);
+    Type(QStringLiteral("b"));
+    Press(Qt::Key_Down);
+    Wheel(-120);
+    EXPECT_EQ(FBox.ItemIndex(), 1);
+    EXPECT_TRUE(FBox.FEvents.empty());
+}
+
+// ---- change events come from the user only
+
+TEST_F(PbComboBoxFixture, CodeChangesRaiseNoEvents) {
+    FBox.SetItemIndex(2);
+    FBox.SetText(QStringLiteral("BL -6"));
+    EXPECT_EQ(FBox.ItemIndex(), 1);
+    FBox.SetValues({QStringLiteral("a"), QStringLiteral("b")});
+    FBox.SetValue(QStringLiteral("a"));
+    FBox.FindItem(QStringLiteral("bw -12"));
+    EXPECT_EQ(FBox.ItemIndex(), 2);
+    FBox.ClearItems();
+    EXPECT_TRUE(FBox.FEvents.empty());
+}
+
+TEST_F(PbComboBoxFixture, IndexOutsideTheListSelectsNothing) {
+    for (const int index : {3, -2, 100}) {
+        FBox.SetItemIndex(1);
+        FBox.SetItemIndex(index);
+        EXPECT_EQ(FBox.ItemIndex(), -1) << index;
+    }
+}
+
+TEST_F(PbComboBoxFixture, ClearItemsLeavesTheBoxReadyForNewItemsAndKeepsValues) {
+    FBox.SetValues({QStringLiteral("1"), QStringLiteral("2")});
+    FBox.SetItemIndex(2);
+    const int saved = FBox.ItemIndex();
+    FBox.ClearItems();
+    EXPECT_EQ(FBox.ItemIndex(), -1);
+    for (const char* item : {"LP", "HP", "PEQ", "LS", "HS"}) FBox.Add(QString::fromLatin1(item));
+    FBox.SetItemIndex(saved);
+    EXPECT_EQ(FBox.Text(), QStringLiteral("PEQ"));
+    EXPECT_EQ(FBox.Values(), (QStringList{QStringLiteral("1"), QStringLiteral("2")}));
+}
+
+TEST_F(PbComboBoxFixture, ArrowKeyPickOfAnotherItemReportsOnce) {
+    FBox.SetItemIndex(0);
+    Press(Qt::Key_Down);
+    EXPECT_EQ(FBox.ItemIndex(), 1);
+    EXPECT_EQ(FBox.FEvents, (std::vector<std::string>{"click", "change"}));
+    FBox.FEvents.clear();
+    FBox.SetItemIndex(0);
+    Press(Qt::Key_Up);
+    EXPECT_EQ(FBox.ItemIndex(), 0);
+    EXPECT_TRUE(FBox.FEvents.empty());
+}
+
+TEST_F(PbComboBoxFixture, OnSelectTakesThePlaceOfOnChangeForAPick) {
+    int selects = 0;
+    FBox.SetOnSelect([&](QObject*) { ++selects; });
+    FBox.SetItemIndex(0);
+    Press(Qt::Key_Down);
+    EXPECT_EQ(selects, 1);
+    EXPECT_EQ(FBox.Changes(), 0);
+}
+
+// ---- wheel
+
+struct TWheelCase {
+    int StartIndex;
+    int Delta;
+    int ExpectedIndex;
+    int ExpectedChanges;
+};
+
+class PbComboBoxWheel : public PbComboBoxFixture, public testing::WithParamInterface<TWheelCase> {};
+
+TEST_P(PbComboBoxWheel, StepsWithinTheListAndReportsOnlyRealSteps) {
+    const TWheelCase& c = GetParam();
+    FBox.SetItemIndex(c.StartIndex);
+    Wheel(c.Delta);
+    EXPECT_EQ(FBox.ItemIndex(), c.ExpectedIndex);
+    EXPECT_EQ(FBox.Changes(), c.ExpectedChanges);
+}
+
+INSTANTIATE_TEST_SUITE_P(PbComboBox, PbComboBoxWheel,
+                         testing::Values(TWheelCase{0, -120, 1, 1},   // down: next item
+                                         TWheelCase{2, -120, 2, 0},   // down at the last item
+                                         TWheelCase{-1, -120, 0, 1},  // down from nothing
+                                         TWheelCase{2, 120, 1, 1},    // up: previous item
+                                         TWheelCase{0, 120, 0, 0},    // up at the first item
+                                         TWheelCase{-1, 120, 0, 1},   // up from nothing is a real selection
+                                         TWheelCase{0, -240, 2, 2},   // two notches, two steps
+                                         TWheelCase{0, -60, 0, 0}));  // half a notch waits
+
+TEST_F(PbComboBoxFixture, HalfNotchesAddUpToAStep) {
+    FBox.SetItemIndex(0);
+    Wheel(-60);
+    Wheel(-60);
+    EXPECT_EQ(FBox.ItemIndex(), 1);
+}
+
+TEST_F(PbComboBoxFixture, WheelHandlerThatHandlesKeepsTheSelection) {
+    int delta = 0;
+    FBox.SetOnMouseWheel([&](QObject*, TShiftState, int wheelDelta, QPoint, bool& handled) {
+        delta = wheelDelta;
+        handled = true;
+    });
+    FBox.SetItemIndex(1);
+    Wheel(-120);
+    EXPECT_EQ(delta, -120);
+    EXPECT_EQ(FBox.ItemIndex(), 1);
+    EXPECT_TRUE(FBox.FEvents.empty());
+}
+
+TEST_F(PbComboBoxFixture, WheelOnAnEmptyListDoesNothing) {
+    FBox.ClearItems();
+    Wheel(120);
+    Wheel(-120);
+    EXPECT_EQ(FBox.ItemIndex(), -1);
+    EXPECT_TRUE(FBox.FEvents.empty());
+}
+
+// ---- item values
+
+class PbComboBoxValues : public PbComboBoxFixture {
+protected:
+    void SetUp() override {
+        PbComboBoxFixture::SetUp();
+        FBox.SetValues({QStringLiteral("10"), QString(), QStringLiteral("30")});
+    }
+};
+
+TEST_F(PbComboBoxValues, ValueSelectsByItemValueOrOwnText) {
+    FBox.SetValue(QStringLiteral("BL -6"));
+    EXPECT_EQ(FBox.ItemIndex(), 1);
+    EXPECT_EQ(FBox.Value(), QStringLiteral("BL -6"));
+    FBox.SetValue(QStringLiteral("30"));
+    EXPECT_EQ(FBox.ItemIndex(), 2);
+    FBox.SetValue(QStringLiteral("nothing"));
+    EXPECT_EQ(FBox.ItemIndex(), -1);
+    EXPECT_EQ(FBox.Value(), QString());
+}
+
+TEST_F(PbComboBoxValues, UserSelectionMakesTheValueFollow) {
+    FBox.SetItemIndex(1);
+    Wheel(120);
+    EXPECT_EQ(FBox.ItemIndex(), 0);
+    EXPECT_EQ(FBox.Value(), QStringLiteral("10"));
+    // The stored value is the item's: writing it again changes nothing.
+    FBox.SetItemIndex(2);
+    FBox.SetValue(QStringLiteral("10"));
+    EXPECT_EQ(FBox.ItemIndex(), 2);
+}
+
+TEST_F(PbComboBoxValues, ItemValuesAreReadOnlyInsideTheList) {
+    EXPECT_EQ(FBox.GetItemValue(0), QStringLiteral("10"));
+    EXPECT_EQ(FBox.GetItemValue(1), QStringLiteral("BL -6"));
+    EXPECT_EQ(FBox.GetItemValue(3), QString());
+    EXPECT_EQ(FBox.GetItemValue(-1), QString());
+}
+
+TEST_F(PbComboBoxValues, NewValuesMoveTheSelectionToTheSameValue) {
+    FBox.SetValue(QStringLiteral("30"));
+    FBox.SetValues({QStringLiteral("30"), QString(), QStringLiteral("30")});
+    EXPECT_EQ(FBox.ItemIndex(), 0);
+}
+
+TEST_F(PbComboBoxValues, ItemValuePairsStayAligned) {
+    FBox.InsertItemValue(0, QStringLiteral("Off"), QStringLiteral("0"));
+    EXPECT_EQ(FBox.GetItemValue(0), QStringLiteral("0"));
+    EXPECT_EQ(FBox.GetItemValue(1), QStringLiteral("10"));
+    FBox.DeleteItemValue(0);
+    EXPECT_EQ(FBox.GetItemValue(0), QStringLiteral("10"));
+    FBox.ClearItemsValues();
+    EXPECT_EQ(FBox.Count(), 0);
+    EXPECT_TRUE(FBox.Values().isEmpty());
+}
+
+// ---- item shortcuts
+
+TEST_F(PbComboBoxFixture, LookupsIgnoreCaseAndEmptyTextMatchesNothing) {
+    EXPECT_EQ(FBox.IndexOf(QStringLiteral("bw -12")), 2);
+    EXPECT_EQ(FBox.IndexOf(QStringLiteral("BW")), -1);
+    EXPECT_EQ(FBox.FindClosest(QStringLiteral("bw")), 0);
+    EXPECT_EQ(FBox.FindClosest(QStringLiteral("bw -1")), 2);
+    EXPECT_EQ(FBox.FindClosest(QString()), -1);
+    EXPECT_TRUE(FBox.FindClosestItem(QStringLiteral("bL")));
+    EXPECT_EQ(FBox.ItemIndex(), 1);
+    EXPECT_FALSE(FBox.FindItem(QStringLiteral("zz")));
+    EXPECT_EQ(FBox.ItemIndex(), 1);
+}
+
+TEST_F(PbComboBoxFixture, DeletingAnItemWithDataReportsItsPointer) {
+    int data = 0;
+    std::vector<void*> deleted;
+    FBox.SetOnDeleteItem([&](QObject*, void* item) { deleted.push_back(item); });
+    FBox.AddObject(QStringLiteral("with data"), &data);
+    FBox.Delete(0);
+    FBox.ClearItems();
+    EXPECT_EQ(deleted, (std::vector<void*>{&data}));
+}
+
+// ---- auto-complete of the editable styles
+
+class PbComboBoxAutoComplete : public PbComboBoxFixture {
+protected:
+    void SetUp() override {
+        PbComboBoxFixture::SetUp();
+        FBox.SetStyle(TPbCustomComboBox::TComboBoxStyle::csDropDown);
+        FBox.SetItemIndex(-1);
+        FBox.FEvents.clear();
+    }
+    QString Selected() { return FBox.lineEdit()->selectedText(); }
+};
+
+TEST_F(PbComboBoxAutoComplete, TypingCompletesAndSelectsTheTail) {
+    Type(QStringLiteral("b"));
+    EXPECT_EQ(FBox.Text(), QStringLiteral("BW -6"));
+    EXPECT_EQ(Selected(), QStringLiteral("W -6"));
+    EXPECT_EQ(FBox.ItemIndex(), 0);
+    Type(QStringLiteral("l"));
+    EXPECT_EQ(FBox.Text(), QStringLiteral("BL -6"));
+    EXPECT_EQ(Selected(), QStringLiteral(" -6"));
+    EXPECT_EQ(FBox.ItemIndex(), 1);
+    EXPECT_EQ(std::count(FBox.FEvents.begin(), FBox.FEvents.end(), "match"), 2);
+}
+
+TEST_F(PbComboBoxAutoComplete, UnmatchedCharacterIsTypedWhenEditingIsAllowed) {
+    Type(QStringLiteral("blx"));
+    EXPECT_EQ(FBox.Text(), QStringLiteral("blx"));
+    EXPECT_EQ(Beeps(), 0);
+}
+
+TEST_F(PbComboBoxAutoComplete, UnmatchedCharacterIsRejectedWithoutEditing) {
+    FBox.SetAllowEdit(false);
+    Type(QStringLiteral("blx"));
+    EXPECT_EQ(FBox.Text(), QStringLiteral("BL -6"));
+    EXPECT_EQ(FBox.SearchString(), QStringLiteral("bl"));
+    EXPECT_EQ(Beeps(), 1);
+}
+
+TEST_F(PbComboBoxAutoComplete, BackspaceCompletesTheShorterText) {
+    Type(QStringLiteral("bl"));
+    Backspace();
+    EXPECT_EQ(FBox.Text(), QStringLiteral("BW -6"));
+    EXPECT_EQ(Selected(), QStringLiteral("W -6"));
+    EXPECT_EQ(FBox.SearchString(), QStringLiteral("b"));
+}
+
+TEST_F(PbComboBoxAutoComplete, KeepSearchCaseKeepsTheTypedLetters) {
+    FBox.SetKeepSearchCase(true);
+    Type(QStringLiteral("bl"));
+    EXPECT_EQ(FBox.Text(), QStringLiteral("bl -6"));
+    EXPECT_EQ(Selected(), QStringLiteral(" -6"));
+}
+
+TEST_F(PbComboBoxAutoComplete, ForceTextSetsTheTextAsGiven) {
+    FBox.ForceText(QStringLiteral("b"));
+    EXPECT_EQ(FBox.Text(), QStringLiteral("b"));
+    EXPECT_TRUE(FBox.AutoComplete());
+    FBox.SetAutoComplete(false);
+    FBox.ForceText(QStringLiteral("bl"));
+    EXPECT_FALSE(FBox.AutoComplete());
+    FBox.SetAutoComplete(true);
+    FBox.SetText(QStringLiteral("bw -1"));
+    EXPECT_EQ(FBox.Text(), QStringLiteral("BW -12"));
+    EXPECT_EQ(FBox.ItemIndex(), 2);
+    EXPECT_TRUE(FBox.FEvents.empty());
+}
+
+TEST_F(PbComboBoxAutoComplete, LeavingWithATextThatIsNoItemReportsIt) {
+    int notInList = 0;
+    FBox.SetOnNotInList([&](QObject*) { ++notInList; });
+    Type(QStringLiteral("blx"));
+    QFocusEvent in(QEvent::FocusIn, Qt::OtherFocusReason);
+    QApplication::sendEvent(&FBox, &in);
+    EXPECT_TRUE(FBox.Focused());
+    QFocusEvent out(QEvent::FocusOut, Qt::OtherFocusReason);
+    QApplication::sendEvent(&FBox, &out);
+    EXPECT_FALSE(FBox.Focused());
+    EXPECT_EQ(notInList, 1);
+    EXPECT_TRUE(FBox.SearchString().isEmpty());
+}
+
+// ---- drop-down width
+
+TEST_F(PbComboBoxFixture, DropDownListIsAtLeastAsWideAsTheControl) {
+    FBox.resize(160, 22);
+    FBox.showPopup();
+    EXPECT_EQ(FBox.ActualDropDownWidth(), 160);
+    FBox.hidePopup();
+    FBox.SetDropDownWidth(300);
+    FBox.showPopup();
+    EXPECT_EQ(FBox.ActualDropDownWidth(), 300);
+    FBox.hidePopup();
+}
+
+}  // namespace
+}  // namespace qv8
