@@ -13,8 +13,6 @@
 namespace qv8 {
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
 // A link whose reply never comes, so every send meets a pending reply: the
 // caller's cost of a send that merges into the queue.
 void BM_SendWhileReplyPending(benchmark::State& state) {
@@ -72,46 +70,31 @@ void RunChainedExchanges(benchmark::State& state, test::LinkRig& rig) {
     rig.owner.onFrame = nullptr;
 }
 
-void BM_ExchangeSerialPty(benchmark::State& state) {
+// The editor on a serial link to the simulator over a pseudo-terminal.
+struct SerialBench {
     sim::SimDevice device;
-    sim::PtyServer server(device);
+    sim::PtyServer server{device};
     test::OnePortLister lister;
-    lister.path = server.Path();
     test::LinkRig rig;
-    rig.gui.Run([&] {
-        auto proc = std::make_unique<LCommProc>(rig.owner, rig.gui, rig.timers, lister);
-        proc->Open(1, 115200, 8, 0, 0);
-        rig.path->SetCommProc(std::move(proc));
-    });
-    RunChainedExchanges(state, rig);
+
+    SerialBench() { lister.path = server.Path(); }
+};
+
+void BM_ExchangeSerialPty(benchmark::State& state) {
+    SerialBench bench;
+    if (!bench.rig.OpenSerial(bench.lister)) {
+        state.SkipWithError("no serial link");
+        return;
+    }
+    RunChainedExchanges(state, bench.rig);
 }
 BENCHMARK(BM_ExchangeSerialPty)->Unit(benchmark::kMillisecond)->UseRealTime();
-
-bool ConnectTcp(test::LinkRig& rig) {
-    bool started = false;
-    rig.gui.Run([&] { started = rig.path->ActivateClientSocket("127.0.0.1"); });
-    const auto deadline = Clock::now() + std::chrono::seconds(5);
-    bool connected = false;
-    while (started && !connected && Clock::now() < deadline) {
-        pollfd p{rig.path->ClientSocketFd(), POLLOUT, 0};
-        ::poll(&p, 1, 100);
-        rig.gui.Run([&] { connected = rig.path->ClientSocketConnect(); });
-    }
-    if (!connected) return false;
-    rig.WatchClientSocket();
-    rig.gui.Run([&] {
-        auto proc = std::make_unique<LNetProc>(rig.owner, rig.gui, rig.timers, kDeviceAddress);
-        proc->Open();
-        rig.path->SetNetProc(std::move(proc));
-    });
-    return true;
-}
 
 void BM_ExchangeTcp(benchmark::State& state) {
     sim::SimDevice device;
     sim::TcpServer server(device, "127.0.0.1", 0);
     test::LinkRig rig(server.Port());
-    if (!ConnectTcp(rig)) {
+    if (!rig.ConnectSocket() || !rig.OpenNet()) {
         state.SkipWithError("no connection");
         return;
     }
@@ -147,16 +130,13 @@ BENCHMARK(BM_RawPtyRoundTrip)->Unit(benchmark::kMicrosecond)->UseRealTime();
 // A burst of 1000 edits of one gain while the link is idle: how many frames
 // reach the device and how long until the last value has been answered.
 void BM_BurstOfEditsSerial(benchmark::State& state) {
-    sim::SimDevice device;
-    sim::PtyServer server(device);
-    test::OnePortLister lister;
-    lister.path = server.Path();
-    test::LinkRig rig;
-    rig.gui.Run([&] {
-        auto proc = std::make_unique<LCommProc>(rig.owner, rig.gui, rig.timers, lister);
-        proc->Open(1, 115200, 8, 0, 0);
-        rig.path->SetCommProc(std::move(proc));
-    });
+    SerialBench bench;
+    if (!bench.rig.OpenSerial(bench.lister)) {
+        state.SkipWithError("no serial link");
+        return;
+    }
+    sim::SimDevice& device = bench.device;
+    test::LinkRig& rig = bench.rig;
     double frames = 0;
     for (auto _ : state) {
         device.ClearLog();

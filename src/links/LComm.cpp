@@ -3,7 +3,8 @@
 #include <poll.h>
 
 #include <cerrno>
-#include <system_error>
+#include <optional>
+#include <string>
 
 namespace qv8 {
 
@@ -26,12 +27,16 @@ bool WithinPrecondition(int portNo, unsigned baudRate) {
 }  // namespace
 
 LComm::LComm(LinkOwner& owner, GuiThread& gui, TimerFactory& timers, const SerialPortLister& ports, LinkCore::Clock clock)
-    : FCore(kSerialProfile, owner, gui, timers, FPortView, kDeviceAddress, std::move(clock)), FPorts(ports) {}
+    : LinkLower(kSerialProfile, owner, gui, timers,
+                Transport{[this](const Bytes& frame) { FPort.Write(frame.data(), frame.size()); },
+                          [this] { return FBaudRate == kLinkBaudRate; }},
+                kDeviceAddress, std::move(clock)),
+      FPorts(ports) {}
 
 LComm::~LComm() { LComm::Close(); }
 
 bool LComm::Open(int portNo, unsigned baudRate, std::uint8_t byteSize, std::uint8_t parity, std::uint8_t stopBits) {
-    if (FPort.IsOpen() || FWorker.joinable()) return false;
+    if (FPort.IsOpen() || HasWorker()) return false;
     OnOpening();
     const std::optional<Parity> parityCode = ParityOf(parity);
     const std::optional<StopBits> stopCode = StopBitsOf(stopBits);
@@ -44,55 +49,28 @@ bool LComm::Open(int portNo, unsigned baudRate, std::uint8_t byteSize, std::uint
     if (path.empty()) return false;
     if (!FPort.Open(path, SerialSettings{baudRate, byteSize, *parityCode, *stopCode})) return false;
 
-    try {
-        FTransmit.emplace();
-        FStop.emplace();
-        FBaudRate = baudRate;
-        FCore.SetOpen(true);
-        FWorker = std::jthread([this](std::stop_token stop) { Run(stop); });
-    } catch (const std::system_error&) {
-        FCore.SetOpen(false);
-        CloseHandles();
-        return false;
-    }
-    return true;
+    FBaudRate = baudRate;
+    if (StartWorker([this](std::stop_token stop) { Run(stop); })) return true;
+    ClosePort();
+    return false;
 }
 
 void LComm::Close() {
-    OnClosing();
-    if (FWorker.joinable()) {
-        FWorker.request_stop();
-        FStop->Set();
-        FWorker.join();
-    }
-    FCore.SetOpen(false);
-    CloseHandles();
+    LinkLower::Close();
+    ClosePort();
 }
 
-void LComm::CloseHandles() {
-    FTransmit.reset();
-    FStop.reset();
+void LComm::ClosePort() {
     if (FPort.IsOpen()) {
         FPort.Purge();
         FPort.Close();
     }
 }
 
-void LComm::Write(const std::uint8_t* bytes, int length) {
-    if (bytes == nullptr || length <= 0) return;
-    FCore.Write(Bytes(bytes, bytes + length));
-}
-
-void LComm::WakeTransmit() {
-    if (FTransmit) FTransmit->Set();
-}
-
-void LComm::WriteFrame(const Bytes& frame) { FPort.Write(frame.data(), frame.size()); }
-
 void LComm::Run(std::stop_token stop) {
     enum { kPortFd, kTransmitFd, kStopFd };
     while (!stop.stop_requested()) {
-        pollfd fds[] = {{FPort.Fd(), POLLIN, 0}, {FTransmit->Fd(), POLLIN, 0}, {FStop->Fd(), POLLIN, 0}};
+        pollfd fds[] = {{FPort.Fd(), POLLIN, 0}, {TransmitEvent().Fd(), POLLIN, 0}, {StopEvent().Fd(), POLLIN, 0}};
         const int ready = ::poll(fds, 3, FCore.Timeout());
         if (ready < 0) {
             if (errno == EINTR) continue;
@@ -108,7 +86,7 @@ void LComm::Run(std::stop_token stop) {
                 return;
             }
         } else if (fds[kTransmitFd].revents != 0) {
-            FTransmit->TryConsume();
+            TransmitEvent().TryConsume();
             FCore.OnTransmitEvent();
         } else {
             break;

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <poll.h>
+
 #include <atomic>
+#include <chrono>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -68,6 +71,58 @@ struct LinkRig {
 
     void Send(const LCmd& cmd, std::uint8_t noMerge = kNoMerge) {
         gui.Run([&] { path->SendCommand(cmd, noMerge, kFramed); });
+    }
+    // Sends, waits for one more frame and lets the GUI thread finish what it
+    // was handed; false when no frame came.
+    bool SendAndAwaitReply(const LCmd& cmd) {
+        const std::size_t before = owner.Frames().size();
+        Send(cmd);
+        if (!owner.WaitForFrames(before + 1)) return false;
+        gui.Drain();
+        return true;
+    }
+
+    // Opens a serial link on port 1 of ports for the send path; false when it
+    // cannot be opened.
+    bool OpenSerial(const SerialPortLister& ports, unsigned baud = LComm::kLinkBaudRate) {
+        bool opened = false;
+        gui.Run([&] {
+            auto proc = std::make_unique<LCommProc>(owner, gui, timers, ports);
+            opened = proc->Open(1, baud, 8, 0, 0);
+            if (opened) path->SetCommProc(std::move(proc));
+        });
+        return opened;
+    }
+
+    // Connects the client socket to the device's TCP port and reads it from
+    // then on; false when no connection is made in time.
+    bool ConnectSocket() {
+        bool started = false;
+        gui.Run([&] { started = path->ActivateClientSocket("127.0.0.1"); });
+        if (!started) return false;
+        const auto deadline = std::chrono::steady_clock::now() + kWait;
+        while (std::chrono::steady_clock::now() < deadline) {
+            bool connected = false;
+            gui.Run([&] { connected = path->ClientSocketConnect(); });
+            if (connected) {
+                WatchClientSocket();
+                return true;
+            }
+            pollfd p{path->ClientSocketFd(), POLLOUT, 0};
+            ::poll(&p, 1, 100);
+        }
+        return false;
+    }
+
+    // Opens a network link for the send path; false when it cannot be opened.
+    bool OpenNet() {
+        bool opened = false;
+        gui.Run([&] {
+            auto proc = std::make_unique<LNetProc>(owner, gui, timers, kDeviceAddress);
+            opened = proc->Open();
+            if (opened) path->SetNetProc(std::move(proc));
+        });
+        return opened;
     }
 
 private:

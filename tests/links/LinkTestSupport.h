@@ -18,12 +18,9 @@ namespace qv8::test {
 // Generous: the tests must pass on a loaded two-core machine.
 inline constexpr std::chrono::seconds kWait{10};
 
-inline Bytes Frame(std::uint8_t command, Bytes payload = {}, std::uint8_t receiver = kDeviceAddress) {
-    LCmd cmd(receiver, command);
-    Bytes frame = cmd.ToBytes(kFramed);
-    if (payload.empty()) return frame;
-    // Rebuild with the payload: header, code, payload, end, check.
-    Bytes out{kDle, kStx, kEditorAddress, receiver, static_cast<std::uint8_t>(payload.size() + 1), command};
+// Header, length, code, payload, end and check, the payload as it is.
+inline Bytes RawFrame(std::uint8_t sender, std::uint8_t receiver, std::uint8_t command, const Bytes& payload) {
+    Bytes out{kDle, kStx, sender, receiver, static_cast<std::uint8_t>(payload.size() + 1), command};
     out.insert(out.end(), payload.begin(), payload.end());
     out.push_back(kDle);
     out.push_back(kEtx);
@@ -31,14 +28,14 @@ inline Bytes Frame(std::uint8_t command, Bytes payload = {}, std::uint8_t receiv
     return out;
 }
 
+inline Bytes Frame(std::uint8_t command, Bytes payload = {}, std::uint8_t receiver = kDeviceAddress) {
+    if (payload.empty()) return LCmd(receiver, command).ToBytes(kFramed);
+    return RawFrame(kEditorAddress, receiver, command, payload);
+}
+
 // A reply as the device sends it: from address 1 to the editor.
 inline Bytes Reply(std::uint8_t command, Bytes payload = {}) {
-    Bytes out{kDle, kStx, kDeviceAddress, kEditorAddress, static_cast<std::uint8_t>(payload.size() + 1), command};
-    out.insert(out.end(), payload.begin(), payload.end());
-    out.push_back(kDle);
-    out.push_back(kEtx);
-    out.push_back(FrameCheck(out.data(), out.size()));
-    return out;
+    return RawFrame(kDeviceAddress, kEditorAddress, command, payload);
 }
 
 // Stands in for the main window: records what the transports hand over.

@@ -1,44 +1,21 @@
 #include <gtest/gtest.h>
-#include <poll.h>
 
 #include <algorithm>
 #include <chrono>
 
-#include "EndToEndSupport.h"
+#include "EndToEndChecks.h"
 #include "protocol/Commands.h"
 #include "sim/TcpServer.h"
 
 namespace qv8 {
 namespace {
 
-using Clock = std::chrono::steady_clock;
 
 class LinkNetEndToEnd : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(ConnectSocket());
-        FRig.gui.Run([&] {
-            auto proc = std::make_unique<LNetProc>(FRig.owner, FRig.gui, FRig.timers, kDeviceAddress);
-            ASSERT_TRUE(proc->Open());
-            FRig.path->SetNetProc(std::move(proc));
-        });
-    }
-
-    bool ConnectSocket() {
-        bool started = false;
-        FRig.gui.Run([&] { started = FRig.path->ActivateClientSocket("127.0.0.1"); });
-        if (!started) return false;
-        const auto deadline = Clock::now() + test::kWait;
-        while (Clock::now() < deadline) {
-            bool connected = false;
-            FRig.gui.Run([&] { connected = FRig.path->ClientSocketConnect(); });
-            if (connected) break;
-            pollfd p{FRig.path->ClientSocketFd(), POLLOUT, 0};
-            ::poll(&p, 1, 100);
-        }
-        if (FRig.path->ClientSocketFd() < 0) return false;
-        FRig.WatchClientSocket();
-        return true;
+        ASSERT_TRUE(FRig.ConnectSocket());
+        ASSERT_TRUE(FRig.OpenNet());
     }
 
     sim::SimDevice FDevice;
@@ -47,19 +24,7 @@ protected:
 };
 
 TEST_F(LinkNetEndToEnd, EachCommandClassGetsItsReplyWithItsRoundTrip) {
-    const auto cases = test::OneCommandOfEachClass();
-    for (std::size_t i = 0; i < cases.size(); ++i) {
-        const auto start = Clock::now();
-        FRig.Send(*cases[i].first);
-        ASSERT_TRUE(FRig.owner.WaitForFrames(i + 1)) << "command " << int(cases[i].first->Command());
-        const auto wallMs = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
-        const auto frame = FRig.owner.Frames()[i];
-        const LCmd reply(frame.bytes, kFramed);
-        EXPECT_EQ(reply.Address(), kDeviceAddress);
-        EXPECT_EQ(reply.Command(), cases[i].second);
-        EXPECT_LE(frame.roundTripMs, static_cast<std::uint32_t>(wallMs) + 1);
-    }
-    EXPECT_EQ(FDevice.ReceivedFrames().size(), cases.size());
+    test::ExpectEachCommandClassAnswered(FRig, FDevice, FRig.path->NetProc()->Id());
 }
 
 TEST_F(LinkNetEndToEnd, RepliesSplitIntoShortSegmentsAreAssembled) {
@@ -118,9 +83,7 @@ TEST_F(LinkNetEndToEnd, HangUpEndsInNoAnswer) {
 
 TEST_F(LinkNetEndToEnd, TraceListsTheFrameWrittenAndTheBytesRead) {
     FRig.trace.visible = true;
-    FRig.Send(CM_MCS_CMD(1, Code::Scan));
-    ASSERT_TRUE(FRig.owner.WaitForFrames(1));
-    FRig.gui.Drain();
+    ASSERT_TRUE(FRig.SendAndAwaitReply(CM_MCS_CMD(1, Code::Scan)));
     EXPECT_EQ(FRig.trace.Lines(), (std::vector<std::string>{"NET W 10 02 00 01 01 10 10 03 11 ",
                                                            "NET R 10 02 01 00 01 10 10 03 11 "}));
     EXPECT_EQ(FRig.path->LastNetFrame(), CM_MCS_CMD(1, Code::Scan).ToBytes(kFramed));

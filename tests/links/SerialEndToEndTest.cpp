@@ -2,7 +2,7 @@
 
 #include <chrono>
 
-#include "EndToEndSupport.h"
+#include "EndToEndChecks.h"
 #include "protocol/Commands.h"
 #include "sim/PtyServer.h"
 
@@ -16,15 +16,7 @@ class LinkSerialEndToEnd : public ::testing::Test {
 protected:
     void SetUp() override { FLister.path = FServer.Path(); }
 
-    bool Connect(unsigned baud = 115200) {
-        bool opened = false;
-        FRig.gui.Run([&] {
-            auto proc = std::make_unique<LCommProc>(FRig.owner, FRig.gui, FRig.timers, FLister);
-            opened = proc->Open(1, baud, 8, 0, 0);
-            if (opened) FRig.path->SetCommProc(std::move(proc));
-        });
-        return opened;
-    }
+    bool Connect() { return FRig.OpenSerial(FLister); }
     std::size_t ReceivedByDevice() const { return FDevice.ReceivedFrames().size(); }
 
     sim::SimDevice FDevice;
@@ -35,21 +27,7 @@ protected:
 
 TEST_F(LinkSerialEndToEnd, EachCommandClassGetsItsReplyWithItsRoundTrip) {
     ASSERT_TRUE(Connect());
-    const auto cases = test::OneCommandOfEachClass();
-    for (std::size_t i = 0; i < cases.size(); ++i) {
-        const auto start = Clock::now();
-        FRig.Send(*cases[i].first);
-        ASSERT_TRUE(FRig.owner.WaitForFrames(i + 1)) << "command " << int(cases[i].first->Command());
-        const auto wallMs = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
-        const auto frame = FRig.owner.Frames()[i];
-        const LCmd reply(frame.bytes, kFramed);
-        EXPECT_EQ(reply.Address(), kDeviceAddress);
-        EXPECT_EQ(reply.Command(), cases[i].second) << "command " << int(cases[i].first->Command());
-        EXPECT_LE(frame.roundTripMs, static_cast<std::uint32_t>(wallMs) + 1);
-        EXPECT_EQ(frame.link, FRig.path->CommProc()->Id());
-    }
-    EXPECT_TRUE(FRig.owner.Errors().empty());
-    EXPECT_EQ(ReceivedByDevice(), cases.size()) << "no frame was written twice";
+    test::ExpectEachCommandClassAnswered(FRig, FDevice, FRig.path->CommProc()->Id());
 }
 
 TEST_F(LinkSerialEndToEnd, AThousandEditsWhileAReplyIsPendingLeaveOneFrameQueued) {
@@ -97,15 +75,11 @@ TEST_F(LinkSerialEndToEnd, HangUpIsReportedAsAPortError) {
 
 TEST_F(LinkSerialEndToEnd, TraceListsWritesAndRepliesOnlyWhileVisible) {
     ASSERT_TRUE(Connect());
-    FRig.Send(CM_MCS_CMD(1, Code::Scan));
-    ASSERT_TRUE(FRig.owner.WaitForFrames(1));
-    FRig.gui.Drain();
+    ASSERT_TRUE(FRig.SendAndAwaitReply(CM_MCS_CMD(1, Code::Scan)));
     EXPECT_TRUE(FRig.trace.Lines().empty());
 
     FRig.trace.visible = true;
-    FRig.Send(CM_MCS_CMD(1, Code::Scan));
-    ASSERT_TRUE(FRig.owner.WaitForFrames(2));
-    FRig.gui.Drain();
+    ASSERT_TRUE(FRig.SendAndAwaitReply(CM_MCS_CMD(1, Code::Scan)));
     EXPECT_EQ(FRig.trace.Lines(), (std::vector<std::string>{"COM W 10 02 00 01 01 10 10 03 11 ",
                                                            "COM R 10 02 01 00 01 10 10 03 11 "}));
 }

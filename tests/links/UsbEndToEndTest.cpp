@@ -10,7 +10,7 @@
 
 #include "../support/Hex.h"
 #include "../support/SimHidDevice.h"
-#include "EndToEndSupport.h"
+#include "EndToEndChecks.h"
 #include "links/hid/FakeHidBackend.h"
 #include "links/hid/Qv8HidDevice.h"
 #include "links/hid/THidDeviceController.h"
@@ -20,7 +20,6 @@ namespace qv8 {
 namespace {
 
 using test::kWait;
-using Clock = std::chrono::steady_clock;
 using Ms = std::chrono::milliseconds;
 
 // What the main window does with its HID controller and the USB link, without
@@ -187,22 +186,9 @@ TEST_F(LinkUsbEndToEnd, EachCommandClassGetsItsReplyWithItsRoundTrip) {
     ASSERT_NE(held, nullptr) << "the start-up pass takes the device";
     EXPECT_EQ(held->Attributes().VendorID, kQv8VendorId);
     ASSERT_TRUE(Connect());
-    const auto cases = test::OneCommandOfEachClass();
-    for (std::size_t i = 0; i < cases.size(); ++i) {
-        const auto start = Clock::now();
-        FRig.Send(*cases[i].first);
-        ASSERT_TRUE(FRig.owner.WaitForFrames(i + 1)) << "command " << int(cases[i].first->Command());
-        const auto wallMs = std::chrono::duration_cast<Ms>(Clock::now() - start).count();
-        const auto frame = FRig.owner.Frames()[i];
-        const LCmd reply(frame.bytes, kFramed);
-        EXPECT_EQ(reply.Address(), kDeviceAddress);
-        EXPECT_EQ(reply.Command(), cases[i].second) << "command " << int(cases[i].first->Command());
-        EXPECT_LE(frame.roundTripMs, static_cast<std::uint32_t>(wallMs) + 1);
-        EXPECT_EQ(frame.link, UsbProc()->Id());
-    }
-    EXPECT_TRUE(FRig.owner.Errors().empty());
-    EXPECT_EQ(ReceivedByDevice(), cases.size()) << "no frame was written twice";
+    ASSERT_NO_FATAL_FAILURE(test::ExpectEachCommandClassAnswered(FRig, FDevice, UsbProc()->Id()));
     // Every frame went out as a whole output report: report id 0, the frame, zeros.
+    const auto cases = test::OneCommandOfEachClass();
     const std::vector<HidBytes> written = FBackend->Written(FSimHid->DeviceId());
     ASSERT_EQ(written.size(), cases.size());
     for (std::size_t i = 0; i < written.size(); ++i) {
@@ -352,15 +338,11 @@ TEST_F(LinkUsbEndToEnd, AnUnplugWithoutALinkReleasesTheDeviceOnly) {
 
 TEST_F(LinkUsbEndToEnd, TraceListsReportsOnlyWhileVisible) {
     ASSERT_TRUE(Connect());
-    FRig.Send(CM_MCS_CMD(1, Code::Scan));
-    ASSERT_TRUE(FRig.owner.WaitForFrames(1));
-    FRig.gui.Drain();
+    ASSERT_TRUE(FRig.SendAndAwaitReply(CM_MCS_CMD(1, Code::Scan)));
     EXPECT_TRUE(FRig.trace.Lines().empty());
 
     FRig.trace.visible = true;
-    FRig.Send(CM_MCS_CMD(1, Code::Scan));
-    ASSERT_TRUE(FRig.owner.WaitForFrames(2));
-    FRig.gui.Drain();
+    ASSERT_TRUE(FRig.SendAndAwaitReply(CM_MCS_CMD(1, Code::Scan)));
     EXPECT_EQ(FRig.trace.Lines(), (std::vector<std::string>{"W 00  10 02 00 01 01 10 10 03 11 ",
                                                            "R 00  10 02 01 00 01 10 10 03 11 "}));
 }
