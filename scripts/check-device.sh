@@ -2,7 +2,8 @@
 # The slower checks of the device side: the device-side tests in an
 # AddressSanitizer + UndefinedBehaviorSanitizer build (clang), the link and
 # HID tests under ThreadSanitizer, and every fuzz target run once over its
-# seed corpus as a regression test.
+# seed corpus as a regression test (those of the GUI platform layer from a
+# second, small build).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -18,10 +19,25 @@ export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 ctest --test-dir build-asan --output-on-failure --parallel "$jobs"
 
+# Fuzz targets of the GUI platform layer; built apart below, since the build
+# above leaves Qt's GUI parts out.
+gui_fuzzers=(ini_file registry_values)
+
 for corpus in fuzz/corpus/*/; do
   target=$(basename "$corpus")
+  [[ " ${gui_fuzzers[*]} " == *" $target "* ]] && continue
   echo "fuzz regression: $target"
   "build-asan/fuzz/fuzz_$target" -runs=0 "$corpus"
+done
+
+# Only the platform library and the GUI fuzz targets are built here.
+cmake -S . -B build-fuzz-gui -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+  -DCMAKE_CXX_COMPILER=clang++ -DQV8_GUI=ON -DQV8_BENCH=OFF -DQV8_TESTS=OFF \
+  -DQV8_SANITIZE=ON -DQV8_FUZZ=ON
+cmake --build build-fuzz-gui --parallel "$jobs" --target "${gui_fuzzers[@]/#/fuzz_}"
+for target in "${gui_fuzzers[@]}"; do
+  echo "fuzz regression: $target"
+  "build-fuzz-gui/fuzz/fuzz_$target" -runs=0 "fuzz/corpus/$target/"
 done
 
 # The link workers and the HID read threads under ThreadSanitizer.

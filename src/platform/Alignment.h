@@ -1,8 +1,22 @@
 #pragma once
 
+#include <QObject>
+
 namespace qv8 {
+
+// The platform's enumerations that controls publish as property types, in a
+// namespace of their own so that its meta-object makes their value names
+// readable and writable by name; the using directive below makes them plain
+// qv8 names.
+namespace PlatformEnums {
+Q_NAMESPACE
 
 // The horizontal alignment of a control's text.
 enum class TAlignment { taLeftJustify, taRightJustify, taCenter };
+Q_ENUM_NS(TAlignment)
+
+}  // namespace PlatformEnums
+
+using namespace PlatformEnums;
 
 }  // namespace qv8

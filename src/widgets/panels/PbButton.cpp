@@ -6,7 +6,9 @@
 #include <QPainter>
 #include <QPointer>
 #include <QPushButton>
+#include <QShortcut>
 
+#include <cmath>
 #include <exception>
 
 #include "platform/Rounding.h"
@@ -34,19 +36,84 @@ void Line(TCanvas& canvas, int x1, int y1, int x2, int y2) {
     canvas.LineTo(x2, y2);
 }
 
+TFont FontFromQt(const QFont& qtFont, TColor color) {
+    TFont font;
+    font.SetName(qtFont.family());
+    if (qtFont.pixelSize() > 0)
+        font.SetHeight(-qtFont.pixelSize());
+    else
+        font.SetSize(static_cast<int>(std::lround(qtFont.pointSizeF())));
+    TFontStyles style;
+    if (qtFont.bold()) style = style | TFontStyle::fsBold;
+    if (qtFont.italic()) style = style | TFontStyle::fsItalic;
+    if (qtFont.underline()) style = style | TFontStyle::fsUnderline;
+    if (qtFont.strikeOut()) style = style | TFontStyle::fsStrikeOut;
+    font.SetStyle(style);
+    font.SetColor(color);
+    return font;
+}
+
 }  // namespace
+
+// ---- Shared by the buttons ----
+
+QChar CaptionAccelerator(const QString& caption) {
+    for (qsizetype i = 0; i + 1 < caption.size(); ++i) {
+        if (caption[i] != QLatin1Char('&')) continue;
+        if (caption[i + 1] != QLatin1Char('&')) return caption[i + 1];
+        ++i;
+    }
+    return {};
+}
+
+bool IsCaptionAccelerator(QChar character, const QString& caption) {
+    const QChar accelerator = CaptionAccelerator(caption);
+    return !accelerator.isNull() && accelerator.toUpper() == character.toUpper();
+}
+
+std::optional<TFont> FontFromParent(const QWidget& control, TColor fontColor) {
+    const QWidget* parent = control.parentWidget();
+    if (parent == nullptr) return std::nullopt;
+    const QVariant libraryFont = parent->property("Font");
+    if (libraryFont.canConvert<TFont>()) return libraryFont.value<TFont>();
+    if (parent->testAttribute(Qt::WA_SetFont)) return FontFromQt(parent->font(), fontColor);
+    return std::nullopt;
+}
+
+TCaptionAccelerator::TCaptionAccelerator(QWidget& control, std::function<bool(QChar)> dialogChar)
+    : FControl(control), FDialogChar(std::move(dialogChar)) {}
+
+void TCaptionAccelerator::SetCaption(const QString& caption) {
+    FCharacter = CaptionAccelerator(caption);
+    if (FCharacter.isNull()) {
+        delete FShortcut;
+        FShortcut = nullptr;
+        return;
+    }
+    if (FShortcut == nullptr) {
+        FShortcut = new QShortcut(&FControl);
+        const auto react = [this] { FDialogChar(FCharacter); };
+        QObject::connect(FShortcut, &QShortcut::activated, &FControl, react);
+        // Qt calls a letter that several visible controls share ambiguous.
+        QObject::connect(FShortcut, &QShortcut::activatedAmbiguously, &FControl, react);
+    }
+    FShortcut->setKey(QKeySequence::mnemonic(QStringLiteral("&") + FCharacter));
+}
 
 // ---- TPbCustomButton ----
 
-TPbCustomButton::TPbCustomButton(QWidget* parent) : QWidget(parent) {
+TPbCustomButton::TPbCustomButton(QWidget* parent)
+    : QWidget(parent), FAccelerator(*this, [this](QChar character) { return DialogChar(character); }) {
     resize(115, 17);
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
+    AdoptParentFont();
 }
 
 void TPbCustomButton::SetCaption(const QString& value) {
     if (value == FCaption) return;
     FCaption = value;
+    FAccelerator.SetCaption(value);
     repaint();
 }
 
@@ -58,6 +125,21 @@ void TPbCustomButton::SetColor(TColor value) {
 
 void TPbCustomButton::SetFont(const TFont& value) {
     FFont = value;
+    FParentFont = false;
+    update();
+}
+
+void TPbCustomButton::SetParentFont(bool value) {
+    if (value == FParentFont) return;
+    FParentFont = value;
+    AdoptParentFont();
+}
+
+void TPbCustomButton::AdoptParentFont() {
+    if (!FParentFont) return;
+    const std::optional<TFont> font = FontFromParent(*this, FFont.Color());
+    if (!font) return;
+    FFont = *font;
     update();
 }
 
@@ -134,6 +216,12 @@ bool TPbCustomButton::UseThemes() const { return FThemeAware && ThemeServices().
 
 void TPbCustomButton::Click() {
     if (FOnClick) FOnClick(this);
+}
+
+bool TPbCustomButton::DialogChar(QChar character) {
+    if (!IsCaptionAccelerator(character, FCaption) || !CanFocus()) return false;
+    Click();
+    return true;
 }
 
 TRect TPbCustomButton::CaptionTextRect(TCanvas& canvas, TRect rect) const {
@@ -328,6 +416,8 @@ void TPbCustomButton::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
     // Qt moves the focus away from a control that becomes disabled.
     if (event->type() == QEvent::EnabledChange) EnabledChanged();
+    // Qt tells of a parent's new Qt font with FontChange.
+    if (event->type() == QEvent::ParentChange || event->type() == QEvent::FontChange) AdoptParentFont();
 }
 
 // ---- TPbButton ----
@@ -467,11 +557,17 @@ bool TPbButton::DialogKey(int key, TShiftState shift) {
     const bool isDialogKey = (key == VK_RETURN && FActive) || (key == VK_ESCAPE && FCancel);
     const bool plain = !shift.Contains(TShiftStateItem::ssShift) && !shift.Contains(TShiftStateItem::ssCtrl) &&
                        !shift.Contains(TShiftStateItem::ssAlt);
-    if (!isDialogKey || !plain || !isEnabled() || !isVisible()) return false;
+    if (!isDialogKey || !plain || !CanFocus()) return false;
     const QPointer<TPbButton> alive(this);
     FKeyWasPressed = !FDropDownOnEnter;
     Click();
     if (alive) FKeyWasPressed = false;
+    return true;
+}
+
+bool TPbButton::ReadObsoleteProperty(const QString& name, const QVariant& value) {
+    if (name.compare(QLatin1String("FrameFlat"), Qt::CaseInsensitive) != 0) return false;
+    SetHotTrack(value.toBool());
     return true;
 }
 

@@ -1,7 +1,12 @@
 #pragma once
 
+#include <QChar>
 #include <QString>
+#include <QVariant>
 #include <QWidget>
+
+#include <functional>
+#include <optional>
 
 #include "platform/Alignment.h"
 #include "platform/ButtonState.h"
@@ -13,8 +18,38 @@
 #include "widgets/panels/PbCommon.h"
 
 class QMouseEvent;
+class QShortcut;
 
 namespace qv8 {
+
+// The character a caption marks with a single "&" as its accelerator; null
+// when there is none ("&&" shows one "&" and marks nothing).
+QChar CaptionAccelerator(const QString& caption);
+
+// True when character is the caption's accelerator; letters match in either
+// case.
+bool IsCaptionAccelerator(QChar character, const QString& caption);
+
+// The font a control that follows its parent's font takes: the Font of a
+// parent of the library, or the Qt font of another parent when that font was
+// set on purpose (with fontColor, as a Qt font has none); none otherwise, so
+// the control keeps its default font.
+std::optional<TFont> FontFromParent(const QWidget& control, TColor fontColor);
+
+// Alt + the caption's accelerator, handed to the control as a dialog
+// character. A letter that several controls share reaches one of them per
+// key press, in turn.
+class TCaptionAccelerator {
+public:
+    TCaptionAccelerator(QWidget& control, std::function<bool(QChar)> dialogChar);
+    void SetCaption(const QString& caption);
+
+private:
+    QWidget& FControl;
+    std::function<bool(QChar)> FDialogChar;
+    QShortcut* FShortcut = nullptr;
+    QChar FCharacter;
+};
 
 // A focusable push button drawn by the library: caption drawing with 3D text
 // styles, hot tracking, focus and the mouse press that ends in PressButton.
@@ -23,6 +58,8 @@ class TPbCustomButton : public QWidget {
     Q_PROPERTY(qv8::PbEnums::TPbAboutInfo About READ About WRITE SetAbout STORED false)
     Q_PROPERTY(QString Caption READ Caption WRITE SetCaption)
     Q_PROPERTY(qv8::TColor Color READ Color WRITE SetColor)
+    Q_PROPERTY(qv8::TFont Font READ Font WRITE SetFont)
+    Q_PROPERTY(bool ParentFont READ ParentFont WRITE SetParentFont)
     Q_PROPERTY(bool TabStop READ TabStop WRITE SetTabStop)
     Q_PROPERTY(qv8::PbEnums::TAlignmentVertical AlignmentVertical READ AlignmentVertical WRITE SetAlignmentVertical)
     Q_PROPERTY(qv8::TColor HighlightColor READ HighlightColor WRITE SetHighlightColor)
@@ -35,6 +72,8 @@ class TPbCustomButton : public QWidget {
     Q_PROPERTY(int TextShadowDepth READ TextShadowDepth WRITE SetTextShadowDepth)
     Q_PROPERTY(qv8::PbEnums::TTextStyle TextStyle READ TextStyle WRITE SetTextStyle)
     Q_PROPERTY(bool ThemeAware READ ThemeAware WRITE SetThemeAware)
+    Q_CLASSINFO("stored Font", "IsFontStored")
+    Q_CLASSINFO("default ParentFont", "True")
     Q_CLASSINFO("default TabStop", "True")
     Q_CLASSINFO("default AlignmentVertical", "avCenter")
     Q_CLASSINFO("default HighlightColor", "0xFF00000D")
@@ -57,7 +96,12 @@ public:
     TColor Color() const { return FColor; }
     void SetColor(TColor value);
     const TFont& Font() const { return FFont; }
+    // Gives the button its own font: ParentFont becomes false.
     void SetFont(const TFont& value);
+    // While set, Font follows the parent's font.
+    bool ParentFont() const { return FParentFont; }
+    void SetParentFont(bool value);
+    Q_INVOKABLE bool IsFontStored() const { return !FParentFont; }
     bool TabStop() const { return FTabStop; }
     void SetTabStop(bool value);
 
@@ -99,6 +143,10 @@ public:
     // Fires OnClick, as a completed press does.
     virtual void Click();
 
+    // A character typed with Alt in the window: the caption's accelerator
+    // clicks a button that can take the focus. True when it was taken.
+    virtual bool DialogChar(QChar character);
+
     // The canvas of the paint in progress; null outside Paint.
     TCanvas* Canvas() const { return FCanvas; }
 
@@ -123,6 +171,7 @@ protected:
     virtual void EnabledChanged();
 
     TRect ClientRect() const { return Rect(0, 0, width(), height()); }
+    bool CanFocus() const { return isEnabled() && isVisible(); }
     bool Transparent() const { return FTransparent; }
     bool Dragging() const { return FDragging; }
     void SetShowDownVersion(bool value) { FShowDownVersion = value; }
@@ -145,6 +194,7 @@ private:
     TRect CaptionTextRect(TCanvas& canvas, TRect rect) const;
     void DrawCaptionAt(TCanvas& canvas, TRect rect, unsigned flags, TColor color);
     void InvalidateForHotTrack();
+    void AdoptParentFont();
 
     TAlignmentVertical FAlignmentVertical = TAlignmentVertical::avCenter;
     TColor FHotTrackColor = 0x149BF0;
@@ -166,7 +216,9 @@ private:
     QString FCaption;
     TColor FColor = clBtnFace;
     TFont FFont;
+    bool FParentFont = true;
     bool FTabStop = true;
+    TCaptionAccelerator FAccelerator;
     TCanvas* FCanvas = nullptr;
     TNotifyEvent FOnClick;
     TMouseEvent FOnMouseDown;
@@ -195,6 +247,7 @@ class TPbButton : public TPbCustomButton {
     Q_PROPERTY(int ModalResult READ ModalResult WRITE SetModalResult)
     Q_PROPERTY(bool ShowDownPattern READ ShowDownPattern WRITE SetShowDownPattern)
     Q_PROPERTY(bool ShowFocusRect READ ShowFocusRect WRITE SetShowFocusRect)
+    Q_CLASSINFO("default Alignment", "taCenter")
     Q_CLASSINFO("default AllowAllUp", "False")
     Q_CLASSINFO("default Cancel", "False")
     Q_CLASSINFO("default Default", "False")
@@ -245,6 +298,10 @@ public:
 
     // The window's Enter and Escape keys: true when this button took the key.
     bool DialogKey(int key, TShiftState shift);
+
+    // Takes a stored property of older versions ("FrameFlat", now HotTrack);
+    // false when name is none of them.
+    bool ReadObsoleteProperty(const QString& name, const QVariant& value);
 
 protected:
     void RepaintButton() override;

@@ -3,19 +3,28 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QCompleter>
+#include <QContextMenuEvent>
 #include <QFocusEvent>
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMetaEnum>
 #include <QPainter>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QStyle>
+#include <QStyleOptionComboBox>
+#include <QStylePainter>
+#include <QStyledItemDelegate>
 #include <QWheelEvent>
 
 #include <algorithm>
 #include <cstdlib>
+#include <utility>
 
+#include "platform/FocusRect.h"
+#include "platform/FontFromQt.h"
 #include "platform/SystemServices.h"
 
 namespace qv8 {
@@ -40,7 +49,35 @@ bool IsListNavigationKey(int virtualKey) {
 
 void* ItemObject(const QComboBox& box, int index) { return box.itemData(index).value<void*>(); }
 
+TRect ToTRect(const QRect& rect) { return Bounds(rect.x(), rect.y(), rect.width(), rect.height()); }
+
+TOwnerDrawState ListItemState(const QStyleOptionViewItem& option) {
+    TOwnerDrawState state;
+    if (option.state.testFlag(QStyle::State_Selected)) state = state | TOwnerDrawStateItem::odSelected;
+    if (option.state.testFlag(QStyle::State_HasFocus)) state = state | TOwnerDrawStateItem::odFocused;
+    if (!option.state.testFlag(QStyle::State_Enabled)) state = state | TOwnerDrawStateItem::odDisabled;
+    return state;
+}
+
 }  // namespace
+
+// Draws and measures the list items of the owner-draw styles through the
+// combo box's own item drawing.
+class TPbComboItemDelegate : public QStyledItemDelegate {
+public:
+    explicit TPbComboItemDelegate(TPbCustomComboBox& combo) : QStyledItemDelegate(&combo), FCombo(combo) {}
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        FCombo.PaintOwnerDrawItem(*painter, index.row(), ToTRect(option.rect), ListItemState(option));
+    }
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        return {QStyledItemDelegate::sizeHint(option, index).width(), FCombo.ListItemHeight(index.row())};
+    }
+
+private:
+    TPbCustomComboBox& FCombo;
+};
 
 // ---------------------------------------------------------------- creation
 
@@ -52,6 +89,7 @@ TPbCustomComboBox::TPbCustomComboBox(QWidget* owner) : QComboBox(owner) {
     FTimer.setInterval(kPbComboSearchResetInterval);
     connect(&FTimer, &QTimer::timeout, this, [this] { SearchTimerExpired(); });
     connect(this, &QComboBox::activated, this, [this](int index) { UserActivated(index); });
+    WatchPopupInput();
     ApplyPalette();
 }
 
@@ -102,6 +140,21 @@ void TPbCustomComboBox::SetStyle(TComboBoxStyle value) {
     setEditable(IsEditable());
     ConnectEdit();
     if (IsEditable()) SetEditTextSilently(text);
+    UseItemDelegate();
+    update();
+}
+
+// The owner-draw styles draw their list items themselves; the others keep
+// the widget style's item look.
+void TPbCustomComboBox::UseItemDelegate() {
+    const bool ours = itemDelegate() == FOwnerDrawDelegate && FOwnerDrawDelegate != nullptr;
+    if (IsOwnerDraw() && !ours) {
+        FPlatformDelegate = itemDelegate();
+        if (FOwnerDrawDelegate == nullptr) FOwnerDrawDelegate = new TPbComboItemDelegate(*this);
+        setItemDelegate(FOwnerDrawDelegate);
+    } else if (!IsOwnerDraw() && ours && !FPlatformDelegate.isNull()) {
+        setItemDelegate(FPlatformDelegate);
+    }
 }
 
 // ---------------------------------------------------------------- items
@@ -226,10 +279,10 @@ void TPbCustomComboBox::SetReadOnly(bool value) {
 }
 
 void TPbCustomComboBox::SetItemHeight(int value) {
-    const bool ownerDraw =
-        FStyle == TComboBoxStyle::csOwnerDrawFixed || FStyle == TComboBoxStyle::csOwnerDrawVariable;
-    if (!ownerDraw || value == FItemHeight) return;
+    if (!IsOwnerDraw() || value == FItemHeight) return;
     FItemHeight = value;
+    // The list measures its items again.
+    view()->doItemsLayout();
     update();
 }
 
@@ -426,10 +479,67 @@ TPbComboFrameState TPbCustomComboBox::FrameState() const {
 }
 
 void TPbCustomComboBox::paintEvent(QPaintEvent* event) {
-    QComboBox::paintEvent(event);
+    if (IsOwnerDraw())
+        PaintOwnerDrawnControl();
+    else
+        QComboBox::paintEvent(event);
     QPainter painter(this);
     TCanvas canvas(painter);
     DrawComboFrame(canvas, FrameState());
+}
+
+// The widget style draws the box and its button; the selection field is
+// drawn like an item.
+void TPbCustomComboBox::PaintOwnerDrawnControl() {
+    QStylePainter painter(this);
+    QStyleOptionComboBox option;
+    initStyleOption(&option);
+    option.currentText.clear();
+    option.currentIcon = QIcon();
+    painter.drawComplexControl(QStyle::CC_ComboBox, option);
+    const QRect field = style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, this);
+    TOwnerDrawState state = TOwnerDrawStateItem::odComboBoxEdit;
+    if (FIsFocused) state = state | TOwnerDrawStateItem::odSelected | TOwnerDrawStateItem::odFocused;
+    if (!isEnabled()) state = state | TOwnerDrawStateItem::odDisabled;
+    PaintOwnerDrawItem(painter, currentIndex(), ToTRect(field), state);
+}
+
+void TPbCustomComboBox::PaintOwnerDrawItem(QPainter& painter, int index, const TRect& rect,
+                                           TOwnerDrawState state) {
+    painter.save();
+    {
+        TCanvas canvas(painter);
+        const bool selected = state.Contains(TOwnerDrawStateItem::odSelected);
+        canvas.Font() = FontFromQt(font(), selected ? clHighlightText : clWindowText);
+        canvas.Brush().SetStyle(TBrushStyle::bsSolid);
+        canvas.Brush().SetColor(selected ? clHighlight : FColor);
+        const QScopedValueRollback<TCanvas*> itemCanvas(FItemCanvas, &canvas);
+        if (index >= 0) {
+            DrawItem(index, rect, state);
+            if (selected && FShowFocus) DrawFocusRect(canvas, rect);
+        } else if (selected) {
+            DrawFocusRect(canvas, rect);
+        } else {
+            canvas.FillRect(rect);
+        }
+    }
+    painter.restore();
+}
+
+void TPbCustomComboBox::DrawItem(int index, const TRect& rect, TOwnerDrawState state) {
+    if (FOnDrawItem) return FOnDrawItem(this, index, rect, state);
+    FItemCanvas->FillRect(rect);
+    FItemCanvas->TextOut(rect.Left + 2, rect.Top, itemText(index));
+}
+
+int TPbCustomComboBox::ListItemHeight(int index) {
+    int height = FItemHeight;
+    if (FStyle == TComboBoxStyle::csOwnerDrawVariable) MeasureItem(index, height);
+    return height;
+}
+
+void TPbCustomComboBox::MeasureItem(int index, int& height) {
+    if (FOnMeasureItem) FOnMeasureItem(this, index, height);
 }
 
 void TPbCustomComboBox::resizeEvent(QResizeEvent* event) {
@@ -491,16 +601,65 @@ void TPbCustomComboBox::showPopup() {
     view()->setMinimumWidth(listWidth);
     FDroppedDown = true;
     QComboBox::showPopup();
+    // The widget style shows no list without items.
+    if (!view()->isVisible()) FDroppedDown = false;
 }
 
 void TPbCustomComboBox::hidePopup() {
+    FClosingWithPick = FPickInput && view()->currentIndex().isValid();
     QComboBox::hidePopup();
+    ListClosed();
+}
+
+// The list reports a pick by closing itself while it handles the input that
+// picks, and only then selects the item: that input is noted here first, so
+// the close can tell a pick from a cancel before the item's text arrives.
+void TPbCustomComboBox::WatchPopupInput() {
+    view()->installEventFilter(this);
+    view()->viewport()->installEventFilter(this);
+    if (QWidget* popup = view()->parentWidget()) popup->installEventFilter(this);
+}
+
+bool TPbCustomComboBox::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == view() || watched == view()->viewport()) NotePopupInput(watched, *event);
+    // The list can also be closed by the window system, past hidePopup.
+    if (watched == view()->parentWidget() && event->type() == QEvent::Hide) ListClosed();
+    return QComboBox::eventFilter(watched, event);
+}
+
+void TPbCustomComboBox::NotePopupInput(QObject* watched, const QEvent& event) {
+    bool picking = false;
+    if (event.type() == QEvent::MouseButtonRelease && watched == view()->viewport())
+        picking = static_cast<const QMouseEvent&>(event).button() == Qt::LeftButton;
+    // The list takes Enter as soon as it is offered as a shortcut.
+    if (event.type() == QEvent::ShortcutOverride || event.type() == QEvent::KeyPress) {
+        const int key = static_cast<const QKeyEvent&>(event).key();
+        picking = key == Qt::Key_Return || key == Qt::Key_Enter;
+    }
+    if (!picking) return;
+    FPickInput = true;
+    // The list handles the input before this runs.
+    QMetaObject::invokeMethod(this, [this] { FPickInput = false; }, Qt::QueuedConnection);
+}
+
+void TPbCustomComboBox::ListClosed() {
+    if (!FDroppedDown) return;
     FDroppedDown = false;
+    const bool picked = std::exchange(FClosingWithPick, false);
+    if (picked) {
+        // The picked item's text is on its way to the edit part: no match.
+        FTyping = true;
+        SelEndOk();
+    } else {
+        SelEndCancel();
+    }
     if (FOnCloseUp) FOnCloseUp(this);
     update();
 }
 
 void TPbCustomComboBox::UserActivated(int index) {
+    // A pick of the item already shown sets no new text to clear this.
+    FTyping = false;
     const bool changed = index != FIndexBeforeUserAction;
     FIndexBeforeUserAction = index;
     if (!changed) return;
@@ -553,6 +712,11 @@ void TPbCustomComboBox::SelEndCancel() {
     if (FOnSelEndCancel) FOnSelEndCancel(this);
 }
 
+// Moves the focus on as a Tab typed after the current key would.
+void TPbCustomComboBox::PostTab() {
+    QCoreApplication::postEvent(this, new QKeyEvent(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier));
+}
+
 void TPbCustomComboBox::InvalidKeyPressed() {
     if (FBeepOnInvalidKey) Beep();
 }
@@ -560,7 +724,7 @@ void TPbCustomComboBox::InvalidKeyPressed() {
 void TPbCustomComboBox::KeyPress(QChar& key) {
     if (FTabOnEnter && key == QChar(kEnter) && !FDroppedDown) {
         key = QChar();
-        focusNextChild();
+        PostTab();
         return;
     }
     if (FStyle == TComboBoxStyle::csDropDown && key.unicode() >= 32 && FMaxLength > 0 &&
@@ -640,6 +804,7 @@ void TPbCustomComboBox::keyPressEvent(QKeyEvent* event) {
 
 void TPbCustomComboBox::PassToPlatform(QKeyEvent* event) {
     FIndexBeforeUserAction = currentIndex();
+    const QScopedValueRollback<bool> editing(FEditing, IsEditable());
     QComboBox::keyPressEvent(event);
 }
 
@@ -815,7 +980,7 @@ void TPbCustomComboBox::EditCharacter(QKeyEvent* event) {
     const char16_t code = event->text().at(0).unicode();
     const bool control = (event->modifiers() & Qt::ControlModifier) != 0;
     if (FReadOnly) {
-        if (FTabOnEnter && code == kEnter && !FDroppedDown) focusNextChild();
+        if (FTabOnEnter && code == kEnter && !FDroppedDown) PostTab();
         if (control && event->matches(QKeySequence::Copy)) return PassToPlatform(event);
         return event->accept();
     }
@@ -897,6 +1062,51 @@ void TPbCustomComboBox::EditPrintable(QKeyEvent* event) {
     PassToPlatform(&typing);
 }
 
+// A cut is completed after it is done, like Ctrl+X: completing first would
+// take the selection, and a completed item's text would cut nothing.
+void TPbCustomComboBox::Cut() { EditClipboard(&QLineEdit::cut); }
+
+void TPbCustomComboBox::Paste() { EditClipboard(&QLineEdit::paste); }
+
+void TPbCustomComboBox::EditClipboard(void (QLineEdit::*command)()) {
+    QLineEdit* edit = lineEdit();
+    if (edit == nullptr || FReadOnly) return;
+    if (!FAutoComplete) return (edit->*command)();
+    if (!FAllowEdit) return;
+    {
+        const QScopedValueRollback<bool> editing(FEditing, true);
+        (edit->*command)();
+    }
+    FSearchString = Text();
+    AutoCompleteMatch(FSearchString, QChar());
+}
+
+namespace {
+
+// Takes the action off the edit's slot; true when it was connected to it.
+bool TakeFromSlot(QAction& action, QLineEdit& edit, void (QLineEdit::*slot)(), const char* slotSignature) {
+    return QObject::disconnect(&action, &QAction::triggered, &edit, slot) ||
+           QObject::disconnect(&action, SIGNAL(triggered()), &edit, slotSignature);
+}
+
+}  // namespace
+
+// The edit part's own menu, its cut and paste going through Cut and Paste.
+void TPbCustomComboBox::contextMenuEvent(QContextMenuEvent* event) {
+    QLineEdit* edit = lineEdit();
+    if (edit == nullptr) return QComboBox::contextMenuEvent(event);
+    QMenu* menu = edit->createStandardContextMenu();
+    for (QAction* action : menu->actions()) {
+        if (TakeFromSlot(*action, *edit, &QLineEdit::cut, SLOT(cut())))
+            connect(action, &QAction::triggered, this, [this] { Cut(); });
+        else if (TakeFromSlot(*action, *edit, &QLineEdit::paste, SLOT(paste())))
+            connect(action, &QAction::triggered, this, [this] { Paste(); });
+    }
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(event->globalPos());
+    event->accept();
+}
+
 bool TPbCustomComboBox::AutoCompleteMatch(const QString& text, QChar key) {
     const int before = ItemIndex();
     const int found = FindClosest(text);
@@ -919,9 +1129,11 @@ bool TPbCustomComboBox::AutoCompleteMatch(const QString& text, QChar key) {
     return true;
 }
 
+// Matches a text written to the control; what is typed, cut or pasted in the
+// edit part has been matched by the key handling.
 void TPbCustomComboBox::EditTextChanged() {
     if (FSettingIndex) return;
-    if (FAutoComplete && !FTyping && !FDroppedDown) MatchText();
+    if (FAutoComplete && !FTyping && !FDroppedDown && !FEditing) MatchText();
     FTyping = false;
 }
 

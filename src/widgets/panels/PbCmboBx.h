@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QAbstractItemDelegate>
 #include <QComboBox>
 #include <QPoint>
 #include <QPointer>
@@ -7,9 +8,12 @@
 #include <QStringList>
 #include <QTimer>
 
+#include <cstdint>
 #include <functional>
 
+#include "platform/Canvas.h"
 #include "platform/Color.h"
+#include "platform/Rect.h"
 #include "platform/VirtualKeys.h"
 #include "widgets/panels/PbComboFrame.h"
 #include "widgets/panels/PbCommon.h"
@@ -19,6 +23,45 @@ namespace qv8 {
 
 // How long a typed search text is kept after the last printable character.
 constexpr int kPbComboSearchResetInterval = 1500;
+
+// What an owner-drawn item is to look like.
+enum class TOwnerDrawStateItem : std::uint16_t {
+    odSelected = 0x0001,
+    odGrayed = 0x0002,
+    odDisabled = 0x0004,
+    odChecked = 0x0008,
+    odFocused = 0x0010,
+    odDefault = 0x0020,
+    odHotLight = 0x0040,
+    odInactive = 0x0080,
+    odNoAccel = 0x0100,
+    odNoFocusRect = 0x0200,
+    odComboBoxEdit = 0x1000,  // the selection field of a combo box, not a list item
+};
+
+class TOwnerDrawState {
+public:
+    constexpr TOwnerDrawState() = default;
+    constexpr TOwnerDrawState(TOwnerDrawStateItem item) : FBits(static_cast<std::uint16_t>(item)) {}
+    constexpr bool Contains(TOwnerDrawStateItem item) const {
+        return (FBits & static_cast<std::uint16_t>(item)) != 0;
+    }
+    constexpr TOwnerDrawState operator|(TOwnerDrawState other) const {
+        TOwnerDrawState state;
+        state.FBits = static_cast<std::uint16_t>(FBits | other.FBits);
+        return state;
+    }
+    constexpr bool operator==(const TOwnerDrawState&) const = default;
+
+private:
+    std::uint16_t FBits = 0;
+};
+
+constexpr TOwnerDrawState operator|(TOwnerDrawStateItem a, TOwnerDrawStateItem b) {
+    return TOwnerDrawState(a) | TOwnerDrawState(b);
+}
+
+class TPbComboItemDelegate;
 
 // A combo box with an incremental keyboard search, its own auto-complete, a
 // read-only mode, mouse-wheel stepping, state colours and a flat frame and
@@ -121,6 +164,11 @@ public:
     using TMouseWheelEvent =
         std::function<void(QObject* sender, TShiftState shift, int wheelDelta, QPoint mousePos, bool& handled)>;
     using TPbDeleteComboItemEvent = std::function<void(QObject* sender, void* item)>;
+    // Draws item index (-1: the selection field without a selection) into
+    // rect on Canvas().
+    using TDrawItemEvent =
+        std::function<void(QObject* control, int index, const TRect& rect, TOwnerDrawState state)>;
+    using TMeasureItemEvent = std::function<void(QObject* control, int index, int& height)>;
 
     explicit TPbCustomComboBox(QWidget* owner = nullptr);
     ~TPbCustomComboBox() override;
@@ -164,6 +212,18 @@ public:
     bool DroppedDown() const { return FDroppedDown; }
     int ActualDropDownWidth() const { return FActualDropDownWidth; }
     const QTimer& SearchTimer() const { return FTimer; }
+    // The item canvas of the owner-draw styles: set only while an item is
+    // being drawn (inside OnDrawItem), null otherwise.
+    TCanvas* Canvas() const { return FItemCanvas; }
+    bool IsOwnerDraw() const {
+        return FStyle == TComboBoxStyle::csOwnerDrawFixed || FStyle == TComboBoxStyle::csOwnerDrawVariable;
+    }
+
+    // What the edit part does with a cut or a paste that reaches it other
+    // than by its keys (the context menu, a caller): refused when AllowEdit
+    // is False, otherwise done and auto-completed like the keys.
+    void Cut();
+    void Paste();
 
     // ---- Behaviour properties ----
     TPbAboutInfo About() const { return TPbAboutInfo::aiComponentInfo; }
@@ -264,6 +324,8 @@ public:
     void SetOnNotInList(TNotifyEvent value) { FOnNotInList = std::move(value); }
     void SetOnSelEndOk(TNotifyEvent value) { FOnSelEndOk = std::move(value); }
     void SetOnSelEndCancel(TNotifyEvent value) { FOnSelEndCancel = std::move(value); }
+    void SetOnDrawItem(TDrawItemEvent value) { FOnDrawItem = std::move(value); }
+    void SetOnMeasureItem(TMeasureItemEvent value) { FOnMeasureItem = std::move(value); }
 
     void showPopup() override;
     void hidePopup() override;
@@ -290,6 +352,11 @@ protected:
     virtual void SelEndCancel();
     virtual void DoMouseWheelDown();
     virtual void DoMouseWheelUp();
+    // The owner-draw styles' item drawing: OnDrawItem, else the item's text
+    // on the item canvas's brush.
+    virtual void DrawItem(int index, const TRect& rect, TOwnerDrawState state);
+    // The variable owner-draw style's item height: OnMeasureItem.
+    virtual void MeasureItem(int index, int& height);
 
     bool IsEditable() const { return FStyle == TComboBoxStyle::csDropDown || FStyle == TComboBoxStyle::csSimple; }
 
@@ -304,8 +371,21 @@ protected:
     void changeEvent(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    friend class TPbComboItemDelegate;
+
+    void UseItemDelegate();
+    void PaintOwnerDrawnControl();
+    void PaintOwnerDrawItem(QPainter& painter, int index, const TRect& rect, TOwnerDrawState state);
+    int ListItemHeight(int index);
+    void WatchPopupInput();
+    void NotePopupInput(QObject* watched, const QEvent& event);
+    void ListClosed();
+    void PostTab();
+    void EditClipboard(void (QLineEdit::*command)());
     bool Supplied(TPbFrameControllerProperty setting) const;
     TPbComboFrameState FrameState() const;
     void ApplyPalette();
@@ -379,6 +459,19 @@ private:
     // only a pick of another item reports a change.
     int FIndexBeforeUserAction = -1;
     int FWheelAccumulator = 0;
+    // Always true: the owner-draw styles draw a focus rectangle on the
+    // selected item.
+    bool FShowFocus = true;
+    TCanvas* FItemCanvas = nullptr;
+    TPbComboItemDelegate* FOwnerDrawDelegate = nullptr;
+    QPointer<QAbstractItemDelegate> FPlatformDelegate;
+    // Set while the list handles a release or an Enter that picks its
+    // current item; a close of the list during it is a pick.
+    bool FPickInput = false;
+    bool FClosingWithPick = false;
+    // Set while the edit part handles a key or a clipboard command itself:
+    // the text it changes has been matched by the key handling already.
+    bool FEditing = false;
 
     TNotifyEvent FOnChange;
     TNotifyEvent FOnClick;
@@ -394,6 +487,8 @@ private:
     TNotifyEvent FOnNotInList;
     TNotifyEvent FOnSelEndOk;
     TNotifyEvent FOnSelEndCancel;
+    TDrawItemEvent FOnDrawItem;
+    TMeasureItemEvent FOnMeasureItem;
 };
 
 // The published combo box, with a second list that gives each item a value.

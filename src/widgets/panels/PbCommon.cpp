@@ -2,14 +2,18 @@
 
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <QMetaEnum>
 #include <QMetaProperty>
+#include <QMetaType>
 #include <QPoint>
 #include <QScreen>
+#include <QStringList>
 #include <QWidget>
 
 #include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <optional>
 #include <utility>
 
 #include "platform/Registry.h"
@@ -29,6 +33,65 @@ void InitializePbCommon() {
 
 // The library's start-up: before any window is created.
 Q_COREAPP_STARTUP_FUNCTION(InitializePbCommon)
+
+// ---- TSides through QVariant ----
+
+namespace {
+
+std::optional<TSides> SidesFromNumber(qlonglong bits) {
+    if (bits < 0 || bits > TSides::All().Bits()) return std::nullopt;
+    return TSides::FromBits(static_cast<int>(bits));
+}
+
+std::optional<TSides> SidesFromText(const QString& text) {
+    bool isNumber = false;
+    const qlonglong bits = text.trimmed().toLongLong(&isNumber, 0);
+    if (isNumber) return SidesFromNumber(bits);
+    const QMetaEnum names = QMetaEnum::fromType<TSide>();
+    TSides sides;
+    for (const QString& name : text.split(u'|', Qt::SkipEmptyParts)) {
+        bool known = false;
+        const int side = names.keyToValue(name.trimmed().toLatin1().constData(), &known);
+        if (!known) return std::nullopt;
+        sides = sides | static_cast<TSide>(side);
+    }
+    return sides;
+}
+
+QString SidesToText(TSides sides) {
+    const QMetaEnum names = QMetaEnum::fromType<TSide>();
+    QStringList members;
+    for (int side = 0; side < names.keyCount(); ++side)
+        if (sides.Contains(static_cast<TSide>(side))) members.append(QString::fromLatin1(names.key(side)));
+    return members.join(u'|');
+}
+
+// A value outside the set's range fails to convert instead of being cut.
+template <typename From>
+void RegisterSidesConverterFrom(std::optional<TSides> (*convert)(const From&)) {
+    QMetaType::registerConverterFunction(
+        [convert](const void* from, void* to) {
+            const std::optional<TSides> sides = convert(*static_cast<const From*>(from));
+            if (sides) *static_cast<TSides*>(to) = *sides;
+            return sides.has_value();
+        },
+        QMetaType::fromType<From>(), QMetaType::fromType<TSides>());
+}
+
+bool RegisterSidesConverters() {
+    RegisterSidesConverterFrom<qlonglong>([](const qlonglong& bits) { return SidesFromNumber(bits); });
+    RegisterSidesConverterFrom<int>([](const int& bits) { return SidesFromNumber(bits); });
+    RegisterSidesConverterFrom<QString>(SidesFromText);
+    QMetaType::registerConverter<TSides, int>([](TSides sides) { return int{sides.Bits()}; });
+    QMetaType::registerConverter<TSides, QString>(SidesToText);
+    return true;
+}
+
+// At static initialisation, so that it holds before any property is read,
+// with or without an application object.
+[[maybe_unused]] const bool SidesConvertersRegistered = RegisterSidesConverters();
+
+}  // namespace
 
 // ---- Colour arithmetic ----
 

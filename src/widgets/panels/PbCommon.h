@@ -89,6 +89,9 @@ using namespace PbEnums;
 using TFrameStyle = TFrameStyleEx;
 
 // A set of sides, stored as one byte: bit 0 left, 1 top, 2 right, 3 bottom.
+// QVariant converts it to and from that number and from and to its text, the
+// side names joined by "|" ("sdLeft|sdTop"), so declared defaults and
+// properties set by name work for it.
 class TSides {
 public:
     constexpr TSides() = default;

@@ -106,10 +106,6 @@ TPbPanelDockManager::~TPbPanelDockManager() {
     delete FSurface.data();
 }
 
-void TPbPanelDockManager::Install() {
-    SetPanelDockManagerFactory([](TPbCustomPanel& panel) -> QObject* { return new TPbPanelDockManager(&panel); });
-}
-
 void TPbPanelDockManager::InsertControl(QWidget* control) {
     if (control == nullptr || IsClient(control)) return;
     if (control->parentWidget() != FPanel) control->setParent(FPanel);

@@ -53,9 +53,6 @@ public:
     explicit TPbPanelDockManager(QWidget* dockSite);
     ~TPbPanelDockManager() override;
 
-    // Makes the panel's docking managers of this class from now on.
-    static void Install();
-
     TPbCustomPanel& Panel() const { return *FPanel; }
     int GrabberSize() const { return FGrabberSize; }
     const TFont& CaptionFont() const { return FCaptionFont; }

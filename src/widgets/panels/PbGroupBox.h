@@ -90,7 +90,7 @@ class TPbGroupBox : public TPbCustomGroupBox {
     Q_PROPERTY(bool Transparent READ Transparent WRITE SetTransparent)
     Q_PROPERTY(qv8::PbEnums::TPbVisualStyle VisualStyle READ VisualStyle WRITE SetVisualStyle)
     Q_CLASSINFO("default Align", "alNone")
-    Q_CLASSINFO("default Alignment", "0")
+    Q_CLASSINFO("default Alignment", "taLeftJustify")
     Q_CLASSINFO("default BannerHeight", "0")
     Q_CLASSINFO("default BevelWidth", "1")
     Q_CLASSINFO("default BorderColor", "0xFF00000F")

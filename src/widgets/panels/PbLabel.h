@@ -129,6 +129,7 @@ class TPbLabel : public TCustomLabel, public IFrameControllerNotify, public IBli
     Q_PROPERTY(int ShadowDepth READ ShadowDepth WRITE SetShadowDepth)
     Q_PROPERTY(int TextMargin READ TextMargin WRITE SetTextMargin)
     Q_PROPERTY(qv8::PbEnums::TTextStyle TextStyle READ TextStyle WRITE SetTextStyle)
+    Q_CLASSINFO("default Alignment", "taLeftJustify")
     Q_CLASSINFO("default Angle", "0")
     Q_CLASSINFO("default Blinking", "False")
     Q_CLASSINFO("default BlinkColor", "0xFF00000D")

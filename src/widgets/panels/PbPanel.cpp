@@ -12,12 +12,11 @@
 
 #include "platform/Rounding.h"
 #include "platform/Text.h"
+#include "widgets/panels/PbDockManager.h"
 #include "widgets/panels/PbGraphics.h"
 
 namespace qv8 {
 namespace {
-
-TPbDockManagerFactory DockManagerFactory = nullptr;
 
 // How far a frame style moves each side it is drawn on inward.
 int FrameInset(TFrameStyleEx style, int bevelWidth) {
@@ -54,8 +53,6 @@ void CopyDrawingState(const TCanvas& from, TCanvas& to) {
 }
 
 }  // namespace
-
-void SetPanelDockManagerFactory(TPbDockManagerFactory factory) { DockManagerFactory = factory; }
 
 TPbCustomPanel::TPbCustomPanel(QWidget* parent)
     : QWidget(parent), FIdleImage(1, 1, QImage::Format_RGB32), FIdleCanvas(FIdleImage) {
@@ -622,11 +619,8 @@ void TPbCustomPanel::RestoreChildrenEnabled() {
 }
 
 void TPbCustomPanel::CreateDockManager() {
-    if (FDockManager.isNull() && FDockSite && FUseDockManager && DockManagerFactory != nullptr) {
-        QObject* manager = DockManagerFactory(*this);
-        if (manager != nullptr && manager->parent() == nullptr) manager->setParent(this);
-        FDockManager = manager;
-    }
+    // The manager makes itself the panel's Qt child.
+    if (FDockManager.isNull() && FDockSite && FUseDockManager) FDockManager = new TPbPanelDockManager(this);
     FDoubleBuffered = FDoubleBuffered || !FDockManager.isNull();
 }
 

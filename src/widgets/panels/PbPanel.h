@@ -46,13 +46,6 @@ using namespace PbPanelEnums;
 // A notification that names its sender.
 using TNotifyEvent = std::function<void(QObject* sender)>;
 
-class TPbCustomPanel;
-
-// Makes the docking manager of a dock-site panel; the docking unit installs
-// it. The manager is a QObject that the panel owns as its Qt child.
-using TPbDockManagerFactory = QObject* (*)(TPbCustomPanel& panel);
-void SetPanelDockManagerFactory(TPbDockManagerFactory factory);
-
 // A container with the library's frame model (outer frame, border band,
 // inner frame, each on a chosen set of sides), a flat or gradient client
 // area, an optional dot or line grid and a caption with vertical alignment
@@ -321,7 +314,7 @@ class TPbPanel : public TPbCustomPanel {
     Q_PROPERTY(qv8::PbEnums::TPbVisualStyle VisualStyle READ VisualStyle WRITE SetVisualStyle)
     Q_PROPERTY(bool WordWrap READ WordWrap WRITE SetWordWrap)
     Q_CLASSINFO("default Align", "alNone")
-    Q_CLASSINFO("default Alignment", "2")
+    Q_CLASSINFO("default Alignment", "taCenter")
     Q_CLASSINFO("default AlignmentVertical", "avCenter")
     Q_CLASSINFO("default BorderOuter", "fsRaised")
     Q_CLASSINFO("default BorderInner", "fsNone")

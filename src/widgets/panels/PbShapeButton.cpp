@@ -1,5 +1,6 @@
 #include "widgets/panels/PbShapeButton.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "platform/Cursors.h"
+#include "platform/Exception.h"
 #include "platform/Text.h"
 #include "widgets/panels/PbGraphics.h"
 
@@ -80,6 +82,10 @@ private:
 QImage RgbImageOf(const TBitmap& bitmap) { return bitmap.Image().convertToFormat(QImage::Format_RGB32); }
 
 void AssignImage(TBitmap& bitmap, const QImage& image) {
+    if (image.isNull()) {
+        bitmap.Assign(TBitmap());
+        return;
+    }
     bitmap.SetSize(image.width(), image.height());
     QPainter& painter = bitmap.Canvas().Painter();
     painter.setCompositionMode(QPainter::CompositionMode_Source);
@@ -121,13 +127,30 @@ std::unique_ptr<TBitmap> MakeMask(const TBitmap& image, TColor color) {
     return result;
 }
 
+HPALETTE CopyPalette(const TPalette* palette) {
+    if (palette == nullptr) return nullptr;
+    const std::optional<int> count = palette->EntryCount();
+    if (!count || *count < 0) throw Exception(QStringLiteral("Invalid palette in CopyPalette"));
+    if (*count == 0) return nullptr;
+    TLogPalette logPalette;
+    logPalette.palPalEntry.resize(static_cast<std::size_t>(*count));
+    if (palette->GetEntries(0, *count, logPalette.palPalEntry.data()) != *count)
+        throw Exception(QStringLiteral("Cannot get palette entries in CopyPalette"));
+    HPALETTE copy = CreatePalette(logPalette);
+    if (copy == nullptr) throw EOutOfResources(QStringLiteral("Cannot create palette in CopyPalette"));
+    return copy;
+}
+
 TPbShapeButton::TPbShapeButton(QWidget* parent)
     : QWidget(parent), FBitmap(std::make_unique<TBitmap>()), FBitmapUp(std::make_unique<TBitmap>()),
-      FBitmapDown(std::make_unique<TBitmap>()) {
+      FBitmapDown(std::make_unique<TBitmap>()),
+      FAccelerator(*this, [this](QChar character) { return DialogChar(character); }) {
     setGeometry(0, 0, 80, 80);
     FAutoSize = true;
     // The cursor and hint change as the mouse crosses the shape's edge.
     setMouseTracking(true);
+    FSystemPaletteKey = QApplication::palette().cacheKey();
+    AdoptParentFont();
 }
 
 TPbShapeButton::~TPbShapeButton() = default;
@@ -158,8 +181,29 @@ void TPbShapeButton::SetBevelWidth(int value) {
 }
 
 void TPbShapeButton::SetBitmap(const TBitmap& value) {
+    // A bitmap of full colour has no palette.
+    FBitmapPalette = nullptr;
     FBitmap->Assign(value);
     BitmapChanged();
+}
+
+void TPbShapeButton::SetBitmapImage(const QImage& value) {
+    HPALETTE palette = CopyPalette(PaletteOfImage(value).get());
+    TBitmap picture;
+    AssignImage(picture, value);
+    FBitmapPalette = std::move(palette);
+    FBitmap->Assign(picture);
+    BitmapChanged();
+}
+
+void TPbShapeButton::SetBitmapUpImage(const QImage& value) {
+    AssignImage(*FBitmapUp, value);
+    update();
+}
+
+void TPbShapeButton::SetBitmapDownImage(const QImage& value) {
+    AssignImage(*FBitmapDown, value);
+    update();
 }
 
 void TPbShapeButton::SetBitmapUp(const TBitmap& value) {
@@ -201,11 +245,27 @@ void TPbShapeButton::SetCaptionXY(int x, int y) {
 void TPbShapeButton::SetCaption(const QString& value) {
     if (value == FCaption) return;
     FCaption = value;
+    FAccelerator.SetCaption(value);
     update();
 }
 
 void TPbShapeButton::SetFont(const TFont& value) {
     FFont = value;
+    FParentFont = false;
+    update();
+}
+
+void TPbShapeButton::SetParentFont(bool value) {
+    if (value == FParentFont) return;
+    FParentFont = value;
+    AdoptParentFont();
+}
+
+void TPbShapeButton::AdoptParentFont() {
+    if (!FParentFont) return;
+    const std::optional<TFont> font = FontFromParent(*this, FFont.Color());
+    if (!font) return;
+    FFont = *font;
     update();
 }
 
@@ -302,6 +362,12 @@ void TPbShapeButton::Click() {
     if (FOnClick) FOnClick(this);
 }
 
+bool TPbShapeButton::DialogChar(QChar character) {
+    if (!IsCaptionAccelerator(character, FCaption) || !isEnabled()) return false;
+    Click();
+    return true;
+}
+
 // ---- Mouse ----
 
 void TPbShapeButton::SetStateAndRepaint(TButtonState state) {
@@ -374,7 +440,27 @@ bool TPbShapeButton::event(QEvent* event) {
         event->ignore();
         return true;
     }
-    return QWidget::event(event);
+    const bool handled = QWidget::event(event);
+    if (event->type() == QEvent::PaletteChange || event->type() == QEvent::ApplicationPaletteChange)
+        SystemColorsMayHaveChanged();
+    return handled;
+}
+
+// Qt tells a child of new desktop colours only as a change of its own
+// palette, which a parent's palette also changes; only the application's
+// palette stands for the system colours.
+void TPbShapeButton::SystemColorsMayHaveChanged() {
+    const qint64 key = QApplication::palette().cacheKey();
+    if (key == FSystemPaletteKey) return;
+    FSystemPaletteKey = key;
+    // The bevel colours may be system colours.
+    BitmapChanged();
+}
+
+void TPbShapeButton::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    // Qt tells of a parent's new Qt font with FontChange.
+    if (event->type() == QEvent::ParentChange || event->type() == QEvent::FontChange) AdoptParentFont();
 }
 
 void TPbShapeButton::mousePressEvent(QMouseEvent* event) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QCursor>
+#include <QImage>
 #include <QObject>
 #include <QString>
 #include <QWidget>
@@ -14,7 +15,9 @@
 #include "platform/Color.h"
 #include "platform/ControlEvents.h"
 #include "platform/Font.h"
+#include "platform/Palette.h"
 #include "platform/Rect.h"
+#include "widgets/panels/PbButton.h"
 #include "widgets/panels/PbCommon.h"
 
 class QMouseEvent;
@@ -45,6 +48,11 @@ TColor TransparentColorOf(const TBitmap& bitmap);
 // colour, black everywhere else.
 std::unique_ptr<TBitmap> MakeMask(const TBitmap& image, TColor color);
 
+// A new palette with the entries of palette; none for none and for a palette
+// without entries. Raises Exception when the palette cannot be read or gives
+// fewer entries than it counts, EOutOfResources when the copy cannot be made.
+HPALETTE CopyPalette(const TPalette* palette);
+
 // A windowless button shaped like its bitmap: the pixels of the bitmap's
 // transparent colour lie outside it. Raised and pressed images with a bevel
 // that follows the shape's edge, and the hit-test mask, are built from Bitmap
@@ -56,6 +64,9 @@ class TPbShapeButton : public QWidget {
     Q_PROPERTY(qv8::TColor BevelHighlightColor READ BevelHighlightColor WRITE SetBevelHighlightColor)
     Q_PROPERTY(qv8::TColor BevelShadowColor READ BevelShadowColor WRITE SetBevelShadowColor)
     Q_PROPERTY(int BevelWidth READ BevelWidth WRITE SetBevelWidth)
+    Q_PROPERTY(QImage Bitmap READ BitmapImage WRITE SetBitmapImage)
+    Q_PROPERTY(QImage BitmapUp READ BitmapUpImage WRITE SetBitmapUpImage)
+    Q_PROPERTY(QImage BitmapDown READ BitmapDownImage WRITE SetBitmapDownImage)
     Q_PROPERTY(qv8::PbShapeButtonEnums::TBorderStyle BorderStyle READ BorderStyle WRITE SetBorderStyle)
     Q_PROPERTY(qv8::TColor BorderColor READ BorderColor WRITE SetBorderColor)
     Q_PROPERTY(bool PreciseClick READ PreciseClick WRITE SetPreciseClick)
@@ -65,12 +76,17 @@ class TPbShapeButton : public QWidget {
     Q_PROPERTY(int CaptionX READ CaptionX WRITE SetCaptionX)
     Q_PROPERTY(int CaptionY READ CaptionY WRITE SetCaptionY)
     Q_PROPERTY(QString Caption READ Caption WRITE SetCaption)
+    Q_PROPERTY(qv8::TFont Font READ Font WRITE SetFont)
+    Q_PROPERTY(bool ParentFont READ ParentFont WRITE SetParentFont)
     Q_PROPERTY(bool ShowHint READ ShowHint WRITE SetShowHint)
     Q_PROPERTY(bool ParentShowHint READ ParentShowHint WRITE SetParentShowHint)
     Q_CLASSINFO("default AutoSize", "True")
     Q_CLASSINFO("default BevelHighlightColor", "0xFF000014")
     Q_CLASSINFO("default BevelShadowColor", "0xFF000010")
     Q_CLASSINFO("default BevelWidth", "2")
+    Q_CLASSINFO("stored Bitmap", "IsBitmapStored")
+    Q_CLASSINFO("stored BitmapUp", "IsBitmapUpStored")
+    Q_CLASSINFO("stored BitmapDown", "IsBitmapDownStored")
     Q_CLASSINFO("default BorderStyle", "bsSingle")
     Q_CLASSINFO("default BorderColor", "0xFF000015")
     Q_CLASSINFO("default PreciseClick", "True")
@@ -78,6 +94,8 @@ class TPbShapeButton : public QWidget {
     Q_CLASSINFO("default CaptionPosition", "cpCentered")
     Q_CLASSINFO("default CaptionX", "0")
     Q_CLASSINFO("default CaptionY", "0")
+    Q_CLASSINFO("stored Font", "IsFontStored")
+    Q_CLASSINFO("default ParentFont", "True")
     Q_CLASSINFO("default ParentShowHint", "True")
 public:
     explicit TPbShapeButton(QWidget* parent = nullptr);
@@ -101,6 +119,20 @@ public:
     // The stored images, as a layout reads them back.
     void SetBitmapUp(const TBitmap& value);
     void SetBitmapDown(const TBitmap& value);
+    // The three pictures as images, for stored layouts; a null image is an
+    // empty picture. The colour table of an indexed Bitmap image becomes
+    // its palette.
+    QImage BitmapImage() const { return FBitmap->Image(); }
+    void SetBitmapImage(const QImage& value);
+    QImage BitmapUpImage() const { return FBitmapUp->Image(); }
+    void SetBitmapUpImage(const QImage& value);
+    QImage BitmapDownImage() const { return FBitmapDown->Image(); }
+    void SetBitmapDownImage(const QImage& value);
+    Q_INVOKABLE bool IsBitmapStored() const { return !FBitmap->Empty(); }
+    Q_INVOKABLE bool IsBitmapUpStored() const { return !FBitmapUp->Empty(); }
+    Q_INVOKABLE bool IsBitmapDownStored() const { return !FBitmapDown->Empty(); }
+    // The palette query: Bitmap's palette, none for a full-colour picture.
+    HPALETTE GetPalette() const { return FBitmapPalette; }
     TBorderStyle BorderStyle() const { return FBorderStyle; }
     void SetBorderStyle(TBorderStyle value);
     TColor BorderColor() const { return FBorderColor; }
@@ -119,7 +151,12 @@ public:
     const QString& Caption() const { return FCaption; }
     void SetCaption(const QString& value);
     const TFont& Font() const { return FFont; }
+    // Gives the button its own font: ParentFont becomes false.
     void SetFont(const TFont& value);
+    // While set, Font follows the parent's font.
+    bool ParentFont() const { return FParentFont; }
+    void SetParentFont(bool value);
+    Q_INVOKABLE bool IsFontStored() const { return !FParentFont; }
     bool ShowHint() const { return FShowHint; }
     void SetShowHint(bool value);
     bool ParentShowHint() const { return FParentShowHint; }
@@ -149,6 +186,10 @@ public:
 
     virtual void Click();
 
+    // A character typed with Alt in the window: the caption's accelerator
+    // clicks an enabled button. True when it was taken.
+    virtual bool DialogChar(QChar character);
+
 protected:
     virtual void MouseDown(TMouseButton button, TShiftState shift, int x, int y);
     virtual void MouseMove(TShiftState shift, int x, int y);
@@ -156,6 +197,7 @@ protected:
     virtual void Paint(TCanvas& canvas);
 
     bool event(QEvent* event) override;
+    void changeEvent(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
@@ -173,6 +215,8 @@ private:
     void HideHintAndCursorOutside(bool inside);
     bool EffectiveShowHint() const;
     TRect GetCaptionRect(TCanvas& canvas) const;
+    void AdoptParentFont();
+    void SystemColorsMayHaveChanged();
 
     TPbAboutInfo FAboutInfo = TPbAboutInfo::aiComponentInfo;
     bool FAutoSize = false;
@@ -201,6 +245,10 @@ private:
 
     QString FCaption;
     TFont FFont;
+    bool FParentFont = true;
+    HPALETTE FBitmapPalette;
+    qint64 FSystemPaletteKey = 0;
+    TCaptionAccelerator FAccelerator;
     bool FShowHint = false;
     bool FParentShowHint = true;
     bool FLoading = false;

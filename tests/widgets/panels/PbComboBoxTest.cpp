@@ -1,12 +1,16 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QWheelEvent>
 
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/SystemServices.h"
@@ -417,6 +421,136 @@ TEST_F(PbComboBoxAutoComplete, LeavingWithATextThatIsNoItemReportsIt) {
     EXPECT_FALSE(FBox.Focused());
     EXPECT_EQ(notInList, 1);
     EXPECT_TRUE(FBox.SearchString().isEmpty());
+}
+
+// ---- cut, paste and delete in the edit part
+
+struct TClipboardKeyCase {
+    const char* Name;
+    int Key;
+    Qt::KeyboardModifiers Modifiers;
+};
+
+class PbComboBoxClipboardKeys : public PbComboBoxAutoComplete,
+                                public testing::WithParamInterface<TClipboardKeyCase> {};
+
+TEST_P(PbComboBoxClipboardKeys, AreRefusedWithoutEditing) {
+    const TClipboardKeyCase& c = GetParam();
+    FBox.SetAllowEdit(false);
+    Type(QStringLiteral("bl"));
+    QApplication::clipboard()->setText(QStringLiteral("bw"));
+    Press(c.Key, QString(), c.Modifiers);
+    EXPECT_EQ(FBox.Text(), QStringLiteral("BL -6")) << c.Name;
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("bw")) << c.Name;
+}
+
+INSTANTIATE_TEST_SUITE_P(PbComboBox, PbComboBoxClipboardKeys,
+                         testing::Values(TClipboardKeyCase{"Shift+Insert", Qt::Key_Insert, Qt::ShiftModifier},
+                                         TClipboardKeyCase{"Ctrl+V", Qt::Key_V, Qt::ControlModifier},
+                                         TClipboardKeyCase{"Ctrl+X", Qt::Key_X, Qt::ControlModifier}),
+                         [](const testing::TestParamInfo<TClipboardKeyCase>& param) {
+                             return QString::fromLatin1(param.param.Name).remove(QLatin1Char('+')).toStdString();
+                         });
+
+TEST_F(PbComboBoxAutoComplete, PastedTextIsCompletedLikeTypedText) {
+    for (const auto& [key, modifiers] : {std::pair{Qt::Key_V, Qt::ControlModifier},
+                                         std::pair{Qt::Key_Insert, Qt::ShiftModifier}}) {
+        FBox.ForceText(QString());
+        QApplication::clipboard()->setText(QStringLiteral("bw -1"));
+        Press(key, QString(), modifiers);
+        EXPECT_EQ(FBox.Text(), QStringLiteral("BW -12"));
+        EXPECT_EQ(Selected(), QStringLiteral("2"));
+        EXPECT_EQ(FBox.SearchString(), QStringLiteral("bw -1"));
+        EXPECT_EQ(FBox.ItemIndex(), 2);
+    }
+}
+
+TEST_F(PbComboBoxAutoComplete, CutAndPasteCommandsFollowTheKeys) {
+    Type(QStringLiteral("bl"));
+    QApplication::clipboard()->setText(QStringLiteral("bw"));
+    FBox.SetAllowEdit(false);
+    FBox.Cut();
+    FBox.Paste();
+    EXPECT_EQ(FBox.Text(), QStringLiteral("BL -6"));
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("bw"));
+
+    FBox.SetAllowEdit(true);
+    // The completed tail goes to the clipboard, and what is left is completed
+    // again.
+    FBox.Cut();
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral(" -6"));
+    EXPECT_EQ(FBox.SearchString(), QStringLiteral("BL"));
+    EXPECT_EQ(FBox.Text(), QStringLiteral("BL -6"));
+    EXPECT_EQ(Selected(), QStringLiteral(" -6"));
+
+    FBox.ForceText(QString());
+    QApplication::clipboard()->setText(QStringLiteral("bw -1"));
+    FBox.Paste();
+    EXPECT_EQ(FBox.Text(), QStringLiteral("BW -12"));
+    EXPECT_EQ(Selected(), QStringLiteral("2"));
+}
+
+TEST_F(PbComboBoxAutoComplete, ContextMenuCutAndPasteGoThroughTheControl) {
+    FBox.SetAllowEdit(false);
+    Type(QStringLiteral("bl"));
+    QApplication::clipboard()->setText(QStringLiteral("bw"));
+    QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5), QPoint(5, 5));
+    QApplication::sendEvent(&FBox, &event);
+    QMenu* menu = nullptr;
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (auto* found = qobject_cast<QMenu*>(widget); found != nullptr && found->isVisible()) menu = found;
+    ASSERT_NE(menu, nullptr);
+    // Both commands, even where the menu would show them disabled.
+    int commands = 0;
+    for (QAction* action : menu->actions())
+        if (action->text().startsWith(QLatin1String("Cu&t")) || action->text().startsWith(QLatin1String("&Paste"))) {
+            action->setEnabled(true);
+            action->trigger();
+            ++commands;
+        }
+    menu->close();
+    EXPECT_EQ(commands, 2);
+    EXPECT_EQ(FBox.Text(), QStringLiteral("BL -6"));
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("bw"));
+}
+
+struct TDeleteCase {
+    const char* Name;
+    bool AllowEdit;
+    bool SelectAll;
+    QString ExpectedSearch;
+    QString ExpectedText;
+};
+
+class PbComboBoxDelete : public PbComboBoxAutoComplete, public testing::WithParamInterface<TDeleteCase> {};
+
+// "b" completes to "BW -6"; Home then puts the caret before the first letter.
+TEST_P(PbComboBoxDelete, SearchTextLosesWhatTheKeyDeletes) {
+    const TDeleteCase& c = GetParam();
+    FBox.SetAllowEdit(c.AllowEdit);
+    Type(QStringLiteral("b"));
+    Press(Qt::Key_Home);
+    EXPECT_EQ(FBox.SearchString(), QStringLiteral("BW -6"));
+    if (c.SelectAll) FBox.lineEdit()->selectAll();
+    Press(Qt::Key_Delete);
+    EXPECT_EQ(FBox.SearchString(), c.ExpectedSearch) << c.Name;
+    EXPECT_EQ(FBox.Text(), c.ExpectedText) << c.Name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    PbComboBox, PbComboBoxDelete,
+    testing::Values(TDeleteCase{"Editing", true, false, QStringLiteral("W -6"), QStringLiteral("W -6")},
+                    TDeleteCase{"Locked", false, false, QStringLiteral("W -6"), QStringLiteral("BW -6")},
+                    TDeleteCase{"LockedAllSelected", false, true, QString(), QString()}),
+    [](const testing::TestParamInfo<TDeleteCase>& param) { return param.param.Name; });
+
+TEST_F(PbComboBoxAutoComplete, DeleteTakesASurrogatePairWhole) {
+    FBox.ForceText(QStringLiteral("a\U0001F600b"));
+    Press(Qt::Key_Home);
+    Press(Qt::Key_Right);
+    Press(Qt::Key_Delete);
+    EXPECT_EQ(FBox.SearchString(), QStringLiteral("ab"));
+    EXPECT_EQ(FBox.Text(), QStringLiteral("ab"));
 }
 
 // ---- drop-down width

@@ -426,7 +426,6 @@ TEST(PbDockMouse, RightClickOnTheCrossClosesNothing) {
 // ---- The panel makes its manager ----
 
 TEST(PbDockManager, ADockSitePanelGetsOneAndPaintsItsStrips) {
-    TPbPanelDockManager::Install();
     QWidget window;
     window.resize(120, 80);
     auto* panel = new TPbPanel(&window);

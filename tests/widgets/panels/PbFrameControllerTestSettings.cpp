@@ -95,10 +95,7 @@ TEST_P(PbSettings, LoadingAnEmptySectionGivesEveryPropertyDefault) {
     SetEverySetting(controller);
     controller.SetRegIniFile(&FStorage);
     controller.Load("Missing");
-    for (const char* name : kSavedProperties) {
-        if (std::string_view(name) == "FrameSides") continue;
-        EXPECT_TRUE(IsDefaultPropValue(controller, name)) << name;
-    }
+    for (const char* name : kSavedProperties) EXPECT_TRUE(IsDefaultPropValue(controller, name)) << name;
     EXPECT_EQ(controller.DisabledColor(), clBtnFace);
     EXPECT_EQ(controller.FrameSides(), TSides::All());
 }

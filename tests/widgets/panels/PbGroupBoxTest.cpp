@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "PbPanelTestWindow.h"
+#include "platform/Rounding.h"
+#include "platform/Text.h"
 #include "widgets/panels/PbGroupBox.h"
 
 namespace qv8 {
@@ -225,6 +227,54 @@ TEST(PbGroupBoxFrameController, UpdatesOnlyCustomStyledBoxes) {
     custom.SetGroupStyle(TPbGroupBoxStyle::gsCustom);
     custom.SetFrameController(&controller);
     EXPECT_EQ(custom.BorderOuter(), TFrameStyleEx::fsLowered);
+}
+
+// The box round the caption's pixels. Only differences between placements
+// are compared, so where the font puts its ink inside the line cancels out.
+QRect InkBounds(const QImage& image, TColor background) {
+    QRect bounds;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (PixelOf(image, x, y) != background) bounds |= QRect(x, y, 1, 1);
+    return bounds;
+}
+
+// A custom-styled box draws its caption as the panel does: inside the text
+// margins, at the top, in the middle or at the bottom.
+TEST(PbGroupBoxCaptionPlace, CustomStyleFollowsVerticalAlignmentAndMargins) {
+    constexpr int kHeight = 60;
+    constexpr int kMargin = 5;
+    constexpr int kMarginVertical = 3;
+    TPbGroupBox box;
+    box.resize(120, kHeight);
+    box.SetGroupStyle(TPbGroupBoxStyle::gsCustom);
+    box.SetColor(clWhite);
+    TFont font;
+    font.SetName(QStringLiteral("Verdana"));
+    font.SetHeight(-12);
+    box.SetFont(font);
+    box.SetCaption(QStringLiteral("Hg"));
+    box.setAttribute(Qt::WA_DontShowOnScreen);
+    const QRect origin = InkBounds(GrabImage(box), clWhite);
+    ASSERT_FALSE(origin.isEmpty());
+    const int textHeight = LayoutText(font, box.Caption(), Rect(0, 0, 1000, 1000), DT_CALCRECT).Bounds.Height();
+
+    box.SetTextMargin(kMargin);
+    box.SetTextMarginVertical(kMarginVertical);
+    EXPECT_EQ(InkBounds(GrabImage(box), clWhite).topLeft(), origin.topLeft() + QPoint(kMargin, kMarginVertical));
+
+    const int bottom = kHeight - kMarginVertical;
+    struct TCase {
+        TAlignmentVertical Alignment;
+        int TextTop;
+    };
+    for (const TCase& c : {TCase{TAlignmentVertical::avTop, kMarginVertical},
+                           TCase{TAlignmentVertical::avCenter, Div(kMarginVertical + bottom - textHeight, 2)},
+                           TCase{TAlignmentVertical::avBottom, bottom - textHeight - 1}}) {
+        box.SetAlignmentVertical(c.Alignment);
+        EXPECT_EQ(InkBounds(GrabImage(box), clWhite).topLeft(), origin.topLeft() + QPoint(kMargin, c.TextTop))
+            << static_cast<int>(c.Alignment);
+    }
 }
 
 TEST(PbGroupBoxAccelerator, AltAndTheCaptionsLetterFocusTheFirstChild) {

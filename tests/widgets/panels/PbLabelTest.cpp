@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/PublishedProperties.h"
+#include "platform/Rounding.h"
 #include "platform/Text.h"
 #include "widgets/panels/PbFrameController.h"
 #include "widgets/panels/PbLabel.h"
@@ -420,6 +421,46 @@ TEST_F(PbLabelTest, FrameControllerSetsTheFrameItShows) {
 
     controller.reset();
     EXPECT_EQ(label.FrameController(), nullptr);
+}
+
+// The top row of the text's pixels. Only differences between placements are
+// compared, so where the font puts its ink inside the line cancels out.
+int InkTop(const QImage& image, TColor background) {
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (PixelAt(image, x, y) != ColorToRGB(background)) return y;
+    return -1;
+}
+
+TEST_F(PbLabelTest, LayoutPlacesTheTextAtTheTopMiddleOrBottomInsideTheMargin) {
+    constexpr int kHeight = 61;
+    constexpr int kMargin = 4;
+    TPbLabel label(&FParent);
+    label.SetAutoSize(false);
+    label.SetFont(TrueTypeFont());
+    label.SetColor(clWhite);
+    label.SetCaption(QStringLiteral("Hg"));
+    label.resize(80, kHeight);
+    const int top = InkTop(Picture(label, clWhite), clWhite);
+    ASSERT_GE(top, 0);
+    const int spare = kHeight - 2 * kMargin - TextSize(label.Font(), label.Caption()).height();
+    ASSERT_GT(spare, 10);
+
+    label.SetTextMargin(kMargin);
+    EXPECT_EQ(InkTop(Picture(label, clWhite), clWhite), top + kMargin);
+    label.SetLayout(TLabelLayout::tlCenter);
+    EXPECT_EQ(InkTop(Picture(label, clWhite), clWhite), top + kMargin + Div(spare, 2));
+    label.SetLayout(TLabelLayout::tlBottom);
+    EXPECT_EQ(InkTop(Picture(label, clWhite), clWhite), top + kMargin + spare);
+
+    // A shadow lies below and right of the text: at the bottom the text
+    // moves up by its depth so that the shadow stays inside.
+    label.SetTextStyle(TTextStyle::tsShadow);
+    label.SetShadowDepth(3);
+    label.SetLayout(TLabelLayout::tlCenter);
+    EXPECT_EQ(InkTop(Picture(label, clWhite), clWhite), top + kMargin + Div(spare, 2));
+    label.SetLayout(TLabelLayout::tlBottom);
+    EXPECT_EQ(InkTop(Picture(label, clWhite), clWhite), top + kMargin + spare - 3);
 }
 
 TEST_F(PbLabelTest, ObsoleteFrameSidesIsReadAndDropped) {

@@ -1,0 +1,167 @@
+#include <gtest/gtest.h>
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include <string>
+#include <vector>
+
+#include "widgets/panels/PbCmboBx.h"
+
+namespace qv8 {
+namespace {
+
+using Events = std::vector<std::string>;
+using TComboBoxStyle = TPbCustomComboBox::TComboBoxStyle;
+
+// A combo box whose list is opened and closed by the test, logging the
+// notifications of the list's end.
+class PbComboBoxList : public testing::TestWithParam<TComboBoxStyle> {
+protected:
+    void SetUp() override {
+        FBox.SetStyle(GetParam());
+        // The second item is the start of the first: a text match of it would
+        // select the first.
+        for (const char* item : {"BW -12", "BW -1", "LP"}) FBox.Add(QString::fromLatin1(item));
+        FBox.resize(120, 22);
+        FBox.SetOnSelEndOk([this](QObject*) { FEvents.push_back("selendok"); });
+        FBox.SetOnSelEndCancel([this](QObject*) { FEvents.push_back("selendcancel"); });
+        FBox.SetOnCloseUp([this](QObject*) { FEvents.push_back("closeup"); });
+        FBox.SetOnClick([this](QObject*) { FEvents.push_back("click"); });
+        FBox.SetOnChange([this](QObject*) { FEvents.push_back("change"); });
+    }
+
+    void OpenAt(int row) {
+        FBox.showPopup();
+        ASSERT_TRUE(FBox.DroppedDown());
+        FBox.view()->setCurrentIndex(FBox.model()->index(row, 0));
+    }
+    void PressInList(int key) {
+        QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier);
+        QApplication::sendEvent(FBox.view(), &event);
+    }
+
+    TPbComboBox FBox;
+    Events FEvents;
+};
+
+TEST_P(PbComboBoxList, EnterInTheListPicksTheItemWithoutMatchingItsText) {
+    OpenAt(1);
+    PressInList(Qt::Key_Return);
+    EXPECT_FALSE(FBox.DroppedDown());
+    EXPECT_EQ(FBox.ItemIndex(), 1);
+    EXPECT_EQ(FBox.Text(), QStringLiteral("BW -1"));
+    EXPECT_EQ(FEvents, (Events{"selendok", "closeup", "click", "change"}));
+}
+
+TEST_P(PbComboBoxList, ClickInTheListPicksTheItem) {
+    OpenAt(0);
+    QWidget* viewport = FBox.view()->viewport();
+    const QPoint target = FBox.view()->visualRect(FBox.model()->index(1, 0)).center();
+    QTest::mouseMove(viewport, target);
+    QTest::mouseClick(viewport, Qt::LeftButton, Qt::NoModifier, target);
+    EXPECT_FALSE(FBox.DroppedDown());
+    EXPECT_EQ(FBox.ItemIndex(), 1);
+    EXPECT_EQ(FBox.Text(), QStringLiteral("BW -1"));
+    ASSERT_FALSE(FEvents.empty());
+    EXPECT_EQ(FEvents.front(), "selendok");
+}
+
+TEST_P(PbComboBoxList, ClosingWithoutAPickCancels) {
+    FBox.SetItemIndex(2);
+    OpenAt(1);
+    PressInList(Qt::Key_Escape);
+    EXPECT_FALSE(FBox.DroppedDown());
+    EXPECT_EQ(FBox.ItemIndex(), 2);
+    EXPECT_EQ(FEvents, (Events{"selendcancel", "closeup"}));
+
+    FEvents.clear();
+    OpenAt(0);
+    FBox.hidePopup();
+    EXPECT_EQ(FEvents, (Events{"selendcancel", "closeup"}));
+    FBox.hidePopup();
+    EXPECT_EQ(FEvents.size(), 2u);
+}
+
+INSTANTIATE_TEST_SUITE_P(PbComboBox, PbComboBoxList,
+                         testing::Values(TComboBoxStyle::csDropDown, TComboBoxStyle::csDropDownList),
+                         [](const testing::TestParamInfo<TComboBoxStyle>& param) {
+                             return param.param == TComboBoxStyle::csDropDown ? "DropDown" : "DropDownList";
+                         });
+
+// ---- Enter moving the focus on
+
+struct TTabOnEnterCase {
+    const char* Name;
+    TComboBoxStyle Style;
+    bool ReadOnly;
+    bool TabOnEnter;
+};
+
+// A window of three controls, the combo box in the middle.
+class PbComboBoxTabOnEnter : public testing::TestWithParam<TTabOnEnterCase> {
+protected:
+    void SetUp() override {
+        auto* layout = new QVBoxLayout(&FWindow);
+        FFirst = new QLineEdit(&FWindow);
+        FBox = new TPbComboBox(&FWindow);
+        FLast = new QLineEdit(&FWindow);
+        layout->addWidget(FFirst);
+        layout->addWidget(FBox);
+        layout->addWidget(FLast);
+        const TTabOnEnterCase& c = GetParam();
+        FBox->SetStyle(c.Style);
+        FBox->Add(QStringLiteral("LP"));
+        FBox->Add(QStringLiteral("HP"));
+        FBox->SetReadOnly(c.ReadOnly);
+        FBox->SetTabOnEnter(c.TabOnEnter);
+        FBox->SetOnKeyPress([this](QObject*, QChar& key) { FKeys.push_back(key); });
+        FWindow.show();
+        QApplication::setActiveWindow(&FWindow);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&FWindow));
+        FBox->setFocus();
+        ASSERT_TRUE(FBox->hasFocus());
+    }
+
+    QWidget FWindow;
+    QLineEdit* FFirst = nullptr;
+    TPbComboBox* FBox = nullptr;
+    QLineEdit* FLast = nullptr;
+    std::vector<QChar> FKeys;
+};
+
+TEST_P(PbComboBoxTabOnEnter, EnterOnAClosedListMovesTheFocusOnUnseen) {
+    QTest::keyClick(FBox, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    if (GetParam().TabOnEnter) {
+        EXPECT_TRUE(FLast->hasFocus());
+        EXPECT_TRUE(FKeys.empty());
+    } else {
+        EXPECT_TRUE(FBox->hasFocus());
+    }
+}
+
+TEST_P(PbComboBoxTabOnEnter, EnterInAnOpenListPicksInstead) {
+    FBox->showPopup();
+    FBox->view()->setCurrentIndex(FBox->model()->index(1, 0));
+    QTest::keyClick(FBox->view(), Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(FBox->ItemIndex(), 1);
+    EXPECT_EQ(FWindow.focusWidget(), FBox);
+}
+
+INSTANTIATE_TEST_SUITE_P(PbComboBox, PbComboBoxTabOnEnter,
+                         testing::Values(TTabOnEnterCase{"DropDown", TComboBoxStyle::csDropDown, false, true},
+                                         TTabOnEnterCase{"DropDownList", TComboBoxStyle::csDropDownList, false, true},
+                                         TTabOnEnterCase{"ReadOnly", TComboBoxStyle::csDropDown, true, true},
+                                         TTabOnEnterCase{"DropDownOff", TComboBoxStyle::csDropDown, false, false},
+                                         TTabOnEnterCase{"DropDownListOff", TComboBoxStyle::csDropDownList, false,
+                                                         false}),
+                         [](const testing::TestParamInfo<TTabOnEnterCase>& param) { return param.param.Name; });
+
+}  // namespace
+}  // namespace qv8
