@@ -194,9 +194,8 @@ void PresetSequencer::AdvanceUpload() {
     RequestNextPreset(FUploadSlot);
 }
 
-// The original also made the program's folder the current directory and
-// waited 300 ms here: both only worked around its file dialogs and have no
-// counterpart to keep.
+// Saves without changing the current directory or pausing the GUI thread:
+// the file dialog needs neither.
 void PresetSequencer::OnUploadTimer() {
     if (!FUploadFinished) return;
     FUploadFinished = false;

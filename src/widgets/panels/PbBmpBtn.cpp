@@ -3,16 +3,15 @@
 #include <QEvent>
 #include <QFocusEvent>
 #include <QKeyEvent>
-#include <QKeySequence>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QShortcutEvent>
 #include <QVariant>
 
 #include <array>
 #include <exception>
 #include <memory>
 
+#include "platform/FocusRect.h"
 #include "platform/Text.h"
 #include "platform/VirtualKeys.h"
 #include "widgets/panels/PbGraphics.h"
@@ -181,29 +180,6 @@ void FillWithDownPattern(TCanvas& canvas, const TRect& area) {
     painter.restore();
 }
 
-// The dotted focus rectangle: every other pixel of the outline inverted, so
-// drawing it twice removes it.
-void DrawFocusRect(TCanvas& canvas, const TRect& rect) {
-    if (rect.IsEmpty()) return;
-    QPainter& painter = canvas.Painter();
-    painter.save();
-    painter.setRenderHint(QPainter::Antialiasing, false);
-    painter.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
-    painter.setPen(QPen(Qt::white, 0));
-    const auto dot = [&painter](int x, int y) {
-        if ((x + y) % 2 == 0) painter.drawPoint(x, y);
-    };
-    for (int x = rect.Left; x < rect.Right; ++x) {
-        dot(x, rect.Top);
-        if (rect.Bottom - 1 > rect.Top) dot(x, rect.Bottom - 1);
-    }
-    for (int y = rect.Top + 1; y < rect.Bottom - 1; ++y) {
-        dot(rect.Left, y);
-        if (rect.Right - 1 > rect.Left) dot(rect.Right - 1, y);
-    }
-    painter.restore();
-}
-
 // A raised (or, when down, sunken) button face filled with clBtnFace.
 // Returns the rectangle inside it: in by 1 at the left and top and by 2 at
 // the right and bottom, moved by (1, 1) when down.
@@ -246,19 +222,17 @@ TRect DrawButtonFace(TCanvas& canvas, const TRect& client, int bevelWidth, bool 
     return down ? face.Offset(1, 1) : face;
 }
 
-TMouseButton MouseButtonOf(Qt::MouseButton button) {
-    if (button == Qt::RightButton) return TMouseButton::mbRight;
-    if (button == Qt::MiddleButton) return TMouseButton::mbMiddle;
-    return TMouseButton::mbLeft;
-}
-
 bool IsPressedLook(TButtonState state) { return state == TButtonState::bsDown || state == TButtonState::bsExclusive; }
 
 }  // namespace
 
 // ---- TPbBmpButton ----
 
-TPbBmpButton::TPbBmpButton(QWidget* parent) : QWidget(parent), FBitmaps(new TPbButtonBitmaps(this)) {
+TPbBmpButton::TPbBmpButton(QWidget* parent)
+    : QWidget(parent), FBitmaps(new TPbButtonBitmaps(this)), FAccelerator(*this, [this](QChar) {
+          if (isEnabled()) Click();
+          return true;
+      }) {
     ++gButtonCount;
     resize(80, 30);
     setFocusPolicy(Qt::TabFocus);
@@ -360,7 +334,7 @@ void TPbBmpButton::SetSpacing(int value) {
 void TPbBmpButton::SetCaption(const QString& value) {
     if (value == FCaption) return;
     FCaption = value;
-    UpdateMnemonic();
+    FAccelerator.SetCaption(FCaption);
     update();
 }
 
@@ -387,13 +361,6 @@ void TPbBmpButton::AdoptParentFont() {
 void TPbBmpButton::SetTabStop(bool value) {
     FTabStop = value;
     setFocusPolicy(value ? Qt::TabFocus : Qt::NoFocus);
-}
-
-void TPbBmpButton::UpdateMnemonic() {
-    if (FMnemonicId != 0) releaseShortcut(FMnemonicId);
-    FMnemonicId = 0;
-    const QKeySequence mnemonic = QKeySequence::mnemonic(FCaption);
-    if (!mnemonic.isEmpty()) FMnemonicId = grabShortcut(mnemonic);
 }
 
 void TPbBmpButton::Click() {
@@ -526,8 +493,7 @@ void TPbBmpButton::CompletePress(bool pressed) {
 }
 
 void TPbBmpButton::keyPressEvent(QKeyEvent* event) {
-    int key = VirtualKeyFromQtKey(event->key(), event->modifiers());
-    if (FOnKeyDown) FOnKeyDown(this, key, ShiftStateFrom(event->modifiers()));
+    const int key = FireKeyEvent(FOnKeyDown, this, *event);
     if (key == VK_RETURN) {
         Click();
     } else if (key == VK_SPACE && isEnabled()) {
@@ -540,10 +506,8 @@ void TPbBmpButton::keyPressEvent(QKeyEvent* event) {
 }
 
 void TPbBmpButton::keyReleaseEvent(QKeyEvent* event) {
-    // A held key repeats its press, never its release.
-    if (event->isAutoRepeat()) return;
-    int key = VirtualKeyFromQtKey(event->key(), event->modifiers());
-    if (FOnKeyUp) FOnKeyUp(this, key, ShiftStateFrom(event->modifiers()));
+    if (IsHeldKeyRelease(*event)) return;
+    FireKeyEvent(FOnKeyUp, this, *event);
     if (!FDragging) return;
     FDragging = false;
     // The look follows Down, also when a latched group button refuses to be
@@ -553,15 +517,6 @@ void TPbBmpButton::keyReleaseEvent(QKeyEvent* event) {
 }
 
 // ---- Notifications ----
-
-bool TPbBmpButton::event(QEvent* event) {
-    if (event->type() == QEvent::Shortcut && FMnemonicId != 0 &&
-        static_cast<QShortcutEvent*>(event)->shortcutId() == FMnemonicId) {
-        if (isEnabled()) Click();
-        return true;
-    }
-    return QWidget::event(event);
-}
 
 void TPbBmpButton::focusInEvent(QFocusEvent* event) {
     QWidget::focusInEvent(event);

@@ -9,6 +9,7 @@
 
 #include "platform/Bitmap.h"
 #include "platform/ButtonState.h"
+#include "platform/CaptionAccelerator.h"
 #include "platform/Color.h"
 #include "platform/ControlEvents.h"
 #include "platform/Font.h"
@@ -262,7 +263,6 @@ public:
 protected:
     virtual void Paint(TCanvas& canvas);
 
-    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
@@ -289,7 +289,6 @@ private:
     void FitToBitmap();
     void BitmapsChanged();
     void AdoptParentFont();
-    void UpdateMnemonic();
 
     void NormaliseState();
     TRect PaintBorder(TCanvas& canvas);
@@ -322,7 +321,7 @@ private:
     bool FTabStop = true;
     int FTag = 0;
     bool FLoading = false;
-    int FMnemonicId = 0;
+    TCaptionAccelerator FAccelerator;
 
     TNotifyEvent FOnClick;
     TNotifyEvent FOnDblClick;

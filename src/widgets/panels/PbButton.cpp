@@ -6,11 +6,10 @@
 #include <QPainter>
 #include <QPointer>
 #include <QPushButton>
-#include <QShortcut>
 
-#include <cmath>
 #include <exception>
 
+#include "platform/FontFromQt.h"
 #include "platform/Rounding.h"
 #include "platform/SystemServices.h"
 #include "platform/Text.h"
@@ -18,14 +17,6 @@
 
 namespace qv8 {
 namespace {
-
-TMouseButton MouseButtonOf(Qt::MouseButton button) {
-    switch (button) {
-        case Qt::RightButton: return TMouseButton::mbRight;
-        case Qt::MiddleButton: return TMouseButton::mbMiddle;
-        default: return TMouseButton::mbLeft;
-    }
-}
 
 // Where the move handling still counts a point as over the button: the row
 // just below the client area included.
@@ -36,40 +27,9 @@ void Line(TCanvas& canvas, int x1, int y1, int x2, int y2) {
     canvas.LineTo(x2, y2);
 }
 
-TFont FontFromQt(const QFont& qtFont, TColor color) {
-    TFont font;
-    font.SetName(qtFont.family());
-    if (qtFont.pixelSize() > 0)
-        font.SetHeight(-qtFont.pixelSize());
-    else
-        font.SetSize(static_cast<int>(std::lround(qtFont.pointSizeF())));
-    TFontStyles style;
-    if (qtFont.bold()) style = style | TFontStyle::fsBold;
-    if (qtFont.italic()) style = style | TFontStyle::fsItalic;
-    if (qtFont.underline()) style = style | TFontStyle::fsUnderline;
-    if (qtFont.strikeOut()) style = style | TFontStyle::fsStrikeOut;
-    font.SetStyle(style);
-    font.SetColor(color);
-    return font;
-}
-
 }  // namespace
 
 // ---- Shared by the buttons ----
-
-QChar CaptionAccelerator(const QString& caption) {
-    for (qsizetype i = 0; i + 1 < caption.size(); ++i) {
-        if (caption[i] != QLatin1Char('&')) continue;
-        if (caption[i + 1] != QLatin1Char('&')) return caption[i + 1];
-        ++i;
-    }
-    return {};
-}
-
-bool IsCaptionAccelerator(QChar character, const QString& caption) {
-    const QChar accelerator = CaptionAccelerator(caption);
-    return !accelerator.isNull() && accelerator.toUpper() == character.toUpper();
-}
 
 std::optional<TFont> FontFromParent(const QWidget& control, TColor fontColor) {
     const QWidget* parent = control.parentWidget();
@@ -78,26 +38,6 @@ std::optional<TFont> FontFromParent(const QWidget& control, TColor fontColor) {
     if (libraryFont.canConvert<TFont>()) return libraryFont.value<TFont>();
     if (parent->testAttribute(Qt::WA_SetFont)) return FontFromQt(parent->font(), fontColor);
     return std::nullopt;
-}
-
-TCaptionAccelerator::TCaptionAccelerator(QWidget& control, std::function<bool(QChar)> dialogChar)
-    : FControl(control), FDialogChar(std::move(dialogChar)) {}
-
-void TCaptionAccelerator::SetCaption(const QString& caption) {
-    FCharacter = CaptionAccelerator(caption);
-    if (FCharacter.isNull()) {
-        delete FShortcut;
-        FShortcut = nullptr;
-        return;
-    }
-    if (FShortcut == nullptr) {
-        FShortcut = new QShortcut(&FControl);
-        const auto react = [this] { FDialogChar(FCharacter); };
-        QObject::connect(FShortcut, &QShortcut::activated, &FControl, react);
-        // Qt calls a letter that several visible controls share ambiguous.
-        QObject::connect(FShortcut, &QShortcut::activatedAmbiguously, &FControl, react);
-    }
-    FShortcut->setKey(QKeySequence::mnemonic(QStringLiteral("&") + FCharacter));
 }
 
 // ---- TPbCustomButton ----
@@ -377,9 +317,7 @@ void TPbCustomButton::keyPressEvent(QKeyEvent* event) {
 }
 
 void TPbCustomButton::keyReleaseEvent(QKeyEvent* event) {
-    // Qt reports a held key as repeated release and press pairs; the classic
-    // platform repeats only the press.
-    if (event->isAutoRepeat()) return;
+    if (IsHeldKeyRelease(*event)) return;
     int key = VirtualKeyFromQtKey(event->key(), event->modifiers());
     try {
         KeyUp(key, ShiftStateFrom(event->modifiers()));

@@ -11,6 +11,7 @@
 #include "platform/Alignment.h"
 #include "platform/ButtonState.h"
 #include "platform/Canvas.h"
+#include "platform/CaptionAccelerator.h"
 #include "platform/Color.h"
 #include "platform/ControlEvents.h"
 #include "platform/Font.h"
@@ -18,38 +19,14 @@
 #include "widgets/panels/PbCommon.h"
 
 class QMouseEvent;
-class QShortcut;
 
 namespace qv8 {
-
-// The character a caption marks with a single "&" as its accelerator; null
-// when there is none ("&&" shows one "&" and marks nothing).
-QChar CaptionAccelerator(const QString& caption);
-
-// True when character is the caption's accelerator; letters match in either
-// case.
-bool IsCaptionAccelerator(QChar character, const QString& caption);
 
 // The font a control that follows its parent's font takes: the Font of a
 // parent of the library, or the Qt font of another parent when that font was
 // set on purpose (with fontColor, as a Qt font has none); none otherwise, so
 // the control keeps its default font.
 std::optional<TFont> FontFromParent(const QWidget& control, TColor fontColor);
-
-// Alt + the caption's accelerator, handed to the control as a dialog
-// character. A letter that several controls share reaches one of them per
-// key press, in turn.
-class TCaptionAccelerator {
-public:
-    TCaptionAccelerator(QWidget& control, std::function<bool(QChar)> dialogChar);
-    void SetCaption(const QString& caption);
-
-private:
-    QWidget& FControl;
-    std::function<bool(QChar)> FDialogChar;
-    QShortcut* FShortcut = nullptr;
-    QChar FCharacter;
-};
 
 // A focusable push button drawn by the library: caption drawing with 3D text
 // styles, hot tracking, focus and the mouse press that ends in PressButton.

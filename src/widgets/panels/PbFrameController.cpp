@@ -1,6 +1,5 @@
 #include "widgets/panels/PbFrameController.h"
 
-#include <QMetaEnum>
 #include <QMetaProperty>
 
 #include <algorithm>
@@ -152,22 +151,7 @@ void TPbFrameController::Assign(const TPbFrameController& source) {
 }
 
 bool TPbFrameController::ReadObsoleteProperty(const QString& name, const QVariant& value) {
-    if (name.compare(QLatin1String("FrameFlat"), Qt::CaseInsensitive) == 0) {
-        const bool flat = value.toBool();
-        SetFrameHotTrack(flat);
-        if (flat) {
-            SetFrameStyle(TFrameStyle::fsStatus);
-            SetFrameHotStyle(TFrameStyle::fsLowered);
-        }
-        return true;
-    }
-    if (name.compare(QLatin1String("FrameFocusStyle"), Qt::CaseInsensitive) == 0) {
-        bool known = false;
-        const int style = QMetaEnum::fromType<TFrameStyle>().keyToValue(value.toString().toLatin1().constData(), &known);
-        if (known && style <= static_cast<int>(TFrameStyle::fsFlatBold)) SetFrameHotStyle(static_cast<TFrameStyle>(style));
-        return true;
-    }
-    return name.compare(QLatin1String("FrameFlatStyle"), Qt::CaseInsensitive) == 0;
+    return ReadObsoleteFrameProperty(*this, name, value);
 }
 
 void TPbFrameController::Load(const QString& section) {

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <QMetaEnum>
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QVariant>
 #include <QWidget>
 
 #include <cstdint>
@@ -57,6 +59,29 @@ class ENoRegIniFile : public Exception {
 public:
     using Exception::Exception;
 };
+
+// Takes a framing property that older versions stored and no longer
+// publish ("FrameFlat", "FrameFocusStyle", "FrameFlatStyle") into a framed
+// control or a frame controller; false when name is none of them.
+template <typename TFramed>
+bool ReadObsoleteFrameProperty(TFramed& framed, const QString& name, const QVariant& value) {
+    if (name.compare(QLatin1String("FrameFlat"), Qt::CaseInsensitive) == 0) {
+        const bool flat = value.toBool();
+        framed.SetFrameHotTrack(flat);
+        if (flat) {
+            framed.SetFrameStyle(TFrameStyle::fsStatus);
+            framed.SetFrameHotStyle(TFrameStyle::fsLowered);
+        }
+        return true;
+    }
+    if (name.compare(QLatin1String("FrameFocusStyle"), Qt::CaseInsensitive) == 0) {
+        bool known = false;
+        const int style = QMetaEnum::fromType<TFrameStyle>().keyToValue(value.toString().toLatin1().constData(), &known);
+        if (known && style <= static_cast<int>(TFrameStyle::fsFlatBold)) framed.SetFrameHotStyle(static_cast<TFrameStyle>(style));
+        return true;
+    }
+    return name.compare(QLatin1String("FrameFlatStyle"), Qt::CaseInsensitive) == 0;
+}
 
 // One set of frame and colour settings pushed into every registered control:
 // controls that implement IFrameControllerNotify are told to re-read it, any

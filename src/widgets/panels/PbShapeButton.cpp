@@ -470,9 +470,7 @@ void TPbShapeButton::mousePressEvent(QMouseEvent* event) {
         event->ignore();
         return;
     }
-    const TMouseButton button = event->button() == Qt::RightButton    ? TMouseButton::mbRight
-                                : event->button() == Qt::MiddleButton ? TMouseButton::mbMiddle
-                                                                      : TMouseButton::mbLeft;
+    const TMouseButton button = MouseButtonOf(event->button());
     try {
         MouseDown(button, ShiftStateFrom(event->modifiers(), event->buttons()), p.x(), p.y());
     } catch (const std::exception&) {
@@ -490,9 +488,7 @@ void TPbShapeButton::mouseMoveEvent(QMouseEvent* event) {
 
 void TPbShapeButton::mouseReleaseEvent(QMouseEvent* event) {
     const QPoint p = event->position().toPoint();
-    const TMouseButton button = event->button() == Qt::RightButton    ? TMouseButton::mbRight
-                                : event->button() == Qt::MiddleButton ? TMouseButton::mbMiddle
-                                                                      : TMouseButton::mbLeft;
+    const TMouseButton button = MouseButtonOf(event->button());
     try {
         MouseUp(button, ShiftStateFrom(event->modifiers(), event->buttons()), p.x(), p.y());
     } catch (const std::exception&) {

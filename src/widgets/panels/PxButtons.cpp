@@ -2,27 +2,14 @@
 
 #include <QFocusEvent>
 #include <QKeyEvent>
-#include <QKeySequence>
 #include <QMouseEvent>
-#include <QShortcut>
 
-#include <cmath>
-
+#include "platform/FontFromQt.h"
 #include "platform/Text.h"
 #include "widgets/panels/PxDrawing.h"
 
 namespace qv8 {
 namespace {
-
-// The character after the caption's first single "&"; null when none.
-QChar AcceleratorOf(const QString& caption) {
-    for (qsizetype i = 0; i + 1 < caption.size(); ++i) {
-        if (caption[i] != QLatin1Char('&')) continue;
-        if (caption[i + 1] != QLatin1Char('&')) return caption[i + 1];
-        ++i;  // "&&" shows one "&"
-    }
-    return {};
-}
 
 TRect ClientRect(const QWidget& widget) { return Rect(0, 0, widget.width(), widget.height()); }
 
@@ -30,23 +17,6 @@ QPoint PointOf(const QMouseEvent& event) { return event.position().toPoint(); }
 
 TShiftState ShiftOf(const QMouseEvent& event, bool doubleClick = false) {
     return ShiftStateFrom(event.modifiers(), event.buttons(), doubleClick);
-}
-
-TFont FontFromQt(const QFont& qtFont, TColor color) {
-    TFont font;
-    font.SetName(qtFont.family());
-    if (qtFont.pixelSize() > 0)
-        font.SetHeight(-qtFont.pixelSize());
-    else
-        font.SetSize(static_cast<int>(std::lround(qtFont.pointSizeF())));
-    TFontStyles style;
-    if (qtFont.bold()) style = style | TFontStyle::fsBold;
-    if (qtFont.italic()) style = style | TFontStyle::fsItalic;
-    if (qtFont.underline()) style = style | TFontStyle::fsUnderline;
-    if (qtFont.strikeOut()) style = style | TFontStyle::fsStrikeOut;
-    font.SetStyle(style);
-    font.SetColor(color);
-    return font;
 }
 
 TFont ArialBold12(TColor color) {
@@ -62,7 +32,8 @@ TFont ArialBold12(TColor color) {
 
 // ---- TPxButtonControl ----
 
-TPxButtonControl::TPxButtonControl(QWidget* parent) : TPxCustomImageControl(parent) {
+TPxButtonControl::TPxButtonControl(QWidget* parent)
+    : TPxCustomImageControl(parent), FAccelerator(*this, [this](QChar character) { return DialogChar(character); }) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::NoFocus);
 }
@@ -76,10 +47,7 @@ void TPxButtonControl::Click() {
     if (FOnClick) FOnClick(this);
 }
 
-bool TPxButtonControl::IsAccelerator(QChar character) const {
-    const QChar accelerator = AcceleratorOf(Caption());
-    return !accelerator.isNull() && accelerator.toUpper() == character.toUpper();
-}
+bool TPxButtonControl::IsAccelerator(QChar character) const { return IsCaptionAccelerator(character, Caption()); }
 
 void TPxButtonControl::TakeFocusOnPress() {
     if (FTabStop) setFocus(Qt::MouseFocusReason);
@@ -98,34 +66,13 @@ void TPxButtonControl::FireMouseUp(const QMouseEvent& event) {
     if (FOnMouseUp) FOnMouseUp(this, event.button(), ShiftOf(event), PointOf(event).x(), PointOf(event).y());
 }
 
-int TPxButtonControl::FireKeyDown(const QKeyEvent& event) {
-    int key = VirtualKeyFromQtKey(event.key(), event.modifiers());
-    if (FOnKeyDown) FOnKeyDown(this, key, ShiftStateFrom(event.modifiers()));
-    return key;
-}
+int TPxButtonControl::FireKeyDown(const QKeyEvent& event) { return FireKeyEvent(FOnKeyDown, this, event); }
 
-int TPxButtonControl::FireKeyUp(const QKeyEvent& event) {
-    int key = VirtualKeyFromQtKey(event.key(), event.modifiers());
-    if (FOnKeyUp) FOnKeyUp(this, key, ShiftStateFrom(event.modifiers()));
-    return key;
-}
+int TPxButtonControl::FireKeyUp(const QKeyEvent& event) { return FireKeyEvent(FOnKeyUp, this, event); }
 
 void TPxButtonControl::TextChanged() {
     TPxCustomImageControl::TextChanged();
-    const QChar accelerator = AcceleratorOf(Caption());
-    if (accelerator.isNull()) {
-        delete FAcceleratorShortcut;
-        FAcceleratorShortcut = nullptr;
-        return;
-    }
-    if (FAcceleratorShortcut == nullptr) {
-        FAcceleratorShortcut = new QShortcut(this);
-        // A shared accelerator is ambiguous to Qt; each control still reacts.
-        const auto react = [this] { DialogChar(AcceleratorOf(Caption())); };
-        connect(FAcceleratorShortcut, &QShortcut::activated, this, react);
-        connect(FAcceleratorShortcut, &QShortcut::activatedAmbiguously, this, react);
-    }
-    FAcceleratorShortcut->setKey(QKeySequence::mnemonic(QStringLiteral("&") + accelerator));
+    FAccelerator.SetCaption(Caption());
 }
 
 // ---- TPxDemoButton ----
@@ -294,9 +241,7 @@ void TPxDemoButton::keyPressEvent(QKeyEvent* event) {
 }
 
 void TPxDemoButton::keyReleaseEvent(QKeyEvent* event) {
-    // A held key repeats its press only; Qt's paired repeat releases are not
-    // releases of the key.
-    if (event->isAutoRepeat()) return;
+    if (IsHeldKeyRelease(*event)) return;
     if (FireKeyUp(*event) == VK_SPACE) Release();
 }
 
@@ -513,9 +458,7 @@ void TPxPowerButton::keyPressEvent(QKeyEvent* event) {
 }
 
 void TPxPowerButton::keyReleaseEvent(QKeyEvent* event) {
-    // A held key repeats its press only; Qt's paired repeat releases are not
-    // releases of the key.
-    if (event->isAutoRepeat()) return;
+    if (IsHeldKeyRelease(*event)) return;
     if (FireKeyUp(*event) != VK_SPACE || !FKeyDown) return;
     FKeyDown = false;
     FPressed = false;

@@ -6,7 +6,9 @@
 #include <functional>
 
 #include "platform/Bitmap.h"
+#include "platform/CaptionAccelerator.h"
 #include "platform/Color.h"
+#include "platform/ControlEvents.h"
 #include "platform/Font.h"
 #include "platform/Rect.h"
 #include "platform/VirtualKeys.h"
@@ -14,14 +16,10 @@
 #include "widgets/panels/PxClasses.h"
 #include "widgets/panels/PxControls.h"
 
-class QShortcut;
-
 namespace qv8 {
 
+// Unlike TMouseEvent, the family's mouse events name Qt's button.
 using TPxMouseEvent = std::function<void(QObject* sender, Qt::MouseButton button, TShiftState shift, int x, int y)>;
-using TPxMouseMoveEvent = std::function<void(QObject* sender, TShiftState shift, int x, int y)>;
-// The handler may change key (0 swallows it for the control).
-using TPxKeyEvent = std::function<void(QObject* sender, int& key, TShiftState shift)>;
 
 // What the family's buttons share: the published caption, colour and tab
 // stop, the click, mouse and key events, and the caption's accelerator.
@@ -42,18 +40,18 @@ public:
     bool TabStop() const { return FTabStop; }
     void SetTabStop(bool value);
 
-    const TPxNotifyEvent& OnClick() const { return FOnClick; }
-    void SetOnClick(TPxNotifyEvent value) { FOnClick = std::move(value); }
+    const TNotifyEvent& OnClick() const { return FOnClick; }
+    void SetOnClick(TNotifyEvent value) { FOnClick = std::move(value); }
     const TPxMouseEvent& OnMouseDown() const { return FOnMouseDown; }
     void SetOnMouseDown(TPxMouseEvent value) { FOnMouseDown = std::move(value); }
-    const TPxMouseMoveEvent& OnMouseMove() const { return FOnMouseMove; }
-    void SetOnMouseMove(TPxMouseMoveEvent value) { FOnMouseMove = std::move(value); }
+    const TMouseMoveEvent& OnMouseMove() const { return FOnMouseMove; }
+    void SetOnMouseMove(TMouseMoveEvent value) { FOnMouseMove = std::move(value); }
     const TPxMouseEvent& OnMouseUp() const { return FOnMouseUp; }
     void SetOnMouseUp(TPxMouseEvent value) { FOnMouseUp = std::move(value); }
-    const TPxKeyEvent& OnKeyDown() const { return FOnKeyDown; }
-    void SetOnKeyDown(TPxKeyEvent value) { FOnKeyDown = std::move(value); }
-    const TPxKeyEvent& OnKeyUp() const { return FOnKeyUp; }
-    void SetOnKeyUp(TPxKeyEvent value) { FOnKeyUp = std::move(value); }
+    const TKeyEvent& OnKeyDown() const { return FOnKeyDown; }
+    void SetOnKeyDown(TKeyEvent value) { FOnKeyDown = std::move(value); }
+    const TKeyEvent& OnKeyUp() const { return FOnKeyUp; }
+    void SetOnKeyUp(TKeyEvent value) { FOnKeyUp = std::move(value); }
 
     // A character typed in the window that no focused control took (also
     // Alt with the character): the button reacts when it is its caption's
@@ -80,13 +78,13 @@ protected:
 
 private:
     bool FTabStop = false;
-    QShortcut* FAcceleratorShortcut = nullptr;
-    TPxNotifyEvent FOnClick;
+    TCaptionAccelerator FAccelerator;
+    TNotifyEvent FOnClick;
     TPxMouseEvent FOnMouseDown;
-    TPxMouseMoveEvent FOnMouseMove;
+    TMouseMoveEvent FOnMouseMove;
     TPxMouseEvent FOnMouseUp;
-    TPxKeyEvent FOnKeyDown;
-    TPxKeyEvent FOnKeyUp;
+    TKeyEvent FOnKeyDown;
+    TKeyEvent FOnKeyUp;
 };
 
 // A push button with a 3D bevel (optionally flat until the mouse is over

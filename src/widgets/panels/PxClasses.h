@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "platform/Color.h"
+#include "platform/ControlEvents.h"
 
 namespace qv8 {
 
@@ -44,9 +45,6 @@ using namespace PxEnums;
 using TPxByteInt = std::uint8_t;
 using TPxMaxInt = int;
 
-// A notification that names its sender.
-using TPxNotifyEvent = std::function<void(QObject* sender)>;
-
 // A persistent value object that tells its owner of every change through
 // OnChange; a BeginUpdate/EndUpdate bracket turns several changes into one
 // notification.
@@ -55,8 +53,8 @@ class TPxPersistent : public QObject {
 public:
     explicit TPxPersistent(QObject* parent = nullptr);
 
-    const TPxNotifyEvent& OnChange() const { return FOnChange; }
-    void SetOnChange(TPxNotifyEvent value) { FOnChange = std::move(value); }
+    const TNotifyEvent& OnChange() const { return FOnChange; }
+    void SetOnChange(TNotifyEvent value) { FOnChange = std::move(value); }
 
     void BeginUpdate();
     // Leaves one bracket (never going below zero), then notifies.
@@ -73,7 +71,7 @@ protected:
 
 private:
     int FUpdateCount = 0;
-    TPxNotifyEvent FOnChange;
+    TNotifyEvent FOnChange;
 };
 
 // The two colours of a lamp or of a two-colour image: Low for off, High for

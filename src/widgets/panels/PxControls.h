@@ -52,14 +52,14 @@ public:
     const QString& Caption() const { return FCaption; }
     void SetCaption(const QString& value);
 
-    const TPxNotifyEvent& OnMouseEnter() const { return FOnMouseEnter; }
-    void SetOnMouseEnter(TPxNotifyEvent value) { FOnMouseEnter = std::move(value); }
-    const TPxNotifyEvent& OnMouseLeave() const { return FOnMouseLeave; }
-    void SetOnMouseLeave(TPxNotifyEvent value) { FOnMouseLeave = std::move(value); }
-    const TPxNotifyEvent& OnFontChanged() const { return FOnFontChanged; }
-    void SetOnFontChanged(TPxNotifyEvent value) { FOnFontChanged = std::move(value); }
-    const TPxNotifyEvent& OnTextChanged() const { return FOnTextChanged; }
-    void SetOnTextChanged(TPxNotifyEvent value) { FOnTextChanged = std::move(value); }
+    const TNotifyEvent& OnMouseEnter() const { return FOnMouseEnter; }
+    void SetOnMouseEnter(TNotifyEvent value) { FOnMouseEnter = std::move(value); }
+    const TNotifyEvent& OnMouseLeave() const { return FOnMouseLeave; }
+    void SetOnMouseLeave(TNotifyEvent value) { FOnMouseLeave = std::move(value); }
+    const TNotifyEvent& OnFontChanged() const { return FOnFontChanged; }
+    void SetOnFontChanged(TNotifyEvent value) { FOnFontChanged = std::move(value); }
+    const TNotifyEvent& OnTextChanged() const { return FOnTextChanged; }
+    void SetOnTextChanged(TNotifyEvent value) { FOnTextChanged = std::move(value); }
 
     // The control's canvas: the window's while Paint runs; between paints a
     // canvas that measures text and draws nowhere. Pen, brush and font carry
@@ -95,10 +95,10 @@ private:
     bool FParentColor = false;
     TFont FFont;
     QString FCaption;
-    TPxNotifyEvent FOnMouseEnter;
-    TPxNotifyEvent FOnMouseLeave;
-    TPxNotifyEvent FOnFontChanged;
-    TPxNotifyEvent FOnTextChanged;
+    TNotifyEvent FOnMouseEnter;
+    TNotifyEvent FOnMouseLeave;
+    TNotifyEvent FOnFontChanged;
+    TNotifyEvent FOnTextChanged;
     QImage FIdleImage;
     TCanvas FIdleCanvas;
     TCanvas* FPaintCanvas = nullptr;

@@ -2,33 +2,19 @@
 
 #include <QApplication>
 #include <QDialog>
-#include <QKeyEvent>
-#include <QMouseEvent>
+#include <QTest>
 #include <QTimer>
 
 #include <map>
 #include <string>
 #include <vector>
 
+#include "PbTestSupport.h"
 #include "platform/PublishedProperties.h"
 #include "widgets/panels/PbBmpBtn.h"
 
 namespace qv8 {
 namespace {
-
-// Names each case of a table by its Name field.
-struct CaseName {
-    template <typename T>
-    std::string operator()(const testing::TestParamInfo<T>& tested) const {
-        return tested.param.Name;
-    }
-};
-
-void SendMouse(QWidget& target, QEvent::Type type, QPoint at, Qt::MouseButton button = Qt::LeftButton) {
-    const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(button);
-    QMouseEvent event(type, at, target.mapToGlobal(at), button, held, Qt::NoModifier);
-    QApplication::sendEvent(&target, &event);
-}
 
 void Press(QWidget& target, QPoint at, Qt::MouseButton button = Qt::LeftButton) {
     SendMouse(target, QEvent::MouseButtonPress, at, button);
@@ -36,16 +22,7 @@ void Press(QWidget& target, QPoint at, Qt::MouseButton button = Qt::LeftButton) 
 void Release(QWidget& target, QPoint at, Qt::MouseButton button = Qt::LeftButton) {
     SendMouse(target, QEvent::MouseButtonRelease, at, button);
 }
-void Move(QWidget& target, QPoint at) {
-    QMouseEvent event(QEvent::MouseMove, at, target.mapToGlobal(at), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(&target, &event);
-}
 void DoubleClickPress(QWidget& target, QPoint at) { SendMouse(target, QEvent::MouseButtonDblClick, at); }
-
-void Key(QWidget& target, QEvent::Type type, int key, bool autoRepeat = false) {
-    QKeyEvent event(type, key, Qt::NoModifier, QString(), autoRepeat);
-    QApplication::sendEvent(&target, &event);
-}
 
 using Events = std::vector<std::string>;
 
@@ -54,9 +31,7 @@ class PbBmpButtonTest : public testing::Test {
 protected:
     void SetUp() override {
         FWindow.resize(400, 200);
-        FWindow.show();
-        FWindow.activateWindow();
-        for (int i = 0; i < 100 && !FWindow.isActiveWindow(); ++i) QApplication::processEvents();
+        ShowActive(FWindow);
     }
 
     TPbBmpButton& Named(const std::string& name, int groupIndex = 0, QWidget* parent = nullptr) {
@@ -143,9 +118,9 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(PbBmpButtonTest, MovingOutAndBackShowsThePressOnlyWhileInside) {
     TPbBmpButton& button = Named("b");
     Press(button, kInside);
-    Move(button, QPoint(100, 15));
+    SendMove(button, QPoint(100, 15));
     EXPECT_EQ(button.State(), TButtonState::bsUp);
-    Move(button, kInside);
+    SendMove(button, kInside);
     EXPECT_EQ(button.State(), TButtonState::bsDown);
     Release(button, kInside);
     EXPECT_EQ(FLog, (Events{"b:down(up)", "b:up(up)", "b:click(up)"}));
@@ -185,19 +160,19 @@ TEST_F(PbBmpButtonTest, DoubleClickIsReportedOnlyByAButtonThatIsDown) {
 TEST_F(PbBmpButtonTest, SpaceClicksOnReleaseAndEnterAtOnceWithoutThePressedLook) {
     TPbBmpButton& button = Named("b");
     button.setFocus();
-    Key(button, QEvent::KeyPress, Qt::Key_Space);
+    SendKey(button, QEvent::KeyPress, Qt::Key_Space);
     EXPECT_EQ(button.State(), TButtonState::bsDown);
-    Key(button, QEvent::KeyPress, Qt::Key_Space, true);
-    Key(button, QEvent::KeyRelease, Qt::Key_Space, true);  // a held key repeats only its press
+    SendKey(button, QEvent::KeyPress, Qt::Key_Space, true);
+    SendKey(button, QEvent::KeyRelease, Qt::Key_Space, true);  // a held key repeats only its press
     EXPECT_TRUE(FLog.empty());
-    Key(button, QEvent::KeyRelease, Qt::Key_Space);
+    SendKey(button, QEvent::KeyRelease, Qt::Key_Space);
     EXPECT_EQ(FLog, (Events{"b:click(up)"}));
     EXPECT_EQ(button.State(), TButtonState::bsUp);
 
-    Key(button, QEvent::KeyPress, Qt::Key_Return);
+    SendKey(button, QEvent::KeyPress, Qt::Key_Return);
     EXPECT_EQ(button.State(), TButtonState::bsUp);
     EXPECT_EQ(FLog, (Events{"b:click(up)", "b:click(up)"}));
-    Key(button, QEvent::KeyRelease, Qt::Key_Return);  // no press in progress: nothing more
+    SendKey(button, QEvent::KeyRelease, Qt::Key_Return);  // no press in progress: nothing more
     EXPECT_EQ(FLog.size(), 2u);
 }
 
@@ -205,11 +180,31 @@ TEST_F(PbBmpButtonTest, SpaceOnALatchedRadioButtonKeepsTheLatchedLook) {
     TPbBmpButton& button = Named("b", 1);
     button.SetDown(true);
     button.setFocus();
-    Key(button, QEvent::KeyPress, Qt::Key_Space);
-    Key(button, QEvent::KeyRelease, Qt::Key_Space);
+    SendKey(button, QEvent::KeyPress, Qt::Key_Space);
+    SendKey(button, QEvent::KeyRelease, Qt::Key_Space);
     EXPECT_EQ(FLog, (Events{"b:click(down)"}));
     EXPECT_TRUE(button.Down());
     EXPECT_EQ(button.State(), TButtonState::bsExclusive);
+}
+
+TEST_F(PbBmpButtonTest, AltWithTheCaptionsLetterClicksAnEnabledButtonAndFollowsTheCaption) {
+    TPbBmpButton& button = Named("b");
+    button.SetCaption(QStringLiteral("&Mute"));
+    QTest::keyClick(&FWindow, Qt::Key_M, Qt::AltModifier);
+    EXPECT_EQ(FLog, (Events{"b:click(up)"}));
+
+    button.setEnabled(false);
+    QTest::keyClick(&FWindow, Qt::Key_M, Qt::AltModifier);
+    button.setEnabled(true);
+    button.SetCaption(QStringLiteral("&Bypass"));
+    QTest::keyClick(&FWindow, Qt::Key_M, Qt::AltModifier);
+    EXPECT_EQ(FLog.size(), 1u);
+    QTest::keyClick(&FWindow, Qt::Key_B, Qt::AltModifier);
+    EXPECT_EQ(FLog.size(), 2u);
+
+    button.SetCaption(QStringLiteral("Bypass"));
+    QTest::keyClick(&FWindow, Qt::Key_B, Qt::AltModifier);
+    EXPECT_EQ(FLog.size(), 2u);
 }
 
 // ---- Groups ----
@@ -319,8 +314,8 @@ TEST_F(PbBmpButtonTest, ADisabledButtonIgnoresMouseAndKeysAndPaintsDisabled) {
     button.setEnabled(false);
     Press(button, kInside);
     Release(button, kInside);
-    Key(button, QEvent::KeyPress, Qt::Key_Space);
-    Key(button, QEvent::KeyRelease, Qt::Key_Space);
+    SendKey(button, QEvent::KeyPress, Qt::Key_Space);
+    SendKey(button, QEvent::KeyRelease, Qt::Key_Space);
     EXPECT_TRUE(FLog.empty());
     EXPECT_FALSE(button.Down());
     button.repaint();

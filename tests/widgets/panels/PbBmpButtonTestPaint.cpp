@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QEnterEvent>
-#include <QMouseEvent>
 #include <QPalette>
 
 #include <functional>
@@ -10,18 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "PbTestSupport.h"
 #include "widgets/panels/PbBmpBtn.h"
 
 namespace qv8 {
 namespace {
-
-// Names each case of a table by its Name field.
-struct CaseName {
-    template <typename T>
-    std::string operator()(const testing::TestParamInfo<T>& tested) const {
-        return tested.param.Name;
-    }
-};
 
 using Rows = std::vector<std::string>;
 
@@ -75,9 +67,7 @@ protected:
         palette.setColor(QPalette::Window, ToQColor(clGreen));
         FWindow.setPalette(palette);
         FWindow.resize(200, 100);
-        FWindow.show();
-        FWindow.activateWindow();
-        for (int i = 0; i < 100 && !FWindow.isActiveWindow(); ++i) QApplication::processEvents();
+        ShowActive(FWindow);
     }
 
     TPbBmpButton& AddButton() {
@@ -210,11 +200,7 @@ TEST_P(PbBmpButtonLook, ChoosesThePictureOfTheLookWithItsFallbacks) {
     EXPECT_EQ(Shown(button), Rows(3, std::string(4, GetParam().Expected)));
 }
 
-void PressAndHold(TPbBmpButton& button) {
-    QMouseEvent press(QEvent::MouseButtonPress, QPointF(1, 1), button.mapToGlobal(QPointF(1, 1)), Qt::LeftButton,
-                      Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(&button, &press);
-}
+void PressAndHold(TPbBmpButton& button) { SendMouse(button, QEvent::MouseButtonPress, QPoint(1, 1)); }
 
 void Hover(TPbBmpButton& button) {
     QEnterEvent enter(QPointF(1, 1), QPointF(1, 1), button.mapToGlobal(QPointF(1, 1)));

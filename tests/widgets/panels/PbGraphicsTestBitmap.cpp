@@ -30,12 +30,7 @@ void FillTile(TBitmap& bitmap) {
 }
 
 QImage Paint(int width, int height, const std::function<void(TCanvas&)>& draw) {
-    QImage image(width, height, QImage::Format_RGB32);
-    image.fill(ToQColor(kBackground));
-    TCanvas canvas(image);
-    draw(canvas);
-    canvas.Release();
-    return image;
+    return PaintOn(width, height, kBackground, draw);
 }
 
 TColor Through(TColor color) { return color == kHole ? kBackground : color; }

@@ -24,12 +24,7 @@ constexpr TColor kMarker = RGB(1, 2, 3);
 constexpr TColor Red(int red) { return RGB(static_cast<std::uint8_t>(red), 60, 90); }
 
 QImage Paint(int width, int height, const std::function<void(TCanvas&)>& draw) {
-    QImage image(width, height, QImage::Format_RGB32);
-    image.fill(ToQColor(kMarker));
-    TCanvas canvas(image);
-    draw(canvas);
-    canvas.Release();
-    return image;
+    return PaintOn(width, height, kMarker, draw);
 }
 
 QImage Gradient(TGradientDirection direction, int width, int height, TColor start, TColor stop) {

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
-#include <QEnterEvent>
 #include <QEvent>
 #include <QImage>
 #include <QMetaProperty>
@@ -15,6 +14,7 @@
 #include "platform/Text.h"
 #include "widgets/panels/PbFrameController.h"
 #include "widgets/panels/PbLabel.h"
+#include "widgets/panels/PbTestSupport.h"
 #include "widgets/panels/PbTestPicture.h"
 
 namespace qv8 {
@@ -214,16 +214,6 @@ TEST_F(PbLabelTest, CondensingTheCaptionEndsAutoSize) {
     label.resize(20, label.height());
     label.SetCaption(QStringLiteral("A longer caption still"));
     EXPECT_EQ(label.width(), 20);
-}
-
-void SendEnter(QWidget& widget) {
-    QEnterEvent enter(QPointF(1, 1), QPointF(1, 1), QPointF(1, 1));
-    QCoreApplication::sendEvent(&widget, &enter);
-}
-
-void SendLeave(QWidget& widget) {
-    QEvent leave(QEvent::Leave);
-    QCoreApplication::sendEvent(&widget, &leave);
 }
 
 TEST_F(PbLabelTest, FlyByColourShowsWhileTheMouseIsOver) {

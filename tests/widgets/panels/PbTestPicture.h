@@ -3,10 +3,12 @@
 #include <QImage>
 #include <QString>
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "platform/Canvas.h"
 #include "platform/Color.h"
 
 namespace qv8 {
@@ -40,6 +42,17 @@ private:
     QImage FImage;
     std::map<TColor, char> FLetters;
 };
+
+// A width x height picture filled with background, with what draw put on it
+// through a canvas.
+inline QImage PaintOn(int width, int height, TColor background, const std::function<void(TCanvas&)>& draw) {
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(ToQColor(background));
+    TCanvas canvas(image);
+    draw(canvas);
+    canvas.Release();
+    return image;
+}
 
 inline TColor PixelAt(const QImage& image, int x, int y) { return FromQColor(image.pixelColor(x, y)); }
 

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "PxTestPicture.h"
 #include "platform/Canvas.h"
 #include "platform/PublishedProperties.h"
 #include "platform/Text.h"
@@ -61,29 +62,15 @@ TEST(PxFont3D, AssignCopiesAllFiveValuesWithOneNotification) {
 }
 
 // A grey picture with a canvas in the fixed test font, drawing black text.
-class TextPicture {
+class TextPicture : public TCanvasPicture {
 public:
-    TextPicture() : FImage(80, 40, QImage::Format_RGB32), FCanvas(FImage) {
-        FImage.fill(ToQColor(clGray));
-        FCanvas.Font().SetName(QStringLiteral("DejaVu Sans"));
-        FCanvas.Font().SetHeight(-11);
-        FCanvas.Font().SetColor(clBlack);
-    }
-    TCanvas& Canvas() { return FCanvas; }
-    QImage Image() {
-        FCanvas.Release();
-        return FImage;
-    }
+    TextPicture() : TCanvasPicture(80, 40, clGray) {}
     // Draws text in one colour at rect moved by (offset, offset).
     void Text(const QString& text, TRect rect, int offset, unsigned format, TColor color) {
-        FCanvas.Font().SetColor(color);
+        Canvas().Font().SetColor(color);
         rect = rect.Offset(offset, offset);
-        DrawText(FCanvas, text, rect, format);
+        DrawText(Canvas(), text, rect, format);
     }
-
-private:
-    QImage FImage;
-    TCanvas FCanvas;
 };
 
 struct Pass {

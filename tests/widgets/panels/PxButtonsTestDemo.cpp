@@ -1,15 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QEnterEvent>
+#include <QFocusEvent>
 #include <QImage>
-#include <QKeyEvent>
-#include <QMouseEvent>
 
 #include <ostream>
 #include <string>
 #include <vector>
 
+#include "PbPanelTestWindow.h"
+#include "PbTestSupport.h"
 #include "PbTestPicture.h"
 #include "platform/PublishedProperties.h"
 #include "platform/Text.h"
@@ -17,37 +17,6 @@
 
 namespace qv8 {
 namespace {
-
-// ---- synthetic input ----
-
-void SendMouse(QWidget& widget, QEvent::Type type, QPoint point, Qt::MouseButton button = Qt::LeftButton) {
-    const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(button);
-    QMouseEvent event(type, QPointF(point), QPointF(widget.mapToGlobal(point)), button, held, Qt::NoModifier);
-    QApplication::sendEvent(&widget, &event);
-}
-
-void SendMove(QWidget& widget, QPoint point) {
-    QMouseEvent event(QEvent::MouseMove, QPointF(point), QPointF(widget.mapToGlobal(point)), Qt::NoButton,
-                      Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(&widget, &event);
-}
-
-void SendKey(QWidget& widget, QEvent::Type type, int key, bool autoRepeat = false) {
-    QKeyEvent event(type, key, Qt::NoModifier, QString(), autoRepeat);
-    QApplication::sendEvent(&widget, &event);
-}
-
-void SendEnter(QWidget& widget) {
-    QEnterEvent event(QPointF(1, 1), QPointF(1, 1), QPointF(1, 1));
-    QApplication::sendEvent(&widget, &event);
-}
-
-void SendLeave(QWidget& widget) {
-    QEvent event(QEvent::Leave);
-    QApplication::sendEvent(&widget, &event);
-}
-
-QImage Face(QWidget& widget) { return widget.grab().toImage().convertToFormat(QImage::Format_RGB32); }
 
 // ---- the state machine ----
 
@@ -254,7 +223,7 @@ protected:
 
     std::vector<std::string> Rows() {
         TLetterPicture picture(6, 5, clSilver);
-        picture.Image() = Face(Button);
+        picture.Image() = GrabImage(Button);
         picture.Name(clBlack, 'K');
         picture.Name(clWhite, 'W');
         picture.Name(clGray, 'S');
@@ -307,7 +276,7 @@ TEST_F(PxDemoButtonPaint, BackgroundTilesMoveOnePixelWhileDown) {
 
     auto rows = [this] {
         TLetterPicture picture(5, 3, clSilver);
-        picture.Image() = Face(Button);
+        picture.Image() = GrabImage(Button);
         picture.Name(clRed, 'R');
         picture.Name(clBlue, 'B');
         return picture.Rows();
@@ -340,9 +309,9 @@ protected:
 };
 
 TEST_F(PxDemoButtonCaption, MovesByOnePixelWhileDown) {
-    const QImage up = Face(Button);
+    const QImage up = GrabImage(Button);
     Apply(Button, TInput::Press);
-    const QImage down = Face(Button);
+    const QImage down = GrabImage(Button);
     ASSERT_TRUE(HasPixel(up, clBlack));
     for (int y = 0; y + 1 < up.height(); ++y)
         for (int x = 0; x + 1 < up.width(); ++x)
@@ -350,15 +319,15 @@ TEST_F(PxDemoButtonCaption, MovesByOnePixelWhileDown) {
 }
 
 TEST_F(PxDemoButtonCaption, UsesTheEnterFontUnderTheMouseAndTheDisabledColourWhenDisabled) {
-    EXPECT_TRUE(HasPixel(Face(Button), clBlack));
-    EXPECT_FALSE(HasPixel(Face(Button), clRed));
+    EXPECT_TRUE(HasPixel(GrabImage(Button), clBlack));
+    EXPECT_FALSE(HasPixel(GrabImage(Button), clRed));
     SendEnter(Button);
-    EXPECT_TRUE(HasPixel(Face(Button), clRed));
-    EXPECT_FALSE(HasPixel(Face(Button), clBlack));
+    EXPECT_TRUE(HasPixel(GrabImage(Button), clRed));
+    EXPECT_FALSE(HasPixel(GrabImage(Button), clBlack));
 
     Button.SetDisabledTextColor(clGreen);
     Button.setEnabled(false);
-    const QImage disabled = Face(Button);
+    const QImage disabled = GrabImage(Button);
     EXPECT_TRUE(HasPixel(disabled, clGreen));
     EXPECT_FALSE(HasPixel(disabled, clRed));  // no enter font while disabled
 }
@@ -367,7 +336,7 @@ TEST_F(PxDemoButtonCaption, RaisedCaptionDrawsItsHighlightAndShadowCopies) {
     Button.Font3D()->SetStyle(TPxFont3DStyle::f3dRaised);
     Button.Font3D()->SetShadowColor(clNavy);
     Button.Font3D()->SetHighlightColor(clYellow);
-    const QImage face = Face(Button);
+    const QImage face = GrabImage(Button);
     EXPECT_TRUE(HasPixel(face, clNavy));
     EXPECT_TRUE(HasPixel(face, clYellow));
     EXPECT_TRUE(HasPixel(face, clBlack));

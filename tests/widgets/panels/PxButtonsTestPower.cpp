@@ -2,14 +2,15 @@
 
 #include <QApplication>
 #include <QEnterEvent>
+#include <QFocusEvent>
 #include <QImage>
-#include <QKeyEvent>
-#include <QMouseEvent>
 
 #include <ostream>
 #include <string>
 #include <vector>
 
+#include "PbPanelTestWindow.h"
+#include "PbTestSupport.h"
 #include "PbTestPicture.h"
 #include "platform/PublishedProperties.h"
 #include "platform/Text.h"
@@ -18,27 +19,6 @@
 
 namespace qv8 {
 namespace {
-
-// ---- synthetic input ----
-
-void SendMouse(QWidget& widget, QEvent::Type type, QPoint point, Qt::MouseButton button = Qt::LeftButton) {
-    const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(button);
-    QMouseEvent event(type, QPointF(point), QPointF(widget.mapToGlobal(point)), button, held, Qt::NoModifier);
-    QApplication::sendEvent(&widget, &event);
-}
-
-void SendMove(QWidget& widget, QPoint point) {
-    QMouseEvent event(QEvent::MouseMove, QPointF(point), QPointF(widget.mapToGlobal(point)), Qt::NoButton,
-                      Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(&widget, &event);
-}
-
-void SendKey(QWidget& widget, QEvent::Type type, int key, bool autoRepeat = false) {
-    QKeyEvent event(type, key, Qt::NoModifier, QString(), autoRepeat);
-    QApplication::sendEvent(&widget, &event);
-}
-
-QImage Face(QWidget& widget) { return widget.grab().toImage().convertToFormat(QImage::Format_RGB32); }
 
 // A power button that counts its paints.
 class TProbePowerButton : public TPxPowerButton {
@@ -77,11 +57,7 @@ void Apply(QWidget& widget, TInput input) {
         case TInput::PressRight: SendMouse(widget, QEvent::MouseButtonPress, inside, Qt::RightButton); break;
         case TInput::Release: SendMouse(widget, QEvent::MouseButtonRelease, inside); break;
         case TInput::ReleaseRight: SendMouse(widget, QEvent::MouseButtonRelease, inside, Qt::RightButton); break;
-        case TInput::Leave: {
-            QEvent event(QEvent::Leave);
-            QApplication::sendEvent(&widget, &event);
-            break;
-        }
+        case TInput::Leave: SendLeave(widget); break;
         case TInput::Enter: {
             const QPointF point(inside);
             QEnterEvent event(point, point, point);
@@ -409,7 +385,7 @@ protected:
 
     std::vector<std::string> Rows() {
         TLetterPicture picture(14, 12, clSilver);
-        picture.Image() = Face(Button);
+        picture.Image() = GrabImage(Button);
         picture.Name(clBlack, 'K');
         picture.Name(clWhite, 'W');
         picture.Name(clGray, 'S');

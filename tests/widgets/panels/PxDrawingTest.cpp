@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "PxTestPicture.h"
 #include "platform/Bitmap.h"
 #include "platform/Canvas.h"
 #include "platform/Text.h"
@@ -13,46 +14,8 @@
 namespace qv8 {
 namespace {
 
-// A picture filled with one colour, with a canvas on it.
-class Picture {
-public:
-    Picture(int width, int height, TColor fill) : FImage(width, height, QImage::Format_RGB32), FCanvas(FImage) {
-        FImage.fill(ToQColor(fill));
-        FCanvas.Font().SetName(QStringLiteral("DejaVu Sans"));
-        FCanvas.Font().SetHeight(-11);
-        FCanvas.Font().SetColor(clBlack);
-    }
-    TCanvas& Canvas() { return FCanvas; }
-    QImage Image() {
-        FCanvas.Release();
-        return FImage;
-    }
-    TColor Pixel(int x, int y) { return FromQColor(QColor::fromRgb(Image().pixel(x, y))); }
-
-    // The picture as rows of characters, each colour named by legend.
-    std::vector<std::string> Rows(const std::vector<std::pair<TColor, char>>& legend) {
-        std::vector<std::string> rows;
-        const QImage image = Image();
-        for (int y = 0; y < image.height(); ++y) {
-            std::string row;
-            for (int x = 0; x < image.width(); ++x) {
-                char name = '?';
-                for (const auto& [color, letter] : legend)
-                    if (Pixel(x, y) == color) name = letter;
-                row += name;
-            }
-            rows.push_back(row);
-        }
-        return rows;
-    }
-
-private:
-    QImage FImage;
-    TCanvas FCanvas;
-};
-
 TEST(PxDrawFrame3D, TwoRingsLeaveTheInnerRectangleAndGiveTheCornersToTheBottomColour) {
-    Picture picture(10, 10, clWhite);
+    TCanvasPicture picture(10, 10, clWhite);
     TRect rect = Rect(0, 0, 10, 10);
     DrawFrame3D(picture.Canvas(), rect, clRed, 2, clBlue);
     EXPECT_EQ(rect, Rect(2, 2, 8, 8));
@@ -65,16 +28,16 @@ TEST(PxDrawFrame3D, TwoRingsLeaveTheInnerRectangleAndGiveTheCornersToTheBottomCo
 
 TEST(PxDrawFrame3D, NoWidthDrawsNothingAndKeepsTheRectangle) {
     for (const int width : {0, -3}) {
-        Picture picture(6, 6, clWhite);
+        TCanvasPicture picture(6, 6, clWhite);
         TRect rect = Rect(1, 1, 5, 5);
         DrawFrame3D(picture.Canvas(), rect, clRed, width, clBlue);
         EXPECT_EQ(rect, Rect(1, 1, 5, 5));
-        EXPECT_EQ(picture.Image(), Picture(6, 6, clWhite).Image());
+        EXPECT_EQ(picture.Image(), TCanvasPicture(6, 6, clWhite).Image());
     }
 }
 
 TEST(PxDrawFrame3D, AFrameInsideAnOffsetRectangleStaysInsideIt) {
-    Picture picture(8, 6, clWhite);
+    TCanvasPicture picture(8, 6, clWhite);
     TRect rect = Rect(2, 1, 7, 5);
     DrawFrame3D(picture.Canvas(), rect, clRed, 1, clBlue);
     EXPECT_EQ(rect, Rect(3, 2, 6, 4));
@@ -89,7 +52,7 @@ TEST(PxTileBitmap, WholeTilesCoverTheRectangleAndReachPastItsFarEdges) {
     const TColor colors[2][3] = {{clRed, clLime, clBlue}, {clYellow, clAqua, clFuchsia}};
     for (int y = 0; y < 2; ++y)
         for (int x = 0; x < 3; ++x) tile.Canvas().SetPixel(x, y, colors[y][x]);
-    Picture picture(12, 9, clWhite);
+    TCanvasPicture picture(12, 9, clWhite);
     TileBitmap(picture.Canvas(), Rect(1, 1, 8, 6), tile);
     // Tiles start at x 1, 4, 7 and y 1, 3, 5: they cover columns 1..9 and
     // rows 1..6.
@@ -102,10 +65,10 @@ TEST(PxTileBitmap, WholeTilesCoverTheRectangleAndReachPastItsFarEdges) {
 }
 
 TEST(PxTileBitmap, AnEmptyBitmapDrawsNothingAndReturns) {
-    Picture picture(4, 4, clWhite);
+    TCanvasPicture picture(4, 4, clWhite);
     const TBitmap empty;
     TileBitmap(picture.Canvas(), Rect(0, 0, 4, 4), empty);
-    EXPECT_EQ(picture.Image(), Picture(4, 4, clWhite).Image());
+    EXPECT_EQ(picture.Image(), TCanvasPicture(4, 4, clWhite).Image());
 }
 
 TEST(PxDrawButtonText, EnabledCentresOneLineAndDisabledEngravesAtTheTopLeft) {
@@ -124,11 +87,11 @@ TEST(PxDrawButtonText, EnabledCentresOneLineAndDisabledEngravesAtTheTopLeft) {
         {false, {{1, 0, clBtnHighlight}, {0, 0, clBtnShadow}}},
     };
     for (const auto& c : cases) {
-        Picture drawn(100, 40, clGray);
+        TCanvasPicture drawn(100, 40, clGray);
         drawn.Canvas().Brush().SetStyle(TBrushStyle::bsSolid);  // must be cleared
         DrawButtonText(drawn.Canvas(), text, rect, c.enabled);
 
-        Picture expected(100, 40, clGray);
+        TCanvasPicture expected(100, 40, clGray);
         expected.Canvas().Brush().SetStyle(TBrushStyle::bsClear);
         for (const Pass& pass : c.passes) {
             expected.Canvas().Font().SetColor(pass.Color);
@@ -136,7 +99,7 @@ TEST(PxDrawButtonText, EnabledCentresOneLineAndDisabledEngravesAtTheTopLeft) {
             DrawText(expected.Canvas(), text, place, pass.Format);
         }
         EXPECT_EQ(drawn.Image(), expected.Image()) << c.enabled;
-        EXPECT_NE(drawn.Image(), Picture(100, 40, clGray).Image());
+        EXPECT_NE(drawn.Image(), TCanvasPicture(100, 40, clGray).Image());
     }
 }
 
@@ -157,7 +120,7 @@ protected:
         return CalcImageTextLayout(FPicture.Canvas(), client, image, spacing, margin, layout, text);
     }
 
-    Picture FPicture;
+    TCanvasPicture FPicture;
 };
 
 TEST_F(PxCalcImageTextLayout, WithoutTextTheImageIsCentredAndSpacingDropped) {

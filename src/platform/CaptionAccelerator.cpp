@@ -1,0 +1,43 @@
+#include "platform/CaptionAccelerator.h"
+
+#include <QKeySequence>
+#include <QShortcut>
+#include <QWidget>
+
+namespace qv8 {
+
+QChar CaptionAccelerator(const QString& caption) {
+    for (qsizetype i = 0; i + 1 < caption.size(); ++i) {
+        if (caption[i] != QLatin1Char('&')) continue;
+        if (caption[i + 1] != QLatin1Char('&')) return caption[i + 1];
+        ++i;  // "&&" shows one "&"
+    }
+    return {};
+}
+
+bool IsCaptionAccelerator(QChar character, const QString& caption) {
+    const QChar accelerator = CaptionAccelerator(caption);
+    return !accelerator.isNull() && accelerator.toUpper() == character.toUpper();
+}
+
+TCaptionAccelerator::TCaptionAccelerator(QWidget& control, std::function<bool(QChar)> dialogChar)
+    : FControl(control), FDialogChar(std::move(dialogChar)) {}
+
+void TCaptionAccelerator::SetCaption(const QString& caption) {
+    FCharacter = CaptionAccelerator(caption);
+    if (FCharacter.isNull()) {
+        delete FShortcut;
+        FShortcut = nullptr;
+        return;
+    }
+    if (FShortcut == nullptr) {
+        FShortcut = new QShortcut(&FControl);
+        const auto react = [this] { FDialogChar(FCharacter); };
+        QObject::connect(FShortcut, &QShortcut::activated, &FControl, react);
+        // Qt calls a letter that several visible controls share ambiguous.
+        QObject::connect(FShortcut, &QShortcut::activatedAmbiguously, &FControl, react);
+    }
+    FShortcut->setKey(QKeySequence::mnemonic(QStringLiteral("&") + FCharacter));
+}
+
+}  // namespace qv8
