@@ -120,8 +120,9 @@ void LinkCore::OnBytes(std::span<const std::uint8_t> bytes, std::stop_token stop
 
 void LinkCore::OnFailure(int code) {
     const std::size_t argIndex = code == LinkErrorCode::PortError ? 2 : 3;
-    Notify(code, PendingByte(argIndex));
+    // Closed before the owner hears of it: its handler finds the link ended.
     SetOpen(false);
+    Notify(code, PendingByte(argIndex));
 }
 
 void LinkCore::FrameComplete(const Bytes& frame, std::stop_token stop) {

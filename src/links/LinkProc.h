@@ -16,7 +16,6 @@ class LinkProc : public Lower {
 public:
     using Lower::Lower;
 
-
     // The send operation: written at once on an idle link, else queued;
     // noMerge 0 lets it replace the last queued frame of the same command.
     void Send(const Bytes& frame, std::uint8_t noMerge) { this->FCore.Send(frame, noMerge); }
