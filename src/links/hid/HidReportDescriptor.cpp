@@ -222,18 +222,24 @@ private:
         std::uint64_t& total = FReportBits[type][FGlobals.reportId];
         if (bits > kMaxReportBits || total + bits > kMaxReportBits)
             return Fail("report too long", HIDP_STATUS_INVALID_REPORT_LENGTH);
+        const auto offset = static_cast<std::uint32_t>(total);
         total += bits;
         FData->FReportPresent[type][FGlobals.reportId] = true;
         if ((item.value & kConstantFlag) != 0) return std::nullopt;  // padding carries no data
 
         const bool variable = (item.value & kVariableFlag) != 0;
-        HidCapsCommon common = CommonCaps(item);
+        HidCapsCommon common = CommonCaps(item, offset);
         if (variable && FGlobals.reportSize > 1) return AddValues(type, common);
         return AddButtons(type, common, variable);
     }
 
-    HidCapsCommon CommonCaps(const Item& item) const {
+    HidCapsCommon CommonCaps(const Item& item, std::uint32_t bitOffset) const {
         HidCapsCommon caps;
+        caps.BitOffset = bitOffset;
+        caps.BitSize = static_cast<std::uint16_t>(std::min<std::uint32_t>(FGlobals.reportSize, 0xFFFF));
+        caps.LogicalMin = FGlobals.logicalMin;
+        caps.LogicalMax = FGlobals.logicalMax;
+        caps.ArrayValueMin = FGlobals.logicalMin;
         caps.ReportID = FGlobals.reportId;
         caps.BitField = static_cast<std::uint16_t>(item.value & 0xFFFF);
         caps.IsAbsolute = (item.value & kRelativeFlag) == 0;
@@ -282,6 +288,10 @@ private:
             if (variable) {
                 const std::uint32_t fields = i + 1 < used ? 1 : FGlobals.reportCount - static_cast<std::uint32_t>(i);
                 caps.ReportCount = static_cast<std::uint16_t>(std::min<std::uint32_t>(fields, 0xFFFF));
+                caps.BitOffset += static_cast<std::uint32_t>(i) * FGlobals.reportSize;
+            } else {
+                // An array lists its usages in the order of the values that report them.
+                caps.ArrayValueMin = static_cast<std::int32_t>(std::int64_t{FGlobals.logicalMin} + static_cast<std::int64_t>(i));
             }
             slots.push_back({caps, 1});
         }
@@ -312,10 +322,7 @@ private:
             if (auto error = AssignIndices(type, slot.caps, slot.dataIndices)) return error;
             HidValueCaps caps;
             static_cast<HidCapsCommon&>(caps) = slot.caps;
-            caps.BitSize = static_cast<std::uint16_t>(std::min<std::uint32_t>(FGlobals.reportSize, 0xFFFF));
             caps.HasNull = (caps.BitField & kNullStateFlag) != 0;
-            caps.LogicalMin = FGlobals.logicalMin;
-            caps.LogicalMax = FGlobals.logicalMax;
             caps.PhysicalMin = FGlobals.physicalMin;
             caps.PhysicalMax = FGlobals.physicalMax;
             caps.Units = FGlobals.unit;

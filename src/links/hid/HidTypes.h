@@ -16,8 +16,14 @@ inline constexpr HidStatus HIDP_STATUS_INVALID_PREPARSED_DATA = 0xC0110001;
 inline constexpr HidStatus HIDP_STATUS_INVALID_REPORT_TYPE = 0xC0110002;
 inline constexpr HidStatus HIDP_STATUS_INVALID_REPORT_LENGTH = 0xC0110003;
 inline constexpr HidStatus HIDP_STATUS_USAGE_NOT_FOUND = 0xC0110004;
+inline constexpr HidStatus HIDP_STATUS_VALUE_OUT_OF_RANGE = 0xC0110005;
+inline constexpr HidStatus HIDP_STATUS_BAD_LOG_PHY_VALUES = 0xC0110006;
 inline constexpr HidStatus HIDP_STATUS_BUFFER_TOO_SMALL = 0xC0110007;
 inline constexpr HidStatus HIDP_STATUS_INCOMPATIBLE_REPORT_ID = 0xC011000A;
+inline constexpr HidStatus HIDP_STATUS_NOT_VALUE_ARRAY = 0xC011000B;
+inline constexpr HidStatus HIDP_STATUS_IS_VALUE_ARRAY = 0xC011000C;
+inline constexpr HidStatus HIDP_STATUS_DATA_INDEX_NOT_FOUND = 0xC011000D;
+inline constexpr HidStatus HIDP_STATUS_BUTTON_NOT_PRESSED = 0xC011000F;
 inline constexpr HidStatus HIDP_STATUS_REPORT_DOES_NOT_EXIST = 0xC0110010;
 inline constexpr HidStatus HIDP_STATUS_NOT_IMPLEMENTED = 0xC0110020;
 
@@ -84,19 +90,49 @@ struct HidCapsCommon {
     std::uint16_t DataIndexMin = 0;
     std::uint16_t DataIndexMax = 0;
     std::uint16_t ReportCount = 0;
+    // Where the fields sit: the first one starts BitOffset bits after the
+    // report id byte, and each is BitSize bits wide, packed little-endian.
+    std::uint32_t BitOffset = 0;
+    std::uint16_t BitSize = 0;
+    std::int32_t LogicalMin = 0;
+    std::int32_t LogicalMax = 0;
+    // Array fields only: the field value that reports UsageMin.
+    std::int32_t ArrayValueMin = 0;
+
+    bool IsArray() const { return (BitField & 0x02) == 0; }
 };
 
 struct HidButtonCaps : HidCapsCommon {};
 
 struct HidValueCaps : HidCapsCommon {
-    std::uint16_t BitSize = 0;
     bool HasNull = false;
-    std::int32_t LogicalMin = 0;
-    std::int32_t LogicalMax = 0;
     std::int32_t PhysicalMin = 0;
     std::int32_t PhysicalMax = 0;
     std::uint32_t Units = 0;
     std::uint32_t UnitsExp = 0;
+};
+
+// One entry of a data list: a button that is on, or a value.
+struct HidData {
+    std::uint16_t DataIndex = 0;
+    std::uint16_t Reserved = 0;
+    std::uint32_t RawValue = 0;  // for buttons: non-zero when on
+    bool On() const { return RawValue != 0; }
+    bool operator==(const HidData&) const = default;
+};
+
+struct HidUsageAndPage {
+    std::uint16_t Usage = 0;
+    std::uint16_t UsagePage = 0;
+    bool operator==(const HidUsageAndPage&) const = default;
+};
+
+// The device's configuration record; Linux has none, so it stays zeroed.
+struct HidConfiguration {
+    std::uint64_t cookie = 0;
+    std::uint32_t size = 0;
+    std::uint32_t RingBufferSize = 0;
+    bool operator==(const HidConfiguration&) const = default;
 };
 
 }  // namespace qv8

@@ -199,19 +199,79 @@ bool THidDevice::OpenFileEx(THidOpenExMode mode) {
 void THidDevice::CloseFile() {
     std::lock_guard lock(FHandleMutex);
     FHidFileHandle.reset();
+    FNumInputBuffers = 0;
 }
 
 void THidDevice::CloseFileEx(THidOpenExMode mode) {
+    // Closing a handle ends the transfer pending on it.
+    if (HidOverlappedTransfer* transfer = Transfer(mode)) transfer->Cancel();
     std::lock_guard lock(FHandleMutex);
-    (mode == THidOpenExMode::omhRead ? FHidOverlappedRead : FHidOverlappedWrite).reset();
+    if (mode == THidOpenExMode::omhRead) {
+        FHidOverlappedRead.reset();
+        FNumOverlappedBuffers = 0;
+    } else {
+        FHidOverlappedWrite.reset();
+    }
 }
 
 void THidDevice::CloseAllHandles() {
-    std::lock_guard lock(FHandleMutex);
-    FHidFileHandle.reset();
-    FHidOverlappedRead.reset();
-    FHidOverlappedWrite.reset();
+    CloseFile();
+    CloseFileEx(THidOpenExMode::omhRead);
+    CloseFileEx(THidOpenExMode::omhWrite);
 }
+
+HidOverlappedTransfer* THidDevice::Transfer(THidOpenExMode mode) {
+    return (mode == THidOpenExMode::omhRead ? FOvlRead : FOvlWrite).get();
+}
+
+std::shared_ptr<HidDeviceHandle> THidDevice::OverlappedHandle(THidOpenExMode mode) {
+    if (!OpenFileEx(mode)) return nullptr;
+    std::lock_guard lock(FHandleMutex);
+    return mode == THidOpenExMode::omhRead ? FHidOverlappedRead : FHidOverlappedWrite;
+}
+
+bool THidDevice::ReadFileEx(std::uint8_t* report, std::size_t toRead, THidCompletionRoutine callBack) {
+    const std::shared_ptr<HidDeviceHandle> handle = OverlappedHandle(THidOpenExMode::omhRead);
+    if (!handle) return false;
+    if (!FOvlRead) FOvlRead = std::make_unique<HidOverlappedTransfer>(FMyController->FGui);
+    return FOvlRead->StartRead(handle, {report, toRead}, std::move(callBack));
+}
+
+bool THidDevice::WriteFileEx(const std::uint8_t* report, std::size_t toWrite, THidCompletionRoutine callBack) {
+    const std::shared_ptr<HidDeviceHandle> handle = OverlappedHandle(THidOpenExMode::omhWrite);
+    if (!handle) return false;
+    if (!FOvlWrite) FOvlWrite = std::make_unique<HidOverlappedTransfer>(FMyController->FGui);
+    return FOvlWrite->StartWrite(handle, {report, toWrite}, std::move(callBack));
+}
+
+std::uint32_t THidDevice::HidOverlappedReadResult() {
+    std::lock_guard lock(FHandleMutex);
+    return FHidOverlappedRead && FOvlRead ? FOvlRead->LastResult() : 0;
+}
+
+std::uint32_t THidDevice::HidOverlappedWriteResult() {
+    std::lock_guard lock(FHandleMutex);
+    return FHidOverlappedWrite && FOvlWrite ? FOvlWrite->LastResult() : 0;
+}
+
+bool THidDevice::CancelIO(THidOpenExMode mode) {
+    {
+        std::lock_guard lock(FHandleMutex);
+        if (!(mode == THidOpenExMode::omhRead ? FHidOverlappedRead : FHidOverlappedWrite)) return false;
+    }
+    if (HidOverlappedTransfer* transfer = Transfer(mode)) transfer->Cancel();
+    return true;
+}
+
+void THidDevice::SetNumInputBuffers(int value) {
+    if (value != FNumInputBuffers && OpenFile()) FNumInputBuffers = value;
+}
+
+void THidDevice::SetNumOverlappedBuffers(int value) {
+    if (value != FNumOverlappedBuffers && OpenFileEx(THidOpenExMode::omhRead)) FNumOverlappedBuffers = value;
+}
+
+bool THidDevice::SetConfiguration(const HidConfiguration&) { return false; }
 
 bool THidDevice::WriteFile(const std::uint8_t* report, std::size_t toWrite, std::size_t& bytesWritten) {
     bytesWritten = 0;
@@ -496,26 +556,110 @@ HidStatus THidDevice::GetSpecificValueCaps(std::vector<HidValueCaps>& valueCaps)
                      &HidPreparsedData::SpecificValueCaps, FUsagePageParam, FLinkCollectionParam, FUsageParam);
 }
 
-HidStatus THidDevice::NotImplementedUnlessInaccessible() const {
-    return IsAccessible() ? HIDP_STATUS_NOT_IMPLEMENTED : HIDP_STATUS_NULL;
+template <typename Op>
+HidStatus THidDevice::WithFields(Op op) {
+    if (!IsAccessible()) return HIDP_STATUS_NULL;
+    const std::shared_ptr<const HidPreparsedData> data = GetPreparsedData();
+    if (!data) return HIDP_STATUS_INVALID_PREPARSED_DATA;
+    return op(HidReportFields(*data), Query());
 }
 
-HidStatus THidDevice::GetData(std::span<std::uint8_t>) { return NotImplementedUnlessInaccessible(); }
-HidStatus THidDevice::SetData(std::span<std::uint8_t>) { return NotImplementedUnlessInaccessible(); }
-HidStatus THidDevice::GetUsages(std::span<std::uint8_t>) { return NotImplementedUnlessInaccessible(); }
-HidStatus THidDevice::SetUsages(std::span<std::uint8_t>) { return NotImplementedUnlessInaccessible(); }
-HidStatus THidDevice::UnsetUsages(std::span<std::uint8_t>) { return NotImplementedUnlessInaccessible(); }
-HidStatus THidDevice::GetButtons(std::span<std::uint8_t>) { return NotImplementedUnlessInaccessible(); }
-HidStatus THidDevice::SetButtons(std::span<std::uint8_t>) { return NotImplementedUnlessInaccessible(); }
-HidStatus THidDevice::UnsetButtons(std::span<std::uint8_t>) { return NotImplementedUnlessInaccessible(); }
-HidStatus THidDevice::GetUsagesEx(std::span<std::uint8_t>) { return NotImplementedUnlessInaccessible(); }
-HidStatus THidDevice::GetButtonsEx(std::span<std::uint8_t>) { return NotImplementedUnlessInaccessible(); }
-HidStatus THidDevice::GetUsageValue(std::span<std::uint8_t>) { return NotImplementedUnlessInaccessible(); }
-HidStatus THidDevice::GetScaledUsageValue(std::span<std::uint8_t>) { return NotImplementedUnlessInaccessible(); }
-HidStatus THidDevice::SetUsageValue(std::span<std::uint8_t>) { return NotImplementedUnlessInaccessible(); }
-HidStatus THidDevice::SetScaledUsageValue(std::span<std::uint8_t>) { return NotImplementedUnlessInaccessible(); }
-HidStatus THidDevice::GetUsageValueArray(std::span<std::uint8_t>) { return NotImplementedUnlessInaccessible(); }
-HidStatus THidDevice::SetUsageValueArray(std::span<std::uint8_t>) { return NotImplementedUnlessInaccessible(); }
+HidStatus THidDevice::GetData(std::span<HidData> dataList, std::uint32_t& dataLength, std::span<std::uint8_t> report) {
+    return WithFields([&](const HidReportFields& fields, const HidFieldQuery& query) {
+        return fields.GetData(query.reportType, dataList, dataLength, report);
+    });
+}
+
+HidStatus THidDevice::SetData(std::span<HidData> dataList, std::uint32_t& dataLength, std::span<std::uint8_t> report) {
+    return WithFields([&](const HidReportFields& fields, const HidFieldQuery& query) {
+        return fields.SetData(query.reportType, dataList, dataLength, report);
+    });
+}
+
+HidStatus THidDevice::GetUsages(std::span<std::uint16_t> usageList, std::uint32_t& usageLength,
+                                std::span<std::uint8_t> report) {
+    return WithFields([&](const HidReportFields& fields, const HidFieldQuery& query) {
+        return fields.GetUsages(query, usageList, usageLength, report);
+    });
+}
+
+HidStatus THidDevice::SetUsages(std::span<std::uint16_t> usageList, std::uint32_t& usageLength,
+                                std::span<std::uint8_t> report) {
+    return WithFields([&](const HidReportFields& fields, const HidFieldQuery& query) {
+        return fields.SetUsages(query, usageList, usageLength, report);
+    });
+}
+
+HidStatus THidDevice::UnsetUsages(std::span<std::uint16_t> usageList, std::uint32_t& usageLength,
+                                  std::span<std::uint8_t> report) {
+    return WithFields([&](const HidReportFields& fields, const HidFieldQuery& query) {
+        return fields.UnsetUsages(query, usageList, usageLength, report);
+    });
+}
+
+HidStatus THidDevice::GetButtons(std::span<std::uint16_t> usageList, std::uint32_t& usageLength,
+                                 std::span<std::uint8_t> report) {
+    return GetUsages(usageList, usageLength, report);
+}
+
+HidStatus THidDevice::SetButtons(std::span<std::uint16_t> usageList, std::uint32_t& usageLength,
+                                 std::span<std::uint8_t> report) {
+    return SetUsages(usageList, usageLength, report);
+}
+
+HidStatus THidDevice::UnsetButtons(std::span<std::uint16_t> usageList, std::uint32_t& usageLength,
+                                   std::span<std::uint8_t> report) {
+    return UnsetUsages(usageList, usageLength, report);
+}
+
+HidStatus THidDevice::GetUsagesEx(std::span<HidUsageAndPage> usageList, std::uint32_t& usageLength,
+                                  std::span<std::uint8_t> report) {
+    return WithFields([&](const HidReportFields& fields, HidFieldQuery query) {
+        query.usagePage = 0;  // every page
+        return fields.GetUsagesEx(query, usageList, usageLength, report);
+    });
+}
+
+HidStatus THidDevice::GetButtonsEx(std::span<HidUsageAndPage> usageList, std::uint32_t& usageLength,
+                                   std::span<std::uint8_t> report) {
+    return GetUsagesEx(usageList, usageLength, report);
+}
+
+HidStatus THidDevice::GetUsageValue(std::uint32_t& usageValue, std::span<std::uint8_t> report) {
+    return WithFields([&](const HidReportFields& fields, const HidFieldQuery& query) {
+        return fields.GetUsageValue(query, usageValue, report);
+    });
+}
+
+HidStatus THidDevice::GetScaledUsageValue(std::int32_t& usageValue, std::span<std::uint8_t> report) {
+    return WithFields([&](const HidReportFields& fields, const HidFieldQuery& query) {
+        return fields.GetScaledUsageValue(query, usageValue, report);
+    });
+}
+
+HidStatus THidDevice::SetUsageValue(std::uint32_t usageValue, std::span<std::uint8_t> report) {
+    return WithFields([&](const HidReportFields& fields, const HidFieldQuery& query) {
+        return fields.SetUsageValue(query, usageValue, report);
+    });
+}
+
+HidStatus THidDevice::SetScaledUsageValue(std::int32_t usageValue, std::span<std::uint8_t> report) {
+    return WithFields([&](const HidReportFields& fields, const HidFieldQuery& query) {
+        return fields.SetScaledUsageValue(query, usageValue, report);
+    });
+}
+
+HidStatus THidDevice::GetUsageValueArray(std::span<std::uint8_t> usageValue, std::span<std::uint8_t> report) {
+    return WithFields([&](const HidReportFields& fields, const HidFieldQuery& query) {
+        return fields.GetUsageValueArray(query, usageValue, report);
+    });
+}
+
+HidStatus THidDevice::SetUsageValueArray(std::span<const std::uint8_t> usageValue, std::span<std::uint8_t> report) {
+    return WithFields([&](const HidReportFields& fields, const HidFieldQuery& query) {
+        return fields.SetUsageValueArray(query, usageValue, report);
+    });
+}
 
 HidStatus THidDevice::GetExtendedAttributes(HidReportType, std::uint16_t) { return HIDP_STATUS_NOT_IMPLEMENTED; }
 

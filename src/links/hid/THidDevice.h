@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "links/hid/HidBackend.h"
+#include "links/hid/HidOverlappedTransfer.h"
+#include "links/hid/HidReportFields.h"
 #include "links/hid/HidReportDescriptor.h"
 #include "links/hid/HidTypes.h"
 #include "links/hid/THidPnPInfo.h"
@@ -114,6 +116,19 @@ public:
     bool WriteFile(const std::uint8_t* report, std::size_t toWrite, std::size_t& bytesWritten);
     bool ReadFile(std::uint8_t* report, std::size_t toRead, std::size_t& bytesRead,
                   std::chrono::milliseconds timeout = std::chrono::milliseconds(-1));
+    // Overlapped transfers on the overlapped handles: the transfer runs on a
+    // worker and callBack runs on the GUI thread when it ends. The report must
+    // live until then or until CancelIO. False when the handle cannot be
+    // opened or a transfer of that direction is still pending.
+    bool ReadFileEx(std::uint8_t* report, std::size_t toRead, THidCompletionRoutine callBack);
+    bool WriteFileEx(const std::uint8_t* report, std::size_t toWrite, THidCompletionRoutine callBack);
+    // The byte count of the last finished overlapped transfer; 0 while one is
+    // pending, after a failure or with the handle closed.
+    std::uint32_t HidOverlappedReadResult();
+    std::uint32_t HidOverlappedWriteResult();
+    // Stops the pending transfer on that handle; its callback is not called.
+    // False when the handle is closed.
+    bool CancelIO(THidOpenExMode mode);
     bool CheckOut();
     void StartThread();
     void StopThread();
@@ -131,6 +146,17 @@ public:
     std::u16string GetDeviceStringUnicode(std::uint8_t idx);
     std::string GetDeviceStringAnsi(std::uint8_t idx);
     HidLinkCollectionNode GetLinkCollectionNode(std::uint16_t idx);
+
+    // hidraw keeps its own input queue and has no buffer-count setting: the
+    // counts are only kept, applied when the handle is open, and reported.
+    int NumInputBuffers() const { return FNumInputBuffers; }
+    void SetNumInputBuffers(int value);
+    int NumOverlappedBuffers() const { return FNumOverlappedBuffers; }
+    void SetNumOverlappedBuffers(int value);
+    // Linux has no device configuration record: reading gives a zeroed one,
+    // writing changes nothing and answers false.
+    HidConfiguration Configuration() const { return {}; }
+    bool SetConfiguration(const HidConfiguration& configuration);
 
     // Pass-through calls on the read-write handle.
     bool FlushQueue();
@@ -159,24 +185,28 @@ public:
     HidStatus GetSpecificButtonCaps(std::vector<HidButtonCaps>& buttonCaps);
     HidStatus GetValueCaps(std::vector<HidValueCaps>& valueCaps);
     HidStatus GetSpecificValueCaps(std::vector<HidValueCaps>& valueCaps);
-    // Field extraction from report bytes is not provided: these answer
-    // HIDP_STATUS_NOT_IMPLEMENTED (HIDP_STATUS_NULL when not accessible).
-    HidStatus GetData(std::span<std::uint8_t> report);
-    HidStatus SetData(std::span<std::uint8_t> report);
-    HidStatus GetUsages(std::span<std::uint8_t> report);
-    HidStatus SetUsages(std::span<std::uint8_t> report);
-    HidStatus UnsetUsages(std::span<std::uint8_t> report);
-    HidStatus GetButtons(std::span<std::uint8_t> report);
-    HidStatus SetButtons(std::span<std::uint8_t> report);
-    HidStatus UnsetButtons(std::span<std::uint8_t> report);
-    HidStatus GetUsagesEx(std::span<std::uint8_t> report);
-    HidStatus GetButtonsEx(std::span<std::uint8_t> report);
-    HidStatus GetUsageValue(std::span<std::uint8_t> report);
-    HidStatus GetScaledUsageValue(std::span<std::uint8_t> report);
-    HidStatus SetUsageValue(std::span<std::uint8_t> report);
-    HidStatus SetScaledUsageValue(std::span<std::uint8_t> report);
-    HidStatus GetUsageValueArray(std::span<std::uint8_t> report);
-    HidStatus SetUsageValueArray(std::span<std::uint8_t> report);
+    // Reading and writing report fields, computed from the parsed descriptor.
+    // Lists take their usable length in and give the produced one back.
+    HidStatus GetData(std::span<HidData> dataList, std::uint32_t& dataLength, std::span<std::uint8_t> report);
+    HidStatus SetData(std::span<HidData> dataList, std::uint32_t& dataLength, std::span<std::uint8_t> report);
+    HidStatus GetUsages(std::span<std::uint16_t> usageList, std::uint32_t& usageLength, std::span<std::uint8_t> report);
+    HidStatus SetUsages(std::span<std::uint16_t> usageList, std::uint32_t& usageLength, std::span<std::uint8_t> report);
+    HidStatus UnsetUsages(std::span<std::uint16_t> usageList, std::uint32_t& usageLength,
+                          std::span<std::uint8_t> report);
+    HidStatus GetButtons(std::span<std::uint16_t> usageList, std::uint32_t& usageLength, std::span<std::uint8_t> report);
+    HidStatus SetButtons(std::span<std::uint16_t> usageList, std::uint32_t& usageLength, std::span<std::uint8_t> report);
+    HidStatus UnsetButtons(std::span<std::uint16_t> usageList, std::uint32_t& usageLength,
+                           std::span<std::uint8_t> report);
+    HidStatus GetUsagesEx(std::span<HidUsageAndPage> usageList, std::uint32_t& usageLength,
+                          std::span<std::uint8_t> report);
+    HidStatus GetButtonsEx(std::span<HidUsageAndPage> usageList, std::uint32_t& usageLength,
+                           std::span<std::uint8_t> report);
+    HidStatus GetUsageValue(std::uint32_t& usageValue, std::span<std::uint8_t> report);
+    HidStatus GetScaledUsageValue(std::int32_t& usageValue, std::span<std::uint8_t> report);
+    HidStatus SetUsageValue(std::uint32_t usageValue, std::span<std::uint8_t> report);
+    HidStatus SetScaledUsageValue(std::int32_t usageValue, std::span<std::uint8_t> report);
+    HidStatus GetUsageValueArray(std::span<std::uint8_t> usageValue, std::span<std::uint8_t> report);
+    HidStatus SetUsageValueArray(std::span<const std::uint8_t> usageValue, std::span<std::uint8_t> report);
     // These two use the preparsed data as already fetched.
     HidStatus GetExtendedAttributes(HidReportType reportType, std::uint16_t dataIndex);
     HidStatus InitializeReportForID(HidReportType reportType, std::uint8_t reportId, std::span<std::uint8_t> report);
@@ -196,7 +226,13 @@ private:
     void DoDataError(THidDeviceReadThread& thread);
     void DeviceVanished();
     void UpdateLimits();
-    HidStatus NotImplementedUnlessInaccessible() const;
+    // Runs op on the report fields with the device's parameters; HIDP_STATUS_NULL
+    // when the device is not accessible.
+    template <typename Op>
+    HidStatus WithFields(Op op);
+    HidFieldQuery Query() const { return {FReportTypeParam, FUsagePageParam, FLinkCollectionParam, FUsageParam}; }
+    HidOverlappedTransfer* Transfer(THidOpenExMode mode);
+    std::shared_ptr<HidDeviceHandle> OverlappedHandle(THidOpenExMode mode);
     std::shared_ptr<HidDeviceHandle> FileHandle();
     std::optional<std::u16string> LanguageIds();
 
@@ -221,6 +257,11 @@ private:
     std::vector<std::string> FLanguageStrings;
     std::atomic<int> FThreadSleepTime{kDefaultThreadSleepTime};
     std::vector<HidLinkCollectionNode> FLinkCollection;
+    int FNumInputBuffers = 0;
+    int FNumOverlappedBuffers = 0;
+    // Made on the first overlapped transfer; GUI thread only.
+    std::unique_ptr<HidOverlappedTransfer> FOvlRead;
+    std::unique_ptr<HidOverlappedTransfer> FOvlWrite;
     std::uint32_t FMaxDataListLength = 0;
     std::uint32_t FMaxUsageListLength = 0;
     std::uint32_t FMaxButtonListLength = 0;

@@ -5,6 +5,8 @@
 #include "links/GuiThread.h"
 #include "links/hid/HidErrors.h"
 
+#include <sys/utsname.h>
+
 namespace qv8 {
 
 THidDeviceController::BusyScope::BusyScope(THidDeviceController& owner) : FOwner(owner) { ++FOwner.FBusy; }
@@ -365,6 +367,12 @@ void THidDeviceController::SetOnDeviceUnplug(THidPlugEvent handler) {
     for (const auto& device : FList)
         if (device->FUnplugFromController) device->FUnplug = handler;
     FDevUnplugEvent = std::move(handler);
+}
+
+std::string THidDeviceController::HidVersion() {
+    utsname name{};
+    if (uname(&name) != 0) return {};
+    return name.release;
 }
 
 }  // namespace qv8

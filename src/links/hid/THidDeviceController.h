@@ -54,6 +54,9 @@ public:
     int NumUnpluggedDevices() const { return FNumUnpluggedDevices; }
     int DeviceCount() const { return static_cast<int>(FList.size()); }
     std::string Version() const { return kVersion; }
+    // The version of the system's HID support: the running kernel's release
+    // text, since hidraw is part of the kernel; empty when it cannot be read.
+    static std::string HidVersion();
     int DevThreadSleepTime() const { return FDevThreadSleepTime; }
     void SetDevThreadSleepTime(int value);
 

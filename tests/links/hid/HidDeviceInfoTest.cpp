@@ -93,8 +93,13 @@ TEST_F(HidDeviceInfoTest, CapsAndReportParserOperations) {
     std::vector<HidValueCaps> values;
     EXPECT_EQ(OnGui([&] { return device->GetValueCaps(values); }), HIDP_STATUS_USAGE_NOT_FOUND);
 
-    std::vector<std::uint8_t> report(2);
-    EXPECT_EQ(OnGui([&] { return device->GetData(report); }), HIDP_STATUS_NOT_IMPLEMENTED);
+    std::vector<std::uint8_t> report = {0, 0x05};  // LEDs 1 and 3 on
+    std::vector<HidData> data(5);
+    std::uint32_t dataLength = 5;
+    EXPECT_EQ(OnGui([&] { return device->GetData(data, dataLength, report); }), HIDP_STATUS_SUCCESS);
+    ASSERT_EQ(dataLength, 2u);
+    EXPECT_EQ(data[0], (HidData{0, 0, 1}));
+    EXPECT_EQ(data[1], (HidData{2, 0, 1}));
     EXPECT_EQ(OnGui([&] { return device->GetExtendedAttributes(HidP_Input, 0); }), HIDP_STATUS_NOT_IMPLEMENTED);
     EXPECT_EQ(OnGui([&] { return device->InitializeReportForID(HidP_Output, 0, report); }), HIDP_STATUS_SUCCESS);
 
