@@ -7,7 +7,7 @@
 #include <cstring>
 #include <optional>
 
-#include "platform/SpecialFolders.h"
+#include "platform/UserFolders.h"
 
 namespace qv8 {
 namespace {

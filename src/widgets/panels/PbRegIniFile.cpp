@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <array>
 
-#include "platform/SpecialFolders.h"
+#include "platform/UserFolders.h"
 #include "platform/SystemServices.h"
 
 namespace qv8 {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "PlatformServicesTestSupport.h"
-#include "platform/SpecialFolders.h"
+#include "platform/UserFolders.h"
 
 namespace qv8 {
 namespace {
