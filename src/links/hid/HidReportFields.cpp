@@ -209,27 +209,24 @@ HidStatus HidReportFields::SetButton(const HidFieldQuery& query, std::uint16_t u
 
 HidStatus HidReportFields::SetUsages(const HidFieldQuery& query, std::span<std::uint16_t> usageList,
                                      std::uint32_t& usageLength, std::span<std::uint8_t> report) const {
+    return ChangeUsages(query, usageList, usageLength, report, true);
+}
+
+HidStatus HidReportFields::UnsetUsages(const HidFieldQuery& query, std::span<std::uint16_t> usageList,
+                                       std::uint32_t& usageLength, std::span<std::uint8_t> report) const {
+    return ChangeUsages(query, usageList, usageLength, report, false);
+}
+
+// Presses or releases every listed button; on a failure usageLength tells how
+// many entries were done.
+HidStatus HidReportFields::ChangeUsages(const HidFieldQuery& query, std::span<std::uint16_t> usageList,
+                                        std::uint32_t& usageLength, std::span<std::uint8_t> report, bool on) const {
     if (const HidStatus status = CheckReport(query.reportType, report.size()); status != HIDP_STATUS_SUCCESS)
         return status;
     const std::uint32_t length = Usable(usageList.size(), usageLength);
     for (std::uint32_t i = 0; i < length; ++i) {
         if (usageList[i] == 0) continue;  // an empty entry
-        if (const HidStatus status = SetButton(query, usageList[i], true, report); status != HIDP_STATUS_SUCCESS) {
-            usageLength = i;
-            return status;
-        }
-    }
-    return HIDP_STATUS_SUCCESS;
-}
-
-HidStatus HidReportFields::UnsetUsages(const HidFieldQuery& query, std::span<std::uint16_t> usageList,
-                                       std::uint32_t& usageLength, std::span<std::uint8_t> report) const {
-    if (const HidStatus status = CheckReport(query.reportType, report.size()); status != HIDP_STATUS_SUCCESS)
-        return status;
-    const std::uint32_t length = Usable(usageList.size(), usageLength);
-    for (std::uint32_t i = 0; i < length; ++i) {
-        if (usageList[i] == 0) continue;
-        if (const HidStatus status = SetButton(query, usageList[i], false, report); status != HIDP_STATUS_SUCCESS) {
+        if (const HidStatus status = SetButton(query, usageList[i], on, report); status != HIDP_STATUS_SUCCESS) {
             usageLength = i;
             return status;
         }

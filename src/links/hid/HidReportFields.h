@@ -61,6 +61,8 @@ public:
                                  std::span<std::uint8_t> report) const;
 
 private:
+    HidStatus ChangeUsages(const HidFieldQuery& query, std::span<std::uint16_t> usageList, std::uint32_t& usageLength,
+                           std::span<std::uint8_t> report, bool on) const;
     HidStatus CheckReport(std::uint32_t reportType, std::size_t reportLength) const;
     HidStatus FindValue(const HidFieldQuery& query, std::uint8_t reportId, const HidValueCaps*& found) const;
     HidStatus FindScalar(const HidFieldQuery& query, std::span<const std::uint8_t> report, const HidValueCaps*& found,
