@@ -11,7 +11,7 @@ packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   qt6-base-dev libgl-dev
   zlib1g-dev libjpeg-dev libudev-dev
-  fonts-dejavu-core locales
+  fonts-dejavu-core fonts-liberation fonts-noto-cjk locales
 )
 
 sudo_cmd=()

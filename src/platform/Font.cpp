@@ -18,19 +18,35 @@ const QString kSansFamily = QStringLiteral("DejaVu Sans");
 const QString kSerifFamily = QStringLiteral("DejaVu Serif");
 const QString kMonoFamily = QStringLiteral("DejaVu Sans Mono");
 
+// Installed by the setup script: Liberation is metric-compatible with Arial,
+// Times New Roman and Courier New, and the nearest in width to Tahoma and the
+// classic sans faces; Noto Sans CJK draws the Chinese faces (a sans for Song
+// too, as the original's Song faces draw screen sizes from sans-like bitmaps).
+const QString kLiberationSans = QStringLiteral("Liberation Sans");
+const QString kLiberationSerif = QStringLiteral("Liberation Serif");
+const QString kLiberationMono = QStringLiteral("Liberation Mono");
+const QString kChineseFamily = QStringLiteral("Noto Sans CJK SC");
+
 struct FaceSubstitute {
-    const char* Face;
+    const char* Face;  // UTF-8
     const QString* Family;
 };
 
 // The desktop faces that stored layouts and the drawing code name.
-const std::array<FaceSubstitute, 17> kFaceSubstitutes = {{
-    {"MS Sans Serif", &kSansFamily},  {"Microsoft Sans Serif", &kSansFamily}, {"MS Shell Dlg", &kSansFamily},
-    {"MS Shell Dlg 2", &kSansFamily}, {"Tahoma", &kSansFamily},              {"Arial", &kSansFamily},
-    {"Verdana", &kSansFamily},        {"Segoe UI", &kSansFamily},            {"System", &kSansFamily},
-    {"Small Fonts", &kSansFamily},    {"Times New Roman", &kSerifFamily},    {"MS Serif", &kSerifFamily},
-    {"Courier New", &kMonoFamily},    {"Courier", &kMonoFamily},             {"Fixedsys", &kMonoFamily},
-    {"Terminal", &kMonoFamily},       {"Lucida Console", &kMonoFamily},
+const std::array<FaceSubstitute, 25> kFaceSubstitutes = {{
+    {"MS Sans Serif", &kLiberationSans},  {"Microsoft Sans Serif", &kLiberationSans},
+    {"MS Shell Dlg", &kLiberationSans},   {"MS Shell Dlg 2", &kLiberationSans},
+    {"Tahoma", &kLiberationSans},         {"Arial", &kLiberationSans},
+    {"Verdana", &kSansFamily},            {"Segoe UI", &kLiberationSans},
+    {"System", &kLiberationSans},         {"Small Fonts", &kLiberationSans},
+    {"Times New Roman", &kLiberationSerif}, {"MS Serif", &kLiberationSerif},
+    {"Courier New", &kLiberationMono},    {"Courier", &kLiberationMono},
+    {"Fixedsys", &kMonoFamily},           {"Terminal", &kMonoFamily},
+    {"Lucida Console", &kMonoFamily},
+    {"宋体", &kChineseFamily},            {"SimSun", &kChineseFamily},
+    {"新宋体", &kChineseFamily},          {"NSimSun", &kChineseFamily},
+    {"黑体", &kChineseFamily},            {"SimHei", &kChineseFamily},
+    {"微软雅黑", &kChineseFamily},        {"Microsoft YaHei", &kChineseFamily},
 }};
 
 // The classic bitmap faces: their text metrics carry no TrueType bit, so
@@ -76,7 +92,7 @@ QString ResolveFontFamily(const QString& faceName) {
     QString family = kSansFamily;
     bool substituted = false;
     for (const FaceSubstitute& substitute : kFaceSubstitutes) {
-        if (faceName.compare(QLatin1String(substitute.Face), Qt::CaseInsensitive) == 0) {
+        if (faceName.compare(QString::fromUtf8(substitute.Face), Qt::CaseInsensitive) == 0) {
             family = *substitute.Family;
             substituted = true;
             break;

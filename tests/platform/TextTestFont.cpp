@@ -29,15 +29,18 @@ TEST(FontTest, DesktopFacesMapToInstalledFamilies) {
         const char* face;
         const char* family;
     } cases[] = {
-        {"MS Sans Serif", "DejaVu Sans"},   {"tahoma", "DejaVu Sans"},
-        {"Arial", "DejaVu Sans"},           {"Verdana", "DejaVu Sans"},
-        {"Times New Roman", "DejaVu Serif"}, {"Courier New", "DejaVu Sans Mono"},
-        {"DejaVu Serif", "DejaVu Serif"},   {"No Such Family At All", "DejaVu Sans"},
+        {"MS Sans Serif", "Liberation Sans"},     {"tahoma", "Liberation Sans"},
+        {"Arial", "Liberation Sans"},             {"Verdana", "DejaVu Sans"},
+        {"Times New Roman", "Liberation Serif"},  {"Courier New", "Liberation Mono"},
+        {"宋体", "Noto Sans CJK SC"},             {"SimSun", "Noto Sans CJK SC"},
+        {"新宋体", "Noto Sans CJK SC"},           {"黑体", "Noto Sans CJK SC"},
+        {"微软雅黑", "Noto Sans CJK SC"},         {"Microsoft YaHei", "Noto Sans CJK SC"},
+        {"DejaVu Serif", "DejaVu Serif"},         {"No Such Family At All", "DejaVu Sans"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(ResolveFontFamily(QString::fromLatin1(c.face)), QString::fromLatin1(c.family)) << c.face;
+        EXPECT_EQ(ResolveFontFamily(QString::fromUtf8(c.face)), QString::fromLatin1(c.family)) << c.face;
         TFont font;
-        font.SetName(QString::fromLatin1(c.face));
+        font.SetName(QString::fromUtf8(c.face));
         EXPECT_EQ(QFontInfo(ToQFont(font)).family(), QString::fromLatin1(c.family)) << c.face << " as drawn";
     }
 }
@@ -92,7 +95,7 @@ TEST(FontTest, ClassicBitmapFacesAreNotTrueType) {
                  {"Tahoma", true},         {"Verdana", true},        {"Arial", true},   {"Courier New", true}};
     for (const auto& c : cases) {
         TFont font;
-        font.SetName(QString::fromLatin1(c.face));
+        font.SetName(QString::fromUtf8(c.face));
         EXPECT_EQ(TextMetricsOf(font).TrueType, c.trueType) << c.face;
     }
 }
