@@ -20,6 +20,7 @@ namespace {
 // What a later copy sends, and the first copy's answer.
 constexpr char kRaiseRequest[] = "raise\n";
 constexpr char kRaiseAnswer[] = "ok\n";
+constexpr qint64 kLongestRequest = 64;
 // A first copy that has just taken the lock may not listen yet.
 constexpr int kConnectWindowMs = 3000;
 constexpr int kAnswerWaitMs = 2000;
@@ -76,7 +77,11 @@ void SingleInstance::OnConnection() {
     while (QLocalSocket* client = FServer->nextPendingConnection()) {
         QObject::connect(client, &QLocalSocket::disconnected, client, &QObject::deleteLater);
         const auto serve = [this, client] {
-            if (!client->canReadLine()) return;
+            if (!client->canReadLine()) {
+                // Nothing we know is that long: a stranger's stream is not kept.
+                if (client->bytesAvailable() > kLongestRequest) client->abort();
+                return;
+            }
             if (client->readLine() != kRaiseRequest) {
                 client->disconnectFromServer();
                 return;

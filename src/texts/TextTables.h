@@ -21,9 +21,16 @@ std::optional<Language> LanguageFromKey(const QString& key);
 // A key the current table lacks is looked up in the table it falls back to:
 // Traditional falls back to Simplified, Simplified to English, English to
 // none; a key found nowhere along that chain gives the key itself, so a
-// caption never comes out empty. (The tables themselves carry every key the
-// windows look up in English and Simplified; the fallback serves keys no
-// table holds and tables edited later.)
+// caption never comes out empty.
+//
+// The tables (data/*.txt) carry every key a window looks up, in all three
+// languages; the Traditional table is made from the Simplified one by
+// character conversion (data/make-traditional.sh). Keys repeated in a later
+// section keep their second entry, which the lookup never returns. Keys that
+// no window reads are not carried. SID_ONLINE stays in no table on purpose:
+// its lookup gives the key itself, which no caption of the connect button
+// equals, so the network items' lock condition (their comparison of the two)
+// never holds.
 class TextTables {
 public:
     // The tables compiled into the program.

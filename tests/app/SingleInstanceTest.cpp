@@ -1,9 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QDir>
 #include <QFileInfo>
+#include <QLocalSocket>
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <functional>
 #include <memory>
 
 #include "app/SingleInstance.h"
@@ -74,16 +81,64 @@ TEST_F(SingleInstanceProcesses, ACopyThatDiedLeavesNothingBehindThatBlocksTheNex
     ExpectEndsWithCodeZero(*next);
 }
 
+bool RunLoopUntil(const std::function<bool()>& done) {
+    const QDeadlineTimer deadline(kWaitMs);
+    while (!done()) {
+        if (deadline.hasExpired()) return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    return true;
+}
+
+// The first copy's side of the socket, with a client in this process.
+class SingleInstanceRequests : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(FFirst.Acquire());
+        FFirst.OnRaiseRequest = [this] { ++FRaises; };
+        FClient.connectToServer(FFirst.SocketPath());
+        ASSERT_TRUE(RunLoopUntil([&] { return FClient.state() == QLocalSocket::ConnectedState; }));
+    }
+
+    QTemporaryDir FFolder;
+    SingleInstance FFirst{QStringLiteral("qv8-editor"), FFolder.path()};
+    QLocalSocket FClient;
+    int FRaises = 0;
+};
+
+TEST_F(SingleInstanceRequests, ARaiseRequestIsAnsweredAndPassedOn) {
+    FClient.write("raise\n");
+    ASSERT_TRUE(RunLoopUntil([&] { return FClient.canReadLine(); }));
+    EXPECT_EQ(FClient.readLine(), "ok\n");
+    EXPECT_EQ(FRaises, 1);
+}
+
+TEST_F(SingleInstanceRequests, AnythingElseIsDroppedWithoutRaising) {
+    for (const QByteArray& request : {QByteArray("hello\n"), QByteArray(4096, 'x')}) {
+        FClient.write(request);
+        ASSERT_TRUE(RunLoopUntil([&] { return FClient.state() == QLocalSocket::UnconnectedState; })) << request.left(8).data();
+        FClient.connectToServer(FFirst.SocketPath());
+        ASSERT_TRUE(RunLoopUntil([&] { return FClient.state() == QLocalSocket::ConnectedState; }));
+    }
+    EXPECT_EQ(FRaises, 0);
+}
+
 TEST(SingleInstance, WithoutAPlaceForTheLockTheCopyRuns) {
     SingleInstance instance(QStringLiteral("qv8-editor"), QStringLiteral("/nonexistent/qv8-runtime"));
     EXPECT_TRUE(instance.Acquire());
 }
 
-TEST(SingleInstance, LockAndSocketLiveInTheRuntimeFolder) {
-    const QTemporaryDir folder;
-    SingleInstance instance(QStringLiteral("qv8-editor"), folder.path());
+TEST(SingleInstance, LockAndSocketLiveInTheRuntimeFolderUnderTheirNativeNames) {
+    // A folder name outside ASCII stays UTF-8 on disk: file names are never
+    // turned into the device's code page.
+    const QTemporaryDir parent;
+    const QString folder = parent.filePath(QString::fromUtf8("运行目录"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    SingleInstance instance(QStringLiteral("qv8-editor"), folder);
     ASSERT_TRUE(instance.Acquire());
-    EXPECT_EQ(instance.LockPath(), folder.filePath("qv8-editor.lock"));
+    EXPECT_EQ(instance.LockPath(), QDir(folder).filePath("qv8-editor.lock"));
+    const QByteArray nativeLock = parent.path().toUtf8() + "/\xE8\xBF\x90\xE8\xA1\x8C\xE7\x9B\xAE\xE5\xBD\x95/qv8-editor.lock";
+    EXPECT_EQ(::access(nativeLock.constData(), F_OK), 0);
     EXPECT_TRUE(QFileInfo::exists(instance.SocketPath()));
 }
 
