@@ -78,5 +78,20 @@ TEST(QtTimer, AZeroIntervalNeverTicks) {
     ASSERT_TRUE(RunLoopUntil([&] { return ticks >= 1; }));
 }
 
+TEST(QtTimer, ATickMayDeleteItsOwnTimer) {
+    // A link stopping its keep-alive from the keep-alive's own tick.
+    QtTimerFactory factory;
+    std::unique_ptr<Timer> timer;
+    int ticks = 0;
+    timer = factory.CreateTimer(1ms, [&] {
+        ++ticks;
+        timer.reset();
+    });
+    timer->Start();
+    ASSERT_TRUE(RunLoopUntil([&] { return timer == nullptr; }));
+    RunLoopFor(20ms);
+    EXPECT_EQ(ticks, 1);
+}
+
 }  // namespace
 }  // namespace qv8
