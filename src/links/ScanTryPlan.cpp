@@ -33,8 +33,8 @@ std::string ScanTry::Label(std::string_view keyText) const {
 }
 
 std::string SerialPortName(const SerialPortEntry& port) {
-    const std::size_t slash = port.path.find_last_of('/');
-    return slash == std::string::npos ? port.path : port.path.substr(slash + 1);
+    constexpr std::string_view kDeviceFolder = "/dev/";
+    return port.path.starts_with(kDeviceFolder) ? port.path.substr(kDeviceFolder.size()) : port.path;
 }
 
 ScanTryPlan::ScanTryPlan(bool usbHeld, LanAddress lanAddress, const std::vector<SerialPortEntry>& ports) {

@@ -33,7 +33,7 @@ struct ScanTry {
 };
 
 // The name of a listed serial port as the labels and the caption show it:
-// its device name without the folder ("ttyUSB0").
+// its path without the device folder ("ttyUSB0", "pts/3").
 std::string SerialPortName(const SerialPortEntry& port);
 
 // The order of the device search: the USB device when one is held, else the
