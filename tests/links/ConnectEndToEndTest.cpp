@@ -1,0 +1,341 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <memory>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "EndToEndSupport.h"
+#include "LinkLogicSupport.h"
+#include "links/DeviceIdentity.h"
+#include "links/LinkConnector.h"
+#include "links/ScanTryPlan.h"
+#include "protocol/Commands.h"
+#include "sim/PtyServer.h"
+#include "sim/TcpServer.h"
+
+namespace qv8 {
+namespace {
+
+using test::kWait;
+using Codes = std::vector<std::uint8_t>;
+
+// Waits until done holds; false on time-out.
+template <class F>
+bool WaitUntil(F done) {
+    const auto deadline = std::chrono::steady_clock::now() + kWait;
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return true;
+}
+
+// Ports listed in the order given.
+class PortList : public SerialPortLister {
+public:
+    std::vector<SerialPortEntry> ports;
+    std::vector<SerialPortEntry> ListPorts() const override { return ports; }
+};
+
+// The main window's link side without its windows: the send path with its
+// transports, the link logic wired to them, the connector of the tries and
+// the scan window's search. The window timers are the test's own calls: the
+// polling after the read (15, then 18) is sent at once.
+class EditorLink : public CommandSink {
+    test::LinkRig& FRig;
+
+public:
+    EditorLink(test::LinkRig& rig, const SerialPortLister& ports)
+        : FRig(rig), connector(*rig.path, rig.owner, rig.gui, rig.timers, ports) {
+        rig.owner.onFrame = [this](const Bytes& frame) { logic.dispatcher.OnFrame(frame); };
+        host.activeTransport = [this] { return LinkConnector::Active(*FRig.path); };
+        host.linkTimeout = [this](int ms) { FRig.path->SetLinkTimeout(ms); };
+        host.linkResends = [this](int n) { FRig.path->SetLinkResends(n); };
+        host.linkFlag = [this](std::uint8_t hold) { FRig.path->SetLinkFlag(hold); };
+        host.unlockResult = [this](std::uint8_t result) { unlock.SetResult(result); };
+        host.parametersRead = [this] {
+            SendCommand(CM_MCS_CMD(DeviceId(), Code::Polling), kNoMerge, kFramed);
+            SendCommand(CM_MCS_CMD(DeviceId(), Code::KeepAlive), kMayMerge, kFramed);
+            ready = true;
+        };
+    }
+
+    bool NoSend() const override { return false; }
+    std::uint8_t DeviceId() const override { return logic.connect.DeviceId(); }
+    void SendCommand(const LCmd& cmd, std::uint8_t noMerge, std::uint8_t framed) override {
+        FRig.path->SendCommand(cmd, noMerge, framed);
+    }
+    void SendMute(const LCmd& cmd, std::uint8_t noMerge, std::uint8_t framed) override {
+        SendCommand(cmd, noMerge, framed);
+    }
+
+    // The scan window's start, then the first try. The window's labels are
+    // kept as the tries go.
+    void StartSearch(bool usbHeld, LanAddress lanAddress, const SerialPortLister& ports) {
+        FRig.gui.Run([&] {
+            logic.connect.StartSearch();
+            if (search.Start(ScanTryPlan(usbHeld, lanAddress, ports.ListPorts()))) StartTry();
+        });
+    }
+
+    // The transport's errors as the main window takes them: no answer while
+    // scanning ends the try and the next one starts.
+    void HandleErrors() {
+        FRig.gui.Run([&] {
+            const auto errors = FRig.owner.Errors();
+            for (; FErrorsHandled < errors.size(); ++FErrorsHandled) {
+                const LinkLossResponse response = logic.connect.OnLinkError(errors[FErrorsHandled].code);
+                if (response.endTry) EndTry();
+            }
+        });
+    }
+
+    // Drives the search until the parameters are read; false on time-out or
+    // when the tries run out.
+    bool AwaitReady() {
+        return WaitUntil([&] {
+            HandleErrors();
+            return ready.load() || exhausted.load();
+        }) && ready.load();
+    }
+
+    void Disconnect() {
+        FRig.gui.Run([&] {
+            connector.DropAll();
+            logic.connect.OnDisconnected();
+        });
+    }
+
+    test::RecordingLinkHost host;
+    test::LinkLogic logic{*this, host};
+    LinkConnector connector;
+    ScanSearch search;
+    UnlockVerdictWait unlock;
+    std::vector<std::string> labels;
+    std::atomic<bool> ready{false};
+    std::atomic<bool> exhausted{false};
+
+private:
+    void StartTry() {
+        const ScanTry& attempt = search.Current();
+        labels.push_back(attempt.Counter());
+        logic.connect.BeginTry(attempt.kind);
+        if (connector.Open(attempt, DeviceId())) {
+            logic.connect.TryOpened(attempt.kind);
+        } else {
+            EndTry();
+        }
+    }
+    void EndTry() {
+        search.SetFound(false);
+        connector.DropAll();
+        if (search.EndTry() == ScanSearch::Outcome::NextTry) {
+            StartTry();
+        } else {
+            exhausted = true;
+        }
+    }
+
+    std::size_t FErrorsHandled = 0;
+};
+
+// The codes the device received, in order.
+Codes Received(const sim::SimDevice& device) {
+    Codes codes;
+    for (const auto& entry : device.ReceivedFrames()) codes.push_back(entry.frame.command);
+    return codes;
+}
+
+Codes ConnectWire() {
+    Codes codes{Code::Scan, Code::Identify, Code::LockStatus, Code::PresetFlags, Code::AfterFlags};
+    codes.insert(codes.end(), 16, Code::SlotName);
+    codes.insert(codes.end(), 9, Code::ReadPage);
+    codes.insert(codes.end(), {Code::Polling, Code::KeepAlive});
+    return codes;
+}
+
+// Changes the device before the editor comes: music volume, a name stored in
+// slot 3, which the current settings then come from.
+void ChangeSettings(sim::SimDevice& device) {
+    const std::array<std::uint8_t, 14> name{'A', 'B', 'C', ' ', ' ', ' ', ' '};
+    for (const LCmd& cmd : {LCmd(CM_MCS_GAIN(1, 1, 37, 0)), LCmd(CM_MCS_PRESETNAME(1, name)),
+                            LCmd(CM_MCS_CMD(1, Code::StoreSlot, std::uint8_t{3}))}) {
+        device.Receive(cmd.ToBytes(kFramed));
+    }
+    device.TakeDueWrites();
+    device.ClearLog();
+}
+
+class ConnectSerialEndToEnd : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ChangeSettings(device);
+        server = std::make_unique<sim::PtyServer>(device);
+        ports.ports = {{1, server->Path()}};
+        // Every frame must find the editor with all earlier replies taken:
+        // one frame pending at a time.
+        device.SetFrameListener([this](const sim::SimLogEntry&) {
+            const std::size_t before = ++framesSeen - 1;
+            if (rig.owner.Frames().size() != before) overlapped = true;
+        });
+    }
+
+    Bytes ModelBlock() {
+        Bytes file;
+        rig.gui.Run([&] { file = editor.logic.model.ToFileString(); });
+        return Bytes(file.end() - static_cast<std::ptrdiff_t>(kBlockSize), file.end());
+    }
+
+    sim::SimDevice device;
+    std::unique_ptr<sim::PtyServer> server;
+    PortList ports;
+    test::LinkRig rig;
+    EditorLink editor{rig, ports};
+    std::atomic<std::size_t> framesSeen{0};
+    std::atomic<bool> overlapped{false};
+};
+
+TEST_F(ConnectSerialEndToEnd, ReadsTheWholeDeviceOneFrameAtATime) {
+    editor.StartSearch(false, 0, ports);
+    ASSERT_TRUE(editor.AwaitReady());
+    ASSERT_TRUE(WaitUntil([&] { return device.ReceivedFrames().size() >= ConnectWire().size(); }));
+    EXPECT_EQ(Received(device), ConnectWire());
+    EXPECT_FALSE(overlapped.load());
+
+    rig.gui.Run([&] {
+        EXPECT_TRUE(editor.logic.connect.Linked());
+        EXPECT_TRUE(editor.logic.connect.Connected());
+        EXPECT_EQ(editor.logic.presets.PresetNo(), 3);
+        EXPECT_EQ(editor.logic.model.GetGain(1), 37) << "the music volume";
+        EXPECT_EQ(editor.logic.names.StoreRows()[2].ScreenName(), "ABC");
+        EXPECT_EQ(editor.logic.names.RecallRows()[3].ScreenName(), "ABC");
+    });
+    const sim::SimSettingBlock current = device.CurrentBlock();
+    EXPECT_EQ(ModelBlock(), Bytes(current.Bytes().begin(), current.Bytes().end()));
+    EXPECT_EQ(editor.labels, std::vector<std::string>{"1/1"});
+}
+
+TEST_F(ConnectSerialEndToEnd, ASilentPortIsPassedAndTheSecondConnects) {
+    sim::SimDevice silent;
+    silent.Inject(sim::SimFault::Drop().Always());
+    sim::PtyServer silentServer(silent);
+    ports.ports = {{1, silentServer.Path()}, {2, server->Path()}};
+
+    editor.StartSearch(false, 0, ports);
+    ASSERT_TRUE(editor.AwaitReady());
+    EXPECT_EQ(editor.labels, (std::vector<std::string>{"1/2", "2/2"}));
+    EXPECT_EQ(Received(silent), Codes{Code::Scan});
+    rig.gui.Run([&] { EXPECT_EQ(LinkConnector::Active(*rig.path), TransportKind::Serial); });
+}
+
+TEST_F(ConnectSerialEndToEnd, NothingToTryFindsNoDevice) {
+    ports.ports.clear();
+    editor.StartSearch(false, 0, ports);
+    rig.gui.Run([&] {
+        EXPECT_EQ(editor.search.Plan().Total(), 0);
+        EXPECT_EQ(editor.search.EndTry(), ScanSearch::Outcome::Exhausted);
+    });
+    EXPECT_TRUE(editor.labels.empty());
+}
+
+TEST_F(ConnectSerialEndToEnd, RefusedIdentitiesReleaseTheDeviceOrEveryDevice) {
+    for (auto [identity, address] : {std::pair{"QV-7 V010", std::uint8_t{1}}, std::pair{"QV-8 V011", std::uint8_t{255}}}) {
+        device.SetIdentity(identity);
+        device.ClearLog();
+        editor.host.Clear();
+        editor.StartSearch(false, 0, ports);
+        ASSERT_TRUE(WaitUntil([&] { return device.ReceivedFrames().size() >= 3; })) << identity;
+        const auto frames = device.ReceivedFrames();
+        EXPECT_EQ(Received(device), (Codes{Code::Scan, Code::Identify, Code::Release})) << identity;
+        EXPECT_EQ(frames[2].frame.receiver, address) << identity;
+        rig.gui.Run([&] { EXPECT_FALSE(editor.logic.connect.Linked()); });
+        EXPECT_EQ(editor.host.Count("Refused"), 1u);
+        editor.Disconnect();
+    }
+}
+
+TEST_F(ConnectSerialEndToEnd, ShortRepliesLetTheReadComplete) {
+    device.Inject(sim::SimFault::ShortPayload(0).ForCommand(Code::LockStatus));
+    device.Inject(sim::SimFault::ShortPayload(3).ForCommand(Code::SlotName).Always());
+    editor.StartSearch(false, 0, ports);
+    ASSERT_TRUE(editor.AwaitReady());
+    ASSERT_TRUE(WaitUntil([&] { return device.ReceivedFrames().size() >= ConnectWire().size(); }));
+    EXPECT_EQ(Received(device), ConnectWire());
+    rig.gui.Run([&] { EXPECT_EQ(editor.logic.names.StoreRows()[2].deviceName, "AB     "); });
+
+    device.Inject(sim::SimFault::ShortPayload(4).ForCommand(Code::Meters));
+    device.SetMeterLevels({0x00800000, 0, 0, 0, 0, 0, 0, 0});
+    editor.host.Clear();
+    rig.gui.Run([&] { editor.SendCommand(CM_MCS_CMD(1, Code::Meters), kMayMerge, kFramed); });
+    ASSERT_TRUE(WaitUntil([&] { return editor.host.Count("Meter 4") == 1; }));
+    EXPECT_EQ(editor.host.Count("Meter 0 9 -24.08"), 1u) << "the first level came whole";
+}
+
+TEST_F(ConnectSerialEndToEnd, LockedDeviceIsReadOnlyAfterTheRightPassword) {
+    device.Lock("1234");
+    editor.StartSearch(false, 0, ports);
+    ASSERT_TRUE(WaitUntil([&] { return editor.host.Count("UnlockTimer 100") == 1; }));
+    auto submit = [&](const char* typed) {
+        rig.gui.Run([&] {
+            editor.unlock.Submit();
+            editor.SendCommand(CM_MCS_PASS_SUBMIT(editor.DeviceId(), 0, PasswordBytes(typed)), kNoMerge, kFramed);
+        });
+        EXPECT_TRUE(WaitUntil([&] { return editor.unlock.Result() != UnlockVerdictWait::kPending; }));
+        UnlockVerdictWait::Step step{};
+        rig.gui.Run([&] { step = editor.unlock.Tick(); });
+        return step;
+    };
+    EXPECT_EQ(submit("0000"), UnlockVerdictWait::Step::PasswordError);
+    EXPECT_EQ(Received(device), (Codes{Code::Scan, Code::Identify, Code::LockStatus, Code::PassSubmit}))
+        << "nothing is read before the password";
+    EXPECT_EQ(submit("1234"), UnlockVerdictWait::Step::Accepted);
+    rig.gui.Run([&] { editor.SendCommand(CM_MCS_CMD(editor.DeviceId(), Code::PresetFlags), kMayMerge, kFramed); });
+    ASSERT_TRUE(editor.AwaitReady());
+}
+
+TEST_F(ConnectSerialEndToEnd, AShortLockPasswordUnlocksWithTheSameBytes) {
+    editor.StartSearch(false, 0, ports);
+    ASSERT_TRUE(editor.AwaitReady());
+    rig.gui.Run([&] { editor.SendCommand(CM_MCS_SET_LOCK(editor.DeviceId(), PasswordBytes("80")), kNoMerge, kFramed); });
+    ASSERT_TRUE(WaitUntil([&] { return device.IsLocked(); }));
+    editor.Disconnect();
+
+    editor.ready = false;
+    editor.host.Clear();
+    editor.StartSearch(false, 0, ports);
+    ASSERT_TRUE(WaitUntil([&] { return editor.host.Count("UnlockTimer") == 1; })) << "the next connect finds it locked";
+    rig.gui.Run([&] {
+        editor.unlock.Submit();
+        editor.SendCommand(CM_MCS_PASS_SUBMIT(editor.DeviceId(), 0, PasswordBytes("80")), kNoMerge, kFramed);
+    });
+    ASSERT_TRUE(WaitUntil([&] { return editor.unlock.Result() == UnlockVerdictWait::kAccepted; }));
+    EXPECT_FALSE(device.IsLocked());
+}
+
+TEST(ConnectNetworkEndToEnd, ReadsTheWholeDeviceOverLoopback) {
+    sim::SimDevice device;
+    ChangeSettings(device);
+    sim::TcpServer server(device, "127.0.0.1", 0);
+    PortList noPorts;
+    test::LinkRig rig(server.Port());
+    EditorLink editor(rig, noPorts);
+    const LanAddress address = PackAddress({127, 0, 0, 1});
+    ASSERT_TRUE(rig.ConnectSocket());  // the network try's socket, activated as the try starts
+    editor.StartSearch(false, address, noPorts);
+    ASSERT_TRUE(editor.AwaitReady());
+    ASSERT_TRUE(WaitUntil([&] { return device.ReceivedFrames().size() >= ConnectWire().size(); }));
+    EXPECT_EQ(Received(device), ConnectWire());
+    EXPECT_EQ(editor.labels, std::vector<std::string>{"1/1"});
+    rig.gui.Run([&] {
+        EXPECT_EQ(LinkConnector::Active(*rig.path), TransportKind::Network);
+        EXPECT_EQ(ConnectedPortText(TransportKind::Network, "", address), "IP : 127.0.0.1");
+        EXPECT_EQ(editor.logic.names.RecallRows()[3].ScreenName(), "ABC");
+    });
+}
+
+}  // namespace
+}  // namespace qv8
