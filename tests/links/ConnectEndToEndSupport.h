@@ -56,6 +56,14 @@ public:
         };
     }
 
+    // No transport outlives the logic its frames are handed to.
+    ~EditorLink() override {
+        FRig.gui.Run([&] { connector.DropAll(); });
+        FRig.owner.onFrame = nullptr;
+    }
+    EditorLink(const EditorLink&) = delete;
+    EditorLink& operator=(const EditorLink&) = delete;
+
     bool NoSend() const override { return false; }
     std::uint8_t DeviceId() const override { return logic.connect.DeviceId(); }
     void SendCommand(const LCmd& cmd, std::uint8_t noMerge, std::uint8_t framed) override {

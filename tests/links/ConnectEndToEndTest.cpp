@@ -8,7 +8,11 @@
 #include <thread>
 #include <vector>
 
+#include "../support/SimHidDevice.h"
 #include "ConnectEndToEndSupport.h"
+#include "links/hid/FakeHidBackend.h"
+#include "links/hid/Qv8HidDevice.h"
+#include "links/hid/THidDeviceController.h"
 #include "protocol/Commands.h"
 #include "sim/PtyServer.h"
 #include "sim/TcpServer.h"
@@ -195,6 +199,32 @@ TEST_F(ConnectSerialEndToEnd, AShortLockPasswordUnlocksWithTheSameBytes) {
     EXPECT_FALSE(device.IsLocked());
 }
 
+// Replies from another sender keep nothing alive: with a meter request each
+// second the link drops on the 6th tick, or with the long limit of a factory
+// reset not before the 16th.
+TEST_F(ConnectSerialEndToEnd, RepliesFromAnotherSenderLetTheWatchdogDropTheLink) {
+    editor.StartSearch(false, 0, ports);
+    ASSERT_TRUE(editor.AwaitReady());
+    device.Inject(sim::SimFault::OtherSender(2).Always());
+    for (int limit : {LinkWatchdog::kNormalLimit, LinkWatchdog::kLongLimit}) {
+        rig.gui.Run([&] {
+            editor.logic.watchdog.Reset();
+            editor.logic.watchdog.SetLimit(limit);
+        });
+        int dropTick = 0;
+        for (int tick = 1; tick <= 20 && dropTick == 0; ++tick) {
+            const std::size_t foreign = editor.host.Count("ForeignSender");
+            rig.gui.Run([&] { editor.SendCommand(CM_MCS_CMD(1, Code::Meters), kMayMerge, kFramed); });
+            ASSERT_TRUE(WaitUntil([&] { return editor.host.Count("ForeignSender") > foreign; }));
+            rig.gui.Run([&] {
+                const bool watched = LinkConnector::Active(*rig.path) == TransportKind::Serial;
+                if (editor.logic.watchdog.Tick(watched, editor.logic.connect.Linked())) dropTick = tick;
+            });
+        }
+        EXPECT_EQ(dropTick, limit + 1);
+    }
+}
+
 TEST(ConnectNetworkEndToEnd, ReadsTheWholeDeviceOverLoopback) {
     sim::SimDevice device;
     ChangeSettings(device);
@@ -214,6 +244,89 @@ TEST(ConnectNetworkEndToEnd, ReadsTheWholeDeviceOverLoopback) {
         EXPECT_EQ(ConnectedPortText(TransportKind::Network, "", address), "IP : 127.0.0.1");
         EXPECT_EQ(editor.logic.names.RecallRows()[3].ScreenName(), "ABC");
     });
+}
+
+// The simulator on the fake HID backend, attached before the editor starts,
+// and the main window's HID handling: the QV-8 taken on the start-up pass,
+// frames written as output reports, each input report's frame handed to the
+// USB link.
+class ConnectUsbEndToEnd : public ::testing::Test {
+protected:
+    ConnectUsbEndToEnd() {
+        ChangeSettings(device);
+        auto backend = std::make_unique<FakeHidBackend>();
+        FBackend = backend.get();
+        FSimHid = std::make_unique<test::SimHidDevice>(device, *FBackend);
+        FSimHid->Plug();
+        rig.gui.Run([&] {
+            FController = std::make_unique<THidDeviceController>(std::move(backend), rig.gui);
+            FHolder = std::make_unique<Qv8DeviceHolder>(*FController);
+            FController->SetOnDeviceChange([](THidDeviceController& sender) { sender.Enumerate(); });
+            FController->OnEnumerate = [this](THidDevice& hidDev, int idx) { return FHolder->Enumerate(hidDev, idx); };
+            FController->SetOnDeviceData([this](THidDevice&, std::uint8_t, const std::uint8_t* data, std::uint16_t size) {
+                LUsbProc* usb = rig.path->UsbProc();
+                const auto frame = FrameInInputReport(data, size);
+                if (usb != nullptr && frame) usb->OnReceive(frame->data(), frame->size());
+            });
+            FController->SetOnDeviceUnplug([this](THidDevice& hidDev) {
+                if (&hidDev == FHolder->Device()) rig.path->SetHidOutput(std::nullopt);
+                FHolder->Unplug(hidDev);
+            });
+            FHolder->OnTaken = [this](THidDevice& hidDev) {
+                THidDevice* held = &hidDev;
+                rig.path->SetHidOutput(HidOutput{hidDev.Caps().OutputReportByteLength, [held](const Bytes& report) {
+                                                     std::size_t written = 0;
+                                                     held->WriteFile(report.data(), report.size(), written);
+                                                 }});
+            };
+        });
+        rig.gui.Drain();  // the controller's start-up pass takes the device
+    }
+    ~ConnectUsbEndToEnd() override {
+        editor.reset();
+        FSimHid->Stop();
+        // The controller goes first: it unplugs a device still held once
+        // more, and that handler needs the holder.
+        rig.gui.Run([&] {
+            FController.reset();
+            FHolder.reset();
+        });
+    }
+
+    bool UsbHeld() {
+        bool held = false;
+        rig.gui.Run([&] { held = FHolder->Device() != nullptr; });
+        return held;
+    }
+
+    sim::SimDevice device;
+    test::LinkRig rig;
+    PortList noPorts;
+    std::unique_ptr<EditorLink> editor = std::make_unique<EditorLink>(rig, noPorts);
+    FakeHidBackend* FBackend = nullptr;  // owned by the controller
+    std::unique_ptr<test::SimHidDevice> FSimHid;
+    std::unique_ptr<THidDeviceController> FController;  // GUI thread only
+    std::unique_ptr<Qv8DeviceHolder> FHolder;
+};
+
+TEST_F(ConnectUsbEndToEnd, UsbIsTriedFirstAndAsksTheNetworkModuleAfterTwenty) {
+    ASSERT_TRUE(UsbHeld());
+    PortList ports;
+    ports.ports = {{1, "/dev/nonexistent-port"}};
+    editor->StartSearch(true, 0, ports);
+    ASSERT_TRUE(editor->AwaitReady());
+    Codes wire = ConnectWire();
+    wire.insert(wire.begin() + 5, Code::NetworkModule);
+    ASSERT_TRUE(WaitUntil([&] { return device.ReceivedFrames().size() >= wire.size(); }));
+    EXPECT_EQ(Received(device), wire);
+    EXPECT_EQ(device.ReceivedFrames()[5].frame.receiver, kNetworkModuleAddress);
+    EXPECT_EQ(editor->labels, std::vector<std::string>{"1/2"});
+    rig.gui.Run([&] {
+        EXPECT_EQ(editor->search.Current().LabelKey(), "SID_SCAN_USB");
+        EXPECT_EQ(LinkConnector::Active(*rig.path), TransportKind::Usb);
+        EXPECT_EQ(editor->logic.names.RecallRows()[3].ScreenName(), "ABC");
+    });
+    EXPECT_EQ(editor->host.Count("Resends 3"), 1u);
 }
 
 }  // namespace

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <string>
 
 #include "links/DeviceIdentity.h"
+#include "links/HidReadErrorReport.h"
 #include "links/LinkWatchdog.h"
 
 namespace qv8 {
@@ -109,6 +111,18 @@ TEST(UnlockVerdictWait, VerdictsAndTheTimeOut) {
     wait.Submit();
     wait.SetResult(7);
     EXPECT_EQ(wait.Tick(), Step::Stay);
+}
+
+TEST(HidReadErrorReport, OneMessagePerEpisodeOfFailedReads) {
+    HidReadErrorReport report;
+    const auto first = report.OnReadError(EIO);
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->rfind("READ ERROR: ", 0), 0u);
+    EXPECT_GT(first->size(), std::string("READ ERROR: ").size()) << "the system's text follows";
+    for (int i = 0; i < 100; ++i) EXPECT_FALSE(report.OnReadError(EIO));
+    report.OnReadSucceeded();
+    EXPECT_TRUE(report.OnReadError(ENODEV));
+    EXPECT_TRUE(report.InEpisode());
 }
 
 }  // namespace
