@@ -35,7 +35,7 @@ public:
     void SendCommand(const LCmd& cmd, std::uint8_t, std::uint8_t) override {
         const std::uint8_t a = cmd.Address();
         Check(a == kDeviceAddress || a == kNetworkModuleAddress || a == kAllDevicesAddress);
-        Check(cmd.ToBytes(kFramed).size() == cmd.Payload().size() + kFrameOverhead);
+        Check(cmd.ToBytes(kFramed).size() == cmd.Payload().size() + 1 + kFrameOverhead);
     }
     void SendMute(const LCmd& cmd, std::uint8_t noMerge, std::uint8_t framed) override {
         SendCommand(cmd, noMerge, framed);
