@@ -69,6 +69,7 @@ void ConnectSequence::OnDisconnected() {
     FScanning = false;
     FLinked = false;
     FConnected = false;
+    FReadRunning = false;
     FPresets.ResetOperations();
 }
 
@@ -132,6 +133,7 @@ void ConnectSequence::OnPresetFlagsReply(std::span<const std::uint8_t> payload) 
     Send(CM_MCS_CMD(DeviceId(), Code::AfterFlags));
     FModel.SetPresetFlags(payload);
     FModel.ResetPresetNames();
+    FReadRunning = true;
     FHost.ShowProgress("SID_UPLOAD_PARAMETER", 0, kParameterPages);
 }
 
@@ -173,6 +175,7 @@ void ConnectSequence::OnParameterPageReply(std::uint8_t sender, std::span<const 
         FHost.SetProgressPosition(page);
         return;
     }
+    FReadRunning = false;
     FHost.SetProgressPosition(kParameterPages);
     FModel.ClearBypassFlags();
     FHost.ParametersRead();

@@ -80,6 +80,13 @@ public:
     bool Linked() const { return FLinked; }
     // The identification succeeded in this connection (link button state).
     bool Connected() const { return FConnected; }
+    // A device is linked and its transport exists (what the preset
+    // operations ask before they start).
+    bool IsConnected() const { return FLinked && FHost.ActiveTransport() != TransportKind::None; }
+    // From the preset flags reply to the last parameter page: the only time
+    // the progress window's show timer may show the window. A read that ends
+    // (or a link that drops) before the timer fires leaves no window open.
+    bool ParameterReadRunning() const { return FReadRunning; }
     bool Identified() const { return FIdentified; }
     int ScanAnswers() const { return FScanAnswers; }
 
@@ -128,6 +135,7 @@ private:
     bool FLinked = false;
     bool FConnected = false;
     bool FIdentified = false;  // set by the first identification, never cleared
+    bool FReadRunning = false;
 };
 
 // The end of the connected caption: the serial port's name, "USB", or

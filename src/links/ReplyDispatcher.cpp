@@ -30,7 +30,7 @@ void ReplyDispatcher::Dispatch(const LCmd& reply) {
     }
     FWatchdog.Reset();
     const Bytes& payload = reply.Payload();
-    const ReplyPayload bytes(payload);
+    const ReplyPayload read(payload);
     switch (reply.Command()) {
         case Code::Ack:
             FPresets.OnAcknowledge();
@@ -63,7 +63,7 @@ void ReplyDispatcher::Dispatch(const LCmd& reply) {
             FConnect.OnLockStatusReply(payload);
             break;
         case Code::PassSubmit:
-            if (bytes.Byte(0) == kOperationLock) FHost.SetUnlockResult(bytes.Byte(1));
+            if (read.Byte(0) == kOperationLock) FHost.SetUnlockResult(read.Byte(1));
             break;
         case Code::Meters:
             OnMeterReply(payload);
@@ -76,7 +76,7 @@ void ReplyDispatcher::Dispatch(const LCmd& reply) {
             OnCompressorLampReply(payload);
             break;
         case Code::MicMute:  // received: the input-source colours
-            FMeters.SetInputColours(DecodeInputColours(bytes.Byte(0)));
+            FMeters.SetInputColours(DecodeInputColours(read.Byte(0)));
             break;
         case Code::Identify:
             FHost.SetScanFound(true);

@@ -11,6 +11,10 @@ namespace qv8 {
 
 enum class TransportKind { None, Serial, Usb, Network };
 
+// Texts of the scan window's label at the end of a search and after a failed link.
+inline constexpr std::string_view kNoDeviceKey = "SID_NO_DEVICE";
+inline constexpr std::string_view kLinkBrokenKey = "SID_LINK_BROKEN";
+
 // One try of the device search.
 struct ScanTry {
     static constexpr int kUsbOrNetworkLimitMs = 6000;

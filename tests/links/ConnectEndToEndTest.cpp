@@ -115,6 +115,24 @@ TEST_F(ConnectSerialEndToEnd, ASilentPortIsPassedAndTheSecondConnects) {
     rig.gui.Run([&] { EXPECT_EQ(LinkConnector::Active(*rig.path), TransportKind::Serial); });
 }
 
+TEST_F(ConnectSerialEndToEnd, EachTryDropsEveryTransportNotOnlyItsKind) {
+    rig.gui.Run([&] {
+        ScanTry serial;
+        serial.kind = TransportKind::Serial;
+        serial.portNumber = 1;
+        ASSERT_TRUE(editor.connector.Open(serial, 1));
+        ScanTry usb;
+        usb.kind = TransportKind::Usb;
+        ASSERT_TRUE(editor.connector.Open(usb, 1));
+        EXPECT_EQ(rig.path->CommProc(), nullptr);
+        EXPECT_EQ(LinkConnector::Active(*rig.path), TransportKind::Usb);
+        ScanTry missing = serial;
+        missing.portNumber = 2;  // not listed: does not open
+        EXPECT_FALSE(editor.connector.Open(missing, 1));
+        EXPECT_EQ(LinkConnector::Active(*rig.path), TransportKind::None);
+    });
+}
+
 TEST_F(ConnectSerialEndToEnd, NothingToTryFindsNoDevice) {
     ports.ports.clear();
     editor.StartSearch(false, 0, ports);

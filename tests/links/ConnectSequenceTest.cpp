@@ -97,6 +97,34 @@ TEST_F(ConnectSequenceTest, SerialConnectReadsEverythingOneRequestAfterTheOther)
                                                "ShowProgress SID_UPLOAD_PARAMETER 0/9"}));
 }
 
+// The progress window's show timer may show the window only while the read
+// runs: a read that ends, or a link that drops, before it fires leaves none.
+TEST_F(ConnectSequenceTest, TheParameterReadRunsFromTheFlagsToTheLastPage) {
+    ConnectUpToIdentity(TransportKind::Serial);
+    EXPECT_FALSE(logic.connect.ParameterReadRunning());
+    Reply(Code::LockStatus, Bytes(6, 0));
+    Reply(Code::PresetFlags, Bytes(16, 0));
+    EXPECT_TRUE(logic.connect.ParameterReadRunning());
+    AnswerTheRead();
+    EXPECT_FALSE(logic.connect.ParameterReadRunning());
+
+    Reply(Code::PresetFlags, Bytes(16, 0));
+    EXPECT_TRUE(logic.connect.ParameterReadRunning());
+    logic.connect.OnDisconnected();
+    EXPECT_FALSE(logic.connect.ParameterReadRunning());
+}
+
+TEST_F(ConnectSequenceTest, ConnectedMeansLinkedWithATransport) {
+    EXPECT_FALSE(logic.connect.IsConnected());
+    ConnectUpToIdentity(TransportKind::Serial);
+    EXPECT_TRUE(logic.connect.IsConnected());
+    host.transport = TransportKind::None;
+    EXPECT_FALSE(logic.connect.IsConnected());
+    host.transport = TransportKind::Serial;
+    logic.connect.OnDisconnected();
+    EXPECT_FALSE(logic.connect.IsConnected());
+}
+
 TEST_F(ConnectSequenceTest, UsbAsksTheNetworkModuleBeforeTheNames) {
     ConnectUpToIdentity(TransportKind::Usb);
     AnswerTheRead();
