@@ -67,6 +67,13 @@ protected:
         });
     }
 
+    // The unlock window's verdict, read on the GUI thread that sets it.
+    std::uint8_t UnlockResult() {
+        std::uint8_t result = 0;
+        rig.gui.Run([&] { result = editor.unlock.Result(); });
+        return result;
+    }
+
     Bytes ModelBlock() {
         Bytes file;
         rig.gui.Run([&] { file = editor.logic.model.ToFileString(); });
@@ -185,7 +192,7 @@ TEST_F(ConnectSerialEndToEnd, LockedDeviceIsReadOnlyAfterTheRightPassword) {
             editor.unlock.Submit();
             editor.SendCommand(CM_MCS_PASS_SUBMIT(editor.DeviceId(), 0, PasswordBytes(typed)), kNoMerge, kFramed);
         });
-        EXPECT_TRUE(WaitUntil([&] { return editor.unlock.Result() != UnlockVerdictWait::kPending; }));
+        EXPECT_TRUE(WaitUntil([&] { return UnlockResult() != UnlockVerdictWait::kPending; }));
         UnlockVerdictWait::Step step{};
         rig.gui.Run([&] { step = editor.unlock.Tick(); });
         return step;
@@ -213,7 +220,7 @@ TEST_F(ConnectSerialEndToEnd, AShortLockPasswordUnlocksWithTheSameBytes) {
         editor.unlock.Submit();
         editor.SendCommand(CM_MCS_PASS_SUBMIT(editor.DeviceId(), 0, PasswordBytes("80")), kNoMerge, kFramed);
     });
-    ASSERT_TRUE(WaitUntil([&] { return editor.unlock.Result() == UnlockVerdictWait::kAccepted; }));
+    ASSERT_TRUE(WaitUntil([&] { return UnlockResult() == UnlockVerdictWait::kAccepted; }));
     EXPECT_FALSE(device.IsLocked());
 }
 
