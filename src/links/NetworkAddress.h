@@ -42,6 +42,9 @@ public:
     virtual void SetLanAddress(LanAddress address) = 0;
     virtual void SetLanAuto(int automatic) = 0;
     // Closes the TCP client socket, points it at ipv4 and opens it again.
+    // Called after the change of the device's address was handed to the
+    // link; when that link is the network link, the host closes the socket
+    // only once the transport has written the frame.
     virtual void RepointClientSocket(const std::string& ipv4) = 0;
     virtual void ShowConversionError(const std::string& message) = 0;
 };
