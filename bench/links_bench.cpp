@@ -5,8 +5,10 @@
 #include <atomic>
 #include <chrono>
 
+#include "links/ConnectEndToEndSupport.h"
 #include "links/EndToEndSupport.h"
 #include "protocol/Commands.h"
+#include "support/RecordingSink.h"
 #include "sim/PtyServer.h"
 #include "sim/TcpServer.h"
 
@@ -154,6 +156,78 @@ void BM_BurstOfEditsSerial(benchmark::State& state) {
     state.counters["frames_on_wire"] = frames;
 }
 BENCHMARK(BM_BurstOfEditsSerial)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Connect to ready over loopback TCP: from the start of the search to the
+// last parameter page handled (16, 82, 44, 34, 20, 41 x 16, 39 x 9: 30
+// exchanges), against a device that takes a fixed time for every reply. The
+// counter device_time_ratio is the connect time over the sum of the
+// exchanges' device time.
+void BM_ConnectToReadyOverTcp(benchmark::State& state) {
+    const auto deviceTime = std::chrono::milliseconds(state.range(0));
+    constexpr int kExchanges = 30;
+    double ratio = 0;
+    for (auto _ : state) {
+        sim::SimDevice device;
+        device.Inject(sim::SimFault::Delay(deviceTime).Always());
+        sim::TcpServer server(device, "127.0.0.1", 0);
+        test::PortList noPorts;
+        test::LinkRig rig(server.Port());
+        test::EditorLink editor(rig, noPorts);
+        if (!rig.ConnectSocket()) {
+            state.SkipWithError("no TCP connection");
+            return;
+        }
+        const auto start = std::chrono::steady_clock::now();
+        editor.StartSearch(false, PackAddress({127, 0, 0, 1}), noPorts);
+        while (!editor.ready.load()) std::this_thread::sleep_for(std::chrono::microseconds(50));
+        const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
+        state.SetIterationTime(elapsed.count());
+        ratio = elapsed.count() / (kExchanges * std::chrono::duration<double>(deviceTime).count());
+    }
+    state.counters["device_time_ratio"] = ratio;
+}
+BENCHMARK(BM_ConnectToReadyOverTcp)->Arg(2)->Arg(10)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
+
+// Level meters that only keep what they are given.
+class KeptMeters : public MeterDisplay {
+public:
+    std::array<int, kLevelMeterCount> positions{};
+    std::array<std::string, kLevelMeterCount> texts;
+    std::array<bool, kCompressorLampCount> lamps{};
+    void SetMeter(int index, int position, const std::string& dbText) override {
+        positions[static_cast<std::size_t>(index)] = position;
+        texts[static_cast<std::size_t>(index)] = dbText;
+    }
+    void SetCompressorLamp(int output, bool lit) override { lamps[static_cast<std::size_t>(output)] = lit; }
+    void SetInputColours(const InputSourceColours&) override {}
+};
+
+// One meter reply from the frame to the 8 level meters (five read-outs) and
+// the compressor lamps.
+void BM_MeterReplyDispatch(benchmark::State& state) {
+    test::RecordingSink sink;
+    test::RecordingLinkHost host;
+    test::LinkLogic logic(sink, host);
+    KeptMeters meters;
+    ReplyDispatcher dispatcher(logic.connect, logic.presets, logic.watchdog, logic.model, meters, host);
+    Bytes payload;
+    for (int k = 0; k < 8; ++k) payload.insert(payload.end(), {0x00, static_cast<std::uint8_t>(0x10 * k), 0x00});
+    payload.insert(payload.end(), {0, 0, 0, 0x0F});
+    // A frame from the device: header, length, code, payload, end, check.
+    Bytes frame(6 + payload.size() + 3);
+    const std::array<std::uint8_t, 6> head{kDle, kStx, kDeviceAddress, kEditorAddress,
+                                           static_cast<std::uint8_t>(payload.size() + 1), Code::Meters};
+    std::copy(head.begin(), head.end(), frame.begin());
+    std::copy(payload.begin(), payload.end(), frame.begin() + 6);
+    frame[frame.size() - 3] = kDle;
+    frame[frame.size() - 2] = kEtx;
+    frame.back() = FrameCheck(frame.data(), frame.size() - 1);
+    for (auto _ : state) {
+        dispatcher.OnFrame(frame);
+        benchmark::DoNotOptimize(meters.positions);
+    }
+}
+BENCHMARK(BM_MeterReplyDispatch);
 
 }  // namespace
 }  // namespace qv8

@@ -44,10 +44,16 @@ bool PresetSequencer::DownloadRunning() const { return FDownloadRecord >= 1 && F
 
 // --- Store, recall, working status, factory reset ---
 
-void PresetSequencer::StorePreset(int n, std::span<const std::uint8_t, kNameLength> name) {
-    if (n < 0 || n >= kUserSlots) return;
+// The step state is set only once the operation really starts: set without
+// a link, it would wait for the next connection's first acknowledgement and
+// turn it into a store.
+bool PresetSequencer::StorePreset(int n, std::span<const std::uint8_t, kNameLength> name) {
+    if (n < 0 || n >= kUserSlots) return false;
+    if (!FHost.IsLinked()) {
+        FHost.ShowInformation("SID_INFO_CON_FIRST");
+        return false;
+    }
     FStepState = StepState::StoreName;
-    if (!FHost.IsLinked()) return;
     StopMeters();
     FPresetNo = n + 1;
     FModel.SetPresetUsed(n, true);
@@ -56,17 +62,18 @@ void PresetSequencer::StorePreset(int n, std::span<const std::uint8_t, kNameLeng
     FHost.SetLinkTimeout(kLongReplyTimeout);
     Send(CM_MCS_PRESETNAME(FSink.DeviceId(), FModel.GetPresetNameBytes()));
     FHost.ShowProgress("SID_STORE_PRESET", 0, 2, true);
+    return true;
 }
 
-void PresetSequencer::RecallPreset(int n) {
-    if (n < 0 || n > kUserSlots) return;
+bool PresetSequencer::RecallPreset(int n) {
+    if (n < 0 || n > kUserSlots || !FHost.IsLinked()) return false;
     FStepState = StepState::Recall;
-    if (!FHost.IsLinked()) return;
     StopMeters();
     FHost.SetLinkTimeout(kLongReplyTimeout);
     FPresetNo = n;
     Send(CM_MCS_CMD(FSink.DeviceId(), Code::RecallSlot, static_cast<std::uint8_t>(n)));
     FHost.ShowProgress("SID_LOAD_PRESET", 0, kRecallPageCount, true);
+    return true;
 }
 
 void PresetSequencer::SetWorkingStatus(int status) {
@@ -84,6 +91,12 @@ void PresetSequencer::FactoryReset() {
     FHost.SetLinkWatchdogLimit(kLongWatchdogLimit);
     FHost.SetLinkTimeout(kLongReplyTimeout);
     Send(CM_MCS_CMD(FSink.DeviceId(), Code::FactoryReset));
+}
+
+void PresetSequencer::ResetOperations() {
+    FStepState = StepState::Idle;
+    FUploadSlot = 0;
+    FDownloadRecord = 0;
 }
 
 // --- Acknowledgements ---

@@ -79,9 +79,13 @@ public:
     int DownloadRecord() const { return FDownloadRecord; }
 
     // Store list row n (0..15) under a 7-byte name in the device's code page.
-    void StorePreset(int n, std::span<const std::uint8_t, kNameLength> name);
-    // Slot 0 (the factory set, "F01") or 1..16.
-    void RecallPreset(int n);
+    // Without a linked device nothing starts: the information window shows
+    // "SID_INFO_CON_FIRST" and false is returned, so the caller leaves the
+    // preset lists as they are.
+    bool StorePreset(int n, std::span<const std::uint8_t, kNameLength> name);
+    // Slot 0 (the factory set, "F01") or 1..16. False when nothing started
+    // (no linked device, or a slot out of range).
+    bool RecallPreset(int n);
     void SetWorkingStatus(int status);
     void FactoryReset();
     void UploadUnit();
@@ -95,6 +99,13 @@ public:
     void OnSlotPage(std::span<const std::uint8_t> payload);       // reply 40
     // tmUpload fired.
     void OnUploadTimer();
+
+    // Forgets every operation under way: called at each scan reply and each
+    // disconnect, so that an acknowledgement or page reply of a new
+    // connection can never continue a store, upload or download of the old
+    // one (and so never write a device slot nobody asked to write). An
+    // upload already finished still saves its unit file.
+    void ResetOperations();
 
 private:
     void Send(const LCmd& cmd);

@@ -545,15 +545,42 @@ TEST_F(PresetSequencerDownload, PageAcknowledgementsOutsideADownloadAreIgnored) 
 
 // --- Link and state handling ---
 
-TEST_F(PresetSequencerTest, StoreAndRecallWithoutALinkOnlySetTheStepState) {
+// Without a link nothing starts and no step state is left behind for the next
+// connection's first acknowledgement to act on.
+TEST_F(PresetSequencerTest, StoreAndRecallWithoutALinkStartNothing) {
     host.linked = false;
-    sequencer.StorePreset(3, kName);
-    EXPECT_EQ(sequencer.StepState(), StepState::StoreName);
-    sequencer.RecallPreset(3);
-    EXPECT_EQ(sequencer.StepState(), StepState::Recall);
+    EXPECT_FALSE(sequencer.StorePreset(3, kName));
+    EXPECT_FALSE(sequencer.RecallPreset(3));
+    EXPECT_EQ(sequencer.StepState(), StepState::Idle);
     EXPECT_TRUE(sink.sent.empty());
-    EXPECT_TRUE(host.calls.empty());
+    EXPECT_EQ(host.calls, Calls{"Info SID_INFO_CON_FIRST"});
     EXPECT_EQ(model.IsPresetUsed(3), 0);
+
+    host.linked = true;
+    sequencer.OnAcknowledge();
+    EXPECT_TRUE(sink.sent.empty());
+}
+
+// A store or a download cut off by a lost link: the next connection's
+// acknowledgements and page replies write no device slot.
+TEST_F(PresetSequencerTest, ResetForgetsAnOperationCutOffByADisconnect) {
+    ASSERT_TRUE(sequencer.StorePreset(2, kName));
+    sequencer.ResetOperations();
+    EXPECT_EQ(sequencer.StepState(), StepState::Idle);
+    sequencer.OnAcknowledge();
+    EXPECT_EQ(sink.Codes(), std::vector<std::uint8_t>{Code::PresetName});
+
+    UnitFileContents file;
+    for (auto& record : file.records) record.fill(0xFF);
+    sequencer.DownloadUnit(file);
+    sequencer.OnAcknowledge();  // the reset: the system block goes out
+    sink.Clear();
+    sequencer.ResetOperations();
+    sequencer.OnAcknowledge();
+    sequencer.OnPageDownloaded(Bytes{0});
+    sequencer.OnPageDownloaded(Bytes{8});
+    sequencer.OnSlotPage(Bytes{8});
+    EXPECT_TRUE(sink.sent.empty());
 }
 
 TEST_F(PresetSequencerTest, AcknowledgementInAnUnexpectedStateOnlyResetsTheState) {

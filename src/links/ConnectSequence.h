@@ -1,0 +1,145 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "LinkWatchdog.h"
+#include "NetworkAddress.h"
+#include "ScanTryPlan.h"
+#include "protocol/CommandSink.h"
+
+namespace qv8 {
+
+class LUnitControl;
+class PresetSequencer;
+
+// What the connect sequence needs of the main window and the scan window.
+// Text keys are looked up in the current language by the host.
+class ConnectHost {
+public:
+    virtual ~ConnectHost() = default;
+
+    // The transport of the current connection (at most one exists).
+    virtual TransportKind ActiveTransport() const = 0;
+    virtual void SetLinkTimeout(int ms) = 0;
+    virtual void SetLinkResends(int n) = 0;
+    virtual void SetLinkFlag(std::uint8_t hold) = 0;
+    // A scan reply from address 0: the main window is enabled again.
+    virtual void EnableMainWindow() = 0;
+    // The model's content back to the default image, in place (the model
+    // object, which the sequences hold by reference, stays).
+    virtual void ResetModelToDefaults() = 0;
+
+    // The identity was refused: hide the scan window, show the information
+    // window with the key's text (through a queued call) and, once it is
+    // closed, drop the link 300 ms later.
+    virtual void IdentityRefused(std::string_view key) = 0;
+    // The identity was accepted: the link button and Connect item captions,
+    // the window caption ending in the port (ConnectedPortText).
+    virtual void ShowConnected(TransportKind kind) = 0;
+    // The device is locked: the unlock window opens after delayMs (tmPts).
+    virtual void StartUnlockTimer(int delayMs) = 0;
+    // The progress window for reading the parameters (shown 100 ms later by
+    // tmProcessShow, and only while the read is still running).
+    virtual void ShowProgress(std::string_view statusKey, int position, int maximum) = 0;
+    virtual void SetProgressPosition(int position) = 0;
+    // The last page arrived: refresh every control from the model with
+    // sending suppressed, start the meters and tmCheckSn, enable the link
+    // button and Connect item, start tmPolling, close the progress window.
+    virtual void ParametersRead() = 0;
+};
+
+// What the main window does when a transport reports an error.
+struct LinkLossResponse {
+    bool endTry = false;    // drop the first transport and end the search's try (found 0)
+    bool dropLink = false;  // Disconnect, progress bar 0, LinkFailed, show the scan window
+};
+
+// The connect sequence of the main window: the link state (scanning, linked,
+// connected, identified), the device address every command carries, and the
+// handlers of the replies that make up a connect:
+//
+//   16 → 82 → 44 → (unlock) → 34 → 20 → (USB: 176) → 41 × 16 → 39 × 9 (36)
+//
+// Each handler sends the next request through the sink; the transport keeps
+// one frame pending at a time. Widget-free: the host does the windows.
+class ConnectSequence {
+public:
+    static constexpr int kNetworkUnlockDelayMs = 1200;
+    static constexpr int kUnlockDelayMs = 100;
+    static constexpr int kParameterPages = 9;
+    static constexpr int kUserSlots = 16;
+
+    ConnectSequence(LUnitControl& model, PresetSequencer& presets, LinkWatchdog& watchdog, CommandSink& sink,
+                    ConnectHost& host);
+
+    std::uint8_t DeviceId() const { return static_cast<std::uint8_t>(FDeviceId); }
+    bool Scanning() const { return FScanning; }
+    bool Linked() const { return FLinked; }
+    // The identification succeeded in this connection (link button state).
+    bool Connected() const { return FConnected; }
+    // A device is linked and its transport exists (what the preset
+    // operations ask before they start).
+    bool IsConnected() const { return FLinked && FHost.ActiveTransport() != TransportKind::None; }
+    // From the preset flags reply to the last parameter page: the only time
+    // the progress window's show timer may show the window. A read that ends
+    // (or a link that drops) before the timer fires leaves no window open.
+    bool ParameterReadRunning() const { return FReadRunning; }
+    bool Identified() const { return FIdentified; }
+    int ScanAnswers() const { return FScanAnswers; }
+
+    // A new search (the link button while not connected).
+    void StartSearch();
+    // The link button while connected: release the device (17). The caller
+    // drops the link 300 ms later.
+    void ReleaseDevice();
+
+    // One try: before its transport is made (every transport is dropped by
+    // the caller first), and once it opened: link settings and the scan.
+    void BeginTry(TransportKind kind);
+    void TryOpened(TransportKind kind);
+
+    // TfmMain::Disconnect, after the transport was dropped: the link state is
+    // always cleared (no operation waits on a link that does not exist), and
+    // every preset operation under way is forgotten.
+    void OnDisconnected();
+    // A transport's error code while scanning or linked.
+    LinkLossResponse OnLinkError(int code) const;
+
+    // --- Replies (sender 1 only) ---
+    void OnScanReply(std::uint8_t sender);
+    // Reply 82; the dispatch has told the scan window first.
+    void OnIdentifyReply(std::span<const std::uint8_t> payload);
+    void OnLockStatusReply(std::span<const std::uint8_t> payload);
+    void OnPresetFlagsReply(std::span<const std::uint8_t> payload);
+    void OnPresetNumberReply(std::span<const std::uint8_t> payload);
+    void OnModuleReply();
+    void OnPresetNameReply(std::span<const std::uint8_t> payload);
+    void OnParameterPageReply(std::uint8_t sender, std::span<const std::uint8_t> payload);
+
+private:
+    void Send(const LCmd& cmd, std::uint8_t noMerge = kNoMerge);
+
+    LUnitControl& FModel;
+    PresetSequencer& FPresets;
+    LinkWatchdog& FWatchdog;
+    CommandSink& FSink;
+    ConnectHost& FHost;
+
+    int FDeviceId = kDeviceAddress;
+    int FScanLastAddress = kDeviceAddress;
+    int FScanAnswers = 0;
+    bool FScanning = false;
+    bool FLinked = false;
+    bool FConnected = false;
+    bool FIdentified = false;  // set by the first identification, never cleared
+    bool FReadRunning = false;
+};
+
+// The end of the connected caption: the serial port's name, "USB", or
+// "IP : " and the network address.
+std::string ConnectedPortText(TransportKind kind, std::string_view serialPortName, LanAddress lanAddress);
+
+}  // namespace qv8

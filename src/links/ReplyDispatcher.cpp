@@ -1,0 +1,110 @@
+#include "ReplyDispatcher.h"
+
+#include "ConnectSequence.h"
+#include "LinkWatchdog.h"
+#include "ReplyPayload.h"
+#include "protocol/Commands.h"
+#include "protocol/Constants.h"
+#include "protocol/LUnitControl.h"
+#include "protocol/PresetSequencer.h"
+
+namespace qv8 {
+
+namespace {
+
+constexpr int kFirstOutputChannel = 2;
+constexpr std::uint8_t kOperationLock = 0;  // reply 45 type of the device's operation lock
+
+}  // namespace
+
+ReplyDispatcher::ReplyDispatcher(ConnectSequence& connect, PresetSequencer& presets, LinkWatchdog& watchdog,
+                                 const LUnitControl& model, MeterDisplay& meters, ReplyHost& host)
+    : FConnect(connect), FPresets(presets), FWatchdog(watchdog), FModel(model), FMeters(meters), FHost(host) {}
+
+void ReplyDispatcher::OnFrame(const Bytes& frame) { Dispatch(LCmd(frame, kFramed)); }
+
+void ReplyDispatcher::Dispatch(const LCmd& reply) {
+    if (reply.Address() != kDeviceAddress) {
+        FHost.OnForeignSender();
+        return;
+    }
+    FWatchdog.Reset();
+    const Bytes& payload = reply.Payload();
+    const ReplyPayload read(payload);
+    switch (reply.Command()) {
+        case Code::Ack:
+            FPresets.OnAcknowledge();
+            break;
+        case Code::Scan:
+            FConnect.OnScanReply(reply.Address());
+            break;
+        case Code::AfterFlags:
+            FConnect.OnPresetNumberReply(payload);
+            break;
+        case Code::ReadEeprom:
+            FPresets.OnSystemBlock(payload);
+            break;
+        case Code::PresetFlags:
+            FConnect.OnPresetFlagsReply(payload);
+            break;
+        case Code::SelectSlot:  // a page of the current setting set
+            FConnect.OnParameterPageReply(reply.Address(), payload);
+            break;
+        case Code::Download:
+            FPresets.OnPageDownloaded(payload);
+            break;
+        case Code::ReadSlotPage:
+            FPresets.OnSlotPage(payload);
+            break;
+        case Code::SlotName:
+            FConnect.OnPresetNameReply(payload);
+            break;
+        case Code::LockStatus:
+            FConnect.OnLockStatusReply(payload);
+            break;
+        case Code::PassSubmit:
+            if (read.Byte(0) == kOperationLock) FHost.SetUnlockResult(read.Byte(1));
+            break;
+        case Code::Meters:
+            OnMeterReply(payload);
+            if (FPresetFileMark == kPresetFileMark) {
+                FPresetFileMark = 0;
+                FHost.PresetFileSettled();
+            }
+            break;
+        case Code::Lamps:
+            OnCompressorLampReply(payload);
+            break;
+        case Code::MicMute:  // received: the input-source colours
+            FMeters.SetInputColours(DecodeInputColours(read.Byte(0)));
+            break;
+        case Code::Identify:
+            FHost.SetScanFound(true);
+            FConnect.OnIdentifyReply(payload);
+            break;
+        case Code::NetworkModule:
+            FConnect.OnModuleReply();
+            break;
+        default:
+            break;
+    }
+}
+
+std::uint16_t ReplyDispatcher::CompressorRatio(int output) const {
+    return FModel.GetComp(kFirstOutputChannel + output).ratio;
+}
+
+void ReplyDispatcher::OnMeterReply(const Bytes& payload) {
+    const MeterReading reading = DecodeMeterReply(payload, {CompressorRatio(0), CompressorRatio(1), CompressorRatio(2)});
+    for (int i = 0; i < kLevelMeterCount; ++i) {
+        const MeterLevel& meter = reading.meters[static_cast<std::size_t>(i)];
+        FMeters.SetMeter(i, meter.position, meter.dbText);
+    }
+    for (int j = 0; j < kCompressorLampCount; ++j) FMeters.SetCompressorLamp(j, reading.lamps[static_cast<std::size_t>(j)]);
+}
+
+void ReplyDispatcher::OnCompressorLampReply(const Bytes& payload) {
+    FMeters.SetCompressorLamp(0, CompressorLampOfOutput1(ReplyPayload(payload).Byte(0), CompressorRatio(0)));
+}
+
+}  // namespace qv8

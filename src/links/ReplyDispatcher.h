@@ -1,0 +1,78 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "LevelMeters.h"
+#include "protocol/LCmd.h"
+
+namespace qv8 {
+
+class ConnectSequence;
+class LinkWatchdog;
+class LUnitControl;
+class PresetSequencer;
+
+// Where the meter, lamp and input-colour replies are shown.
+class MeterDisplay {
+public:
+    virtual ~MeterDisplay() = default;
+    // Meter i (0 microphone, 1 music, 2 to 4 outputs 1 to 3): both level
+    // meters of an output, and the hidden read-out label.
+    virtual void SetMeter(int index, int position, const std::string& dbText) = 0;
+    // Output j's (0 to 2) lamps, and the compressor window's when it edits it.
+    virtual void SetCompressorLamp(int output, bool lit) = 0;
+    virtual void SetInputColours(const InputSourceColours& colours) = 0;
+};
+
+// The rest of what the reply switch reaches.
+class ReplyHost {
+public:
+    virtual ~ReplyHost() = default;
+    // A reply from another sender than the device: tmComScan.
+    virtual void OnForeignSender() = 0;
+    // The scan window's found flag (reply 82 sets it before the identity check).
+    virtual void SetScanFound(bool found) = 0;
+    // Reply 45 with type 0: the unlock window's verdict.
+    virtual void SetUnlockResult(std::uint8_t result) = 0;
+    // The first meter reply after a preset file was sent: tmPolling on, close
+    // the progress window.
+    virtual void PresetFileSettled() = 0;
+};
+
+// The main window's reply switch: parses each received frame, drops it
+// unless the device (sender 1) sent it, restarts the link watchdog and hands
+// the reply to the handler of its command code. Every payload is read
+// through bounds-checked accessors, so a short reply is handled with what it
+// carries and never read past its end.
+class ReplyDispatcher {
+public:
+    static constexpr int kPresetFileMark = 12;
+
+    ReplyDispatcher(ConnectSequence& connect, PresetSequencer& presets, LinkWatchdog& watchdog,
+                    const LUnitControl& model, MeterDisplay& meters, ReplyHost& host);
+
+    // A frame delivered by a transport (the bytes are valid during the call).
+    void OnFrame(const Bytes& frame);
+    // The parsed reply (sender in Address()).
+    void Dispatch(const LCmd& reply);
+
+    // A preset file's settings were sent: the next meter reply ends its progress display.
+    void SetPresetFileMark(int mark) { FPresetFileMark = mark; }
+    int PresetFileMark() const { return FPresetFileMark; }
+
+private:
+    void OnMeterReply(const Bytes& payload);
+    void OnCompressorLampReply(const Bytes& payload);
+    std::uint16_t CompressorRatio(int output) const;
+
+    ConnectSequence& FConnect;
+    PresetSequencer& FPresets;
+    LinkWatchdog& FWatchdog;
+    const LUnitControl& FModel;
+    MeterDisplay& FMeters;
+    ReplyHost& FHost;
+    int FPresetFileMark = 0;
+};
+
+}  // namespace qv8
