@@ -106,6 +106,13 @@ void TPxDemoButton::SetBitmap(const TBitmap& value) {
     UpdateControl();
 }
 
+void TPxDemoButton::SetBitmapObject(TBitmap* value) {
+    if (value == &FBitmap) return;
+    if (value != nullptr) return SetBitmap(*value);
+    const TBitmap empty;
+    SetBitmap(empty);
+}
+
 void TPxDemoButton::SetBevelWidth(TPxByteInt value) { Store(FBevelWidth, value); }
 void TPxDemoButton::SetOutlineWidth(int value) { Store(FOutlineWidth, value); }
 void TPxDemoButton::SetOutlineColor(TColor value) { Store(FOutlineColor, value); }

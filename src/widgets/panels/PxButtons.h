@@ -33,6 +33,12 @@ class TPxButtonControl : public TPxCustomImageControl {
     Q_CLASSINFO("default Color", "0xFF00000F")
     Q_CLASSINFO("default ParentColor", "False")
     Q_CLASSINFO("default TabStop", "False")
+    Q_PROPERTY(qv8::TNotifyEvent OnClick READ OnClick WRITE SetOnClick STORED false)
+    Q_PROPERTY(qv8::TKeyEvent OnKeyDown READ OnKeyDown WRITE SetOnKeyDown STORED false)
+    Q_PROPERTY(qv8::TKeyEvent OnKeyUp READ OnKeyUp WRITE SetOnKeyUp STORED false)
+    Q_PROPERTY(qv8::TPxMouseEvent OnMouseDown READ OnMouseDown WRITE SetOnMouseDown STORED false)
+    Q_PROPERTY(qv8::TMouseMoveEvent OnMouseMove READ OnMouseMove WRITE SetOnMouseMove STORED false)
+    Q_PROPERTY(qv8::TPxMouseEvent OnMouseUp READ OnMouseUp WRITE SetOnMouseUp STORED false)
 public:
     explicit TPxButtonControl(QWidget* parent = nullptr);
 
@@ -112,6 +118,9 @@ class TPxDemoButton : public TPxButtonControl {
     Q_CLASSINFO("default DisabledTextColor", "0xFF000003")
     Q_CLASSINFO("default FocusColor", "0xFF0000")
     Q_CLASSINFO("default Flat", "False")
+    Q_PROPERTY(qv8::TFont FontEnter READ FontEnter WRITE SetFontEnter)
+    Q_PROPERTY(qv8::TFont FontLeave READ FontLeave WRITE SetFontLeave)
+    Q_PROPERTY(qv8::TBitmap* Bitmap READ BitmapObject WRITE SetBitmapObject)
 public:
     explicit TPxDemoButton(QWidget* parent = nullptr);
 
@@ -121,6 +130,10 @@ public:
     void SetFontLeave(const TFont& value);
     const TBitmap& Bitmap() const { return FBitmap; }
     void SetBitmap(const TBitmap& value);
+    // The picture as the property system sees it: the owned bitmap, into
+    // which a bitmap given is copied (none empties it).
+    TBitmap* BitmapObject() { return &FBitmap; }
+    void SetBitmapObject(TBitmap* value);
     TPxByteInt BevelWidth() const { return FBevelWidth; }
     void SetBevelWidth(TPxByteInt value);
     int OutlineWidth() const { return FOutlineWidth; }
@@ -229,6 +242,8 @@ class TPxPowerButton : public TPxButtonControl {
     Q_CLASSINFO("default ShadowColor", "0xFF000010")
     Q_CLASSINFO("default BevelWidth", "2")
     Q_CLASSINFO("default ParentFont", "True")
+    Q_PROPERTY(qv8::TFont Font READ Font WRITE SetFont)
+    Q_CLASSINFO("stored Font", "IsFontStored")
 public:
     explicit TPxPowerButton(QWidget* parent = nullptr);
 
@@ -262,6 +277,7 @@ public:
     // When set, Font follows the parent's font; setting a font clears it.
     bool ParentFont() const { return FParentFont; }
     void SetParentFont(bool value);
+    Q_INVOKABLE bool IsFontStored() const { return !FParentFont; }
 
     // Where the layout put the caption and the lamp; empty before its first
     // run.
