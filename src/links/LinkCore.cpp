@@ -13,6 +13,19 @@ LinkId NextLinkId() {
     return next.fetch_add(1);
 }
 
+// Marks the calling thread as the one running a frame delivery, until the
+// delivery ends (also by an exception).
+class DeliveryMark {
+public:
+    explicit DeliveryMark(std::atomic<std::thread::id>& slot) : FSlot(slot) { FSlot.store(std::this_thread::get_id()); }
+    ~DeliveryMark() { FSlot.store(std::thread::id{}); }
+    DeliveryMark(const DeliveryMark&) = delete;
+    DeliveryMark& operator=(const DeliveryMark&) = delete;
+
+private:
+    std::atomic<std::thread::id>& FSlot;
+};
+
 }  // namespace
 
 LinkCore::LinkCore(const LinkProfile& profile, LinkOwner& owner, GuiThread& gui, TimerFactory& timers, LinkPort& port,
@@ -140,9 +153,8 @@ void LinkCore::FrameComplete(const Bytes& frame, std::stop_token stop) {
         const bool delivered = FGui.InvokeSync(
             [&] {
                 // Lets a close from inside the handler see that it must not wait for this worker.
-                FDeliveryThread.store(std::this_thread::get_id());
+                const DeliveryMark mark(FDeliveryThread);
                 FOwner.OnLinkFrame(FId, frame, elapsed);
-                FDeliveryThread.store(std::thread::id{});
             },
             stop);
         if (!delivered || stop.stop_requested()) return;  // closing

@@ -658,4 +658,9 @@ QEvent::Type ParentFontChangeEvent() {
     return type;
 }
 
+QEvent::Type ParentShowHintChangeEvent() {
+    static const auto type = static_cast<QEvent::Type>(QEvent::registerEventType());
+    return type;
+}
+
 }  // namespace qv8

@@ -258,5 +258,7 @@ using TKeyPressEvent = std::function<void(QObject* sender, QChar& key)>;
 // The event a container of the library sends each child when its Font
 // changed, so that children with ParentFont take the new font.
 QEvent::Type ParentFontChangeEvent();
+// The same for ShowHint and children with ParentShowHint.
+QEvent::Type ParentShowHintChangeEvent();
 
 }  // namespace qv8

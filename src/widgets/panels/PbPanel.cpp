@@ -190,8 +190,18 @@ void TPbCustomPanel::AdoptParentFont() {
 }
 
 void TPbCustomPanel::SetShowHint(bool value) {
-    FShowHint = value;
     FParentShowHint = false;
+    StoreShowHint(value);
+}
+
+void TPbCustomPanel::StoreShowHint(bool value) {
+    if (value == FShowHint) return;
+    FShowHint = value;
+    // Children whose ParentShowHint is set follow.
+    for (QWidget* child : DirectChildWidgets(*this)) {
+        QEvent change(ParentShowHintChangeEvent());
+        QCoreApplication::sendEvent(child, &change);
+    }
 }
 
 void TPbCustomPanel::SetParentShowHint(bool value) {
@@ -200,10 +210,11 @@ void TPbCustomPanel::SetParentShowHint(bool value) {
     AdoptParentShowHint();
 }
 
+// A parent that publishes no ShowHint shows its tool tips, as Qt does.
 void TPbCustomPanel::AdoptParentShowHint() {
     if (!FParentShowHint || parentWidget() == nullptr) return;
     const QVariant showHint = parentWidget()->property("ShowHint");
-    if (showHint.isValid()) FShowHint = showHint.toBool();
+    StoreShowHint(!showHint.isValid() || showHint.toBool());
 }
 
 void TPbCustomPanel::SetTabStop(bool value) {
@@ -703,6 +714,7 @@ bool TPbCustomPanel::event(QEvent* event) {
         return true;
     }
     if (event->type() == ParentFontChangeEvent()) AdoptParentFont();
+    if (event->type() == ParentShowHintChangeEvent()) AdoptParentShowHint();
     return QWidget::event(event);
 }
 

@@ -160,7 +160,8 @@ public:
     bool ParentFont() const { return FParentFont; }
     void SetParentFont(bool value);
     // Whether the panel shows its tool tip; with ParentShowHint it follows
-    // the parent's "ShowHint" property.
+    // the parent's "ShowHint" property, now and at every later change (a
+    // parent without one shows tool tips).
     bool ShowHint() const { return FShowHint; }
     void SetShowHint(bool value);
     bool ParentShowHint() const { return FParentShowHint; }
@@ -259,6 +260,7 @@ protected:
 private:
     void AdoptParentFont();
     void AdoptParentShowHint();
+    void StoreShowHint(bool value);
     void FitToChildren();
     void AdoptParentColor();
     void ApplyOpaqueAttribute();

@@ -173,6 +173,22 @@ TEST(PbPanelParentFont, FollowsAParentFontChangedTwiceDownTheTree) {
     EXPECT_EQ(inner->Font().Size(), 20);
 }
 
+TEST(PbPanelShowHint, FollowsTheParentWhileParentShowHintIsSet) {
+    QWidget plain;
+    auto* outer = new TPbPanel(&plain);
+    EXPECT_TRUE(outer->ShowHint()) << "a parent without ShowHint shows tool tips";
+    auto* inner = new TPbGroupBox(outer);
+    outer->SetShowHint(false);
+    EXPECT_FALSE(outer->ParentShowHint());
+    EXPECT_FALSE(inner->ShowHint());
+    outer->SetShowHint(true);
+    EXPECT_TRUE(inner->ShowHint());
+    inner->SetShowHint(false);
+    outer->SetShowHint(false);
+    outer->SetShowHint(true);
+    EXPECT_FALSE(inner->ShowHint()) << "a hint setting of its own stays";
+}
+
 TEST(PbPanelAutoSize, FitsItsFreelyPlacedChildrenInsideItsFrames) {
     TPbPanel panel;  // fsRaised: 2 pixels on every side
     auto* child = new QWidget(&panel);
