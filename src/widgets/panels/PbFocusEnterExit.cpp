@@ -10,7 +10,9 @@ TFocusEnterExit::TFocusEnterExit(QWidget& control, std::function<void()> onEnter
 }
 
 void TFocusEnterExit::FocusChanged(QWidget*, QWidget* now) {
-    if (now == nullptr) return;  // the application lost the focus
+    // The focus going to another window, or leaving the application, moves
+    // it within none: the control keeps its state for the window's return.
+    if (now == nullptr || (now->window() != FControl.window() && !Holds(now))) return;
     const bool has = Holds(now);
     if (has == FInside) return;
     FInside = has;

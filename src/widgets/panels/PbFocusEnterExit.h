@@ -12,8 +12,8 @@ namespace qv8 {
 // children (enter) and when it moves out of them all (exit), as the classic
 // OnEnter and OnExit do; Qt's own focus events see only the widget that takes
 // the focus. A window of the control's own (a combo box's list) counts as
-// inside it; the focus leaving the application with the window's
-// deactivation, and coming back, is no exit and no enter.
+// inside it; the focus going to another window or application, and coming
+// back, is no exit and no enter: those concern the controls of one window.
 class TFocusEnterExit : public QObject {
 public:
     TFocusEnterExit(QWidget& control, std::function<void()> onEnter, std::function<void()> onExit);

@@ -12,6 +12,7 @@
 #include "platform/Font.h"
 #include "platform/Rect.h"
 #include "platform/VirtualKeys.h"
+#include "widgets/panels/PbCommon.h"
 #include "widgets/panels/Px3DText.h"
 #include "widgets/panels/PxClasses.h"
 #include "widgets/panels/PxControls.h"
@@ -34,6 +35,9 @@ class TPxButtonControl : public TPxCustomImageControl {
     Q_CLASSINFO("default ParentColor", "False")
     Q_CLASSINFO("default TabStop", "False")
     Q_PROPERTY(qv8::TNotifyEvent OnClick READ OnClick WRITE SetOnClick STORED false)
+    Q_PROPERTY(qv8::TNotifyEvent OnEnter READ OnEnter WRITE SetOnEnter STORED false)
+    Q_PROPERTY(qv8::TNotifyEvent OnExit READ OnExit WRITE SetOnExit STORED false)
+    Q_PROPERTY(qv8::TKeyPressEvent OnKeyPress READ OnKeyPress WRITE SetOnKeyPress STORED false)
     Q_PROPERTY(qv8::TKeyEvent OnKeyDown READ OnKeyDown WRITE SetOnKeyDown STORED false)
     Q_PROPERTY(qv8::TKeyEvent OnKeyUp READ OnKeyUp WRITE SetOnKeyUp STORED false)
     Q_PROPERTY(qv8::TPxMouseEvent OnMouseDown READ OnMouseDown WRITE SetOnMouseDown STORED false)
@@ -58,6 +62,14 @@ public:
     void SetOnKeyDown(TKeyEvent value) { FOnKeyDown = std::move(value); }
     const TKeyEvent& OnKeyUp() const { return FOnKeyUp; }
     void SetOnKeyUp(TKeyEvent value) { FOnKeyUp = std::move(value); }
+    // The character a key types, after OnKeyDown.
+    const TKeyPressEvent& OnKeyPress() const { return FOnKeyPress; }
+    void SetOnKeyPress(TKeyPressEvent value) { FOnKeyPress = std::move(value); }
+    // The focus came to the button, or moved on to another control.
+    const TNotifyEvent& OnEnter() const { return FOnEnter; }
+    void SetOnEnter(TNotifyEvent value) { FOnEnter = std::move(value); }
+    const TNotifyEvent& OnExit() const { return FOnExit; }
+    void SetOnExit(TNotifyEvent value) { FOnExit = std::move(value); }
 
     // A character typed in the window that no focused control took (also
     // Alt with the character): the button reacts when it is its caption's
@@ -73,7 +85,7 @@ protected:
     void TakeFocusOnPress();
 
     // Fire the events; the key handlers return the key as the handler left
-    // it.
+    // it, and a key down that types a character fires OnKeyPress too.
     void FireMouseDown(const QMouseEvent& event);
     void FireMouseMove(const QMouseEvent& event);
     void FireMouseUp(const QMouseEvent& event);
@@ -91,6 +103,9 @@ private:
     TPxMouseEvent FOnMouseUp;
     TKeyEvent FOnKeyDown;
     TKeyEvent FOnKeyUp;
+    TKeyPressEvent FOnKeyPress;
+    TNotifyEvent FOnEnter;
+    TNotifyEvent FOnExit;
 };
 
 // A push button with a 3D bevel (optionally flat until the mouse is over

@@ -139,6 +139,24 @@ void ExpectEnterAndExitOnFocusChanges() {
     EXPECT_EQ(log.All(), (Events{"enter", "exit"}));
 }
 
+TEST(PbContainerFocusEvents, AnotherWindowTakingTheFocusIsNoExit) {
+    QWidget window;
+    auto* panel = new TPbPanel(&window);
+    auto* inside = new QLineEdit(panel);
+    QWidget other;
+    auto* elsewhere = new QLineEdit(&other);
+    EventLog log;
+    log.Notify(*panel, "OnEnter", "enter");
+    log.Notify(*panel, "OnExit", "exit");
+    ShowActive(window);
+    inside->setFocus();
+    ShowActive(other);
+    elsewhere->setFocus();
+    ShowActive(window);
+    inside->setFocus();
+    EXPECT_EQ(log.All(), (Events{"enter"}));
+}
+
 TEST(PbContainerFocusEvents, PanelEntersWhenTheFocusComesInAndExitsWhenItLeavesAll) {
     ExpectEnterAndExitOnFocusChanges<TPbPanel>();
 }
@@ -316,6 +334,28 @@ TEST_F(PbComboBoxSurface, AutoCloseUpPicksTheItemTheKeysMoveToAndClosesTheList) 
 }
 
 // ---- Demo button ----
+
+TEST(PxDemoButtonEvents, FocusEntersAndExitsAndAKeyIsDownPressUp) {
+    QWidget window;
+    window.resize(300, 100);
+    auto* other = new QLineEdit(&window);
+    auto* button = new TPxDemoButton(&window);
+    button->move(0, 50);
+    button->SetTabStop(true);
+    EventLog log;
+    log.Notify(*button, "OnEnter", "enter");
+    log.Notify(*button, "OnExit", "exit");
+    log.Key(*button, "OnKeyDown", "keydown");
+    log.KeyPress(*button, "keypress");
+    log.Key(*button, "OnKeyUp", "keyup");
+    ShowActive(window);
+    other->setFocus();
+    log.Clear();
+    button->setFocus();
+    QTest::keyClick(button, Qt::Key_Q);
+    other->setFocus();
+    EXPECT_EQ(log.All(), (Events{"enter", "keydown", "keypress q", "keyup", "exit"}));
+}
 
 TEST(PxDemoButtonSurface, BitmapSetByNameIsCopiedIntoTheButton) {
     TPxDemoButton button;
