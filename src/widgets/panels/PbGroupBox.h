@@ -55,7 +55,9 @@ private:
     int FMnemonicId = 0;
 };
 
-// The group box with its properties published.
+// The group box with its properties published. AutoSize, the grid, the text
+// margins and the other panel properties a group box draws no use from stay
+// unpublished at the panel's defaults.
 class TPbGroupBox : public TPbCustomGroupBox {
     Q_OBJECT
     Q_PROPERTY(qv8::PbEnums::TPbAboutInfo About READ About WRITE SetAbout STORED false)
