@@ -11,7 +11,7 @@ EventLink::EventLink(const LinkProfile& profile, LinkOwner& owner, GuiThread& gu
                 keepAliveAddress, std::move(clock)),
       FRawWrite(std::move(rawWrite)) {}
 
-EventLink::~EventLink() { EventLink::Close(); }
+EventLink::~EventLink() { Close(); }
 
 bool EventLink::Open() {
     if (HasWorker()) return false;
@@ -26,8 +26,7 @@ bool EventLink::Open() {
     return false;
 }
 
-void EventLink::Close() {
-    LinkLower::Close();
+void EventLink::ReleasePort() {
     FReceive.reset();
     std::lock_guard lock(FReceiveGuard);
     FReceived.clear();

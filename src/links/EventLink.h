@@ -26,11 +26,12 @@ public:
 
     // Starts the worker; false when already open or it cannot be started.
     bool Open();
-    // Stops the worker (a frame hand-over in flight is abandoned), joins it
-    // and drops the bytes not yet taken.
-    void Close() override;
     // Received bytes, from the GUI thread; nothing when not open.
     void OnReceive(const std::uint8_t* bytes, std::size_t length);
+
+protected:
+    // Once the worker is gone, the bytes not yet taken are dropped.
+    void ReleasePort() override;
 
 private:
     void Run(std::stop_token stop);

@@ -18,6 +18,12 @@ namespace qv8 {
 // its first are searched again for a frame, so the buffer never grows past
 // the length it announced; and
 // Reset, which the worker calls at each reply time-out, drops a partial frame.
+//
+// Both depart knowingly from the classic assembler, which took any candidate
+// of the announced length and kept a partial frame across time-outs: a
+// spoiled length byte or a stray 10 02 then swallowed the real reply that
+// followed (the link stalled until its resends ran out), and the remains of
+// a frame cut off by the line were glued to the next reply.
 class FrameAssembler {
 public:
     // The serial link takes a frame at 5 bytes or more, the USB and network

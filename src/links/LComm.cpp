@@ -33,7 +33,7 @@ LComm::LComm(LinkOwner& owner, GuiThread& gui, TimerFactory& timers, const Seria
                 kDeviceAddress, std::move(clock)),
       FPorts(ports) {}
 
-LComm::~LComm() { LComm::Close(); }
+LComm::~LComm() { Close(); }
 
 bool LComm::Open(int portNo, unsigned baudRate, std::uint8_t byteSize, std::uint8_t parity, std::uint8_t stopBits) {
     if (FPort.IsOpen() || HasWorker()) return false;
@@ -53,11 +53,6 @@ bool LComm::Open(int portNo, unsigned baudRate, std::uint8_t byteSize, std::uint
     if (StartWorker([this](std::stop_token stop) { Run(stop); })) return true;
     ClosePort();
     return false;
-}
-
-void LComm::Close() {
-    LinkLower::Close();
-    ClosePort();
 }
 
 void LComm::ClosePort() {

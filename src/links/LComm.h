@@ -24,10 +24,12 @@ public:
     // 2 even; stop bits 0 one, 1 one and a half, 2 two. False when already
     // open, outside those ranges, not listed, or the port cannot be opened.
     bool Open(int portNo, unsigned baudRate, std::uint8_t byteSize, std::uint8_t parity, std::uint8_t stopBits);
-    // Stops the worker (a frame hand-over in flight is abandoned) and closes the port.
-    void Close() override;
     // Time-outs to come that resend without being counted.
     void SetSkipCount(int n) { FCore.SetSkipCount(n); }
+
+protected:
+    // Closes the port once the worker is gone.
+    void ReleasePort() override { ClosePort(); }
 
 private:
     void Run(std::stop_token stop);

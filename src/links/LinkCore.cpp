@@ -13,6 +13,19 @@ LinkId NextLinkId() {
     return next.fetch_add(1);
 }
 
+// Marks the calling thread as the one running a frame delivery, until the
+// delivery ends (also by an exception).
+class DeliveryMark {
+public:
+    explicit DeliveryMark(std::atomic<std::thread::id>& slot) : FSlot(slot) { FSlot.store(std::this_thread::get_id()); }
+    ~DeliveryMark() { FSlot.store(std::thread::id{}); }
+    DeliveryMark(const DeliveryMark&) = delete;
+    DeliveryMark& operator=(const DeliveryMark&) = delete;
+
+private:
+    std::atomic<std::thread::id>& FSlot;
+};
+
 }  // namespace
 
 LinkCore::LinkCore(const LinkProfile& profile, LinkOwner& owner, GuiThread& gui, TimerFactory& timers, LinkPort& port,
@@ -32,14 +45,18 @@ LinkCore::LinkCore(const LinkProfile& profile, LinkOwner& owner, GuiThread& gui,
 LinkCore::~LinkCore() = default;
 
 void LinkCore::Write(const Bytes& frame) {
-    if (!IsOpen() || frame.empty() || frame.size() > FProfile.transmitCapacity) return;
+    if (MakePending(frame)) FPort.WakeTransmit();
+}
+
+bool LinkCore::MakePending(const Bytes& frame) {
+    if (!IsOpen() || frame.empty() || frame.size() > FProfile.transmitCapacity) return false;
     {
         std::lock_guard lock(FTransmitGuard);
         FPending = frame;
         FPendingWritten = false;
     }
     if (FProfile.traceSerial) FOwner.TraceComWrite(frame.data(), frame.size());
-    FPort.WakeTransmit();
+    return true;
 }
 
 void LinkCore::Send(const Bytes& frame, std::uint8_t noMerge) {
@@ -126,25 +143,47 @@ void LinkCore::OnFailure(int code) {
 }
 
 void LinkCore::FrameComplete(const Bytes& frame, std::stop_token stop) {
+    // Closing: the rest of the read is not handed on and nothing more is written.
+    if (stop.stop_requested()) return;
     const std::uint32_t elapsed = ElapsedMs();
     // The frame answers the pending one: a later time-out must not repeat it.
     ClearAnsweredPending();
     if (FProfile.traceSerial) FOwner.TraceComRead(frame.data(), frame.size());
     if (FPort.DeliversFrames()) {
-        const bool delivered = FGui.InvokeSync([&] { FOwner.OnLinkFrame(FId, frame, elapsed); }, stop);
-        if (!delivered) return;  // closing
+        const bool delivered = FGui.InvokeSync(
+            [&] {
+                // Lets a close from inside the handler see that it must not wait for this worker.
+                const DeliveryMark mark(FDeliveryThread);
+                FOwner.OnLinkFrame(FId, frame, elapsed);
+            },
+            stop);
+        if (!delivered || stop.stop_requested()) return;  // closing
     }
     SendNext();
 }
 
 void LinkCore::SendNext() {
+    // A frame not yet written cannot have been answered: the received frame
+    // was unsolicited, and the pending frame's own reply moves the queue on.
+    if (PendingUnwritten()) return;
     std::optional<Bytes> next;
     {
         std::lock_guard lock(FQueueGuard);
         next = FQueue.TakeNext();
         if (next) FSendTime = FClock();
     }
-    if (next) Write(*next);
+    // Written at once on this worker rather than through the transmit event:
+    // a second frame completed by the same read must find it on the wire, not
+    // take its place unwritten.
+    if (next && MakePending(*next)) {
+        FResend.OnNewFrame();
+        WritePending();
+    }
+}
+
+bool LinkCore::PendingUnwritten() {
+    std::lock_guard lock(FTransmitGuard);
+    return !FPending.empty() && !FPendingWritten;
 }
 
 void LinkCore::WritePending() {

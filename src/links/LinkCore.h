@@ -9,6 +9,7 @@
 #include <mutex>
 #include <span>
 #include <stop_token>
+#include <thread>
 
 #include "FrameAssembler.h"
 #include "GuiThread.h"
@@ -65,6 +66,7 @@ public:
     LinkCore& operator=(const LinkCore&) = delete;
 
     LinkId Id() const { return FId; }
+    GuiThread& Gui() const { return FGui; }
     const LinkProfile& Profile() const { return FProfile; }
     bool IsOpen() const { return FOpen.load(); }
     void SetOpen(bool open) { FOpen.store(open); }
@@ -95,9 +97,16 @@ public:
     // A failure that ends the worker.
     void OnFailure(int code);
 
+    // True on the thread that is running the owner's frame handler, while it runs.
+    bool DeliveringOnThisThread() const { return FDeliveryThread.load() == std::this_thread::get_id(); }
+
 private:
     void FrameComplete(const Bytes& frame, std::stop_token stop);
     void SendNext();
+    // Makes frame the pending one; false (nothing changed) when the link is
+    // closed or the frame empty or longer than the link takes.
+    bool MakePending(const Bytes& frame);
+    bool PendingUnwritten();
     void WritePending();
     ResendRule::Pending PendingForRule();
     void ClearPending();
@@ -133,6 +142,9 @@ private:
     mutable std::mutex FQueueGuard;
     SendQueue FQueue;
     std::int64_t FSendTime = 0;
+
+    // The thread running the owner's frame handler; none outside a delivery.
+    std::atomic<std::thread::id> FDeliveryThread{};
 
     // Worker thread only.
     FrameAssembler FAssembler;

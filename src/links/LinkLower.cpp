@@ -25,13 +25,41 @@ bool LinkLower::StartWorker(std::function<void(std::stop_token)> loop) {
 
 void LinkLower::Close() {
     OnClosing();
-    if (FWorker.joinable()) {
-        FWorker.request_stop();
-        FStop->Set();
-        FWorker.join();
+    if (StopWorker()) FinishClose();
+}
+
+bool LinkLower::StopWorker() {
+    if (!FWorker.joinable()) return true;
+    FWorker.request_stop();
+    FStop->Set();
+    if (FCore.DeliveringOnThisThread()) {
+        // The worker waits for this very call to return: joining here would
+        // never end. It is stopped; the join follows the delivery.
+        FCore.SetOpen(false);
+        if (!FJoinDeferred) {
+            FJoinDeferred = true;
+            FCore.Gui().Post([this, alive = std::weak_ptr<int>(FAlive)] {
+                if (alive.lock()) FinishDeferredClose();
+            });
+        }
+        return false;
     }
+    FWorker.join();
+    FJoinDeferred = false;
+    return true;
+}
+
+void LinkLower::FinishDeferredClose() {
+    if (!FJoinDeferred) return;  // a later Close has finished it
+    // Run inside a nested loop of the same delivery, this posts itself again.
+    FJoinDeferred = false;
+    if (StopWorker()) FinishClose();
+}
+
+void LinkLower::FinishClose() {
     FCore.SetOpen(false);
     CloseEvents();
+    ReleasePort();
 }
 
 void LinkLower::CloseEvents() {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <stop_token>
 #include <thread>
@@ -29,6 +30,11 @@ public:
     LinkLower& operator=(const LinkLower&) = delete;
 
     // Stops the worker (a frame hand-over in flight is abandoned) and joins it.
+    // Called from inside this link's own frame delivery it never waits for
+    // the worker that is delivering: the link is closed at once, and the join
+    // and the release of the port are finished once the delivery has
+    // returned (on the GUI thread, or by the next Close or the destructor).
+    // The transport itself must outlive that delivery.
     virtual void Close();
     virtual void Write(const Bytes& frame) { FCore.Write(frame); }
     virtual void Write(const std::uint8_t* bytes, int length);
@@ -38,6 +44,8 @@ public:
 
     bool IsOpen() const { return FCore.IsOpen(); }
     LinkId Id() const { return FCore.Id(); }
+    // True inside the owner's frame handler called by this link's worker.
+    bool InDelivery() const { return FCore.DeliveringOnThisThread(); }
 
 protected:
     LinkLower(const LinkProfile& profile, LinkOwner& owner, GuiThread& gui, TimerFactory& timers, Transport transport,
@@ -46,6 +54,8 @@ protected:
     // Around the port: the protocol layer starts and stops its keep-alive here.
     virtual void OnOpening() {}
     virtual void OnClosing() {}
+    // After the worker has been joined: the transport lets go of its device.
+    virtual void ReleasePort() {}
 
     // True from a started worker until Close, even once its loop has ended.
     bool HasWorker() const { return FWorker.joinable(); }
@@ -78,9 +88,16 @@ protected:
 private:
     void WakeTransmit();
     void CloseEvents();
+    // Stops the worker; false when the join has to wait for the delivery in flight.
+    bool StopWorker();
+    void FinishClose();
+    void FinishDeferredClose();
 
     std::optional<AutoResetEvent> FTransmit;
     std::optional<AutoResetEvent> FStop;
+    bool FJoinDeferred = false;  // GUI thread only
+    // A deferred join posted to the GUI thread runs only while this lives.
+    std::shared_ptr<int> FAlive = std::make_shared<int>(0);
     std::jthread FWorker;  // last: it goes first
 };
 

@@ -16,6 +16,12 @@ namespace LinkErrorCode {
 inline constexpr int NoAnswer = 0;    // the pending frame went unanswered through its resends; arg: its receiver byte
 inline constexpr int PortError = 1;   // the serial port failed or hung up; the worker ends; arg: byte 2 of the pending frame
 inline constexpr int WaitFailed = 6;  // waiting for the worker's events failed; the worker ends; arg: the receiver byte
+// Knowingly, a failed wait reports 6 on USB and the network as on the serial
+// link (the classic ones ended their worker without a word, leaving a link
+// that looked open and answered nothing), and there is
+// no code 5 ("the worker did not stop"): a close joins its worker without a
+// time limit, because the worker uses the transport's members and must not
+// outlive it; every wait of a worker ends at the stop event.
 }  // namespace LinkErrorCode
 
 struct LinkError {

@@ -27,23 +27,40 @@ LinkSendPath::~LinkSendPath() {
     DropNetProc();
 }
 
-namespace {
-
 template <class Proc>
-void Replace(std::unique_ptr<Proc>& slot, std::unique_ptr<Proc> proc) {
+void LinkSendPath::Replace(std::unique_ptr<Proc>& slot, std::unique_ptr<Proc> proc) {
     if (slot) {
         // Join the worker before the pointer changes: the worker's raw writes
         // and traces may still run until then.
         slot->Close();
+        if (slot->InDelivery()) {
+            // Its worker waits for this handler to return, and it uses the
+            // transport until then; stopped by the close, it writes nothing more.
+            FRetired.push_back(std::move(slot));
+            FGui.Post([this, alive = std::weak_ptr<int>(FAlive)] {
+                if (alive.lock()) DeleteRetired();
+            });
+        }
         slot.reset();
     }
     slot = std::move(proc);
 }
 
-}  // namespace
+void LinkSendPath::DeleteRetired() {
+    std::erase_if(FRetired, [](const std::unique_ptr<LinkLower>& link) { return !link->InDelivery(); });
+    if (FRetired.empty()) return;
+    FGui.Post([this, alive = std::weak_ptr<int>(FAlive)] {
+        if (alive.lock()) DeleteRetired();
+    });
+}
 
 void LinkSendPath::SetCommProc(std::unique_ptr<LCommProc> proc) { Replace(FCommProc, std::move(proc)); }
-void LinkSendPath::SetUsbProc(std::unique_ptr<LUsbProc> proc) { Replace(FUsbProc, std::move(proc)); }
+void LinkSendPath::SetUsbProc(std::unique_ptr<LUsbProc> proc) {
+    const bool exists = proc != nullptr;
+    Replace(FUsbProc, std::move(proc));
+    std::lock_guard lock(FHidGuard);
+    FUsbTransportExists = exists;
+}
 void LinkSendPath::SetNetProc(std::unique_ptr<LNetProc> proc) { Replace(FNetProc, std::move(proc)); }
 
 void LinkSendPath::SendCommand(const LCmd& cmd, std::uint8_t noMerge, std::uint8_t framed) {
@@ -95,7 +112,7 @@ void LinkSendPath::SetHidOutput(std::optional<HidOutput> output) {
 
 void LinkSendPath::UsbWriteReport(const std::uint8_t* bytes, std::size_t length) {
     std::lock_guard lock(FHidGuard);
-    if (!FHidOutput || !FHidOutput->write) return;
+    if (!FUsbTransportExists || !FHidOutput || !FHidOutput->write) return;
     const std::size_t size = FHidOutput->outputReportLength;
     if (size == 0 || length > size - 1) return;
     Bytes report(size, 0);
@@ -160,7 +177,10 @@ bool LinkSendPath::ClientSocketRead() {
     const std::size_t traced = count > 4 ? std::min<std::size_t>(count, buffer[4] + kFrameOverhead) : count;
     Trace(Kind::Net, "NET R ", buffer, traced);
     // TCP is a stream: every byte goes on, however few, so that a frame split
-    // across reads is still assembled.
+    // across reads is still assembled. Knowingly there is no "NET RW": the
+    // classic handler took a read of 5 bytes or fewer for a prompt and wrote
+    // the last frame again, which dropped the start or end of a split reply
+    // and sent the device a command twice.
     if (FNetProc) FNetProc->OnReceive(buffer, count);
     return open;
 }

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "GuiThread.h"
 #include "LComm.h"
@@ -53,7 +54,9 @@ public:
     LinkSendPath& operator=(const LinkSendPath&) = delete;
 
     // --- The transports. Setting one closes and deletes the one it replaces;
-    // dropping closes it (its worker is joined) before it is deleted.
+    // dropping closes it (its worker is joined) before it is deleted. From
+    // inside that transport's own frame delivery it is closed at once and
+    // deleted on the GUI thread once the delivery has returned.
     LCommProc* CommProc() const { return FCommProc.get(); }
     LUsbProc* UsbProc() const { return FUsbProc.get(); }
     LNetProc* NetProc() const { return FNetProc.get(); }
@@ -77,7 +80,8 @@ public:
     void SetHidOutput(std::optional<HidOutput> output);
     // The USB transport's raw write (its worker thread): an output report of
     // the device's output report length, report id 0, the frame, zeros. A
-    // frame that does not fit one report is not written.
+    // frame that does not fit one report is not written, and nothing is
+    // written while no USB transport exists.
     void UsbWriteReport(const std::uint8_t* bytes, std::size_t length);
 
     // --- The TCP client socket (ClientSocket).
@@ -110,6 +114,10 @@ private:
     bool Exists(Kind kind) const;
     // "W 00  " / "R 00  " and the frame inside the report.
     void TraceReport(char direction, const std::uint8_t* report, std::size_t length);
+    template <class Proc>
+    void Replace(std::unique_ptr<Proc>& slot, std::unique_ptr<Proc> proc);
+    // Deletes the retired transports whose delivery has returned.
+    void DeleteRetired();
 
     GuiThread& FGui;
     TraceSink& FTrace;
@@ -119,9 +127,12 @@ private:
     std::unique_ptr<LCommProc> FCommProc;
     std::unique_ptr<LUsbProc> FUsbProc;
     std::unique_ptr<LNetProc> FNetProc;
+    // Closed transports dropped from inside their own delivery.
+    std::vector<std::unique_ptr<LinkLower>> FRetired;
 
     std::mutex FHidGuard;
     std::optional<HidOutput> FHidOutput;
+    bool FUsbTransportExists = false;  // mirrors FUsbProc for the worker's writes
 
     // The socket and the last frame written to it, shared by the network
     // worker's writes and the GUI thread's reads.

@@ -7,6 +7,14 @@ namespace qv8 {
 // What the worker does when the reply time-out passes without any event.
 // Only a frame that is still unanswered is resent or reported: a time-out
 // with nothing pending does nothing (but uses up a serial skip).
+//
+// Two knowing departures from the classic links, whose transmit buffer kept
+// the last frame (even the received reply) and resent it at every time-out:
+// an answered frame is never resent, since the device would take a second
+// copy of a command as a new one (or get its own reply back); and once a
+// frame has been reported as unanswered its frame is gone, so further
+// time-outs stay silent until a new frame is written instead of repeating
+// the report every few seconds.
 class ResendRule {
 public:
     enum class Kind {

@@ -38,6 +38,12 @@ void TCaptionAccelerator::SetCaption(const QString& caption) {
         QObject::connect(FShortcut, &QShortcut::activatedAmbiguously, &FControl, react);
     }
     FShortcut->setKey(QKeySequence::mnemonic(QStringLiteral("&") + FCharacter));
+    FShortcut->setEnabled(FEnabled);
+}
+
+void TCaptionAccelerator::SetEnabled(bool enabled) {
+    FEnabled = enabled;
+    if (FShortcut != nullptr) FShortcut->setEnabled(enabled);
 }
 
 }  // namespace qv8

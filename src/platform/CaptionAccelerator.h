@@ -25,12 +25,15 @@ class TCaptionAccelerator {
 public:
     TCaptionAccelerator(QWidget& control, std::function<bool(QChar)> dialogChar);
     void SetCaption(const QString& caption);
+    // A disabled accelerator takes no key: Alt + the letter goes on to the window.
+    void SetEnabled(bool enabled);
 
 private:
     QWidget& FControl;
     std::function<bool(QChar)> FDialogChar;
     QShortcut* FShortcut = nullptr;
     QChar FCharacter;
+    bool FEnabled = true;
 };
 
 }  // namespace qv8

@@ -153,7 +153,10 @@ public:
     // --- Effect templates ---
     static constexpr int kEffectTemplateCount = 6;
     // Copies template n (0..5) into the effect block and sends it, whatever
-    // the no-send flag. Other numbers do nothing.
+    // the no-send flag. Other numbers do nothing. The bypass flags stay as
+    // they are, and a bypassed band goes out flat (gain 120, type 0) like
+    // every band send of the model, rather than with the template's values:
+    // the device must not start applying a band the user has switched off.
     void ApplyEffectPreset(int n);
 
     // --- The 415-byte setting block ---

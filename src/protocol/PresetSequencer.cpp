@@ -268,10 +268,12 @@ void PresetSequencer::OnPageDownloaded(std::span<const std::uint8_t> payload) {
     }
 }
 
-// Every page of record r goes to device slot r - 1. A record written by an
-// upload also holds r in its byte 0; taking the slot from the record's place
-// rather than from that byte keeps a damaged file from splitting one record
-// across two slots or naming a slot the device does not have.
+// Every page of record r goes to device slot r - 1, page 0 included, although
+// the classic download took page 0's slot from the record's byte 0 and the
+// later pages' from its place. A record written by an upload holds r in its
+// byte 0, so both agree for every sound file; taking the slot from the
+// record's place alone keeps a damaged file from splitting one record across
+// two slots or naming a slot the device does not have.
 void PresetSequencer::SendDownloadPage(int page) {
     const auto record = static_cast<std::size_t>(FDownloadRecord - 1);
     const SlotRecord& data = FUnitRecords[record];

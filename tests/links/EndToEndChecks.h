@@ -2,11 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <functional>
+#include <vector>
 
 #include "EndToEndSupport.h"
 #include "sim/SimDevice.h"
+#include "sim/SimResponder.h"
 
 namespace qv8::test {
 
@@ -30,6 +34,57 @@ inline void ExpectEachCommandClassAnswered(LinkRig& rig, const sim::SimDevice& d
     }
     EXPECT_TRUE(rig.owner.Errors().empty());
     EXPECT_EQ(device.ReceivedFrames().size(), cases.size()) << "no frame was written twice";
+}
+
+// A lamp reply, as the device sends it unasked.
+inline Bytes LampFrame() {
+    return sim::EncodeFrame({sim::kDeviceAddress, sim::kEditorAddress, sim::ReplyCode::CompLamps, {1}});
+}
+
+// Six requests given at once, so five wait in the queue, and every reply
+// followed by a lamp frame in the same write: one read completes two frames
+// while several are queued. Each request reaches the device exactly once, in
+// the order given.
+inline void ExpectEveryQueuedFrameWrittenOnceInOrder(LinkRig& rig, sim::SimDevice& device) {
+    constexpr std::uint8_t kRequests = 6;
+    device.Inject(sim::SimFault::Trailer(LampFrame()).Always());
+    std::vector<Bytes> sent;
+    rig.gui.Run([&] {
+        for (std::uint8_t slot = 0; slot < kRequests; ++slot) {
+            const CM_MCS_CMD cmd(kDeviceAddress, Code::SlotName, slot);
+            sent.push_back(cmd.ToBytes(kFramed));
+            rig.path->SendCommand(cmd, kNoMerge, kFramed);
+        }
+    });
+    EXPECT_TRUE(rig.owner.WaitForFrames(2 * kRequests)) << "a reply and a lamp frame for each request";
+    rig.gui.Drain();
+    std::vector<Bytes> received;
+    for (const sim::SimLogEntry& entry : device.ReceivedFrames()) received.push_back(entry.bytes);
+    EXPECT_EQ(received, sent);
+    EXPECT_TRUE(rig.owner.Errors().empty());
+}
+
+// The frame handler drops the transport that delivers to it (the reply
+// comes with a second frame in the same read): the drop returns, the second
+// frame is not handed on, and the GUI thread goes on working.
+inline void ExpectDropFromFrameHandlerReturns(LinkRig& rig, sim::SimDevice& device, std::function<void()> drop) {
+    device.Inject(sim::SimFault::Trailer(LampFrame()));
+    std::atomic<bool> dropped{false};
+    rig.owner.onFrame = [&](const Bytes&) {
+        drop();
+        dropped = true;
+    };
+    rig.Send(CM_MCS_CMD(kDeviceAddress, Code::Scan));
+    ASSERT_TRUE(rig.owner.WaitFor([&](const RecordingOwner&) { return dropped.load(); }));
+    rig.owner.onFrame = nullptr;
+    rig.gui.Drain();
+    bool anyTransport = true;
+    rig.gui.Run([&] { anyTransport = rig.path->AnyTransport(); });
+    EXPECT_FALSE(anyTransport);
+    // Let a second frame, if one were still handed on, reach the owner.
+    rig.gui.Drain();
+    EXPECT_EQ(rig.owner.Frames().size(), 1u);
+    EXPECT_EQ(device.ReceivedFrames().size(), 1u);
 }
 
 }  // namespace qv8::test

@@ -121,6 +121,19 @@ TEST_F(LinkSendPathTest, UsbWriteWithoutADeviceOrTooLongForTheReportWritesNothin
     EXPECT_TRUE(Reports().empty());
 }
 
+TEST_F(LinkSendPathTest, UsbWriteWithoutAUsbTransportWritesNothing) {
+    HoldHid(65);
+    const Bytes frame = Hex("10 02 00 01 01 10 10 03 11");
+    FRig.path->UsbWriteReport(frame.data(), frame.size());
+    EXPECT_TRUE(Reports().empty()) << "no USB transport yet";
+    OpenUsb();
+    FRig.path->UsbWriteReport(frame.data(), frame.size());
+    EXPECT_EQ(Reports().size(), 1u);
+    FRig.gui.Run([&] { FRig.path->DropUsbProc(); });
+    FRig.path->UsbWriteReport(frame.data(), frame.size());
+    EXPECT_EQ(Reports().size(), 1u) << "the USB transport was dropped";
+}
+
 TEST_F(LinkSendPathTest, NoTraceWhileTheMonitorIsHidden) {
     HoldHid(65);
     OpenUsb();

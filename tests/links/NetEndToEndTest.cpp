@@ -60,6 +60,14 @@ TEST_F(LinkNetEndToEnd, AnUnsolicitedReplyAndTheAnswerAreBothTaken) {
     EXPECT_EQ(codes, (std::vector<std::uint8_t>{Code::Scan, Code::Lamps}));
 }
 
+TEST_F(LinkNetEndToEnd, EveryQueuedFrameIsWrittenOnceInOrderWhenAReadCompletesTwoFrames) {
+    test::ExpectEveryQueuedFrameWrittenOnceInOrder(FRig, FDevice);
+}
+
+TEST_F(LinkNetEndToEnd, DroppingTheTransportFromItsFrameHandlerReturns) {
+    test::ExpectDropFromFrameHandlerReturns(FRig, FDevice, [this] { FRig.path->DropNetProc(); });
+}
+
 TEST_F(LinkNetEndToEnd, DroppedRepliesAreResentThenReportedAsNoAnswer) {
     FRig.gui.Run([&] { FRig.path->SetLinkTimeout(20); });
     FDevice.Inject(sim::SimFault::Drop().Always());

@@ -48,6 +48,35 @@ TEST_F(LinkSerialEndToEnd, AThousandEditsWhileAReplyIsPendingLeaveOneFrameQueued
     EXPECT_EQ(frames[1].bytes, CM_MCS_GAIN(1, 2, 999, 0).ToBytes(kFramed));
 }
 
+TEST_F(LinkSerialEndToEnd, EveryQueuedFrameIsWrittenOnceInOrderWhenAReadCompletesTwoFrames) {
+    ASSERT_TRUE(Connect());
+    test::ExpectEveryQueuedFrameWrittenOnceInOrder(FRig, FDevice);
+}
+
+TEST_F(LinkSerialEndToEnd, DroppingTheTransportFromItsFrameHandlerReturns) {
+    ASSERT_TRUE(Connect());
+    test::ExpectDropFromFrameHandlerReturns(FRig, FDevice, [this] { FRig.path->DropCommProc(); });
+}
+
+TEST_F(LinkSerialEndToEnd, ClosedFromItsFrameHandlerTheLinkLetsGoOfThePortOnceTheDeliveryHasReturned) {
+    ASSERT_TRUE(Connect());
+    LCommProc* proc = FRig.path->CommProc();
+    bool openInHandler = true;
+    FRig.owner.onFrame = [&](const Bytes&) {
+        proc->Close();
+        openInHandler = proc->IsOpen();
+    };
+    FRig.Send(CM_MCS_CMD(1, Code::Scan));
+    ASSERT_TRUE(FRig.owner.WaitForFrames(1));
+    FRig.owner.onFrame = nullptr;
+    FRig.gui.Drain();
+    EXPECT_FALSE(openInHandler);
+    // The port is opened exclusively: a second transport gets it only once the first has let go.
+    ASSERT_TRUE(Connect());
+    ASSERT_TRUE(FRig.SendAndAwaitReply(CM_MCS_CMD(1, Code::Identify)));
+    EXPECT_EQ(LCmd(FRig.owner.Frames().back().bytes, kFramed).Command(), Code::Identify);
+}
+
 TEST_F(LinkSerialEndToEnd, DroppedRepliesAreResentThenReportedAsNoAnswer) {
     ASSERT_TRUE(Connect());
     FRig.gui.Run([&] { FRig.path->SetLinkTimeout(30); });

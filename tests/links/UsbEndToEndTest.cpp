@@ -11,7 +11,7 @@
 #include "../support/Hex.h"
 #include "../support/SimHidDevice.h"
 #include "EndToEndChecks.h"
-#include "links/hid/FakeHidBackend.h"
+#include "support/FakeHidBackend.h"
 #include "links/hid/Qv8HidDevice.h"
 #include "links/hid/THidDeviceController.h"
 #include "protocol/Commands.h"

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "../links/hid/HidTestDescriptors.h"
-#include "links/hid/FakeHidBackend.h"
+#include "support/FakeHidBackend.h"
 #include "links/hid/Qv8HidDevice.h"
 #include "sim/SimDevice.h"
 

@@ -30,6 +30,12 @@ SimFault SimFault::Garbage(Bytes bytes) {
     return fault;
 }
 
+SimFault SimFault::Trailer(Bytes bytes) {
+    SimFault fault = Make(SimFaultKind::Trailer);
+    fault.garbage = std::move(bytes);
+    return fault;
+}
+
 SimFault SimFault::WrongCheck() { return Make(SimFaultKind::WrongCheck); }
 
 SimFault SimFault::OtherSender(std::uint8_t sender) {
@@ -103,6 +109,9 @@ ShapedReply SimFaultPlan::Shape(SimFrame reply, std::uint8_t requestCommand) {
     if (Take(SimFaultKind::WrongCheck, requestCommand)) shaped.bytes.back() ^= 0xFF;
     if (auto f = Take(SimFaultKind::Garbage, requestCommand)) {
         shaped.bytes.insert(shaped.bytes.begin(), f->garbage.begin(), f->garbage.end());
+    }
+    if (auto f = Take(SimFaultKind::Trailer, requestCommand)) {
+        shaped.bytes.insert(shaped.bytes.end(), f->garbage.begin(), f->garbage.end());
     }
     if (auto f = Take(SimFaultKind::Split, requestCommand)) {
         shaped.chunks = f->chunks;

@@ -14,6 +14,7 @@ enum class SimFaultKind {
     Drop,          // no reply at all
     Delay,         // the reply goes out later
     Garbage,       // bytes before the reply frame
+    Trailer,       // bytes after the reply frame, in the same write (a second frame, say)
     WrongCheck,    // the check byte is wrong
     OtherSender,   // the reply claims another sender address
     ShortPayload,  // the payload is cut short (the length byte agrees)
@@ -32,7 +33,7 @@ struct SimFault {
     std::optional<std::uint8_t> command;  // only replies to this command code; none: every reply
     int count = 1;                        // how many replies it spoils; kAlways: all of them
     std::chrono::milliseconds delay{0};   // Delay
-    Bytes garbage;                        // Garbage
+    Bytes garbage;                        // Garbage, Trailer
     std::uint8_t sender = 2;              // OtherSender
     std::size_t payloadLength = 0;        // ShortPayload
     std::uint8_t page = 9;                // PageNumber
@@ -42,6 +43,7 @@ struct SimFault {
     static SimFault Drop();
     static SimFault Delay(std::chrono::milliseconds delay);
     static SimFault Garbage(Bytes bytes);
+    static SimFault Trailer(Bytes bytes);
     static SimFault WrongCheck();
     static SimFault OtherSender(std::uint8_t sender);
     static SimFault ShortPayload(std::size_t length);
@@ -58,7 +60,7 @@ struct SimFault {
 struct ShapedReply {
     enum class Action { Send, Drop, HangUp };
     Action action = Action::Send;
-    Bytes bytes;                       // the frame, with any garbage before it
+    Bytes bytes;                       // the frame, with any garbage before it and trailer after it
     std::vector<std::size_t> chunks;   // write sizes; empty: one write
     std::chrono::milliseconds delay{0};
     std::chrono::milliseconds gap{0};

@@ -16,19 +16,34 @@ namespace qv8 {
 
 // Where a device sits in the system, as far as the system tells.
 struct HidPnPProperties {
+    // Linux keeps no counterpart of the device-setup records behind the ones
+    // without a comment: they stay empty or 0.
+    std::uint32_t Capabilities = 0;
     std::string ClassDescr;        // "hidraw"
+    std::string ClassGUID;
+    std::vector<std::string> CompatibleIDs;
+    std::uint32_t ConfigFlags = 0;
     std::string DeviceDescr;       // the product text
     std::string Driver;            // the HID driver bound to the device
     std::string FriendlyName;      // "Manufacturer Product"
     std::vector<std::string> HardwareID;      // the HID modalias
-    std::vector<std::string> CompatibleIDs;
+    std::vector<std::string> LowerFilters;
     std::string Mfg;               // the manufacturer text
+    std::vector<std::string> UpperFilters;
     std::string Service;           // the driver again, as the service that runs it
+    std::string Address;           // the USB device's address on its bus (sysfs devnum)
     std::uint32_t BusNumber = 0;
     std::string BusType;           // "usb", "bluetooth", ...
+    std::string Characteristics;
+    std::uint32_t DevType = 0;
     std::string EnumeratorName;    // the subsystem above the HID device
+    std::uint32_t Exclusive = 0;
+    std::uint32_t LegacyBusType = 0;
     std::string LocationInfo;      // the physical location ("usb-0000:00:14.0-1/input0")
     std::string PhysDevObjName;    // the HID device's syspath
+    std::string SecuritySDS;
+    std::uint32_t UINumber = 0;
+    std::string UINumberFormat;
 };
 
 // A device present, as the backend enumerates it.

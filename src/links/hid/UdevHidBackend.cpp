@@ -55,6 +55,7 @@ HidDeviceInfo DescribeDevice(const UdevFunctions& f, udev_device* hidraw) {
     if (usb != nullptr) {
         info.pnp.Mfg = Text(f.udev_device_get_sysattr_value(usb, "manufacturer"));
         info.pnp.DeviceDescr = Text(f.udev_device_get_sysattr_value(usb, "product"));
+        info.pnp.Address = Text(f.udev_device_get_sysattr_value(usb, "devnum"));
         info.pnp.BusNumber = static_cast<std::uint32_t>(std::strtoul(Text(f.udev_device_get_sysattr_value(usb, "busnum")).c_str(), nullptr, 10));
         info.attributes.VersionNumber = static_cast<std::uint16_t>(
             std::strtoul(Text(f.udev_device_get_sysattr_value(usb, "bcdDevice")).c_str(), nullptr, 16));

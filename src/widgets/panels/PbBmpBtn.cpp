@@ -358,6 +358,12 @@ void TPbBmpButton::AdoptParentFont() {
     update();
 }
 
+void TPbBmpButton::SetAlign(TAlign value) {
+    if (value == FAlign) return;
+    FAlign = value;
+    if (auto* container = qobject_cast<TPbCustomPanel*>(parentWidget())) container->Realign();
+}
+
 void TPbBmpButton::SetTabStop(bool value) {
     FTabStop = value;
     setFocusPolicy(value ? Qt::TabFocus : Qt::NoFocus);
@@ -546,8 +552,17 @@ void TPbBmpButton::leaveEvent(QEvent* event) {
 
 void TPbBmpButton::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
-    if (event->type() == QEvent::EnabledChange) update();
-    if (event->type() == QEvent::ParentChange) AdoptParentFont();
+    if (event->type() == QEvent::EnabledChange) {
+        // A disabled button leaves its accelerator to the window.
+        FAccelerator.SetEnabled(isEnabled());
+        update();
+    }
+    if (event->type() == QEvent::ParentChange || event->type() == QEvent::FontChange) AdoptParentFont();
+}
+
+bool TPbBmpButton::event(QEvent* event) {
+    if (event->type() == ParentFontChangeEvent()) AdoptParentFont();
+    return QWidget::event(event);
 }
 
 // ---- Painting ----

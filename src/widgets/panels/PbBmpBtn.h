@@ -15,6 +15,7 @@
 #include "platform/Font.h"
 #include "platform/Rect.h"
 #include "widgets/panels/PbCommon.h"
+#include "widgets/panels/PbPanel.h"
 
 namespace qv8 {
 
@@ -165,12 +166,27 @@ class TPbBmpButton : public QWidget {
     Q_PROPERTY(int Spacing READ Spacing WRITE SetSpacing)
     Q_CLASSINFO("default Spacing", "4")
     Q_PROPERTY(QString Caption READ Caption WRITE SetCaption)
+    Q_PROPERTY(qv8::TFont Font READ Font WRITE SetFont)
+    Q_CLASSINFO("stored Font", "IsFontStored")
     Q_PROPERTY(bool ParentFont READ ParentFont WRITE SetParentFont)
     Q_CLASSINFO("default ParentFont", "True")
+    Q_PROPERTY(qv8::PbPanelEnums::TAlign Align READ Align WRITE SetAlign)
+    Q_CLASSINFO("default Align", "alNone")
     Q_PROPERTY(bool TabStop READ TabStop WRITE SetTabStop)
     Q_CLASSINFO("default TabStop", "True")
     Q_PROPERTY(int Tag READ Tag WRITE SetTag)
     Q_CLASSINFO("default Tag", "0")
+    Q_PROPERTY(qv8::TNotifyEvent OnClick READ OnClick WRITE SetOnClick STORED false)
+    Q_PROPERTY(qv8::TNotifyEvent OnDblClick READ OnDblClick WRITE SetOnDblClick STORED false)
+    Q_PROPERTY(qv8::TNotifyEvent OnEnter READ OnEnter WRITE SetOnEnter STORED false)
+    Q_PROPERTY(qv8::TNotifyEvent OnExit READ OnExit WRITE SetOnExit STORED false)
+    Q_PROPERTY(qv8::TKeyEvent OnKeyDown READ OnKeyDown WRITE SetOnKeyDown STORED false)
+    Q_PROPERTY(qv8::TKeyEvent OnKeyUp READ OnKeyUp WRITE SetOnKeyUp STORED false)
+    Q_PROPERTY(qv8::TMouseEvent OnMouseDown READ OnMouseDown WRITE SetOnMouseDown STORED false)
+    Q_PROPERTY(qv8::TNotifyEvent OnMouseEnter READ OnMouseEnter WRITE SetOnMouseEnter STORED false)
+    Q_PROPERTY(qv8::TNotifyEvent OnMouseLeave READ OnMouseLeave WRITE SetOnMouseLeave STORED false)
+    Q_PROPERTY(qv8::TMouseMoveEvent OnMouseMove READ OnMouseMove WRITE SetOnMouseMove STORED false)
+    Q_PROPERTY(qv8::TMouseEvent OnMouseUp READ OnMouseUp WRITE SetOnMouseUp STORED false)
 public:
     explicit TPbBmpButton(QWidget* parent = nullptr);
     ~TPbBmpButton() override;
@@ -217,8 +233,14 @@ public:
     // Sets the button's own font, so ParentFont becomes false.
     void SetFont(const TFont& value);
     bool ParentFont() const { return FParentFont; }
-    // True takes the parent's "Font" property when it has one.
+    // True takes the parent's "Font" property when it has one, and again at
+    // every later change of it (a parent of the library announces one with
+    // ParentFontChangeEvent, Qt with QEvent::FontChange).
     void SetParentFont(bool value);
+    Q_INVOKABLE bool IsFontStored() const { return !FParentFont; }
+    TAlign Align() const { return FAlign; }
+    // Docks the button to an edge of a panel parent, which places it again.
+    void SetAlign(TAlign value);
     bool TabStop() const { return FTabStop; }
     void SetTabStop(bool value);
     int Tag() const { return FTag; }
@@ -276,6 +298,7 @@ protected:
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
     void changeEvent(QEvent* event) override;
+    bool event(QEvent* event) override;
 
 private:
     bool IsNewStyle() const;
@@ -318,6 +341,7 @@ private:
     QString FCaption;
     TFont FFont;
     bool FParentFont = true;
+    TAlign FAlign = TAlign::alNone;
     bool FTabStop = true;
     int FTag = 0;
     bool FLoading = false;

@@ -1,5 +1,7 @@
 #include "widgets/panels/PbButton.h"
 
+#include "widgets/panels/PbFocusEnterExit.h"
+
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -48,6 +50,8 @@ TPbCustomButton::TPbCustomButton(QWidget* parent)
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
     AdoptParentFont();
+    new TFocusEnterExit(
+        *this, [this] { if (FOnEnter) FOnEnter(this); }, [this] { if (FOnExit) FOnExit(this); });
 }
 
 void TPbCustomButton::SetCaption(const QString& value) {
@@ -309,6 +313,10 @@ void TPbCustomButton::keyPressEvent(QKeyEvent* event) {
     int key = VirtualKeyFromQtKey(event->key(), event->modifiers());
     try {
         KeyDown(key, ShiftStateFrom(event->modifiers()));
+        if (key != 0 && FOnKeyPress && !event->text().isEmpty()) {
+            QChar character = event->text().front();
+            FOnKeyPress(this, character);
+        }
     } catch (const std::exception&) {
     }
     // Enter and Escape go on to the window, where the default and cancel

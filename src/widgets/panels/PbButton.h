@@ -63,6 +63,19 @@ class TPbCustomButton : public QWidget {
     Q_CLASSINFO("default TextShadowDepth", "2")
     Q_CLASSINFO("default TextStyle", "tsNormal")
     Q_CLASSINFO("default ThemeAware", "True")
+    Q_PROPERTY(int Tag READ Tag WRITE SetTag)
+    Q_CLASSINFO("default Tag", "0")
+    Q_PROPERTY(qv8::TNotifyEvent OnClick READ OnClick WRITE SetOnClick STORED false)
+    Q_PROPERTY(qv8::TNotifyEvent OnEnter READ OnEnter WRITE SetOnEnter STORED false)
+    Q_PROPERTY(qv8::TNotifyEvent OnExit READ OnExit WRITE SetOnExit STORED false)
+    Q_PROPERTY(qv8::TKeyEvent OnKeyDown READ OnKeyDown WRITE SetOnKeyDown STORED false)
+    Q_PROPERTY(qv8::TKeyPressEvent OnKeyPress READ OnKeyPress WRITE SetOnKeyPress STORED false)
+    Q_PROPERTY(qv8::TKeyEvent OnKeyUp READ OnKeyUp WRITE SetOnKeyUp STORED false)
+    Q_PROPERTY(qv8::TMouseEvent OnMouseDown READ OnMouseDown WRITE SetOnMouseDown STORED false)
+    Q_PROPERTY(qv8::TNotifyEvent OnMouseEnter READ OnMouseEnter WRITE SetOnMouseEnter STORED false)
+    Q_PROPERTY(qv8::TNotifyEvent OnMouseLeave READ OnMouseLeave WRITE SetOnMouseLeave STORED false)
+    Q_PROPERTY(qv8::TMouseMoveEvent OnMouseMove READ OnMouseMove WRITE SetOnMouseMove STORED false)
+    Q_PROPERTY(qv8::TMouseEvent OnMouseUp READ OnMouseUp WRITE SetOnMouseUp STORED false)
 public:
     explicit TPbCustomButton(QWidget* parent = nullptr);
 
@@ -108,13 +121,33 @@ public:
     bool MouseOverButton() const { return FMouseOverButton; }
     bool ShowDownVersion() const { return FShowDownVersion; }
 
+    int Tag() const { return FTag; }
+    void SetTag(int value) { FTag = value; }
+
+    const TNotifyEvent& OnClick() const { return FOnClick; }
     void SetOnClick(TNotifyEvent value) { FOnClick = std::move(value); }
+    // The focus came to the button, or moved on to another control.
+    const TNotifyEvent& OnEnter() const { return FOnEnter; }
+    void SetOnEnter(TNotifyEvent value) { FOnEnter = std::move(value); }
+    const TNotifyEvent& OnExit() const { return FOnExit; }
+    void SetOnExit(TNotifyEvent value) { FOnExit = std::move(value); }
+    const TMouseEvent& OnMouseDown() const { return FOnMouseDown; }
     void SetOnMouseDown(TMouseEvent value) { FOnMouseDown = std::move(value); }
+    const TMouseMoveEvent& OnMouseMove() const { return FOnMouseMove; }
     void SetOnMouseMove(TMouseMoveEvent value) { FOnMouseMove = std::move(value); }
+    const TMouseEvent& OnMouseUp() const { return FOnMouseUp; }
     void SetOnMouseUp(TMouseEvent value) { FOnMouseUp = std::move(value); }
+    // A key goes down (OnKeyDown), types its character (OnKeyPress) and
+    // comes up (OnKeyUp).
+    const TKeyEvent& OnKeyDown() const { return FOnKeyDown; }
     void SetOnKeyDown(TKeyEvent value) { FOnKeyDown = std::move(value); }
+    const TKeyPressEvent& OnKeyPress() const { return FOnKeyPress; }
+    void SetOnKeyPress(TKeyPressEvent value) { FOnKeyPress = std::move(value); }
+    const TKeyEvent& OnKeyUp() const { return FOnKeyUp; }
     void SetOnKeyUp(TKeyEvent value) { FOnKeyUp = std::move(value); }
+    const TNotifyEvent& OnMouseEnter() const { return FOnMouseEnter; }
     void SetOnMouseEnter(TNotifyEvent value) { FOnMouseEnter = std::move(value); }
+    const TNotifyEvent& OnMouseLeave() const { return FOnMouseLeave; }
     void SetOnMouseLeave(TNotifyEvent value) { FOnMouseLeave = std::move(value); }
 
     // Fires OnClick, as a completed press does.
@@ -202,9 +235,13 @@ private:
     TMouseMoveEvent FOnMouseMove;
     TMouseEvent FOnMouseUp;
     TKeyEvent FOnKeyDown;
+    TKeyPressEvent FOnKeyPress;
     TKeyEvent FOnKeyUp;
     TNotifyEvent FOnMouseEnter;
     TNotifyEvent FOnMouseLeave;
+    TNotifyEvent FOnEnter;
+    TNotifyEvent FOnExit;
+    int FTag = 0;
 };
 
 // The push button: a classic 3D or hot-tracking face, latching in groups

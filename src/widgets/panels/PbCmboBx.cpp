@@ -12,10 +12,12 @@
 #include <QPainter>
 #include <QScopedValueRollback>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <QStyle>
 #include <QStyleOptionComboBox>
 #include <QStylePainter>
 #include <QStyledItemDelegate>
+#include <QValidator>
 #include <QWheelEvent>
 
 #include <algorithm>
@@ -23,6 +25,7 @@
 #include <utility>
 
 #include "platform/FocusRect.h"
+#include "widgets/panels/PbFocusEnterExit.h"
 #include "platform/FontFromQt.h"
 #include "platform/SystemServices.h"
 
@@ -58,6 +61,13 @@ TOwnerDrawState ListItemState(const QStyleOptionViewItem& option) {
     return state;
 }
 
+// Fires a key handler; true when it swallowed the key by setting it to 0.
+bool SwallowedBy(const TKeyEvent& handler, QObject* sender, const QKeyEvent& event) {
+    if (!handler) return false;
+    const int key = VirtualKeyFromQtKey(event.key(), event.modifiers());
+    return FireKeyEvent(handler, sender, event) == 0 && key != 0;
+}
+
 }  // namespace
 
 // Draws and measures the list items of the owner-draw styles through the
@@ -78,6 +88,23 @@ private:
     TPbCustomComboBox& FCombo;
 };
 
+namespace {
+
+// Turns what is typed into the edit part to one case as it is typed.
+class CharCaseValidator : public QValidator {
+public:
+    CharCaseValidator(bool upper, QObject* parent) : QValidator(parent), FUpper(upper) {}
+    State validate(QString& input, int&) const override {
+        input = FUpper ? input.toUpper() : input.toLower();
+        return Acceptable;
+    }
+
+private:
+    bool FUpper;
+};
+
+}  // namespace
+
 // ---------------------------------------------------------------- creation
 
 TPbCustomComboBox::TPbCustomComboBox(QWidget* owner) : QComboBox(owner) {
@@ -90,6 +117,8 @@ TPbCustomComboBox::TPbCustomComboBox(QWidget* owner) : QComboBox(owner) {
     connect(this, &QComboBox::activated, this, [this](int index) { UserActivated(index); });
     WatchPopupInput();
     ApplyPalette();
+    new TFocusEnterExit(
+        *this, [this] { if (FOnEnter) FOnEnter(this); }, [this] { if (FOnExit) FOnExit(this); });
 }
 
 TPbCustomComboBox::~TPbCustomComboBox() {
@@ -105,6 +134,86 @@ void TPbCustomComboBox::ConnectEdit() {
     edit->setMaxLength(FMaxLength > 0 ? FMaxLength : 32767);
     connect(edit, &QLineEdit::textChanged, this, [this] { EditTextChanged(); });
     connect(edit, &QLineEdit::textEdited, this, [this] { Change(); });
+    // A double click on the edit part is one on the control.
+    edit->installEventFilter(this);
+    ApplyEditOptions();
+}
+
+void TPbCustomComboBox::ApplyEditOptions() {
+    setPlaceholderText(FTextHint);
+    QLineEdit* edit = lineEdit();
+    if (edit == nullptr) return;
+    edit->setPlaceholderText(FTextHint);
+    delete edit->validator();
+    if (FCharCase != TEditCharCase::ecNormal)
+        edit->setValidator(new CharCaseValidator(FCharCase == TEditCharCase::ecUpperCase, edit));
+    else
+        edit->setValidator(nullptr);
+}
+
+// ---------------------------------------------------------------- platform properties
+
+QString TPbCustomComboBox::InCharCase(const QString& text) const {
+    switch (FCharCase) {
+        case TEditCharCase::ecUpperCase: return text.toUpper();
+        case TEditCharCase::ecLowerCase: return text.toLower();
+        default: return text;
+    }
+}
+
+void TPbCustomComboBox::SetCharCase(TEditCharCase value) {
+    if (value == FCharCase) return;
+    FCharCase = value;
+    ApplyEditOptions();
+    if (value == TEditCharCase::ecNormal) return;
+    for (int i = 0; i < count(); ++i) setItemText(i, InCharCase(itemText(i)));
+    if (IsEditable()) SetEditTextSilently(InCharCase(Text()));
+    if (FSorted) SortItems();
+}
+
+void TPbCustomComboBox::SetTextHint(const QString& value) {
+    FTextHint = value;
+    ApplyEditOptions();
+}
+
+void TPbCustomComboBox::SetSorted(bool value) {
+    if (value == FSorted) return;
+    FSorted = value;
+    if (value) SortItems();
+}
+
+int TPbCustomComboBox::SortedPosition(const QString& text) const {
+    int position = 0;
+    while (position < count() && QString::compare(itemText(position), text, Qt::CaseInsensitive) <= 0) ++position;
+    return position;
+}
+
+// Puts the items in order, keeping each item's object, the selected item and
+// the edit text.
+void TPbCustomComboBox::SortItems() {
+    std::vector<std::pair<QString, QVariant>> items;
+    for (int i = 0; i < count(); ++i) items.emplace_back(itemText(i), itemData(i));
+    std::stable_sort(items.begin(), items.end(), [](const auto& a, const auto& b) {
+        return QString::compare(a.first, b.first, Qt::CaseInsensitive) < 0;
+    });
+    const int selected = currentIndex();
+    const QVariant selectedData = selected >= 0 ? itemData(selected) : QVariant();
+    const QString selectedText = selected >= 0 ? itemText(selected) : QString();
+    const QString text = Text();
+    {
+        const QSignalBlocker blocker(this);
+        const QScopedValueRollback<bool> silent(FSettingIndex, true);
+        for (int i = 0; i < static_cast<int>(items.size()); ++i) {
+            setItemText(i, items[static_cast<std::size_t>(i)].first);
+            setItemData(i, items[static_cast<std::size_t>(i)].second);
+        }
+        int newIndex = -1;
+        for (int i = 0; i < count() && selected >= 0; ++i) {
+            if (itemText(i) == selectedText && itemData(i) == selectedData) newIndex = i;
+        }
+        setCurrentIndex(newIndex);
+    }
+    if (IsEditable()) SetEditTextSilently(text);
 }
 
 void TPbCustomComboBox::Loaded() {
@@ -144,13 +253,19 @@ void TPbCustomComboBox::UseItemDelegate() {
 // ---------------------------------------------------------------- items
 
 int TPbCustomComboBox::Add(const QString& s) {
-    addItem(s);
-    return count() - 1;
+    return AddObject(s, nullptr);
 }
 
 int TPbCustomComboBox::AddObject(const QString& s, void* object) {
-    addItem(s, QVariant::fromValue(object));
-    return count() - 1;
+    const QString text = InCharCase(s);
+    const QVariant data = object != nullptr ? QVariant::fromValue(object) : QVariant();
+    if (!FSorted) {
+        addItem(text, data);
+        return count() - 1;
+    }
+    const int position = SortedPosition(text);
+    insertItem(position, text, data);
+    return position;
 }
 
 void TPbCustomComboBox::Insert(int index, const QString& s) { insertItem(index, s); }
@@ -605,6 +720,15 @@ void TPbCustomComboBox::WatchPopupInput() {
 }
 
 bool TPbCustomComboBox::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == lineEdit() && event->type() == QEvent::MouseButtonDblClick && !FReadOnly && FOnDblClick)
+        FOnDblClick(this);
+    if (watched == view() && event->type() == QEvent::KeyPress && FAutoCloseUp) {
+        const int key = static_cast<const QKeyEvent&>(*event).key();
+        const bool moves = key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_PageUp ||
+                           key == Qt::Key_PageDown || key == Qt::Key_Home || key == Qt::Key_End;
+        // The list moves its highlight first; the pick follows.
+        if (moves) QMetaObject::invokeMethod(this, [this] { CloseUpOnKeyPick(); }, Qt::QueuedConnection);
+    }
     if (watched == view() || watched == view()->viewport()) NotePopupInput(watched, *event);
     // The list can also be closed by the window system, past hidePopup.
     if (watched == view()->parentWidget() && event->type() == QEvent::Hide) ListClosed();
@@ -660,7 +784,20 @@ void TPbCustomComboBox::mousePressEvent(QMouseEvent* event) {
 
 void TPbCustomComboBox::mouseDoubleClickEvent(QMouseEvent* event) {
     if (FReadOnly) return event->accept();
+    if (FOnDblClick) FOnDblClick(this);
     QComboBox::mouseDoubleClickEvent(event);
+}
+
+// AutoCloseUp: the item the keys highlighted in the open list is picked.
+void TPbCustomComboBox::CloseUpOnKeyPick() {
+    if (!FDroppedDown) return;
+    const int row = view()->currentIndex().row();
+    if (row < 0) return;
+    FPickInput = true;
+    hidePopup();
+    FPickInput = false;
+    setCurrentIndex(row);
+    emit activated(row);
 }
 
 // ---------------------------------------------------------------- events
@@ -780,10 +917,16 @@ void TPbCustomComboBox::DoMouseWheelUp() {
 // ---------------------------------------------------------------- keyboard: list styles
 
 void TPbCustomComboBox::keyPressEvent(QKeyEvent* event) {
+    if (SwallowedBy(FOnKeyDown, this, *event)) return event->accept();
     if (IsEditable())
         EditKeyPress(event);
     else
         ListKeyPress(event);
+}
+
+void TPbCustomComboBox::keyReleaseEvent(QKeyEvent* event) {
+    if (!IsHeldKeyRelease(*event) && SwallowedBy(FOnKeyUp, this, *event)) return event->accept();
+    QComboBox::keyReleaseEvent(event);
 }
 
 void TPbCustomComboBox::PassToPlatform(QKeyEvent* event) {

@@ -13,6 +13,7 @@
 
 #include "platform/Canvas.h"
 #include "platform/Color.h"
+#include "platform/ControlEvents.h"
 #include "platform/Rect.h"
 #include "platform/VirtualKeys.h"
 #include "widgets/panels/PbComboFrame.h"
@@ -148,6 +149,36 @@ class TPbCustomComboBox : public QComboBox {
     Q_CLASSINFO("stored ReadOnlyColor", "IsReadOnlyColorStored")
     Q_CLASSINFO("default ReadOnlyColorOnFocus", "False")
     Q_CLASSINFO("stored ReadOnlyColorOnFocus", "IsReadOnlyColorOnFocusStored")
+    Q_PROPERTY(bool AutoCloseUp READ AutoCloseUp WRITE SetAutoCloseUp)
+    Q_CLASSINFO("default AutoCloseUp", "False")
+    Q_PROPERTY(TEditCharCase CharCase READ CharCase WRITE SetCharCase)
+    Q_CLASSINFO("default CharCase", "ecNormal")
+    Q_PROPERTY(bool Sorted READ Sorted WRITE SetSorted)
+    Q_CLASSINFO("default Sorted", "False")
+    Q_PROPERTY(QString TextHint READ TextHint WRITE SetTextHint)
+    Q_PROPERTY(int Tag READ Tag WRITE SetTag)
+    Q_CLASSINFO("default Tag", "0")
+    Q_PROPERTY(TNotifyEvent OnChange READ OnChange WRITE SetOnChange STORED false)
+    Q_PROPERTY(TNotifyEvent OnClick READ OnClick WRITE SetOnClick STORED false)
+    Q_PROPERTY(TNotifyEvent OnCloseUp READ OnCloseUp WRITE SetOnCloseUp STORED false)
+    Q_PROPERTY(TNotifyEvent OnDblClick READ OnDblClick WRITE SetOnDblClick STORED false)
+    Q_PROPERTY(TPbDeleteComboItemEvent OnDeleteItem READ OnDeleteItem WRITE SetOnDeleteItem STORED false)
+    Q_PROPERTY(TDrawItemEvent OnDrawItem READ OnDrawItem WRITE SetOnDrawItem STORED false)
+    Q_PROPERTY(TNotifyEvent OnDropDown READ OnDropDown WRITE SetOnDropDown STORED false)
+    Q_PROPERTY(TNotifyEvent OnEnter READ OnEnter WRITE SetOnEnter STORED false)
+    Q_PROPERTY(TNotifyEvent OnExit READ OnExit WRITE SetOnExit STORED false)
+    Q_PROPERTY(qv8::TKeyEvent OnKeyDown READ OnKeyDown WRITE SetOnKeyDown STORED false)
+    Q_PROPERTY(TKeyPressEvent OnKeyPress READ OnKeyPress WRITE SetOnKeyPress STORED false)
+    Q_PROPERTY(qv8::TKeyEvent OnKeyUp READ OnKeyUp WRITE SetOnKeyUp STORED false)
+    Q_PROPERTY(TNotifyEvent OnMatch READ OnMatch WRITE SetOnMatch STORED false)
+    Q_PROPERTY(TMeasureItemEvent OnMeasureItem READ OnMeasureItem WRITE SetOnMeasureItem STORED false)
+    Q_PROPERTY(TNotifyEvent OnMouseEnter READ OnMouseEnter WRITE SetOnMouseEnter STORED false)
+    Q_PROPERTY(TNotifyEvent OnMouseLeave READ OnMouseLeave WRITE SetOnMouseLeave STORED false)
+    Q_PROPERTY(TMouseWheelEvent OnMouseWheel READ OnMouseWheel WRITE SetOnMouseWheel STORED false)
+    Q_PROPERTY(TNotifyEvent OnNotInList READ OnNotInList WRITE SetOnNotInList STORED false)
+    Q_PROPERTY(TNotifyEvent OnSelect READ OnSelect WRITE SetOnSelect STORED false)
+    Q_PROPERTY(TNotifyEvent OnSelEndCancel READ OnSelEndCancel WRITE SetOnSelEndCancel STORED false)
+    Q_PROPERTY(TNotifyEvent OnSelEndOk READ OnSelEndOk WRITE SetOnSelEndOk STORED false)
 
 public:
     enum class TComboBoxStyle : std::uint8_t {
@@ -159,8 +190,13 @@ public:
     };
     Q_ENUM(TComboBoxStyle)
 
+    // How the edit part and the items take letters: as typed, or turned to
+    // capitals or small letters.
+    enum class TEditCharCase : std::uint8_t { ecNormal, ecUpperCase, ecLowerCase };
+    Q_ENUM(TEditCharCase)
+
     using TNotifyEvent = std::function<void(QObject* sender)>;
-    using TKeyPressEvent = std::function<void(QObject* sender, QChar& key)>;
+    using TKeyPressEvent = qv8::TKeyPressEvent;
     using TMouseWheelEvent =
         std::function<void(QObject* sender, TShiftState shift, int wheelDelta, QPoint mousePos, bool& handled)>;
     using TPbDeleteComboItemEvent = std::function<void(QObject* sender, void* item)>;
@@ -309,7 +345,55 @@ public:
     Q_INVOKABLE bool IsReadOnlyColorStored() const { return !Supplied(fcpReadOnlyColor); }
     Q_INVOKABLE bool IsReadOnlyColorOnFocusStored() const { return !Supplied(fcpReadOnlyColorOnFocus); }
 
+    // ---- Platform properties ----
+    // A pick by the keys in the open list closes it, as a click does.
+    bool AutoCloseUp() const { return FAutoCloseUp; }
+    void SetAutoCloseUp(bool value) { FAutoCloseUp = value; }
+    // Turns the items and the edit text to the case, and keeps typing in it.
+    TEditCharCase CharCase() const { return FCharCase; }
+    void SetCharCase(TEditCharCase value);
+    // Keeps the items in alphabetical order, regardless of case: setting it
+    // sorts them, and Add and AddObject put a new item in its place (Insert
+    // puts it where asked).
+    bool Sorted() const { return FSorted; }
+    void SetSorted(bool value);
+    // The grey text the control shows while it holds no text.
+    const QString& TextHint() const { return FTextHint; }
+    void SetTextHint(const QString& value);
+    int Tag() const { return FTag; }
+    void SetTag(int value) { FTag = value; }
+
     // ---- Events ----
+    const TNotifyEvent& OnChange() const { return FOnChange; }
+    const TNotifyEvent& OnClick() const { return FOnClick; }
+    const TNotifyEvent& OnSelect() const { return FOnSelect; }
+    const TNotifyEvent& OnDropDown() const { return FOnDropDown; }
+    const TNotifyEvent& OnCloseUp() const { return FOnCloseUp; }
+    const TNotifyEvent& OnMouseEnter() const { return FOnMouseEnter; }
+    const TNotifyEvent& OnMouseLeave() const { return FOnMouseLeave; }
+    const TKeyPressEvent& OnKeyPress() const { return FOnKeyPress; }
+    const TMouseWheelEvent& OnMouseWheel() const { return FOnMouseWheel; }
+    const TPbDeleteComboItemEvent& OnDeleteItem() const { return FOnDeleteItem; }
+    const TNotifyEvent& OnMatch() const { return FOnMatch; }
+    const TNotifyEvent& OnNotInList() const { return FOnNotInList; }
+    const TNotifyEvent& OnSelEndOk() const { return FOnSelEndOk; }
+    const TNotifyEvent& OnSelEndCancel() const { return FOnSelEndCancel; }
+    const TDrawItemEvent& OnDrawItem() const { return FOnDrawItem; }
+    const TMeasureItemEvent& OnMeasureItem() const { return FOnMeasureItem; }
+    // A double click on the control or its edit part.
+    const TNotifyEvent& OnDblClick() const { return FOnDblClick; }
+    void SetOnDblClick(TNotifyEvent value) { FOnDblClick = std::move(value); }
+    // The focus came to the control, or moved on to another one (its own
+    // list counts as the control).
+    const TNotifyEvent& OnEnter() const { return FOnEnter; }
+    void SetOnEnter(TNotifyEvent value) { FOnEnter = std::move(value); }
+    const TNotifyEvent& OnExit() const { return FOnExit; }
+    void SetOnExit(TNotifyEvent value) { FOnExit = std::move(value); }
+    // A key went down or up; a handler that sets it to 0 swallows it.
+    const TKeyEvent& OnKeyDown() const { return FOnKeyDown; }
+    void SetOnKeyDown(TKeyEvent value) { FOnKeyDown = std::move(value); }
+    const TKeyEvent& OnKeyUp() const { return FOnKeyUp; }
+    void SetOnKeyUp(TKeyEvent value) { FOnKeyUp = std::move(value); }
     void SetOnChange(TNotifyEvent value) { FOnChange = std::move(value); }
     void SetOnClick(TNotifyEvent value) { FOnClick = std::move(value); }
     void SetOnSelect(TNotifyEvent value) { FOnSelect = std::move(value); }
@@ -361,6 +445,7 @@ protected:
     bool IsEditable() const { return FStyle == TComboBoxStyle::csDropDown || FStyle == TComboBoxStyle::csSimple; }
 
     void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
@@ -489,6 +574,24 @@ private:
     TNotifyEvent FOnSelEndCancel;
     TDrawItemEvent FOnDrawItem;
     TMeasureItemEvent FOnMeasureItem;
+    TNotifyEvent FOnDblClick;
+    TNotifyEvent FOnEnter;
+    TNotifyEvent FOnExit;
+    TKeyEvent FOnKeyDown;
+    TKeyEvent FOnKeyUp;
+
+private:
+    QString InCharCase(const QString& text) const;
+    int SortedPosition(const QString& text) const;
+    void SortItems();
+    void ApplyEditOptions();
+    void CloseUpOnKeyPick();
+
+    bool FAutoCloseUp = false;
+    TEditCharCase FCharCase = TEditCharCase::ecNormal;
+    bool FSorted = false;
+    QString FTextHint;
+    int FTag = 0;
 };
 
 // The published combo box, with a second list that gives each item a value.

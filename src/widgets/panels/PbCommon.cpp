@@ -653,4 +653,14 @@ void DrawCenteredText(TCanvas& canvas, const QString& text, TRect rect) {
     DrawText(canvas, text, rect, DT_SINGLELINE | DT_VCENTER | DT_CENTER);
 }
 
+QEvent::Type ParentFontChangeEvent() {
+    static const auto type = static_cast<QEvent::Type>(QEvent::registerEventType());
+    return type;
+}
+
+QEvent::Type ParentShowHintChangeEvent() {
+    static const auto type = static_cast<QEvent::Type>(QEvent::registerEventType());
+    return type;
+}
+
 }  // namespace qv8

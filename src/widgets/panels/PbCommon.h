@@ -1,9 +1,11 @@
 #pragma once
 
+#include <QEvent>
 #include <QObject>
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 
 #include "platform/Alignment.h"
 #include "platform/Canvas.h"
@@ -249,5 +251,14 @@ unsigned WordWrapTextFlags(bool wordWrap);
 int DrawTextOnCanvas(TCanvas& canvas, const QString& text, TRect& rect, unsigned flags);
 // One line centred both ways in rect.
 void DrawCenteredText(TCanvas& canvas, const QString& text, TRect rect);
+
+// A typed character; a handler may change it (a null character swallows it).
+using TKeyPressEvent = std::function<void(QObject* sender, QChar& key)>;
+
+// The event a container of the library sends each child when its Font
+// changed, so that children with ParentFont take the new font.
+QEvent::Type ParentFontChangeEvent();
+// The same for ShowHint and children with ParentShowHint.
+QEvent::Type ParentShowHintChangeEvent();
 
 }  // namespace qv8

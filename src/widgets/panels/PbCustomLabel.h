@@ -52,8 +52,14 @@ class TCustomLabel : public QWidget {
     Q_CLASSINFO("default Transparent", "False")
     Q_CLASSINFO("default WordWrap", "False")
 
+    Q_PROPERTY(int Tag READ Tag WRITE SetTag)
+    Q_CLASSINFO("default Tag", "0")
 public:
     explicit TCustomLabel(QWidget* parent = nullptr);
+
+    // A number of the owner's choosing.
+    int Tag() const { return FTag; }
+    void SetTag(int value) { FTag = value; }
 
     // A layout loader calls Loading before it sets the stored properties and
     // Loaded after them; meanwhile the label neither re-sizes nor reacts to
@@ -112,6 +118,7 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
+    int FTag = 0;
     void KeepBelowWindowedSiblings();
 
     QString FCaption;

@@ -63,9 +63,12 @@ void TPbCustomGroupBox::TextChanged() {
 void TPbCustomGroupBox::ChangeScale(int multiplier, int divisor) {
     setGeometry(MulDiv(x(), multiplier, divisor), MulDiv(y(), multiplier, divisor),
                 MulDiv(width(), multiplier, divisor), MulDiv(height(), multiplier, divisor));
-    TFont font = Font();
-    font.SetHeight(MulDiv(font.Height(), multiplier, divisor));
-    SetFont(font);
+    // A font that follows the parent's is scaled with the parent.
+    if (!ParentFont()) {
+        TFont font = Font();
+        font.SetHeight(MulDiv(font.Height(), multiplier, divisor));
+        SetFont(font);
+    }
     if (FCaptionFontChanged) FCaptionFont.SetSize(MulDiv(FCaptionFont.Size(), multiplier, divisor));
     update();
 }

@@ -55,7 +55,9 @@ private:
     int FMnemonicId = 0;
 };
 
-// The group box with its properties published.
+// The group box with its properties published. AutoSize, the grid, the text
+// margins and the other panel properties a group box draws no use from stay
+// unpublished at the panel's defaults.
 class TPbGroupBox : public TPbCustomGroupBox {
     Q_OBJECT
     Q_PROPERTY(qv8::PbEnums::TPbAboutInfo About READ About WRITE SetAbout STORED false)
@@ -115,6 +117,28 @@ class TPbGroupBox : public TPbCustomGroupBox {
     Q_CLASSINFO("default ShowDockClientCaptions", "True")
     Q_CLASSINFO("default Transparent", "False")
     Q_CLASSINFO("default VisualStyle", "vsWinXP")
+    Q_PROPERTY(bool ParentFont READ ParentFont WRITE SetParentFont)
+    Q_PROPERTY(bool ShowHint READ ShowHint WRITE SetShowHint)
+    Q_PROPERTY(bool ParentShowHint READ ParentShowHint WRITE SetParentShowHint)
+    Q_PROPERTY(bool TabStop READ TabStop WRITE SetTabStop)
+    Q_PROPERTY(int Tag READ Tag WRITE SetTag)
+    Q_PROPERTY(qv8::TNotifyEvent OnClick READ OnClick WRITE SetOnClick STORED false)
+    Q_PROPERTY(qv8::TNotifyEvent OnDblClick READ OnDblClick WRITE SetOnDblClick STORED false)
+    Q_PROPERTY(qv8::TNotifyEvent OnEnter READ OnEnter WRITE SetOnEnter STORED false)
+    Q_PROPERTY(qv8::TNotifyEvent OnExit READ OnExit WRITE SetOnExit STORED false)
+    Q_PROPERTY(qv8::TMouseEvent OnMouseDown READ OnMouseDown WRITE SetOnMouseDown STORED false)
+    Q_PROPERTY(qv8::TMouseEvent OnMouseUp READ OnMouseUp WRITE SetOnMouseUp STORED false)
+    Q_PROPERTY(qv8::TMouseMoveEvent OnMouseMove READ OnMouseMove WRITE SetOnMouseMove STORED false)
+    Q_PROPERTY(qv8::TNotifyEvent OnMouseEnter READ OnMouseEnter WRITE SetOnMouseEnter STORED false)
+    Q_PROPERTY(qv8::TNotifyEvent OnMouseLeave READ OnMouseLeave WRITE SetOnMouseLeave STORED false)
+    Q_PROPERTY(qv8::TNotifyEvent OnPaint READ OnPaint WRITE SetOnPaint STORED false)
+    Q_PROPERTY(qv8::TNotifyEvent OnResize READ OnResize WRITE SetOnResize STORED false)
+    Q_CLASSINFO("stored Font", "IsFontStored")
+    Q_CLASSINFO("default ParentFont", "True")
+    Q_CLASSINFO("stored ShowHint", "IsShowHintStored")
+    Q_CLASSINFO("default ParentShowHint", "True")
+    Q_CLASSINFO("default TabStop", "False")
+    Q_CLASSINFO("default Tag", "0")
 
 public:
     explicit TPbGroupBox(QWidget* parent = nullptr) : TPbCustomGroupBox(parent) {}

@@ -1,7 +1,9 @@
 #include "widgets/panels/PbPanel.h"
 
 #include <QChildEvent>
+#include <QCoreApplication>
 #include <QCursor>
+#include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QResizeEvent>
@@ -13,6 +15,7 @@
 #include "platform/Rounding.h"
 #include "platform/Text.h"
 #include "widgets/panels/PbDockManager.h"
+#include "widgets/panels/PbFocusEnterExit.h"
 #include "widgets/panels/PbGraphics.h"
 
 namespace qv8 {
@@ -59,6 +62,12 @@ TPbCustomPanel::TPbCustomPanel(QWidget* parent)
     resize(185, 41);
     ApplyOpaqueAttribute();
     AdoptParentColor();
+    AdoptParentFont();
+    AdoptParentShowHint();
+    // OnMouseMove fires without a button held too.
+    setMouseTracking(true);
+    new TFocusEnterExit(
+        *this, [this] { if (FOnEnter) FOnEnter(this); }, [this] { if (FOnExit) FOnExit(this); });
 }
 
 TPbCustomPanel::~TPbCustomPanel() {
@@ -162,7 +171,75 @@ void TPbCustomPanel::AdoptParentColor() {
 
 void TPbCustomPanel::SetFont(const TFont& value) {
     FFont = value;
+    FParentFont = false;
     FontChanged();
+}
+
+void TPbCustomPanel::SetParentFont(bool value) {
+    if (value == FParentFont) return;
+    FParentFont = value;
+    AdoptParentFont();
+}
+
+void TPbCustomPanel::AdoptParentFont() {
+    if (!FParentFont || parentWidget() == nullptr) return;
+    const QVariant font = parentWidget()->property("Font");
+    if (!font.canConvert<TFont>()) return;
+    FFont = font.value<TFont>();
+    FontChanged();
+}
+
+void TPbCustomPanel::SetShowHint(bool value) {
+    FParentShowHint = false;
+    StoreShowHint(value);
+}
+
+void TPbCustomPanel::StoreShowHint(bool value) {
+    if (value == FShowHint) return;
+    FShowHint = value;
+    // Children whose ParentShowHint is set follow.
+    for (QWidget* child : DirectChildWidgets(*this)) {
+        QEvent change(ParentShowHintChangeEvent());
+        QCoreApplication::sendEvent(child, &change);
+    }
+}
+
+void TPbCustomPanel::SetParentShowHint(bool value) {
+    if (value == FParentShowHint) return;
+    FParentShowHint = value;
+    AdoptParentShowHint();
+}
+
+// A parent that publishes no ShowHint shows its tool tips, as Qt does.
+void TPbCustomPanel::AdoptParentShowHint() {
+    if (!FParentShowHint || parentWidget() == nullptr) return;
+    const QVariant showHint = parentWidget()->property("ShowHint");
+    StoreShowHint(!showHint.isValid() || showHint.toBool());
+}
+
+void TPbCustomPanel::SetTabStop(bool value) {
+    FTabStop = value;
+    setFocusPolicy(value ? Qt::TabFocus : Qt::NoFocus);
+}
+
+void TPbCustomPanel::SetAutoSize(bool value) {
+    if (value == FAutoSize) return;
+    FAutoSize = value;
+    FitToChildren();
+}
+
+void TPbCustomPanel::FitToChildren() {
+    if (!FAutoSize || FFitting) return;
+    QRect bounds;
+    for (QWidget* child : DirectChildWidgets(*this)) {
+        if (AlignOf(*child) == TAlign::alNone) bounds |= child->geometry();
+    }
+    if (bounds.isEmpty()) return;
+    TRect inner = Rect(0, 0, width(), height());
+    AdjustRectForFrames(inner, true);
+    FFitting = true;
+    resize(bounds.right() + 1 + width() - inner.Right, bounds.bottom() + 1 + height() - inner.Bottom);
+    FFitting = false;
 }
 
 void TPbCustomPanel::SetCaption(const QString& value) {
@@ -586,7 +663,75 @@ void TPbCustomPanel::UpdateFromFrameController() {
     update();
 }
 
-void TPbCustomPanel::FontChanged() { update(); }
+// ---- Input and focus ----
+
+void TPbCustomPanel::mousePressEvent(QMouseEvent* event) {
+    const QPoint at = event->position().toPoint();
+    if (event->button() == Qt::LeftButton) FClickPending = true;
+    if (FOnMouseDown)
+        FOnMouseDown(this, MouseButtonOf(event->button()), ShiftStateFrom(event->modifiers(), event->buttons()), at.x(),
+                     at.y());
+}
+
+void TPbCustomPanel::mouseReleaseEvent(QMouseEvent* event) {
+    const QPoint at = event->position().toPoint();
+    const bool click = event->button() == Qt::LeftButton && FClickPending && rect().contains(at);
+    if (event->button() == Qt::LeftButton) FClickPending = false;
+    if (FOnMouseUp)
+        FOnMouseUp(this, MouseButtonOf(event->button()), ShiftStateFrom(event->modifiers(), event->buttons()), at.x(),
+                   at.y());
+    if (click && FOnClick) FOnClick(this);
+}
+
+void TPbCustomPanel::mouseDoubleClickEvent(QMouseEvent* event) {
+    const QPoint at = event->position().toPoint();
+    // The release of a double click's second press is no click.
+    FClickPending = false;
+    if (event->button() == Qt::LeftButton && FOnDblClick) FOnDblClick(this);
+    if (FOnMouseDown)
+        FOnMouseDown(this, MouseButtonOf(event->button()), ShiftStateFrom(event->modifiers(), event->buttons(), true),
+                     at.x(), at.y());
+}
+
+void TPbCustomPanel::mouseMoveEvent(QMouseEvent* event) {
+    const QPoint at = event->position().toPoint();
+    if (FOnMouseMove) FOnMouseMove(this, ShiftStateFrom(event->modifiers(), event->buttons()), at.x(), at.y());
+}
+
+void TPbCustomPanel::enterEvent(QEnterEvent* event) {
+    QWidget::enterEvent(event);
+    if (FOnMouseEnter) FOnMouseEnter(this);
+}
+
+void TPbCustomPanel::leaveEvent(QEvent* event) {
+    QWidget::leaveEvent(event);
+    if (FOnMouseLeave) FOnMouseLeave(this);
+}
+
+bool TPbCustomPanel::event(QEvent* event) {
+    if (event->type() == QEvent::ToolTip && !FShowHint) {
+        event->ignore();
+        return true;
+    }
+    if (event->type() == ParentFontChangeEvent()) AdoptParentFont();
+    if (event->type() == ParentShowHintChangeEvent()) AdoptParentShowHint();
+    return QWidget::event(event);
+}
+
+bool TPbCustomPanel::eventFilter(QObject* watched, QEvent* event) {
+    const bool childPlaced = event->type() == QEvent::Move || event->type() == QEvent::Resize;
+    if (childPlaced && watched->parent() == this) FitToChildren();
+    return QWidget::eventFilter(watched, event);
+}
+
+void TPbCustomPanel::FontChanged() {
+    update();
+    // Children whose ParentFont is set take the new font.
+    for (QWidget* child : DirectChildWidgets(*this)) {
+        QEvent change(ParentFontChangeEvent());
+        QCoreApplication::sendEvent(child, &change);
+    }
+}
 
 void TPbCustomPanel::TextChanged() { update(); }
 
@@ -640,6 +785,7 @@ void TPbCustomPanel::resizeEvent(QResizeEvent* event) {
     else
         InvalidateResizeStrips(event->oldSize());
     Realign();
+    if (FOnResize) FOnResize(this);
 }
 
 void TPbCustomPanel::InvalidateResizeStrips(QSize oldSize) {
@@ -663,7 +809,11 @@ void TPbCustomPanel::changeEvent(QEvent* event) {
             update();
             EnabledChanged();
             break;
-        case QEvent::ParentChange: AdoptParentColor(); break;
+        case QEvent::ParentChange:
+            AdoptParentColor();
+            AdoptParentFont();
+            AdoptParentShowHint();
+            break;
         case QEvent::ThemeChange:
             XPColorScheme = ReadXPColorScheme();
             update();
@@ -674,7 +824,12 @@ void TPbCustomPanel::changeEvent(QEvent* event) {
 
 void TPbCustomPanel::childEvent(QChildEvent* event) {
     QWidget::childEvent(event);
-    if (event->type() == QEvent::ChildAdded && event->child()->isWidgetType()) Realign();
+    if (event->type() == QEvent::ChildAdded && event->child()->isWidgetType()) {
+        // An auto-sized panel follows its children as they move and resize.
+        event->child()->installEventFilter(this);
+        Realign();
+        FitToChildren();
+    }
 }
 
 }  // namespace qv8

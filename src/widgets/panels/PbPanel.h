@@ -16,6 +16,7 @@
 #include "platform/Alignment.h"
 #include "platform/Canvas.h"
 #include "platform/Color.h"
+#include "platform/ControlEvents.h"
 #include "platform/Font.h"
 #include "platform/Rect.h"
 #include "widgets/panels/PbCommon.h"
@@ -149,8 +150,56 @@ public:
     TPbAboutInfo About() const { return TPbAboutInfo::aiComponentInfo; }
     void SetAbout(TPbAboutInfo) {}
 
+    // ---- Platform properties ----
+    // When set, the panel takes the size that just holds its freely placed
+    // (alNone) children, and keeps it as they move.
+    bool AutoSize() const { return FAutoSize; }
+    void SetAutoSize(bool value);
+    // When set, Font follows the parent's "Font" property, now and at every
+    // later change of it; setting a font clears it.
+    bool ParentFont() const { return FParentFont; }
+    void SetParentFont(bool value);
+    // Whether the panel shows its tool tip; with ParentShowHint it follows
+    // the parent's "ShowHint" property, now and at every later change (a
+    // parent without one shows tool tips).
+    bool ShowHint() const { return FShowHint; }
+    void SetShowHint(bool value);
+    bool ParentShowHint() const { return FParentShowHint; }
+    void SetParentShowHint(bool value);
+    bool TabStop() const { return FTabStop; }
+    void SetTabStop(bool value);
+    int Tag() const { return FTag; }
+    void SetTag(int value) { FTag = value; }
+    Q_INVOKABLE bool IsFontStored() const { return !FParentFont; }
+    Q_INVOKABLE bool IsShowHintStored() const { return !FParentShowHint; }
+
+    // ---- Events ----
+    // A left press and release inside the panel: OnMouseDown, OnMouseUp,
+    // then OnClick. A double click: OnDblClick, then OnMouseDown with ssDouble.
+    const TNotifyEvent& OnClick() const { return FOnClick; }
+    void SetOnClick(TNotifyEvent value) { FOnClick = std::move(value); }
+    const TNotifyEvent& OnDblClick() const { return FOnDblClick; }
+    void SetOnDblClick(TNotifyEvent value) { FOnDblClick = std::move(value); }
+    // The focus moved into the panel or one of its children, or out of them all.
+    const TNotifyEvent& OnEnter() const { return FOnEnter; }
+    void SetOnEnter(TNotifyEvent value) { FOnEnter = std::move(value); }
+    const TNotifyEvent& OnExit() const { return FOnExit; }
+    void SetOnExit(TNotifyEvent value) { FOnExit = std::move(value); }
+    const TMouseEvent& OnMouseDown() const { return FOnMouseDown; }
+    void SetOnMouseDown(TMouseEvent value) { FOnMouseDown = std::move(value); }
+    const TMouseEvent& OnMouseUp() const { return FOnMouseUp; }
+    void SetOnMouseUp(TMouseEvent value) { FOnMouseUp = std::move(value); }
+    const TMouseMoveEvent& OnMouseMove() const { return FOnMouseMove; }
+    void SetOnMouseMove(TMouseMoveEvent value) { FOnMouseMove = std::move(value); }
+    const TNotifyEvent& OnMouseEnter() const { return FOnMouseEnter; }
+    void SetOnMouseEnter(TNotifyEvent value) { FOnMouseEnter = std::move(value); }
+    const TNotifyEvent& OnMouseLeave() const { return FOnMouseLeave; }
+    void SetOnMouseLeave(TNotifyEvent value) { FOnMouseLeave = std::move(value); }
     const TNotifyEvent& OnPaint() const { return FOnPaint; }
     void SetOnPaint(TNotifyEvent value) { FOnPaint = std::move(value); }
+    // The size changed.
+    const TNotifyEvent& OnResize() const { return FOnResize; }
+    void SetOnResize(TNotifyEvent value) { FOnResize = std::move(value); }
 
     // ---- Operations ----
     // Moves and sizes the panel; a bottom-aligned panel keeps its bottom
@@ -199,8 +248,20 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
     void childEvent(QChildEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void enterEvent(QEnterEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void AdoptParentFont();
+    void AdoptParentShowHint();
+    void StoreShowHint(bool value);
+    void FitToChildren();
     void AdoptParentColor();
     void ApplyOpaqueAttribute();
     void EraseBackground(TCanvas& canvas);
@@ -244,6 +305,17 @@ private:
     // new child that happens to get the same address.
     std::vector<std::pair<QPointer<QWidget>, bool>> FEnabledState;
     TNotifyEvent FOnPaint;
+    TNotifyEvent FOnClick;
+    TNotifyEvent FOnDblClick;
+    TNotifyEvent FOnEnter;
+    TNotifyEvent FOnExit;
+    TMouseEvent FOnMouseDown;
+    TMouseEvent FOnMouseUp;
+    TMouseMoveEvent FOnMouseMove;
+    TNotifyEvent FOnMouseEnter;
+    TNotifyEvent FOnMouseLeave;
+    TNotifyEvent FOnResize;
+    bool FClickPending = false;  // a left press inside waits for its release
     QPointer<TPbFrameController> FFrameController;
     TPbFrameControllerNotifications FFrameControllerNotifications = kAllFrameControllerNotifications;
 
@@ -261,6 +333,13 @@ private:
     QPointer<QObject> FDockManager;
     bool FRealigning = false;
     bool FChildrenDisabled = false;
+    bool FAutoSize = false;
+    bool FFitting = false;
+    bool FParentFont = true;
+    bool FShowHint = false;
+    bool FParentShowHint = true;
+    bool FTabStop = false;
+    int FTag = 0;
 
     QImage FIdleImage;
     TCanvas FIdleCanvas;
@@ -351,6 +430,30 @@ class TPbPanel : public TPbCustomPanel {
     Q_CLASSINFO("default UseDockManager", "True")
     Q_CLASSINFO("default VisualStyle", "vsWinXP")
     Q_CLASSINFO("default WordWrap", "True")
+    Q_PROPERTY(bool AutoSize READ AutoSize WRITE SetAutoSize)
+    Q_CLASSINFO("default AutoSize", "False")
+    Q_PROPERTY(bool ParentFont READ ParentFont WRITE SetParentFont)
+    Q_PROPERTY(bool ShowHint READ ShowHint WRITE SetShowHint)
+    Q_PROPERTY(bool ParentShowHint READ ParentShowHint WRITE SetParentShowHint)
+    Q_PROPERTY(bool TabStop READ TabStop WRITE SetTabStop)
+    Q_PROPERTY(int Tag READ Tag WRITE SetTag)
+    Q_PROPERTY(qv8::TNotifyEvent OnClick READ OnClick WRITE SetOnClick STORED false)
+    Q_PROPERTY(qv8::TNotifyEvent OnDblClick READ OnDblClick WRITE SetOnDblClick STORED false)
+    Q_PROPERTY(qv8::TNotifyEvent OnEnter READ OnEnter WRITE SetOnEnter STORED false)
+    Q_PROPERTY(qv8::TNotifyEvent OnExit READ OnExit WRITE SetOnExit STORED false)
+    Q_PROPERTY(qv8::TMouseEvent OnMouseDown READ OnMouseDown WRITE SetOnMouseDown STORED false)
+    Q_PROPERTY(qv8::TMouseEvent OnMouseUp READ OnMouseUp WRITE SetOnMouseUp STORED false)
+    Q_PROPERTY(qv8::TMouseMoveEvent OnMouseMove READ OnMouseMove WRITE SetOnMouseMove STORED false)
+    Q_PROPERTY(qv8::TNotifyEvent OnMouseEnter READ OnMouseEnter WRITE SetOnMouseEnter STORED false)
+    Q_PROPERTY(qv8::TNotifyEvent OnMouseLeave READ OnMouseLeave WRITE SetOnMouseLeave STORED false)
+    Q_PROPERTY(qv8::TNotifyEvent OnPaint READ OnPaint WRITE SetOnPaint STORED false)
+    Q_PROPERTY(qv8::TNotifyEvent OnResize READ OnResize WRITE SetOnResize STORED false)
+    Q_CLASSINFO("stored Font", "IsFontStored")
+    Q_CLASSINFO("default ParentFont", "True")
+    Q_CLASSINFO("stored ShowHint", "IsShowHintStored")
+    Q_CLASSINFO("default ParentShowHint", "True")
+    Q_CLASSINFO("default TabStop", "False")
+    Q_CLASSINFO("default Tag", "0")
 
 public:
     explicit TPbPanel(QWidget* parent = nullptr) : TPbCustomPanel(parent) {}

@@ -97,8 +97,14 @@ class TPbShapeButton : public QWidget {
     Q_CLASSINFO("stored Font", "IsFontStored")
     Q_CLASSINFO("default ParentFont", "True")
     Q_CLASSINFO("default ParentShowHint", "True")
+    Q_PROPERTY(int Tag READ Tag WRITE SetTag)
+    Q_CLASSINFO("default Tag", "0")
 public:
     explicit TPbShapeButton(QWidget* parent = nullptr);
+
+    // A number of the owner's choosing.
+    int Tag() const { return FTag; }
+    void SetTag(int value) { FTag = value; }
     ~TPbShapeButton() override;
 
     TPbAboutInfo About() const { return FAboutInfo; }
@@ -204,6 +210,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
+    int FTag = 0;
     enum class TBevelMode { bmUp, bmDown };
 
     void BitmapChanged();

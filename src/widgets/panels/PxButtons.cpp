@@ -1,4 +1,5 @@
 #include "widgets/panels/PxButtons.h"
+#include "widgets/panels/PbFocusEnterExit.h"
 
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -36,6 +37,8 @@ TPxButtonControl::TPxButtonControl(QWidget* parent)
     : TPxCustomImageControl(parent), FAccelerator(*this, [this](QChar character) { return DialogChar(character); }) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::NoFocus);
+    new TFocusEnterExit(
+        *this, [this] { if (FOnEnter) FOnEnter(this); }, [this] { if (FOnExit) FOnExit(this); });
 }
 
 void TPxButtonControl::SetTabStop(bool value) {
@@ -66,7 +69,14 @@ void TPxButtonControl::FireMouseUp(const QMouseEvent& event) {
     if (FOnMouseUp) FOnMouseUp(this, event.button(), ShiftOf(event), PointOf(event).x(), PointOf(event).y());
 }
 
-int TPxButtonControl::FireKeyDown(const QKeyEvent& event) { return FireKeyEvent(FOnKeyDown, this, event); }
+int TPxButtonControl::FireKeyDown(const QKeyEvent& event) {
+    const int key = FireKeyEvent(FOnKeyDown, this, event);
+    if (key != 0 && FOnKeyPress && !event.text().isEmpty()) {
+        QChar character = event.text().front();
+        FOnKeyPress(this, character);
+    }
+    return key;
+}
 
 int TPxButtonControl::FireKeyUp(const QKeyEvent& event) { return FireKeyEvent(FOnKeyUp, this, event); }
 
@@ -104,6 +114,13 @@ void TPxDemoButton::SetFontLeave(const TFont& value) {
 void TPxDemoButton::SetBitmap(const TBitmap& value) {
     FBitmap.Assign(value);
     UpdateControl();
+}
+
+void TPxDemoButton::SetBitmapObject(TBitmap* value) {
+    if (value == &FBitmap) return;
+    if (value != nullptr) return SetBitmap(*value);
+    const TBitmap empty;
+    SetBitmap(empty);
 }
 
 void TPxDemoButton::SetBevelWidth(TPxByteInt value) { Store(FBevelWidth, value); }

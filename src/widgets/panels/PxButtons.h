@@ -12,6 +12,7 @@
 #include "platform/Font.h"
 #include "platform/Rect.h"
 #include "platform/VirtualKeys.h"
+#include "widgets/panels/PbCommon.h"
 #include "widgets/panels/Px3DText.h"
 #include "widgets/panels/PxClasses.h"
 #include "widgets/panels/PxControls.h"
@@ -33,6 +34,15 @@ class TPxButtonControl : public TPxCustomImageControl {
     Q_CLASSINFO("default Color", "0xFF00000F")
     Q_CLASSINFO("default ParentColor", "False")
     Q_CLASSINFO("default TabStop", "False")
+    Q_PROPERTY(qv8::TNotifyEvent OnClick READ OnClick WRITE SetOnClick STORED false)
+    Q_PROPERTY(qv8::TNotifyEvent OnEnter READ OnEnter WRITE SetOnEnter STORED false)
+    Q_PROPERTY(qv8::TNotifyEvent OnExit READ OnExit WRITE SetOnExit STORED false)
+    Q_PROPERTY(qv8::TKeyPressEvent OnKeyPress READ OnKeyPress WRITE SetOnKeyPress STORED false)
+    Q_PROPERTY(qv8::TKeyEvent OnKeyDown READ OnKeyDown WRITE SetOnKeyDown STORED false)
+    Q_PROPERTY(qv8::TKeyEvent OnKeyUp READ OnKeyUp WRITE SetOnKeyUp STORED false)
+    Q_PROPERTY(qv8::TPxMouseEvent OnMouseDown READ OnMouseDown WRITE SetOnMouseDown STORED false)
+    Q_PROPERTY(qv8::TMouseMoveEvent OnMouseMove READ OnMouseMove WRITE SetOnMouseMove STORED false)
+    Q_PROPERTY(qv8::TPxMouseEvent OnMouseUp READ OnMouseUp WRITE SetOnMouseUp STORED false)
 public:
     explicit TPxButtonControl(QWidget* parent = nullptr);
 
@@ -52,6 +62,14 @@ public:
     void SetOnKeyDown(TKeyEvent value) { FOnKeyDown = std::move(value); }
     const TKeyEvent& OnKeyUp() const { return FOnKeyUp; }
     void SetOnKeyUp(TKeyEvent value) { FOnKeyUp = std::move(value); }
+    // The character a key types, after OnKeyDown.
+    const TKeyPressEvent& OnKeyPress() const { return FOnKeyPress; }
+    void SetOnKeyPress(TKeyPressEvent value) { FOnKeyPress = std::move(value); }
+    // The focus came to the button, or moved on to another control.
+    const TNotifyEvent& OnEnter() const { return FOnEnter; }
+    void SetOnEnter(TNotifyEvent value) { FOnEnter = std::move(value); }
+    const TNotifyEvent& OnExit() const { return FOnExit; }
+    void SetOnExit(TNotifyEvent value) { FOnExit = std::move(value); }
 
     // A character typed in the window that no focused control took (also
     // Alt with the character): the button reacts when it is its caption's
@@ -67,7 +85,7 @@ protected:
     void TakeFocusOnPress();
 
     // Fire the events; the key handlers return the key as the handler left
-    // it.
+    // it, and a key down that types a character fires OnKeyPress too.
     void FireMouseDown(const QMouseEvent& event);
     void FireMouseMove(const QMouseEvent& event);
     void FireMouseUp(const QMouseEvent& event);
@@ -85,6 +103,9 @@ private:
     TPxMouseEvent FOnMouseUp;
     TKeyEvent FOnKeyDown;
     TKeyEvent FOnKeyUp;
+    TKeyPressEvent FOnKeyPress;
+    TNotifyEvent FOnEnter;
+    TNotifyEvent FOnExit;
 };
 
 // A push button with a 3D bevel (optionally flat until the mouse is over
@@ -112,6 +133,9 @@ class TPxDemoButton : public TPxButtonControl {
     Q_CLASSINFO("default DisabledTextColor", "0xFF000003")
     Q_CLASSINFO("default FocusColor", "0xFF0000")
     Q_CLASSINFO("default Flat", "False")
+    Q_PROPERTY(qv8::TFont FontEnter READ FontEnter WRITE SetFontEnter)
+    Q_PROPERTY(qv8::TFont FontLeave READ FontLeave WRITE SetFontLeave)
+    Q_PROPERTY(qv8::TBitmap* Bitmap READ BitmapObject WRITE SetBitmapObject)
 public:
     explicit TPxDemoButton(QWidget* parent = nullptr);
 
@@ -121,6 +145,10 @@ public:
     void SetFontLeave(const TFont& value);
     const TBitmap& Bitmap() const { return FBitmap; }
     void SetBitmap(const TBitmap& value);
+    // The picture as the property system sees it: the owned bitmap, into
+    // which a bitmap given is copied (none empties it).
+    TBitmap* BitmapObject() { return &FBitmap; }
+    void SetBitmapObject(TBitmap* value);
     TPxByteInt BevelWidth() const { return FBevelWidth; }
     void SetBevelWidth(TPxByteInt value);
     int OutlineWidth() const { return FOutlineWidth; }
@@ -229,6 +257,8 @@ class TPxPowerButton : public TPxButtonControl {
     Q_CLASSINFO("default ShadowColor", "0xFF000010")
     Q_CLASSINFO("default BevelWidth", "2")
     Q_CLASSINFO("default ParentFont", "True")
+    Q_PROPERTY(qv8::TFont Font READ Font WRITE SetFont)
+    Q_CLASSINFO("stored Font", "IsFontStored")
 public:
     explicit TPxPowerButton(QWidget* parent = nullptr);
 
@@ -262,6 +292,7 @@ public:
     // When set, Font follows the parent's font; setting a font clears it.
     bool ParentFont() const { return FParentFont; }
     void SetParentFont(bool value);
+    Q_INVOKABLE bool IsFontStored() const { return !FParentFont; }
 
     // Where the layout put the caption and the lamp; empty before its first
     // run.

@@ -26,8 +26,15 @@ constexpr TCursor crPxHandPoint = 99;
 class TPxCustomControl : public QWidget {
     Q_OBJECT
     Q_PROPERTY(QString Version READ Version WRITE SetVersion STORED false)
+    Q_PROPERTY(int Tag READ Tag WRITE SetTag)
+    Q_CLASSINFO("default Tag", "0")
 public:
     explicit TPxCustomControl(QWidget* parent = nullptr);
+
+    // A number of the owner's choosing (the editor's equaliser buttons carry
+    // their channel in it).
+    int Tag() const { return FTag; }
+    void SetTag(int value) { FTag = value; }
 
     const QString& Version() const { return FVersion; }
     void SetVersion(const QString& value) { FVersion = value; }
@@ -89,6 +96,7 @@ private:
     void AdoptParentColor();
 
     QString FVersion;
+    int FTag = 0;
     int FUpdateCount = 0;
     bool FLoading = false;
     TColor FColor = clBtnFace;

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "HidTestDescriptors.h"
-#include "links/hid/FakeHidBackend.h"
+#include "support/FakeHidBackend.h"
 #include "links/hid/Qv8HidDevice.h"
 #include "links/hid/THidDeviceController.h"
 #include "support/TestGuiThread.h"

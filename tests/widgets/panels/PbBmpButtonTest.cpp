@@ -207,6 +207,58 @@ TEST_F(PbBmpButtonTest, AltWithTheCaptionsLetterClicksAnEnabledButtonAndFollowsT
     EXPECT_EQ(FLog.size(), 2u);
 }
 
+// The window that holds a disabled button gets its accelerator as a key press.
+class KeyLoggingWindow : public QWidget {
+public:
+    std::vector<int> keys;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override {
+        if (event->key() != Qt::Key_Alt) keys.push_back(event->key());
+    }
+};
+
+TEST(PbBmpButtonAccelerator, ADisabledButtonLetsItsAcceleratorReachTheWindow) {
+    KeyLoggingWindow window;
+    window.resize(200, 100);
+    auto* button = new TPbBmpButton(&window);
+    button->SetCaption(QStringLiteral("&Mute"));
+    int clicks = 0;
+    button->SetOnClick([&](QObject*) { ++clicks; });
+    ShowActive(window);
+    button->setEnabled(false);
+    QTest::keyClick(&window, Qt::Key_M, Qt::AltModifier);
+    EXPECT_EQ(clicks, 0);
+    EXPECT_EQ(window.keys, std::vector<int>{Qt::Key_M});
+
+    button->setEnabled(true);
+    QTest::keyClick(&window, Qt::Key_M, Qt::AltModifier);
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(window.keys.size(), 1u) << "an enabled button takes its accelerator";
+}
+
+// A parent of the library that announces its font changes.
+TEST(PbBmpButtonParentFont, FollowsEveryChangeOfTheParentsFont) {
+    TPbPanel panel;
+    auto* button = new TPbBmpButton(&panel);
+    TFont first = panel.Font();
+    first.SetName(QStringLiteral("Arial"));
+    first.SetSize(14);
+    panel.SetFont(first);
+    EXPECT_EQ(button->Font().Size(), 14);
+    TFont second = first;
+    second.SetSize(20);
+    panel.SetFont(second);
+    EXPECT_EQ(button->Font().Size(), 20) << "the second change is followed too";
+
+    TFont own = second;
+    own.SetSize(9);
+    button->SetFont(own);
+    EXPECT_FALSE(button->ParentFont());
+    panel.SetFont(first);
+    EXPECT_EQ(button->Font().Size(), 9) << "a font of its own stays";
+}
+
 // ---- Groups ----
 
 TEST_F(PbBmpButtonTest, ARadioGroupIsTheButtonsOfOneParentWithOneGroupIndex) {

@@ -1,4 +1,4 @@
-#include "links/hid/FakeHidBackend.h"
+#include "support/FakeHidBackend.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -1,0 +1,32 @@
+#include "widgets/panels/PbFocusEnterExit.h"
+
+#include <QApplication>
+
+namespace qv8 {
+
+TFocusEnterExit::TFocusEnterExit(QWidget& control, std::function<void()> onEnter, std::function<void()> onExit)
+    : QObject(&control), FControl(control), FOnEnter(std::move(onEnter)), FOnExit(std::move(onExit)) {
+    connect(qApp, &QApplication::focusChanged, this, &TFocusEnterExit::FocusChanged);
+}
+
+void TFocusEnterExit::FocusChanged(QWidget*, QWidget* now) {
+    // The focus going to another window, or leaving the application, moves
+    // it within none: the control keeps its state for the window's return.
+    if (now == nullptr || (now->window() != FControl.window() && !Holds(now))) return;
+    const bool has = Holds(now);
+    if (has == FInside) return;
+    FInside = has;
+    if (has)
+        FOnEnter();
+    else
+        FOnExit();
+}
+
+bool TFocusEnterExit::Holds(const QWidget* widget) const {
+    for (; widget != nullptr; widget = widget->parentWidget()) {
+        if (widget == &FControl) return true;
+    }
+    return false;
+}
+
+}  // namespace qv8
