@@ -10,7 +10,7 @@
 
 #include "../support/SimHidDevice.h"
 #include "ConnectEndToEndSupport.h"
-#include "links/hid/FakeHidBackend.h"
+#include "support/FakeHidBackend.h"
 #include "links/hid/Qv8HidDevice.h"
 #include "links/hid/THidDeviceController.h"
 #include "protocol/Commands.h"

@@ -8,7 +8,7 @@
 #include "../links/hid/HidTestDescriptors.h"
 #include "EventLoopWait.h"
 #include "links/hid/Qv8HidDevice.h"
-#include "links/hid/FakeHidBackend.h"
+#include "support/FakeHidBackend.h"
 #include "links/hid/THidDeviceController.h"
 #include "mainwindow/HidChangeWatch.h"
 #include "mainwindow/QtGuiThread.h"
