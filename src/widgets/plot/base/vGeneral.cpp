@@ -8,6 +8,7 @@
 #include <limits>
 
 #include "platform/Canvas.h"
+#include "platform/Edge.h"
 #include "platform/FocusRect.h"
 #include "platform/KeyState.h"
 #include "platform/Rounding.h"
@@ -166,6 +167,29 @@ TRect NormalizeRectXY(bool swap, int x1, int y1, int x2, int y2) {
 }
 
 // ---- Drawing ----
+
+void DrawBevelBorder(TCanvas& canvas, const TRect& rect, int style) {
+    TRect edge = rect;
+    switch (style) {
+        case 0: DrawEdge(canvas, edge, EDGE_SUNKEN, BF_RECT); break;
+        case 1: DrawEdge(canvas, edge, EDGE_RAISED, BF_RECT); break;
+        case 2: {
+            const TPenStyle penStyle = canvas.Pen().Style();
+            const TColor penColor = canvas.Pen().Color();
+            canvas.Pen().SetStyle(TPenStyle::psSolid);
+            canvas.Pen().SetColor(clBtnShadow);
+            const QPoint outline[] = {{rect.Left, rect.Top},
+                                      {rect.Right - 1, rect.Top},
+                                      {rect.Right - 1, rect.Bottom - 1},
+                                      {rect.Left, rect.Bottom - 1}};
+            canvas.Polygon(outline);
+            canvas.Pen().SetStyle(penStyle);
+            canvas.Pen().SetColor(penColor);
+            break;
+        }
+        default: break;
+    }
+}
 
 void DrawFocusRectangle(TCanvas& canvas, const TRect& rect) { DrawFocusRect(canvas, rect); }
 
