@@ -15,6 +15,7 @@
 #include "platform/Metafile.h"
 #include "platform/TextFile.h"
 #include "widgets/plot/base/vGeneral.h"
+#include "widgets/plot/base/vImageExport.h"
 #include "widgets/plot/base/vPropertiesText.h"
 #include "widgets/plot/base/vThemes.h"
 #include "widgets/plot/opc/vOPCItems.h"
@@ -554,6 +555,39 @@ void TvWinComponent::CaptureTransparentBackGround() {
 
 bool TvWinComponent::OPCOutputData(const QString& propertyName, const QVariant& value) {
     return FOPCItemManager->OutgoingData(propertyName, value);
+}
+
+void TvWinComponent::SaveImageToJPEG(const QString& fileName, int compression, bool progressive) {
+    CheckJPEGCompression(compression);
+    SaveFileBytes(fileName, EncodeJPEG(PaintedImage(), compression, progressive));
+}
+
+void TvWinComponent::SaveImageToPNG(const QString& fileName, int compression) {
+    CheckPNGCompression(compression);
+    SaveFileBytes(fileName, EncodePNG(PaintedImage(), compression));
+}
+
+QByteArray TvWinComponent::GetBytesJPEG(int compression, bool progressive) {
+    const std::lock_guard lock(FDataCriticalSection);
+    CheckJPEGCompression(compression);
+    return EncodeJPEG(PaintedImage(), compression, progressive, TvJPEGPerformance::BestSpeed);
+}
+
+QByteArray TvWinComponent::GetBytesPNG(int compression) {
+    const std::lock_guard lock(FDataCriticalSection);
+    CheckPNGCompression(compression);
+    return EncodePNG(PaintedImage(), compression);
+}
+
+QByteArray TvWinComponent::CreateJPEGImage(int compression, bool progressive) {
+    CheckJPEGCompression(compression);
+    return EncodeJPEG(PaintedImage(), compression, progressive);
+}
+
+void TvWinComponent::LoadThemes() { FThemes->LoadThemes(TPublishedObject(this).ClassName()); }
+
+void TvWinComponent::ApplyScheme(int categoryIndex, int schemeIndex) {
+    FThemes->ApplyScheme(this, categoryIndex, schemeIndex);
 }
 
 bool TvWinComponent::OPCInputData(const QString&, const QVariant&) { return false; }

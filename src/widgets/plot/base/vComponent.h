@@ -283,6 +283,20 @@ public:
     void RepaintAll() override;
     void SetBounds(int left, int top, int width, int height) override;
 
+    // JPEG and PNG export of the component's picture at its size; the
+    // compression is checked before anything is drawn. The byte forms paint
+    // under the component's lock.
+    void SaveImageToJPEG(const QString& fileName, int compression, bool progressive);
+    void SaveImageToPNG(const QString& fileName, int compression);
+    QByteArray GetBytesJPEG(int compression, bool progressive);
+    QByteArray GetBytesPNG(int compression);
+    // The JPEG bytes of the picture (for the clipboard), best quality.
+    QByteArray CreateJPEGImage(int compression, bool progressive);
+
+    // The component's themes, read from its class's scheme files.
+    void LoadThemes();
+    void ApplyScheme(int categoryIndex, int schemeIndex);
+
     TvOPCItemManager& OPCItems() { return *FOPCItemManager; }
     TvThemes& Themes() { return *FThemes; }
     bool OPCOutputData(const QString& propertyName, const QVariant& value) override;
