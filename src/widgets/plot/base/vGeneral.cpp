@@ -339,12 +339,13 @@ int DateTimeToHours(TDateTime value) {
 }
 
 QWidget* FindOwnerForm(QObject* component) {
-    auto* widget = qobject_cast<QWidget*>(component);
-    if (!widget) return nullptr;
+    if (!component) return nullptr;
     QWidget* last = nullptr;
-    for (QWidget* owner = widget->parentWidget(); owner; owner = owner->parentWidget()) {
-        if (owner->isWindow()) return owner;
-        last = owner;
+    for (QObject* owner = component->parent(); owner; owner = owner->parent()) {
+        auto* widget = qobject_cast<QWidget*>(owner);
+        if (!widget) continue;
+        if (widget->isWindow()) return widget;
+        last = widget;
     }
     return last;
 }
