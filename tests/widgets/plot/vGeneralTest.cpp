@@ -7,10 +7,12 @@
 #include <limits>
 
 #include "platform/Canvas.h"
+#include "platform/Exception.h"
 #include "platform/KeyState.h"
 #include "platform/Text.h"
 #include "platform/VirtualKeys.h"
 #include "widgets/plot/base/vGeneral.h"
+#include "widgets/plot/base/vPrinterPaper.h"
 
 namespace qv8::plot {
 namespace {
@@ -64,6 +66,25 @@ TEST(vGeneralTest, PaperSizes) {
     EXPECT_EQ(GetPaperSizeInches(4), QPointF(17, 11));
     EXPECT_EQ(GetPaperSizeInches(1), QPointF(8.5, 11));
     EXPECT_EQ(GetPaperSizeInches(69), QPointF(8.5, 11));
+}
+
+TEST(vGeneralTest, PrinterPaperAsksTwiceAndTurnsForLandscape) {
+    struct TSource : TvPrinterSource {
+        int Asked = 0;
+        int Resets = 0;
+        std::optional<TvPrinterDeviceMode> Answer;
+        std::optional<TvPrinterDeviceMode> DeviceMode() override {
+            ++Asked;
+            return Resets > 0 ? Answer : std::nullopt;
+        }
+        void ResetPrinterIndex() override { ++Resets; }
+    } source;
+    EXPECT_THROW(GetPrinterPaperSize(source), Exception);
+    EXPECT_EQ(source.Asked, 2);
+    source.Answer = TvPrinterDeviceMode{9, true};
+    const QPointF landscape = GetPrinterPaperSize(source);
+    EXPECT_NEAR(landscape.x(), 11.6929, 1e-4);
+    EXPECT_NEAR(landscape.y(), 8.2677, 1e-4);
 }
 
 TEST(vGeneralTest, GeometryHelpers) {

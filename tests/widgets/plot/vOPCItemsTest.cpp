@@ -59,6 +59,20 @@ TEST(vOPCItemsTest, ANewItemHasTheClassicDefaults) {
     EXPECT_EQ(item->SignalHandle(), 0);
 }
 
+TEST(vOPCItemsTest, TheComponentForwardsByIndex) {
+    TBoundComponent component;
+    EXPECT_EQ(component.OPCAddItem(), 0);
+    component.SetOPCItemServerName(0, "Server");
+    component.SetOPCItemUpdateRate(0, 100);
+    EXPECT_EQ(component.GetOPCItemComputerName(0), "Local");
+    EXPECT_EQ(component.GetOPCItemServerName(0), "Server");
+    EXPECT_EQ(component.GetOPCItemUpdateRate(0), 100);
+    EXPECT_THROW(component.GetOPCItemItemName(1), Exception);
+    EXPECT_THROW(component.OPCDeleteItem(-1), Exception);
+    component.OPCRemoveAllItems();
+    EXPECT_EQ(component.OPCItemCount(), 0);
+}
+
 TEST(vOPCItemsTest, ActivationNeedsAnItemAndAGroupOrServer) {
     TFakeOPCScope scope;
     TBoundComponent component;

@@ -235,7 +235,8 @@ QImage TvComponent::PaintedImage() {
     return page.Image().copy();
 }
 
-void TvComponent::vPaintToDC(int x, int y, bool /*transparent*/, QPainter& painter) {
+void TvComponent::vPaintToDC(int x, int y, bool transparent, QPainter& painter) {
+    FPaintDCTransparent = transparent;
     painter.save();
     painter.translate(x, y);
     painter.setClipRect(0, 0, width(), height());
@@ -250,6 +251,7 @@ void TvComponent::vPaintToDC(int x, int y, bool /*transparent*/, QPainter& paint
     FCachedDrawing = cached;
     Unlock();
     painter.restore();
+    FPaintDCTransparent = false;
 }
 
 void TvComponent::SaveImageToBitmap(const QString& fileName) {
@@ -525,6 +527,7 @@ void TvWinComponent::SizeChanged() {
 }
 
 void TvWinComponent::PaintBackGround(TCanvas& canvas, TColor color) {
+    if (FPaintDCTransparent) return;
     if (!FTransparent) {
         TvComponent::PaintBackGround(canvas, color);
         return;
@@ -589,6 +592,42 @@ void TvWinComponent::LoadThemes() { FThemes->LoadThemes(TPublishedObject(this).C
 void TvWinComponent::ApplyScheme(int categoryIndex, int schemeIndex) {
     FThemes->ApplyScheme(this, categoryIndex, schemeIndex);
 }
+
+int TvWinComponent::OPCAddItem() { return FOPCItemManager->Add(); }
+int TvWinComponent::OPCItemCount() const { return FOPCItemManager->Count(); }
+void TvWinComponent::OPCRemoveAllItems() { FOPCItemManager->Clear(); }
+void TvWinComponent::OPCDeleteItem(int index) { FOPCItemManager->Delete(index); }
+void TvWinComponent::OPCItemActivate(int index) { FOPCItemManager->Item(index)->Activate(); }
+void TvWinComponent::OPCItemDeactivate(int index) { FOPCItemManager->Item(index)->Deactivate(); }
+void TvWinComponent::OPCItemUpdateResume(int index) { FOPCItemManager->Item(index)->UpdateResume(); }
+void TvWinComponent::OPCItemUpdateSuspend(int index) { FOPCItemManager->Item(index)->UpdateSuspend(); }
+void TvWinComponent::OPCItemLoaded(int index) { FOPCItemManager->Item(index)->Loaded(); }
+void TvWinComponent::SetOPCItemData(int index, const QVariant& value) { FOPCItemManager->Item(index)->SetData(value); }
+void TvWinComponent::SetOPCItemComputerName(int index, const QString& value) {
+    FOPCItemManager->Item(index)->SetComputerName(value);
+}
+void TvWinComponent::SetOPCItemServerName(int index, const QString& value) {
+    FOPCItemManager->Item(index)->SetServerName(value);
+}
+void TvWinComponent::SetOPCItemItemName(int index, const QString& value) {
+    FOPCItemManager->Item(index)->SetItemName(value);
+}
+void TvWinComponent::SetOPCItemPropertyName(int index, const QString& value) {
+    FOPCItemManager->Item(index)->SetPropertyName(value);
+}
+void TvWinComponent::SetOPCItemAutoConnect(int index, bool value) {
+    FOPCItemManager->Item(index)->SetAutoConnect(value);
+}
+void TvWinComponent::SetOPCItemUpdateRate(int index, int value) { FOPCItemManager->Item(index)->SetUpdateRate(value); }
+QString TvWinComponent::GetOPCItemComputerName(int index) const { return FOPCItemManager->Item(index)->ComputerName(); }
+QString TvWinComponent::GetOPCItemServerName(int index) const { return FOPCItemManager->Item(index)->ServerName(); }
+QString TvWinComponent::GetOPCItemItemName(int index) const { return FOPCItemManager->Item(index)->ItemName(); }
+QString TvWinComponent::GetOPCItemPropertyName(int index) const { return FOPCItemManager->Item(index)->PropertyName(); }
+bool TvWinComponent::GetOPCItemAutoConnect(int index) const { return FOPCItemManager->Item(index)->AutoConnect(); }
+int TvWinComponent::GetOPCItemUpdateRate(int index) const { return FOPCItemManager->Item(index)->UpdateRate(); }
+QVariant TvWinComponent::GetOPCItemData(int index) const { return FOPCItemManager->Item(index)->Data(); }
+int TvWinComponent::GetOPCItemQuality(int index) const { return FOPCItemManager->Item(index)->Quality(); }
+TDateTime TvWinComponent::GetOPCItemTimeStamp(int index) const { return FOPCItemManager->Item(index)->TimeStamp(); }
 
 bool TvWinComponent::OPCInputData(const QString&, const QVariant&) { return false; }
 

@@ -11,6 +11,7 @@
 #include "platform/Bitmap.h"
 #include "platform/Canvas.h"
 #include "platform/Color.h"
+#include "platform/DateTime.h"
 #include "platform/ControlEvents.h"
 #include "platform/Font.h"
 #include "platform/PropertyWalker.h"
@@ -149,6 +150,7 @@ public:
     virtual void vPaintTo(TCanvas& canvas) = 0;
     // Paints the component at (x, y) of a foreign painter, clipped to its
     // size, with the cache off; failures are swallowed.
+    // With transparent set the background is left as the painter has it.
     void vPaintToDC(int x, int y, bool transparent, QPainter& painter);
     // Both raise on a failed save and leave an existing file as it was.
     void SaveImageToBitmap(const QString& fileName);
@@ -259,6 +261,10 @@ private:
     TNotifyEvent FOnEnter;
     TNotifyEvent FOnExit;
     bool FPressedInside = false;
+
+protected:
+    // Set while painting into a foreign painter transparently.
+    bool FPaintDCTransparent = false;
 };
 
 // Adds the lock, the private timer, transparency over the parent and the
@@ -298,6 +304,33 @@ public:
     void ApplyScheme(int categoryIndex, int schemeIndex);
 
     TvOPCItemManager& OPCItems() { return *FOPCItemManager; }
+    // The OPC items by index; an index outside the list raises the list
+    // index error.
+    int OPCAddItem();
+    int OPCItemCount() const;
+    void OPCRemoveAllItems();
+    void OPCDeleteItem(int index);
+    void OPCItemActivate(int index);
+    void OPCItemDeactivate(int index);
+    void OPCItemUpdateResume(int index);
+    void OPCItemUpdateSuspend(int index);
+    void OPCItemLoaded(int index);
+    void SetOPCItemData(int index, const QVariant& value);
+    void SetOPCItemComputerName(int index, const QString& value);
+    void SetOPCItemServerName(int index, const QString& value);
+    void SetOPCItemItemName(int index, const QString& value);
+    void SetOPCItemPropertyName(int index, const QString& value);
+    void SetOPCItemAutoConnect(int index, bool value);
+    void SetOPCItemUpdateRate(int index, int value);
+    QString GetOPCItemComputerName(int index) const;
+    QString GetOPCItemServerName(int index) const;
+    QString GetOPCItemItemName(int index) const;
+    QString GetOPCItemPropertyName(int index) const;
+    bool GetOPCItemAutoConnect(int index) const;
+    int GetOPCItemUpdateRate(int index) const;
+    QVariant GetOPCItemData(int index) const;
+    int GetOPCItemQuality(int index) const;
+    TDateTime GetOPCItemTimeStamp(int index) const;
     TvThemes& Themes() { return *FThemes; }
     bool OPCOutputData(const QString& propertyName, const QVariant& value) override;
     // A property value arriving from OPC; true when the component consumed
