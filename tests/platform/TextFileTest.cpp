@@ -49,6 +49,16 @@ TEST(TextFileTest, ASaveThatCannotCompleteKeepsTheOldFile) {
     EXPECT_EQ(LoadTextFileLines(path), QStringList{"old"});
 }
 
+TEST(TextFileTest, AFolderThatTakesNoNewFileKeepsTheOldOne) {
+    // The kernel's own files: the old file is there, but no temporary file
+    // can be made beside it, whatever the rights.
+    const QString path = "/proc/version";
+    if (!QFile::exists(path)) GTEST_SKIP() << "no /proc";
+    const QStringList before = LoadTextFileLines(path);
+    EXPECT_THROW(SaveTextFileLines(path, {"new"}), Exception);
+    EXPECT_EQ(LoadTextFileLines(path), before);
+}
+
 TEST(TextFileTest, AMissingFileRaisesWithItsName) {
     try {
         LoadTextFileLines("/nonexistent/x.txt");

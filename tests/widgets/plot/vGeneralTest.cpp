@@ -109,6 +109,48 @@ TEST(vGeneralTest, MultiLineWidthIsTheWidestLine) {
     EXPECT_EQ(GetMultiLineTextHeight(canvas, "A\rB"), 2 * canvas.TextHeight("A"));
 }
 
+TEST(vGeneralTest, RotatedTextOccupiesItsTurnedBox) {
+    QImage image(200, 200, QImage::Format_RGB32);
+    TCanvas canvas(image);
+    const int w = canvas.TextWidth("Label");
+    const int h = canvas.TextHeight("Label");
+    TRect occupied;
+    DrawRotatedText(canvas, "Label", {0, 0, 100, 100}, occupied, clBtnFace, true, iahCenter, ira090);
+    EXPECT_EQ(occupied, TRect(50 - h / 2, 50 - w / 2, 50 + h / 2, 50 + w / 2));
+    DrawRotatedText(canvas, "Label", {0, 0, 100, 100}, occupied, clBtnFace, true, iahCenter, ira180);
+    EXPECT_EQ(occupied, TRect(50 - w / 2, 50 - h / 2, 50 + w / 2, 50 + h / 2));
+    EXPECT_EQ(canvas.Font().Orientation(), 0);
+}
+
+TEST(vGeneralTest, DisabledTextIsEtchedUnlessTheBackgroundIsBlack) {
+    QImage plain(60, 20, QImage::Format_RGB32);
+    plain.fill(Qt::black);
+    QImage etched = plain;
+    {
+        TCanvas canvas(plain);
+        canvas.Brush().SetStyle(TBrushStyle::bsClear);
+        canvas.Font().SetColor(clRed);
+        TRect rect{0, 0, 60, 20};
+        DrawTextWithFlags(canvas, "Hi", rect, clBlack, false, TextFlags::Left);
+    }
+    {
+        TCanvas canvas(etched);
+        canvas.Brush().SetStyle(TBrushStyle::bsClear);
+        canvas.Font().SetColor(clRed);
+        TRect rect{0, 0, 60, 20};
+        DrawTextWithFlags(canvas, "Hi", rect, clWhite, false, TextFlags::Left);
+        EXPECT_EQ(canvas.Font().Color(), clRed);
+    }
+    const auto hasRed = [](const QImage& image) {
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (qRed(image.pixel(x, y)) > 200 && qGreen(image.pixel(x, y)) < 50) return true;
+        return false;
+    };
+    EXPECT_TRUE(hasRed(plain));
+    EXPECT_FALSE(hasRed(etched));
+}
+
 TEST(vGeneralTest, GradientTopToBottomRunsFromStartToStop) {
     QImage image(100, 11, QImage::Format_RGB32);
     image.fill(Qt::blue);
