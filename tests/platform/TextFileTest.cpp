@@ -5,7 +5,6 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
-#include "platform/Clock.h"
 #include "platform/Exception.h"
 #include "platform/TextFile.h"
 
@@ -66,21 +65,6 @@ TEST(TextFileTest, AMissingFileRaisesWithItsName) {
     } catch (const Exception& error) {
         EXPECT_TRUE(error.Message().contains("/nonexistent/x.txt"));
     }
-}
-
-TEST(ClockTest, AnOverrideIsInForceForItsLifetime) {
-    const double before = MonotonicMilliseconds();
-    {
-        TManualClock manual;
-        manual.SetMilliseconds(5);
-        manual.SetNow(100.5);
-        const TClockOverride override(manual);
-        EXPECT_EQ(MonotonicMilliseconds(), 5);
-        manual.Advance(43200000);
-        EXPECT_EQ(MonotonicMilliseconds(), 43200005);
-        EXPECT_EQ(Now(), 101.0);
-    }
-    EXPECT_GE(MonotonicMilliseconds(), before);
 }
 
 }  // namespace

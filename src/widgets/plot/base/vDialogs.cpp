@@ -40,6 +40,8 @@ bool IsFullPath(const QString& name) {
 }  // namespace
 
 std::optional<TColor> TvDialogRunner::RunColor(QWidget* owner, TColor initial) {
+    // The dialog opens with its sixteen custom colours white.
+    for (int i = 0; i < 16 && i < QColorDialog::customCount(); ++i) QColorDialog::setCustomColor(i, Qt::white);
     const QColor chosen = QColorDialog::getColor(ToQColor(initial), owner);
     if (!chosen.isValid()) return std::nullopt;
     return RGB(static_cast<std::uint8_t>(chosen.red()), static_cast<std::uint8_t>(chosen.green()),

@@ -33,7 +33,8 @@ struct TvFileAnswer {
 };
 
 // Runs the desktop's colour, font and file dialogs; tests put another
-// runner in force, so no test ever blocks on a dialog.
+// runner in force, so no test ever blocks on a dialog. (The classic retry
+// of a file dialog with an older request layout has no counterpart here.)
 class TvDialogRunner {
 public:
     virtual ~TvDialogRunner() = default;
