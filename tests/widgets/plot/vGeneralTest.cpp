@@ -88,8 +88,8 @@ TEST(vGeneralTest, PrinterPaperAsksTwiceAndTurnsForLandscape) {
 }
 
 TEST(vGeneralTest, GeometryHelpers) {
-    EXPECT_EQ(NormalizeRect(5, 1, 2, 7), TRect(2, 1, 5, 7));
-    EXPECT_EQ(NormalizeRectXY(true, 5, 1, 2, 7), TRect(1, 2, 7, 5));
+    EXPECT_EQ(NormalizeRect(5, 1, 2, 7), Rect(2, 1, 5, 7));
+    EXPECT_EQ(NormalizeRectXY(true, 5, 1, 2, 7), Rect(1, 2, 7, 5));
     EXPECT_EQ(PointSwapped(true, 1, 2), QPoint(2, 1));
 }
 
@@ -116,9 +116,9 @@ TEST(vGeneralTest, RotatedTextOccupiesItsTurnedBox) {
     const int h = canvas.TextHeight("Label");
     TRect occupied;
     DrawRotatedText(canvas, "Label", {0, 0, 100, 100}, occupied, clBtnFace, true, iahCenter, ira090);
-    EXPECT_EQ(occupied, TRect(50 - h / 2, 50 - w / 2, 50 + h / 2, 50 + w / 2));
+    EXPECT_EQ(occupied, Rect(50 - h / 2, 50 - w / 2, 50 + h / 2, 50 + w / 2));
     DrawRotatedText(canvas, "Label", {0, 0, 100, 100}, occupied, clBtnFace, true, iahCenter, ira180);
-    EXPECT_EQ(occupied, TRect(50 - w / 2, 50 - h / 2, 50 + w / 2, 50 + h / 2));
+    EXPECT_EQ(occupied, Rect(50 - w / 2, 50 - h / 2, 50 + w / 2, 50 + h / 2));
     EXPECT_EQ(canvas.Font().Orientation(), 0);
 }
 

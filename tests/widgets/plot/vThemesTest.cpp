@@ -117,9 +117,15 @@ TEST(vThemesTest, ThemeFilesComeFromTheRegistryFolders) {
     user.write(SchemeFile("Lamps", {"Blue"}, "ActiveColor=16711680"));
     user.close();
     led.LoadThemes();
-    ASSERT_EQ(led.Themes().SchemeCount(0), 2);
+    ASSERT_EQ(led.GetThemeCategoryCount(), 1);
+    EXPECT_EQ(led.GetThemeCategoryName(0), "Lamps");
+    ASSERT_EQ(led.GetThemeCategorySchemeCount(0), 2);
+    EXPECT_EQ(led.GetThemeCategorySchemeName(0, 1), "Blue");
+    EXPECT_TRUE(led.GetThemeCategorySchemeIsUser(0, 1));
     led.ApplyScheme(0, 1);
     EXPECT_EQ(led.ActiveColor(), clBlue);
+    led.ClearThemes();
+    EXPECT_EQ(led.GetThemeCategoryCount(), 0);
     qunsetenv("XDG_CONFIG_HOME");
 }
 

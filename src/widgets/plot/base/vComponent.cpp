@@ -290,6 +290,8 @@ void TvComponent::PaintBackGround(TCanvas& canvas, TColor color) {
 
 void TvComponent::PaintBorder(TCanvas& canvas) { DrawBevelBorder(canvas, {0, 0, width(), height()}, FBorderStyle); }
 
+TTypeKind TvComponent::GetPropertyKind(const QString& path) { return plot::GetPropertyKind(this, path); }
+
 void TvComponent::SavePropertiesToFile(const QString& fileName) { SaveComponentProperties(*this, fileName); }
 
 void TvComponent::LoadPropertiesFromFile(const QString& fileName) { LoadComponentProperties(*this, fileName); }
@@ -588,6 +590,17 @@ QByteArray TvWinComponent::CreateJPEGImage(int compression, bool progressive) {
 }
 
 void TvWinComponent::LoadThemes() { FThemes->LoadThemes(TPublishedObject(this).ClassName()); }
+
+void TvWinComponent::ClearThemes() { FThemes->Clear(); }
+int TvWinComponent::GetThemeCategoryCount() const { return FThemes->CategoryCount(); }
+QString TvWinComponent::GetThemeCategoryName(int categoryIndex) const { return FThemes->CategoryName(categoryIndex); }
+int TvWinComponent::GetThemeCategorySchemeCount(int categoryIndex) const { return FThemes->SchemeCount(categoryIndex); }
+QString TvWinComponent::GetThemeCategorySchemeName(int categoryIndex, int schemeIndex) const {
+    return FThemes->SchemeName(categoryIndex, schemeIndex);
+}
+bool TvWinComponent::GetThemeCategorySchemeIsUser(int categoryIndex, int schemeIndex) const {
+    return FThemes->SchemeIsUser(categoryIndex, schemeIndex);
+}
 
 void TvWinComponent::ApplyScheme(int categoryIndex, int schemeIndex) {
     FThemes->ApplyScheme(this, categoryIndex, schemeIndex);

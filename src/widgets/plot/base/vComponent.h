@@ -158,6 +158,10 @@ public:
     // The component's page at its size, painted without lock or OnPaint.
     QImage PaintedImage();
 
+    // The kind of the writable published property the dotted path names
+    // (see vPropertiesText.h).
+    TTypeKind GetPropertyKind(const QString& path);
+
     // The background cache of descendants, created on first use at the
     // component's size.
     TBitmap& BackGroundBitmap();
@@ -299,8 +303,15 @@ public:
     // The JPEG bytes of the picture (for the clipboard), best quality.
     QByteArray CreateJPEGImage(int compression, bool progressive);
 
-    // The component's themes, read from its class's scheme files.
+    // The component's themes, read from its class's scheme files; indexes
+    // outside the lists raise the list index error.
     void LoadThemes();
+    void ClearThemes();
+    int GetThemeCategoryCount() const;
+    QString GetThemeCategoryName(int categoryIndex) const;
+    int GetThemeCategorySchemeCount(int categoryIndex) const;
+    QString GetThemeCategorySchemeName(int categoryIndex, int schemeIndex) const;
+    bool GetThemeCategorySchemeIsUser(int categoryIndex, int schemeIndex) const;
     void ApplyScheme(int categoryIndex, int schemeIndex);
 
     TvOPCItemManager& OPCItems() { return *FOPCItemManager; }
