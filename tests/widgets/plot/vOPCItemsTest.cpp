@@ -151,7 +151,6 @@ TEST(vOPCItemsTest, IncomingValuesAreNotSentBackButUserChangesAre) {
 TEST(vOPCItemsTest, ItemsStreamAndReconnect) {
     TFakeOPCScope scope;
     TBoundComponent component;
-    TvMemoryFiler empty;
     EXPECT_FALSE(component.OPCItems().DoWriteToStream());
     Bind(component, "Level")->SetUpdateRate(250);
     TvMemoryFiler filer;
@@ -204,6 +203,18 @@ TEST(vOPCManagerTest, AFailingLibraryNeverEscapesTheDestructor) {
         scope.Library().PendingError = "Server gone";
     }
     EXPECT_EQ(scope.Library().ManagersDestroyed, 1);
+}
+
+TEST(vOPCManagerTest, AGroupTheLibraryRefusesToDeleteStillLeavesTheList) {
+    TFakeOPCScope scope;
+    TvOPCManager manager;
+    manager.GroupAdd("Tanks", "Local", "Server", 100);
+    manager.GroupAdd("Pumps", "Local", "Server", 100);
+    scope.Library().PendingError = "Refused";
+    EXPECT_THROW(manager.GroupClear(), Exception);
+    EXPECT_EQ(manager.GroupCount(), 1);
+    manager.GroupClear();
+    EXPECT_EQ(manager.GroupCount(), 0);
 }
 
 TEST(vOPCManagerTest, TheExplorerListsServerConnections) {
