@@ -106,6 +106,25 @@ TEST_F(vCheckBoxTest, TheCheckMarkIsDrawn) {
     EXPECT_EQ(FBox.PaintedImage().pixel(5, 10) & 0xFFFFFF, 0xFFFFFFu);
 }
 
+TEST(vTransparencyTest, TheParentShowsThroughOnceTheControlCanBeSeen) {
+    QWidget form;
+    form.resize(200, 100);
+    QPalette palette = form.palette();
+    palette.setColor(QPalette::Window, Qt::red);
+    form.setPalette(palette);
+    form.setAutoFillBackground(true);
+    TvCheckBox box(&form);
+    box.SetAutoSize(false);
+    box.setGeometry(10, 10, 120, 30);
+    box.SetBackGroundColor(clBlue);
+    // Not yet shown: the background colour stands in, the capture waits.
+    EXPECT_EQ(box.PaintedImage().pixel(110, 25) & 0xFFFFFF, 0x0000FFu);
+    EXPECT_TRUE(box.TransparentCapturePending());
+    form.show();
+    EXPECT_EQ(box.PaintedImage().pixel(110, 25) & 0xFFFFFF, 0xFF0000u);
+    EXPECT_FALSE(box.TransparentCapturePending());
+}
+
 class vRadioGroupTest : public ::testing::Test {
 protected:
     vRadioGroupTest() {

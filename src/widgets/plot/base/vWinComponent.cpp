@@ -116,9 +116,13 @@ void TvWinComponent::CaptureTransparentBackGround() {
     if (!FNeedsTransparentCapture) return;
     QWidget* parent = parentWidget();
     TCanvas& capture = FTransparentBitmap->Canvas();
-    if (!parent || !isVisible()) {
-        // What lies behind cannot be seen yet: the colour stands in until a
-        // later paint succeeds.
+    // The parent is copied only when the four probe points near the corners
+    // can be seen; otherwise the colour stands in until a later paint
+    // succeeds.
+    const QRegion visible = visibleRegion();
+    const bool seen = parent && visible.contains(QPoint(5, 5)) && visible.contains(QPoint(width() - 5, 5)) &&
+                      visible.contains(QPoint(5, height() - 5)) && visible.contains(QPoint(width() - 5, height() - 5));
+    if (!seen) {
         capture.Brush().SetStyle(TBrushStyle::bsSolid);
         capture.Brush().SetColor(BackGroundColor());
         capture.FillRect({0, 0, width(), height()});
