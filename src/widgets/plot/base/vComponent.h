@@ -65,6 +65,12 @@ private:
 //
 // The throttle measures with the monotonic clock, so a wall clock that is
 // set back never holds repaints.
+//
+// Published are the classic Left, Top, Width, Height, Visible, Enabled, Tag,
+// Hint and Cursor and the component's own properties; ShowHint, PopupMenu,
+// Anchors and Constraints of the classic control have no counterpart here
+// (Qt's own tooltip, menu and layout settings serve instead) and are not
+// part of the properties files.
 class TvComponent : public TPublishedWidget {
     Q_OBJECT
     Q_PROPERTY(bool OptionSaveAllProperties READ OptionSaveAllProperties WRITE SetOptionSaveAllProperties)
