@@ -160,10 +160,10 @@ TEST(GdipText, LengthBeyondTheTextMeansTheWholeText) {
     TGPRectF beyond;
     TGPRectF part;
     int fitted = 0;
-    EXPECT_EQ(graphics.MeasureString(QStringLiteral("abc"), 3, &font, {}, nullptr, whole), Ok);
-    graphics.MeasureString(QStringLiteral("abc"), -1, &font, {}, nullptr, minusOne);
-    graphics.MeasureString(QStringLiteral("abc"), 1000000, &font, {}, nullptr, beyond, &fitted);
-    graphics.MeasureString(QStringLiteral("abc"), 1, &font, {}, nullptr, part);
+    EXPECT_EQ(graphics.MeasureString(QStringLiteral("abc"), 3, &font, TGPRectF{}, nullptr, whole), Ok);
+    graphics.MeasureString(QStringLiteral("abc"), -1, &font, TGPRectF{}, nullptr, minusOne);
+    graphics.MeasureString(QStringLiteral("abc"), 1000000, &font, TGPRectF{}, nullptr, beyond, &fitted);
+    graphics.MeasureString(QStringLiteral("abc"), 1, &font, TGPRectF{}, nullptr, part);
     EXPECT_EQ(minusOne.Width, whole.Width);
     EXPECT_EQ(beyond.Width, whole.Width);
     EXPECT_EQ(fitted, 3);
