@@ -419,28 +419,37 @@ void TGPPathGradientBrush::PaintOutline(QPainter& painter, const QPainterPath& a
     }
     QImage block(bounds.size(), QImage::Format_ARGB32_Premultiplied);
     block.fill(Qt::transparent);
-    const int edges = static_cast<int>(outline.size());
+    // Each edge relative to the centre: its start a, its run e and the
+    // cross product a x e, fixed for every ray.
+    struct TEdge {
+        double Ax, Ay, Ex, Ey, Cross;
+    };
+    std::vector<TEdge> edges;
+    edges.reserve(static_cast<std::size_t>(outline.size()));
+    for (qsizetype i = 0; i < outline.size(); ++i) {
+        const QPointF a = outline[i] - center;
+        const QPointF e = outline[(i + 1) % outline.size()] - outline[i];
+        if (e.isNull()) continue;
+        edges.push_back({a.x(), a.y(), e.x(), e.y(), a.x() * e.y() - a.y() * e.x()});
+    }
     for (int y = 0; y < bounds.height(); ++y) {
         auto* line = reinterpret_cast<QRgb*>(block.scanLine(y));
-        const double py = bounds.top() + y + 0.5;
+        const double dy = bounds.top() + y + 0.5 - center.y();
         for (int x = 0; x < bounds.width(); ++x) {
-            const QPointF p(bounds.left() + x + 0.5, py);
-            const QPointF d = p - center;
-            if (d.x() == 0 && d.y() == 0) {
+            const double dx = bounds.left() + x + 0.5 - center.x();
+            if (dx == 0 && dy == 0) {
                 line[x] = table.back();
                 continue;
             }
             // The farthest crossing of the ray centre + s * d with the outline.
             double reach = 0;
-            for (int i = 0; i < edges; ++i) {
-                const QPointF a = outline[i] - center;
-                const QPointF b = outline[(i + 1) % edges] - center;
-                const QPointF e = b - a;
-                const double denominator = d.x() * e.y() - d.y() * e.x();
+            for (const TEdge& edge : edges) {
+                const double denominator = dx * edge.Ey - dy * edge.Ex;
                 if (std::abs(denominator) < 1e-12) continue;
-                const double s = (a.x() * e.y() - a.y() * e.x()) / denominator;
-                const double u = (a.x() * d.y() - a.y() * d.x()) / denominator;
-                if (s > 0 && u >= 0 && u <= 1) reach = std::max(reach, s);
+                const double s = edge.Cross / denominator;
+                if (s <= reach) continue;
+                const double u = (edge.Ax * dy - edge.Ay * dx) / denominator;
+                if (u >= 0 && u <= 1) reach = s;
             }
             if (reach < 1) continue;  // outside the outline
             const double position = 1.0 - 1.0 / reach;

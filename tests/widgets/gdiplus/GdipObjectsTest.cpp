@@ -54,10 +54,65 @@ TEST(GdipStatus, StartUpIsHarmlessToRepeat) {
     EXPECT_EQ(GdiplusShutdown(), Ok);
     EXPECT_EQ(GdiplusShutdown(), Ok);
     EXPECT_FALSE(GdiplusStarted());
-    TVisualStylesLoader loader;
-    EXPECT_FALSE(loader.Load());
-    loader.Release();
-    EXPECT_EQ(loader.UseCount(), 0);
+    InitializeGdiplusLibrary();
+    InitializeGdiplusLibrary();
+    FinalizeGdiplusLibrary();
+    EXPECT_TRUE(GdiplusStarted());
+    FinalizeGdiplusLibrary();
+    EXPECT_FALSE(GdiplusStarted());
+}
+
+// A library of all 45 names, or one without the named function.
+struct TFakeThemeLibrary {
+    int Opens = 0;
+    int Closes = 0;
+    std::string Missing;
+    int Marker = 0;
+    TLibraryBinding Binding() {
+        return {[this](const QString&) -> void* {
+                    ++Opens;
+                    return &Marker;
+                },
+                [this](void*, const char* name) -> void* { return Missing == name ? nullptr : &Marker; },
+                [this](void*) { ++Closes; }};
+    }
+};
+
+TEST(ThemeLoaders, LoadOnceAndReleaseAtTheLastFinalization) {
+    for (const bool guarded : {false, true}) {
+        TFakeThemeLibrary library;
+        TThemeLibraryLoader loader(QStringLiteral("Unit"), guarded, library.Binding());
+        loader.Initialize();
+        loader.Initialize();
+        EXPECT_TRUE(loader.Loaded());
+        EXPECT_EQ(loader.Functions().size(), 45u);
+        EXPECT_EQ(library.Opens, 1);
+        loader.Finalize();
+        EXPECT_TRUE(loader.Loaded());
+        loader.Finalize();
+        EXPECT_FALSE(loader.Loaded());
+        EXPECT_EQ(library.Closes, 1);
+        EXPECT_EQ(loader.UseCount(), 0);
+    }
+}
+
+TEST(ThemeLoaders, AMissingNameAssertsAndAnAbsentLibraryIsPassedOver) {
+    TFakeThemeLibrary library;
+    library.Missing = "IsAppThemed";
+    TThemeLibraryLoader loader(QStringLiteral("GpSmoothTheme"), false, library.Binding());
+    try {
+        loader.Initialize();
+        FAIL() << "no assertion";
+    } catch (const EAssertionFailed& error) {
+        EXPECT_TRUE(error.Message().startsWith(QStringLiteral("Assertion failure")));
+        EXPECT_TRUE(error.Message().contains(QStringLiteral("GpSmoothTheme")));
+    }
+    EXPECT_EQ(loader.Functions().size(), 35u);  // the names before it
+    TThemeLibraryLoader absent(QStringLiteral("GpTBXPVS"), true);
+    absent.Initialize();
+    EXPECT_FALSE(absent.Loaded());
+    EXPECT_TRUE(absent.Functions().empty());
+    absent.Finalize();
 }
 
 TEST(GdipGeometry, AntialiasedLineCoversOnlyItsRow) {
