@@ -181,6 +181,24 @@ TEST(GdipPictures, HatchStylesAreDistinctPatterns) {
     EXPECT_TRUE(IsWhite(surface, 5, 0));  // outside the rectangle
 }
 
+TEST(GdipPictures, EveryHatchStyleDrawsItsPattern) {
+    for (int style = 0; style < HatchStyleTotal; ++style) {
+        const auto pattern = *TGPHatchBrush::Pattern(style);
+        QImage surface = White(16, 16);
+        {
+            TGPGraphics graphics(surface);
+            const TGPHatchBrush brush(static_cast<HatchStyle>(style), 0xFF000000u, 0xFFFFFFFFu);
+            graphics.FillRectangle(&brush, 0, 0, 16, 16);
+        }
+        for (int y = 0; y < 16; ++y)
+            for (int x = 0; x < 16; ++x) {
+                const bool fore = (pattern[static_cast<std::size_t>(y % 8)] & (0x80 >> (x % 8))) != 0;
+                ASSERT_EQ(surface.pixel(x, y), fore ? 0xFF000000u : 0xFFFFFFFFu)
+                    << "style " << style << " at " << x << "," << y;
+            }
+    }
+}
+
 TEST(GdipPictures, DashPatterns) {
     const struct {
         DashStyle Style;
