@@ -240,6 +240,10 @@ TEST(GdipText, LengthBeyondTheTextMeansTheWholeText) {
     EXPECT_EQ(minusOne.Width, whole.Width);
     EXPECT_EQ(beyond.Width, whole.Width);
     EXPECT_EQ(fitted, 3);
+    TGPRectF cut;
+    graphics.MeasureString(QStringLiteral("abc") + QChar(u'\0') + QStringLiteral("def"), -1, &font, TGPRectF{}, nullptr,
+                           cut, &fitted);
+    EXPECT_EQ(fitted, 3);  // -1 ends at the null the text is handed over with
     EXPECT_LT(part.Width, whole.Width);
     // Padding of a sixth of an em on each side.
     EXPECT_GT(whole.Width, 2 * font.EmPixels() / 6.0);
