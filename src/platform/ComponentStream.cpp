@@ -161,7 +161,7 @@ public:
     void Object(const QByteArray& prefix, const QObject& object) {
         if (const auto* graphic = dynamic_cast<const TGraphic*>(&object); graphic != nullptr && !graphic->Empty()) {
             ShortString(prefix + "Data");
-            Binary(graphic->SaveToBytes());
+            Binary(graphic->WriteData());
         }
         const QMetaObject* meta = object.metaObject();
         for (int i = QObject::staticMetaObject.propertyCount(); i < meta->propertyCount(); ++i) {
@@ -328,6 +328,16 @@ QVariant Converted(const QMetaProperty& property, const QByteArray& name, QVaria
             number = 0;
             ok = true;
         }
+        // A number must name one of the enumerators (or only their flags).
+        if (ok && !isSet && !isIdent) {
+            if (enumerator.isFlag()) {
+                int known = 0;
+                for (int i = 0; i < enumerator.keyCount(); ++i) known |= enumerator.value(i);
+                ok = (number & ~known) == 0;
+            } else {
+                ok = enumerator.valueToKey(number) != nullptr;
+            }
+        }
         if (!ok) InvalidValue(name);
         return QVariant(number);
     }
@@ -361,7 +371,7 @@ public:
             if (auto* graphic = dynamic_cast<TGraphic*>(&object)) {
                 if (FValue.metaType().id() != QMetaType::QByteArray) InvalidValue(FName);
                 try {
-                    graphic->LoadFromBytes(FValue.toByteArray());
+                    graphic->ReadData(FValue.toByteArray());
                 } catch (const Exception& error) {
                     throw EReadError(error.Message());
                 }

@@ -1,0 +1,241 @@
+#include "widgets/gdiplus/GdipImage.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QImageReader>
+
+#include <cstdint>
+
+namespace qv8::gdiplus {
+
+TGPImageFormat TGPImage::FormatOf(const QByteArray& bytes) {
+    const auto starts = [&](const char* magic, qsizetype size) { return bytes.startsWith(QByteArray(magic, size)); };
+    if (starts("\x89PNG\r\n\x1a\n", 8)) return ifPNG;
+    if (starts("BM", 2)) return ifBMP;
+    if (starts("\xFF\xD8", 2)) return ifJPEG;
+    if (starts("GIF8", 4)) return ifGIF;
+    if (starts("II*\0", 4) || starts("MM\0*", 4)) return ifTIFF;
+    if (starts("\0\0\1\0", 4)) return ifIcon;
+    if (starts("\xD7\xCD\xC6\x9A", 4) || starts("\1\0\x09\0", 4) || starts("\2\0\x09\0", 4)) return ifWMF;
+    if (bytes.size() >= 44 && starts("\1\0\0\0", 4) && bytes.mid(40, 4) == QByteArray(" EMF")) return ifEMF;
+    return ifUndefined;
+}
+
+TGPImage::TGPImage(const QByteArray& bytes) { Decode(bytes); }
+
+TGPImage::TGPImage(const QString& fileName) {
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly)) {
+        Record(FileNotFound);
+        return;
+    }
+    Decode(file.readAll());
+}
+
+void TGPImage::Decode(const QByteArray& bytes) {
+    FFormat = FormatOf(bytes);
+    if (FFormat == ifUndefined) {
+        Record(UnknownImageFormat);
+        return;
+    }
+    // Metafiles are recognised only; there is nothing on this platform to
+    // play them back.
+    if (FFormat == ifEMF || FFormat == ifWMF) return;
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    QImage image;
+    if (!reader.read(&image)) {
+        Record(OutOfMemory);
+        return;
+    }
+    ReadSourceLayout(bytes, image);
+    FImage = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+}
+
+int TGPImage::GetPixelFormat() const {
+    if (FImage.isNull()) return 0;
+    return (FSourceDepth << 8) | (FSourcePalette ? 0x10000 : 0) | (FSourceAlpha ? 0x40000 : 0);
+}
+
+// The pixel layout of the file itself, which the decoder widens: the
+// bitmap's bit count, the PNG's bit depth times its channels, else what the
+// decoder kept.
+void TGPImage::ReadSourceLayout(const QByteArray& bytes, const QImage& decoded) {
+    const auto byteAt = [&](qsizetype at) { return at < bytes.size() ? static_cast<std::uint8_t>(bytes[at]) : 0; };
+    FSourceDepth = decoded.depth();
+    FSourcePalette = decoded.format() == QImage::Format_Indexed8 || decoded.format() == QImage::Format_Mono ||
+                     decoded.format() == QImage::Format_MonoLSB;
+    FSourceAlpha = decoded.hasAlphaChannel();
+    if (FFormat == ifBMP && bytes.size() >= 30) {
+        FSourceDepth = byteAt(28) | (byteAt(29) << 8);
+        FSourcePalette = FSourceDepth <= 8;
+    } else if (FFormat == ifPNG && bytes.size() >= 26) {
+        const int colourType = byteAt(25);
+        const int channels = colourType == 2 ? 3 : colourType == 4 ? 2 : colourType == 6 ? 4 : 1;
+        FSourceDepth = byteAt(24) * channels;
+        FSourcePalette = colourType == 3;
+        FSourceAlpha = colourType == 4 || colourType == 6 || decoded.hasAlphaChannel();
+    }
+}
+
+Status TGPImage::GetLastStatus() {
+    const Status status = lastResult;
+    lastResult = Ok;
+    return status;
+}
+
+TGPBitmap::TGPBitmap(int width, int height) {
+    if (width <= 0 || height <= 0) {
+        Record(InvalidParameter);
+        return;
+    }
+    FImage = QImage(width, height, QImage::Format_ARGB32_Premultiplied);
+    FImage.fill(Qt::transparent);
+    FSourceDepth = 32;
+    FSourceAlpha = true;
+    FFormat = ifMemoryBMP;
+}
+
+Status TGPBitmap::GetPixel(int x, int y, ARGB& color) const {
+    if (!FImage.valid(x, y)) return InvalidParameter;
+    color = qUnpremultiply(FImage.pixel(x, y));
+    return Ok;
+}
+
+Status TGPBitmap::SetPixel(int x, int y, ARGB color) {
+    if (!FImage.valid(x, y)) return Record(InvalidParameter);
+    FImage.setPixel(x, y, qPremultiply(color));
+    return Ok;
+}
+
+Status TGPImage::RotateFlip(int rotateFlipType) {
+    if (rotateFlipType < 0 || rotateFlipType > 7) return Record(InvalidParameter);
+    if (FImage.isNull()) return Ok;
+    QImage turned = FImage.transformed(QTransform().rotate(90.0 * (rotateFlipType % 4)));
+    if (rotateFlipType >= 4) turned = turned.mirrored(true, false);
+    FImage = turned.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    return Ok;
+}
+
+std::unique_ptr<TGPImage> TGPImage::GetThumbnailImage(unsigned width, unsigned height) const {
+    auto thumbnail = std::make_unique<TGPImage>();
+    thumbnail->lastResult = lastResult;
+    thumbnail->FFormat = ifMemoryBMP;
+    thumbnail->FSourceDepth = 32;
+    thumbnail->FSourceAlpha = true;
+    if (!FImage.isNull() && width > 0 && height > 0 && width <= 0x7FFF && height <= 0x7FFF)
+        thumbnail->FImage = FImage.scaled(static_cast<int>(width), static_cast<int>(height), Qt::IgnoreAspectRatio,
+                                          Qt::SmoothTransformation);
+    return thumbnail;
+}
+
+namespace {
+const char* EncoderOf(TGPImageFormat format) {
+    switch (format) {
+        case ifPNG: return "PNG";
+        case ifBMP:
+        case ifMemoryBMP: return "BMP";
+        case ifJPEG: return "JPEG";
+        case ifGIF: return "GIF";
+        case ifTIFF: return "TIFF";
+        default: return nullptr;
+    }
+}
+}  // namespace
+
+Status TGPImage::Save(QIODevice& stream, TGPImageFormat format) const {
+    const char* encoder = EncoderOf(format);
+    if (encoder == nullptr || FImage.isNull()) return InvalidParameter;
+    return FImage.save(&stream, encoder) ? Ok : Win32Error;
+}
+
+Status TGPImage::Save(const QString& fileName, TGPImageFormat format) const {
+    QFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return Win32Error;
+    return Save(file, format);
+}
+
+Status TGPImage::SaveAdd(const TGPImage* newImage) {
+    if (newImage == nullptr) return Record(InvalidParameter);
+    return Record(NotImplemented);
+}
+
+Status TGPBitmap::GetHBITMAP(ARGB, void*& bitmap) {
+    bitmap = nullptr;
+    return Record(NotImplemented);
+}
+
+std::unique_ptr<TGPImageAttributes> TGPImageAttributes::Clone() const {
+    auto copy = std::make_unique<TGPImageAttributes>();
+    copy->FColorKey = FColorKey;
+    copy->FNoOp = FNoOp;
+    copy->FWrapMode = FWrapMode;
+    copy->lastResult = lastResult;
+    return copy;
+}
+
+Status TGPImageAttributes::Reset(ColorAdjustType) {
+    FColorKey.reset();
+    FNoOp = false;
+    return Ok;
+}
+
+Status TGPImageAttributes::SetNoOp(ColorAdjustType) {
+    FNoOp = true;
+    return Ok;
+}
+
+Status TGPImageAttributes::ClearNoOp(ColorAdjustType) {
+    FNoOp = false;
+    return Ok;
+}
+
+Status TGPImageAttributes::SetColorMatrix(const void*, int, ColorAdjustType) { return Record(NotImplemented); }
+Status TGPImageAttributes::ClearColorMatrix(ColorAdjustType) { return Ok; }
+Status TGPImageAttributes::SetRemapTable(int, const void*, ColorAdjustType) { return Record(NotImplemented); }
+Status TGPImageAttributes::SetOutputChannel(int, ColorAdjustType) { return Record(NotImplemented); }
+
+Status TGPImageAttributes::SetWrapMode(WrapMode wrap, ARGB, bool) {
+    FWrapMode = wrap;
+    return Ok;
+}
+
+Status TGPImageAttributes::SetColorKey(ARGB colorLow, ARGB colorHigh, ColorAdjustType) {
+    FColorKey = std::make_pair(colorLow, colorHigh);
+    return Ok;
+}
+
+Status TGPImageAttributes::ClearColorKey(ColorAdjustType) {
+    FColorKey.reset();
+    return Ok;
+}
+
+Status TGPImageAttributes::SetGamma(float, ColorAdjustType) { return Record(NotImplemented); }
+
+Status TGPImageAttributes::SetThreshold(float, ColorAdjustType) { return Record(NotImplemented); }
+
+Status TGPImageAttributes::GetLastStatus() {
+    const Status status = lastResult;
+    lastResult = Ok;
+    return status;
+}
+
+QImage TGPImageAttributes::Apply(const QImage& image) const {
+    if (!FColorKey || FNoOp) return image;
+    QImage result = image.convertToFormat(QImage::Format_ARGB32);
+    const auto within = [&](QRgb pixel, int shift) {
+        const int value = (pixel >> shift) & 0xFF;
+        return value >= static_cast<int>((FColorKey->first >> shift) & 0xFF) &&
+               value <= static_cast<int>((FColorKey->second >> shift) & 0xFF);
+    };
+    for (int y = 0; y < result.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(result.scanLine(y));
+        for (int x = 0; x < result.width(); ++x)
+            if (within(line[x], 16) && within(line[x], 8) && within(line[x], 0)) line[x] = 0;
+    }
+    return result;
+}
+
+}  // namespace qv8::gdiplus
