@@ -70,32 +70,33 @@ inline double LogOfNormal(double x) {
 #define QV8_VECTOR_CLONES
 #endif
 
-// |B|^2 / |A|^2 at every grid point, with B and A summed as complex numbers
-// (the imaginary parts' sign drops out of the squares). Kept free of
-// branches so that it vectorises.
-QV8_VECTOR_CLONES void SquaredMagnitudeRatios(const TBiquad c, const double* __restrict cos1, const double* __restrict sin1,
-                            const double* __restrict cos2, const double* __restrict sin2,
-                            double* __restrict ratios) {
-    for (int i = 0; i < kResponsePoints; ++i) {
-        const double reB = c.B0 + c.B1 * cos1[i] + c.B2 * cos2[i];
-        const double imB = c.B1 * sin1[i] + c.B2 * sin2[i];
-        const double reA = 1.0 + c.A1 * cos1[i] + c.A2 * cos2[i];
-        const double imA = c.A1 * sin1[i] + c.A2 * sin2[i];
-        ratios[i] = (reB * reB + imB * imB) / (reA * reA + imA * imA);
-    }
+// |B|^2 / |A|^2 at grid point i, with B and A summed as complex numbers
+// (the imaginary parts' sign drops out of the squares).
+inline double SquaredMagnitudeRatio(const TBiquad& c, const double* __restrict cos1, const double* __restrict sin1,
+                                    const double* __restrict cos2, const double* __restrict sin2, int i) {
+    const double reB = c.B0 + c.B1 * cos1[i] + c.B2 * cos2[i];
+    const double imB = c.B1 * sin1[i] + c.B2 * sin2[i];
+    const double reA = 1.0 + c.A1 * cos1[i] + c.A2 * cos2[i];
+    const double imA = c.A1 * sin1[i] + c.A2 * sin2[i];
+    return (reB * reB + imB * imB) / (reA * reA + imA * imA);
 }
 
-// Values that are zero, subnormal, infinite or not a number.
-int CountAbnormal(const double* __restrict values) {
-    int count = 0;
-    for (int i = 0; i < kResponsePoints; ++i) count += (values[i] >= DBL_MIN && values[i] <= DBL_MAX) ? 0 : 1;
-    return count;
-}
-
-// 10 log10 of every value in place, all of them positive normal numbers.
-QV8_VECTOR_CLONES void DecibelsOfNormal(double* __restrict values) {
+// 10 log10 of the ratio at every grid point, in one branch-free pass that
+// vectorises; answers whether any ratio was zero, subnormal, infinite or not
+// a number (those points then hold no meaningful value).
+QV8_VECTOR_CLONES bool FastDecibelResponse(const TBiquad c, const TGridTrig& trig, double* __restrict response) {
     constexpr double kDbPerNeper = 10.0 / std::numbers::ln10;
-    for (int i = 0; i < kResponsePoints; ++i) values[i] = kDbPerNeper * LogOfNormal(values[i]);
+    const double* __restrict cos1 = trig.Cos1.data();
+    const double* __restrict sin1 = trig.Sin1.data();
+    const double* __restrict cos2 = trig.Cos2.data();
+    const double* __restrict sin2 = trig.Sin2.data();
+    int abnormal = 0;
+    for (int i = 0; i < kResponsePoints; ++i) {
+        const double ratio = SquaredMagnitudeRatio(c, cos1, sin1, cos2, sin2, i);
+        abnormal |= static_cast<int>(!(ratio >= DBL_MIN)) | static_cast<int>(!(ratio <= DBL_MAX));
+        response[i] = kDbPerNeper * LogOfNormal(ratio);
+    }
+    return abnormal != 0;
 }
 
 TBiquad Normalised(double d, double b0, double b1, double b2, double a1, double a2) {
@@ -180,15 +181,14 @@ TBiquad PlotFilter::Coefficients() const {
 void PlotFilter::ComputeResponse() {
     const TBiquad c = Coefficients();
     const TGridTrig& trig = GridTrig();
-    double* ratios = Response.data();
-    SquaredMagnitudeRatios(c, trig.Cos1.data(), trig.Sin1.data(), trig.Cos2.data(), trig.Sin2.data(), ratios);
-    if (CountAbnormal(ratios) == 0) {
-        DecibelsOfNormal(ratios);
-        return;
-    }
+    if (!FastDecibelResponse(c, trig, Response.data())) return;
     // A zero, an infinity or not-a-number somewhere (absurd parameters): the
     // library's logarithm gives -inf, +inf or NaN as each value demands.
-    for (double& value : Response) value = 10.0 * std::log10(value);
+    for (int i = 0; i < kResponsePoints; ++i) {
+        const double ratio =
+            SquaredMagnitudeRatio(c, trig.Cos1.data(), trig.Sin1.data(), trig.Cos2.data(), trig.Sin2.data(), i);
+        Response[i] = 10.0 * std::log10(ratio);
+    }
 }
 
 }  // namespace qv8

@@ -1,0 +1,47 @@
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QWidget>
+
+#include <memory>
+
+#include "controls/LMyFFTDraw.h"
+#include "controls/Plot.h"
+
+namespace {
+
+void EnsureApplication() {
+    static std::unique_ptr<QApplication> application;
+    if (QApplication::instance() != nullptr) return;
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    static int argc = 1;
+    static char name[] = "curve_view_bench";
+    static char* argv[] = {name, nullptr};
+    application = std::make_unique<QApplication>(argc, argv);
+}
+
+// One full redraw of an editor-sized view holding one 4096-point curve:
+// grid, ticks, axis, the curve, both label pages and the titles, every page
+// copied to the control.
+void FullRedraw1030x231(benchmark::State& state) {
+    EnsureApplication();
+    QWidget page;  // never shown: the view's own visible flag counts
+    auto* view = new qv8::LMyFFTDraw(&page);
+    view->resize(1030, 231);
+    view->SetXAutoScale(false);
+    view->SetYAutoScale(false);
+    view->SampleRate = qv8::TSampleRate::n96000;
+    view->SetXYMinMax(966, 3840, -18, 18);
+    view->ResizePaintPage();
+    qv8::Plot plot(*view);
+    plot.Filter(0)->Set(6, 1000, 1.41, 1);
+    plot.Filter(1)->Set(-4, 120, 0.7, 2);
+    plot.DrawSum(0);
+    for (auto _ : state) {
+        view->Redraw();
+        benchmark::DoNotOptimize(view->Screen().constBits());
+    }
+}
+BENCHMARK(FullRedraw1030x231)->Unit(benchmark::kMillisecond);
+
+}  // namespace
