@@ -42,6 +42,15 @@ QString FromAnsiText(const char* text) {
     return text == nullptr ? QString() : QString::fromStdString(FromAnsi(text));
 }
 
+// A handle, its label and its read-out lie within this many pixels of its
+// centre; one farther off the page draws nothing on it (the slots never
+// placed sit far to the left), so it is not drawn at all.
+constexpr double kHandleReach = 120;
+
+bool CanReachPage(double sx, double sy, int width, int height) {
+    return sx > -kHandleReach && sx < width + kHandleReach && sy > -kHandleReach && sy < height + kHandleReach;
+}
+
 // What a handle kind draws: a circle or a square, and its label.
 struct THandleLook {
     bool Circle = false;
@@ -102,6 +111,7 @@ void LMyFFTDraw::BlockPaint(TCanvas& canvas) {
         if (handle.Hidden || !DrawsHandleKind(handle.Kind)) continue;
         const double sx = ScreenX(handle.X);
         const double sy = ScreenY(handle.Y);
+        if (!CanReachPage(sx, sy, FCurvePage.Width(), FCurvePage.Height())) continue;
         const THandleLook look = HandleLook(handle.Kind, index);
 
         canvas.Pen().SetColor(handle.Color);
