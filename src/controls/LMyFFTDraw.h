@@ -58,6 +58,10 @@ using namespace FFTDrawEnums;
 // paint event. The view counts as visible when its own visible flag is set
 // (!isHidden()), whether or not Qt shows it: views on hidden pages still
 // draw.
+//
+// A view is a QObject and is not copied; AssignPlot takes over another view's
+// plots and settings instead. The Y title is written horizontally, in the
+// column the layout reserves for it (no view of the editor shows it).
 class LMyFFTDraw : public QWidget, public ICurveView {
     Q_OBJECT
     Q_PROPERTY(bool AutoRedraw READ AutoRedraw WRITE SetAutoRedraw)

@@ -383,7 +383,7 @@ namespace {
 
 class TFormatter {
 public:
-    TFormatter(const QString& pattern, std::initializer_list<TFormatArg> args, const TFormatSettings& settings)
+    TFormatter(const QString& pattern, std::initializer_list<TFormatValue> args, const TFormatSettings& settings)
         : FPattern(pattern), FArgs(args), FSettings(settings) {}
 
     QString Run() {
@@ -420,7 +420,7 @@ private:
         return value;
     }
 
-    const TFormatArg& NextArg() {
+    const TFormatValue& NextArg() {
         if (FArgIndex >= FArgs.size()) RaiseFormatError(FPattern);
         return FArgs.begin()[FArgIndex++];
     }
@@ -432,7 +432,7 @@ private:
     }
 
     double FloatArg() {
-        const TFormatArg& arg = NextArg();
+        const TFormatValue& arg = NextArg();
         if (const auto* value = std::get_if<double>(&arg)) return *value;
         if (const auto* value = std::get_if<std::int64_t>(&arg)) return static_cast<double>(*value);
         RaiseFormatError(FPattern);
@@ -510,7 +510,7 @@ private:
     }
 
     const QString& FPattern;
-    std::initializer_list<TFormatArg> FArgs;
+    std::initializer_list<TFormatValue> FArgs;
     const TFormatSettings& FSettings;
     qsizetype FPos = 0;
     std::size_t FArgIndex = 0;
@@ -518,7 +518,7 @@ private:
 
 }  // namespace
 
-QString Format(const QString& pattern, std::initializer_list<TFormatArg> args, const TFormatSettings& settings) {
+QString Format(const QString& pattern, std::initializer_list<TFormatValue> args, const TFormatSettings& settings) {
     return TFormatter(pattern, args, settings).Run();
 }
 
@@ -589,7 +589,10 @@ double ConvertAscii(const std::string& ascii, bool& overflow) {
     if (result.ec == std::errc::result_out_of_range) {
         // Out of range: decide by the decimal magnitude of the text.
         const auto ePos = ascii.find('e');
-        const long exponent = ePos == std::string::npos ? 0 : std::strtol(ascii.c_str() + ePos + 1, nullptr, 10);
+        // Clamped: strtol saturates at the long range, and only the sign of
+        // the magnitude below matters.
+        const long exponent = std::clamp(
+            ePos == std::string::npos ? 0L : std::strtol(ascii.c_str() + ePos + 1, nullptr, 10), -1000000L, 1000000L);
         const std::string mantissa = ascii.substr(0, ePos);
         const auto firstNonZero = mantissa.find_first_not_of("-0.");
         const auto point = mantissa.find('.');

@@ -74,7 +74,7 @@ QString FloatToShortestText(double value, const TFormatSettings& settings = Defa
 QString FormatFloat(const QString& pattern, double value, const TFormatSettings& settings = DefaultFormatSettings());
 
 // One argument of Format.
-using TFormatArg = std::variant<std::int64_t, double, QString>;
+using TFormatValue = std::variant<std::int64_t, double, QString>;
 
 // The classic printf-like Format: "%" [index ":"] ["-"] [width] ["." prec]
 // type, with "*" taking width or precision from the next argument.
@@ -91,7 +91,7 @@ using TFormatArg = std::variant<std::int64_t, double, QString>;
 // the width pads numbers with zeros after their sign (as C's printf does, so
 // "%02X" reads "0A"). A missing
 // or mismatched argument or a malformed specifier raises EConvertError.
-QString Format(const QString& pattern, std::initializer_list<TFormatArg> args,
+QString Format(const QString& pattern, std::initializer_list<TFormatValue> args,
                const TFormatSettings& settings = DefaultFormatSettings());
 
 // What ReadLeadingNumber found at the front of a text.

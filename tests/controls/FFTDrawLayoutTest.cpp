@@ -20,6 +20,18 @@ std::vector<QString> Strings(std::initializer_list<const char*> texts) {
     return out;
 }
 
+TEST(PaintPage, ResizePlacesAndSizesThePage) {
+    TPaintPage page;
+    page.Resize(10, 20, 110, 70);
+    EXPECT_EQ(page.Width(), 100);
+    EXPECT_EQ(page.Height(), 50);
+    EXPECT_EQ(page.SourceRect, Rect(0, 0, 100, 50));
+    EXPECT_EQ(page.DestRect, Rect(10, 20, 110, 70));
+    page.Clear(0x123456);
+    EXPECT_EQ(page.Canvas().Pixel(99, 49), 0x123456u);
+    EXPECT_EQ(page.Canvas().Brush().Color(), 0x123456u);  // stays as the text background
+}
+
 TEST(FFTDrawLayout, PagesAreUnplacedUntilTheFirstPaintWhichAlwaysLaysOut) {
     TViewOnHiddenPage<> host;
     LMyFFTDraw& view = *host.Control;

@@ -172,6 +172,20 @@ TEST(FFTDrawPaint, AHiddenViewDrawsNoCurveButStillItsLabels) {
     EXPECT_EQ(bare.Pixel(bare.Column(50), bare.Row(0)), clBlack);
 }
 
+TEST(FFTDrawPaint, HandlesOutsideTheTableAreIgnoredAndPositionsFollowTheLayout) {
+    TBareView bare;
+    LMyFFTDraw& view = *bare.Control;
+    view.DrawBlock(-3.0, 50.0, 0xFF, 4, false, 1);
+    view.DrawBlock(0, 0, 0xFF, 50, false, 1);
+    view.DrawBlock(0, 0, 0xFF, -1, false, 1);
+    view.SetBlockParameter(77, 1, 2, 3, 4);
+    EXPECT_EQ(view.GetBlockPos(4), QPoint(bare.Column(50), int(view.ScreenY(-3.0))));
+    EXPECT_EQ(view.GetBlockPos(50), QPoint());
+    view.resize(600, 200);
+    view.ResizePaintPage();
+    EXPECT_EQ(view.GetBlockPos(4), QPoint(int(view.ScreenX(50)), int(view.ScreenY(-3.0))));
+}
+
 TEST(FFTDrawPaint, UpdateCurvePageShowsThePageOnTheControl) {
     TBareView bare;
     LMyFFTDraw& view = *bare.Control;

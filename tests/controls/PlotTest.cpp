@@ -91,7 +91,7 @@ TEST(Plot, TheSumAddsBandsAndCutsButNeverTheScratchSlots) {
         ASSERT_NEAR(sum.Y[i], expected, 1e-12) << i;
         ASSERT_EQ(plot.Filter(34)->Response[i], sum.Y[i]);
     }
-    for (int colourIndex = 0; colourIndex <= 10; ++colourIndex) {
+    for (int colourIndex = -1; colourIndex <= 11; ++colourIndex) {  // past the table: its first entry
         plot.DrawSum(colourIndex);
         EXPECT_EQ(view.Plots.back().Colour, 0xF0CAA6u);
     }

@@ -127,6 +127,7 @@ TEST(ReadLeadingNumber, StopsAtTheFirstCharacterThatCannotContinue) {
     EXPECT_EQ(ReadLeadingNumber(u"1,5", QLatin1Char(',')).Value, 1.5);
     EXPECT_TRUE(std::isinf(ReadLeadingNumber(u"1e999").Value));
     EXPECT_EQ(ReadLeadingNumber(u"-1e-999").Value, 0.0);
+    EXPECT_TRUE(std::isinf(ReadLeadingNumber(u"11e29999999999999999999999999").Value));
 }
 
 TEST(StrToFloat, StrictTextOnly) {
