@@ -93,6 +93,9 @@ void LMyFFTDraw::DrawTextA(int x, int y, int size, TColor colour, const char* fo
 
 void LMyFFTDraw::PaintOverlays(TCanvas& canvas) {
     canvas.SetBackgroundMode(TBackgroundMode::bmTransparent);
+    // The handles' hatch takes the brush colour a page clear leaves, the
+    // background, so it does not stand out.
+    canvas.Brush().SetColor(FColor);
     BlockPaint(canvas);
     if (FLineShown) LinePaint(canvas);
     TextPaint(canvas);

@@ -27,7 +27,8 @@ class TPbLabel;
 // resize, on a paint, and from the colour and visibility setters). The
 // never-displayed spin buttons and column titles of the classic panel are
 // plain values here: UpdownVisable only narrows the edits, TitleVisable only
-// moves the rows down, LabelColor is only stored.
+// moves the rows down (by a title height each panel keeps for itself),
+// LabelColor is only stored.
 class TMyPEQGain : public TPbGroupBox {
     Q_OBJECT
     Q_PROPERTY(int ChannelNumber READ GetChannelNumber WRITE SetChannelNumber)
