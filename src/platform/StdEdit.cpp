@@ -3,12 +3,24 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPalette>
+#include <QValidator>
 
 namespace qv8 {
 
 namespace {
-// What a line edit takes when no limit is set.
-constexpr int kUnlimitedLength = 32767;
+
+// MaxLength limits what the user types, not what code sets: a line edit's
+// own limit would cut Text too, while a validator only sees typing.
+class TLengthValidator : public QValidator {
+public:
+    TLengthValidator(QObject* parent, const int& limit) : QValidator(parent), FLimit(limit) {}
+    State validate(QString& input, int&) const override {
+        return FLimit > 0 && input.size() > FLimit ? Invalid : Acceptable;
+    }
+
+private:
+    const int& FLimit;
+};
 
 Qt::Alignment QtAlignmentOf(TAlignment alignment) {
     switch (alignment) {
@@ -20,17 +32,14 @@ Qt::Alignment QtAlignmentOf(TAlignment alignment) {
 }  // namespace
 
 TEdit::TEdit(QWidget* parent) : QLineEdit(parent) {
-    setMaxLength(kUnlimitedLength);
+    setValidator(new TLengthValidator(this, FMaxLength));
     ApplyColors();
     connect(this, &QLineEdit::textChanged, this, [this] {
         if (FOnChange) FOnChange(this);
     });
 }
 
-void TEdit::SetMaxLength(int value) {
-    FMaxLength = value < 0 ? 0 : value;
-    setMaxLength(FMaxLength == 0 ? kUnlimitedLength : FMaxLength);
-}
+void TEdit::SetMaxLength(int value) { FMaxLength = value < 0 ? 0 : value; }
 
 void TEdit::SetAlignment(TAlignment value) {
     FAlignment = value;

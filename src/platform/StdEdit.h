@@ -32,7 +32,8 @@ public:
 
     QString Text() const { return text(); }
     void SetText(const QString& value) { setText(value); }
-    // 0: no limit.
+    // The most characters the user can type; 0: no limit. Text set by code
+    // is not cut.
     int MaxLength() const { return FMaxLength; }
     void SetMaxLength(int value);
     TAlignment Alignment() const { return FAlignment; }

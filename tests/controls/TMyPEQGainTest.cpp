@@ -70,6 +70,8 @@ TEST_F(MicPanel, SetEqParamValueShowsTheRowAndReadsBack) {
     EXPECT_EQ(FPanel.GainEdit(1)->Text(), "1.25dB");
     EXPECT_DOUBLE_EQ(FPanel.GetGainValue(1), 1.2);
     EXPECT_EQ(FPanel.QEdit(1)->Text(), "128.00");
+    FPanel.SetFreqValue(1, 20159.0);
+    EXPECT_EQ(FPanel.FrequencyEdit(1)->Text(), "20.16KHz");
     EXPECT_EQ(FPanel.BypassButton(1)->Color(), TMyPEQGain::kBypassedColor);
 }
 

@@ -83,6 +83,9 @@ TEST(StdControls, EditMaxLengthLimitsTypingAndExitAndMouseDownFire) {
     edit.SetMaxLength(7);
     QTest::keyClicks(&edit, "123456789");
     EXPECT_EQ(edit.Text(), "1234567");
+    edit.SetText("20.16KHz");
+    EXPECT_EQ(edit.Text(), "20.16KHz");
+    edit.SetText("1234567");
     edit.SetMaxLength(0);
     QTest::keyClicks(&edit, "89");
     EXPECT_EQ(edit.Text(), "123456789");
