@@ -9,12 +9,15 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <vector>
 
 #include "controls/CurveView.h"
 #include "controls/PaintPage.h"
 #include "controls/PlotList.h"
 #include "platform/BackingImage.h"
 #include "platform/Color.h"
+#include "platform/ControlEvents.h"
 #include "platform/Font.h"
 
 namespace qv8 {
@@ -291,6 +294,62 @@ public:
     void SetCurveDisplay(bool on) override;
     bool CurveDisplay() const { return FCurveDisplay; }
 
+    // ---- Overlays (LMyFFTDrawOverlays.cpp) ----
+    // Handles, read-outs, the fill, the line and the text are remembered and
+    // drawn onto a copy of the curve page each time it reaches the screen;
+    // the operations that once drew straight onto the page store what they
+    // draw and show it at the next page update.
+    struct TReadOutLine {
+        int X = 0;
+        int Y = 0;
+        QString Text;
+    };
+    // The lines of a read-out of kind anchored at (x, gain), in curve-page
+    // pixels: empty for a kind that shows none.
+    virtual std::vector<TReadOutLine> ReadOutLayout(int kind, double gain, double x, float frequency,
+                                                    double q) const;
+    // The three read-out texts: "Q:0.40", "1.00KHz" or "999.0Hz", "-12.5dB".
+    static QString ReadOutQText(double q);
+    static QString ReadOutFrequencyText(float frequency);
+    static QString ReadOutGainText(double gain);
+    void SetParameterDisplay(bool on) { FParameterDisplay = on; }
+    bool ParameterDisplay() const { return FParameterDisplay; }
+    // A vertical red line at x, with a yellow mark at (x, -3 dB) when mark;
+    // colour takes no part in the drawing.
+    void DrawLine(double x, TColor colour, bool mark);
+    // One text at (x, y) of the curve page; an empty text removes it.
+    void DrawTextA(int x, int y, int size, TColor colour, const char* fontName, const char* text);
+    void SetLineSize(int size) { LineSize = size; }
+    // The fill values kept for repainting (at most 4096).
+    const std::vector<double>& FillValues() const { return FReadOut.Fill; }
+    int TextSize() const { return FTextSize; }
+    const QString& Text() const { return FText; }
+    bool LineShown() const { return FLineShown; }
+    int LineSize = 0;
+
+    // ---- Mouse navigation (LMyFFTDrawMouse.cpp) ----
+    // The view's standard mouse events, fired by the platform's mouse input.
+    std::function<void(QObject* sender, TMouseButton button, TShiftState shift, int x, int y)> OnMouseDown;
+    std::function<void(QObject* sender, TShiftState shift, int x, int y)> OnMouseMove;
+    std::function<void(QObject* sender, TMouseButton button, TShiftState shift, int x, int y)> OnMouseUp;
+    std::function<void(QObject* sender)> OnDblClick;
+    // Pan, zoom (Alt) and box zoom (Ctrl) by dragging, autoscale on a double
+    // click, while MouseControl: entry points an owner calls with its mouse
+    // events. They are not tied to the view's own input.
+    void MouseDown1(TMouseButton button, TShiftState shift, int x, int y);
+    void MouseMove1(TShiftState shift, int x, int y);
+    void MouseUp1(TMouseButton button, TShiftState shift, int x, int y);
+    void DblClick1();
+    // The value under a view column or row.
+    double PlotX(double px) const;
+    double PlotY(double py) const;
+    void DrawMouseCoord();
+    bool PanActive() const { return FPanActive; }
+    bool ZoomActive() const { return FZoomActive; }
+    bool BoxActive() const { return FBoxActive; }
+    // The rubber box of a box drag, in view pixels; none outside one.
+    const std::optional<TRect>& BoxRect() const { return FBoxRect; }
+
     // The pages, for the overlays and for tests.
     TPaintPage& CurvePage() { return FCurvePage; }
     TPaintPage& XLabelPage() { return FXLabelPage; }
@@ -342,9 +401,49 @@ protected:
     virtual QString LinearYLabel(double value, bool plusWhenPositive) const;
     virtual QString LogYLabel(int k) const;
 
+    // Overlay hooks: the phase view draws some kinds differently.
+    virtual bool DrawsHandleKind(int kind) const;
+    virtual int ReadOutKindOfHandle(const TBandHandle& handle) const;
+    // The read-out lines CuveDisplayPaint draws for the selected band.
+    virtual std::vector<TReadOutLine> SelectedReadOutLayout() const;
+    // texts[i] at column ScreenX(x) - 20 and row ScreenY(gain) + offsets[i].
+    std::vector<TReadOutLine> PlaceReadOutLines(double x, double gain, const std::vector<QString>& texts,
+                                                const std::vector<int>& offsets) const;
+    // Writes one overlay text on canvas; the one place overlay text is drawn.
+    virtual void WriteOverlayText(TCanvas& canvas, int x, int y, const QString& text);
+    void BlockPaint(TCanvas& canvas);
+    void ShowParam(TCanvas& canvas, int kind, double gain, double x, float frequency, double q, TColor colour);
+    void LinePaint(TCanvas& canvas);
+    void TextPaint(TCanvas& canvas);
+    void CuveDisplayPaint(TCanvas& canvas);
+    // The rubber box, drawn over the control's picture.
+    void PaintBox(QWidget& control);
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+
     std::array<TBandHandle, kHandleCount> FHandles;
     TSelectedReadOut FReadOut;
     bool FCurveDisplay = false;
+    bool FParameterDisplay = false;
+    double FLineX = 0;
+    bool FLineMark = false;
+    bool FLineShown = false;
+    int FTextX = 0;
+    int FTextY = 0;
+    int FTextSize = 0;
+    QString FTextFont;
+    TColor FTextColor = 0;
+    QString FText;
+    int FLastMouseX = 0;
+    int FLastMouseY = 0;
+    int FBoxAnchorX = 0;
+    int FBoxAnchorY = 0;
+    bool FPanActive = false;
+    bool FZoomActive = false;
+    bool FBoxActive = false;
+    std::optional<TRect> FBoxRect;
 
 private:
     struct TLayout;

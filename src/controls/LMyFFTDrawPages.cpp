@@ -383,8 +383,6 @@ void LMyFFTDraw::UpdatePaintPage(TPaintPage& page) {
     FBacking.CopyFrom(page.DestRect, FComposite.Canvas(), page.SourceRect);
 }
 
-void LMyFFTDraw::PaintOverlays(TCanvas&) {}
-
 void LMyFFTDraw::paintEvent(QPaintEvent* event) {
     FBacking.Paint(*event, [this] {
         if (width() != FLastWidth || height() != FLastHeight) {
@@ -394,6 +392,7 @@ void LMyFFTDraw::paintEvent(QPaintEvent* event) {
         }
         Redraw();
     });
+    PaintBox(*this);
 }
 
 }  // namespace qv8

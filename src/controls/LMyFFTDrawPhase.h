@@ -27,7 +27,19 @@ public:
     // The base list plus the scale and the unit when other is a phase view.
     void AssignPlotProperties(const LMyFFTDraw& other) override;
 
+    // Read-outs of the phase view: kinds up to 2 show Q, frequency and gain;
+    // 3, 4 and 6 Q and frequency; 5, 10 and 11 the frequency; others none.
+    std::vector<TReadOutLine> ReadOutLayout(int kind, double gain, double x, float frequency,
+                                            double q) const override;
+
 protected:
+    // Handle kinds 4 to 6 draw nothing here.
+    bool DrawsHandleKind(int kind) const override;
+    // Types 7 and 17 (the cut filters) read out as kinds 5 and 6.
+    int ReadOutKindOfHandle(const TBandHandle& handle) const override;
+    // The selected read-out shows Q and frequency for every kind above 2
+    // but 5, 10 and 11.
+    std::vector<TReadOutLine> SelectedReadOutLayout() const override;
     QString LinearYLabel(double value, bool plusWhenPositive) const override;
     QString LogYLabel(int k) const override;
 
