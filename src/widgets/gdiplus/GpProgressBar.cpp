@@ -143,9 +143,13 @@ void DrawBlocks(TCanvas& canvas, const TRect& r, const TGaugeSettings& s, int p,
         if (n > 1) block(2, n - 1);
     } else {
         block(2, 7);
+        // Every further full block looks like the first: copy its pixels.
+        const TRect first = horizontal ? Rect(r.Left + 2, r.Top + 2, r.Left + 9, r.Bottom - 2)
+                                       : Rect(r.Left + 2, r.Bottom - 9, r.Right - 2, r.Bottom - 2);
         int end = 9;
         for (int i = 0; i < Div(n, 9) - 1; ++i) {
-            block(end + 2, 7);
+            const int shift = end + 2 - 2;
+            canvas.CopyRect(horizontal ? first.Offset(shift, 0) : first.Offset(0, -shift), canvas, first);
             end += 9;
         }
         if (Mod(n, 9) > 2) block(end + 2, Mod(n, 9) - 1);

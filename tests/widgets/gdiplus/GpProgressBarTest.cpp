@@ -3,6 +3,7 @@
 #include <QImage>
 #include <QTimer>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -56,6 +57,20 @@ TEST(GpProgressBarBlocks, FullBarOfTheProgressWindow) {
         EXPECT_EQ(runs[i].second, 7);
     }
     EXPECT_EQ(runs.back(), std::make_pair(425, 5));
+}
+
+TEST(GpProgressBarBlocks, VerticalBarFillsFromTheBottom) {
+    TGaugeSettings settings;
+    settings.ShowPosition = false;
+    settings.Orientation = TGaugeOrientation::goVertical;
+    settings.Percentage = 100;
+    const QImage image = Gauge(settings, 41, 431).transformed(QTransform().rotate(90));
+    // Rotated a quarter turn clockwise, the bottom of the bar is at the left.
+    const auto runs = Runs(image, 20);
+    ASSERT_EQ(runs.size(), 48u);
+    EXPECT_EQ(runs.front(), std::make_pair(2, 7));
+    EXPECT_EQ(runs[46], std::make_pair(416, 7));
+    EXPECT_EQ(runs.back(), std::make_pair(425, 4));
 }
 
 struct LengthCase {
@@ -151,6 +166,16 @@ TEST(GpProgressBarValue, PercentageCountsFromMin) {
     bar.SetPosition(100);
     EXPECT_EQ(bar.Percentage(), 50);
     bar.SetPosition(150);
+    EXPECT_EQ(bar.Percentage(), 100);
+}
+
+TEST(GpProgressBarValue, WholeIntRangeDoesNotOverflow) {
+    CountingBar bar;
+    bar.SetMin(std::numeric_limits<int>::min());
+    bar.SetMax(std::numeric_limits<int>::max());
+    bar.SetPosition(0);
+    EXPECT_EQ(bar.Percentage(), 50);
+    bar.SetPosition(std::numeric_limits<int>::max());
     EXPECT_EQ(bar.Percentage(), 100);
 }
 
