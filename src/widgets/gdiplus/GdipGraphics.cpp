@@ -53,6 +53,17 @@ TGPGraphics::TGPGraphics(QImage& image) {
     FPainter->save();
 }
 
+TGPGraphics::TGPGraphics(TGPImage* image) {
+    if (image == nullptr) return;
+    if (image->Image().isNull()) {
+        Record(InvalidParameter);
+        return;
+    }
+    FOwnPainter = std::make_unique<QPainter>(&image->MutableImage());
+    FPainter = FOwnPainter.get();
+    FPainter->save();
+}
+
 TGPGraphics::~TGPGraphics() {
     if (FPainter != nullptr) FPainter->restore();
 }
