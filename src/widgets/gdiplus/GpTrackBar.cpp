@@ -130,6 +130,14 @@ void TCustomTrackBar::GetTrackLabelText(QString& text) const {
     if (OnGetTrackLabelText) OnGetTrackLabelText(const_cast<TCustomTrackBar*>(this), FPosition, text);
 }
 
+void TCustomTrackBar::SetTickImages(TGpImageList* value) {
+    if (value == FImages) return;
+    if (FImages) disconnect(FImages, &QObject::destroyed, this, nullptr);
+    FImages = value;
+    if (value != nullptr) connect(value, &QObject::destroyed, this, [this] { update(); });
+    update();
+}
+
 void TCustomTrackBar::Loaded() {
     MeasureTickText();
     FButtons->PictureChanged();

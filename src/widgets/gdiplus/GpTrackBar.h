@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QPoint>
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 
@@ -13,6 +14,7 @@
 #include "platform/Rect.h"
 #include "widgets/gdiplus/GDIPPicture.h"
 #include "widgets/gdiplus/GpHintInfo.h"
+#include "widgets/gdiplus/GpImageList.h"
 #include "widgets/gdiplus/TrackBarParts.h"
 
 class QTimer;
@@ -131,6 +133,11 @@ public:
     void SetButtons(const TTrackBarButtons& value) { FButtons->Assign(value); }
     void SetTrackLabel(const TTrackBarLabel& value) { FTrackLabel->Assign(value); }
 
+    // Images drawn in place of the tick lines; a list that goes away is
+    // dropped.
+    TGpImageList* TickImages() const { return FImages; }
+    void SetTickImages(TGpImageList* value);
+
     // The height of tick texts: "gh" in the tick font plus twice the offset.
     int TextHeight() const { return FTextHeight; }
 
@@ -241,6 +248,10 @@ private:
 
     void DrawBackground(TCanvas& canvas);
     void DrawTicks(TCanvas& canvas);
+    void DrawTickMark(TCanvas& canvas, const TRect& band, TTickMark side, int value, int offset, int length,
+                      TColor color);
+    void DrawTickText(TCanvas& canvas, const TRect& l, const TRect& r, TTickMark side, int offset,
+                      const QString& text, TColor textColor);
     void DrawTrackLabel(TCanvas& canvas);
     void DrawButtons(TCanvas& canvas);
     void DrawButton(TCanvas& canvas, bool maximum);
@@ -281,6 +292,7 @@ private:
     std::unique_ptr<TTrackBarLabel> FTrackLabel;
     std::unique_ptr<TTrackHintWindow> FTrackHintWnd;
     QTimer* FRepeatTimer = nullptr;
+    QPointer<TGpImageList> FImages;
 
     bool FThumbHot = false;
     bool FThumbDown = false;

@@ -393,6 +393,8 @@ void TCustomTrackBar::DrawTicks(TCanvas& canvas) {
     TRect l = GetTopLeftTickRect();
     TRect r = GetBottomRightTickRect();
     const bool vertical = IsVertical();
+    const bool hasTopLeft = !IsNone(l);
+    const bool hasBottomRight = !IsNone(r);
     const int s = ticks.Position() == TTickMark::tmTopLeft ? (vertical ? l.Top : l.Left) : (vertical ? r.Top : r.Left);
     long long highest = (std::max(width(), height()) - 2LL * s) / 2;
     if (OnDrawTick || ticks.ShowText() || FMax < highest) highest = FMax;
@@ -424,7 +426,7 @@ void TCustomTrackBar::DrawTicks(TCanvas& canvas) {
         last = o;
         for (const TTickMark side : {TTickMark::tmTopLeft, TTickMark::tmBottomRight}) {
             const TRect& band = side == TTickMark::tmTopLeft ? l : r;
-            if (IsNone(side == TTickMark::tmTopLeft ? GetTopLeftTickRect() : GetBottomRightTickRect())) continue;
+            if (!(side == TTickMark::tmTopLeft ? hasTopLeft : hasBottomRight)) continue;
             int length = ticks.Size();
             TColor color = tickColor;
             TColor textColor = ticks.Font().Color();
@@ -443,59 +445,76 @@ void TCustomTrackBar::DrawTicks(TCanvas& canvas) {
             if (ticks.ShowImageAtThumbOnly() && i != FPosition) defaultDraw = false;
             if (ticks.ShowImageAtSteps() > 1 && i % ticks.ShowImageAtSteps() != 0) defaultDraw = false;
             if (!defaultDraw) continue;
-            canvas.Pen().SetColor(color);
-            canvas.Pen().SetWidth(1);
-            canvas.Pen().SetStyle(TPenStyle::psSolid);
-            const TColor light = BlendColor(color, clWhite, 10);
-            if (vertical) {
-                const int y = band.Bottom - oi;
-                const int x0 = side == TTickMark::tmTopLeft ? band.Left : band.Right - length;
-                canvas.MoveTo(x0, y);
-                canvas.LineTo(x0 + length, y);
-                if (ticks.Line3D()) {
-                    canvas.Pen().SetColor(light);
-                    canvas.MoveTo(x0, y - 1);
-                    canvas.LineTo(x0 + length, y - 1);
-                }
-            } else {
-                const int x = band.Left + oi;
-                const int y0 = side == TTickMark::tmTopLeft ? band.Top : band.Bottom - length;
-                canvas.MoveTo(x, y0);
-                canvas.LineTo(x, y0 + length);
-                if (ticks.Line3D()) {
-                    canvas.Pen().SetColor(light);
-                    canvas.MoveTo(x + 1, y0);
-                    canvas.LineTo(x + 1, y0 + length);
-                }
-            }
-            if (ticks.ShowText() && !text.isEmpty()) {
-                canvas.Font() = ticks.Font();
-                canvas.Font().SetColor(textColor);
-                canvas.Brush().SetStyle(TBrushStyle::bsClear);
-                const QSize extent = canvas.TextExtent(text);
-                if (!vertical) {
-                    const int x = band.Left + oi - extent.width() / 2;
-                    const int y = side == TTickMark::tmTopLeft ? l.Top + FTickTextOffset - FTextHeight
-                                                               : r.Bottom + FTickTextOffset;
-                    canvas.TextOut(x, y, text);
-                } else if (ticks.RotateFontVert()) {
-                    const int y = band.Bottom - oi;
-                    if (side == TTickMark::tmTopLeft) {
-                        canvas.Font().SetOrientation(-2700);
-                        canvas.TextOut(l.Left + FTickTextOffset - FTextHeight, y - extent.width() / 2, text);
-                    } else {
-                        canvas.Font().SetOrientation(-900);
-                        canvas.TextOut(r.Right + FTextHeight, y - extent.width() / 2, text);
-                    }
-                } else {
-                    const int y = band.Bottom - oi - FTextHeight / 2;
-                    const int x = side == TTickMark::tmTopLeft ? l.Left - extent.width() - FTickTextOffset
-                                                               : r.Left + ticks.Size() + FTickTextOffset;
-                    canvas.TextOut(x, y, text);
-                }
-            }
+            DrawTickMark(canvas, band, side, static_cast<int>(i), oi, length, color);
+            if (ticks.ShowText() && !text.isEmpty()) DrawTickText(canvas, l, r, side, oi, text, textColor);
         }
         ++i;
+    }
+}
+
+void TCustomTrackBar::DrawTickMark(TCanvas& canvas, const TRect& band, TTickMark side, int value, int offset,
+                                   int length, TColor color) {
+    const bool vertical = IsVertical();
+    const bool first = side == TTickMark::tmTopLeft;
+    if (FImages && FImages->Count() > 0) {
+        const int index = value >= 0 && value < FImages->Count() ? value : 0;
+        const int w = FImages->Width();
+        const int h = FImages->Height();
+        if (vertical) {
+            FImages->Draw(canvas, first ? band.Left : band.Right - w, band.Bottom - offset - h / 2, index,
+                          isEnabled());
+        } else {
+            FImages->Draw(canvas, band.Left + offset - w / 2, first ? band.Top : band.Bottom - h, index, isEnabled());
+        }
+        return;
+    }
+    canvas.Pen().SetColor(color);
+    canvas.Pen().SetWidth(1);
+    canvas.Pen().SetStyle(TPenStyle::psSolid);
+    const TColor light = BlendColor(color, clWhite, 10);
+    if (vertical) {
+        const int y = band.Bottom - offset;
+        const int x0 = first ? band.Left : band.Right - length;
+        canvas.MoveTo(x0, y);
+        canvas.LineTo(x0 + length, y);
+        if (FTickMark->Line3D()) {
+            canvas.Pen().SetColor(light);
+            canvas.MoveTo(x0, y - 1);
+            canvas.LineTo(x0 + length, y - 1);
+        }
+    } else {
+        const int x = band.Left + offset;
+        const int y0 = first ? band.Top : band.Bottom - length;
+        canvas.MoveTo(x, y0);
+        canvas.LineTo(x, y0 + length);
+        if (FTickMark->Line3D()) {
+            canvas.Pen().SetColor(light);
+            canvas.MoveTo(x + 1, y0);
+            canvas.LineTo(x + 1, y0 + length);
+        }
+    }
+}
+
+void TCustomTrackBar::DrawTickText(TCanvas& canvas, const TRect& l, const TRect& r, TTickMark side, int offset,
+                                   const QString& text, TColor textColor) {
+    const TTrackBarTick& ticks = *FTickMark;
+    const bool first = side == TTickMark::tmTopLeft;
+    const TRect& band = first ? l : r;
+    canvas.Font() = ticks.Font();
+    canvas.Font().SetColor(textColor);
+    canvas.Brush().SetStyle(TBrushStyle::bsClear);
+    const QSize extent = canvas.TextExtent(text);
+    if (!IsVertical()) {
+        const int y = first ? l.Top + FTickTextOffset - FTextHeight : r.Bottom + FTickTextOffset;
+        canvas.TextOut(band.Left + offset - extent.width() / 2, y, text);
+    } else if (ticks.RotateFontVert()) {
+        const int y = band.Bottom - offset;
+        canvas.Font().SetOrientation(first ? -2700 : -900);
+        canvas.TextOut(first ? l.Left + FTickTextOffset - FTextHeight : r.Right + FTextHeight, y - extent.width() / 2,
+                       text);
+    } else {
+        const int x = first ? l.Left - extent.width() - FTickTextOffset : r.Left + ticks.Size() + FTickTextOffset;
+        canvas.TextOut(x, band.Bottom - offset - FTextHeight / 2, text);
     }
 }
 

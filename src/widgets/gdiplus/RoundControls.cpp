@@ -23,16 +23,6 @@ constexpr int kInnerHeight = 18;
 
 }  // namespace
 
-// ---- Image list ----
-
-TRoundImageList::TRoundImageList(int width, int height, QObject* parent)
-    : QObject(parent), FWidth(width), FHeight(height) {}
-
-void TRoundImageList::Draw(TCanvas& canvas, int x, int y, int index) const {
-    if (index < 0 || index >= Count()) return;
-    canvas.Painter().drawImage(QPoint(x, y), FImages[static_cast<std::size_t>(index)]);
-}
-
 // ---- Round panel ----
 
 TRoundPanel::TRoundPanel(QWidget* parent) : QWidget(parent) { resize(200, 100); }
@@ -174,7 +164,7 @@ TRoundControlPanel::TRoundControlPanel(QWidget* parent)
 
 TRoundControlPanel::~TRoundControlPanel() = default;
 
-void TRoundControlPanel::SetImages(TRoundImageList* value) {
+void TRoundControlPanel::SetImages(TGpImageList* value) {
     FImages = value;
     if (value != nullptr) {
         FRoundControls->SetImageListImageSize(value->Width(), value->Height());

@@ -18,6 +18,7 @@
 #include "platform/ControlEvents.h"
 #include "platform/Font.h"
 #include "widgets/gdiplus/GDIPPicture.h"
+#include "widgets/gdiplus/GpImageList.h"
 
 
 
@@ -34,25 +35,6 @@ Q_ENUM_NS(TEditCharCase)
 }  // namespace RoundControlEnums
 
 using namespace RoundControlEnums;
-
-// The images the small buttons of a round panel can draw by index, all of
-// one size. The platform has no image list of its own, so the panel brings
-// the little it needs.
-class TRoundImageList : public QObject {
-    Q_OBJECT
-public:
-    TRoundImageList(int width, int height, QObject* parent = nullptr);
-    int Width() const { return FWidth; }
-    int Height() const { return FHeight; }
-    int Count() const { return static_cast<int>(FImages.size()); }
-    void Add(const QImage& image) { FImages.push_back(image); }
-    void Draw(TCanvas& canvas, int x, int y, int index) const;
-
-private:
-    int FWidth;
-    int FHeight;
-    std::vector<QImage> FImages;
-};
 
 // The rounded, filled and outlined body that the rounded edit box sits on;
 // the corners outside the body show what lies behind the panel.
@@ -191,8 +173,8 @@ public:
 
     TRoundControls& Controls() const { return *FRoundControls; }
     void SetControls(const TRoundControls& value) { FRoundControls->Assign(value); }
-    TRoundImageList* Images() const { return FImages; }
-    void SetImages(TRoundImageList* value);
+    TGpImageList* Images() const { return FImages; }
+    void SetImages(TGpImageList* value);
     QString Version() const { return QStringLiteral("1.0.3.1"); }
     void SetVersion(const QString&) {}
 
@@ -220,7 +202,7 @@ private:
     void PaintControls(TCanvas& canvas);
 
     std::unique_ptr<TRoundControls> FRoundControls;
-    QPointer<TRoundImageList> FImages;
+    QPointer<TGpImageList> FImages;
 };
 
 // The borderless edit inside a rounded edit box: it draws a grey hint

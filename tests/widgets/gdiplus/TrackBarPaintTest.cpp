@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QImage>
 
+#include <memory>
 #include <string>
 
 #include "GdipWidgetTestSupport.h"
@@ -190,6 +191,31 @@ TEST(TrackBarPaint, FocusFrameIsDotted) {
     bar.clearFocus();
     const QImage unfocused = RenderOnWhite(bar);
     EXPECT_EQ(PixelColor(unfocused, 0, 0), clWhite);
+}
+
+TEST(TrackBarPaint, TickImagesReplaceTheLines) {
+    TGpTrackBar bar;
+    bar.resize(150, 40);
+    bar.SetMax(4);
+    bar.Thumb().SetShowAtMinMax(false);
+    auto images = std::make_unique<TGpImageList>(5, 5);
+    QImage red(5, 5, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    images->Add(red);
+    bar.SetTickImages(images.get());
+    const TRect band = bar.GetBottomRightTickRect();
+    const int travel = bar.Travel();
+    QImage image = RenderOnWhite(bar);
+    for (int value = 0; value <= 4; ++value) {
+        const int x = band.Left + value * travel / 4;
+        EXPECT_EQ(PixelColor(image, x, band.Bottom - 3), clRed) << value;
+    }
+    bar.setEnabled(false);
+    image = RenderOnWhite(bar);
+    const TColor grey = PixelColor(image, band.Left, band.Bottom - 3);
+    EXPECT_EQ(GetRValue(grey), GetGValue(grey));
+    images.reset();
+    EXPECT_EQ(bar.TickImages(), nullptr);
 }
 
 TEST(TrackBarPaint, ThumbPictureFollowsTheState) {
