@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QToolTip>
 
+#include "platform/FontFromQt.h"
 #include "platform/Rounding.h"
 #include "widgets/gdiplus/GDIPFill.h"
 #include "widgets/gdiplus/GdipObjects.h"
@@ -399,6 +400,7 @@ TRoundEdit::TRoundEdit(QWidget* parent) : TRoundControlPanel(parent), FEdit(new 
         FEdit->setCursorPosition(cursor);
     });
     FFont.SetOnChange([this] { ApplyFont(); });
+    AdoptParentFont();
     ApplyFont();
     setFixedHeight(kHeight);
     resize(100, kHeight);
@@ -434,7 +436,26 @@ void TRoundEdit::SetPasswordChar(QChar value) {
     FEdit->setEchoMode(value.isNull() ? QLineEdit::Normal : QLineEdit::Password);
 }
 
-void TRoundEdit::SetFont(const TFont& value) { FFont = value; }
+void TRoundEdit::SetFont(const TFont& value) {
+    FFont = value;
+    FParentFont = false;
+}
+
+void TRoundEdit::SetParentFont(bool value) {
+    if (value == FParentFont) return;
+    FParentFont = value;
+    AdoptParentFont();
+}
+
+void TRoundEdit::AdoptParentFont() {
+    if (!FParentFont || parentWidget() == nullptr) return;
+    FFont = FontFromQt(parentWidget()->font(), FFont.Color());
+}
+
+void TRoundEdit::changeEvent(QEvent* event) {
+    TRoundControlPanel::changeEvent(event);
+    if (event->type() == QEvent::ParentChange || event->type() == QEvent::FontChange) AdoptParentFont();
+}
 
 void TRoundEdit::ApplyFont() {
     FEdit->setFont(ToQFont(FFont));

@@ -292,9 +292,13 @@ public:
     void SetTabStop(bool value) { FEdit->setFocusPolicy(value ? Qt::StrongFocus : Qt::NoFocus); }
 
     const TFont& Font() const { return FFont; }
-    // Copied to the inner edit, its colour through the palette.
+    // Copied to the inner edit, its colour through the palette; the box
+    // then keeps its own font.
     void SetFont(const TFont& value);
     TFont& FontRef() { return FFont; }
+    // Follow the parent's font (keeping the own colour).
+    bool ParentFont() const { return FParentFont; }
+    void SetParentFont(bool value);
 
     // Gives the focus to the inner edit; the box itself never takes it.
     void SetFocus();
@@ -320,10 +324,12 @@ protected:
     void UpdateInnerBounds() override;
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void ApplyFont();
+    void AdoptParentFont();
     bool ForwardKeyPress(QKeyEvent& event);
     void Fire(const TNotifyEvent& handler) {
         if (handler) handler(this);
@@ -331,6 +337,7 @@ private:
 
     TEmptyEdit* FEdit;
     TFont FFont;
+    bool FParentFont = true;
     int FMaxLength = 0;
     TAlignment FAlignment = TAlignment::taLeftJustify;
     TEditCharCase FCharCase = TEditCharCase::ecNormal;

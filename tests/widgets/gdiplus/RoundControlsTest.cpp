@@ -138,6 +138,24 @@ TEST(RoundEdit, FontAndBodyColourReachTheInnerEdit) {
     EXPECT_EQ(box.Edit().palette().color(QPalette::Base), QColor(255, 255, 255));
 }
 
+TEST(RoundEdit, FollowsTheParentFontUntilGivenItsOwn) {
+    QWidget window;
+    TRoundEdit box(&window);
+    QFont large = window.font();
+    large.setPixelSize(20);
+    window.setFont(large);
+    EXPECT_EQ(box.Font().Height(), -20);
+    EXPECT_EQ(box.Edit().font().pixelSize(), 20);
+    TFont own;
+    own.SetName(QStringLiteral("Tahoma"));
+    own.SetHeight(-11);
+    box.SetFont(own);
+    EXPECT_FALSE(box.ParentFont());
+    large.setPixelSize(30);
+    window.setFont(large);
+    EXPECT_EQ(box.Font().Height(), -11);
+}
+
 TEST(RoundEdit, EnabledIsTheInnerEdits) {
     TRoundEdit box;
     box.SetEnabled(false);
