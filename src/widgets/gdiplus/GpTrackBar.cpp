@@ -39,7 +39,6 @@ TCustomTrackBar::TCustomTrackBar(QWidget* parent) : QWidget(parent) {
     FRateInActive = std::make_unique<TGDIPPicture>();
     FButtons = std::make_unique<TTrackBarButtons>();
     FTrackLabel = std::make_unique<TTrackBarLabel>();
-    FTrackHintWnd = std::make_unique<TTrackHintWindow>();
 
     for (TGDIPPicture* picture : {FBackGround.get(), FBackGroundDisabled.get(), FRateActive.get(), FRateInActive.get()}) {
         picture->SetOnChange([this](TGraphic&) { update(); });
@@ -409,6 +408,8 @@ void TCustomTrackBar::ShowDragHint(int value, QPoint globalPos) {
     FHintTickIndex = value;
     QString text = QString::number(value);
     if (OnGetTrackHint) OnGetTrackHint(this, value, text);
+    // Made on first use: most bars never show a hint.
+    if (!FTrackHintWnd) FTrackHintWnd = std::make_unique<TTrackHintWindow>();
     TRect rect = FTrackHintWnd->CalcHintRect(100, text);
     rect = rect.Offset(globalPos.x() + 10, globalPos.y());
     FTrackHintWnd->SetColor(clInfoBk);

@@ -41,6 +41,10 @@ using TGetTickMarkTextEvent = std::function<void(QObject* sender, int index, QSt
 // the unchanged value ends the chain. Qt's slider classes compare after
 // clamping, hence a plain widget.
 //
+// A press on the track pages toward the press point at once, after 400 ms
+// and then every 100 ms while held, and stops once the thumb covers the
+// point (paging on would make it jump to and fro across it).
+//
 // Arithmetic that can leave the int range (Position plus a page or step,
 // Max - Min, the pixel mapping) runs in 64 bits or in floating point and is
 // clamped. A travel of 0 or less (track no longer than the thumb) keeps the

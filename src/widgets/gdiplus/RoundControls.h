@@ -163,7 +163,10 @@ private:
 
 using TControlClickEvent = std::function<void(QObject* sender, int index)>;
 
-// A round panel with small image buttons inside its body or beside it.
+// A round panel with small image buttons inside its body or beside it. A
+// click goes to the button under the pointer at release; a button pressed
+// and released elsewhere returns to its normal look instead of staying
+// pressed.
 class TRoundControlPanel : public TRoundPanel {
     Q_OBJECT
     Q_PROPERTY(QString Version READ Version WRITE SetVersion STORED false)

@@ -339,6 +339,32 @@ TEST(TrackBarMouse, DragReportsEveryMoveAndTheFinalValueAtRelease) {
     EXPECT_EQ(std::count(events.begin(), events.end(), "change"), 6);
 }
 
+TEST(TrackBarMouse, DragHintIsNotShownTwiceForTheSameValue) {
+    TGpTrackBar bar;
+    bar.resize(216, 26);  // travel 200: one unit a pixel
+    bar.SetMax(200);
+    bar.SetTrackHint(true);
+    std::vector<int> hinted;
+    bar.OnGetTrackHint = [&](QObject*, int position, QString& hint) {
+        hinted.push_back(position);
+        hint = QStringLiteral("%1 ms").arg(position);
+    };
+    const auto drag = [&bar](int dx) {
+        const TRect thumb = bar.GetThumbRect();
+        const QPoint grab(thumb.Left + thumb.Width() / 2, thumb.Top + thumb.Height() / 2);
+        SendMouse(bar, QEvent::MouseButtonPress, grab);
+        SendMove(bar, grab + QPoint(dx, 0));
+        SendMouse(bar, QEvent::MouseButtonRelease, grab + QPoint(dx, 0));
+    };
+    drag(10);
+    EXPECT_EQ(bar.Position(), 10);
+    bar.SetPosition(0);
+    drag(10);  // ends on the value last hinted
+    drag(5);
+    const std::vector<int> expected{10, 15};
+    EXPECT_EQ(hinted, expected);
+}
+
 TEST(TrackBarMouse, JumpPutsTheThumbAtThePressPoint) {
     TGpTrackBar vertical;
     MakeEditorBar(vertical);
