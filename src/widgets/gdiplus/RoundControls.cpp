@@ -408,7 +408,13 @@ TRoundEdit::TRoundEdit(QWidget* parent) : TRoundControlPanel(parent), FEdit(new 
     UpdateInnerBounds();
 }
 
-TRoundEdit::~TRoundEdit() = default;
+TRoundEdit::~TRoundEdit() {
+    // The inner edit outlives this part of the box while the widget base
+    // deletes its children: nothing may reach the box's handlers then.
+    FEdit->removeEventFilter(this);
+    FEdit->OnKeyPressed = nullptr;
+    FEdit->disconnect(this);
+}
 
 void TRoundEdit::SetText(const QString& value) {
     if (value == FEdit->text()) return;
