@@ -6,7 +6,8 @@
 #include <array>
 #include <cmath>
 
-#include "widgets/gdiplus/GdipObjects.h"
+#include "widgets/gdiplus/GdipBrushes.h"
+#include "widgets/gdiplus/GdipImage.h"
 
 namespace qv8::gdiplus {
 

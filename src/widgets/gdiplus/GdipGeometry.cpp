@@ -3,7 +3,8 @@
 
 #include <cmath>
 
-#include "widgets/gdiplus/GdipObjects.h"
+#include "widgets/gdiplus/GdipGeometry.h"
+#include "widgets/gdiplus/GdipText.h"
 
 namespace qv8::gdiplus {
 
