@@ -353,6 +353,9 @@ public:
     void NotificationSetFocus(TvPlotObject* sender) override;
     bool vMouseHitTest(const TvPlotMouseData& mouseData) override;
     void DoMouseHint(const TvPlotMouseData& mouseData, TvHintData& hintData) override;
+    // The plot routes no input to a disabled axis; the axis also ignores
+    // what reaches it otherwise (the data view's axes control, key repeats),
+    // so that a disabled axis never moves but by tracking and properties.
     void DoMouseLeft(const TvPlotMouseData& mouseData) override;
     void DoMouseMove(const TvPlotMouseData& mouseData) override;
     void DoMouseUp(const TvPlotMouseData& mouseData) override;
@@ -363,7 +366,9 @@ public:
 
     // Streaming of what the published properties do not carry: the old
     // name "Span_2" is read into Span without events. True when the name was
-    // taken.
+    // taken. (LabelSeparation and TitleMargin of 0 need no special writing
+    // here: the declared defaults make the property walker store any value
+    // that differs from them, 0 included.)
     bool ReadDefinedProperty(const QString& name, const QVariant& value);
 
 protected:

@@ -118,6 +118,8 @@ void TvPlotAxis::SetCustomizeLabelEventText(const QString& value) {
     FCustomizeLabelReplaced = true;
 }
 
+// CR LF and a lone CR become one blank each; so does a lone LF, which a
+// customise handler written for this platform may well use.
 QString TvPlotAxis::JoinLines(QString text) {
     text.replace(QLatin1String("\r\n"), QLatin1String(" "));
     text.replace(QLatin1Char('\r'), QLatin1Char(' '));

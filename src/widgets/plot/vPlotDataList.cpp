@@ -186,7 +186,8 @@ int TvPlotDataCompactIntervalList::Add(double x, double y, bool, bool) {
         SetInterval(x - FFirstX);
     }
     const int index = Store(static_cast<float>(y));
-    // The oldest point was overwritten: the next one is now the first.
+    // The oldest point was overwritten: the next one is now the first (a
+    // ring of one point included, whose only point is then the new one).
     if (Overwrote() && FIntervalKnown) FFirstX += FInterval;
     return index;
 }

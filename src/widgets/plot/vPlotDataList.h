@@ -58,7 +58,8 @@ public:
     int Capacity() const { return FCapacity; }
     int RingBufferSize() const { return FRingBufferEnabled ? FCapacity : 0; }
     // 0 switches the ring off (clearing a wrapped ring); a new size keeps
-    // the newest points. Negative sizes count as 0.
+    // the newest points in order, also when the ring has wrapped (where the
+    // points were once all dropped). Negative sizes count as 0.
     void SetRingBufferSize(int value);
     long long MemoryUsed() const { return static_cast<long long>(FDataPointSize) * FCapacity; }
     int DataPointSize() const { return FDataPointSize; }
@@ -100,9 +101,11 @@ public:
     // Returns the new point's logical index.
     virtual int Add(double x, double y, bool null, bool empty) = 0;
     virtual void Clear();
-    // Raises "Exceed Maximum List Size" above MaxDataPoints or below 0.
+    // Raises "Exceed Maximum List Size" above MaxDataPoints or below 0. The
+    // points kept are the oldest, in logical order, also on a wrapped ring.
     void SetCapacity(int newCapacity);
-    // Removes the size oldest points; 0 <= size < Count.
+    // Removes the size oldest points (in logical order, leaving a wrapped
+    // ring unwrapped); 0 <= size < Count.
     void DeletePoints(int size);
     struct TPoint {
         double X = 0;

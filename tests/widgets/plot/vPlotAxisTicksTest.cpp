@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QImage>
+
 #include "FakePlotHost.h"
 #include "platform/DateTimeText.h"
 #include "platform/Exception.h"
@@ -160,6 +162,61 @@ TEST_F(vPlotAxisTicksTest, RequiredSizes) {
     axis->SetLabelsVisible(true);
     canvas.Font() = axis->LabelsFont();
     EXPECT_EQ(axis->GetRequiredEndMargin(canvas), canvas.TextHeight("XYZ") / 2);
+}
+
+
+// A bottom axis over x 10..110 with ticks every 25 and no text, drawn black
+// on white.
+class vPlotAxisDrawTest : public ::testing::Test {
+protected:
+    vPlotAxisDrawTest() : FImage(130, 50, QImage::Format_RGB32), FCanvas(FImage) {
+        FImage.fill(Qt::white);
+        FAxis = FHost.MakeAxis<TvPlotXAxis>("X-Axis 1");
+        FAxis->SetHorizontal(true);
+        FAxis->SetLabelsVisible(false);
+        FAxis->SetDesiredIncrement(25);
+        FAxis->SetScaleLinesColor(clBlack);
+        FAxis->SetDrawRect({10, 10, 110, 40});
+        FAxis->CalculateTicks(FCanvas);
+    }
+    bool Black(int x, int y) const { return FImage.pixel(x, y) == qRgb(0, 0, 0); }
+
+    TFakePlotHost FHost;
+    QImage FImage;
+    TCanvas FCanvas;
+    std::unique_ptr<TvPlotXAxis> FAxis;
+};
+
+TEST_F(vPlotAxisDrawTest, ScaleLineAndTicks) {
+    ASSERT_EQ(FAxis->MajorIncrement(), 25);
+    FAxis->Draw(FCanvas, clWhite);
+    // The scale line lies InnerMargin below the top, through the last pixel.
+    EXPECT_TRUE(Black(10, 15) && Black(110, 15));
+    EXPECT_FALSE(Black(111, 15) || Black(50, 14));
+    // Majors reach MajorLength into the axis, minors MinorLength.
+    for (const int x : {10, 35, 60, 85, 110}) {
+        EXPECT_TRUE(Black(x, 21)) << x;
+        EXPECT_FALSE(Black(x, 22)) << x;
+    }
+    EXPECT_TRUE(Black(22, 16) && Black(22, 18));
+    EXPECT_FALSE(Black(22, 19));
+
+    FImage.fill(Qt::white);
+    FAxis->SetScaleLinesShow(false);
+    FAxis->Draw(FCanvas, clWhite);
+    EXPECT_FALSE(Black(10, 15) || Black(35, 20));
+}
+
+TEST_F(vPlotAxisDrawTest, GridLinesAtShownTicks) {
+    FAxis->DrawGridLines(FCanvas, {0, 30, 130, 50}, 1, 1, clRed, clBlack, ipglsSolid, ipglsSolid, false, true);
+    int columns = 0;
+    for (int x = 0; x < 130; ++x) columns += Black(x, 40) ? 1 : 0;
+    EXPECT_EQ(columns, 5);
+    EXPECT_TRUE(Black(60, 30) && Black(60, 49));
+    EXPECT_EQ(FImage.pixel(22, 40), qRgb(255, 255, 255));
+    FAxis->SetGridLinesVisible(false);
+    FAxis->DrawGridLines(FCanvas, {0, 30, 130, 50}, 1, 1, clRed, clRed, ipglsSolid, ipglsSolid, true, true);
+    EXPECT_TRUE(Black(60, 40));
 }
 
 }  // namespace
