@@ -1,74 +1,102 @@
 #include <benchmark/benchmark.h>
 
-#include <QGuiApplication>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
 
-#include <memory>
-
-#include "widgets/plot/FakePlotHost.h"
-#include "widgets/plot/vPlotAxis.h"
-#include "widgets/plot/vPlotDataList.h"
+#include "platform/Clock.h"
+#include "widgets/plot/base/vComponent.h"
+#include "widgets/plot/base/vImageExport.h"
+#include "widgets/plot/base/vPropertiesText.h"
+#include "widgets/plot/controls/vLed.h"
 
 namespace {
 
-using qv8::plot::CreatePlotDataList;
-using qv8::plot::TvPlotDataStyle;
+using namespace qv8;
+using namespace qv8::plot;
 
-constexpr int kPoints = 1'000'000;
+// An LED that counts the repaints reaching its window and notes when the
+// last requested state was painted.
+class TCountingLed : public TvLedRectangle {
+public:
+    int Repaints = 0;
 
-// Adding a million points to a new list of each layout (0 standard, 1
-// compact, 2 compact interval, 3 full feature); items per second is points
-// per second.
-void AddGrowing(benchmark::State& state) {
-    const auto style = static_cast<TvPlotDataStyle>(state.range(0));
+protected:
+    void InvalidateWindow() override { ++Repaints; }
+};
+
+// 1,000 change requests in a burst under a 60 frames-a-second throttle:
+// how many repaints reach the window, and how long the final state waits
+// for the shared timer.
+void BM_ChangeBurst(benchmark::State& state) {
+    TCountingLed led;
+    led.SetAutoFrameRate(true);
+    double repaints = 0;
+    double latency = 0;
     for (auto _ : state) {
-        auto list = CreatePlotDataList(style);
-        for (int i = 0; i < kPoints; ++i) list->Add(i, i * 0.5, false, false);
-        benchmark::DoNotOptimize(list->Count());
+        led.Repaints = 0;
+        for (int i = 0; i < 1000; ++i) led.SetActiveColor(static_cast<TColor>(i));
+        const double requested = MonotonicMilliseconds();
+        while (led.NeedsRepaint()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+        latency += MonotonicMilliseconds() - requested;
+        repaints += led.Repaints;
     }
-    state.SetItemsProcessed(state.iterations() * kPoints);
+    state.counters["repaints"] = benchmark::Counter(repaints / static_cast<double>(state.iterations()));
+    state.counters["final_latency_ms"] = benchmark::Counter(latency / static_cast<double>(state.iterations()));
 }
-BENCHMARK(AddGrowing)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ChangeBurst)->Unit(benchmark::kMillisecond)->Iterations(20);
 
-// The same million points through a ring buffer of 10,000 points.
-void AddRing(benchmark::State& state) {
-    const auto style = static_cast<TvPlotDataStyle>(state.range(0));
+void BM_LedPropertiesSaveLoad(benchmark::State& state) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("led.txt");
+    TvLedRectangle led;
+    led.SetActiveColor(clYellow);
+    led.SetCenterLabelText("COMP");
+    TvLedRectangle copy;
     for (auto _ : state) {
-        auto list = CreatePlotDataList(style);
-        list->SetRingBufferSize(10'000);
-        for (int i = 0; i < kPoints; ++i) list->Add(i, i * 0.5, false, false);
-        benchmark::DoNotOptimize(list->Count());
-    }
-    state.SetItemsProcessed(state.iterations() * kPoints);
-}
-BENCHMARK(AddRing)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
-
-void EnsureApplication() {
-    static std::unique_ptr<QGuiApplication> application;
-    if (QGuiApplication::instance() != nullptr) return;
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "plot_bench";
-    static char* argv[] = {name, nullptr};
-    application = std::make_unique<QGuiApplication>(argc, argv);
-}
-
-// What a paint asks of one axis before drawing: its ticks, then its layout
-// sizes (a 600-pixel linear Y axis, labels with three significant digits).
-void CalculateTicksAndLayout(benchmark::State& state) {
-    EnsureApplication();
-    qv8::plot::testing::TFakePlotHost host;
-    auto axis = host.MakeAxis<qv8::plot::TvPlotYAxis>("Y-Axis 1");
-    axis->SetDrawRect({0, 0, 60, 600});
-    double min = 0;
-    qv8::TCanvas& canvas = host.MeasureCanvas();
-    for (auto _ : state) {
-        axis->SetMinSpan(min, 100);
-        min += 0.37;
-        axis->CalculateTicks(canvas);
-        benchmark::DoNotOptimize(axis->GetRequiredSize(canvas));
-        benchmark::DoNotOptimize(axis->GetRequiredEndMargin(canvas));
+        led.SavePropertiesToFile(path);
+        copy.LoadPropertiesFromFile(path);
     }
 }
-BENCHMARK(CalculateTicksAndLayout)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LedPropertiesSaveLoad)->Unit(benchmark::kMicrosecond);
+
+void BM_LedPropertiesToStrings(benchmark::State& state) {
+    TvLedRectangle led;
+    TvLedRectangle copy;
+    for (auto _ : state) {
+        QStringList lines = ComponentPropertyLines(led);
+        LoadPropertiesFromStrings(&copy, QString(), lines);
+        benchmark::DoNotOptimize(lines);
+    }
+}
+BENCHMARK(BM_LedPropertiesToStrings)->Unit(benchmark::kMicrosecond);
+
+QImage FullHdPicture() {
+    QImage image(1920, 1080, QImage::Format_RGB32);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) image.setPixel(x, y, qRgb(x & 0xFF, y & 0xFF, (x ^ y) & 0xFF));
+    return image;
+}
+
+void BM_ExportPngLevel9(benchmark::State& state) {
+    const QImage image = FullHdPicture();
+    for (auto _ : state) benchmark::DoNotOptimize(EncodePNG(image, 9));
+}
+BENCHMARK(BM_ExportPngLevel9)->Unit(benchmark::kMillisecond);
+
+void BM_ExportJpeg(benchmark::State& state) {
+    const QImage image = FullHdPicture();
+    for (auto _ : state) benchmark::DoNotOptimize(EncodeJPEG(image, 85, false));
+}
+BENCHMARK(BM_ExportJpeg)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -124,9 +124,9 @@ public:
     void SetWidth(int value) { SetBounds(x(), y(), value, height()); }
     int Height() const { return height(); }
     void SetHeight(int value) { SetBounds(x(), y(), width(), value); }
-    // Visible is the control's own flag: a control on a hidden parent is
-    // still Visible.
-    bool Visible() const { return !isHidden(); }
+    // Visible is the control's own flag: a control is Visible unless it was
+    // hidden itself, whether or not its window is shown yet.
+    bool Visible() const { return !testAttribute(Qt::WA_WState_ExplicitShowHide) || !isHidden(); }
     void SetVisible(bool value) { setVisible(value); }
     bool Enabled() const { return isEnabled(); }
     virtual void SetEnabled(bool value);

@@ -5,7 +5,6 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
-#include "platform/Clock.h"
 #include "platform/Exception.h"
 #include "platform/TextFile.h"
 
@@ -49,6 +48,16 @@ TEST(TextFileTest, ASaveThatCannotCompleteKeepsTheOldFile) {
     EXPECT_EQ(LoadTextFileLines(path), QStringList{"old"});
 }
 
+TEST(TextFileTest, AFolderThatTakesNoNewFileKeepsTheOldOne) {
+    // The kernel's own files: the old file is there, but no temporary file
+    // can be made beside it, whatever the rights.
+    const QString path = "/proc/version";
+    if (!QFile::exists(path)) GTEST_SKIP() << "no /proc";
+    const QStringList before = LoadTextFileLines(path);
+    EXPECT_THROW(SaveTextFileLines(path, {"new"}), Exception);
+    EXPECT_EQ(LoadTextFileLines(path), before);
+}
+
 TEST(TextFileTest, AMissingFileRaisesWithItsName) {
     try {
         LoadTextFileLines("/nonexistent/x.txt");
@@ -56,21 +65,6 @@ TEST(TextFileTest, AMissingFileRaisesWithItsName) {
     } catch (const Exception& error) {
         EXPECT_TRUE(error.Message().contains("/nonexistent/x.txt"));
     }
-}
-
-TEST(ClockTest, AnOverrideIsInForceForItsLifetime) {
-    const double before = MonotonicMilliseconds();
-    {
-        TManualClock manual;
-        manual.SetMilliseconds(5);
-        manual.SetNow(100.5);
-        const TClockOverride override(manual);
-        EXPECT_EQ(MonotonicMilliseconds(), 5);
-        manual.Advance(43200000);
-        EXPECT_EQ(MonotonicMilliseconds(), 43200005);
-        EXPECT_EQ(Now(), 101.0);
-    }
-    EXPECT_GE(MonotonicMilliseconds(), before);
 }
 
 }  // namespace

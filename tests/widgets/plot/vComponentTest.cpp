@@ -79,6 +79,8 @@ TEST_F(vComponentTest, AutoFrameRateHoldsRequestsAndTheSharedTimerFlushesTheLast
     TvUpdateObject::Instance().Tick();
     EXPECT_LE(FComponent.Invalidations - before, 7);
     EXPECT_FALSE(FComponent.NeedsRepaint());
+    FComponent.grab();
+    EXPECT_EQ(FComponent.Painted, 101);
     FComponent.Invalidations = 0;
     TvUpdateObject::Instance().Tick();
     EXPECT_EQ(FComponent.Invalidations, 0);

@@ -7,10 +7,12 @@
 #include <limits>
 
 #include "platform/Canvas.h"
+#include "platform/Exception.h"
 #include "platform/KeyState.h"
 #include "platform/Text.h"
 #include "platform/VirtualKeys.h"
 #include "widgets/plot/base/vGeneral.h"
+#include "widgets/plot/base/vPrinterPaper.h"
 
 namespace qv8::plot {
 namespace {
@@ -66,9 +68,28 @@ TEST(vGeneralTest, PaperSizes) {
     EXPECT_EQ(GetPaperSizeInches(69), QPointF(8.5, 11));
 }
 
+TEST(vGeneralTest, PrinterPaperAsksTwiceAndTurnsForLandscape) {
+    struct TSource : TvPrinterSource {
+        int Asked = 0;
+        int Resets = 0;
+        std::optional<TvPrinterDeviceMode> Answer;
+        std::optional<TvPrinterDeviceMode> DeviceMode() override {
+            ++Asked;
+            return Resets > 0 ? Answer : std::nullopt;
+        }
+        void ResetPrinterIndex() override { ++Resets; }
+    } source;
+    EXPECT_THROW(GetPrinterPaperSize(source), Exception);
+    EXPECT_EQ(source.Asked, 2);
+    source.Answer = TvPrinterDeviceMode{9, true};
+    const QPointF landscape = GetPrinterPaperSize(source);
+    EXPECT_NEAR(landscape.x(), 11.6929, 1e-4);
+    EXPECT_NEAR(landscape.y(), 8.2677, 1e-4);
+}
+
 TEST(vGeneralTest, GeometryHelpers) {
-    EXPECT_EQ(NormalizeRect(5, 1, 2, 7), TRect(2, 1, 5, 7));
-    EXPECT_EQ(NormalizeRectXY(true, 5, 1, 2, 7), TRect(1, 2, 7, 5));
+    EXPECT_EQ(NormalizeRect(5, 1, 2, 7), Rect(2, 1, 5, 7));
+    EXPECT_EQ(NormalizeRectXY(true, 5, 1, 2, 7), Rect(1, 2, 7, 5));
     EXPECT_EQ(PointSwapped(true, 1, 2), QPoint(2, 1));
 }
 
@@ -86,6 +107,48 @@ TEST(vGeneralTest, MultiLineWidthIsTheWidestLine) {
     EXPECT_EQ(GetMultiLineTextWidth(canvas, "BBB\r\n"), canvas.TextWidth("BBB"));
     EXPECT_EQ(GetMultiLineTextWidth(canvas, ""), 0);
     EXPECT_EQ(GetMultiLineTextHeight(canvas, "A\rB"), 2 * canvas.TextHeight("A"));
+}
+
+TEST(vGeneralTest, RotatedTextOccupiesItsTurnedBox) {
+    QImage image(200, 200, QImage::Format_RGB32);
+    TCanvas canvas(image);
+    const int w = canvas.TextWidth("Label");
+    const int h = canvas.TextHeight("Label");
+    TRect occupied;
+    DrawRotatedText(canvas, "Label", {0, 0, 100, 100}, occupied, clBtnFace, true, iahCenter, ira090);
+    EXPECT_EQ(occupied, Rect(50 - h / 2, 50 - w / 2, 50 + h / 2, 50 + w / 2));
+    DrawRotatedText(canvas, "Label", {0, 0, 100, 100}, occupied, clBtnFace, true, iahCenter, ira180);
+    EXPECT_EQ(occupied, Rect(50 - w / 2, 50 - h / 2, 50 + w / 2, 50 + h / 2));
+    EXPECT_EQ(canvas.Font().Orientation(), 0);
+}
+
+TEST(vGeneralTest, DisabledTextIsEtchedUnlessTheBackgroundIsBlack) {
+    QImage plain(60, 20, QImage::Format_RGB32);
+    plain.fill(Qt::black);
+    QImage etched = plain;
+    {
+        TCanvas canvas(plain);
+        canvas.Brush().SetStyle(TBrushStyle::bsClear);
+        canvas.Font().SetColor(clRed);
+        TRect rect{0, 0, 60, 20};
+        DrawTextWithFlags(canvas, "Hi", rect, clBlack, false, TextFlags::Left);
+    }
+    {
+        TCanvas canvas(etched);
+        canvas.Brush().SetStyle(TBrushStyle::bsClear);
+        canvas.Font().SetColor(clRed);
+        TRect rect{0, 0, 60, 20};
+        DrawTextWithFlags(canvas, "Hi", rect, clWhite, false, TextFlags::Left);
+        EXPECT_EQ(canvas.Font().Color(), clRed);
+    }
+    const auto hasRed = [](const QImage& image) {
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (qRed(image.pixel(x, y)) > 200 && qGreen(image.pixel(x, y)) < 50) return true;
+        return false;
+    };
+    EXPECT_TRUE(hasRed(plain));
+    EXPECT_FALSE(hasRed(etched));
 }
 
 TEST(vGeneralTest, GradientTopToBottomRunsFromStartToStop) {

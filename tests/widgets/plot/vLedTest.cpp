@@ -12,6 +12,15 @@ namespace {
 QRgb Pixel(const QImage& image, int x, int y) { return image.pixel(x, y) & 0xFFFFFF; }
 constexpr QRgb Rgb(int r, int g, int b) { return qRgb(r, g, b) & 0xFFFFFF; }
 
+// Counts the repaints that reach the window.
+class TCountingLed : public TvLedRectangle {
+public:
+    int Repaints = 0;
+
+protected:
+    void InvalidateWindow() override { ++Repaints; }
+};
+
 class vLedTest : public testing::Test {
 protected:
     vLedTest() {
@@ -21,7 +30,7 @@ protected:
     }
     QImage Face() { return FLed.PaintedImage(); }
 
-    TvLedRectangle FLed;
+    TCountingLed FLed;
 };
 
 TEST_F(vLedTest, ALitLampShowsItsColourSunkenEdgeAndReflection) {
@@ -56,10 +65,13 @@ TEST_F(vLedTest, ActiveEventsComeInOrderAndOnlyForAChange) {
     std::vector<QString> events;
     FLed.SetOnChangeProtected([&](QObject*, const QString& name) { events.push_back("protected " + name); });
     FLed.SetOnChange([&](QObject*) { events.push_back("change"); });
+    FLed.Repaints = 0;
     FLed.SetActive(false);
     EXPECT_TRUE(events.empty());
+    EXPECT_EQ(FLed.Repaints, 0);
     FLed.SetActive(true);
     EXPECT_EQ(events, (std::vector<QString>{"protected Active", "change"}));
+    EXPECT_EQ(FLed.Repaints, 1);
 }
 
 TEST_F(vLedTest, ARefusingRequestEditKeepsTheState) {
@@ -87,6 +99,17 @@ TEST_F(vLedTest, SetActiveNoEventFiresNoChangeButKeepsTheHandler) {
     EXPECT_EQ(protectedChanges, 1);
     FLed.SetActive(false);
     EXPECT_EQ(changes, 1);
+}
+
+TEST_F(vLedTest, AChangedLabelFontRepaints) {
+    FLed.Repaints = 0;
+    TFont font = FLed.CenterLabelFont();
+    FLed.SetCenterLabelFont(font);
+    EXPECT_EQ(FLed.Repaints, 0);
+    font.SetHeight(-20);
+    FLed.SetCenterLabelFont(font);
+    EXPECT_EQ(FLed.Repaints, 1);
+    EXPECT_TRUE(FLed.BackGroundChanged());
 }
 
 TEST_F(vLedTest, DefaultsOfANewLamp) {

@@ -16,8 +16,6 @@
 #include "platform/TextFile.h"
 #include "widgets/plot/base/vGeneral.h"
 #include "widgets/plot/base/vPropertiesText.h"
-#include "widgets/plot/base/vThemes.h"
-#include "widgets/plot/opc/vOPCItems.h"
 
 namespace qv8::plot {
 
@@ -234,7 +232,8 @@ QImage TvComponent::PaintedImage() {
     return page.Image().copy();
 }
 
-void TvComponent::vPaintToDC(int x, int y, bool /*transparent*/, QPainter& painter) {
+void TvComponent::vPaintToDC(int x, int y, bool transparent, QPainter& painter) {
+    FPaintDCTransparent = transparent;
     painter.save();
     painter.translate(x, y);
     painter.setClipRect(0, 0, width(), height());
@@ -249,6 +248,7 @@ void TvComponent::vPaintToDC(int x, int y, bool /*transparent*/, QPainter& paint
     FCachedDrawing = cached;
     Unlock();
     painter.restore();
+    FPaintDCTransparent = false;
 }
 
 void TvComponent::SaveImageToBitmap(const QString& fileName) {
@@ -286,6 +286,8 @@ void TvComponent::PaintBackGround(TCanvas& canvas, TColor color) {
 }
 
 void TvComponent::PaintBorder(TCanvas& canvas) { DrawBevelBorder(canvas, {0, 0, width(), height()}, FBorderStyle); }
+
+TTypeKind TvComponent::GetPropertyKind(const QString& path) { return plot::GetPropertyKind(this, path); }
 
 void TvComponent::SavePropertiesToFile(const QString& fileName) { SaveComponentProperties(*this, fileName); }
 
@@ -431,131 +433,5 @@ void TvComponent::changeEvent(QEvent* event) {
         default: break;
     }
 }
-
-// ---- TvWinComponent ----
-
-TvWinComponent::TvWinComponent(QWidget* parent)
-    : TvComponent(parent),
-      FOPCItemManager(std::make_unique<TvOPCItemManager>(this)),
-      FThemes(std::make_unique<TvThemes>()) {
-    connect(&FTimer, &QTimer::timeout, this, &TvWinComponent::OnTimer);
-}
-
-TvWinComponent::~TvWinComponent() {
-    FDestroying = true;
-    FTimer.stop();
-    FOPCItemManager.reset();
-}
-
-void TvWinComponent::Lock() {
-    if (!FDestroying) FDataCriticalSection.lock();
-}
-
-void TvWinComponent::Unlock() {
-    if (!FDestroying) FDataCriticalSection.unlock();
-}
-
-void TvWinComponent::TimerStart(int firstInterval, int interval) {
-    if (FTimer.isActive()) return;
-    FTimerInterval = interval;
-    if (firstInterval != 0) {
-        FTimerFirstMessage = true;
-        FTimer.start(firstInterval);
-    } else if (interval != 0) {
-        FTimer.start(interval);
-    }
-}
-
-void TvWinComponent::TimerStop() { FTimer.stop(); }
-
-void TvWinComponent::OnTimer() {
-    if (FTimerFirstMessage) {
-        FTimerFirstMessage = false;
-        FTimer.start(FTimerInterval);
-    }
-    FireInternalTimer();
-}
-
-void TvWinComponent::SetTransparent(bool value) {
-    if (FTransparent == value) return;
-    FTransparent = value;
-    if (value) {
-        if (!FTransparentBitmap) FTransparentBitmap = std::make_unique<TBitmap>(width(), height());
-        RequestTransparentCapture();
-    } else {
-        FTransparentBitmap.reset();
-    }
-    InvalidateBackGround();
-}
-
-void TvWinComponent::RequestTransparentCapture() {
-    if (!FTransparent || FNeedsTransparentCapture) return;
-    FNeedsTransparentCapture = true;
-    InvalidateBackGround();
-}
-
-void TvWinComponent::RepaintAll() {
-    TvComponent::RepaintAll();
-    RequestTransparentCapture();
-}
-
-void TvWinComponent::SetBounds(int left, int top, int width, int height) {
-    if (left == x() && top == y() && width == this->width() && height == this->height()) return;
-    TvComponent::SetBounds(left, top, width, height);
-}
-
-void TvWinComponent::resizeEvent(QResizeEvent* event) {
-    TvComponent::resizeEvent(event);
-    SizeChanged();
-}
-
-void TvWinComponent::moveEvent(QMoveEvent* event) {
-    TvComponent::moveEvent(event);
-    RequestTransparentCapture();
-}
-
-void TvWinComponent::SizeChanged() {
-    if (width() > 0 && height() > 0) {
-        if (FTransparentBitmap) FTransparentBitmap->SetSize(width(), height());
-        BackGroundBitmap().SetSize(width(), height());
-    }
-    RequestTransparentCapture();
-    InvalidateBackGround();
-}
-
-void TvWinComponent::PaintBackGround(TCanvas& canvas, TColor color) {
-    if (!FTransparent) {
-        TvComponent::PaintBackGround(canvas, color);
-        return;
-    }
-    if (!FTransparentBitmap) FTransparentBitmap = std::make_unique<TBitmap>(width(), height());
-    if (FNeedsTransparentCapture) CaptureTransparentBackGround();
-    canvas.Draw(0, 0, *FTransparentBitmap);
-}
-
-void TvWinComponent::CaptureTransparentBackGround() {
-    if (!FNeedsTransparentCapture) return;
-    QWidget* parent = parentWidget();
-    TCanvas& capture = FTransparentBitmap->Canvas();
-    if (!parent || !isVisible()) {
-        // What lies behind cannot be seen yet: the colour stands in until a
-        // later paint succeeds.
-        capture.Brush().SetStyle(TBrushStyle::bsSolid);
-        capture.Brush().SetColor(BackGroundColor());
-        capture.FillRect({0, 0, width(), height()});
-        return;
-    }
-    QImage behind(width(), height(), QImage::Format_RGB32);
-    behind.fill(ToQColor(BackGroundColor()));
-    parent->render(&behind, QPoint(), QRegion(geometry()), QWidget::DrawWindowBackground);
-    capture.Painter().drawImage(0, 0, behind);
-    FNeedsTransparentCapture = false;
-}
-
-bool TvWinComponent::OPCOutputData(const QString& propertyName, const QVariant& value) {
-    return FOPCItemManager->OutgoingData(propertyName, value);
-}
-
-bool TvWinComponent::OPCInputData(const QString&, const QVariant&) { return false; }
 
 }  // namespace qv8::plot

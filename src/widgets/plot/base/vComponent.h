@@ -11,6 +11,7 @@
 #include "platform/Bitmap.h"
 #include "platform/Canvas.h"
 #include "platform/Color.h"
+#include "platform/DateTime.h"
 #include "platform/ControlEvents.h"
 #include "platform/Font.h"
 #include "platform/PropertyWalker.h"
@@ -64,6 +65,12 @@ private:
 //
 // The throttle measures with the monotonic clock, so a wall clock that is
 // set back never holds repaints.
+//
+// Published are the classic Left, Top, Width, Height, Visible, Enabled, Tag,
+// Hint and Cursor and the component's own properties; ShowHint, PopupMenu,
+// Anchors and Constraints of the classic control have no counterpart here
+// (Qt's own tooltip, menu and layout settings serve instead) and are not
+// part of the properties files.
 class TvComponent : public TPublishedWidget {
     Q_OBJECT
     Q_PROPERTY(bool OptionSaveAllProperties READ OptionSaveAllProperties WRITE SetOptionSaveAllProperties)
@@ -149,12 +156,17 @@ public:
     virtual void vPaintTo(TCanvas& canvas) = 0;
     // Paints the component at (x, y) of a foreign painter, clipped to its
     // size, with the cache off; failures are swallowed.
+    // With transparent set the background is left as the painter has it.
     void vPaintToDC(int x, int y, bool transparent, QPainter& painter);
     // Both raise on a failed save and leave an existing file as it was.
     void SaveImageToBitmap(const QString& fileName);
     void SaveImageToMetaFile(const QString& fileName);
     // The component's page at its size, painted without lock or OnPaint.
     QImage PaintedImage();
+
+    // The kind of the writable published property the dotted path names
+    // (see vPropertiesText.h).
+    TTypeKind GetPropertyKind(const QString& path);
 
     // The background cache of descendants, created on first use at the
     // component's size.
@@ -259,6 +271,10 @@ private:
     TNotifyEvent FOnEnter;
     TNotifyEvent FOnExit;
     bool FPressedInside = false;
+
+protected:
+    // Set while painting into a foreign painter transparently.
+    bool FPaintDCTransparent = false;
 };
 
 // Adds the lock, the private timer, transparency over the parent and the
@@ -283,7 +299,55 @@ public:
     void RepaintAll() override;
     void SetBounds(int left, int top, int width, int height) override;
 
+    // JPEG and PNG export of the component's picture at its size; the
+    // compression is checked before anything is drawn. The byte forms paint
+    // under the component's lock.
+    void SaveImageToJPEG(const QString& fileName, int compression, bool progressive);
+    void SaveImageToPNG(const QString& fileName, int compression);
+    QByteArray GetBytesJPEG(int compression, bool progressive);
+    QByteArray GetBytesPNG(int compression);
+    // The JPEG bytes of the picture (for the clipboard), best quality.
+    QByteArray CreateJPEGImage(int compression, bool progressive);
+
+    // The component's themes, read from its class's scheme files; indexes
+    // outside the lists raise the list index error.
+    void LoadThemes();
+    void ClearThemes();
+    int GetThemeCategoryCount() const;
+    QString GetThemeCategoryName(int categoryIndex) const;
+    int GetThemeCategorySchemeCount(int categoryIndex) const;
+    QString GetThemeCategorySchemeName(int categoryIndex, int schemeIndex) const;
+    bool GetThemeCategorySchemeIsUser(int categoryIndex, int schemeIndex) const;
+    void ApplyScheme(int categoryIndex, int schemeIndex);
+
     TvOPCItemManager& OPCItems() { return *FOPCItemManager; }
+    // The OPC items by index; an index outside the list raises the list
+    // index error.
+    int OPCAddItem();
+    int OPCItemCount() const;
+    void OPCRemoveAllItems();
+    void OPCDeleteItem(int index);
+    void OPCItemActivate(int index);
+    void OPCItemDeactivate(int index);
+    void OPCItemUpdateResume(int index);
+    void OPCItemUpdateSuspend(int index);
+    void OPCItemLoaded(int index);
+    void SetOPCItemData(int index, const QVariant& value);
+    void SetOPCItemComputerName(int index, const QString& value);
+    void SetOPCItemServerName(int index, const QString& value);
+    void SetOPCItemItemName(int index, const QString& value);
+    void SetOPCItemPropertyName(int index, const QString& value);
+    void SetOPCItemAutoConnect(int index, bool value);
+    void SetOPCItemUpdateRate(int index, int value);
+    QString GetOPCItemComputerName(int index) const;
+    QString GetOPCItemServerName(int index) const;
+    QString GetOPCItemItemName(int index) const;
+    QString GetOPCItemPropertyName(int index) const;
+    bool GetOPCItemAutoConnect(int index) const;
+    int GetOPCItemUpdateRate(int index) const;
+    QVariant GetOPCItemData(int index) const;
+    int GetOPCItemQuality(int index) const;
+    TDateTime GetOPCItemTimeStamp(int index) const;
     TvThemes& Themes() { return *FThemes; }
     bool OPCOutputData(const QString& propertyName, const QVariant& value) override;
     // A property value arriving from OPC; true when the component consumed

@@ -294,8 +294,13 @@ struct TDayTime {
 TDayTime SplitDateTime(TDateTime value) {
     TDayTime parts;
     const double days = std::trunc(value + 1e-15);
-    // Days beyond any date the clock can hold saturate the counts below.
-    parts.Days = std::fabs(days) < 1e15 ? static_cast<qint64>(days) : (days < 0 ? -1 : qint64{1} << 50);
+    // Days beyond any date the clock can hold saturate the counts below;
+    // their time of day does not matter.
+    if (!(std::fabs(days) < 1e15)) {
+        parts.Days = days < 0 ? -1 : qint64{1} << 50;
+        return parts;
+    }
+    parts.Days = static_cast<qint64>(days);
     const QTime time = TimeOf(value);
     parts.Hours = time.hour();
     parts.Minutes = time.minute();
@@ -339,12 +344,13 @@ int DateTimeToHours(TDateTime value) {
 }
 
 QWidget* FindOwnerForm(QObject* component) {
-    auto* widget = qobject_cast<QWidget*>(component);
-    if (!widget) return nullptr;
+    if (!component) return nullptr;
     QWidget* last = nullptr;
-    for (QWidget* owner = widget->parentWidget(); owner; owner = owner->parentWidget()) {
-        if (owner->isWindow()) return owner;
-        last = owner;
+    for (QObject* owner = component->parent(); owner; owner = owner->parent()) {
+        auto* widget = qobject_cast<QWidget*>(owner);
+        if (!widget) continue;
+        if (widget->isWindow()) return widget;
+        last = widget;
     }
     return last;
 }

@@ -111,7 +111,7 @@ int DateTimeToMinutes(TDateTime value);
 int DateTimeToHours(TDateTime value);
 
 // The first window up the parent chain (the owner chain of the classic
-// library), or the outermost widget met; none for a non-widget.
+// library), or else the outermost widget met on the way; none without one.
 QWidget* FindOwnerForm(QObject* component);
 void FocusComponent(QWidget* component);
 void SetPageControlIndex(QTabWidget* pageControl, int index);

@@ -37,7 +37,9 @@ QVariant IntegerValue(const QMetaProperty& property, const QString& text) {
     const QMetaType type = property.metaType();
     const bool isUnsigned = type.id() == QMetaType::UInt || type.id() == QMetaType::UShort ||
                             type.id() == QMetaType::UChar;
-    const qint64 low = isUnsigned ? std::numeric_limits<qint32>::min() : std::numeric_limits<qint32>::min();
+    // Unsigned properties (colours) are written as their signed 32-bit value
+    // and read in either form.
+    const qint64 low = std::numeric_limits<qint32>::min();
     const qint64 high = isUnsigned ? std::numeric_limits<quint32>::max() : std::numeric_limits<qint32>::max();
     if (value < low || value > high)
         throw EConvertError(QStringLiteral("'%1' is not a valid integer value").arg(text));
