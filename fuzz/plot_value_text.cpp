@@ -12,10 +12,11 @@
 #include "widgets/plot/FakePlotHost.h"
 #include "widgets/plot/vPlotAxis.h"
 
-// The value texts of the plot and the classic routines under them. The
-// input is a selector byte, eight bytes of a double and a text (a pattern
-// or a text to read). Every routine must return or raise the platform's
-// conversion error, and what is written in a known form must read back.
+// The value texts and ticks of the axes and the classic routines under them.
+// The input is a selector byte, eight bytes of a double and a text (a
+// pattern or a text to read) or, for ticks, the axis settings. Every routine
+// must return or raise the platform's conversion error, what is written in a
+// known form must read back, and tick computation must end.
 namespace {
 
 using namespace qv8;
@@ -71,6 +72,26 @@ void AxisTexts(std::uint8_t selector, const QString& text, double value) {
     axis->GetCursorValueText(value);
 }
 
+// Ticks for any range: the computation must end (at most 5000 ticks) and
+// every shown tick must lie on the scale.
+void AxisTicks(const std::uint8_t* data, std::size_t size, double min) {
+    static testing::TFakePlotHost host;
+    static std::unique_ptr<TvPlotYAxis> axis = host.MakeAxis<TvPlotYAxis>(QStringLiteral("Y"));
+    if (size < 28) return;
+    axis->SetScaleType(data[0] & 1 ? ipstLog10 : ipstLinear);
+    axis->SetLabelsFormatStyle(static_cast<TvPlotTextFormat>((data[0] >> 1) % 6));
+    axis->SetLabelsVisible((data[0] & 0x10) == 0);
+    axis->SetMinorCount(static_cast<std::int8_t>(data[1]));
+    axis->SetLabelsRotation(static_cast<TvRotationAngle>(data[2] % 4));
+    axis->SetMinSpan(min, ValueOf(data + 3));
+    axis->SetDesiredIncrement(ValueOf(data + 11));
+    axis->SetDesiredStart(ValueOf(data + 19));
+    axis->SetDrawRect({0, 0, 40, 1 + data[27] * 4});
+    axis->CalculateTicks(host.MeasureCanvas());
+    Check(axis->TickListCount() <= 5001);
+    for (int i = 0; i < axis->TickListCount(); ++i) Check(axis->Tick(i).Show == axis->PointOnScale(axis->Tick(i).Position));
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
@@ -84,10 +105,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::uint8_t selector = data[0];
     const double value = ValueOf(data + 1);
     const QString text = QString::fromUtf8(reinterpret_cast<const char*>(data + 9), static_cast<qsizetype>(size - 9));
-    switch (selector % 3) {
+    switch (selector % 4) {
     case 0: FormatRoutines(text, value); break;
     case 1: DateTimeRoutines(text, value); break;
-    default: AxisTexts(static_cast<std::uint8_t>(selector / 3), text, value); break;
+    case 2: AxisTexts(static_cast<std::uint8_t>(selector / 4), text, value); break;
+    default: AxisTicks(data + 9, size - 9, value); break;
     }
     return 0;
 }

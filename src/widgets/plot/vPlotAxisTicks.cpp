@@ -4,6 +4,7 @@
 #include "platform/Canvas.h"
 #include "platform/DateTimeText.h"
 #include "platform/Exception.h"
+#include "platform/NumberText.h"
 #include "platform/Rounding.h"
 #include "widgets/plot/base/vGeneral.h"
 #include "widgets/plot/vPlotAxis.h"
@@ -139,7 +140,14 @@ void TvPlotAxis::CalculateTicks(TCanvas& canvas) {
     if (!FTickListCustom) {
         FMajorIncrement = 0;
         FMinorIncrement = 0;
-        ComputeTicks(canvas);
+        try {
+            ComputeTicks(canvas);
+        } catch (const EConvertError&) {
+            // Month and year steps that leave the calendar: one tick, as for
+            // any other runaway computation.
+            FTicks.clear();
+            AddTick(Mid(), ipttMajor);
+        }
     }
     RefreshTicks();
 }
@@ -159,7 +167,7 @@ void TvPlotAxis::ComputeTicks(TCanvas& canvas) {
         n = 1;
         increment = FSpan;
     } else if (FDesiredIncrement != 0 && !FLabelsVisible) {
-        if (FSpan / FDesiredIncrement < ScaleLength() / static_cast<double>(FMinorCount + 1)) {
+        if (FSpan / FDesiredIncrement < ScaleLength() / (FMinorCount + 1.0)) {
             n = Round(FSpan / FDesiredIncrement);
             increment = FDesiredIncrement;
             c = n;
@@ -190,7 +198,7 @@ void TvPlotAxis::ComputeTicks(TCanvas& canvas) {
     }
 
     const double s0 = std::trunc(FMin / increment) * increment;
-    const double minor = increment / (FMinorCount + 1);
+    const double minor = increment / (FMinorCount + 1.0);
     FMajorIncrement = increment;
     FMinorIncrement = minor;
     double t = 0;
@@ -198,7 +206,7 @@ void TvPlotAxis::ComputeTicks(TCanvas& canvas) {
         // The first multiple of the increment from the desired start that is
         // not above Min, without stepping there one increment at a time.
         t = FDesiredStart - std::ceil((FDesiredStart - FMin) / increment) * increment;
-        while (t > FMin) t -= increment;
+        for (int i = 0; i < 4 && t > FMin; ++i) t -= increment;  // rounding only
     } else if (FMonthMode || FYearMode) {
         t = FirstDateTick(increment);
     } else {
@@ -305,6 +313,9 @@ double TvPlotAxis::FirstDateTick(double& increment) {
     if (FMin > kLastTickDate) FMin = kLastTickDate;
     if (FSpan > kLongestDateSpan) FSpan = kLongestDateSpan;
     if (increment < 1) increment = 1;
+    // The increment was chosen for the span before it was cut to a century;
+    // no more than one tick fits the cut span beyond a century's step.
+    if (FYearMode && increment > kLongestDateSpan / 365) increment = std::floor(kLongestDateSpan / 365);
     if (FYearMode && FMin < kFirstYearTickDate) FMin = kFirstYearTickDate;
     const int step = Round(increment);
     const TDecodedDate date = DecodeDate(FMin);
