@@ -380,6 +380,7 @@ protected:
     }
 
 private:
+    void UpdatePixelsPerUnit();
     // Value texts
     QString MakeText(const TvPlotTextSettings& settings, double value, double* minLength, bool allowAdjust);
     QString FormatValue(const TvPlotTextSettings& settings, double value, bool& done) const;

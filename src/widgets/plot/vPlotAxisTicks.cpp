@@ -321,6 +321,8 @@ double TvPlotAxis::FirstDateTick(double& increment) {
     if (FSpan > kLongestDateSpan) FSpan = kLongestDateSpan;
     if (increment < 1) increment = 1;
     if (FYearMode && FMin < kFirstYearTickDate) FMin = kFirstYearTickDate;
+    // The ticks are placed on the range as it now is.
+    UpdatePixelsPerUnit();
     const int step = Round(increment);
     const TDecodedDate date = DecodeDate(FMin);
     const double time = FMin - std::trunc(FMin);
