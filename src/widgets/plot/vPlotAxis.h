@@ -405,7 +405,8 @@ private:
     void ZoomBy(double exponent);
     void AlignToIncrement();
     void FitTo(double smallest, double largest, bool applySpanMinimum);
-    bool ZoomMode(TShiftState shift) const;
+    // Mode, turned over while Ctrl is held (drag and wheel).
+    bool ZoomMode() const;
     void FireMinSpanChangeFinished(double oldMin, double oldSpan);
 
     // Scale
