@@ -10,6 +10,7 @@
 #include <array>
 #include <cstdlib>
 #include <functional>
+#include <limits>
 #include <vector>
 
 #include "platform/Graphic.h"
@@ -138,37 +139,6 @@ Span SpanOf(int origin, int extent) {
     return {origin + extent + 1, -extent, true};
 }
 
-// The pixels of a one-pixel line from start toward end, end left out, in
-// the order they are drawn.
-void RasterizeLine(QPoint start, QPoint end, const std::function<void(QPoint)>& visit) {
-    const int dx = std::abs(end.x() - start.x());
-    const int dy = std::abs(end.y() - start.y());
-    const int stepX = end.x() >= start.x() ? 1 : -1;
-    const int stepY = end.y() >= start.y() ? 1 : -1;
-    const int major = std::max(dx, dy);
-    int x = start.x();
-    int y = start.y();
-    int error = major / 2;
-    for (int i = 0; i < major; ++i) {
-        visit(QPoint(x, y));
-        if (dx >= dy) {
-            x += stepX;
-            error -= dy;
-            if (error < 0) {
-                y += stepY;
-                error += dx;
-            }
-        } else {
-            y += stepY;
-            error -= dx;
-            if (error < 0) {
-                x += stepX;
-                error += dy;
-            }
-        }
-    }
-}
-
 // Walks a dash pattern pixel by pixel.
 class DashWalker {
 public:
@@ -182,12 +152,94 @@ public:
         }
         return on;
     }
+    // Moves on as if count pixels had been walked.
+    void Skip(long long count) {
+        if (FRuns.empty() || count <= 0) return;
+        long long period = 0;
+        for (const int run : FRuns) period += run;
+        for (long long i = count % period; i > 0; --i) NextIsOn();
+    }
 
 private:
     std::vector<int> FRuns;
     std::size_t FRun = 0;
     int FTaken = 0;
 };
+
+// The pixels of a thin line, the way the classic line algorithm walks them
+// (every pixel but the end point), restricted to those inside visible: the walk
+// starts at the first step that can reach the rectangle, the dash pattern is
+// moved over the steps left out, and so a segment thousands of millions of
+// pixels long (a far-off value on a logarithmic axis) costs no more than its
+// visible part. Computed in 64 bits, so no coordinate difference overflows.
+void RasterizeVisibleLine(QPoint start, QPoint end, const QRect& visible, DashWalker& dashes,
+                          const std::function<void(QPoint, bool)>& visit) {
+    __extension__ typedef __int128 Wide;
+    const long long dx = std::llabs(static_cast<long long>(end.x()) - start.x());
+    const long long dy = std::llabs(static_cast<long long>(end.y()) - start.y());
+    const long long major = std::max(dx, dy);
+    if (major == 0) return;
+    const bool xMajor = dx >= dy;
+    const long long minor = xMajor ? dy : dx;
+    const long long firstError = major / 2;
+    const int stepMajor = (xMajor ? end.x() >= start.x() : end.y() >= start.y()) ? 1 : -1;
+    const int stepMinor = (xMajor ? end.y() >= start.y() : end.x() >= start.x()) ? 1 : -1;
+    const long long startMajor = xMajor ? start.x() : start.y();
+    const long long startMinor = xMajor ? start.y() : start.x();
+    const long long lowMajor = xMajor ? visible.left() : visible.top();
+    const long long highMajor = xMajor ? visible.right() : visible.bottom();
+    const long long lowMinor = xMajor ? visible.top() : visible.left();
+    const long long highMinor = xMajor ? visible.bottom() : visible.right();
+    // Minor steps taken before the pixel of step i.
+    const auto minorSteps = [&](long long i) {
+        return static_cast<long long>((Wide(i) * minor - firstError + major - 1) / major);
+    };
+    long long first = 0;
+    long long last = major - 1;
+    if (stepMajor > 0) {
+        first = std::max(first, lowMajor - startMajor);
+        last = std::min(last, highMajor - startMajor);
+    } else {
+        first = std::max(first, startMajor - highMajor);
+        last = std::min(last, startMajor - lowMajor);
+    }
+    // The minor coordinate moves one way only, so the steps inside its band
+    // form one run, found by bisection.
+    const long long fewest = stepMinor > 0 ? lowMinor - startMinor : startMinor - highMinor;
+    const long long most = stepMinor > 0 ? highMinor - startMinor : startMinor - lowMinor;
+    const auto firstStepWith = [&](auto reached, long long low, long long high) {
+        while (low < high) {
+            const long long mid = low + (high - low) / 2;
+            if (reached(mid)) high = mid;
+            else low = mid + 1;
+        }
+        return low;
+    };
+    if (first <= last) {
+        first = firstStepWith([&](long long i) { return minorSteps(i) >= fewest; }, first, last + 1);
+        last = firstStepWith([&](long long i) { return minorSteps(i) > most; }, first, last + 1) - 1;
+    }
+    if (first > last) {
+        dashes.Skip(major);
+        return;
+    }
+    dashes.Skip(first);
+    long long steps = minorSteps(first);
+    long long error = firstError - static_cast<long long>(Wide(first) * minor) + steps * major;
+    long long along = startMajor + first * stepMajor;
+    long long across = startMinor + steps * stepMinor;
+    for (long long i = first; i <= last; ++i) {
+        const QPoint pixel = xMajor ? QPoint(int(along), int(across)) : QPoint(int(across), int(along));
+        visit(pixel, dashes.NextIsOn());
+        along += stepMajor;
+        error -= minor;
+        if (error < 0) {
+            across += stepMinor;
+            error += major;
+        }
+    }
+    dashes.Skip(major - 1 - last);
+}
 
 QImage ToMonochrome(const QImage& colour, QRgb white) {
     QImage result(colour.size(), QImage::Format_RGB32);
@@ -411,14 +463,29 @@ void TCanvas::DrawLines(std::span<const QPoint> points) {
     QPolygon on;
     QPolygon gaps;
     DashWalker dashes(DashPattern(FPen.Style()));
+    const QRect visible = VisibleRect();
     for (std::size_t i = 1; i < points.size(); ++i)
-        RasterizeLine(points[i - 1], points[i], [&](QPoint pixel) { (dashes.NextIsOn() ? on : gaps).append(pixel); });
+        RasterizeVisibleLine(points[i - 1], points[i], visible, dashes,
+                             [&](QPoint pixel, bool isOn) { (isOn ? on : gaps).append(pixel); });
     painter.setPen(QPen(PenColor(FPen), 0));
     painter.drawPoints(on);
     if (!gaps.isEmpty() && FBrush.Style() == TBrushStyle::bsSolid) {
         painter.setPen(QPen(ToQColor(FBrush.Color()), 0));
         painter.drawPoints(gaps);
     }
+}
+
+// The surface and clip in the canvas's own coordinates, one pixel wider on
+// every side; everything when the transform cannot be undone.
+QRect TCanvas::VisibleRect() {
+    QPainter& painter = Painter();
+    constexpr int kEverything = std::numeric_limits<int>::max() / 2;
+    bool invertible = false;
+    const QTransform toLogical = painter.combinedTransform().inverted(&invertible);
+    if (!invertible || painter.device() == nullptr) return {-kEverything, -kEverything, 2 * kEverything, 2 * kEverything};
+    QRectF area = toLogical.mapRect(QRectF(0, 0, painter.device()->width(), painter.device()->height()));
+    if (painter.hasClipping()) area = area.intersected(painter.clipBoundingRect());
+    return area.toAlignedRect().adjusted(-1, -1, 1, 1);
 }
 
 void TCanvas::Polygon(std::span<const QPoint> points) {

@@ -222,6 +222,7 @@ private:
     bool PrepareShape();
     bool OpaqueText() const;
     void DrawLines(std::span<const QPoint> points);
+    QRect VisibleRect();
     QImage SourceBlock(const TCanvas& source, int x, int y, int width, int height) const;
     void FillBlock(const QRect& area, const QColor& color, QPainter::CompositionMode mode);
 
