@@ -14,6 +14,8 @@
 #include <vector>
 
 #include "platform/Canvas.h"
+#include "platform/Font.h"
+#include "platform/Rect.h"
 #include "widgets/gdiplus/GdipTypes.h"
 
 // The GDI+ object layer on Qt. Each class stands for one kind of GDI+
@@ -341,9 +343,12 @@ public:
 
 protected:
     void Decode(const QByteArray& bytes);
+    void ReadSourceLayout(const QByteArray& bytes, const QImage& decoded);
     QImage FImage;
     TGPImageFormat FFormat = ifUndefined;
-    int FSourceFormat = 0;
+    int FSourceDepth = 0;
+    bool FSourcePalette = false;
+    bool FSourceAlpha = false;
 };
 
 class TGPBitmap : public TGPImage {
@@ -422,6 +427,21 @@ public:
     Status MeasureString(const QString& text, int length, const TGPFont* font, const TGPRectF& layoutRect,
                          const TGPStringFormat* format, TGPRectF& boundingBox, int* codepointsFitted = nullptr,
                          int* linesFilled = nullptr);
+
+    // The GDI+ font of a canvas font: its size in points, bold, italic and
+    // underline (not strike-out); a face no family answers to becomes
+    // "Arial". The caller owns it.
+    static std::unique_ptr<TGPFont> MakeFont(const TFont& font);
+    // The text's measured box in the font, rounded halves to even.
+    int TextWidth(const QString& text, const TFont& font);
+    int TextHeight(const QString& text, const TFont& font);
+    // Text output in the manner of the classic DrawText, of whose flags only
+    // DT_CALCRECT is looked at: with it (or with a background colour other
+    // than clNone) the text is measured and rect's right and bottom set from
+    // the measure less the padding, and a background filled; without
+    // DT_CALCRECT the text is drawn at rect's top-left in the font colour.
+    // Answers rect's height as it then stands.
+    int DrawText(const QString& text, int length, TRect& rect, const TFont& font, unsigned style, TColor bkColor);
 
     Status SetClip(const TGPGraphicsPath* path, CombineMode mode = CombineModeReplace);
     Status SetClip(const TGPRegion* region, CombineMode mode = CombineModeReplace);

@@ -164,19 +164,34 @@ void TGPImage::Decode(const QByteArray& bytes) {
         Record(OutOfMemory);
         return;
     }
-    FSourceFormat = image.format();
+    ReadSourceLayout(bytes, image);
     FImage = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
 }
 
 int TGPImage::GetPixelFormat() const {
     if (FImage.isNull()) return 0;
-    const auto source = static_cast<QImage::Format>(FSourceFormat);
-    const int depth = QImage(1, 1, source).depth();
-    const bool palette = source == QImage::Format_Indexed8 || source == QImage::Format_Mono ||
-                         source == QImage::Format_MonoLSB;
-    const QImage probe(1, 1, source);
-    const bool alpha = probe.hasAlphaChannel();
-    return (depth << 8) | (palette ? 0x10000 : 0) | (alpha ? 0x40000 : 0);
+    return (FSourceDepth << 8) | (FSourcePalette ? 0x10000 : 0) | (FSourceAlpha ? 0x40000 : 0);
+}
+
+// The pixel layout of the file itself, which the decoder widens: the
+// bitmap's bit count, the PNG's bit depth times its channels, else what the
+// decoder kept.
+void TGPImage::ReadSourceLayout(const QByteArray& bytes, const QImage& decoded) {
+    const auto byteAt = [&](qsizetype at) { return at < bytes.size() ? static_cast<std::uint8_t>(bytes[at]) : 0; };
+    FSourceDepth = decoded.depth();
+    FSourcePalette = decoded.format() == QImage::Format_Indexed8 || decoded.format() == QImage::Format_Mono ||
+                     decoded.format() == QImage::Format_MonoLSB;
+    FSourceAlpha = decoded.hasAlphaChannel();
+    if (FFormat == ifBMP && bytes.size() >= 30) {
+        FSourceDepth = byteAt(28) | (byteAt(29) << 8);
+        FSourcePalette = FSourceDepth <= 8;
+    } else if (FFormat == ifPNG && bytes.size() >= 26) {
+        const int colourType = byteAt(25);
+        const int channels = colourType == 2 ? 3 : colourType == 4 ? 2 : colourType == 6 ? 4 : 1;
+        FSourceDepth = byteAt(24) * channels;
+        FSourcePalette = colourType == 3;
+        FSourceAlpha = colourType == 4 || colourType == 6 || decoded.hasAlphaChannel();
+    }
 }
 
 Status TGPImage::GetLastStatus() {
@@ -192,7 +207,8 @@ TGPBitmap::TGPBitmap(int width, int height) {
     }
     FImage = QImage(width, height, QImage::Format_ARGB32_Premultiplied);
     FImage.fill(Qt::transparent);
-    FSourceFormat = QImage::Format_ARGB32;
+    FSourceDepth = 32;
+    FSourceAlpha = true;
     FFormat = ifMemoryBMP;
 }
 
