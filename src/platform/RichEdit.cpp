@@ -52,7 +52,7 @@ void TRichEdit::FormatRange(QPainter& painter, int dpiX, int dpiY, const TRect& 
     QTextOption option = FDocument.defaultTextOption();
     option.setWrapMode(FWordWrap ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::NoWrap);
     FDocument.setDefaultTextOption(option);
-    FDocument.setTextWidth(FWordWrap ? area.width() : -1);
+    FDocument.setTextWidth(area.width());
     painter.save();
     painter.setClipRect(area, Qt::IntersectClip);
     painter.translate(area.topLeft());

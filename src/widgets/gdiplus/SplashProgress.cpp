@@ -180,7 +180,8 @@ void TGpSplashProgressBar::FirePositionChanged() {
 
 // The timer runs only while there is something to animate.
 void TGpSplashProgressBar::UpdateTimer() {
-    const bool needed = AnimationInProgress() || (GlowAnimating() && FPosition > FMinimum);
+    const bool needed =
+        (ProgressAnimating() && FPositionTemp != FPositionTo) || (GlowAnimating() && FPosition > FMinimum);
     if (needed && !FAnimationTimer.isActive()) FAnimationTimer.start();
     if (!needed && FAnimationTimer.isActive()) FAnimationTimer.stop();
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QImage>
 #include <QTextCursor>
 #include <QWidget>
@@ -71,6 +72,34 @@ TEST_F(RTFLabelTest, EmptyDocumentPaintsOnlyTheBackground) {
     label->render(&image);
     EXPECT_EQ(image.pixel(5, 5), qRgb(10, 20, 30));
     EXPECT_EQ(image.pixel(39, 19), qRgb(10, 20, 30));
+}
+
+}  // namespace
+}  // namespace qv8::gdiplus
+
+namespace qv8::gdiplus {
+namespace {
+
+TEST(RTFLabelPicture, ScreenshotOfARichTextLabel) {
+    const QString dir = qEnvironmentVariable("QV8_SCREENSHOT_DIR");
+    if (dir.isEmpty()) GTEST_SKIP() << "set QV8_SCREENSHOT_DIR to save the picture";
+    QWidget window;
+    window.resize(420, 200);
+    auto* label = new TRTFLabel(&window);
+    label->setGeometry(10, 10, 400, 180);
+    label->SetColor(clWhite);
+    label->SetRichText(
+        "{\\rtf1\\ansi\\ansicpg936{\\fonttbl{\\f0 Tahoma;}{\\f1\\fcharset134 SimSun;}}"
+        "{\\colortbl ;\\red0\\green0\\blue160;\\red200\\green0\\blue0;}"
+        "\\pard\\qc\\f0\\fs32\\b\\cf1 RS232 Control Codes\\b0\\par"
+        "\\pard\\sb120\\f0\\fs20 Baud rate: \\b 115200\\b0 , 8 data bits, no parity, 1 stop bit\\par"
+        "\\pard\\li300\\fs20\\cf2 Mute\\cf0\\tab A5 01 02 03\\par"
+        "\\pard\\li300\\i Volume\\i0\\tab A5 01 04 \\ul xx\\ulnone\\par"
+        "\\pard\\sb120\\f1\\fs22 \\'d2\\'f4\\'c1\\'bf\\'bf\\'d8\\'d6\\'c6 (\\u38899?\\u37327?)\\par}");
+    QImage shot(window.size(), QImage::Format_ARGB32);
+    shot.fill(qRgb(200, 200, 200));
+    window.render(&shot);
+    EXPECT_TRUE(shot.save(QDir(dir).filePath(QStringLiteral("rtflabel.png"))));
 }
 
 }  // namespace
