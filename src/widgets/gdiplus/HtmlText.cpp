@@ -7,6 +7,8 @@
 #include <array>
 #include <functional>
 #include <limits>
+#include <map>
+#include <tuple>
 
 #include "widgets/gdiplus/GDIPPictureContainer.h"
 
@@ -213,12 +215,31 @@ private:
         return text;
     }
 
-    int TextHeight(const QString& text) { return std::max(0, FGraphics.TextHeight(text, FState.Font)); }
+    // Measures are kept for the length of the call: the same text in the
+    // same font measures the same wherever it stands.
+    using TMeasureKey = std::tuple<QString, int, int, QString>;
+    TMeasureKey KeyOf(const QString& text) const {
+        return {FState.Font.Name(), FState.Font.Height(), FState.Font.StyleBits(), text};
+    }
+
+    int TextHeight(const QString& text) {
+        const TMeasureKey key = KeyOf(text);
+        const auto known = FHeights.find(key);
+        if (known != FHeights.end()) return known->second;
+        const int height = std::max(0, FGraphics.TextHeight(text, FState.Font));
+        FHeights.emplace(key, height);
+        return height;
+    }
 
     int MeasureRun(const QString& run, int x, int y) {
+        const TMeasureKey key = KeyOf(run);
+        const auto known = FWidths.find(key);
+        if (known != FWidths.end()) return known->second;
         TRect rect{x, y, x, y};
         FGraphics.DrawText(run, -1, rect, FState.Font, kMeasureFlag, clNone);
-        return std::max(0, rect.Width());
+        const int width = std::max(0, rect.Width());
+        FWidths.emplace(key, width);
+        return width;
     }
 
     void DrawRun(const QString& run, int x, int y, TColor back) {
@@ -711,6 +732,8 @@ private:
     int FIndent = 0;
     int FPictureUnderPoint = 0;
     QString FConsumed;
+    std::map<TMeasureKey, int> FHeights;
+    std::map<TMeasureKey, int> FWidths;
 };
 
 }  // namespace

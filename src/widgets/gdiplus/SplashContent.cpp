@@ -7,6 +7,10 @@
 namespace qv8::gdiplus {
 
 namespace {
+ISplashContentOwner* OwnerOf(const TCollectionItem& item) {
+    return item.Collection() == nullptr ? nullptr : dynamic_cast<ISplashContentOwner*>(item.Collection()->Owner());
+}
+
 [[noreturn]] void ConversionError() { throw Exception(QStringLiteral("Cannot assign a different class")); }
 }  // namespace
 
@@ -78,7 +82,8 @@ TSplashItem::~TSplashItem() = default;
 
 void TSplashItem::EndUpdate() {
     if (FUpdateCount == 0) return;
-    if (--FUpdateCount == 0 && OnRefresh) OnRefresh();
+    if (--FUpdateCount > 0) return;
+    if (ISplashContentOwner* owner = OwnerOf(*this)) owner->InvalidateWindow();
 }
 
 void TSplashItem::Assign(const TCollectionItem& source) {
@@ -94,7 +99,8 @@ void TSplashItem::Assign(const TCollectionItem& source) {
 
 void TSplashListItem::EndUpdate() {
     if (FUpdateCount == 0) return;
-    if (--FUpdateCount == 0 && OnRefresh) OnRefresh();
+    if (--FUpdateCount > 0) return;
+    if (ISplashContentOwner* owner = OwnerOf(*this)) owner->Refresh();
 }
 
 void TSplashListItem::Assign(const TCollectionItem& source) {

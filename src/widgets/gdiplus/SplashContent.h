@@ -29,6 +29,17 @@ using namespace SplashContentEnums;
 
 using TSplashNotify = std::function<void(QObject* sender)>;
 
+// What the content objects ask of the splash screen that owns their
+// collections.
+class ISplashContentOwner {
+public:
+    virtual ~ISplashContentOwner() = default;
+    // Redraws the content now.
+    virtual void Refresh() = 0;
+    // Asks for a repaint (which a layered window shows at its next refresh).
+    virtual void InvalidateWindow() = 0;
+};
+
 // One heading line, painted with the brush its colours describe (not in the
 // font's colour).
 class TSplashHeadingText : public QObject {
@@ -108,9 +119,6 @@ public:
     void EndUpdate();
     void Assign(const TCollectionItem& source) override;
 
-    // Set by the owning collection: what Refresh does.
-    std::function<void()> OnRefresh;
-
 private:
     std::unique_ptr<TGpGDIPPicture> FPicture;
     int FUpdateCount = 0;
@@ -128,7 +136,6 @@ public:
     // At the last end the component refreshes.
     void EndUpdate();
     void Assign(const TCollectionItem& source) override;
-    std::function<void()> OnRefresh;
 
 private:
     int FUpdateCount = 0;

@@ -441,7 +441,7 @@ THtmlTextOptions TGpSmoothSplashScreen::HtmlOptions(const TRect& bounds, bool me
     THtmlTextOptions options;
     options.Bounds = bounds;
     options.Images = Images;
-    options.Pictures = PictureContainer;
+    options.Pictures = PictureContainer.data();
     options.MeasureOnly = measureOnly;
     options.LineGap = 2;
     options.IconScale = 1.0;

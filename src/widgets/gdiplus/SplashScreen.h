@@ -82,8 +82,32 @@ private:
 // Shows a splash window while the program starts and takes it away after a
 // time-out or when the main form is shown. Destroying the component while
 // its window shows closes the window first.
-class TGpSmoothSplashScreen : public QObject, public IComponentStyle {
+class TGpSmoothSplashScreen : public QObject, public IComponentStyle, public ISplashContentOwner {
     Q_OBJECT
+    Q_PROPERTY(bool StayOnTop MEMBER StayOnTop)
+    Q_PROPERTY(QString Version READ Version STORED false)
+    Q_PROPERTY(bool AutoShow MEMBER AutoShow)
+    Q_PROPERTY(bool AutoAdaptPictureSize MEMBER AutoAdaptPictureSize)
+    Q_PROPERTY(bool CloseOnMainFormShow MEMBER CloseOnMainFormShow)
+    Q_PROPERTY(bool CloseOnTimeout MEMBER CloseOnTimeout)
+    Q_PROPERTY(int TimeOut MEMBER TimeOut)
+    Q_PROPERTY(int PictureGap MEMBER PictureGap)
+    Q_PROPERTY(qv8::gdiplus::SplashScreenEnums::TDisplayStyle DisplayStyle MEMBER DisplayStyle)
+    Q_PROPERTY(qv8::gdiplus::SplashScreenEnums::TDisplayLocation DisplayLocation MEMBER DisplayLocation)
+    Q_PROPERTY(int DisplayPosX MEMBER DisplayPosX)
+    Q_PROPERTY(int DisplayPosY MEMBER DisplayPosY)
+    Q_PROPERTY(int Width MEMBER Width)
+    Q_PROPERTY(int Height MEMBER Height)
+    Q_PROPERTY(quint8 MaxOpacity MEMBER MaxOpacity)
+    Q_PROPERTY(qv8::gdiplus::SplashEnums::TGpSmoothSplashScreenTextRenderingHint TextRendering MEMBER TextRendering)
+    Q_CLASSINFO("default StayOnTop", "True")
+    Q_CLASSINFO("default AutoShow", "True")
+    Q_CLASSINFO("default AutoAdaptPictureSize", "True")
+    Q_CLASSINFO("default CloseOnMainFormShow", "True")
+    Q_CLASSINFO("default CloseOnTimeout", "False")
+    Q_CLASSINFO("default TimeOut", "1000")
+    Q_CLASSINFO("default PictureGap", "5")
+
 public:
     explicit TGpSmoothSplashScreen(QObject* owner = nullptr);
     ~TGpSmoothSplashScreen() override;
@@ -103,7 +127,8 @@ public:
     int Height = 400;
     std::uint8_t MaxOpacity = 255;
     TGpSmoothSplashScreenTextRenderingHint TextRendering = tClearType;
-    const TGDIPPictureContainer* PictureContainer = nullptr;
+    // A reference only: a container that goes away is forgotten.
+    QPointer<TGDIPPictureContainer> PictureContainer;
     const TCustomImageList* Images = nullptr;
     // After the splash closes, bring the main form forward with the focus.
     bool FocusParentForm = false;
@@ -132,10 +157,10 @@ public:
     void Hide();
     void FadeIn(int step, int wait, int max);
     void FadeOut(int step, int wait, int min);
-    void Refresh();
+    void Refresh() override;
     void BeginUpdate() { ++FUpdateCount; }
     void EndUpdate();
-    void InvalidateWindow();
+    void InvalidateWindow() override;
     // 20 ms later the form is brought forward and given the focus.
     void SetFocusToForm(QWidget* form);
     void SetComponentStyle(TStylePreset style) override;

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QFile>
+#include <QPdfWriter>
 #include <QImage>
 #include <QTextCursor>
 #include <QWidget>
@@ -100,6 +103,26 @@ TEST(RTFLabelPicture, ScreenshotOfARichTextLabel) {
     shot.fill(qRgb(200, 200, 200));
     window.render(&shot);
     EXPECT_TRUE(shot.save(QDir(dir).filePath(QStringLiteral("rtflabel.png"))));
+}
+
+}  // namespace
+}  // namespace qv8::gdiplus
+
+namespace qv8::gdiplus {
+namespace {
+
+TEST(RTFLabelPrint, PrintsTheDocumentPageByPage) {
+    TRichEdit edit;
+    edit.LoadFromBytes("{\\rtf1 printed text\\par second}");
+    const QString path = QDir::temp().filePath(QStringLiteral("qv8-rtf-print-%1.pdf").arg(QCoreApplication::applicationPid()));
+    {
+        QPdfWriter writer(path);
+        edit.PrintTo(writer, QStringLiteral("Codes"));
+    }
+    QFile pdf(path);
+    ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(pdf.readAll().startsWith("%PDF"));
+    pdf.remove();
 }
 
 }  // namespace

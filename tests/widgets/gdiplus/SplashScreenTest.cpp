@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QScreen>
 #include <QWidget>
@@ -145,6 +146,61 @@ TEST_F(SplashScreenTest, OpaqueFillGivesAPlainWindowOfTheDefaultSize) {
     EXPECT_EQ(splash.SplashWindow()->size(), QSize(600, 400));
     EXPECT_EQ(splash.SplashWindow()->Opacity(), 255);
     EXPECT_EQ(sleeps, 0);
+}
+
+TEST_F(SplashScreenTest, ListLineUpdatesRefreshTheLayeredWindowAndAddingALineDoesNot) {
+    ConfigureStartupSplash(splash);
+    splash.CloseOnTimeout = false;
+    splash.Show();
+    const QImage before = splash.SplashWindow()->MainBuffer();
+    TSplashListItem* added = splash.ListItems().Add();
+    added->HTMLText = QStringLiteral("<FONT size=\"20\" color=\"clWhite\">Ready</FONT>");
+    EXPECT_EQ(splash.SplashWindow()->MainBuffer(), before);
+    added->BeginUpdate();
+    added->BeginUpdate();
+    added->EndUpdate();
+    EXPECT_EQ(splash.SplashWindow()->MainBuffer(), before);
+    added->EndUpdate();
+    EXPECT_NE(splash.SplashWindow()->MainBuffer(), before);
+}
+
+TEST_F(SplashScreenTest, AClickIsToldAndDoesNotCloseTheWindow) {
+    splash.DisplayStyle = dsNormal;
+    int clicks = 0;
+    splash.OnClick = [&](QObject* sender) {
+        EXPECT_EQ(sender, &splash);
+        ++clicks;
+    };
+    splash.Show();
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QCoreApplication::sendEvent(splash.SplashWindow(), &press);
+    QCoreApplication::sendEvent(splash.SplashWindow(), &release);
+    EXPECT_EQ(clicks, 1);
+    EXPECT_TRUE(splash.Showing());
+    EXPECT_TRUE(splash.SplashWindow()->testAttribute(Qt::WA_ShowWithoutActivating));
+}
+
+TEST_F(SplashScreenTest, FocusParentFormBringsTheMainFormForwardWithTheFocus) {
+    TFakeMainForm form;
+    form.setFocusPolicy(Qt::StrongFocus);
+    splash.DisplayStyle = dsNormal;
+    splash.FocusParentForm = true;
+    splash.SetMainForm(&form);
+    splash.Show();
+    form.show();
+    QWidget other;
+    other.setFocusPolicy(Qt::StrongFocus);
+    other.show();
+    other.activateWindow();
+    other.setFocus();
+    ASSERT_TRUE(WaitUntil([&] { return other.hasFocus(); }));
+    ASSERT_FALSE(form.hasFocus());
+    form.FireShow();
+    EXPECT_FALSE(splash.Showing());
+    EXPECT_TRUE(WaitUntil([&] { return form.hasFocus(); }));
 }
 
 TEST(SplashScreenLifetime, DestroyingItWhileShownClosesTheWindowFirst) {
