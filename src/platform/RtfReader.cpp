@@ -4,6 +4,7 @@
 #include <QTextBlockFormat>
 #include <QTextCharFormat>
 #include <QTextCursor>
+#include <QTextOption>
 
 #include <algorithm>
 #include <map>
@@ -40,6 +41,7 @@ struct TParaState {
     int FirstTwips = 0;
     int BeforeTwips = 0;
     int AfterTwips = 0;
+    std::vector<int> TabTwips;
 };
 
 enum class TDestination { Text, Skip, FontTable, ColorTable };
@@ -223,6 +225,7 @@ private:
         else if (word == "fi") para.FirstTwips = param;
         else if (word == "sa") para.AfterTwips = param;
         else if (word == "sb") para.BeforeTwips = param;
+        else if (word == "tx" && para.TabTwips.size() < 64) para.TabTwips.push_back(param);
     }
 
     void FontTableWord(const std::string& word, bool hasParam, int param) {
@@ -351,6 +354,9 @@ private:
         format.setTextIndent(para.FirstTwips / kTwipsPerPixel);
         format.setTopMargin(para.BeforeTwips / kTwipsPerPixel);
         format.setBottomMargin(para.AfterTwips / kTwipsPerPixel);
+        QList<QTextOption::Tab> tabs;
+        for (const int twips : para.TabTwips) tabs.append(QTextOption::Tab(twips / kTwipsPerPixel, QTextOption::LeftTab));
+        format.setTabPositions(tabs);
         FCursor.setBlockFormat(format);
     }
 

@@ -4,6 +4,7 @@
 #include <QTextBlockFormat>
 #include <QTextCharFormat>
 #include <QTextFragment>
+#include <QTextOption>
 
 #include <cmath>
 #include <vector>
@@ -99,6 +100,8 @@ private:
         rtf += Twips("fi", format.textIndent());
         rtf += Twips("sb", format.topMargin());
         rtf += Twips("sa", format.bottomMargin());
+        for (const QTextOption::Tab& tab : format.tabPositions())
+            rtf += "\\tx" + QByteArray::number(static_cast<qlonglong>(std::lround(tab.position * kTwipsPerPixel)));
         return rtf + " ";
     }
 

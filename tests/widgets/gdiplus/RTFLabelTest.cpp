@@ -127,3 +127,46 @@ TEST(RTFLabelPrint, PrintsTheDocumentPageByPage) {
 
 }  // namespace
 }  // namespace qv8::gdiplus
+
+namespace qv8::gdiplus {
+namespace {
+
+TEST(ReferenceDocuments, EveryEditionReadsAsRichTextInItsLanguage) {
+    struct Case {
+        const char* Name;
+        QString Expected;
+    };
+    const Case cases[] = {
+        {"rs232_english.rtf", QStringLiteral("115200 baud")},
+        {"rs232_chinese.rtf", QStringLiteral("波特率 115200")},
+        {"working_status_english.rtf", QStringLiteral("Memorize")},
+        {"working_status_chinese.rtf", QStringLiteral("断电记忆")},
+    };
+    for (const Case& c : cases) {
+        QFile file(QStringLiteral(":/documents/") + QLatin1String(c.Name));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << c.Name;
+        TRichEdit edit;
+        edit.LoadFromBytes(file.readAll());
+        EXPECT_TRUE(edit.Document().toPlainText().contains(c.Expected)) << c.Name;
+    }
+}
+
+TEST(ReferenceDocuments, ScreenshotOfTheChineseRs232Document) {
+    const QString dir = qEnvironmentVariable("QV8_SCREENSHOT_DIR");
+    if (dir.isEmpty()) GTEST_SKIP() << "set QV8_SCREENSHOT_DIR to save the picture";
+    QFile file(QStringLiteral(":/documents/rs232_chinese.rtf"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QWidget window;
+    window.resize(650, 900);
+    auto* label = new TRTFLabel(&window);
+    label->setGeometry(10, 10, 630, 880);
+    label->SetColor(clWhite);
+    label->SetRichText(file.readAll());
+    QImage shot(window.size(), QImage::Format_ARGB32);
+    shot.fill(qRgb(200, 200, 200));
+    window.render(&shot);
+    EXPECT_TRUE(shot.save(QDir(dir).filePath(QStringLiteral("rs232_chinese.png"))));
+}
+
+}  // namespace
+}  // namespace qv8::gdiplus
