@@ -182,7 +182,9 @@ public:
     // began (the borrowed painter's clip; none on an image); the canvas's own
     // clip is set, combined and removed within it, and RemoveClip goes back
     // to the base clip alone. Clips are kept by the canvas and survive the
-    // painter being ended and opened again.
+    // painter being ended and opened again. Setting the origin or a clip, and
+    // restoring a state, puts the painter's transform back to the one it had
+    // when the canvas took it, moved by the origin.
     void SetClip(const QRegion& region);
     void IntersectClip(const QRegion& region);
     void UnionClip(const QRegion& region);

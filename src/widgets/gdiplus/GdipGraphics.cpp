@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "platform/Rounding.h"
-#include "widgets/gdiplus/GdipObjects.h"
+#include "widgets/gdiplus/GdipGraphics.h"
 
 namespace qv8::gdiplus {
 
@@ -14,10 +14,15 @@ const QTransform kHalfPixel = QTransform::fromTranslate(0.5, 0.5);
 
 bool Smooth(int mode) { return mode == SmoothingModeAntiAlias || mode == SmoothingModeHighQuality; }
 
-// The part of the text a length asks for: -1, or any length beyond the
-// text, means the whole text.
+// The part of the text a length asks for. -1 means up to the first null
+// character (the text is handed over null-terminated); a length beyond the
+// text means the whole text, never more.
 QString Part(const QString& text, int length) {
-    if (length < 0 || length >= text.size()) return text;
+    if (length < 0) {
+        const qsizetype end = text.indexOf(QChar(u'\0'));
+        return end < 0 ? text : text.left(end);
+    }
+    if (length >= text.size()) return text;
     return text.left(length);
 }
 
@@ -49,6 +54,17 @@ TGPGraphics::TGPGraphics(QImage& image) {
         return;
     }
     FOwnPainter = std::make_unique<QPainter>(&image);
+    FPainter = FOwnPainter.get();
+    FPainter->save();
+}
+
+TGPGraphics::TGPGraphics(TGPImage* image) {
+    if (image == nullptr) return;
+    if (image->Image().isNull()) {
+        Record(InvalidParameter);
+        return;
+    }
+    FOwnPainter = std::make_unique<QPainter>(&image->MutableImage());
     FPainter = FOwnPainter.get();
     FPainter->save();
 }
@@ -400,7 +416,7 @@ int TGPGraphics::DrawText(const QString& text, int length, TRect& rect, const TF
                               static_cast<float>(rect.Width() + 1000), static_cast<float>(rect.Height())};
         TGPRectF box;
         MeasureString(measured, length, gpFont.get(), layout, nullptr, box);
-        rect.Right = rect.Left + Round(box.Width - pad);
+        rect.Right = rect.Left + Round(box.Width - static_cast<float>(pad));
         rect.Bottom = rect.Top + Round(box.Height);
         if (bkColor != clNone) {
             const TGPSolidBrush background(OpaqueArgbFromColor(bkColor));

@@ -6,7 +6,9 @@
 #include <QImage>
 #include <QTemporaryDir>
 
+#include <functional>
 #include <limits>
+#include <tuple>
 
 #include "platform/Clipboard.h"
 #include "platform/ComponentStream.h"
@@ -94,6 +96,70 @@ TEST(GDIPFillDraw, MirroredHalvesOverlapByTwoPixels) {
     EXPECT_GT(qBlue(surface.pixel(5, 4)), 100);
     EXPECT_GT(qRed(surface.pixel(5, 5)), 100);
     EXPECT_GT(qGreen(surface.pixel(5, 6)), 100);          // bottom half over white
+}
+
+TEST(GDIPFillDraw, BodyKinds) {
+    // The colour at the centre of a 10 x 10 fill on white.
+    const auto centre = [](const std::function<void(TGDIPFill&)>& setUp, std::uint8_t opacity = 255) {
+        TGDIPFill fill;
+        fill.SetBorderColor(clBlack);
+        setUp(fill);
+        QImage surface = White(10, 10);
+        {
+            TGPGraphics graphics(surface);
+            fill.Fill(&graphics, TGPRectF{0, 0, 10, 10}, 255, opacity);
+        }
+        return std::make_pair(surface.pixel(5, 5), surface.pixel(0, 5));
+    };
+    // No start colour: no body, but the border.
+    auto [body, edge] = centre([](TGDIPFill& f) { f.SetColor(clNone); });
+    EXPECT_EQ(body, 0xFFFFFFFFu);
+    EXPECT_NE(edge, 0xFFFFFFFFu);
+    // No end colour: solid in the start colour.
+    std::tie(body, edge) = centre([](TGDIPFill& f) {
+        f.SetColor(clRed);
+        f.SetColorTo(clNone);
+    });
+    EXPECT_EQ(body, 0xFFFF0000u);
+    // A path kind paints no body.
+    std::tie(body, edge) = centre([](TGDIPFill& f) { f.SetGradientType(gtPath); });
+    EXPECT_EQ(body, 0xFFFFFFFFu);
+    // 255 takes the property's opacity, 254 overrides it.
+    std::tie(body, edge) = centre(
+        [](TGDIPFill& f) {
+            f.SetColor(clBlack);
+            f.SetColorTo(clNone);
+            f.SetOpacity(0);
+        },
+        255);
+    EXPECT_EQ(body, 0xFFFFFFFFu);
+    std::tie(body, edge) = centre(
+        [](TGDIPFill& f) {
+            f.SetColor(clBlack);
+            f.SetColorTo(clNone);
+            f.SetOpacity(0);
+        },
+        254);
+    EXPECT_LT(qRed(body), 5);
+}
+
+TEST(GDIPFillDraw, SmallStretchedPictureKeepsItsSizeCentred) {
+    TGDIPFill fill;
+    fill.SetColor(clNone);
+    fill.Picture()->LoadFromBytes(SmallPng());  // 3 x 2, blue
+    fill.SetPicturePosition(ppStretched);
+    fill.SetPictureAspectRatio(true);
+    fill.SetPictureAspectMode(pmNormal);
+    QImage surface = White(11, 10);
+    {
+        TGPGraphics graphics(surface);
+        fill.Fill(&graphics, TGPRectF{0, 0, 11, 10});
+    }
+    // Left = round((11 - 3) / 2) = 4, top = round((10 - 2) / 2) = 4.
+    EXPECT_EQ(surface.pixel(4, 4), 0xFF0000FFu);
+    EXPECT_EQ(surface.pixel(6, 5), 0xFF0000FFu);
+    EXPECT_EQ(surface.pixel(7, 5), 0xFFFFFFFFu);
+    EXPECT_EQ(surface.pixel(3, 4), 0xFFFFFFFFu);
 }
 
 TEST(GDIPFillDraw, RestoresTheCallersClipAndSmoothing) {

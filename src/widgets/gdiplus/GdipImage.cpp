@@ -1,126 +1,12 @@
+#include "widgets/gdiplus/GdipImage.h"
+
 #include <QBuffer>
 #include <QFile>
-#include <QFontDatabase>
 #include <QImageReader>
 
-#include "platform/Font.h"
-#include "widgets/gdiplus/GdipObjects.h"
+#include <cstdint>
 
 namespace qv8::gdiplus {
-
-// ---- Fonts and formats ----
-
-TGPFontFamily::TGPFontFamily(const QString& name) {
-    // A face the platform knows a substitute for counts as installed.
-    const QString resolved = ResolveFontFamily(name);
-    const bool substituted = resolved.compare(name, Qt::CaseInsensitive) != 0 &&
-                             resolved != ResolveFontFamily(QStringLiteral("\x01unknown face"));
-    if (QFontDatabase::hasFamily(name) || substituted) FFamily = resolved;
-    else Record(FontFamilyNotFound);
-}
-
-Status TGPFontFamily::GetLastStatus() {
-    const Status status = lastResult;
-    lastResult = Ok;
-    return status;
-}
-
-TGPFontFamily* TGPFontFamily::GenericSansSerif() {
-    static TGPFontFamily family(QStringLiteral("Arial"));
-    return &family;
-}
-
-TGPFontFamily* TGPFontFamily::GenericSerif() {
-    static TGPFontFamily family(QStringLiteral("Times New Roman"));
-    return &family;
-}
-
-TGPFontFamily* TGPFontFamily::GenericMonospace() {
-    static TGPFontFamily family(QStringLiteral("Courier New"));
-    return &family;
-}
-
-TGPFont::TGPFont(const TGPFontFamily* family, float emSize, int style, Unit_ unit) {
-    if (family == nullptr || family->Family().isEmpty()) {
-        Record(InvalidParameter);
-        return;
-    }
-    Make(family->Family(), emSize, style, unit);
-}
-
-TGPFont::TGPFont(const QString& familyName, float emSize, int style, Unit_ unit) {
-    const TGPFontFamily family(familyName);
-    Make(family.Family().isEmpty() ? TGPFontFamily::GenericSansSerif()->Family() : family.Family(), emSize, style,
-         unit);
-}
-
-void TGPFont::Make(const QString& family, float emSize, int style, Unit_ unit) {
-    if (!(emSize > 0)) {
-        Record(InvalidParameter);
-        return;
-    }
-    switch (unit) {
-        case UnitPoint: FEmPixels = emSize * 96.0 / 72.0; break;
-        case UnitInch: FEmPixels = emSize * 96.0; break;
-        case UnitMillimeter: FEmPixels = emSize * 96.0 / 25.4; break;
-        case UnitDocument: FEmPixels = emSize * 96.0 / 300.0; break;
-        default: FEmPixels = emSize; break;
-    }
-    FFont = QFont(family);
-    FFont.setPixelSize(std::max(1, static_cast<int>(std::lround(FEmPixels))));
-    FFont.setBold((style & FontStyleBold) != 0);
-    FFont.setItalic((style & FontStyleItalic) != 0);
-    FFont.setUnderline((style & FontStyleUnderline) != 0);
-    FFont.setStrikeOut((style & FontStyleStrikeout) != 0);
-}
-
-Status TGPFont::GetLastStatus() {
-    const Status status = lastResult;
-    lastResult = Ok;
-    return status;
-}
-
-TGPStringFormat::TGPStringFormat(const TGPStringFormat* format) : FFlags(0) {
-    if (format == nullptr) return;
-    FFlags = format->FFlags;
-    FAlignment = format->FAlignment;
-    FLineAlignment = format->FLineAlignment;
-    FTrimming = format->FTrimming;
-    FHotkeyPrefix = format->FHotkeyPrefix;
-}
-
-Status TGPStringFormat::SetAlignment(StringAlignment align) {
-    FAlignment = align;
-    return Ok;
-}
-
-Status TGPStringFormat::SetLineAlignment(StringAlignment align) {
-    FLineAlignment = align;
-    return Ok;
-}
-
-Status TGPStringFormat::SetFormatFlags(int flags) {
-    FFlags = flags;
-    return Ok;
-}
-
-Status TGPStringFormat::SetTrimming(StringTrimming trimming) {
-    FTrimming = trimming;
-    return Ok;
-}
-
-Status TGPStringFormat::SetHotkeyPrefix(HotkeyPrefix prefix) {
-    FHotkeyPrefix = prefix;
-    return Ok;
-}
-
-Status TGPStringFormat::GetLastStatus() {
-    const Status status = lastResult;
-    lastResult = Ok;
-    return status;
-}
-
-// ---- Images ----
 
 TGPImageFormat TGPImage::FormatOf(const QByteArray& bytes) {
     const auto starts = [&](const char* magic, qsizetype size) { return bytes.startsWith(QByteArray(magic, size)); };
@@ -224,6 +110,98 @@ Status TGPBitmap::SetPixel(int x, int y, ARGB color) {
     return Ok;
 }
 
+Status TGPImage::RotateFlip(int rotateFlipType) {
+    if (rotateFlipType < 0 || rotateFlipType > 7) return Record(InvalidParameter);
+    if (FImage.isNull()) return Ok;
+    QImage turned = FImage.transformed(QTransform().rotate(90.0 * (rotateFlipType % 4)));
+    if (rotateFlipType >= 4) turned = turned.mirrored(true, false);
+    FImage = turned.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    return Ok;
+}
+
+std::unique_ptr<TGPImage> TGPImage::GetThumbnailImage(unsigned width, unsigned height) const {
+    auto thumbnail = std::make_unique<TGPImage>();
+    thumbnail->lastResult = lastResult;
+    thumbnail->FFormat = ifMemoryBMP;
+    thumbnail->FSourceDepth = 32;
+    thumbnail->FSourceAlpha = true;
+    if (!FImage.isNull() && width > 0 && height > 0 && width <= 0x7FFF && height <= 0x7FFF)
+        thumbnail->FImage = FImage.scaled(static_cast<int>(width), static_cast<int>(height), Qt::IgnoreAspectRatio,
+                                          Qt::SmoothTransformation);
+    return thumbnail;
+}
+
+namespace {
+const char* EncoderOf(TGPImageFormat format) {
+    switch (format) {
+        case ifPNG: return "PNG";
+        case ifBMP:
+        case ifMemoryBMP: return "BMP";
+        case ifJPEG: return "JPEG";
+        case ifGIF: return "GIF";
+        case ifTIFF: return "TIFF";
+        default: return nullptr;
+    }
+}
+}  // namespace
+
+Status TGPImage::Save(QIODevice& stream, TGPImageFormat format) const {
+    const char* encoder = EncoderOf(format);
+    if (encoder == nullptr || FImage.isNull()) return InvalidParameter;
+    return FImage.save(&stream, encoder) ? Ok : Win32Error;
+}
+
+Status TGPImage::Save(const QString& fileName, TGPImageFormat format) const {
+    QFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return Win32Error;
+    return Save(file, format);
+}
+
+Status TGPImage::SaveAdd(const TGPImage* newImage) {
+    if (newImage == nullptr) return Record(InvalidParameter);
+    return Record(NotImplemented);
+}
+
+Status TGPBitmap::GetHBITMAP(ARGB, void*& bitmap) {
+    bitmap = nullptr;
+    return Record(NotImplemented);
+}
+
+std::unique_ptr<TGPImageAttributes> TGPImageAttributes::Clone() const {
+    auto copy = std::make_unique<TGPImageAttributes>();
+    copy->FColorKey = FColorKey;
+    copy->FNoOp = FNoOp;
+    copy->FWrapMode = FWrapMode;
+    copy->lastResult = lastResult;
+    return copy;
+}
+
+Status TGPImageAttributes::Reset(ColorAdjustType) {
+    FColorKey.reset();
+    FNoOp = false;
+    return Ok;
+}
+
+Status TGPImageAttributes::SetNoOp(ColorAdjustType) {
+    FNoOp = true;
+    return Ok;
+}
+
+Status TGPImageAttributes::ClearNoOp(ColorAdjustType) {
+    FNoOp = false;
+    return Ok;
+}
+
+Status TGPImageAttributes::SetColorMatrix(const void*, int, ColorAdjustType) { return Record(NotImplemented); }
+Status TGPImageAttributes::ClearColorMatrix(ColorAdjustType) { return Ok; }
+Status TGPImageAttributes::SetRemapTable(int, const void*, ColorAdjustType) { return Record(NotImplemented); }
+Status TGPImageAttributes::SetOutputChannel(int, ColorAdjustType) { return Record(NotImplemented); }
+
+Status TGPImageAttributes::SetWrapMode(WrapMode wrap, ARGB, bool) {
+    FWrapMode = wrap;
+    return Ok;
+}
+
 Status TGPImageAttributes::SetColorKey(ARGB colorLow, ARGB colorHigh, ColorAdjustType) {
     FColorKey = std::make_pair(colorLow, colorHigh);
     return Ok;
@@ -245,7 +223,7 @@ Status TGPImageAttributes::GetLastStatus() {
 }
 
 QImage TGPImageAttributes::Apply(const QImage& image) const {
-    if (!FColorKey) return image;
+    if (!FColorKey || FNoOp) return image;
     QImage result = image.convertToFormat(QImage::Format_ARGB32);
     const auto within = [&](QRgb pixel, int shift) {
         const int value = (pixel >> shift) & 0xFF;

@@ -1,0 +1,176 @@
+#pragma once
+
+#include <QBrush>
+#include <QImage>
+#include <QPainter>
+#include <QPen>
+
+#include <array>
+#include <memory>
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "widgets/gdiplus/GdipGeometry.h"
+
+namespace qv8::gdiplus {
+
+class TGPImage;
+
+class TGPBrush : public TGdiplusBase {
+public:
+    // A brush without a native object (not implemented).
+    TGPBrush();
+    // The Qt brush for a fill; the bounds are those of what is filled.
+    virtual QBrush ToQBrush() const;
+    virtual PenType Kind() const { return PenTypeSolidColor; }
+    // A copy of the brush (a plain brush copies as not implemented).
+    virtual std::unique_ptr<TGPBrush> Clone() const { return std::make_unique<TGPBrush>(); }
+    Status GetLastStatus();
+
+protected:
+    explicit TGPBrush(Status status) { lastResult = status; }
+};
+
+class TGPSolidBrush : public TGPBrush {
+public:
+    explicit TGPSolidBrush(ARGB color) : TGPBrush(Ok), FColor(color) {}
+    ARGB Color() const { return FColor; }
+    QBrush ToQBrush() const override;
+    std::unique_ptr<TGPBrush> Clone() const override { return std::make_unique<TGPSolidBrush>(FColor); }
+
+private:
+    ARGB FColor;
+};
+
+class TGPHatchBrush : public TGPBrush {
+public:
+    TGPHatchBrush(HatchStyle hatchStyle, ARGB foreColor, ARGB backColor = ComposeArgb(255, 0, 0, 0));
+    HatchStyle GetHatchStyle() const { return FStyle; }
+    Status GetForegroundColor(ARGB& color) const;
+    Status GetBackgroundColor(ARGB& color) const;
+    QBrush ToQBrush() const override;
+    PenType Kind() const override { return PenTypeHatchFill; }
+    std::unique_ptr<TGPBrush> Clone() const override {
+        return std::make_unique<TGPHatchBrush>(FStyle, FForeColor, FBackColor);
+    }
+    // The style's 8 x 8 pattern as rows, bit 7 the leftmost pixel; an empty
+    // pattern for a style out of range.
+    static std::optional<std::array<std::uint8_t, 8>> Pattern(int style);
+
+private:
+    HatchStyle FStyle;
+    ARGB FForeColor;
+    ARGB FBackColor;
+};
+
+class TGPTextureBrush : public TGPBrush {
+public:
+    TGPTextureBrush(const TGPImage* image, WrapMode wrapMode = WrapModeTile);
+    // The part of the image in dstRect (pixels) as the tile.
+    TGPTextureBrush(const TGPImage* image, WrapMode wrapMode, const TGPRectF& dstRect);
+    QBrush ToQBrush() const override;
+    PenType Kind() const override { return PenTypeTextureFill; }
+    std::unique_ptr<TGPBrush> Clone() const override { return std::make_unique<TGPTextureBrush>(*this); }
+    Status SetWrapMode(WrapMode wrapMode);
+    WrapMode GetWrapMode() const { return FWrapMode; }
+    Status TranslateTransform(float dx, float dy, MatrixOrder order = MatrixOrderPrepend);
+    Status ScaleTransform(float sx, float sy, MatrixOrder order = MatrixOrderPrepend);
+    Status RotateTransform(float angle, MatrixOrder order = MatrixOrderPrepend);
+    Status ResetTransform();
+    // A new image of the tile, with the brush's kept status.
+    std::unique_ptr<TGPImage> GetImage() const;
+    TGPTextureBrush(const TGPTextureBrush& other);
+
+private:
+    QImage FImage;
+    WrapMode FWrapMode;
+    TGPMatrix FMatrix;
+};
+
+class TGPLinearGradientBrush : public TGPBrush {
+public:
+    TGPLinearGradientBrush(const TGPPointF& point1, const TGPPointF& point2, ARGB color1, ARGB color2);
+    TGPLinearGradientBrush(const TGPRectF& rect, ARGB color1, ARGB color2, LinearGradientMode mode);
+    TGPLinearGradientBrush(const TGPRectF& rect, ARGB color1, ARGB color2, float angle, bool isAngleScalable = false);
+    Status SetGammaCorrection(bool useGammaCorrection);
+    // count <= 0 or no arrays: InvalidParameter without any change.
+    Status SetInterpolationColors(const ARGB* presetColors, const float* blendPositions, int count);
+    Status SetWrapMode(WrapMode wrapMode);
+    QBrush ToQBrush() const override;
+    PenType Kind() const override { return PenTypeLinearGradient; }
+    std::unique_ptr<TGPBrush> Clone() const override { return std::make_unique<TGPLinearGradientBrush>(*this); }
+    TGPLinearGradientBrush(const TGPLinearGradientBrush& other);
+
+private:
+    QPointF FStart;
+    QPointF FStop;
+    std::vector<std::pair<float, ARGB>> FStops;
+    bool FGamma = false;
+    WrapMode FWrapMode = WrapModeTile;
+};
+
+// A gradient from the centre of a path out to its outline. Filled in
+// software: every pixel takes the colour at its relative distance between
+// the centre (position 1 of the interpolation colours) and the outline
+// (position 0) along the ray from the centre through it.
+class TGPPathGradientBrush : public TGPBrush {
+public:
+    explicit TGPPathGradientBrush(const TGPGraphicsPath* path);
+    Status GetCenterColor(ARGB& color);
+    Status SetCenterColor(ARGB color);
+    int GetPointCount();
+    Status GetSurroundColors(ARGB* colors, int& count);
+    Status SetSurroundColors(const ARGB* colors, int& count);
+    Status GetCenterPoint(TGPPointF& point);
+    Status SetCenterPoint(const TGPPointF& point);
+    Status SetWrapMode(WrapMode wrapMode);
+    Status SetGammaCorrection(bool useGammaCorrection);
+    Status SetInterpolationColors(const ARGB* presetColors, const float* blendPositions, int count);
+    PenType Kind() const override { return PenTypePathGradient; }
+    QBrush ToQBrush() const override;
+    std::unique_ptr<TGPBrush> Clone() const override { return std::make_unique<TGPPathGradientBrush>(*this); }
+    TGPPathGradientBrush(const TGPPathGradientBrush& other);
+
+    // Paints area (in surface coordinates, already transformed) with the
+    // gradient, the transform mapping the brush's path onto the surface.
+    void Paint(QPainter& painter, const QPainterPath& area, const QTransform& transform) const;
+
+private:
+    ARGB ColorAt(double position) const;
+    void PaintEllipse(QPainter& painter, const QPainterPath& area, const QTransform& transform) const;
+    void PaintOutline(QPainter& painter, const QPainterPath& area, const QTransform& transform) const;
+
+    QPolygonF FOutline;
+    std::optional<QRectF> FEllipse;
+    QPointF FCenter;
+    ARGB FCenterColor = ComposeArgb(255, 255, 255, 255);
+    std::vector<ARGB> FSurround{ComposeArgb(255, 255, 255, 255)};
+    std::vector<std::pair<float, ARGB>> FBlend;
+};
+
+class TGPPen : public TGdiplusBase {
+public:
+    TGPPen(ARGB color, float width = 1.0f);
+    TGPPen(const TGPBrush* brush, float width = 1.0f);
+    Status SetBrush(const TGPBrush* brush);
+    Status SetDashStyle(DashStyle dashStyle);
+    DashStyle GetDashStyle() const { return FDashStyle; }
+    Status SetEndCap(LineCap endCap);
+    PenType GetPenType() const { return FKind; }
+    // A copy of the pen's brush: none for a pen of a path or linear
+    // gradient, whose copy answers NotImplemented.
+    std::unique_ptr<TGPBrush> GetBrush();
+    QPen ToQPen() const;
+
+private:
+    QBrush FBrush;
+    ARGB FColor = 0;
+    std::unique_ptr<TGPBrush> FSource;
+    PenType FKind = PenTypeSolidColor;
+    float FWidth;
+    DashStyle FDashStyle = DashStyleSolid;
+    LineCap FEndCap = LineCapFlat;
+};
+
+}  // namespace qv8::gdiplus

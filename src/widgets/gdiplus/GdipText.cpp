@@ -1,0 +1,119 @@
+#include "widgets/gdiplus/GdipText.h"
+
+#include <QFontDatabase>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/Font.h"
+
+namespace qv8::gdiplus {
+
+TGPFontFamily::TGPFontFamily(const QString& name) {
+    // A face the platform stands a family in for counts as installed.
+    if (IsKnownFace(name)) FFamily = ResolveFontFamily(name);
+    else Record(FontFamilyNotFound);
+}
+
+Status TGPFontFamily::GetLastStatus() {
+    const Status status = lastResult;
+    lastResult = Ok;
+    return status;
+}
+
+TGPFontFamily* TGPFontFamily::GenericSansSerif() {
+    static TGPFontFamily family(QStringLiteral("Arial"));
+    return &family;
+}
+
+TGPFontFamily* TGPFontFamily::GenericSerif() {
+    static TGPFontFamily family(QStringLiteral("Times New Roman"));
+    return &family;
+}
+
+TGPFontFamily* TGPFontFamily::GenericMonospace() {
+    static TGPFontFamily family(QStringLiteral("Courier New"));
+    return &family;
+}
+
+TGPFont::TGPFont(const TGPFontFamily* family, float emSize, int style, Unit_ unit) {
+    if (family == nullptr || family->Family().isEmpty()) {
+        Record(InvalidParameter);
+        return;
+    }
+    Make(family->Family(), emSize, style, unit);
+}
+
+TGPFont::TGPFont(const QString& familyName, float emSize, int style, Unit_ unit) {
+    const TGPFontFamily family(familyName);
+    Make(family.Family().isEmpty() ? TGPFontFamily::GenericSansSerif()->Family() : family.Family(), emSize, style,
+         unit);
+}
+
+void TGPFont::Make(const QString& family, float emSize, int style, Unit_ unit) {
+    if (!(emSize > 0)) {
+        Record(InvalidParameter);
+        return;
+    }
+    switch (unit) {
+        case UnitPoint: FEmPixels = emSize * 96.0 / 72.0; break;
+        case UnitInch: FEmPixels = emSize * 96.0; break;
+        case UnitMillimeter: FEmPixels = emSize * 96.0 / 25.4; break;
+        case UnitDocument: FEmPixels = emSize * 96.0 / 300.0; break;
+        default: FEmPixels = emSize; break;
+    }
+    FFont = QFont(family);
+    FFont.setPixelSize(std::max(1, static_cast<int>(std::lround(FEmPixels))));
+    FFont.setBold((style & FontStyleBold) != 0);
+    FFont.setItalic((style & FontStyleItalic) != 0);
+    FFont.setUnderline((style & FontStyleUnderline) != 0);
+    FFont.setStrikeOut((style & FontStyleStrikeout) != 0);
+}
+
+Status TGPFont::GetLastStatus() {
+    const Status status = lastResult;
+    lastResult = Ok;
+    return status;
+}
+
+TGPStringFormat::TGPStringFormat(const TGPStringFormat* format) : FFlags(0) {
+    if (format == nullptr) return;
+    FFlags = format->FFlags;
+    FAlignment = format->FAlignment;
+    FLineAlignment = format->FLineAlignment;
+    FTrimming = format->FTrimming;
+    FHotkeyPrefix = format->FHotkeyPrefix;
+}
+
+Status TGPStringFormat::SetAlignment(StringAlignment align) {
+    FAlignment = align;
+    return Ok;
+}
+
+Status TGPStringFormat::SetLineAlignment(StringAlignment align) {
+    FLineAlignment = align;
+    return Ok;
+}
+
+Status TGPStringFormat::SetFormatFlags(int flags) {
+    FFlags = flags;
+    return Ok;
+}
+
+Status TGPStringFormat::SetTrimming(StringTrimming trimming) {
+    FTrimming = trimming;
+    return Ok;
+}
+
+Status TGPStringFormat::SetHotkeyPrefix(HotkeyPrefix prefix) {
+    FHotkeyPrefix = prefix;
+    return Ok;
+}
+
+Status TGPStringFormat::GetLastStatus() {
+    const Status status = lastResult;
+    lastResult = Ok;
+    return status;
+}
+
+}  // namespace qv8::gdiplus

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <QFont>
+#include <QString>
+
+#include "widgets/gdiplus/GdipBase.h"
+
+namespace qv8::gdiplus {
+
+class TGPFontFamily : public TGdiplusBase {
+public:
+    // FontFamilyNotFound for a name no installed family (and no known face
+    // substitute) answers to.
+    explicit TGPFontFamily(const QString& name);
+    const QString& Family() const { return FFamily; }
+    Status GetLastStatus();
+    static TGPFontFamily* GenericSansSerif();
+    static TGPFontFamily* GenericSerif();
+    static TGPFontFamily* GenericMonospace();
+
+private:
+    QString FFamily;
+};
+
+// A font collection holds nothing here: families are found among the
+// installed fonts.
+class TGPFontCollection : public TGdiplusBase {};
+
+class TGPFont : public TGdiplusBase {
+public:
+    TGPFont(const TGPFontFamily* family, float emSize, int style = FontStyleRegular, Unit_ unit = UnitPoint);
+    // Falls back to the generic sans-serif family when the name is unknown.
+    TGPFont(const QString& familyName, float emSize, int style = FontStyleRegular, Unit_ unit = UnitPoint);
+    // The font sized in pixels at 96 dots per inch.
+    const QFont& Font() const { return FFont; }
+    // The em height in pixels.
+    double EmPixels() const { return FEmPixels; }
+    Status GetLastStatus();
+
+private:
+    void Make(const QString& family, float emSize, int style, Unit_ unit);
+    QFont FFont;
+    double FEmPixels = 0;
+};
+
+class TGPStringFormat : public TGdiplusBase {
+public:
+    explicit TGPStringFormat(int formatFlags = 0, int language = 0) : FFlags(formatFlags) { (void)language; }
+    explicit TGPStringFormat(const TGPStringFormat* format);
+    Status SetAlignment(StringAlignment align);
+    StringAlignment GetAlignment() const { return FAlignment; }
+    Status SetLineAlignment(StringAlignment align);
+    StringAlignment GetLineAlignment() const { return FLineAlignment; }
+    Status SetFormatFlags(int flags);
+    int GetFormatFlags() const { return FFlags; }
+    Status SetTrimming(StringTrimming trimming);
+    StringTrimming GetTrimming() const { return FTrimming; }
+    Status SetHotkeyPrefix(HotkeyPrefix prefix);
+    HotkeyPrefix GetHotkeyPrefix() const { return FHotkeyPrefix; }
+    Status GetLastStatus();
+
+private:
+    int FFlags;
+    StringAlignment FAlignment = StringAlignmentNear;
+    StringAlignment FLineAlignment = StringAlignmentNear;
+    StringTrimming FTrimming = StringTrimmingCharacter;
+    HotkeyPrefix FHotkeyPrefix = HotkeyPrefixNone;
+};
+
+}  // namespace qv8::gdiplus
