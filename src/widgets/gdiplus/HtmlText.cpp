@@ -78,10 +78,11 @@ int SaturatedAdd(int a, int b) {
     return static_cast<int>(std::clamp<long long>(sum, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
-// The value of attribute name in an upper-cased tag: the text between the
-// first two double quotes after the name; empty when either is missing.
+// The value of attribute name (found in any case) in a tag: the text, as
+// written, between the first two double quotes after the name; empty when
+// either quote is missing.
 QString AttributeValue(const QString& tag, const QString& name, bool* present = nullptr) {
-    const qsizetype at = tag.indexOf(name);
+    const qsizetype at = tag.indexOf(name, 0, Qt::CaseInsensitive);
     if (present != nullptr) *present = at >= 0;
     if (at < 0) return {};
     const qsizetype open = tag.indexOf(u'"', at + name.size());
@@ -395,10 +396,12 @@ private:
             } else if (c2 == u'O') {
                 if (drawing && !FOptions.IsSelected) {
                     bool present = false;
-                    const QString back = AttributeValue(tag, QStringLiteral("BGCOLOR"), &present);
+                    const QString back = AttributeValue(rawTag, QStringLiteral("BGCOLOR"), &present);
                     if (present) {
                         FState.BodySavedBack = FState.Back;
-                        FState.Back = tag.contains(QStringLiteral("BGCOLORTO")) ? clNone : ColorValue(back);
+                        FState.Back = rawTag.contains(QStringLiteral("BGCOLORTO"), Qt::CaseInsensitive)
+                                          ? clNone
+                                          : ColorValue(back);
                     }
                 }
             } else if (c2 == u'R') {
@@ -409,7 +412,7 @@ private:
         case u'E':
             if (drawing) FState.ErrorMarking = true;
             return false;
-        case u'F': FontTag(tag, drawing); return false;
+        case u'F': FontTag(rawTag, drawing); return false;
         case u'H':
             if (c2 == u'I' && drawing) {
                 FState.HighlightSavedBack = FState.Back;
@@ -427,19 +430,19 @@ private:
             return false;
         case u'I':
             if (Exactly(tag, 2)) SetStyle(TFontStyle::fsItalic, true);
-            else if (c2 == u'N') Indent(tag, x, line);
-            else if (c2 == u'M') return Picture(tag, x, rect, line, drawing, room, gh, keepTag);
+            else if (c2 == u'N') Indent(rawTag, x, line);
+            else if (c2 == u'M') return Picture(rawTag, x, rect, line, drawing, room, gh, keepTag);
             return false;
-        case u'L': return ListItem(tag, x, rect, line, drawing, listItemOnLine, keepTag);
+        case u'L': return ListItem(rawTag, x, rect, line, drawing, listItemOnLine, keepTag);
         case u'O':
             if (c2 == u'F') {
-                const int n = LeadingNumber(AttributeValue(tag, QStringLiteral("X")));
+                const int n = LeadingNumber(AttributeValue(rawTag, QStringLiteral("X")));
                 x = SaturatedAdd(rect.Left, n);
                 line.Width = n;
                 FState.Offset = n;
             }
             return false;
-        case u'P': ParagraphTag(tag, drawing); return false;
+        case u'P': ParagraphTag(rawTag, drawing); return false;
         case u'S':
             if (Exactly(tag, 2)) SetStyle(TFontStyle::fsStrikeOut, true);
             else if (c2 == u'H') FState.Shadow = true;
@@ -580,7 +583,7 @@ private:
 
     void ParagraphTag(const QString& tag, bool drawing) {
         bool present = false;
-        const QString align = AttributeValue(tag, QStringLiteral("ALIGN"), &present);
+        const QString align = AttributeValue(tag, QStringLiteral("ALIGN"), &present).toUpper();
         if (present) {
             if (align.contains(QStringLiteral("RIGHT"))) FAlign = TAlign::Right;
             if (align.contains(QStringLiteral("LEFT"))) FAlign = TAlign::Left;
@@ -588,7 +591,7 @@ private:
         }
         const QString indent = AttributeValue(tag, QStringLiteral("INDENT"), &present);
         if (present) FIndent = LeadingNumber(indent);
-        if (drawing && tag.contains(QStringLiteral("BGCOLOR")) && tag.contains(QStringLiteral("BGCOLORTO")))
+        if (drawing && tag.contains(QStringLiteral("BGCOLORTO"), Qt::CaseInsensitive))
             FState.Back = clNone;
     }
 
@@ -611,7 +614,7 @@ private:
         int width = 0;
         int height = 0;
         std::function<void(int, int)> draw;
-        if (source.startsWith(QStringLiteral("IDX:"))) {
+        if (source.startsWith(QStringLiteral("IDX:"), Qt::CaseInsensitive)) {
             bool clean = false;
             const int index = LeadingNumber(source.mid(4), &clean);
             const TCustomImageList* images = FOptions.Images;
@@ -621,8 +624,9 @@ private:
                 if (!FOptions.Printing)
                     draw = [this, images, index](int px, int py) { images->Draw(FGraphics.Painter(), px, py, index); };
             }
-        } else if (source.startsWith(QStringLiteral("SSYS:")) || source.startsWith(QStringLiteral("LSYS:"))) {
-            const bool large = source[0] == u'L';
+        } else if (source.startsWith(QStringLiteral("SSYS:"), Qt::CaseInsensitive) ||
+                   source.startsWith(QStringLiteral("LSYS:"), Qt::CaseInsensitive)) {
+            const bool large = source[0].toUpper() == u'L';
             const QImage icon = FIcons->Icon(source.mid(5), large);
             const int size = large ? kLargeIcon : kSmallIcon;
             width = height = size;
@@ -664,13 +668,13 @@ private:
         x = SaturatedAdd(x, width);
         line.Width = SaturatedAdd(line.Width, width);
         line.Height = std::max(line.Height, height);
-        const QString align = AttributeValue(tag, QStringLiteral("ALIGN"));
-        const qsizetype alignAt = tag.indexOf(QStringLiteral("ALIGN=\""));
+        const QString align = AttributeValue(tag, QStringLiteral("ALIGN")).toUpper();
+        const qsizetype alignAt = tag.indexOf(QStringLiteral("ALIGN=\""), 0, Qt::CaseInsensitive);
         if (alignAt >= 0) {
             if (align.startsWith(QStringLiteral("TOP"))) line.PictureOffset = line.Height - gh;
             else if (align.startsWith(QStringLiteral("MIDDLE"))) line.PictureOffset = (line.Height - gh) / 2;
         }
-        if (tag.contains(QStringLiteral("WRAP"))) {
+        if (tag.contains(QStringLiteral("WRAP"), Qt::CaseInsensitive)) {
             line.Height = gh;
             line.PictureOffset = 0;
         }
@@ -692,7 +696,7 @@ private:
             bool hasColor = false;
             const QString colorValue = AttributeValue(tag, QStringLiteral("COLOR"), &hasColor);
             const TColor color = hasColor ? ColorValue(colorValue) : clWhite;
-            const QString type = AttributeValue(tag, QStringLiteral("TYPE"));
+            const QString type = AttributeValue(tag, QStringLiteral("TYPE")).toUpper();
             if (type == QStringLiteral("SQUARE")) {
                 const TGPSolidBrush brush(OpaqueArgbFromColor(color));
                 FGraphics.FillRectangle(&brush, static_cast<float>(bulletX), static_cast<float>(rect.Top), 8, 8);

@@ -12,7 +12,9 @@
 // The splash screen's small HTML text engine: measures, lays out, draws and
 // hit-tests markup with fonts, colours, links, pictures, lists, rules,
 // shadows and sub- and superscripts on a GDI+ surface. It keeps nothing
-// between calls.
+// between calls. Tag and attribute names are matched in any case; attribute
+// values (font faces, picture sources and paths, link targets) keep the
+// case they are written in, as file names on this desktop depend on it.
 namespace qv8::gdiplus {
 
 class TGDIPPictureContainer;

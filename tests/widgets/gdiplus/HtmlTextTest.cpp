@@ -221,6 +221,30 @@ TEST_F(HtmlTextTest, AnyBoundsLayOutNonNegativeSizesAndRepeatIdentically) {
     }
 }
 
+// Answers a plain icon for names and records what it was asked.
+class TFakeIcons : public IShellIconProvider {
+public:
+    QImage Icon(const QString& nameOrPath, bool large) const override {
+        Asked.push_back({nameOrPath, large});
+        QImage icon(large ? 32 : 16, large ? 32 : 16, QImage::Format_ARGB32);
+        icon.fill(Qt::red);
+        return icon;
+    }
+    mutable std::vector<std::pair<QString, bool>> Asked;
+};
+
+TEST_F(HtmlTextTest, ShellIconsComeFromTheProviderBySizeAndName) {
+    TFakeIcons icons;
+    options.ShellIcons = &icons;
+    const int plain = Measure(QStringLiteral("x")).LaidOutWidth;
+    EXPECT_EQ(Measure(QStringLiteral("x<img src=\"ssys:readme.txt\">")).LaidOutWidth, plain + 16);
+    EXPECT_EQ(Measure(QStringLiteral("x<IMG src=\"LSYS:/no/such/folder\">")).LaidOutWidth, plain + 32);
+    ASSERT_EQ(icons.Asked.size(), 2u);
+    EXPECT_EQ(icons.Asked[0], std::make_pair(QStringLiteral("readme.txt"), false));
+    EXPECT_EQ(icons.Asked[1], std::make_pair(QStringLiteral("/no/such/folder"), true));
+    EXPECT_TRUE(TThemeShellIconProvider().Icon(QStringLiteral("3"), false).isNull());
+}
+
 TEST(PictureContainer, FindsTheFirstPictureByNameIgnoringAsciiCase) {
     TGDIPPictureContainer container;
     EXPECT_EQ(container.FindPicture(QStringLiteral("any")), nullptr);
