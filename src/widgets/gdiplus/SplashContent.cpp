@@ -126,6 +126,11 @@ void TGpSplashTopLayerItem::Assign(const TCollectionItem& source) {
     Align = item->Align;
 }
 
+void TGpSplashTopLayerItems::Update(TCollectionItem* item) {
+    TOwnedCollection<TGpSplashTopLayerItem>::Update(item);
+    if (auto* owner = dynamic_cast<ISplashContentOwner*>(Owner())) owner->InvalidateWindow();
+}
+
 THeadingLayout LayoutHeadings(const TBasicProgramInfo& info, const TRect& area, const THeadingSizes& s) {
     const int L = area.Left;
     const int T = area.Top;

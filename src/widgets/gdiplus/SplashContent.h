@@ -208,7 +208,16 @@ private:
     std::unique_ptr<TGDIPFill> FFill;
 };
 
-using TGpSplashTopLayerItems = TOwnedCollection<TGpSplashTopLayerItem>;
+// The panels; adding, removing or changing one through the collection asks
+// the owning splash screen for a repaint. Fields set directly show at the
+// next refresh.
+class TGpSplashTopLayerItems : public TOwnedCollection<TGpSplashTopLayerItem> {
+public:
+    using TOwnedCollection<TGpSplashTopLayerItem>::TOwnedCollection;
+
+protected:
+    void Update(TCollectionItem* item) override;
+};
 
 // The position of the program name, version and copyright in the text area
 // (L, T, R, B) for their measured sizes.

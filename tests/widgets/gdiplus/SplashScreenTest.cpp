@@ -203,6 +203,29 @@ TEST_F(SplashScreenTest, FocusParentFormBringsTheMainFormForwardWithTheFocus) {
     EXPECT_TRUE(WaitUntil([&] { return form.hasFocus(); }));
 }
 
+TEST_F(SplashScreenTest, TopLayerPanelsAreFilledWhereTheirAlignmentPutsThem) {
+    splash.Fill().SetOpacity(250);
+    splash.Fill().SetColor(clWhite);
+    splash.Fill().SetColorTo(clWhite);
+    splash.Fill().SetGradientType(gtSolid);
+    splash.DisplayStyle = dsNormal;
+    splash.Show();
+    TGpSplashTopLayerItem* panel = splash.TopLayerItems().Add();
+    panel->Align = alNone;
+    panel->Left = 40;
+    panel->Top = 30;
+    panel->Width = 50;
+    panel->Height = 20;
+    panel->Fill()->SetColor(RGB(255, 0, 0));
+    panel->Fill()->SetColorTo(RGB(255, 0, 0));
+    panel->Fill()->SetGradientType(gtSolid);
+    splash.Refresh();
+    const QImage& buffer = splash.SplashWindow()->MainBuffer();
+    EXPECT_EQ(buffer.pixel(60, 40), qRgba(255, 0, 0, 255));
+    EXPECT_EQ(buffer.pixel(20, 20), qRgba(255, 255, 255, 250));
+    EXPECT_EQ(buffer.pixel(100, 40), qRgba(255, 255, 255, 250));
+}
+
 TEST(SplashScreenLifetime, DestroyingItWhileShownClosesTheWindowFirst) {
     QPointer<TSplashScreenWindow> window;
     TFakeMainForm form;
