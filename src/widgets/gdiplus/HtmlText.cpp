@@ -248,95 +248,114 @@ private:
         FGraphics.DrawText(run, -1, rect, FState.Font, 0, back);
     }
 
+    // Where a pass over one line stands.
+    struct TLineWalk {
+        TRect Rect;
+        bool Measuring = true;
+        bool FirstPass = true;
+        int Room = 0;
+        int Gh = 0;
+        int X = 0;
+        qsizetype Pos = 0;
+        bool Ended = false;
+        bool PreviousRunOpen = false;
+        bool ListItemOnLine = false;
+        TLineLayout Line;
+    };
+
     // Lays out one line of text, consuming its markup from text (kept in
     // FConsumed); measuring computes sizes and hit tests, drawing draws.
     TLineLayout LayoutLine(QString& text, const TRect& rect, bool measuring, bool firstPass) {
-        TLineLayout line;
-        const int lineLeft = rect.Left;
-        const int startOffset = measuring ? 0 : FState.Offset;
-        int x = lineLeft + startOffset;
-        const int room = rect.Width() - FState.Offset;
-        const int gh = TextHeight(QStringLiteral("gh"));
-        qsizetype pos = 0;
-        bool ended = false;
-        bool previousRunOpen = false;
-        bool listItemOnLine = false;
-
-        while (pos < text.size() && !ended) {
-            // A run of text up to the next tag (with wrap: up to a space).
-            const qsizetype tagAt = text.indexOf(u'<', pos);
-            qsizetype runEnd = tagAt < 0 ? text.size() : tagAt;
-            if (FOptions.Wrap) {
-                const qsizetype space = text.indexOf(u' ', pos);
-                if (space >= 0 && space < runEnd) runEnd = space + 1;
-            }
-            QString run = text.mid(pos, runEnd - pos);
-            if (!run.isEmpty()) {
-                run.replace(QStringLiteral("&nbsp;"), QStringLiteral(" "), Qt::CaseInsensitive);
-                run.replace(QStringLiteral("&lt;"), QStringLiteral("<"), Qt::CaseInsensitive);
-                run.replace(QStringLiteral("&gt;"), QStringLiteral(">"), Qt::CaseInsensitive);
-                if (firstPass) FResult.PlainText += run;
-                const int h = TextHeight(run);
-                if (FState.Subscript && line.SubExtra < h / 4) line.SubExtra = h / 2;
-                if (FState.Superscript && line.SupExtra < h / 4) line.SupExtra = h / 2;
-                line.Height = std::max(line.Height, h);
-                if (FState.Hidden) {
-                    pos = runEnd;
-                    continue;
-                }
-                const int widthBefore = line.Width;
-                int runWidth = 0;
-                if (measuring) {
-                    runWidth = run == QStringLiteral(" ") ? 0 : MeasureRun(run, x, rect.Top);
-                    const int relative = FOptions.PointX - lineLeft;
-                    if (FState.InLink && relative > widthBefore && relative < widthBefore + runWidth) {
-                        line.TextLinkHit = true;
-                        if (FOptions.PointY > rect.Top && FOptions.PointY < rect.Top + gh) {
-                            FResult.LinkUnderPoint = FState.LinkTarget;
-                            FState.PointInLink = true;
-                        }
-                    }
-                } else {
-                    runWidth = DrawTextRun(run, x, rect, line, QStringView(text).mid(runEnd));
-                }
-                const int widthWith = SaturatedAdd(line.Width, runWidth);
-                const bool fits = previousRunOpen || !(widthWith > room && runWidth < room);
-                if (fits || !FOptions.Wrap) {
-                    line.Width = widthWith;
-                    x = SaturatedAdd(x, runWidth);
-                    pos = runEnd;
-                    previousRunOpen = !run.endsWith(u' ');
-                } else {
-                    if (firstPass) FResult.PlainText.chop(run.size());
-                    ended = true;
-                    break;
-                }
-            }
-            if (pos >= text.size()) break;
-            if (text[pos] != u'<') continue;
-            if (text.size() - pos <= 2) {
-                pos = text.size();
-                break;
-            }
-            const qsizetype close = text.indexOf(u'>', pos);
-            if (close < 0) {
-                pos = text.size();
-                break;
-            }
-            const QString rawTag = text.mid(pos, close - pos + 1);
-            const QString tag = rawTag.toUpper();
-            bool keepTag = false;
-            if (tag.startsWith(QStringLiteral("</")) && text.size() - pos >= 4)
-                ended = ClosingTag(tag, x, rect, measuring);
-            else
-                ended = OpeningTag(tag, rawTag, x, rect, line, measuring, firstPass, room, gh, listItemOnLine, keepTag);
-            if (!keepTag) pos = close + 1;
+        TLineWalk walk;
+        walk.Rect = rect;
+        walk.Measuring = measuring;
+        walk.FirstPass = firstPass;
+        walk.X = rect.Left + (measuring ? 0 : FState.Offset);
+        walk.Room = rect.Width() - FState.Offset;
+        walk.Gh = TextHeight(QStringLiteral("gh"));
+        while (walk.Pos < text.size() && !walk.Ended) {
+            TakeRun(text, walk);
+            if (walk.Ended || walk.Pos >= text.size()) break;
+            if (text[walk.Pos] == u'<') TakeTag(text, walk);
         }
-        FConsumed = text.left(pos);
-        text.remove(0, pos);
-        line.Height = std::max(line.Height, gh);
+        FConsumed = text.left(walk.Pos);
+        text.remove(0, walk.Pos);
+        TLineLayout& line = walk.Line;
+        line.Height = std::max(line.Height, walk.Gh);
         if (FResult.LaidOutWidth < line.Width) FResult.LaidOutWidth = SaturatedAdd(line.Width, 2);
         return line;
+    }
+
+    // The text before the next tag (with wrap: up to and including the
+    // first space), placed when it fits.
+    void TakeRun(const QString& text, TLineWalk& walk) {
+        const qsizetype tagAt = text.indexOf(u'<', walk.Pos);
+        qsizetype runEnd = tagAt < 0 ? text.size() : tagAt;
+        if (FOptions.Wrap) {
+            const qsizetype space = text.indexOf(u' ', walk.Pos);
+            if (space >= 0 && space < runEnd) runEnd = space + 1;
+        }
+        QString run = text.mid(walk.Pos, runEnd - walk.Pos);
+        if (run.isEmpty()) return;
+        run.replace(QStringLiteral("&nbsp;"), QStringLiteral(" "), Qt::CaseInsensitive);
+        run.replace(QStringLiteral("&lt;"), QStringLiteral("<"), Qt::CaseInsensitive);
+        run.replace(QStringLiteral("&gt;"), QStringLiteral(">"), Qt::CaseInsensitive);
+        if (walk.FirstPass) FResult.PlainText += run;
+        TLineLayout& line = walk.Line;
+        const int h = TextHeight(run);
+        if (FState.Subscript && line.SubExtra < h / 4) line.SubExtra = h / 2;
+        if (FState.Superscript && line.SupExtra < h / 4) line.SupExtra = h / 2;
+        line.Height = std::max(line.Height, h);
+        if (FState.Hidden) {
+            walk.Pos = runEnd;
+            return;
+        }
+        const int runWidth = walk.Measuring ? MeasureAndHitTest(run, walk)
+                                            : DrawTextRun(run, walk.X, walk.Rect, line, QStringView(text).mid(runEnd));
+        const int widthWith = SaturatedAdd(line.Width, runWidth);
+        const bool fits = walk.PreviousRunOpen || !(widthWith > walk.Room && runWidth < walk.Room);
+        if (fits || !FOptions.Wrap) {
+            line.Width = widthWith;
+            walk.X = SaturatedAdd(walk.X, runWidth);
+            walk.Pos = runEnd;
+            walk.PreviousRunOpen = !run.endsWith(u' ');
+        } else {
+            if (walk.FirstPass) FResult.PlainText.chop(run.size());
+            walk.Ended = true;
+        }
+    }
+
+    int MeasureAndHitTest(const QString& run, TLineWalk& walk) {
+        const int width = run == QStringLiteral(" ") ? 0 : MeasureRun(run, walk.X, walk.Rect.Top);
+        const int before = walk.Line.Width;
+        const int relative = FOptions.PointX - walk.Rect.Left;
+        if (FState.InLink && relative > before && relative < before + width) {
+            walk.Line.TextLinkHit = true;
+            if (FOptions.PointY > walk.Rect.Top && FOptions.PointY < walk.Rect.Top + walk.Gh) {
+                FResult.LinkUnderPoint = FState.LinkTarget;
+                FState.PointInLink = true;
+            }
+        }
+        return width;
+    }
+
+    // The tag at the walk's position; a "<" without ">" (or a stray "<"
+    // at the end) discards the rest of the text.
+    void TakeTag(const QString& text, TLineWalk& walk) {
+        const qsizetype close = text.indexOf(u'>', walk.Pos);
+        if (text.size() - walk.Pos <= 2 || close < 0) {
+            walk.Pos = text.size();
+            return;
+        }
+        const QString rawTag = text.mid(walk.Pos, close - walk.Pos + 1);
+        const QString tag = rawTag.toUpper();
+        bool keepTag = false;
+        if (tag.startsWith(QStringLiteral("</")) && text.size() - walk.Pos >= 4)
+            walk.Ended = ClosingTag(tag, walk.X, walk.Rect, walk.Measuring);
+        else
+            walk.Ended = OpeningTag(tag, rawTag, walk.X, walk.Rect, walk.Line, walk.Measuring, walk.FirstPass,
+                                    walk.Room, walk.Gh, walk.ListItemOnLine, keepTag);
+        if (!keepTag) walk.Pos = close + 1;
     }
 
     int DrawTextRun(const QString& run, int x, const TRect& rect, TLineLayout& line, QStringView after) {

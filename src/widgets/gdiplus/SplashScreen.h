@@ -33,7 +33,9 @@ using TShowHandler = std::function<void(QObject* sender)>;
 
 // The form a splash screen closes on: when it is shown it calls a copy of
 // its OnShow handler (the handler may be replaced while it runs), and it
-// lets the splash take that handler over for a while.
+// lets the splash take that handler over for a while. A form that ends
+// before the splash screen first calls SetMainForm(nullptr) on it, so that
+// its handler is handed back while it still exists.
 class ISplashMainForm {
 public:
     virtual ~ISplashMainForm() = default;
