@@ -17,6 +17,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const QString pattern = QString::fromUtf8(reinterpret_cast<const char*>(data + 8), static_cast<qsizetype>(size - 8));
     (void)qv8::SafeFormat(pattern, number);
     (void)qv8::SafeFormat(pattern, real);
-    (void)qv8::SafeFormat(pattern, number, -number);
+    (void)qv8::SafeFormat(pattern, number, ~number);
     return 0;
 }

@@ -328,6 +328,16 @@ QVariant Converted(const QMetaProperty& property, const QByteArray& name, QVaria
             number = 0;
             ok = true;
         }
+        // A number must name one of the enumerators (or only their flags).
+        if (ok && !isSet && !isIdent) {
+            if (enumerator.isFlag()) {
+                int known = 0;
+                for (int i = 0; i < enumerator.keyCount(); ++i) known |= enumerator.value(i);
+                ok = (number & ~known) == 0;
+            } else {
+                ok = enumerator.valueToKey(number) != nullptr;
+            }
+        }
         if (!ok) InvalidValue(name);
         return QVariant(number);
     }

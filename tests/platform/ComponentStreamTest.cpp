@@ -145,6 +145,14 @@ TEST(ComponentStream, ForeignValueTypes) {
     ReadComponentStream(bytes, thing);
     EXPECT_EQ(thing.Count(), 10000);
     EXPECT_EQ(thing.Caption(), QStringLiteral("A\u4e2d"));
+    // An enumeration given a number that names none of its values.
+    QByteArray outOfRange("TPF0\x06TSaver\x00", 12);
+    outOfRange += QByteArray("\x04" "Kind\x02\x07", 7) + QByteArray("\x00\x00", 2);
+    EXPECT_THROW(ReadComponentStream(outOfRange, thing), EReadError);
+    QByteArray inRange = outOfRange;
+    inRange[inRange.size() - 3] = '\x01';
+    ReadComponentStream(inRange, thing);
+    EXPECT_EQ(thing.Kind(), TStreamedThing::kTwo);
     QByteArray child = bytes;
     child[child.size() - 1] = '\x06';
     EXPECT_THROW(ReadComponentStream(child, thing), EReadError);

@@ -47,7 +47,8 @@ public:
     Status SetTransform(const TGPMatrix* matrix);
     Status ResetTransform();
     Status SetSmoothingMode(int mode);
-    int GetSmoothingMode() const { return FSmoothing; }
+    // -1 for a surface with nothing to draw on.
+    int GetSmoothingMode() const { return FPainter != nullptr ? FSmoothing : SmoothingModeInvalid; }
     Status SetTextRenderingHint(TextRenderingHint mode);
     TextRenderingHint GetTextRenderingHint() const { return FTextHint; }
     Status SetCompositingQuality(int quality);

@@ -16,7 +16,7 @@ namespace qv8::gdiplus {
 // of picture decoding (kDecodeLimitMegabytes) before any decode. Counted:
 // only the first start-up and the last shut-down act, and both are harmless
 // to repeat; each answers Ok.
-constexpr int kDecodeLimitMegabytes = 256;
+constexpr int kDecodeLimitMegabytes = 64;
 Status GdiplusStartup();
 Status GdiplusShutdown();
 bool GdiplusStarted();

@@ -7,6 +7,7 @@
 #include <set>
 #include <string>
 
+#include "platform/Canvas.h"
 #include "widgets/gdiplus/GdipObjects.h"
 #include "widgets/gdiplus/GdipStartup.h"
 
@@ -278,6 +279,29 @@ TEST(GdipPictures, PathGradientFillsFromCentreToOutline) {
     EXPECT_LT(qRed(surface.pixel(10, 10)), 40);   // dark at the centre
     EXPECT_GT(qGreen(surface.pixel(10, 1)), 200);  // light at the outline
     EXPECT_EQ(surface.pixel(0, 0), 0xFFFF0000u);   // outside untouched
+}
+
+TEST(GdipGeometry, SurfaceOnACanvasKeepsItsOriginClipAndState) {
+    QImage image = White(20, 20);
+    {
+        TCanvas canvas(image);
+        canvas.SetOrigin(QPoint(5, 5));
+        canvas.SetClip(RectRegion(Rect(0, 0, 4, 20)));
+        {
+            TGPGraphics graphics(canvas);
+            graphics.SetSmoothingMode(SmoothingModeAntiAlias);
+            const TGPSolidBrush black(0xFF000000u);
+            graphics.FillRectangle(&black, 0, 0, 10, 2);
+        }
+        // The painter is as the surface found it: no antialiasing, the same clip.
+        EXPECT_FALSE(canvas.Painter().testRenderHint(QPainter::Antialiasing));
+        canvas.Brush().SetColor(clRed);
+        canvas.FillRect(Rect(0, 10, 10, 11));
+    }
+    EXPECT_EQ(image.pixel(6, 6), 0xFF000000u);   // moved by the origin
+    EXPECT_EQ(image.pixel(12, 6), 0xFFFFFFFFu);  // beyond the canvas's clip
+    EXPECT_EQ(image.pixel(7, 15), 0xFFFF0000u);
+    EXPECT_EQ(image.pixel(10, 15), 0xFFFFFFFFu);
 }
 
 TEST(GdipGeometry, ClipIsCombinedAndReset) {

@@ -159,6 +159,31 @@ TEST(Pictures, BitmapsStretchInThePlainPictureOnly) {
     EXPECT_EQ(second.Canvas().Pixel(7, 0), clWhite);
 }
 
+TEST_F(PictureFiles, ShortBitmapHeaderGivesNoSizeAndKeepsThePicture) {
+    TGpGDIPPicture gp;
+    gp.LoadFromFile(Write(QStringLiteral("short.bmp"), QByteArray("BM\x10\x00\x00\x00", 6)));
+    EXPECT_FALSE(gp.Empty());
+    EXPECT_EQ(gp.Width(), 0);
+    EXPECT_EQ(gp.Height(), 0);
+}
+
+TEST(Pictures, TilesFromTheSurfaceOrigin) {
+    QImage tile(2, 2, QImage::Format_RGB32);
+    tile.fill(Qt::white);
+    tile.setPixelColor(0, 0, Qt::black);
+    TGpGDIPPicture gp;
+    gp.LoadFromBytes(Encoded(tile, "PNG"));
+    QImage surface = White(8, 8);
+    {
+        TGPGraphics graphics(surface);
+        gp.FillRect(graphics, TGPRectF{1, 1, 6, 6});
+    }
+    EXPECT_EQ(surface.pixel(2, 2), 0xFF000000u);
+    EXPECT_EQ(surface.pixel(1, 1), 0xFFFFFFFFu);
+    EXPECT_EQ(surface.pixel(4, 6), 0xFF000000u);
+    EXPECT_EQ(surface.pixel(0, 0), 0xFFFFFFFFu);  // outside the rectangle
+}
+
 TEST(Pictures, ResourcesByNameAndNumber) {
     TGpGDIPPicture gp;
     gp.LoadFromURL(QStringLiteral("rEs://logo"));
