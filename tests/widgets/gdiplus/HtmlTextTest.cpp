@@ -85,9 +85,13 @@ TEST_F(HtmlTextTest, SizesOfTheFontTag) {
     TFont twenty = font;
     twenty.SetSize(20);
     EXPECT_EQ(heightAt("20"), TextHeight(QStringLiteral("Xg"), twenty) + 2);
-    // Huge numbers saturate and the size is clamped; no size at all is 1 pt.
+    // Huge numbers saturate and the size is clamped to 1 .. 1000 points.
     EXPECT_EQ(heightAt("99999999999999"), heightAt("1000"));
-    EXPECT_EQ(heightAt("0"), heightAt("1")) ;
+    auto widthAt = [&](const char* size) {
+        return Measure(QStringLiteral("<FONT size=\"%1\">XgXgXgXg</FONT>").arg(QLatin1String(size))).LaidOutWidth;
+    };
+    EXPECT_EQ(widthAt("0"), widthAt("-7"));
+    EXPECT_LT(widthAt("0"), widthAt("1"));
 }
 
 TEST_F(HtmlTextTest, PlainTextOfEntitiesTagsAndHiddenText) {
