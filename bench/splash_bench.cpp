@@ -1,0 +1,79 @@
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QImage>
+
+#include "widgets/gdiplus/HtmlText.h"
+#include "widgets/gdiplus/StartupSplash.h"
+
+// The splash screen's hot paths: measuring and then drawing an HTML text
+// (the splash's own line, and 2 KB of mixed markup) as the splash does for
+// each list line, and showing the start-up splash up to its first paint.
+namespace {
+
+using namespace qv8;
+using namespace qv8::gdiplus;
+
+void EnsureApplication() {
+    static int argc = 1;
+    static char name[] = "splash_bench";
+    static char* argv[] = {name, nullptr};
+    if (QApplication::instance() == nullptr) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        static QApplication application(argc, argv);
+    }
+}
+
+QString Markup2K() {
+    QString html;
+    while (html.size() < 2048)
+        html += QStringLiteral("<B>Mute</B> <FONT color=\"#FF8000\" size=\"3\">channel</FONT> "
+                               "<A href=\"x\">link</A> &amp; <I>text</I> <U>more</U> words here<BR>");
+    return html;
+}
+
+void MeasureAndDraw(benchmark::State& state, const QString& html) {
+    EnsureApplication();
+    QImage surface(520, 270, QImage::Format_ARGB32_Premultiplied);
+    TFont font;
+    font.SetName(QStringLiteral("Tahoma"));
+    font.SetHeight(-11);
+    THtmlTextOptions options;
+    options.Bounds = Rect(0, 0, 500, 250);
+    options.LineGap = 2;
+    for (auto _ : state) {
+        TGPGraphics graphics(surface);
+        THtmlTextResult measured;
+        THtmlTextOptions measuring = options;
+        measuring.MeasureOnly = true;
+        DrawHtmlText(graphics, font, html, measuring, measured);
+        THtmlTextResult drawn;
+        DrawHtmlText(graphics, font, html, options, drawn);
+        benchmark::DoNotOptimize(drawn.LaidOutHeight);
+    }
+}
+
+void BM_HtmlSplashLine(benchmark::State& state) {
+    MeasureAndDraw(state, QStringLiteral("<FONT size=\"20\" color=\"clWhite\">Loading Program....</FONT><br>"));
+}
+BENCHMARK(BM_HtmlSplashLine)->Unit(benchmark::kMicrosecond);
+
+void BM_Html2KMarkup(benchmark::State& state) { MeasureAndDraw(state, Markup2K()); }
+BENCHMARK(BM_Html2KMarkup)->Unit(benchmark::kMicrosecond);
+
+void BM_ShowStartupSplash(benchmark::State& state) {
+    EnsureApplication();
+    TGpSmoothSplashScreen splash;
+    ConfigureStartupSplash(splash);
+    splash.CloseOnTimeout = false;
+    for (auto _ : state) {
+        splash.Show();
+        benchmark::DoNotOptimize(splash.SplashWindow());
+        state.PauseTiming();
+        splash.Hide();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_ShowStartupSplash)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,86 @@
+#include <QByteArray>
+#include <QGuiApplication>
+#include <QImage>
+#include <QString>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+
+#include "widgets/gdiplus/GdipStartup.h"
+#include "widgets/gdiplus/HtmlText.h"
+
+// Lays out and draws arbitrary markup with flags and bounds taken from the
+// input: two flag bytes, four signed 16-bit numbers (left, top, width,
+// height, zero and negative sizes included) and up to 4 KB of UTF-8 markup.
+// The engine must return, lay out non-negative sizes and give the same
+// answer twice.
+namespace {
+
+void EnsureApplication() {
+    static int argc = 1;
+    static char name[] = "fuzz_html_text";
+    static char* argv[] = {name, nullptr};
+    if (QGuiApplication::instance() == nullptr) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        static QGuiApplication application(argc, argv);
+        qv8::gdiplus::GdiplusStartup();
+    }
+}
+
+int Int16At(const std::uint8_t* data) { return static_cast<std::int16_t>(data[0] | (data[1] << 8)); }
+
+struct TRun {
+    bool Hit = false;
+    qv8::gdiplus::THtmlTextResult Result;
+    QImage Surface;
+};
+
+TRun Run(const QString& html, const qv8::gdiplus::THtmlTextOptions& options) {
+    TRun run;
+    run.Surface = QImage(64, 48, QImage::Format_ARGB32_Premultiplied);
+    run.Surface.fill(Qt::black);
+    qv8::TFont font;
+    font.SetName(QStringLiteral("Tahoma"));
+    font.SetHeight(-11);
+    qv8::gdiplus::TGPGraphics graphics(run.Surface);
+    run.Hit = qv8::gdiplus::DrawHtmlText(graphics, font, html, options, run.Result);
+    return run;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    constexpr std::size_t kHeader = 10;
+    constexpr std::size_t kMaxMarkup = 4096;
+    if (size < kHeader || size - kHeader > kMaxMarkup) return 0;
+    EnsureApplication();
+    using namespace qv8::gdiplus;
+    const unsigned flags = data[0] | (data[1] << 8);
+    THtmlTextOptions options;
+    const int left = Int16At(data + 2);
+    const int top = Int16At(data + 4);
+    options.Bounds = qv8::Bounds(left, top, Int16At(data + 6), Int16At(data + 8));
+    options.MeasureOnly = (flags & 1) != 0;
+    options.HotSpotOnly = (flags & 2) != 0;
+    options.Wrap = (flags & 4) != 0;
+    options.IsSelected = (flags & 8) != 0;
+    options.BlinkOn = (flags & 16) != 0;
+    options.HoverOnlyStyle = (flags & 32) != 0;
+    options.Printing = (flags & 64) != 0;
+    options.LineGap = (flags >> 8) & 7;
+    options.HoverIndex = (flags >> 11) & 3;
+    options.FocusIndex = static_cast<int>((flags >> 13) & 3) - 1;
+    options.PointX = left + 10;
+    options.PointY = top + 6;
+    const QString html = QString::fromUtf8(reinterpret_cast<const char*>(data + kHeader),
+                                           static_cast<qsizetype>(size - kHeader));
+    const TRun first = Run(html, options);
+    if (first.Result.LaidOutWidth < 0 || first.Result.LaidOutHeight < 0) std::abort();
+    const TRun second = Run(html, options);
+    if (first.Hit != second.Hit || first.Result.LaidOutWidth != second.Result.LaidOutWidth ||
+        first.Result.LaidOutHeight != second.Result.LaidOutHeight || first.Result.PlainText != second.Result.PlainText ||
+        first.Result.LinkIndexUnderPoint != second.Result.LinkIndexUnderPoint || first.Surface != second.Surface)
+        std::abort();
+    return 0;
+}

@@ -1,0 +1,76 @@
+#include "platform/RichEdit.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QPagedPaintDevice>
+#include <QPainter>
+#include <QPrinter>
+#include <QTextCursor>
+#include <QTextOption>
+
+#include "platform/Font.h"
+#include "platform/RtfReader.h"
+#include "platform/RtfWriter.h"
+#include "platform/sys/AnsiCodePage.h"
+
+namespace qv8 {
+
+namespace {
+constexpr double kTwipsPerInch = 1440.0;
+}  // namespace
+
+TRichEdit::TRichEdit() {
+    FDocument.setDocumentMargin(0);
+    FSelAttributes = DefAttributes();
+}
+
+QTextCharFormat TRichEdit::DefAttributes() const {
+    QTextCharFormat format;
+    const TFont font;
+    format.setFontFamilies({ResolveFontFamily(font.Name())});
+    format.setFontPointSize(font.Size());
+    return format;
+}
+
+void TRichEdit::LoadFromBytes(const QByteArray& bytes) {
+    if (FPlainText)
+        FDocument.setPlainText(QString::fromStdString(FromAnsi(bytes.toStdString())));
+    else
+        ReadRtf(bytes, FDocument);
+}
+
+QByteArray TRichEdit::SaveToBytes() const { return WriteRtf(FDocument); }
+
+void TRichEdit::Clear() {
+    FDocument.clear();
+    FSelAttributes = DefAttributes();
+}
+
+void TRichEdit::FormatRange(QPainter& painter, int dpiX, int dpiY, const TRect& twips) {
+    const QRectF area(twips.Left * dpiX / kTwipsPerInch, twips.Top * dpiY / kTwipsPerInch,
+                      twips.Width() * dpiX / kTwipsPerInch, twips.Height() * dpiY / kTwipsPerInch);
+    FDocument.documentLayout()->setPaintDevice(painter.device());
+    QTextOption option = FDocument.defaultTextOption();
+    option.setWrapMode(FWordWrap ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::NoWrap);
+    FDocument.setDefaultTextOption(option);
+    FDocument.setTextWidth(area.width());
+    painter.save();
+    painter.setClipRect(area, Qt::IntersectClip);
+    painter.translate(area.topLeft());
+    FDocument.drawContents(&painter, QRectF(0, 0, area.width(), area.height()));
+    painter.restore();
+    // Release the layout's hold on the device, as the control drops its
+    // cached formatting.
+    FDocument.documentLayout()->setPaintDevice(nullptr);
+}
+
+void TRichEdit::Print(const QString& caption) {
+    QPrinter printer;
+    PrintTo(printer, caption);
+}
+
+void TRichEdit::PrintTo(QPagedPaintDevice& device, const QString& caption) {
+    if (auto* printer = dynamic_cast<QPrinter*>(&device)) printer->setDocName(caption);
+    FDocument.print(&device);
+}
+
+}  // namespace qv8

@@ -1,0 +1,808 @@
+#include "widgets/gdiplus/HtmlText.h"
+
+#include <QIcon>
+#include <QMimeDatabase>
+
+#include <algorithm>
+#include <array>
+#include <functional>
+#include <limits>
+#include <map>
+#include <tuple>
+
+#include "widgets/gdiplus/GDIPPictureContainer.h"
+
+namespace qv8::gdiplus {
+
+namespace {
+
+constexpr unsigned kMeasureFlag = 0x400;
+constexpr int kListStep = 12;
+constexpr int kMinPointSize = 1;
+constexpr int kMaxPointSize = 1000;
+constexpr int kSmallIcon = 16;
+constexpr int kLargeIcon = 32;
+
+struct TEntity {
+    const char16_t* Name;
+    char16_t Replacement;
+};
+// Replaced over the whole text before layout, in this order.
+constexpr std::array<TEntity, 9> kEntities{{{u"&amp;", u'&'},
+                                            {u"&quot;", u'"'},
+                                            {u"&sect;", 0x00A7},
+                                            {u"&permil;", 0x2030},
+                                            {u"&reg;", 0x00AE},
+                                            {u"&copy;", 0x00A9},
+                                            {u"&para;", 0x00B6},
+                                            {u"&trade;", 0x2122},
+                                            {u"&euro;", 0x20AC}}};
+
+struct TNamedColor {
+    const char16_t* Name;
+    TColor Color;
+};
+constexpr std::array<TNamedColor, 40> kColorNames{{
+    {u"clred", 0x0000FF},      {u"clblack", 0x000000},   {u"clblue", 0xFF0000},   {u"clgreen", 0x008000},
+    {u"claqua", 0xFFFF00},     {u"clyellow", 0x00FFFF},  {u"clfuchsia", 0xFF00FF}, {u"clwhite", 0xFFFFFF},
+    {u"cllime", 0x00FF00},     {u"clsilver", 0xC0C0C0},  {u"clgray", 0x808080},   {u"clolive", 0x008080},
+    {u"clnavy", 0x800000},     {u"clpurple", 0x800080},  {u"clteal", 0x808000},   {u"clmaroon", 0x000080},
+    {u"clbackground", SystemColor(1)},          {u"clactivecaption", SystemColor(2)},
+    {u"clinactivecaption", SystemColor(3)},     {u"clmenu", SystemColor(4)},
+    {u"clwindow", SystemColor(5)},              {u"clwindowframe", SystemColor(6)},
+    {u"clmenutext", SystemColor(7)},            {u"clwindowtext", SystemColor(8)},
+    {u"clcaptiontext", SystemColor(9)},         {u"clactiveborder", SystemColor(10)},
+    {u"clinactiveborder", SystemColor(11)},     {u"clappworkspace", SystemColor(12)},
+    {u"clhighlight", SystemColor(13)},          {u"clhighlighttext", SystemColor(14)},
+    {u"clbtnface", SystemColor(15)},            {u"clbtnshadow", SystemColor(16)},
+    {u"clgraytext", SystemColor(17)},           {u"clbtntext", SystemColor(18)},
+    {u"clinactivecaptiontext", SystemColor(19)}, {u"clbtnhighlight", SystemColor(20)},
+    {u"cl3ddkshadow", SystemColor(21)},         {u"cl3dlight", SystemColor(22)},
+    {u"clinfotext", SystemColor(23)},           {u"clinfobk", SystemColor(24)},
+}};
+
+// The leading digits of value as a number, saturating; 0 when none.
+int LeadingNumber(const QString& value, bool* clean = nullptr) {
+    long long number = 0;
+    qsizetype i = 0;
+    while (i < value.size() && value[i].isDigit() && value[i].unicode() < 128) {
+        number = std::min<long long>(number * 10 + (value[i].unicode() - u'0'), std::numeric_limits<int>::max());
+        ++i;
+    }
+    if (clean != nullptr) *clean = i > 0 && i == value.size();
+    return static_cast<int>(number);
+}
+
+int SaturatedAdd(int a, int b) {
+    const long long sum = static_cast<long long>(a) + b;
+    return static_cast<int>(std::clamp<long long>(sum, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
+
+// The value of attribute name (found in any case) in a tag: the text, as
+// written, between the first two double quotes after the name; empty when
+// either quote is missing.
+QString AttributeValue(const QString& tag, const QString& name, bool* present = nullptr) {
+    const qsizetype at = tag.indexOf(name, 0, Qt::CaseInsensitive);
+    if (present != nullptr) *present = at >= 0;
+    if (at < 0) return {};
+    const qsizetype open = tag.indexOf(u'"', at + name.size());
+    if (open < 0) return {};
+    const qsizetype close = tag.indexOf(u'"', open + 1);
+    if (close < 0) return {};
+    return tag.mid(open + 1, close - open - 1);
+}
+
+TColor ColorValue(const QString& value) {
+    return value.startsWith(u'#') ? ColorFromHex(value) : ColorFromName(value.toLower());
+}
+
+// What one pass over a line finds.
+struct TLineLayout {
+    int Width = 0;
+    int Height = 0;
+    int SubExtra = 0;
+    int SupExtra = 0;
+    int PictureOffset = 0;
+    bool TextLinkHit = false;
+    bool PictureLinkHit = false;
+};
+
+enum class TAlign { Left, Right, Center };
+
+// The state that tags change and that lines carry to the next.
+struct TTextState {
+    TFont Font;
+    TFont Base;
+    TColor Back = clNone;
+    int LinkCount = 0;
+    int PictureCount = 0;
+    int ListLevel = 0;
+    QString LinkTarget;
+    int LinkStartX = 0;
+    int LinkStartY = 0;
+    bool LinkStyled = false;
+    TColor LinkSavedBack = clNone;
+    TColor LinkSavedText = 0;
+    TColor FontSavedBack = clNone;
+    TColor HighlightSavedBack = clNone;
+    TColor HighlightSavedText = 0;
+    TColor BodySavedBack = clNone;
+    int Offset = 0;
+    bool InLink = false;
+    bool Shadow = false;
+    bool Subscript = false;
+    bool Superscript = false;
+    bool Hidden = false;
+    bool ErrorMarking = false;
+    bool PointInLink = false;
+};
+
+class THtmlEngine {
+public:
+    THtmlEngine(TGPGraphics& graphics, const TFont& baseFont, const THtmlTextOptions& options, THtmlTextResult& result)
+        : FGraphics(graphics), FOptions(options), FResult(result) {
+        FState.Font = baseFont;
+        FState.Base = baseFont;
+        static const TThemeShellIconProvider themeIcons;
+        FIcons = options.ShellIcons != nullptr ? options.ShellIcons : &themeIcons;
+    }
+
+    bool Run(const QString& html) {
+        FResult = THtmlTextResult{};
+        QString text = Prepare(html);
+        const TRect& bounds = FOptions.Bounds;
+        int top = bounds.Top;
+        bool hit = false;
+        while (!text.isEmpty()) {
+            const TTextState lineStart = FState;
+            const int gh = TextHeight(QStringLiteral("gh"));
+            TRect lineRect{bounds.Left + 1, top, std::max(bounds.Left + 1, bounds.Right), top};
+            const qsizetype before = text.size();
+            const TLineLayout measured = LayoutLine(text, lineRect, true, true);
+            const QString consumed = FConsumed;
+            if (text.size() == before && !text.isEmpty()) text.clear();  // nothing consumed: stop safely
+            const int height = std::max(measured.Height, gh);
+            TRect drawRect = lineRect;
+            const int freeWidth = lineRect.Width() - measured.Width;
+            if (FAlign == TAlign::Right && freeWidth > 0) drawRect = drawRect.Offset(freeWidth, 0);
+            if (FAlign == TAlign::Center && freeWidth > 0) drawRect = drawRect.Offset(freeWidth / 2, 0);
+            drawRect.Left = SaturatedAdd(drawRect.Left, FIndent);
+            drawRect.Bottom = top + height + measured.SubExtra + measured.SupExtra;
+            if (!FOptions.MeasureOnly) {
+                FState = lineStart;
+                QString again = consumed;
+                const TLineLayout second = LayoutLine(again, drawRect, FOptions.HotSpotOnly, false);
+                const int bottom = drawRect.Bottom - second.PictureOffset;
+                const int ghNow = TextHeight(QStringLiteral("gh"));
+                if ((second.TextLinkHit && FOptions.PointY > bottom - ghNow && FOptions.PointY < bottom) ||
+                    second.PictureLinkHit)
+                    hit = true;
+            }
+            int lineHeight = height;
+            if (!text.isEmpty()) lineHeight = SaturatedAdd(lineHeight, std::max(FOptions.LineGap, 0));
+            const int grow = SaturatedAdd(lineHeight, measured.SubExtra + measured.SupExtra);
+            top = SaturatedAdd(top, grow);
+            FResult.LaidOutHeight = SaturatedAdd(FResult.LaidOutHeight, grow);
+            if (!FOptions.MeasureOnly && static_cast<long long>(top) + gh > bounds.Bottom) break;
+        }
+        if (FResult.LaidOutHeight == 0) FResult.LaidOutHeight = TextHeight(QStringLiteral("gh"));
+        FResult.LaidOutHeight = SaturatedAdd(FResult.LaidOutHeight, 2);
+        FResult.LinkCount = FState.LinkCount;
+        return hit;
+    }
+
+private:
+    // Entities, the first "<#" marker and line ends, as the layout expects
+    // the text.
+    static QString Prepare(const QString& html) {
+        QString text = html;
+        if (text.contains(u'&')) {
+            // Every replacement shortens the text, so the rounds end.
+            for (bool replaced = true; replaced;) {
+                replaced = false;
+                for (const TEntity& entity : kEntities)
+                    replaced |= ReplaceFirstNoCase(QString::fromUtf16(entity.Name), QString(QChar(entity.Replacement)),
+                                                   text);
+            }
+        }
+        const qsizetype marker = text.indexOf(QStringLiteral("<#"));
+        if (marker >= 0) {
+            const qsizetype close = text.indexOf(u'>', marker);
+            if (close >= 0) text.remove(close, 1);
+            text.remove(marker, 1);
+        }
+        text.replace(u'\r', QStringLiteral("<BR>"));
+        text.remove(u'\n');
+        return text;
+    }
+
+    // Measures are kept for the length of the call: the same text in the
+    // same font measures the same wherever it stands.
+    using TMeasureKey = std::tuple<QString, int, int, QString>;
+    TMeasureKey KeyOf(const QString& text) const {
+        return {FState.Font.Name(), FState.Font.Height(), FState.Font.StyleBits(), text};
+    }
+
+    int TextHeight(const QString& text) {
+        const TMeasureKey key = KeyOf(text);
+        const auto known = FHeights.find(key);
+        if (known != FHeights.end()) return known->second;
+        const int height = std::max(0, FGraphics.TextHeight(text, FState.Font));
+        FHeights.emplace(key, height);
+        return height;
+    }
+
+    int MeasureRun(const QString& run, int x, int y) {
+        const TMeasureKey key = KeyOf(run);
+        const auto known = FWidths.find(key);
+        if (known != FWidths.end()) return known->second;
+        TRect rect{x, y, x, y};
+        FGraphics.DrawText(run, -1, rect, FState.Font, kMeasureFlag, clNone);
+        const int width = std::max(0, rect.Width());
+        FWidths.emplace(key, width);
+        return width;
+    }
+
+    void DrawRun(const QString& run, int x, int y, TColor back) {
+        TRect rect{x, y, x, y};
+        FGraphics.DrawText(run, -1, rect, FState.Font, 0, back);
+    }
+
+    // Where a pass over one line stands.
+    struct TLineWalk {
+        TRect Rect;
+        bool Measuring = true;
+        bool FirstPass = true;
+        int Room = 0;
+        int Gh = 0;
+        int X = 0;
+        qsizetype Pos = 0;
+        bool Ended = false;
+        bool PreviousRunOpen = false;
+        bool ListItemOnLine = false;
+        TLineLayout Line;
+    };
+
+    // Lays out one line of text, consuming its markup from text (kept in
+    // FConsumed); measuring computes sizes and hit tests, drawing draws.
+    TLineLayout LayoutLine(QString& text, const TRect& rect, bool measuring, bool firstPass) {
+        TLineWalk walk;
+        walk.Rect = rect;
+        walk.Measuring = measuring;
+        walk.FirstPass = firstPass;
+        walk.X = rect.Left + (measuring ? 0 : FState.Offset);
+        walk.Room = rect.Width() - FState.Offset;
+        walk.Gh = TextHeight(QStringLiteral("gh"));
+        while (walk.Pos < text.size() && !walk.Ended) {
+            TakeRun(text, walk);
+            if (walk.Ended || walk.Pos >= text.size()) break;
+            if (text[walk.Pos] == u'<') TakeTag(text, walk);
+        }
+        FConsumed = text.left(walk.Pos);
+        text.remove(0, walk.Pos);
+        TLineLayout& line = walk.Line;
+        line.Height = std::max(line.Height, walk.Gh);
+        if (FResult.LaidOutWidth < line.Width) FResult.LaidOutWidth = SaturatedAdd(line.Width, 2);
+        return line;
+    }
+
+    // The text before the next tag (with wrap: up to and including the
+    // first space), placed when it fits.
+    void TakeRun(const QString& text, TLineWalk& walk) {
+        const qsizetype tagAt = text.indexOf(u'<', walk.Pos);
+        qsizetype runEnd = tagAt < 0 ? text.size() : tagAt;
+        if (FOptions.Wrap) {
+            const qsizetype space = text.indexOf(u' ', walk.Pos);
+            if (space >= 0 && space < runEnd) runEnd = space + 1;
+        }
+        QString run = text.mid(walk.Pos, runEnd - walk.Pos);
+        if (run.isEmpty()) return;
+        run.replace(QStringLiteral("&nbsp;"), QStringLiteral(" "), Qt::CaseInsensitive);
+        run.replace(QStringLiteral("&lt;"), QStringLiteral("<"), Qt::CaseInsensitive);
+        run.replace(QStringLiteral("&gt;"), QStringLiteral(">"), Qt::CaseInsensitive);
+        if (walk.FirstPass) FResult.PlainText += run;
+        TLineLayout& line = walk.Line;
+        const int h = TextHeight(run);
+        if (FState.Subscript && line.SubExtra < h / 4) line.SubExtra = h / 2;
+        if (FState.Superscript && line.SupExtra < h / 4) line.SupExtra = h / 2;
+        line.Height = std::max(line.Height, h);
+        if (FState.Hidden) {
+            walk.Pos = runEnd;
+            return;
+        }
+        const int runWidth = walk.Measuring ? MeasureAndHitTest(run, walk)
+                                            : DrawTextRun(run, walk.X, walk.Rect, line, QStringView(text).mid(runEnd));
+        const int widthWith = SaturatedAdd(line.Width, runWidth);
+        const bool fits = walk.PreviousRunOpen || !(widthWith > walk.Room && runWidth < walk.Room);
+        if (fits || !FOptions.Wrap) {
+            line.Width = widthWith;
+            walk.X = SaturatedAdd(walk.X, runWidth);
+            walk.Pos = runEnd;
+            walk.PreviousRunOpen = !run.endsWith(u' ');
+        } else {
+            if (walk.FirstPass) FResult.PlainText.chop(run.size());
+            walk.Ended = true;
+        }
+    }
+
+    int MeasureAndHitTest(const QString& run, TLineWalk& walk) {
+        const int width = run == QStringLiteral(" ") ? 0 : MeasureRun(run, walk.X, walk.Rect.Top);
+        const int before = walk.Line.Width;
+        const int relative = FOptions.PointX - walk.Rect.Left;
+        if (FState.InLink && relative > before && relative < before + width) {
+            walk.Line.TextLinkHit = true;
+            if (FOptions.PointY > walk.Rect.Top && FOptions.PointY < walk.Rect.Top + walk.Gh) {
+                FResult.LinkUnderPoint = FState.LinkTarget;
+                FState.PointInLink = true;
+            }
+        }
+        return width;
+    }
+
+    // The tag at the walk's position; a "<" without ">" (or a stray "<"
+    // at the end) discards the rest of the text.
+    void TakeTag(const QString& text, TLineWalk& walk) {
+        const qsizetype close = text.indexOf(u'>', walk.Pos);
+        if (text.size() - walk.Pos <= 2 || close < 0) {
+            walk.Pos = text.size();
+            return;
+        }
+        const QString rawTag = text.mid(walk.Pos, close - walk.Pos + 1);
+        const QString tag = rawTag.toUpper();
+        bool keepTag = false;
+        if (tag.startsWith(QStringLiteral("</")) && text.size() - walk.Pos >= 4)
+            walk.Ended = ClosingTag(tag, walk.X, walk.Rect, walk.Measuring);
+        else
+            walk.Ended = OpeningTag(tag, rawTag, walk.X, walk.Rect, walk.Line, walk.Measuring, walk.FirstPass,
+                                    walk.Room, walk.Gh, walk.ListItemOnLine, keepTag);
+        if (!keepTag) walk.Pos = close + 1;
+    }
+
+    int DrawTextRun(const QString& run, int x, const TRect& rect, TLineLayout& line, QStringView after) {
+        int top = rect.Top;
+        if (FState.Superscript) top -= line.SupExtra / 2;
+        if (FState.Subscript) top += line.SubExtra / 2;
+        if (FState.Shadow) {
+            TFont shadowFont = FState.Font;
+            shadowFont.SetColor(FOptions.ShadowColor);
+            TRect shadowRect{x + FOptions.ShadowShift, top + FOptions.ShadowShift, 0, 0};
+            FGraphics.DrawText(run, -1, shadowRect, shadowFont, 0, clNone);
+        }
+        const int width = MeasureRun(run, x, top);
+        if (run == QStringLiteral(" ")) return width;
+        if (LinkHasFocus()) FResult.FocusedLink = FState.LinkTarget;
+        QString shown = run;
+        if (FState.Font.Style().Contains(TFontStyle::fsUnderline) && !after.isEmpty() && after[0] != u'<') {
+            const qsizetype space = after.indexOf(u' ');
+            const qsizetype closeLink = after.indexOf(QStringLiteral("</A"), 0, Qt::CaseInsensitive);
+            if (space >= 0 && closeLink >= 0 && space < closeLink) shown += u'_';
+        }
+        DrawRun(shown, x, top, FState.Back);
+        if (FState.ErrorMarking) DrawZigzag(x, x + width, rect.Bottom);
+        return width;
+    }
+
+    bool LinkHasFocus() const { return FState.InLink && FState.LinkCount - 1 == FOptions.FocusIndex; }
+
+    void DrawZigzag(int left, int right, int bottom) {
+        const TGPPen pen(OpaqueArgbFromColor(0x0000FF));
+        int x = left - (((left % 2) + 2) % 2);
+        bool up = true;
+        while (x < right) {
+            const float y1 = static_cast<float>(bottom - (up ? 2 : 4));
+            const float y2 = static_cast<float>(bottom - (up ? 4 : 2));
+            FGraphics.DrawLine(&pen, static_cast<float>(x), y1, static_cast<float>(x + 2), y2);
+            x += 2;
+            up = !up;
+        }
+    }
+
+    static bool Exactly(const QString& tag, int nameLength) { return tag.size() > nameLength && tag[nameLength] == u'>'; }
+
+    // Answers whether the tag ends the line; keepTag when the line ends
+    // before the tag, which stays for the next line.
+    bool OpeningTag(const QString& tag, const QString& rawTag, int& x, const TRect& rect, TLineLayout& line, bool measuring, bool firstPass,
+                    int room, int gh, bool& listItemOnLine, bool& keepTag) {
+        const bool drawing = !measuring;
+        const QChar c1 = tag.size() > 1 ? tag[1] : QChar();
+        const QChar c2 = tag.size() > 2 ? tag[2] : QChar();
+        switch (c1.unicode()) {
+        case u'A': OpenLink(rawTag, x, rect, drawing); return false;
+        case u'B':
+            if (Exactly(tag, 2)) SetStyle(TFontStyle::fsBold, true);
+            else if (c2 == u'L') {
+                if (!FOptions.BlinkOn) FState.Font.SetColor(clWhite);
+            } else if (c2 == u'O') {
+                if (drawing && !FOptions.IsSelected) {
+                    bool present = false;
+                    const QString back = AttributeValue(rawTag, QStringLiteral("BGCOLOR"), &present);
+                    if (present) {
+                        FState.BodySavedBack = FState.Back;
+                        FState.Back = rawTag.contains(QStringLiteral("BGCOLORTO"), Qt::CaseInsensitive)
+                                          ? clNone
+                                          : ColorValue(back);
+                    }
+                }
+            } else if (c2 == u'R') {
+                if (firstPass) FResult.PlainText += u'\r';
+                return true;
+            }
+            return false;
+        case u'E':
+            if (drawing) FState.ErrorMarking = true;
+            return false;
+        case u'F': FontTag(rawTag, drawing); return false;
+        case u'H':
+            if (c2 == u'I' && drawing) {
+                FState.HighlightSavedBack = FState.Back;
+                FState.HighlightSavedText = FState.Font.Color();
+                FState.Back = clHighlight;
+                FState.Font.SetColor(clHighlightText);
+            } else if (c2 == u'R') {
+                if (drawing) {
+                    const TGPPen pen(OpaqueArgbFromColor(clBlack));
+                    const float y = static_cast<float>(rect.Bottom + 1);
+                    FGraphics.DrawLine(&pen, static_cast<float>(rect.Left), y, static_cast<float>(rect.Right), y);
+                }
+                return true;
+            }
+            return false;
+        case u'I':
+            if (Exactly(tag, 2)) SetStyle(TFontStyle::fsItalic, true);
+            else if (c2 == u'N') Indent(rawTag, x, line);
+            else if (c2 == u'M') return Picture(rawTag, x, rect, line, drawing, room, gh, keepTag);
+            return false;
+        case u'L': return ListItem(rawTag, x, rect, line, drawing, listItemOnLine, keepTag);
+        case u'O':
+            if (c2 == u'F') {
+                const int n = LeadingNumber(AttributeValue(rawTag, QStringLiteral("X")));
+                x = SaturatedAdd(rect.Left, n);
+                line.Width = n;
+                FState.Offset = n;
+            }
+            return false;
+        case u'P': ParagraphTag(rawTag, drawing); return false;
+        case u'S':
+            if (Exactly(tag, 2)) SetStyle(TFontStyle::fsStrikeOut, true);
+            else if (c2 == u'H') FState.Shadow = true;
+            else if (tag == QStringLiteral("<SUB>")) FState.Subscript = true;
+            else if (tag == QStringLiteral("<SUP>")) FState.Superscript = true;
+            return false;
+        case u'U':
+            if (Exactly(tag, 2)) {
+                SetStyle(TFontStyle::fsUnderline, true);
+                return false;
+            }
+            FState.ListLevel = std::min(FState.ListLevel + 1, 1000);
+            return true;
+        case u'Z': FState.Hidden = true; return false;
+        default: return false;
+        }
+    }
+
+    bool ClosingTag(const QString& tag, int x, const TRect& rect, bool measuring) {
+        const bool drawing = !measuring;
+        const QChar c2 = tag[2];
+        const QChar c3 = tag.size() > 3 ? tag[3] : QChar();
+        switch (c2.unicode()) {
+        case u'A': CloseLink(x, rect, drawing); return false;
+        case u'B':
+            if (Exactly(tag, 3)) SetStyle(TFontStyle::fsBold, false);
+            else FState.Font.SetColor(FState.Base.Color());
+            return false;
+        case u'E':
+            if (drawing) FState.ErrorMarking = false;
+            return false;
+        case u'F':
+            FState.Font.SetName(FState.Base.Name());
+            FState.Font.SetHeight(FState.Base.Height());
+            if (drawing && !FOptions.IsSelected) {
+                FState.Font.SetColor(FState.Base.Color());
+                FState.Back = FState.FontSavedBack;
+            }
+            return false;
+        case u'H':
+            if (drawing) {
+                FState.Font.SetColor(FState.HighlightSavedText);
+                FState.Back = FState.HighlightSavedBack;
+            }
+            return false;
+        case u'I': SetStyle(TFontStyle::fsItalic, false); return false;
+        case u'L': return true;
+        case u'O': FState.Offset = 0; return false;
+        case u'P':
+            if (drawing) FState.Back = clNone;
+            return true;
+        case u'S':
+            if (c3 == u'U') FState.Subscript = FState.Superscript = false;
+            else if (c3 == u'H') FState.Shadow = false;
+            else SetStyle(TFontStyle::fsStrikeOut, false);
+            return false;
+        case u'U':
+            if (Exactly(tag, 3)) SetStyle(TFontStyle::fsUnderline, false);
+            else if (FState.ListLevel > 0) --FState.ListLevel;
+            else SetStyle(TFontStyle::fsUnderline, false);
+            return false;
+        case u'Z': FState.Hidden = false; return false;
+        default: return false;
+        }
+    }
+
+    void SetStyle(TFontStyle style, bool on) {
+        const TFontStyles styles = FState.Font.Style();
+        FState.Font.SetStyle(on ? styles | style : styles.Without(style));
+    }
+
+    bool HoverStyled() const {
+        return !FOptions.HoverOnlyStyle || FState.LinkCount == FOptions.HoverIndex;
+    }
+
+    // The target keeps the case it is written in.
+    void OpenLink(const QString& tag, int x, const TRect& rect, bool drawing) {
+        ++FState.LinkCount;
+        FState.LinkStyled = HoverStyled();
+        if (FState.LinkStyled && drawing) {
+            SetStyle(TFontStyle::fsUnderline, true);
+            FState.LinkSavedBack = FState.Back;
+            FState.LinkSavedText = FState.Font.Color();
+            if (FOptions.HoverBackColor != clNone) FState.Back = FOptions.HoverBackColor;
+            if (FOptions.HoverTextColor != clNone) FState.Font.SetColor(FOptions.HoverTextColor);
+        }
+        const bool hoveredKeepsColor = FOptions.HoverOnlyStyle && FState.LinkCount == FOptions.HoverIndex &&
+                                       FOptions.HoverTextColor != clNone;
+        if (!FOptions.IsSelected && !hoveredKeepsColor) FState.Font.SetColor(FOptions.LinkColor);
+        const qsizetype open = tag.indexOf(u'"');
+        const qsizetype close = open < 0 ? -1 : tag.indexOf(u'"', open + 1);
+        FState.LinkTarget = close < 0 ? QString() : tag.mid(open + 1, close - open - 1);
+        FState.InLink = true;
+        FState.LinkStartX = x;
+        FState.LinkStartY = rect.Top;
+    }
+
+    void CloseLink(int x, const TRect& rect, bool drawing) {
+        if (FState.LinkStyled && drawing) {
+            SetStyle(TFontStyle::fsUnderline, false);
+            FState.Back = FState.LinkSavedBack;
+            FState.Font.SetColor(FState.LinkSavedText);
+        }
+        if (!FOptions.IsSelected) FState.Font.SetColor(FState.Base.Color());
+        FState.InLink = false;
+        if (FState.PointInLink) {
+            int startX = FState.LinkStartX;
+            int startY = FState.LinkStartY;
+            if (startY < rect.Top) {
+                startX = rect.Left;
+                startY = rect.Top;
+            }
+            FResult.LinkRect = {startX, startY, x, rect.Bottom};
+            FResult.LinkIndexUnderPoint = FState.LinkCount;
+            FState.PointInLink = false;
+        }
+    }
+
+    void FontTag(const QString& tag, bool drawing) {
+        bool present = false;
+        const QString face = AttributeValue(tag, QStringLiteral("FACE"), &present);
+        if (present && !face.isEmpty()) FState.Font.SetName(face);
+        const QString color = AttributeValue(tag, QStringLiteral(" COLOR"), &present);
+        if (present && !FOptions.IsSelected) FState.Font.SetColor(ColorValue(color));
+        const QString back = AttributeValue(tag, QStringLiteral("BGCOLOR"), &present);
+        if (present && drawing && !FOptions.IsSelected) {
+            FState.FontSavedBack = FState.Back;
+            FState.Back = ColorValue(back);
+        }
+        const QString size = AttributeValue(tag, QStringLiteral("SIZE"), &present);
+        if (present) {
+            static constexpr int kHtmlSizes[] = {8, 10, 12, 14, 16};
+            int points = LeadingNumber(size);
+            if (points >= 1 && points <= 5) points = kHtmlSizes[points - 1];
+            FState.Font.SetSize(std::clamp(points, kMinPointSize, kMaxPointSize));
+        }
+    }
+
+    void ParagraphTag(const QString& tag, bool drawing) {
+        bool present = false;
+        const QString align = AttributeValue(tag, QStringLiteral("ALIGN"), &present).toUpper();
+        if (present) {
+            if (align.contains(QStringLiteral("RIGHT"))) FAlign = TAlign::Right;
+            if (align.contains(QStringLiteral("LEFT"))) FAlign = TAlign::Left;
+            if (align.contains(QStringLiteral("CENTER"))) FAlign = TAlign::Center;
+        }
+        const QString indent = AttributeValue(tag, QStringLiteral("INDENT"), &present);
+        if (present) FIndent = LeadingNumber(indent);
+        if (drawing && tag.contains(QStringLiteral("BGCOLORTO"), Qt::CaseInsensitive))
+            FState.Back = clNone;
+    }
+
+    void Indent(const QString& tag, int& x, TLineLayout& line) {
+        bool clean = false;
+        const int n = LeadingNumber(AttributeValue(tag, QStringLiteral("X")), &clean);
+        if (clean && line.Width < n) {
+            line.Width = n;
+            x = SaturatedAdd(FOptions.Bounds.Left, n);
+        }
+    }
+
+    bool Picture(const QString& tag, int& x, const TRect& rect, TLineLayout& line, bool drawing, int room, int gh,
+                 bool& keepTag) {
+        ++FState.PictureCount;
+        QString source = AttributeValue(tag, QStringLiteral("SRC"));
+        bool hasAlt = false;
+        const QString alt = AttributeValue(tag, QStringLiteral("ALT"), &hasAlt);
+        if (hasAlt && FPictureUnderPoint == FState.PictureCount) source = alt;
+        int width = 0;
+        int height = 0;
+        std::function<void(int, int)> draw;
+        if (source.startsWith(QStringLiteral("IDX:"), Qt::CaseInsensitive)) {
+            bool clean = false;
+            const int index = LeadingNumber(source.mid(4), &clean);
+            const TCustomImageList* images = FOptions.Images;
+            if (clean && images != nullptr && index >= 0 && index < images->Count()) {
+                width = images->Width();
+                height = images->Height();
+                if (!FOptions.Printing)
+                    draw = [this, images, index](int px, int py) { images->Draw(FGraphics.Painter(), px, py, index); };
+            }
+        } else if (source.startsWith(QStringLiteral("SSYS:"), Qt::CaseInsensitive) ||
+                   source.startsWith(QStringLiteral("LSYS:"), Qt::CaseInsensitive)) {
+            const bool large = source[0].toUpper() == u'L';
+            const QImage icon = FIcons->Icon(source.mid(5), large);
+            const int size = large ? kLargeIcon : kSmallIcon;
+            width = height = size;
+            if (!icon.isNull()) {
+                const double scale = FOptions.Printing ? FOptions.IconScale : 1.0;
+                draw = [this, icon, size, scale](int px, int py) {
+                    const int side = std::max(0, static_cast<int>(size * scale));
+                    FGraphics.Painter().drawImage(QRect(px, py, side, side), icon);
+                };
+            }
+        } else if (!source.contains(u':') && FOptions.Pictures != nullptr) {
+            if (TGpGDIPPicture* picture = FOptions.Pictures->FindPicture(source)) {
+                width = picture->Width();
+                height = picture->Height();
+                const int w = LeadingNumber(AttributeValue(tag, QStringLiteral("WIDTH")));
+                const int h = LeadingNumber(AttributeValue(tag, QStringLiteral("HEIGHT")));
+                if (w >= 1 && h >= 1) {
+                    width = w;
+                    height = h;
+                }
+                draw = [this, picture, width, height](int px, int py) {
+                    picture->GDIPDraw(FGraphics, TGPRectF{static_cast<float>(px), static_cast<float>(py),
+                                                         static_cast<float>(width), static_cast<float>(height)});
+                };
+            }
+        }
+        const int relative = FOptions.PointX - rect.Left;
+        if (FState.InLink && relative > line.Width && relative < line.Width + width && FOptions.PointY > rect.Top &&
+            FOptions.PointY < rect.Top + height) {
+            FResult.LinkUnderPoint = FState.LinkTarget;
+            FPictureUnderPoint = FState.PictureCount;
+            line.PictureLinkHit = true;
+        }
+        if (line.Width + width > room && width < room) {
+            keepTag = true;
+            return true;
+        }
+        if (drawing && draw) draw(x, rect.Top);
+        x = SaturatedAdd(x, width);
+        line.Width = SaturatedAdd(line.Width, width);
+        line.Height = std::max(line.Height, height);
+        const QString align = AttributeValue(tag, QStringLiteral("ALIGN")).toUpper();
+        const qsizetype alignAt = tag.indexOf(QStringLiteral("ALIGN=\""), 0, Qt::CaseInsensitive);
+        if (alignAt >= 0) {
+            if (align.startsWith(QStringLiteral("TOP"))) line.PictureOffset = line.Height - gh;
+            else if (align.startsWith(QStringLiteral("MIDDLE"))) line.PictureOffset = (line.Height - gh) / 2;
+        }
+        if (tag.contains(QStringLiteral("WRAP"), Qt::CaseInsensitive)) {
+            line.Height = gh;
+            line.PictureOffset = 0;
+        }
+        return false;
+    }
+
+    bool ListItem(const QString& tag, int& x, const TRect& rect, TLineLayout& line, bool drawing,
+                  bool& listItemOnLine, bool& keepTag) {
+        if (listItemOnLine) {
+            keepTag = true;
+            return true;
+        }
+        listItemOnLine = true;
+        const int level = FState.ListLevel;
+        const int bulletX = SaturatedAdd(x, kListStep * std::max(level - 1, 0));
+        line.Width = SaturatedAdd(line.Width, kListStep * level);
+        int advance = kListStep * level;
+        if (drawing && !FState.Hidden) {
+            bool hasColor = false;
+            const QString colorValue = AttributeValue(tag, QStringLiteral("COLOR"), &hasColor);
+            const TColor color = hasColor ? ColorValue(colorValue) : clWhite;
+            const QString type = AttributeValue(tag, QStringLiteral("TYPE")).toUpper();
+            if (type == QStringLiteral("SQUARE")) {
+                const TGPSolidBrush brush(OpaqueArgbFromColor(color));
+                FGraphics.FillRectangle(&brush, static_cast<float>(bulletX), static_cast<float>(rect.Top), 8, 8);
+            } else if (type == QStringLiteral("CIRCLE")) {
+                const TGPSolidBrush brush(OpaqueArgbFromColor(color));
+                FGraphics.FillEllipse(&brush, static_cast<float>(bulletX), static_cast<float>(rect.Top + 2), 8, 8);
+            } else if (type == QStringLiteral("IMAGE")) {
+                const QString name = AttributeValue(tag, QStringLiteral("NAME"));
+                if (FOptions.Pictures != nullptr)
+                    if (TGpGDIPPicture* picture = FOptions.Pictures->FindPicture(name)) {
+                        picture->GDIPDraw(FGraphics, TGPRectF{static_cast<float>(bulletX),
+                                                             static_cast<float>(rect.Top + 2),
+                                                             static_cast<float>(picture->Width()),
+                                                             static_cast<float>(picture->Height())});
+                        if (picture->Width() > kListStep) advance += picture->Width() - kListStep;
+                    }
+            } else {
+                TFont symbol = FState.Font;
+                symbol.SetName(QStringLiteral("Symbol"));
+                if (hasColor) symbol.SetColor(color);
+                // The bullet of odd levels; even levels use the letter "o".
+                const QString bullet = level % 2 == 0 ? QStringLiteral("o") : QString(QChar(0x2022));
+                TRect bulletRect{bulletX, rect.Top, bulletX, rect.Top};
+                FGraphics.DrawText(bullet, -1, bulletRect, symbol, 0, clNone);
+            }
+        }
+        x = SaturatedAdd(x, advance);
+        return false;
+    }
+
+    TGPGraphics& FGraphics;
+    const THtmlTextOptions& FOptions;
+    THtmlTextResult& FResult;
+    const IShellIconProvider* FIcons = nullptr;
+    TTextState FState;
+    TAlign FAlign = TAlign::Left;
+    int FIndent = 0;
+    int FPictureUnderPoint = 0;
+    QString FConsumed;
+    std::map<TMeasureKey, int> FHeights;
+    std::map<TMeasureKey, int> FWidths;
+};
+
+}  // namespace
+
+QImage TThemeShellIconProvider::Icon(const QString& nameOrPath, bool large) const {
+    bool number = false;
+    nameOrPath.toInt(&number);
+    if (number || nameOrPath.isEmpty()) return {};
+    const QMimeType type = QMimeDatabase().mimeTypeForFile(nameOrPath, QMimeDatabase::MatchExtension);
+    const QIcon icon = QIcon::fromTheme(type.iconName(), QIcon::fromTheme(type.genericIconName()));
+    const int size = large ? kLargeIcon : kSmallIcon;
+    return icon.isNull() ? QImage() : icon.pixmap(size, size).toImage();
+}
+
+bool DrawHtmlText(TGPGraphics& graphics, const TFont& baseFont, const QString& html, const THtmlTextOptions& options,
+                  THtmlTextResult& result) {
+    return THtmlEngine(graphics, baseFont, options, result).Run(html);
+}
+
+TColor ColorFromName(const QString& name) {
+    for (const TNamedColor& entry : kColorNames)
+        if (name == QString::fromUtf16(entry.Name)) return entry.Color;
+    return 0;
+}
+
+TColor ColorFromHex(const QString& hex) {
+    if (hex.size() < 7 || hex[0] != u'#') return 0;
+    TColor color = 0;
+    for (int pair = 0; pair < 3; ++pair) {
+        int value = 0;
+        for (int digit = 0; digit < 2; ++digit) {
+            const QChar c = hex[1 + pair * 2 + digit].toUpper();
+            if (!((c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'F'))) return 0;
+            value = value * 16 + (c >= u'A' ? c.unicode() - 55 : c.unicode() - 48);
+        }
+        color |= static_cast<TColor>(value) << (8 * pair);
+    }
+    return color;
+}
+
+bool ReplaceFirstNoCase(const QString& what, const QString& with, QString& text) {
+    if (what.isEmpty()) return false;
+    const qsizetype at = text.indexOf(what, 0, Qt::CaseInsensitive);
+    if (at < 0) return false;
+    text.replace(at, what.size(), with);
+    return true;
+}
+
+}  // namespace qv8::gdiplus

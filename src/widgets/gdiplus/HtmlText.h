@@ -1,0 +1,91 @@
+#pragma once
+
+#include <QImage>
+#include <QString>
+
+#include "platform/Color.h"
+#include "platform/Font.h"
+#include "platform/ImageList.h"
+#include "platform/Rect.h"
+#include "widgets/gdiplus/GdipObjects.h"
+
+// The splash screen's small HTML text engine: measures, lays out, draws and
+// hit-tests markup with fonts, colours, links, pictures, lists, rules,
+// shadows and sub- and superscripts on a GDI+ surface. It keeps nothing
+// between calls. Tag and attribute names are matched in any case; attribute
+// values (font faces, picture sources and paths, link targets) keep the
+// case they are written in, as file names on this desktop depend on it.
+namespace qv8::gdiplus {
+
+class TGDIPPictureContainer;
+
+// The desktop's icon of a file or folder for the "SSYS:" and "LSYS:"
+// picture sources. It is chosen by the name or its extension and never
+// opens the file. A number in place of a name (an index into the desktop's
+// own image list elsewhere) has no meaning here: no icon, nothing drawn.
+class IShellIconProvider {
+public:
+    virtual ~IShellIconProvider() = default;
+    // A null image when there is no icon.
+    virtual QImage Icon(const QString& nameOrPath, bool large) const = 0;
+};
+
+// Icons from the desktop theme by the file's type as its name tells it.
+class TThemeShellIconProvider : public IShellIconProvider {
+public:
+    QImage Icon(const QString& nameOrPath, bool large) const override;
+};
+
+struct THtmlTextOptions {
+    TRect Bounds;
+    const TCustomImageList* Images = nullptr;
+    int PointX = 0;
+    int PointY = 0;
+    int FocusIndex = -1;  // 0-based
+    int HoverIndex = -1;  // 1-based
+    int ShadowShift = 0;
+    bool HotSpotOnly = false;
+    bool MeasureOnly = false;
+    bool Printing = false;
+    bool IsSelected = false;
+    bool BlinkOn = true;
+    bool HoverOnlyStyle = false;
+    bool Wrap = true;
+    double IconScale = 1.0;
+    TColor LinkColor = clBlue;
+    TColor HoverBackColor = clNone;
+    TColor HoverTextColor = clNone;
+    TColor ShadowColor = clGray;
+    const TGDIPPictureContainer* Pictures = nullptr;
+    int LineGap = 0;
+    // None: the theme's icons.
+    const IShellIconProvider* ShellIcons = nullptr;
+};
+
+struct THtmlTextResult {
+    QString LinkUnderPoint;
+    QString PlainText;
+    QString FocusedLink;
+    int LaidOutWidth = 0;
+    int LaidOutHeight = 0;
+    int LinkCount = 0;
+    int LinkIndexUnderPoint = -1;
+    TRect LinkRect;
+};
+
+// Measures (and, unless options.MeasureOnly, draws) html inside
+// options.Bounds starting in baseFont; answers whether the point lies on a
+// link. Terminates on any input, never lays out a negative size and gives
+// the same result for the same arguments.
+bool DrawHtmlText(TGPGraphics& graphics, const TFont& baseFont, const QString& html, const THtmlTextOptions& options,
+                  THtmlTextResult& result);
+
+// Colour by its lower-case name ("clred", "clbtnface", ...); black for a
+// name not known.
+TColor ColorFromName(const QString& name);
+// "#RRGGBB" as a colour; black unless six hexadecimal digits follow "#".
+TColor ColorFromHex(const QString& hex);
+// Replaces the first occurrence of what (ignoring case); false when none.
+bool ReplaceFirstNoCase(const QString& what, const QString& with, QString& text);
+
+}  // namespace qv8::gdiplus

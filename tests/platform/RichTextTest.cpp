@@ -1,0 +1,128 @@
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QPainter>
+#include <QTextBlock>
+#include <QTextCursor>
+
+#include <memory>
+
+#include "platform/RichEdit.h"
+#include "platform/RtfReader.h"
+#include "platform/RtfWriter.h"
+
+namespace qv8 {
+namespace {
+
+std::unique_ptr<QTextDocument> Read(const QByteArray& rtf) {
+    auto document = std::make_unique<QTextDocument>();
+    ReadRtf(rtf, *document);
+    return document;
+}
+
+QTextCharFormat FormatAt(const QTextDocument& document, int position) {
+    QTextCursor cursor(const_cast<QTextDocument*>(&document));
+    cursor.setPosition(position + 1);
+    return cursor.charFormat();
+}
+
+TEST(RtfReader, DecodesBytesThroughTheDocumentsCodePage) {
+    struct Case {
+        const char* Rtf;
+        QString Text;
+    };
+    const Case cases[] = {
+        {R"({\rtf1\ansi\ansicpg936 \'c4\'e3\'ba\'c3})", QStringLiteral("你好")},
+        {R"({\rtf1\ansi{\fonttbl{\f0\fcharset134 SimSun;}}\f0 \'c4\'e3})", QStringLiteral("你")},
+        {R"({\rtf1\ansi\ansicpg1252 caf\'e9})", QStringLiteral("café")},
+        {R"({\rtf1\ansi\uc1 A\u20320?\u22909?B})", QStringLiteral("A你好B")},
+        {R"({\rtf1\ansi\uc2 \u-3913\'3f\'3fx})", QString(QChar(char16_t(61623))) + u'x'},
+        {R"({\rtf1 a\{b\}c\\d})", QStringLiteral("a{b}c\\d")},
+        {R"({\rtf1 keep{\*\unknown gone}{\pict\pngblip 89504e47}{\info{\title t}} here})", QStringLiteral("keep here")},
+        {"{\\rtf1 x\\bin3 {}\\y}", QStringLiteral("xy")},
+        {"{\\rtf1 x\\bin999999 abc}", QStringLiteral("x")},
+        {R"({\rtf1 a\tab b\line c})", QStringLiteral("a\tb") + QChar(QChar::LineSeparator) + u'c'},
+        
+    };
+    QTextDocument plain;
+    ReadRtf("plain \xc4\xe3", plain);
+    EXPECT_EQ(plain.toPlainText(), QStringLiteral("plain 你"));
+    for (const Case& c : cases) EXPECT_EQ(Read(c.Rtf)->toRawText(), c.Text) << c.Rtf;
+}
+
+TEST(RtfReader, CarriesCharacterAndParagraphFormatting) {
+    const std::unique_ptr<QTextDocument> owned = Read(
+        R"({\rtf1\ansi{\fonttbl{\f0 Arial;}{\f1 Times New Roman;}}{\colortbl ;\red255\green0\blue0;\red0\green0\blue255;})"
+        R"(\pard\qc\li300\sa120 \f1\fs40\b\cf1 Big{\i\ul\cf2\cb2 it}\b0 n\par)"
+        R"(\pard\qr\strike r\par last})");
+    const QTextDocument& document = *owned;
+    ASSERT_EQ(document.blockCount(), 3);
+    const QTextBlock first = document.begin();
+    EXPECT_EQ(first.text(), QStringLiteral("Bigitn"));
+    EXPECT_EQ(first.blockFormat().alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
+    EXPECT_DOUBLE_EQ(first.blockFormat().leftMargin(), 20.0);
+    EXPECT_DOUBLE_EQ(first.blockFormat().bottomMargin(), 8.0);
+    const QTextCharFormat big = FormatAt(document, 0);
+    EXPECT_DOUBLE_EQ(big.fontPointSize(), 20.0);
+    EXPECT_EQ(big.fontWeight(), QFont::Bold);
+    EXPECT_EQ(big.foreground().color(), QColor(255, 0, 0));
+    const QTextCharFormat italic = FormatAt(document, 3);
+    EXPECT_TRUE(italic.fontItalic());
+    EXPECT_TRUE(italic.fontUnderline());
+    EXPECT_EQ(italic.foreground().color(), QColor(0, 0, 255));
+    EXPECT_EQ(italic.background().color(), QColor(0, 0, 255));
+    const QTextCharFormat afterGroup = FormatAt(document, 5);
+    EXPECT_FALSE(afterGroup.fontItalic());
+    EXPECT_EQ(afterGroup.fontWeight(), QFont::Normal);
+    EXPECT_EQ(afterGroup.foreground().color(), QColor(255, 0, 0));
+    EXPECT_EQ(first.next().blockFormat().alignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight);
+    EXPECT_TRUE(FormatAt(document, first.next().position()).fontStrikeOut());
+}
+
+TEST(RtfReader, SurvivesBrokenInput) {
+    const QByteArray inputs[] = {"{\\rtf", "{\\rtf1 }}}}} a {{{{", "{\\rtf1 \\'", "{\\rtf1 \\u", "{\\rtf1 \\fs-99999999999 x",
+                                 QByteArray(5000, '{').prepend("{\\rtf1")};
+    for (const QByteArray& input : inputs) Read(input);
+}
+
+TEST(RtfWriter, RoundTripKeepsTheDocument) {
+    const QByteArray source =
+        R"({\rtf1\ansi\ansicpg936{\fonttbl{\f0 Arial;}}{\colortbl ;\red0\green128\blue0;})"
+        R"(\pard\qc\li150\fi-75\sb60 \f0\fs28\b Title \'c4\'e3\par)"
+        R"(\pard \fs20\cf1\ul green {\}\\} \i x\tab y\par\pard\qj last})";
+    const std::unique_ptr<QTextDocument> firstOwned = Read(source);
+    const QTextDocument& first = *firstOwned;
+    const QByteArray written = WriteRtf(first);
+    const std::unique_ptr<QTextDocument> secondOwned = Read(written);
+    const QTextDocument& second = *secondOwned;
+    EXPECT_EQ(second.toPlainText(), first.toPlainText());
+    EXPECT_EQ(WriteRtf(second), written);
+    ASSERT_EQ(second.blockCount(), first.blockCount());
+    for (QTextBlock a = first.begin(), b = second.begin(); a.isValid(); a = a.next(), b = b.next())
+        EXPECT_EQ(a.blockFormat().alignment(), b.blockFormat().alignment());
+    EXPECT_EQ(FormatAt(second, 0).fontWeight(), QFont::Bold);
+    EXPECT_TRUE(second.toPlainText().contains(QStringLiteral("你")));
+}
+
+TEST(RichEdit, RendersInsideTheTwipsRectangleOnly) {
+    TRichEdit edit;
+    edit.LoadFromBytes(R"({\rtf1{\colortbl ;\red0\green0\blue0;}\fs48\cf1 MMMMMMMMMMMMMMMMMMMMMMMM})");
+    QImage image(200, 100, QImage::Format_ARGB32);
+    image.fill(Qt::white);
+    {
+        QPainter painter(&image);
+        // 96 dpi: 1440 twips per 96 pixels, so (15, 15) is pixel (1, 1).
+        edit.FormatRange(painter, 96, 96, {15, 15, 15 + 50 * 15, 15 + 40 * 15});
+    }
+    bool inked = false;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            if (image.pixel(x, y) == qRgb(255, 255, 255)) continue;
+            EXPECT_TRUE(x >= 1 && x < 51 && y >= 1 && y < 41) << x << "," << y;
+            inked = true;
+        }
+    EXPECT_TRUE(inked);
+}
+
+}  // namespace
+}  // namespace qv8

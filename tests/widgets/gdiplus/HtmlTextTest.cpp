@@ -1,0 +1,280 @@
+#include <gtest/gtest.h>
+
+#include <QBuffer>
+#include <QImage>
+
+#include "platform/Exception.h"
+#include "widgets/gdiplus/GDIPPictureContainer.h"
+#include "widgets/gdiplus/HtmlText.h"
+
+namespace qv8::gdiplus {
+namespace {
+
+const QString kSplashText = QStringLiteral("<FONT size=\"20\" color=\"clWhite\">Loading Program....</FONT><br>");
+
+QByteArray PngBytes(int width, int height) {
+    QImage image(width, height, QImage::Format_ARGB32);
+    image.fill(qRgba(200, 0, 0, 255));
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+struct HtmlTextTest : ::testing::Test {
+    HtmlTextTest() {
+        font.SetName(QStringLiteral("Tahoma"));
+        font.SetHeight(-11);
+        surface.fill(Qt::black);
+        options.Bounds = Rect(0, 0, 500, 250);
+        options.LineGap = 2;
+    }
+    THtmlTextResult Measure(const QString& html) {
+        THtmlTextOptions measuring = options;
+        measuring.MeasureOnly = true;
+        THtmlTextResult result;
+        TGPGraphics graphics(surface);
+        DrawHtmlText(graphics, font, html, measuring, result);
+        return result;
+    }
+    bool Draw(const QString& html, THtmlTextResult& result) {
+        TGPGraphics graphics(surface);
+        return DrawHtmlText(graphics, font, html, options, result);
+    }
+    int TextHeight(const QString& text, const TFont& inFont) {
+        QImage scratch(1, 1, QImage::Format_ARGB32_Premultiplied);
+        TGPGraphics graphics(scratch);
+        return graphics.TextHeight(text, inFont);
+    }
+
+    TFont font;
+    QImage surface{520, 270, QImage::Format_ARGB32_Premultiplied};
+    THtmlTextOptions options;
+};
+
+TEST_F(HtmlTextTest, SplashStringIsOneTwentyPointLineAndTheFontReturnsAfterIt) {
+    TFont big = font;
+    big.SetSize(20);
+    const int lineHeight = std::max({TextHeight(QStringLiteral("gh"), font), TextHeight(QStringLiteral("Loading "), big),
+                                     TextHeight(QStringLiteral("Program...."), big)});
+    const THtmlTextResult splash = Measure(kSplashText);
+    EXPECT_EQ(splash.LaidOutHeight, lineHeight + 2);
+    EXPECT_GT(splash.LaidOutWidth, 0);
+    EXPECT_EQ(splash.PlainText, QStringLiteral("Loading Program....\r"));
+
+    const int baseLine = std::max(TextHeight(QStringLiteral("gh"), font), TextHeight(QStringLiteral("after"), font));
+    const THtmlTextResult twoLines = Measure(kSplashText + QStringLiteral("after"));
+    EXPECT_EQ(twoLines.LaidOutHeight, lineHeight + options.LineGap + baseLine + 2);
+
+    THtmlTextResult drawn;
+    EXPECT_FALSE(Draw(kSplashText, drawn));
+    EXPECT_EQ(drawn.LaidOutHeight, splash.LaidOutHeight);
+    QImage blank(surface.size(), surface.format());
+    blank.fill(Qt::black);
+    EXPECT_NE(surface, blank);
+}
+
+TEST_F(HtmlTextTest, SizesOfTheFontTag) {
+    auto heightAt = [&](const char* size) {
+        return Measure(QStringLiteral("<FONT size=\"%1\">Xg</FONT>").arg(QLatin1String(size))).LaidOutHeight;
+    };
+    TFont twelve = font;
+    twelve.SetSize(12);
+    EXPECT_EQ(heightAt("3"), TextHeight(QStringLiteral("Xg"), twelve) + 2);
+    TFont twenty = font;
+    twenty.SetSize(20);
+    EXPECT_EQ(heightAt("20"), TextHeight(QStringLiteral("Xg"), twenty) + 2);
+    // Huge numbers saturate and the size is clamped to 1 .. 1000 points.
+    EXPECT_EQ(heightAt("99999999999999"), heightAt("1000"));
+    auto widthAt = [&](const char* size) {
+        return Measure(QStringLiteral("<FONT size=\"%1\">XgXgXgXg</FONT>").arg(QLatin1String(size))).LaidOutWidth;
+    };
+    EXPECT_EQ(widthAt("0"), widthAt("-7"));
+    EXPECT_LT(widthAt("0"), widthAt("1"));
+}
+
+TEST_F(HtmlTextTest, PlainTextOfEntitiesTagsAndHiddenText) {
+    struct Case {
+        QString Html;
+        QString Plain;
+    };
+    const Case cases[] = {
+        {QStringLiteral("&amp;&lt;"), QStringLiteral("&<")},
+        {QStringLiteral("&amp;amp;amp;lt;x"), QStringLiteral("<x")},
+        {QStringLiteral("&AMP;&copy;&euro;&nbsp;&gt;"), QStringLiteral("&\u00A9\u20AC >")},
+        {QStringLiteral("a < b"), QStringLiteral("a ")},
+        {QStringLiteral("one<BR>two\r\nthree"), QStringLiteral("one\rtwo\rthree")},
+        {QStringLiteral("shown<Z>hidden</Z>"), QStringLiteral("shownhidden")},
+        {QStringLiteral("<#marker>text"), QStringLiteral("#markertext")},
+        {QStringLiteral("<>x<"), QStringLiteral("x")},
+        {QStringLiteral("<FONT color=\"clRed>unclosed</FONT>"), QStringLiteral("unclosed")},
+    };
+    for (const Case& c : cases) EXPECT_EQ(Measure(c.Html).PlainText, c.Plain) << c.Html.toStdString();
+}
+
+TEST_F(HtmlTextTest, EmptyTextIsOneLineHigh) {
+    const THtmlTextResult empty = Measure(QString());
+    EXPECT_EQ(empty.LaidOutHeight, TextHeight(QStringLiteral("gh"), font) + 2);
+    EXPECT_EQ(empty.LaidOutWidth, 0);
+}
+
+TEST_F(HtmlTextTest, LongWordGetsItsOwnLine) {
+    options.Bounds = Rect(0, 0, 40, 200);
+    const int oneLine = Measure(QStringLiteral("x")).LaidOutHeight;
+    const THtmlTextResult result = Measure(QStringLiteral("WWWWWWWWWWWWWWWWWWWW y"));
+    EXPECT_EQ(result.LaidOutHeight, 2 * (oneLine - 2) + options.LineGap + 2);
+    EXPECT_GT(result.LaidOutWidth, 40);
+}
+
+TEST_F(HtmlTextTest, LinkHitTestsAnswerTheLinkUnderThePoint) {
+    const QString html = QStringLiteral("<A href=\"First\">first</A> and <A href=\"Second\">second</A>");
+    options.HotSpotOnly = true;
+    const int middle = Measure(html).LaidOutHeight / 2;
+    int firstHits = 0;
+    for (int x = 0; x < 200; x += 3) {
+        options.PointX = x;
+        options.PointY = middle;
+        THtmlTextResult result;
+        const bool hit = Draw(html, result);
+        EXPECT_EQ(result.LinkCount, 2);
+        EXPECT_TRUE(result.LinkIndexUnderPoint == -1 || result.LinkIndexUnderPoint == 1 ||
+                    result.LinkIndexUnderPoint == 2);
+        if (result.LinkIndexUnderPoint == 1) {
+            ++firstHits;
+            EXPECT_TRUE(hit);
+            EXPECT_EQ(result.LinkUnderPoint, QStringLiteral("First"));
+            EXPECT_LE(result.LinkRect.Left, x);
+            EXPECT_GE(result.LinkRect.Right, x);
+        }
+        if (result.LinkIndexUnderPoint == 2) {
+            EXPECT_EQ(result.LinkUnderPoint, QStringLiteral("Second"));
+        }
+    }
+    EXPECT_GT(firstHits, 0);
+    options.PointX = 5;
+    options.PointY = 500;
+    THtmlTextResult below;
+    EXPECT_FALSE(Draw(html, below));
+    EXPECT_EQ(below.LinkIndexUnderPoint, -1);
+}
+
+TEST_F(HtmlTextTest, FocusedLinkIsReportedWhileDrawing) {
+    options.FocusIndex = 1;
+    THtmlTextResult result;
+    Draw(QStringLiteral("<A href=\"a\">one</A> <A href=\"b\">two</A>"), result);
+    EXPECT_EQ(result.FocusedLink, QStringLiteral("b"));
+}
+
+TEST_F(HtmlTextTest, ColoursByNameAndHex) {
+    EXPECT_EQ(ColorFromName(QStringLiteral("clwhite")), 0xFFFFFFu);
+    EXPECT_EQ(ColorFromName(QStringLiteral("clbtnface")), SystemColor(15));
+    EXPECT_EQ(ColorFromName(QStringLiteral("clunknown")), 0u);
+    EXPECT_EQ(ColorFromHex(QStringLiteral("#FF8000")), RGB(255, 128, 0));
+    for (const char* bad : {"#FFF", "#", "", "#12345G", "FF8000"}) EXPECT_EQ(ColorFromHex(QLatin1String(bad)), 0u) << bad;
+    QString text = QStringLiteral("xAbCabc");
+    EXPECT_TRUE(ReplaceFirstNoCase(QStringLiteral("abc"), QStringLiteral("-"), text));
+    EXPECT_EQ(text, QStringLiteral("x-abc"));
+    EXPECT_FALSE(ReplaceFirstNoCase(QStringLiteral("zz"), QStringLiteral("-"), text));
+}
+
+TEST_F(HtmlTextTest, PicturesComeFromTheListOnlyForValidIndexesAndFromTheContainerByName) {
+    TCustomImageList images(16, 16);
+    images.Add(QImage(16, 16, QImage::Format_ARGB32));
+    options.Images = &images;
+    const int plain = Measure(QStringLiteral("x")).LaidOutWidth;
+    EXPECT_GT(Measure(QStringLiteral("x<IMG src=\"IDX:0\">")).LaidOutWidth, plain + 15);
+    for (const char* index : {"IDX:1", "IDX:-1", "IDX:99999999999999", "IDX:"})
+        EXPECT_EQ(Measure(QStringLiteral("x<IMG src=\"%1\">").arg(QLatin1String(index))).LaidOutWidth, plain) << index;
+
+    TGDIPPictureContainer container;
+    TPictureItem* item = container.Items().Add();
+    item->SetName(QStringLiteral("Logo"));
+    item->Picture()->LoadFromBytes(PngBytes(30, 40));
+    options.Pictures = &container;
+    const THtmlTextResult own = Measure(QStringLiteral("x<IMG src=\"logo\">"));
+    EXPECT_EQ(own.LaidOutWidth, plain + 30);
+    EXPECT_EQ(own.LaidOutHeight, 40 + 2);
+    const THtmlTextResult stretched = Measure(QStringLiteral("x<IMG src=\"LOGO\" width=\"50\" height=\"10\">"));
+    EXPECT_EQ(stretched.LaidOutWidth, plain + 50);
+    EXPECT_EQ(Measure(QStringLiteral("x<IMG src=\"missing\">")).LaidOutWidth, plain);
+}
+
+TEST_F(HtmlTextTest, AnyBoundsLayOutNonNegativeSizesAndRepeatIdentically) {
+    const QString html = QStringLiteral("<P align=\"center\"><UL><LI>one<LI type=\"square\">two</UL><HR>"
+                                        "<OF x=\"99999999999\">far</OF><IN x=\"-5\">in<SUB>s</SUB><SUP>p</SUP>"
+                                        "<SHADOW>sh</SHADOW><E>err</E><HI>hi</HI></P>");
+    for (const TRect& bounds : {Rect(0, 0, 0, 0), Rect(10, 10, -50, -50), Rect(0, 0, 300, 100), Rect(0, 0, 1, 1000)}) {
+        options.Bounds = bounds;
+        for (bool measureOnly : {true, false}) {
+            options.MeasureOnly = measureOnly;
+            surface.fill(Qt::black);
+            THtmlTextResult first;
+            Draw(html, first);
+            const QImage firstPicture = surface;
+            surface.fill(Qt::black);
+            THtmlTextResult second;
+            Draw(html, second);
+            EXPECT_GE(first.LaidOutWidth, 0);
+            EXPECT_GE(first.LaidOutHeight, 0);
+            EXPECT_EQ(first.LaidOutWidth, second.LaidOutWidth);
+            EXPECT_EQ(first.LaidOutHeight, second.LaidOutHeight);
+            EXPECT_EQ(first.PlainText, second.PlainText);
+            EXPECT_EQ(firstPicture, surface);
+        }
+    }
+}
+
+// Answers a plain icon for names and records what it was asked.
+class TFakeIcons : public IShellIconProvider {
+public:
+    QImage Icon(const QString& nameOrPath, bool large) const override {
+        Asked.push_back({nameOrPath, large});
+        QImage icon(large ? 32 : 16, large ? 32 : 16, QImage::Format_ARGB32);
+        icon.fill(Qt::red);
+        return icon;
+    }
+    mutable std::vector<std::pair<QString, bool>> Asked;
+};
+
+TEST_F(HtmlTextTest, ShellIconsComeFromTheProviderBySizeAndName) {
+    TFakeIcons icons;
+    options.ShellIcons = &icons;
+    const int plain = Measure(QStringLiteral("x")).LaidOutWidth;
+    EXPECT_EQ(Measure(QStringLiteral("x<img src=\"ssys:readme.txt\">")).LaidOutWidth, plain + 16);
+    EXPECT_EQ(Measure(QStringLiteral("x<IMG src=\"LSYS:/no/such/folder\">")).LaidOutWidth, plain + 32);
+    ASSERT_EQ(icons.Asked.size(), 2u);
+    EXPECT_EQ(icons.Asked[0], std::make_pair(QStringLiteral("readme.txt"), false));
+    EXPECT_EQ(icons.Asked[1], std::make_pair(QStringLiteral("/no/such/folder"), true));
+    EXPECT_TRUE(TThemeShellIconProvider().Icon(QStringLiteral("3"), false).isNull());
+}
+
+TEST(PictureContainer, FindsTheFirstPictureByNameIgnoringAsciiCase) {
+    TGDIPPictureContainer container;
+    EXPECT_EQ(container.FindPicture(QStringLiteral("any")), nullptr);
+    const char* names[] = {"Logo", "LOGO", "", "Über"};
+    for (const char* name : names) container.Items().Add()->SetName(QString::fromUtf8(name));
+    TGpGDIPPicture* first = container.Items().Items(0)->Picture();
+    for (const char* query : {"logo", "LOGO", "lOgO"}) EXPECT_EQ(container.FindPicture(QLatin1String(query)), first);
+    EXPECT_EQ(container.FindPicture(QString()), container.Items().Items(2)->Picture());
+    EXPECT_EQ(container.FindPicture(QString::fromUtf8("Über")), container.Items().Items(3)->Picture());
+    EXPECT_EQ(container.FindPicture(QString::fromUtf8("über")), nullptr);
+    EXPECT_EQ(container.Version(), QStringLiteral("1.0.0.0"));
+}
+
+TEST(PictureContainer, ItemsCopyNameTagAndPicture) {
+    TPictureItem source;
+    source.SetName(QStringLiteral("n"));
+    source.SetTag(7);
+    source.Picture()->LoadFromBytes(PngBytes(3, 4));
+    TPictureItem copy;
+    copy.Assign(source);
+    EXPECT_EQ(copy.Name(), QStringLiteral("n"));
+    EXPECT_EQ(copy.Tag(), 7);
+    EXPECT_EQ(copy.Picture()->Data(), source.Picture()->Data());
+    TCollectionItem other;
+    EXPECT_THROW(copy.Assign(other), Exception);
+}
+
+}  // namespace
+}  // namespace qv8::gdiplus
