@@ -3,6 +3,7 @@
 #include <QFontMetrics>
 #include <QImage>
 #include <QPainter>
+#include <QPainterPath>
 #include <QPen>
 #include <QPolygon>
 
@@ -11,7 +12,7 @@
 #include <functional>
 #include <vector>
 
-#include "platform/Bitmap.h"
+#include "platform/Graphic.h"
 #include "platform/Rounding.h"
 
 namespace qv8 {
@@ -73,6 +74,7 @@ std::vector<int> DashPattern(TPenStyle style) {
         case TPenStyle::psDot: return {3, 3};
         case TPenStyle::psDashDot: return {9, 6, 3, 6};
         case TPenStyle::psDashDotDot: return {9, 3, 3, 3, 3, 3};
+        case TPenStyle::psAlternate: return {1, 1};
         default: return {};
     }
 }
@@ -210,10 +212,44 @@ QImage FromMonochrome(const QImage& mono, QRgb ones, QRgb zeros) {
 
 }  // namespace
 
+struct TCanvas::TSavedState {
+    TPen Pen;
+    TBrush Brush;
+    TFont Font;
+    TCopyMode CopyMode;
+    unsigned TextAlign;
+    TBackgroundMode BackgroundMode;
+    QPoint Origin;
+    std::optional<QRegion> BaseClip;
+    std::optional<QRegion> Clip;
+};
+
+QRegion RectRegion(const TRect& rect) { return QRegion(rect.ToQRect()); }
+
+QRegion RoundRectRegion(const TRect& rect, int ellipseWidth, int ellipseHeight) {
+    const QRect box = Normalized(rect.Left, rect.Top, rect.Right, rect.Bottom);
+    if (box.isEmpty()) return QRegion();
+    QPainterPath path;
+    path.addRoundedRect(QRectF(box), std::abs(ellipseWidth) / 2.0, std::abs(ellipseHeight) / 2.0, Qt::AbsoluteSize);
+    return QRegion(path.toFillPolygon().toPolygon());
+}
+
+QRegion EllipseRegion(const TRect& rect) {
+    const QRect box = Normalized(rect.Left, rect.Top, rect.Right, rect.Bottom);
+    return box.isEmpty() ? QRegion() : QRegion(box, QRegion::Ellipse);
+}
+
+QRegion PolygonRegion(std::span<const QPoint> points, bool winding) {
+    if (points.size() < 3) return QRegion();
+    return QRegion(QPolygon(QList<QPoint>(points.begin(), points.end())), winding ? Qt::WindingFill : Qt::OddEvenFill);
+}
+
 TCanvas::TCanvas(QImage& image) : FImage(&image) {}
 
 TCanvas::TCanvas(QPainter& painter) : FPainter(&painter) {
     FPainter->setRenderHint(QPainter::Antialiasing, false);
+    FBaseTransform = painter.worldTransform();
+    if (painter.hasClipping()) FBaseClip = painter.clipRegion();
 }
 
 TCanvas::~TCanvas() { Release(); }
@@ -223,8 +259,102 @@ QPainter& TCanvas::Painter() {
         FOwnPainter = std::make_unique<QPainter>(FImage);
         FOwnPainter->setRenderHint(QPainter::Antialiasing, false);
         FPainter = FOwnPainter.get();
+        ApplyPlacement();
     }
     return *FPainter;
+}
+
+// Puts origin and clip onto the painter; a painter opened later gets them
+// when it is opened.
+void TCanvas::ApplyPlacement() {
+    if (FPainter == nullptr) return;
+    QPainter& painter = *FPainter;
+    painter.setWorldTransform(FBaseTransform);
+    std::optional<QRegion> clip = FBaseClip;
+    if (FClip) clip = clip ? clip->intersected(*FClip) : *FClip;
+    if (clip) painter.setClipRegion(*clip);
+    else painter.setClipping(false);
+    painter.translate(FOrigin);
+}
+
+QRegion TCanvas::WholeSurface() const {
+    // Larger than any surface the classic coordinates can address.
+    constexpr int kLimit = 1 << 20;
+    return QRegion(-kLimit, -kLimit, 2 * kLimit, 2 * kLimit);
+}
+
+void TCanvas::SetOrigin(QPoint value) {
+    FOrigin = value;
+    ApplyPlacement();
+}
+
+void TCanvas::SetClip(const QRegion& region) {
+    FClip = ToBase(region);
+    ApplyPlacement();
+}
+
+void TCanvas::IntersectClip(const QRegion& region) {
+    FClip = FClip ? FClip->intersected(ToBase(region)) : ToBase(region);
+    ApplyPlacement();
+}
+
+void TCanvas::UnionClip(const QRegion& region) {
+    // Without an own clip the whole surface is open already.
+    if (!FClip) return;
+    FClip = FClip->united(ToBase(region));
+    ApplyPlacement();
+}
+
+void TCanvas::ExcludeClip(const QRegion& region) {
+    FClip = (FClip ? *FClip : WholeSurface()).subtracted(ToBase(region));
+    ApplyPlacement();
+}
+
+void TCanvas::RemoveClip() {
+    FClip.reset();
+    ApplyPlacement();
+}
+
+void TCanvas::SetBaseClip(const std::optional<QRegion>& region) {
+    FBaseClip = region ? std::optional<QRegion>(ToBase(*region)) : std::nullopt;
+    FClip.reset();
+    ApplyPlacement();
+}
+
+void TCanvas::IntersectBaseClip(const QRegion& region) {
+    FBaseClip = FBaseClip ? FBaseClip->intersected(ToBase(region)) : ToBase(region);
+    ApplyPlacement();
+}
+
+std::optional<QRegion> TCanvas::ClipRegion() const {
+    std::optional<QRegion> clip = FBaseClip;
+    if (FClip) clip = clip ? clip->intersected(*FClip) : *FClip;
+    if (clip) clip = clip->translated(-FOrigin);
+    return clip;
+}
+
+int TCanvas::SaveState() {
+    FSavedStates.push_back({FPen, FBrush, FFont, FCopyMode, FTextAlign, FBackgroundMode, FOrigin, FBaseClip, FClip});
+    return static_cast<int>(FSavedStates.size());
+}
+
+bool TCanvas::RestoreState(int saved) {
+    const int depth = static_cast<int>(FSavedStates.size());
+    const int index = saved < 0 ? depth + saved : saved - 1;
+    if (index < 0 || index >= depth) return false;
+    const TSavedState& state = FSavedStates[static_cast<std::size_t>(index)];
+    FPen = state.Pen;
+    FBrush = state.Brush;
+    FFont = state.Font;
+    FCopyMode = state.CopyMode;
+    FTextAlign = state.TextAlign;
+    FBackgroundMode = state.BackgroundMode;
+    FOrigin = state.Origin;
+    FBaseClip = state.BaseClip;
+    FClip = state.Clip;
+    FSavedStates.resize(static_cast<std::size_t>(index));
+    ApplyPlacement();
+    return true;
 }
 
 void TCanvas::Release() {
@@ -331,6 +461,15 @@ void TCanvas::Rectangle(int left, int top, int right, int bottom) {
     DrawLines(ring);
 }
 
+void TCanvas::RoundRect(int left, int top, int right, int bottom, int ellipseWidth, int ellipseHeight) {
+    const QRect bounds = Normalized(left, top, right, bottom);
+    const QRect box(bounds.left(), bounds.top(), bounds.width() - 1, bounds.height() - 1);
+    if (box.isEmpty() || !PrepareShape()) return;
+    const int inset = FPen.Style() == TPenStyle::psInsideFrame && FPen.Width() > 1 ? FPen.Width() / 2 : 0;
+    Painter().drawRoundedRect(box.adjusted(inset, inset, -inset, -inset), std::abs(ellipseWidth) / 2.0,
+                              std::abs(ellipseHeight) / 2.0, Qt::AbsoluteSize);
+}
+
 void TCanvas::Ellipse(int left, int top, int right, int bottom) {
     const QRect bounds = Normalized(left, top, right, bottom);
     const QRect box(bounds.left(), bounds.top(), bounds.width() - 1, bounds.height() - 1);
@@ -418,13 +557,11 @@ void TCanvas::StretchBlt(int x, int y, int width, int height, const TCanvas& sou
     painter.drawImage(target.topLeft(), block);
 }
 
-void TCanvas::Draw(int x, int y, const TBitmap& bitmap) {
-    BitBlt(x, y, bitmap.Width(), bitmap.Height(), bitmap.Canvas(), 0, 0, FCopyMode);
+void TCanvas::Draw(int x, int y, const TGraphic& graphic) {
+    graphic.Draw(*this, Bounds(x, y, graphic.Width(), graphic.Height()));
 }
 
-void TCanvas::StretchDraw(const TRect& dest, const TBitmap& bitmap) {
-    CopyRect(dest, bitmap.Canvas(), Rect(0, 0, bitmap.Width(), bitmap.Height()));
-}
+void TCanvas::StretchDraw(const TRect& dest, const TGraphic& graphic) { graphic.Draw(*this, dest); }
 
 namespace {
 
@@ -446,8 +583,17 @@ void TCanvas::TextOut(int x, int y, const QString& text) {
     FPenPos = QPoint(x + TextWidth(text), y);
 }
 
+bool TCanvas::OpaqueText() const {
+    switch (FBackgroundMode) {
+        case TBackgroundMode::bmOpaque: return true;
+        case TBackgroundMode::bmTransparent: return false;
+        case TBackgroundMode::bmFromBrush: break;
+    }
+    return FBrush.Style() == TBrushStyle::bsSolid;
+}
+
 void TCanvas::TextRect(const TRect& rect, int x, int y, const QString& text) {
-    const unsigned opaque = FBrush.Style() == TBrushStyle::bsSolid ? ETO_OPAQUE : 0;
+    const unsigned opaque = OpaqueText() ? ETO_OPAQUE : 0;
     ExtTextOut(x, y, ETO_CLIPPED | opaque, rect, text);
 }
 
@@ -466,8 +612,7 @@ void TCanvas::ExtTextOut(int x, int y, unsigned options, const TRect& rect, cons
         const QPoint cell = CellOffset(FTextAlign, width, metrics);
         painter.translate(x, y);
         if (FFont.Orientation() != 0) painter.rotate(-FFont.Orientation() / 10.0);
-        if (FBrush.Style() == TBrushStyle::bsSolid)
-            painter.fillRect(QRect(cell, QSize(width, metrics.height())), background);
+        if (OpaqueText()) painter.fillRect(QRect(cell, QSize(width, metrics.height())), background);
         painter.setFont(font);
         painter.setPen(ToQColor(FFont.Color()));
         painter.drawText(QPoint(cell.x(), cell.y() + metrics.ascent()), text);
