@@ -15,6 +15,14 @@ Q_NAMESPACE
 enum class TAlignment { taLeftJustify, taRightJustify, taCenter };
 Q_ENUM_NS(TAlignment)
 
+// The relief of a panel's bevel.
+enum class TPanelBevel { bvNone, bvLowered, bvRaised, bvSpace };
+Q_ENUM_NS(TPanelBevel)
+
+// The figure a shape control draws.
+enum class TShapeType { stRectangle, stSquare, stRoundRect, stRoundSquare, stEllipse, stCircle };
+Q_ENUM_NS(TShapeType)
+
 }  // namespace PlatformEnums
 
 using namespace PlatformEnums;

@@ -1,0 +1,99 @@
+#include <benchmark/benchmark.h>
+
+#include <QBuffer>
+#include <QGuiApplication>
+#include <QImage>
+#include <QLinearGradient>
+#include <QPainter>
+
+#include "widgets/gdiplus/GdipObjects.h"
+
+// The GDI+ layer's hot paths: decoding and drawing a picture of the
+// splash's size from its PNG bytes, the software path-gradient shadow of a
+// large fill, and the antialiased rounded body of a rounded edit box.
+namespace {
+
+using namespace qv8::gdiplus;
+
+void EnsureApplication() {
+    static int argc = 1;
+    static char name[] = "gdiplus_bench";
+    static char* argv[] = {name, nullptr};
+    if (QGuiApplication::instance() == nullptr) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        static QGuiApplication application(argc, argv);
+    }
+}
+
+QByteArray PngBytes(int width, int height) {
+    QImage picture(width, height, QImage::Format_ARGB32);
+    QPainter painter(&picture);
+    QLinearGradient gradient(0, 0, width, height);
+    gradient.setColorAt(0, QColor(20, 40, 200, 255));
+    gradient.setColorAt(1, QColor(250, 200, 30, 128));
+    painter.fillRect(picture.rect(), gradient);
+    painter.end();
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, "PNG");
+    return bytes;
+}
+
+void RoundedPath(TGPGraphicsPath& path, float x, float y, float w, float h, float radius) {
+    const float d = 2 * radius;
+    path.AddArc(x, y, d, d, 180, 90);
+    path.AddArc(x + w - d, y, d, d, 270, 90);
+    path.AddArc(x + w - d, y + h - d, d, d, 0, 90);
+    path.AddArc(x, y + h - d, d, d, 90, 90);
+    path.CloseFigure();
+}
+
+void BM_DecodeAndDrawPng623x657(benchmark::State& state) {
+    EnsureApplication();
+    const QByteArray bytes = PngBytes(623, 657);
+    QImage surface(623, 657, QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : state) {
+        const TGPImage image(bytes);
+        TGPGraphics graphics(surface);
+        graphics.DrawImageRect(&image, 0, 0, 623, 657);
+        benchmark::DoNotOptimize(surface.constBits());
+    }
+}
+BENCHMARK(BM_DecodeAndDrawPng623x657)->Unit(benchmark::kMillisecond);
+
+void BM_PathGradientShadow620x350(benchmark::State& state) {
+    EnsureApplication();
+    QImage surface(620, 350, QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : state) {
+        TGPGraphics graphics(surface);
+        TGPGraphicsPath path;
+        RoundedPath(path, 0, 0, 620, 350, 10);
+        TGPPathGradientBrush brush(&path);
+        const ARGB colors[] = {0x00000000u, ComposeArgb(180, 128, 128, 128), ComposeArgb(180, 128, 128, 128)};
+        const float positions[] = {0.f, 0.1f, 1.f};
+        brush.SetInterpolationColors(colors, positions, 3);
+        graphics.FillPath(&brush, &path);
+        benchmark::DoNotOptimize(surface.constBits());
+    }
+}
+BENCHMARK(BM_PathGradientShadow620x350)->Unit(benchmark::kMillisecond);
+
+void BM_AntialiasedRoundedFill58x24(benchmark::State& state) {
+    EnsureApplication();
+    QImage surface(58, 24, QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : state) {
+        TGPGraphics graphics(surface);
+        graphics.SetSmoothingMode(SmoothingModeAntiAlias);
+        TGPGraphicsPath path;
+        RoundedPath(path, 0, 0, 57, 23, 6);
+        const TGPSolidBrush brush(ComposeArgb(255, 255, 255, 255));
+        graphics.FillPath(&brush, &path);
+        const TGPPen pen(ComposeArgb(255, 128, 128, 128), 1);
+        graphics.DrawPath(&pen, &path);
+        benchmark::DoNotOptimize(surface.constBits());
+    }
+}
+BENCHMARK(BM_AntialiasedRoundedFill58x24)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

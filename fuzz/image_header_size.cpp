@@ -1,0 +1,18 @@
+#include <QByteArray>
+
+#include <cstddef>
+#include <cstdint>
+
+#include "widgets/gdiplus/ImageHeaderSize.h"
+
+// Runs every header-only size reader over arbitrary bytes: none may read
+// past the data, and every size stays within 16 bits.
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
+    using namespace qv8::gdiplus;
+    for (const TImageHeaderSize found :
+         {JpegHeaderSize(bytes), PngHeaderSize(bytes), BmpHeaderSize(bytes), TiffHeaderSize(bytes), GifHeaderSize(bytes)}) {
+        if (found.Width < 0 || found.Width > 0xFFFF || found.Height < 0 || found.Height > 0xFFFF) __builtin_trap();
+    }
+    return 0;
+}

@@ -1,0 +1,71 @@
+#pragma once
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QStringList>
+
+#include "platform/Color.h"
+#include "platform/ControlEvents.h"
+
+namespace qv8 {
+
+// The classic check box. OnClick fires whenever Checked changes, from the
+// user or from code (as the classic control does).
+class TCheckBox : public QCheckBox {
+    Q_OBJECT
+    Q_PROPERTY(QString Caption READ Caption WRITE SetCaption)
+    Q_PROPERTY(bool Checked READ Checked WRITE SetChecked)
+    Q_PROPERTY(qv8::TColor FontColor READ FontColor WRITE SetFontColor)
+    Q_PROPERTY(int Tag READ Tag WRITE SetTag)
+    Q_CLASSINFO("default Checked", "False")
+    Q_CLASSINFO("default Tag", "0")
+
+public:
+    explicit TCheckBox(QWidget* parent = nullptr);
+
+    QString Caption() const { return text(); }
+    void SetCaption(const QString& value) { setText(value); }
+    bool Checked() const { return isChecked(); }
+    void SetChecked(bool value) { setChecked(value); }
+    TColor FontColor() const { return FFontColor; }
+    void SetFontColor(TColor value);
+    int Tag() const { return FTag; }
+    void SetTag(int value) { FTag = value; }
+    void SetOnClick(TNotifyEvent value) { FOnClick = std::move(value); }
+
+private:
+    TColor FFontColor = clWindowText;
+    int FTag = 0;
+    TNotifyEvent FOnClick;
+};
+
+// The classic drop-down list: only listed items can be chosen. OnChange fires
+// when the user picks another item; writing ItemIndex from code fires
+// nothing. An index outside the list selects nothing.
+class TComboBox : public QComboBox {
+    Q_OBJECT
+    Q_PROPERTY(QStringList Items READ Items WRITE SetItems)
+    Q_PROPERTY(int ItemIndex READ ItemIndex WRITE SetItemIndex)
+    Q_PROPERTY(int Tag READ Tag WRITE SetTag)
+    Q_CLASSINFO("default ItemIndex", "-1")
+    Q_CLASSINFO("default Tag", "0")
+
+public:
+    explicit TComboBox(QWidget* parent = nullptr);
+
+    QStringList Items() const;
+    void SetItems(const QStringList& value);
+    void Add(const QString& item) { addItem(item); }
+    void ClearItems() { clear(); }
+    int ItemIndex() const { return currentIndex(); }
+    void SetItemIndex(int value);
+    int Tag() const { return FTag; }
+    void SetTag(int value) { FTag = value; }
+    void SetOnChange(TNotifyEvent value) { FOnChange = std::move(value); }
+
+private:
+    int FTag = 0;
+    TNotifyEvent FOnChange;
+};
+
+}  // namespace qv8

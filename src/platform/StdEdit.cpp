@@ -1,0 +1,92 @@
+#include "platform/StdEdit.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPalette>
+
+namespace qv8 {
+
+namespace {
+// What a line edit takes when no limit is set.
+constexpr int kUnlimitedLength = 32767;
+
+Qt::Alignment QtAlignmentOf(TAlignment alignment) {
+    switch (alignment) {
+        case TAlignment::taRightJustify: return Qt::AlignRight | Qt::AlignVCenter;
+        case TAlignment::taCenter: return Qt::AlignHCenter | Qt::AlignVCenter;
+        default: return Qt::AlignLeft | Qt::AlignVCenter;
+    }
+}
+}  // namespace
+
+TEdit::TEdit(QWidget* parent) : QLineEdit(parent) {
+    setMaxLength(kUnlimitedLength);
+    ApplyColors();
+    connect(this, &QLineEdit::textChanged, this, [this] {
+        if (FOnChange) FOnChange(this);
+    });
+}
+
+void TEdit::SetMaxLength(int value) {
+    FMaxLength = value < 0 ? 0 : value;
+    setMaxLength(FMaxLength == 0 ? kUnlimitedLength : FMaxLength);
+}
+
+void TEdit::SetAlignment(TAlignment value) {
+    FAlignment = value;
+    setAlignment(QtAlignmentOf(value));
+}
+
+void TEdit::SetColor(TColor value) {
+    FColor = value;
+    ApplyColors();
+}
+
+void TEdit::SetFontColor(TColor value) {
+    FFontColor = value;
+    ApplyColors();
+}
+
+void TEdit::ApplyColors() {
+    QPalette colors = palette();
+    colors.setColor(QPalette::Base, ToQColor(FColor));
+    colors.setColor(QPalette::Text, ToQColor(FFontColor));
+    setPalette(colors);
+}
+
+void TEdit::keyPressEvent(QKeyEvent* event) {
+    if (FOnKeyDown && FireKeyEvent(FOnKeyDown, this, *event) == 0) {
+        event->accept();
+        return;
+    }
+    QLineEdit::keyPressEvent(event);
+}
+
+void TEdit::focusOutEvent(QFocusEvent* event) {
+    QLineEdit::focusOutEvent(event);
+    if (FOnExit) FOnExit(this);
+}
+
+void TEdit::mousePressEvent(QMouseEvent* event) {
+    QLineEdit::mousePressEvent(event);
+    if (FOnMouseDown) {
+        const QPoint at = event->position().toPoint();
+        FOnMouseDown(this, MouseButtonOf(event->button()), ShiftStateFrom(event->modifiers(), event->buttons()),
+                     at.x(), at.y());
+    }
+}
+
+TMemo::TMemo(QWidget* parent) : QPlainTextEdit(parent) {
+    connect(this, &QPlainTextEdit::textChanged, this, [this] {
+        if (FOnChange) FOnChange(this);
+    });
+}
+
+QStringList TMemo::Lines() const {
+    const QString text = toPlainText();
+    return text.isEmpty() ? QStringList() : text.split(QLatin1Char('\n'));
+}
+
+void TMemo::SetLines(const QStringList& value) { setPlainText(value.join(QLatin1Char('\n'))); }
+
+}  // namespace qv8

@@ -1,0 +1,266 @@
+#include <QLineF>
+
+#include <cmath>
+
+#include "widgets/gdiplus/GdipObjects.h"
+
+namespace qv8::gdiplus {
+
+// ---- TGPMatrix ----
+
+TGPMatrix::TGPMatrix(const TGPRectF& rect, const TGPPointF* dstplg) {
+    if (dstplg == nullptr || rect.Width == 0 || rect.Height == 0) {
+        Record(InvalidParameter);
+        return;
+    }
+    const QPolygonF from({QPointF(rect.X, rect.Y), QPointF(rect.X + rect.Width, rect.Y),
+                          QPointF(rect.X + rect.Width, rect.Y + rect.Height), QPointF(rect.X, rect.Y + rect.Height)});
+    const QPointF a(dstplg[0].X, dstplg[0].Y);
+    const QPointF b(dstplg[1].X, dstplg[1].Y);
+    const QPointF c(dstplg[2].X, dstplg[2].Y);
+    const QPolygonF to({a, b, b + (c - a), c});
+    if (!QTransform::quadToQuad(from, to, FTransform)) Record(InvalidParameter);
+}
+
+std::unique_ptr<TGPMatrix> TGPMatrix::Clone() {
+    if (lastResult != Ok) return nullptr;
+    auto copy = std::make_unique<TGPMatrix>();
+    copy->FTransform = FTransform;
+    return copy;
+}
+
+Status TGPMatrix::GetElements(TMatrixArray& m) {
+    m.Elements[0] = static_cast<float>(FTransform.m11());
+    m.Elements[1] = static_cast<float>(FTransform.m12());
+    m.Elements[2] = static_cast<float>(FTransform.m21());
+    m.Elements[3] = static_cast<float>(FTransform.m22());
+    m.Elements[4] = static_cast<float>(FTransform.dx());
+    m.Elements[5] = static_cast<float>(FTransform.dy());
+    return Ok;
+}
+
+Status TGPMatrix::SetElements(float m11, float m12, float m21, float m22, float dx, float dy) {
+    FTransform = QTransform(m11, m12, m21, m22, dx, dy);
+    return Ok;
+}
+
+// GDI+ maps row vectors: prepending applies the step first.
+Status TGPMatrix::Combine(const QTransform& step, MatrixOrder order) {
+    if (order != MatrixOrderPrepend && order != MatrixOrderAppend) return Record(InvalidParameter);
+    FTransform = order == MatrixOrderPrepend ? step * FTransform : FTransform * step;
+    return Ok;
+}
+
+Status TGPMatrix::Multiply(const TGPMatrix* matrix, MatrixOrder order) {
+    if (matrix == nullptr) return Record(InvalidParameter);
+    return Combine(matrix->FTransform, order);
+}
+
+Status TGPMatrix::Translate(float offsetX, float offsetY, MatrixOrder order) {
+    return Combine(QTransform::fromTranslate(offsetX, offsetY), order);
+}
+
+Status TGPMatrix::Scale(float scaleX, float scaleY, MatrixOrder order) {
+    return Combine(QTransform::fromScale(scaleX, scaleY), order);
+}
+
+Status TGPMatrix::Rotate(float angle, MatrixOrder order) { return Combine(QTransform().rotate(angle), order); }
+
+Status TGPMatrix::RotateAt(float angle, const TGPPointF& center, MatrixOrder order) {
+    if (order == MatrixOrderPrepend) {
+        Translate(center.X, center.Y, order);
+        Rotate(angle, order);
+        return Translate(-center.X, -center.Y, order);
+    }
+    Translate(-center.X, -center.Y, order);
+    Rotate(angle, order);
+    return Translate(center.X, center.Y, order);
+}
+
+Status TGPMatrix::Shear(float shearX, float shearY, MatrixOrder order) {
+    return Combine(QTransform(1, shearY, shearX, 1, 0, 0), order);
+}
+
+Status TGPMatrix::Invert() {
+    bool invertible = false;
+    const QTransform inverse = FTransform.inverted(&invertible);
+    if (!invertible) return Record(InvalidParameter);
+    FTransform = inverse;
+    return Ok;
+}
+
+Status TGPMatrix::TransformPoints(TGPPointF* pts, int count) {
+    if (pts == nullptr || count <= 0) return Record(InvalidParameter);
+    for (int i = 0; i < count; ++i) {
+        const QPointF mapped = FTransform.map(QPointF(pts[i].X, pts[i].Y));
+        pts[i] = {static_cast<float>(mapped.x()), static_cast<float>(mapped.y())};
+    }
+    return Ok;
+}
+
+Status TGPMatrix::TransformVectors(TGPPointF* pts, int count) {
+    if (pts == nullptr || count <= 0) return Record(InvalidParameter);
+    const QTransform linear(FTransform.m11(), FTransform.m12(), FTransform.m21(), FTransform.m22(), 0, 0);
+    for (int i = 0; i < count; ++i) {
+        const QPointF mapped = linear.map(QPointF(pts[i].X, pts[i].Y));
+        pts[i] = {static_cast<float>(mapped.x()), static_cast<float>(mapped.y())};
+    }
+    return Ok;
+}
+
+Status TGPMatrix::GetLastStatus() {
+    const Status status = lastResult;
+    lastResult = Ok;
+    return status;
+}
+
+// ---- TGPGraphicsPath ----
+
+TGPGraphicsPath::TGPGraphicsPath(FillMode fillMode) {
+    FPath.setFillRule(fillMode == FillModeWinding ? Qt::WindingFill : Qt::OddEvenFill);
+}
+
+Status TGPGraphicsPath::Reset() {
+    const Qt::FillRule rule = FPath.fillRule();
+    FPath = QPainterPath();
+    FPath.setFillRule(rule);
+    FStartNewFigure = true;
+    return Ok;
+}
+
+Status TGPGraphicsPath::CloseFigure() {
+    if (!FPath.isEmpty()) FPath.closeSubpath();
+    FStartNewFigure = true;
+    return Ok;
+}
+
+// Lines and arcs continue the open figure from its last point.
+void TGPGraphicsPath::ConnectTo(QPointF point) {
+    if (FStartNewFigure) {
+        FPath.moveTo(point);
+        FStartNewFigure = false;
+    } else {
+        FPath.lineTo(point);
+    }
+}
+
+Status TGPGraphicsPath::AddLine(float x1, float y1, float x2, float y2) {
+    ConnectTo(QPointF(x1, y1));
+    FPath.lineTo(x2, y2);
+    return Ok;
+}
+
+Status TGPGraphicsPath::AddLines(const TGPPoint* points, int count) {
+    if (points == nullptr || count <= 0) return Record(InvalidParameter);
+    for (int i = 0; i < count; ++i) {
+        if (i == 0) ConnectTo(QPointF(points[i].X, points[i].Y));
+        else FPath.lineTo(points[i].X, points[i].Y);
+    }
+    return Ok;
+}
+
+Status TGPGraphicsPath::AddRectangle(const TGPRectF& rect) {
+    FPath.addRect(rect.X, rect.Y, rect.Width, rect.Height);
+    FStartNewFigure = true;
+    return Ok;
+}
+
+Status TGPGraphicsPath::AddRectangle(const TGPRect& rect) {
+    return AddRectangle(TGPRectF{static_cast<float>(rect.X), static_cast<float>(rect.Y),
+                                 static_cast<float>(rect.Width), static_cast<float>(rect.Height)});
+}
+
+Status TGPGraphicsPath::AddArc(float x, float y, float width, float height, float startAngle, float sweepAngle) {
+    if (width <= 0 || height <= 0) return Record(InvalidParameter);
+    const QRectF box(x, y, width, height);
+    // Qt's angles run counter-clockwise with y up; GDI+'s clockwise with y down.
+    QPainterPath arc;
+    arc.arcMoveTo(box, -startAngle);
+    ConnectTo(arc.currentPosition());
+    FPath.arcTo(box, -startAngle, -sweepAngle);
+    return Ok;
+}
+
+Status TGPGraphicsPath::AddEllipse(float x, float y, float width, float height) {
+    FPath.addEllipse(QRectF(x, y, width, height));
+    FStartNewFigure = true;
+    return Ok;
+}
+
+Status TGPGraphicsPath::AddPie(float x, float y, float width, float height, float startAngle, float sweepAngle) {
+    const QRectF box(x, y, width, height);
+    FPath.moveTo(box.center());
+    FPath.arcTo(box, -startAngle, -sweepAngle);
+    FPath.closeSubpath();
+    FStartNewFigure = true;
+    return Ok;
+}
+
+Status TGPGraphicsPath::AddPolygon(const TGPPointF* points, int count) {
+    if (points == nullptr || count < 3) return Record(InvalidParameter);
+    QPolygonF polygon;
+    for (int i = 0; i < count; ++i) polygon << QPointF(points[i].X, points[i].Y);
+    FPath.addPolygon(polygon);
+    FPath.closeSubpath();
+    FStartNewFigure = true;
+    return Ok;
+}
+
+Status TGPGraphicsPath::AddPolygon(const TGPPoint* points, int count) {
+    if (points == nullptr || count < 3) return Record(InvalidParameter);
+    std::vector<TGPPointF> floats;
+    for (int i = 0; i < count; ++i) floats.push_back({static_cast<float>(points[i].X), static_cast<float>(points[i].Y)});
+    return AddPolygon(floats.data(), count);
+}
+
+// A cardinal spline: each segment a Bezier whose control points lie along
+// the neighbours' chord, scaled by tension / 3.
+Status TGPGraphicsPath::AddCurve(const TGPPointF* points, int count, float tension) {
+    if (points == nullptr || count < 2) return Record(InvalidParameter);
+    const auto at = [&](int i) { return QPointF(points[std::clamp(i, 0, count - 1)].X, points[std::clamp(i, 0, count - 1)].Y); };
+    const double scale = tension / 3.0;
+    ConnectTo(at(0));
+    for (int i = 0; i < count - 1; ++i) {
+        const QPointF c1 = at(i) + (at(i + 1) - at(i - 1)) * scale;
+        const QPointF c2 = at(i + 1) - (at(i + 2) - at(i)) * scale;
+        FPath.cubicTo(c1, c2, at(i + 1));
+    }
+    return Ok;
+}
+
+Status TGPGraphicsPath::AddCurve(const TGPPoint* points, int count, float tension) {
+    if (points == nullptr || count < 2) return Record(InvalidParameter);
+    std::vector<TGPPointF> floats;
+    for (int i = 0; i < count; ++i) floats.push_back({static_cast<float>(points[i].X), static_cast<float>(points[i].Y)});
+    return AddCurve(floats.data(), count, tension);
+}
+
+Status TGPGraphicsPath::AddBezier(const TGPPointF& pt1, const TGPPointF& pt2, const TGPPointF& pt3,
+                                  const TGPPointF& pt4) {
+    ConnectTo(QPointF(pt1.X, pt1.Y));
+    FPath.cubicTo(QPointF(pt2.X, pt2.Y), QPointF(pt3.X, pt3.Y), QPointF(pt4.X, pt4.Y));
+    return Ok;
+}
+
+// ---- TGPRegion ----
+
+TGPRegion::TGPRegion(const TGPRectF& rect) { FArea.addRect(rect.X, rect.Y, rect.Width, rect.Height); }
+
+TGPRegion::TGPRegion(const TGPGraphicsPath* path) {
+    if (path == nullptr) Record(InvalidParameter);
+    else FArea = path->Path();
+}
+
+Status TGPRegion::Exclude(const TGPGraphicsPath* path) {
+    if (path == nullptr) return Record(InvalidParameter);
+    FArea = FArea.subtracted(path->Path());
+    return Ok;
+}
+
+Status TGPRegion::Union(const TGPRegion* region) {
+    if (region == nullptr) return Record(InvalidParameter);
+    FArea = FArea.united(region->FArea);
+    return Ok;
+}
+
+}  // namespace qv8::gdiplus

@@ -1,0 +1,358 @@
+#include <QFontMetricsF>
+
+#include <cmath>
+
+#include "platform/Rounding.h"
+#include "widgets/gdiplus/GdipObjects.h"
+
+namespace qv8::gdiplus {
+
+namespace {
+
+// GDI+ centres antialiased pixels on integer coordinates, Qt on halves.
+const QTransform kHalfPixel = QTransform::fromTranslate(0.5, 0.5);
+
+bool Smooth(int mode) { return mode == SmoothingModeAntiAlias || mode == SmoothingModeHighQuality; }
+
+// The part of the text a length asks for: -1, or any length beyond the
+// text, means the whole text.
+QString Part(const QString& text, int length) {
+    if (length < 0 || length >= text.size()) return text;
+    return text.left(length);
+}
+
+int AlignmentOf(const TGPStringFormat* format) {
+    int flags = 0;
+    const StringAlignment across = format != nullptr ? format->GetAlignment() : StringAlignmentNear;
+    const StringAlignment down = format != nullptr ? format->GetLineAlignment() : StringAlignmentNear;
+    flags |= across == StringAlignmentCenter ? Qt::AlignHCenter : across == StringAlignmentFar ? Qt::AlignRight : Qt::AlignLeft;
+    flags |= down == StringAlignmentCenter ? Qt::AlignVCenter : down == StringAlignmentFar ? Qt::AlignBottom : Qt::AlignTop;
+    const bool wrap = format == nullptr || (format->GetFormatFlags() & StringFormatFlagsNoWrap) == 0;
+    if (wrap) flags |= Qt::TextWordWrap;
+    return flags;
+}
+
+}  // namespace
+
+TGPGraphics::TGPGraphics(TCanvas& canvas) : TGPGraphics(canvas.Painter()) {}
+
+TGPGraphics::TGPGraphics(QPainter& painter) : FPainter(&painter) {
+    FPainter->save();
+    if (FPainter->hasClipping()) FOuterClip = FPainter->worldTransform().map(FPainter->clipPath());
+    FWorld = QTransform();
+    FBase = FPainter->worldTransform();
+}
+
+TGPGraphics::TGPGraphics(QImage& image) {
+    if (image.isNull()) {
+        Record(InvalidParameter);
+        return;
+    }
+    FOwnPainter = std::make_unique<QPainter>(&image);
+    FPainter = FOwnPainter.get();
+    FPainter->save();
+}
+
+TGPGraphics::~TGPGraphics() {
+    if (FPainter != nullptr) FPainter->restore();
+}
+
+Status TGPGraphics::GetLastStatus() {
+    const Status status = lastResult;
+    lastResult = Ok;
+    return status;
+}
+
+void TGPGraphics::Prepare(bool shape) {
+    const bool smooth = shape && Smooth(FSmoothing);
+    FPainter->setRenderHint(QPainter::Antialiasing, smooth);
+    FPainter->setRenderHint(QPainter::SmoothPixmapTransform, true);
+    FPainter->setCompositionMode(QPainter::CompositionMode_SourceOver);
+    FPainter->setWorldTransform(smooth ? FWorld * kHalfPixel * FBase : FWorld * FBase);
+}
+
+Status TGPGraphics::Clear(ARGB color) {
+    if (FPainter == nullptr) return Record(InvalidParameter);
+    FPainter->save();
+    FPainter->setWorldTransform(QTransform());
+    FPainter->setCompositionMode(QPainter::CompositionMode_Source);
+    const QRect whole(QPoint(), QSize(FPainter->device()->width(), FPainter->device()->height()));
+    FPainter->fillRect(whole, QColor(ArgbRed(color), ArgbGreen(color), ArgbBlue(color), ArgbAlpha(color)));
+    FPainter->restore();
+    return Ok;
+}
+
+Status TGPGraphics::SetTransform(const TGPMatrix* matrix) {
+    if (matrix == nullptr) return Record(InvalidParameter);
+    FWorld = matrix->Transform();
+    return Ok;
+}
+
+Status TGPGraphics::ResetTransform() {
+    FWorld = QTransform();
+    return Ok;
+}
+
+Status TGPGraphics::SetSmoothingMode(int mode) {
+    if (mode < SmoothingModeDefault || mode > SmoothingModeAntiAlias) return Record(InvalidParameter);
+    FSmoothing = mode;
+    return Ok;
+}
+
+Status TGPGraphics::SetTextRenderingHint(TextRenderingHint mode) {
+    FTextHint = mode;
+    return Ok;
+}
+
+Status TGPGraphics::SetCompositingQuality(int quality) {
+    FCompositingQuality = quality;
+    return Ok;
+}
+
+Status TGPGraphics::Fill(const TGPBrush* brush, const QPainterPath& area) {
+    if (FPainter == nullptr || brush == nullptr) return Record(InvalidParameter);
+    Prepare(true);
+    if (const auto* gradient = dynamic_cast<const TGPPathGradientBrush*>(brush)) {
+        const QTransform transform = FPainter->worldTransform();
+        gradient->Paint(*FPainter, transform.map(area), transform);
+        return Ok;
+    }
+    QBrush qbrush = brush->ToQBrush();
+    // Hatches are anchored at the surface's origin, whatever the transform.
+    if (brush->Kind() == PenTypeHatchFill) qbrush.setTransform((FWorld * (Smooth(FSmoothing) ? kHalfPixel : QTransform())).inverted());
+    FPainter->fillPath(area, qbrush);
+    return Ok;
+}
+
+Status TGPGraphics::Stroke(const TGPPen* pen, const QPainterPath& outline) {
+    if (FPainter == nullptr || pen == nullptr) return Record(InvalidParameter);
+    Prepare(true);
+    FPainter->strokePath(outline, pen->ToQPen());
+    return Ok;
+}
+
+Status TGPGraphics::DrawPath(const TGPPen* pen, const TGPGraphicsPath* path) {
+    if (path == nullptr) return Record(InvalidParameter);
+    return Stroke(pen, path->Path());
+}
+
+Status TGPGraphics::FillPath(const TGPBrush* brush, const TGPGraphicsPath* path) {
+    if (path == nullptr) return Record(InvalidParameter);
+    return Fill(brush, path->Path());
+}
+
+Status TGPGraphics::FillRectangle(const TGPBrush* brush, float x, float y, float width, float height) {
+    QPainterPath area;
+    area.addRect(x, y, width, height);
+    return Fill(brush, area);
+}
+
+Status TGPGraphics::FillEllipse(const TGPBrush* brush, float x, float y, float width, float height) {
+    QPainterPath area;
+    area.addEllipse(QRectF(x, y, width, height));
+    return Fill(brush, area);
+}
+
+Status TGPGraphics::FillPolygon(const TGPBrush* brush, const TGPPointF* points, int count, FillMode fillMode) {
+    if (points == nullptr || count <= 0) return Record(InvalidParameter);
+    QPolygonF polygon;
+    for (int i = 0; i < count; ++i) polygon << QPointF(points[i].X, points[i].Y);
+    QPainterPath area;
+    area.setFillRule(fillMode == FillModeWinding ? Qt::WindingFill : Qt::OddEvenFill);
+    area.addPolygon(polygon);
+    area.closeSubpath();
+    return Fill(brush, area);
+}
+
+Status TGPGraphics::FillPolygon(const TGPBrush* brush, const TGPPoint* points, int count, FillMode fillMode) {
+    if (points == nullptr || count <= 0) return Record(InvalidParameter);
+    std::vector<TGPPointF> floats;
+    for (int i = 0; i < count; ++i) floats.push_back({static_cast<float>(points[i].X), static_cast<float>(points[i].Y)});
+    return FillPolygon(brush, floats.data(), count, fillMode);
+}
+
+Status TGPGraphics::DrawRectangle(const TGPPen* pen, float x, float y, float width, float height) {
+    QPainterPath outline;
+    outline.addRect(x, y, width, height);
+    return Stroke(pen, outline);
+}
+
+Status TGPGraphics::DrawLine(const TGPPen* pen, float x1, float y1, float x2, float y2) {
+    QPainterPath line;
+    line.moveTo(x1, y1);
+    line.lineTo(x2, y2);
+    return Stroke(pen, line);
+}
+
+Status TGPGraphics::DrawArc(const TGPPen* pen, float x, float y, float width, float height, float startAngle,
+                            float sweepAngle) {
+    TGPGraphicsPath path;
+    if (path.AddArc(x, y, width, height, startAngle, sweepAngle) != Ok) return Record(InvalidParameter);
+    return Stroke(pen, path.Path());
+}
+
+Status TGPGraphics::DrawEllipse(const TGPPen* pen, float x, float y, float width, float height) {
+    QPainterPath outline;
+    outline.addEllipse(QRectF(x, y, width, height));
+    return Stroke(pen, outline);
+}
+
+Status TGPGraphics::DrawImage(const TGPImage* image, int x, int y) {
+    if (image == nullptr) return Record(InvalidParameter);
+    return DrawImageRect(image, x, y, static_cast<int>(image->GetWidth()), static_cast<int>(image->GetHeight()));
+}
+
+Status TGPGraphics::DrawImage(const TGPImage* image, float x, float y, float width, float height) {
+    if (FPainter == nullptr || image == nullptr) return Record(InvalidParameter);
+    if (image->Image().isNull()) return Ok;
+    Prepare(false);
+    FPainter->drawImage(QRectF(x, y, width, height), image->Image());
+    return Ok;
+}
+
+Status TGPGraphics::DrawImageRect(const TGPImage* image, int x, int y, int width, int height) {
+    return DrawImage(image, static_cast<float>(x), static_cast<float>(y), static_cast<float>(width),
+                     static_cast<float>(height));
+}
+
+Status TGPGraphics::DrawImageRect(const TGPImage* image, const TGPRectF& rect) {
+    return DrawImageRect(image, Round(rect.X), Round(rect.Y), Round(rect.Width), Round(rect.Height));
+}
+
+Status TGPGraphics::DrawImage(const TGPImage* image, const TGPRectF& destRect, float srcX, float srcY,
+                              float srcWidth, float srcHeight, Unit_ /*srcUnit*/,
+                              const TGPImageAttributes* attributes) {
+    if (FPainter == nullptr || image == nullptr) return Record(InvalidParameter);
+    if (image->Image().isNull()) return Ok;
+    const QImage source = attributes != nullptr ? attributes->Apply(image->Image()) : image->Image();
+    Prepare(false);
+    FPainter->drawImage(QRectF(destRect.X, destRect.Y, destRect.Width, destRect.Height), source,
+                        QRectF(srcX, srcY, srcWidth, srcHeight));
+    return Ok;
+}
+
+Status TGPGraphics::DrawString(const QString& text, int length, const TGPFont* font, const TGPRectF& layoutRect,
+                               const TGPStringFormat* format, const TGPBrush* brush) {
+    if (FPainter == nullptr || font == nullptr || brush == nullptr) return Record(InvalidParameter);
+    const QString part = Part(text, length);
+    Prepare(false);
+    FPainter->setRenderHint(QPainter::TextAntialiasing, FTextHint != TextRenderingHintSingleBitPerPixel &&
+                                                            FTextHint != TextRenderingHintSingleBitPerPixelGridFit);
+    FPainter->setFont(font->Font());
+    FPainter->setPen(QPen(brush->ToQBrush(), 0));
+    // Text starts a sixth of an em in from the layout's left edge.
+    const double padding = font->EmPixels() / 6.0;
+    QRectF box(layoutRect.X, layoutRect.Y, layoutRect.Width, layoutRect.Height);
+    int flags = AlignmentOf(format);
+    if (box.width() <= 0 || box.height() <= 0) {
+        constexpr double kUnbounded = 1e6;
+        const double width = box.width() > 0 ? box.width() : kUnbounded;
+        const double height = box.height() > 0 ? box.height() : kUnbounded;
+        double left = box.x();
+        double top = box.y();
+        if (box.width() <= 0 && (flags & Qt::AlignHCenter) != 0) left -= width / 2;
+        if (box.width() <= 0 && (flags & Qt::AlignRight) != 0) left -= width;
+        if (box.height() <= 0 && (flags & Qt::AlignVCenter) != 0) top -= height / 2;
+        if (box.height() <= 0 && (flags & Qt::AlignBottom) != 0) top -= height;
+        box = QRectF(left, top, width, height);
+        flags &= ~Qt::TextWordWrap;
+    }
+    FPainter->drawText(box.adjusted(padding, 0, -padding, 0), flags, part);
+    return Ok;
+}
+
+Status TGPGraphics::DrawString(const QString& text, int length, const TGPFont* font, const TGPPointF& origin,
+                               const TGPBrush* brush) {
+    return DrawString(text, length, font, TGPRectF{origin.X, origin.Y, 0, 0}, nullptr, brush);
+}
+
+Status TGPGraphics::MeasureString(const QString& text, int length, const TGPFont* font, const TGPRectF& layoutRect,
+                                  const TGPStringFormat* format, TGPRectF& boundingBox, int* codepointsFitted,
+                                  int* linesFilled) {
+    if (font == nullptr) return Record(InvalidParameter);
+    const QString part = Part(text, length);
+    const QFontMetricsF metrics(font->Font());
+    const double padding = font->EmPixels() / 6.0;
+    int flags = AlignmentOf(format) & ~(Qt::AlignHCenter | Qt::AlignRight | Qt::AlignVCenter | Qt::AlignBottom);
+    double width = layoutRect.Width > 0 ? layoutRect.Width - 2 * padding : 1e6;
+    if (layoutRect.Width <= 0) flags &= ~Qt::TextWordWrap;
+    const QRectF used = metrics.boundingRect(QRectF(0, 0, std::max(width, 1.0), 1e6), flags, part.isEmpty() ? QStringLiteral(" ") : part);
+    const double lineHeight = metrics.lineSpacing();
+    const int lines = part.isEmpty() ? 0 : std::max(1, static_cast<int>(std::lround(used.height() / lineHeight)));
+    boundingBox = {layoutRect.X, layoutRect.Y, part.isEmpty() ? 0.f : static_cast<float>(used.width() + 2 * padding),
+                   static_cast<float>(lines * lineHeight)};
+    if (codepointsFitted != nullptr) *codepointsFitted = static_cast<int>(part.size());
+    if (linesFilled != nullptr) *linesFilled = lines;
+    return Ok;
+}
+
+void TGPGraphics::ApplyClip() {
+    std::optional<QPainterPath> clip = FOuterClip;
+    if (FClip) clip = clip ? clip->intersected(*FClip) : *FClip;
+    FPainter->setWorldTransform(QTransform());
+    if (clip) FPainter->setClipPath(*clip);
+    else FPainter->setClipping(false);
+}
+
+Status TGPGraphics::Combine(const QPainterPath& area, CombineMode mode) {
+    if (FPainter == nullptr) return Record(InvalidParameter);
+    const QPainterPath device = (FWorld * FBase).map(area);
+    const auto whole = [&] {
+        QPainterPath everything;
+        everything.addRect(-1e6, -1e6, 2e6, 2e6);
+        return everything;
+    };
+    switch (mode) {
+        case CombineModeReplace: FClip = device; break;
+        case CombineModeIntersect: FClip = FClip ? FClip->intersected(device) : device; break;
+        case CombineModeUnion:
+            if (FClip) FClip = FClip->united(device);
+            break;
+        case CombineModeXor: {
+            const QPainterPath current = FClip ? *FClip : whole();
+            FClip = current.united(device).subtracted(current.intersected(device));
+            break;
+        }
+        case CombineModeExclude: FClip = (FClip ? *FClip : whole()).subtracted(device); break;
+        case CombineModeComplement: FClip = device.subtracted(FClip ? *FClip : whole()); break;
+        default: return Record(InvalidParameter);
+    }
+    ApplyClip();
+    return Ok;
+}
+
+Status TGPGraphics::SetClip(const TGPGraphicsPath* path, CombineMode mode) {
+    if (path == nullptr) return Record(InvalidParameter);
+    return Combine(path->Path(), mode);
+}
+
+Status TGPGraphics::SetClip(const TGPRegion* region, CombineMode mode) {
+    if (region == nullptr) return Record(InvalidParameter);
+    return Combine(region->Area(), mode);
+}
+
+Status TGPGraphics::SetClip(const TGPRectF& rect, CombineMode mode) {
+    QPainterPath area;
+    area.addRect(rect.X, rect.Y, rect.Width, rect.Height);
+    return Combine(area, mode);
+}
+
+Status TGPGraphics::ExcludeClip(const TGPRectF& rect) { return SetClip(rect, CombineModeExclude); }
+
+Status TGPGraphics::ResetClip() {
+    if (FPainter == nullptr) return Record(InvalidParameter);
+    FClip.reset();
+    ApplyClip();
+    return Ok;
+}
+
+std::optional<QPainterPath> TGPGraphics::GetClip() const { return FClip; }
+
+Status TGPGraphics::RestoreClip(const std::optional<QPainterPath>& clip) {
+    if (FPainter == nullptr) return Record(InvalidParameter);
+    FClip = clip;
+    ApplyClip();
+    return Ok;
+}
+
+}  // namespace qv8::gdiplus

@@ -1,0 +1,154 @@
+#pragma once
+
+#include <cstdint>
+
+#include "platform/Color.h"
+
+namespace qv8::gdiplus {
+
+// The status every operation of the object layer answers and every object
+// keeps; the numbers are those the GDI+ flat API publishes.
+enum Status {
+    Ok = 0,
+    GenericError = 1,
+    InvalidParameter = 2,
+    OutOfMemory = 3,
+    ObjectBusy = 4,
+    InsufficientBuffer = 5,
+    NotImplemented = 6,
+    Win32Error = 7,
+    WrongState = 8,
+    Aborted = 9,
+    FileNotFound = 10,
+    ValueOverflow = 11,
+    AccessDenied = 12,
+    UnknownImageFormat = 13,
+    FontFamilyNotFound = 14,
+    FontStyleNotFound = 15,
+    NotTrueTypeFont = 16,
+    UnsupportedGdiplusVersion = 17,
+    GdiplusNotInitialized = 18,
+    PropertyNotFound = 19,
+    PropertyNotSupported = 20,
+};
+
+using ARGB = std::uint32_t;
+
+struct TGPPointF {
+    float X = 0;
+    float Y = 0;
+};
+struct TGPPoint {
+    std::int32_t X = 0;
+    std::int32_t Y = 0;
+};
+struct TGPRectF {
+    float X = 0;
+    float Y = 0;
+    float Width = 0;
+    float Height = 0;
+};
+struct TGPRect {
+    std::int32_t X = 0;
+    std::int32_t Y = 0;
+    std::int32_t Width = 0;
+    std::int32_t Height = 0;
+};
+struct TMatrixArray {
+    float Elements[6] = {1, 0, 0, 1, 0, 0};
+};
+
+inline TGPPointF InitPointF(float x, float y) { return {x, y}; }
+inline TGPPoint InitPoint(std::int32_t x, std::int32_t y) { return {x, y}; }
+inline TGPRectF InitRectF(float x, float y, float width, float height) { return {x, y, width, height}; }
+
+enum FillMode { FillModeAlternate, FillModeWinding };
+enum Unit_ { UnitWorld, UnitDisplay, UnitPixel, UnitPoint, UnitInch, UnitDocument, UnitMillimeter };
+enum DashStyle { DashStyleSolid, DashStyleDash, DashStyleDot, DashStyleDashDot, DashStyleDashDotDot, DashStyleCustom };
+enum LineCap { LineCapFlat = 0, LineCapSquare = 1, LineCapRound = 2, LineCapTriangle = 3 };
+enum WrapMode { WrapModeTile, WrapModeTileFlipX, WrapModeTileFlipY, WrapModeTileFlipXY, WrapModeClamp };
+enum LinearGradientMode {
+    LinearGradientModeHorizontal,
+    LinearGradientModeVertical,
+    LinearGradientModeForwardDiagonal,
+    LinearGradientModeBackwardDiagonal
+};
+enum CombineMode { CombineModeReplace, CombineModeIntersect, CombineModeUnion, CombineModeXor, CombineModeExclude, CombineModeComplement };
+enum MatrixOrder { MatrixOrderPrepend, MatrixOrderAppend };
+enum SmoothingMode {
+    SmoothingModeInvalid = -1,
+    SmoothingModeDefault = 0,
+    SmoothingModeHighSpeed = 1,
+    SmoothingModeHighQuality = 2,
+    SmoothingModeNone = 3,
+    SmoothingModeAntiAlias = 4
+};
+enum TextRenderingHint {
+    TextRenderingHintSystemDefault,
+    TextRenderingHintSingleBitPerPixelGridFit,
+    TextRenderingHintSingleBitPerPixel,
+    TextRenderingHintAntiAliasGridFit,
+    TextRenderingHintAntiAlias,
+    TextRenderingHintClearTypeGridFit
+};
+enum StringAlignment { StringAlignmentNear, StringAlignmentCenter, StringAlignmentFar };
+enum StringTrimming {
+    StringTrimmingNone,
+    StringTrimmingCharacter,
+    StringTrimmingWord,
+    StringTrimmingEllipsisCharacter,
+    StringTrimmingEllipsisWord,
+    StringTrimmingEllipsisPath
+};
+enum HotkeyPrefix { HotkeyPrefixNone, HotkeyPrefixShow, HotkeyPrefixHide };
+enum ColorAdjustType { ColorAdjustTypeDefault, ColorAdjustTypeBitmap, ColorAdjustTypeBrush, ColorAdjustTypePen, ColorAdjustTypeText };
+enum FlushIntention { FlushIntentionFlush, FlushIntentionSync };
+enum FontStyle { FontStyleRegular = 0, FontStyleBold = 1, FontStyleItalic = 2, FontStyleUnderline = 4, FontStyleStrikeout = 8 };
+// Bits of the string-format flags the layer looks at.
+constexpr int StringFormatFlagsNoWrap = 0x00001000;
+
+// Pen fill types, as GetPenType answers them.
+enum PenType { PenTypeSolidColor, PenTypeHatchFill, PenTypeTextureFill, PenTypePathGradient, PenTypeLinearGradient };
+
+// The 53 hatch styles, by their flat-API names; HatchStyleTotal counts them.
+enum HatchStyle {
+    HatchStyleHorizontal, HatchStyleVertical, HatchStyleForwardDiagonal, HatchStyleBackwardDiagonal, HatchStyleCross,
+    HatchStyleDiagonalCross, HatchStyle05Percent, HatchStyle10Percent, HatchStyle20Percent, HatchStyle25Percent,
+    HatchStyle30Percent, HatchStyle40Percent, HatchStyle50Percent, HatchStyle60Percent, HatchStyle70Percent,
+    HatchStyle75Percent, HatchStyle80Percent, HatchStyle90Percent, HatchStyleLightDownwardDiagonal,
+    HatchStyleLightUpwardDiagonal, HatchStyleDarkDownwardDiagonal, HatchStyleDarkUpwardDiagonal,
+    HatchStyleWideDownwardDiagonal, HatchStyleWideUpwardDiagonal, HatchStyleLightVertical, HatchStyleLightHorizontal,
+    HatchStyleNarrowVertical, HatchStyleNarrowHorizontal, HatchStyleDarkVertical, HatchStyleDarkHorizontal,
+    HatchStyleDashedDownwardDiagonal, HatchStyleDashedUpwardDiagonal, HatchStyleDashedHorizontal,
+    HatchStyleDashedVertical, HatchStyleSmallConfetti, HatchStyleLargeConfetti, HatchStyleZigZag, HatchStyleWave,
+    HatchStyleDiagonalBrick, HatchStyleHorizontalBrick, HatchStyleWeave, HatchStylePlaid, HatchStyleDivot,
+    HatchStyleDottedGrid, HatchStyleDottedDiamond, HatchStyleShingle, HatchStyleTrellis, HatchStyleSphere,
+    HatchStyleSmallGrid, HatchStyleSmallCheckerBoard, HatchStyleLargeCheckerBoard, HatchStyleOutlinedDiamond,
+    HatchStyleSolidDiamond, HatchStyleTotal
+};
+
+enum TGPImageFormat { ifUndefined, ifMemoryBMP, ifBMP, ifEMF, ifWMF, ifJPEG, ifPNG, ifGIF, ifTIFF, ifEXIF, ifIcon };
+
+enum TGpGradientType {
+    gtSolid, gtRadial, gtVertical, gtHorizontal, gtForwardDiagonal, gtBackwardDiagonal, gtAngle, gtHatch, gtPath,
+    gtTexture, gtNone
+};
+
+// ---- Colours: alpha in bits 24..31, then red, green, blue ----
+
+constexpr ARGB ComposeArgb(std::uint8_t a, std::uint8_t r, std::uint8_t g, std::uint8_t b) {
+    return (static_cast<ARGB>(a) << 24) | (static_cast<ARGB>(r) << 16) | (static_cast<ARGB>(g) << 8) | b;
+}
+constexpr ARGB ComposeRgb(std::uint8_t r, std::uint8_t g, std::uint8_t b) { return ComposeArgb(255, r, g, b); }
+constexpr std::uint8_t ArgbAlpha(ARGB argb) { return static_cast<std::uint8_t>(argb >> 24); }
+constexpr std::uint8_t ArgbRed(ARGB argb) { return static_cast<std::uint8_t>(argb >> 16); }
+constexpr std::uint8_t ArgbGreen(ARGB argb) { return static_cast<std::uint8_t>(argb >> 8); }
+constexpr std::uint8_t ArgbBlue(ARGB argb) { return static_cast<std::uint8_t>(argb); }
+// The colour resolved to RGB (system colours through the platform's table).
+inline ARGB ArgbFromColor(std::uint8_t alpha, TColor color) {
+    const TColor rgb = ColorToRGB(color);
+    return ComposeArgb(alpha, GetRValue(rgb), GetGValue(rgb), GetBValue(rgb));
+}
+inline ARGB OpaqueArgbFromColor(TColor color) { return ArgbFromColor(255, color); }
+
+}  // namespace qv8::gdiplus

@@ -1,0 +1,223 @@
+#include <gtest/gtest.h>
+
+#include <QBuffer>
+#include <QImage>
+#include <QPainter>
+
+#include <set>
+#include <string>
+
+#include "widgets/gdiplus/GdipObjects.h"
+#include "widgets/gdiplus/GdipStartup.h"
+
+namespace qv8::gdiplus {
+namespace {
+
+QImage White(int width, int height) {
+    QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    return image;
+}
+
+bool IsWhite(const QImage& image, int x, int y) { return image.pixel(x, y) == 0xFFFFFFFFu; }
+
+TEST(GdipColors, Composition) {
+    EXPECT_EQ(ComposeArgb(0x80, 0x12, 0x34, 0x56), 0x80123456u);
+    EXPECT_EQ(ArgbFromColor(255, RGB(0x12, 0x34, 0x56)), 0xFF123456u);
+    EXPECT_EQ(ArgbRed(0x80123456u), 0x12);
+    EXPECT_EQ(OpaqueArgbFromColor(clBtnFace), ComposeArgb(255, 212, 208, 200));
+    EXPECT_EQ(ComposeRgb(1, 2, 3), 0xFF010203u);
+}
+
+TEST(GdipStatus, FailureIsKeptAndAnsweredOnce) {
+    TGPLinearGradientBrush brush(TGPRectF{0, 0, 10, 10}, 0xFF000000u, 0xFFFFFFFFu, LinearGradientModeVertical);
+    const ARGB colors[] = {0xFF000000u};
+    const float positions[] = {0.f};
+    EXPECT_EQ(brush.SetInterpolationColors(colors, positions, 0), InvalidParameter);
+    EXPECT_EQ(brush.SetGammaCorrection(true), Ok);  // an Ok does not clear it
+    EXPECT_EQ(brush.GetLastStatus(), InvalidParameter);
+    EXPECT_EQ(brush.GetLastStatus(), Ok);
+
+    TGPMatrix matrix(0, 0, 0, 0, 0, 0);
+    EXPECT_EQ(matrix.Invert(), InvalidParameter);
+    EXPECT_EQ(matrix.Clone(), nullptr);  // an earlier failure refuses the copy
+    EXPECT_EQ(matrix.GetLastStatus(), InvalidParameter);
+    EXPECT_NE(matrix.Clone(), nullptr);
+    EXPECT_EQ(TGPBrush().GetLastStatus(), NotImplemented);
+}
+
+TEST(GdipStatus, StartUpIsHarmlessToRepeat) {
+    EXPECT_EQ(GdiplusStartup(), Ok);
+    EXPECT_EQ(GdiplusStartup(), Ok);
+    EXPECT_EQ(GdiplusShutdown(), Ok);
+    EXPECT_TRUE(GdiplusStarted());
+    EXPECT_EQ(GdiplusShutdown(), Ok);
+    EXPECT_EQ(GdiplusShutdown(), Ok);
+    EXPECT_FALSE(GdiplusStarted());
+    TVisualStylesLoader loader;
+    EXPECT_FALSE(loader.Load());
+    loader.Release();
+    EXPECT_EQ(loader.UseCount(), 0);
+}
+
+TEST(GdipGeometry, AntialiasedLineCoversOnlyItsRow) {
+    QImage image = White(12, 4);
+    {
+        TGPGraphics graphics(image);
+        graphics.SetSmoothingMode(SmoothingModeAntiAlias);
+        const TGPPen pen(ComposeArgb(255, 0, 0, 0), 1);
+        graphics.DrawLine(&pen, 0, 1, 10, 1);
+    }
+    for (int x = 1; x < 10; ++x) {
+        EXPECT_TRUE(IsWhite(image, x, 0)) << x;
+        EXPECT_EQ(image.pixel(x, 1), 0xFF000000u) << x;
+        EXPECT_TRUE(IsWhite(image, x, 2)) << x;
+    }
+}
+
+TEST(GdipGeometry, ImageRectanglesRoundHalvesToEven) {
+    QImage picture(4, 4, QImage::Format_ARGB32);
+    picture.fill(Qt::red);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, "PNG");
+    const TGPImage image(bytes);
+    ASSERT_EQ(image.GetFormat(), ifPNG);
+    QImage surface = White(30, 30);
+    {
+        TGPGraphics graphics(surface);
+        graphics.DrawImageRect(&image, TGPRectF{0.5f, 1.5f, 10.5f, 20.5f});
+    }
+    // Into (0, 2, 10, 20): columns 0..9, rows 2..21.
+    EXPECT_EQ(surface.pixel(0, 2), 0xFFFF0000u);
+    EXPECT_EQ(surface.pixel(9, 21), 0xFFFF0000u);
+    EXPECT_TRUE(IsWhite(surface, 10, 10));
+    EXPECT_TRUE(IsWhite(surface, 5, 1));
+    EXPECT_TRUE(IsWhite(surface, 5, 22));
+}
+
+TEST(GdipGeometry, ArcsRunClockwiseWithYDown) {
+    TGPGraphicsPath path;
+    path.AddArc(0, 0, 10, 10, 0, 90);
+    const QPointF end = path.Path().currentPosition();
+    EXPECT_NEAR(end.x(), 5, 1e-3);
+    EXPECT_NEAR(end.y(), 10, 1e-3);  // 90 degrees clockwise from east is south
+}
+
+TEST(GdipPictures, HatchStylesAreDistinctPatterns) {
+    std::set<std::array<std::uint8_t, 8>> seen;
+    for (int style = 0; style < HatchStyleTotal; ++style) {
+        const auto pattern = TGPHatchBrush::Pattern(style);
+        ASSERT_TRUE(pattern) << style;
+        EXPECT_TRUE(seen.insert(*pattern).second) << "style " << style << " repeats another";
+    }
+    EXPECT_FALSE(TGPHatchBrush::Pattern(HatchStyleTotal));
+    // Anchored at the surface origin: the horizontal hatch paints row 0 and
+    // row 8 whatever rectangle is filled.
+    QImage surface = White(16, 16);
+    {
+        TGPGraphics graphics(surface);
+        const TGPHatchBrush brush(HatchStyleHorizontal, 0xFF000000u, 0xFFFFFFFFu);
+        graphics.FillRectangle(&brush, 3, 3, 10, 10);
+    }
+    EXPECT_EQ(surface.pixel(5, 8), 0xFF000000u);
+    EXPECT_TRUE(IsWhite(surface, 5, 7));
+    EXPECT_TRUE(IsWhite(surface, 5, 0));  // outside the rectangle
+}
+
+TEST(GdipPictures, DashPatterns) {
+    const struct {
+        DashStyle Style;
+        const char* Row;
+    } cases[] = {
+        {DashStyleSolid, "############"},
+        {DashStyleDot, "#.#.#.#.#.#."},
+        {DashStyleDash, "###.###.###."},
+        {DashStyleDashDot, "###.#.###.#."},
+        {DashStyleDashDotDot, "###.#.#.###."},
+    };
+    for (const auto& c : cases) {
+        QImage surface = White(12, 1);
+        {
+            TGPGraphics graphics(surface);
+            TGPPen pen(0xFF000000u, 1);
+            pen.SetDashStyle(c.Style);
+            graphics.DrawLine(&pen, 0, 0.5f, 12, 0.5f);
+        }
+        std::string row;
+        for (int x = 0; x < 12; ++x) row += IsWhite(surface, x, 0) ? '.' : '#';
+        EXPECT_EQ(row, c.Row) << c.Style;
+    }
+}
+
+TEST(GdipText, LengthBeyondTheTextMeansTheWholeText) {
+    const TGPFont font(QStringLiteral("Arial"), 10);
+    QImage surface = White(10, 10);
+    TGPGraphics graphics(surface);
+    TGPRectF whole;
+    TGPRectF minusOne;
+    TGPRectF beyond;
+    TGPRectF part;
+    int fitted = 0;
+    EXPECT_EQ(graphics.MeasureString(QStringLiteral("abc"), 3, &font, {}, nullptr, whole), Ok);
+    graphics.MeasureString(QStringLiteral("abc"), -1, &font, {}, nullptr, minusOne);
+    graphics.MeasureString(QStringLiteral("abc"), 1000000, &font, {}, nullptr, beyond, &fitted);
+    graphics.MeasureString(QStringLiteral("abc"), 1, &font, {}, nullptr, part);
+    EXPECT_EQ(minusOne.Width, whole.Width);
+    EXPECT_EQ(beyond.Width, whole.Width);
+    EXPECT_EQ(fitted, 3);
+    EXPECT_LT(part.Width, whole.Width);
+    // Padding of a sixth of an em on each side.
+    EXPECT_GT(whole.Width, 2 * font.EmPixels() / 6.0);
+    EXPECT_EQ(graphics.DrawString(QStringLiteral("abc"), 99, &font, TGPPointF{0, 0}, nullptr), InvalidParameter);
+}
+
+TEST(GdipText, UnknownFamilyFallsBack) {
+    const TGPFontFamily missing(QStringLiteral("No Such Face 123"));
+    TGPFontFamily copy(QStringLiteral("No Such Face 123"));
+    EXPECT_EQ(copy.GetLastStatus(), FontFamilyNotFound);
+    const TGPFont font(QStringLiteral("No Such Face 123"), 12);
+    EXPECT_EQ(font.Font().family(), TGPFontFamily::GenericSansSerif()->Family());
+    EXPECT_EQ(font.Font().pixelSize(), 16);  // 12 pt at 96 dpi
+}
+
+TEST(GdipPictures, PathGradientFillsFromCentreToOutline) {
+    TGPGraphicsPath path;
+    path.AddEllipse(0, 0, 20, 20);
+    TGPPathGradientBrush brush(&path);
+    brush.SetCenterColor(0xFF000000u);
+    int count = 1;
+    const ARGB surround[] = {0xFFFFFFFFu};
+    EXPECT_EQ(brush.SetSurroundColors(surround, count), Ok);
+    int tooMany = 100000;
+    EXPECT_EQ(brush.SetSurroundColors(surround, tooMany), InvalidParameter);
+    QImage surface(20, 20, QImage::Format_ARGB32_Premultiplied);
+    surface.fill(Qt::red);
+    {
+        TGPGraphics graphics(surface);
+        graphics.FillPath(&brush, &path);
+    }
+    EXPECT_LT(qRed(surface.pixel(10, 10)), 40);   // dark at the centre
+    EXPECT_GT(qGreen(surface.pixel(10, 1)), 200);  // light at the outline
+    EXPECT_EQ(surface.pixel(0, 0), 0xFFFF0000u);   // outside untouched
+}
+
+TEST(GdipGeometry, ClipIsCombinedAndReset) {
+    QImage surface = White(10, 10);
+    {
+        TGPGraphics graphics(surface);
+        graphics.SetClip(TGPRectF{0, 0, 5, 10});
+        graphics.ExcludeClip(TGPRectF{0, 0, 5, 5});
+        const TGPSolidBrush black(0xFF000000u);
+        graphics.FillRectangle(&black, 0, 0, 10, 10);
+        graphics.ResetClip();
+        EXPECT_FALSE(graphics.GetClip());
+    }
+    EXPECT_TRUE(IsWhite(surface, 2, 2));
+    EXPECT_TRUE(IsWhite(surface, 7, 7));
+    EXPECT_EQ(surface.pixel(2, 7), 0xFF000000u);
+}
+
+}  // namespace
+}  // namespace qv8::gdiplus
