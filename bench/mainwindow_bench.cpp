@@ -1,0 +1,80 @@
+// The main window: start-up to a shown window, a full resize, and the
+// resident memory after start-up.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QFile>
+
+#include <memory>
+
+#include "mainwindow/TfmMain.h"
+
+namespace {
+
+void EnsureApplication() {
+    static std::unique_ptr<QApplication> application;
+    if (QApplication::instance() != nullptr) return;
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    static int argc = 1;
+    static char name[] = "mainwindow_bench";
+    static char* argv[] = {name, nullptr};
+    application = std::make_unique<QApplication>(argc, argv);
+}
+
+// Resident memory of this process in MB, from /proc.
+double ResidentMegabytes() {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly)) return 0;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:")) return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
+    }
+    return 0;
+}
+
+// From nothing to the main window shown and painted once.
+void StartUpToShownWindow(benchmark::State& state) {
+    EnsureApplication();
+    for (auto _ : state) {
+        qv8::TfmMain window;
+        window.show();
+        QApplication::processEvents();
+        benchmark::DoNotOptimize(window.grab());
+        state.PauseTiming();
+        window.close();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(StartUpToShownWindow)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// One resize from the design size to 1300 x 800, laid out and painted.
+void ResizeDesignTo1300x800(benchmark::State& state) {
+    EnsureApplication();
+    qv8::TfmMain window;
+    window.show();
+    QApplication::processEvents();
+    for (auto _ : state) {
+        state.PauseTiming();
+        window.resize(qv8::TfmMain::kDesignWidth, qv8::TfmMain::kDesignHeight);
+        QApplication::processEvents();
+        state.ResumeTiming();
+        window.resize(1300, 800);
+        QApplication::processEvents();
+        benchmark::DoNotOptimize(window.grab());
+    }
+}
+BENCHMARK(ResizeDesignTo1300x800)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// The process's resident memory with one main window shown.
+void ResidentMemoryAfterStartUp(benchmark::State& state) {
+    EnsureApplication();
+    qv8::TfmMain window;
+    window.show();
+    QApplication::processEvents();
+    for (auto _ : state) benchmark::DoNotOptimize(window.isVisible());
+    state.counters["resident_MB"] = ResidentMegabytes();
+}
+BENCHMARK(ResidentMemoryAfterStartUp)->Iterations(1);
+
+}  // namespace
+
+BENCHMARK_MAIN();
