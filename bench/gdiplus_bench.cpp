@@ -97,3 +97,26 @@ void BM_AntialiasedRoundedFill58x24(benchmark::State& state) {
 BENCHMARK(BM_AntialiasedRoundedFill58x24)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+
+#include "widgets/gdiplus/GDIPFill.h"
+
+namespace {
+
+void BM_Fill620x350WithShadow(benchmark::State& state) {
+    EnsureApplication();
+    QImage surface(620, 350, QImage::Format_ARGB32_Premultiplied);
+    qv8::gdiplus::TGDIPFill fill;
+    fill.SetColor(qv8::clWhite);
+    fill.SetColorTo(0xFFCC99);
+    fill.SetRounding(8);
+    fill.SetBorderColor(qv8::clGray);
+    fill.SetShadowOffset(5);
+    for (auto _ : state) {
+        TGPGraphics graphics(surface);
+        fill.Fill(&graphics, TGPRectF{0, 0, 620, 350});
+        benchmark::DoNotOptimize(surface.constBits());
+    }
+}
+BENCHMARK(BM_Fill620x350WithShadow)->Unit(benchmark::kMillisecond);
+
+}  // namespace

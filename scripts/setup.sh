@@ -9,7 +9,7 @@ packages=(
   build-essential cmake ninja-build pkg-config git
   clang libclang-rt-14-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
-  qt6-base-dev libgl-dev
+  qt6-base-dev libgl-dev qt6-image-formats-plugins
   zlib1g-dev libjpeg-dev libudev-dev
   fonts-dejavu-core fonts-liberation fonts-noto-cjk locales
 )

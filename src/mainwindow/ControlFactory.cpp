@@ -86,7 +86,7 @@ TLabel* ControlFactory::Label(QWidget* parent, const char* name, Rect r, const Q
     return label;
 }
 
-standin::TGpTrackBar* ControlFactory::Slider(QWidget* parent, const char* name, Rect r, int tag, int min, int max,
+gdiplus::TGpTrackBar* ControlFactory::Slider(QWidget* parent, const char* name, Rect r, int tag, int min, int max,
                                              int position, int pageSize) {
     auto* bar = Place(new TrackBar(parent), name, r);
     SetTrackBarVertical(*bar, r.height > r.width);
@@ -98,13 +98,15 @@ standin::TGpTrackBar* ControlFactory::Slider(QWidget* parent, const char* name, 
     return bar;
 }
 
-standin::TRoundEdit* ControlFactory::Readout(QWidget* parent, const char* name, Rect r, int tag, const QString& text,
+gdiplus::TRoundEdit* ControlFactory::Readout(QWidget* parent, const char* name, Rect r, int tag, const QString& text,
                                              bool readOnly) {
     auto* box = Place(new ValueBox(parent), name, r);
     box->SetReadOnly(readOnly);
     box->SetText(text);
     box->SetTag(tag);
-    box->Edit().setFont(ToQFont(WindowFont(0, style::kSmallFontSize)));
+    box->SetFont(WindowFont(0, style::kSmallFontSize));
+    box->SetAlignment(TAlignment::taCenter);
+    box->SetRounding(4);  // small boxes: a tight corner leaves the text its room
     return box;
 }
 

@@ -22,10 +22,10 @@ class TImage;
 namespace plot {
 class TvLedRectangle;
 }  // namespace plot
-namespace standin {
+namespace gdiplus {
 class TGpTrackBar;
 class TRoundEdit;
-}  // namespace standin
+}  // namespace gdiplus
 
 // Makes the main window's controls: each gets its object name, parent,
 // geometry (left, top, width, height), tag and the window's look, so the
@@ -42,9 +42,9 @@ public:
     static TPbGroupBox* Section(QWidget* parent, const char* name, Rect r);
     static TLabel* Label(QWidget* parent, const char* name, Rect r, const QString& caption = {},
                          Qt::Alignment align = Qt::AlignHCenter, TColor colour = 0xECE8E4, int size = 9);
-    static standin::TGpTrackBar* Slider(QWidget* parent, const char* name, Rect r, int tag, int min, int max,
+    static gdiplus::TGpTrackBar* Slider(QWidget* parent, const char* name, Rect r, int tag, int min, int max,
                                         int position, int pageSize = 1);
-    static standin::TRoundEdit* Readout(QWidget* parent, const char* name, Rect r, int tag, const QString& text,
+    static gdiplus::TRoundEdit* Readout(QWidget* parent, const char* name, Rect r, int tag, const QString& text,
                                         bool readOnly = true);
     // A bitmap button: group index 0 is a push button; allowAllUp makes a
     // toggle, otherwise a radio button of its group.

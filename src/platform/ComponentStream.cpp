@@ -161,7 +161,7 @@ public:
     void Object(const QByteArray& prefix, const QObject& object) {
         if (const auto* graphic = dynamic_cast<const TGraphic*>(&object); graphic != nullptr && !graphic->Empty()) {
             ShortString(prefix + "Data");
-            Binary(graphic->SaveToBytes());
+            Binary(graphic->WriteData());
         }
         const QMetaObject* meta = object.metaObject();
         for (int i = QObject::staticMetaObject.propertyCount(); i < meta->propertyCount(); ++i) {
@@ -361,7 +361,7 @@ public:
             if (auto* graphic = dynamic_cast<TGraphic*>(&object)) {
                 if (FValue.metaType().id() != QMetaType::QByteArray) InvalidValue(FName);
                 try {
-                    graphic->LoadFromBytes(FValue.toByteArray());
+                    graphic->ReadData(FValue.toByteArray());
                 } catch (const Exception& error) {
                     throw EReadError(error.Message());
                 }

@@ -103,6 +103,13 @@ QString ResolveFontFamily(const QString& faceName) {
     return family;
 }
 
+bool IsKnownFace(const QString& faceName) {
+    if (faceName.isEmpty()) return false;
+    for (const FaceSubstitute& substitute : kFaceSubstitutes)
+        if (faceName.compare(QString::fromUtf8(substitute.Face), Qt::CaseInsensitive) == 0) return true;
+    return QFontDatabase::hasFamily(faceName);
+}
+
 QFont ToQFont(const TFont& font) {
     QFont result(ResolveFontFamily(font.Name()));
     if (font.Pitch() == TFontPitch::fpFixed) result.setStyleHint(QFont::Monospace);

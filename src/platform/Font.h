@@ -135,6 +135,10 @@ private:
 // installed family keeps its own name.
 QString ResolveFontFamily(const QString& faceName);
 
+// Whether a face name is found: an installed family or one of the desktop
+// faces the platform stands a family in for.
+bool IsKnownFace(const QString& faceName);
+
 // The Qt font that draws font (without its colour and orientation): its
 // resolved family, pixel size from Height, weight and styles; kerning is off
 // so that a string is as wide as the sum of its characters.

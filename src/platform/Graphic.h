@@ -44,6 +44,10 @@ public:
     // The picture in its own file format, and back.
     virtual QByteArray SaveToBytes() const = 0;
     virtual void LoadFromBytes(const QByteArray& bytes) = 0;
+    // The picture's stored form (the binary "Data" of a component stream):
+    // by default its file bytes.
+    virtual void ReadData(const QByteArray& bytes) { LoadFromBytes(bytes); }
+    virtual QByteArray WriteData() const { return SaveToBytes(); }
     // Reads everything from the stream's position to its end.
     virtual void LoadFromStream(QIODevice& stream);
     virtual void SaveToStream(QIODevice& stream) const;

@@ -74,6 +74,13 @@ TEST(FontNotice, FiresOncePerRealChange) {
     EXPECT_TRUE(font.OnChange());
 }
 
+TEST(FontFaces, KnownFaces) {
+    EXPECT_TRUE(IsKnownFace(QStringLiteral("arial")));
+    EXPECT_TRUE(IsKnownFace(QStringLiteral("Times New Roman")));
+    EXPECT_FALSE(IsKnownFace(QStringLiteral("No Such Face 789")));
+    EXPECT_FALSE(IsKnownFace(QString()));
+}
+
 TEST(FontGadget, ValuesByName) {
     TFont font;
     const QMetaObject& meta = TFont::staticMetaObject;

@@ -1,4 +1,5 @@
 #include <QLinearGradient>
+#include <QRadialGradient>
 #include <QPen>
 
 #include <algorithm>
@@ -165,6 +166,37 @@ TGPTextureBrush::TGPTextureBrush(const TGPImage* image, WrapMode wrapMode) : TGP
     else FImage = image->Image();
 }
 
+TGPTextureBrush::TGPTextureBrush(const TGPImage* image, WrapMode wrapMode, const TGPRectF& dstRect)
+    : TGPTextureBrush(image, wrapMode) {
+    if (FImage.isNull()) return;
+    const QRect part = QRectF(dstRect.X, dstRect.Y, dstRect.Width, dstRect.Height).toRect().intersected(FImage.rect());
+    if (part.isEmpty()) {
+        Record(InvalidParameter);
+        FImage = QImage();
+        return;
+    }
+    FImage = FImage.copy(part);
+}
+
+TGPTextureBrush::TGPTextureBrush(const TGPTextureBrush& other)
+    : TGPBrush(other.lastResult), FImage(other.FImage), FWrapMode(other.FWrapMode) {
+    const QTransform& t = other.FMatrix.Transform();
+    FMatrix.SetElements(static_cast<float>(t.m11()), static_cast<float>(t.m12()), static_cast<float>(t.m21()),
+                        static_cast<float>(t.m22()), static_cast<float>(t.dx()), static_cast<float>(t.dy()));
+}
+
+Status TGPTextureBrush::ScaleTransform(float sx, float sy, MatrixOrder order) {
+    return Record(FMatrix.Scale(sx, sy, order));
+}
+
+Status TGPTextureBrush::RotateTransform(float angle, MatrixOrder order) { return Record(FMatrix.Rotate(angle, order)); }
+
+std::unique_ptr<TGPImage> TGPTextureBrush::GetImage() const {
+    auto image = std::make_unique<TGPBitmap>(std::max(FImage.width(), 1), std::max(FImage.height(), 1));
+    if (!FImage.isNull()) image->MutableImage() = FImage;
+    return image;
+}
+
 QBrush TGPTextureBrush::ToQBrush() const {
     if (FImage.isNull()) return QBrush(Qt::NoBrush);
     QBrush brush(FImage);
@@ -224,6 +256,10 @@ TGPLinearGradientBrush::TGPLinearGradientBrush(const TGPRectF& rect, ARGB color1
     if (rect.Width <= 0 || rect.Height <= 0) Record(OutOfMemory);
 }
 
+TGPLinearGradientBrush::TGPLinearGradientBrush(const TGPLinearGradientBrush& other)
+    : TGPBrush(other.lastResult), FStart(other.FStart), FStop(other.FStop), FStops(other.FStops),
+      FGamma(other.FGamma), FWrapMode(other.FWrapMode) {}
+
 Status TGPLinearGradientBrush::SetGammaCorrection(bool useGammaCorrection) {
     FGamma = useGammaCorrection;
     return Ok;
@@ -263,7 +299,12 @@ TGPPathGradientBrush::TGPPathGradientBrush(const TGPGraphicsPath* path) : TGPBru
     }
     FOutline = path->Path().toFillPolygon();
     FCenter = path->Path().boundingRect().center();
+    FEllipse = path->SingleEllipse();
 }
+
+TGPPathGradientBrush::TGPPathGradientBrush(const TGPPathGradientBrush& other)
+    : TGPBrush(other.lastResult), FOutline(other.FOutline), FEllipse(other.FEllipse), FCenter(other.FCenter),
+      FCenterColor(other.FCenterColor), FSurround(other.FSurround), FBlend(other.FBlend) {}
 
 Status TGPPathGradientBrush::GetCenterColor(ARGB& color) {
     color = FCenterColor;
@@ -332,6 +373,39 @@ ARGB TGPPathGradientBrush::ColorAt(double position) const {
 }
 
 void TGPPathGradientBrush::Paint(QPainter& painter, const QPainterPath& area, const QTransform& transform) const {
+    if (FEllipse) PaintEllipse(painter, area, transform);
+    else PaintOutline(painter, area, transform);
+}
+
+// An ellipse is a radial gradient under a transform: the unit circle
+// stretched onto the ellipse, the centre point its focal point.
+void TGPPathGradientBrush::PaintEllipse(QPainter& painter, const QPainterPath& area, const QTransform& transform) const {
+    const QRectF& e = *FEllipse;
+    const QTransform unitToPath = QTransform::fromScale(e.width() / 2, e.height() / 2) *
+                                  QTransform::fromTranslate(e.center().x(), e.center().y());
+    QPointF focal = unitToPath.inverted().map(FCenter);
+    // Qt needs the focal point inside the circle.
+    const double reach = std::hypot(focal.x(), focal.y());
+    if (reach > 0.999) focal *= 0.999 / reach;
+    QRadialGradient gradient(QPointF(0, 0), 1.0, focal);
+    if (FBlend.empty()) {
+        gradient.setColorAt(0, ToQColor(FCenterColor));
+        gradient.setColorAt(1, ToQColor(FSurround.front()));
+    } else {
+        for (const auto& [position, color] : FBlend) gradient.setColorAt(1.0 - position, ToQColor(color));
+    }
+    QBrush brush(gradient);
+    brush.setTransform(unitToPath * transform);
+    QPainterPath ellipse;
+    ellipse.addEllipse(e);
+    painter.save();
+    painter.setWorldTransform(QTransform());
+    painter.setClipPath(transform.map(ellipse), Qt::IntersectClip);
+    painter.fillPath(area, brush);
+    painter.restore();
+}
+
+void TGPPathGradientBrush::PaintOutline(QPainter& painter, const QPainterPath& area, const QTransform& transform) const {
     if (FOutline.size() < 3) return;
     const QPolygonF outline = transform.map(FOutline);
     const QPointF center = transform.map(FCenter);
@@ -345,28 +419,37 @@ void TGPPathGradientBrush::Paint(QPainter& painter, const QPainterPath& area, co
     }
     QImage block(bounds.size(), QImage::Format_ARGB32_Premultiplied);
     block.fill(Qt::transparent);
-    const int edges = static_cast<int>(outline.size());
+    // Each edge relative to the centre: its start a, its run e and the
+    // cross product a x e, fixed for every ray.
+    struct TEdge {
+        double Ax, Ay, Ex, Ey, Cross;
+    };
+    std::vector<TEdge> edges;
+    edges.reserve(static_cast<std::size_t>(outline.size()));
+    for (qsizetype i = 0; i < outline.size(); ++i) {
+        const QPointF a = outline[i] - center;
+        const QPointF e = outline[(i + 1) % outline.size()] - outline[i];
+        if (e.isNull()) continue;
+        edges.push_back({a.x(), a.y(), e.x(), e.y(), a.x() * e.y() - a.y() * e.x()});
+    }
     for (int y = 0; y < bounds.height(); ++y) {
         auto* line = reinterpret_cast<QRgb*>(block.scanLine(y));
-        const double py = bounds.top() + y + 0.5;
+        const double dy = bounds.top() + y + 0.5 - center.y();
         for (int x = 0; x < bounds.width(); ++x) {
-            const QPointF p(bounds.left() + x + 0.5, py);
-            const QPointF d = p - center;
-            if (d.x() == 0 && d.y() == 0) {
+            const double dx = bounds.left() + x + 0.5 - center.x();
+            if (dx == 0 && dy == 0) {
                 line[x] = table.back();
                 continue;
             }
             // The farthest crossing of the ray centre + s * d with the outline.
             double reach = 0;
-            for (int i = 0; i < edges; ++i) {
-                const QPointF a = outline[i] - center;
-                const QPointF b = outline[(i + 1) % edges] - center;
-                const QPointF e = b - a;
-                const double denominator = d.x() * e.y() - d.y() * e.x();
+            for (const TEdge& edge : edges) {
+                const double denominator = dx * edge.Ey - dy * edge.Ex;
                 if (std::abs(denominator) < 1e-12) continue;
-                const double s = (a.x() * e.y() - a.y() * e.x()) / denominator;
-                const double u = (a.x() * d.y() - a.y() * d.x()) / denominator;
-                if (s > 0 && u >= 0 && u <= 1) reach = std::max(reach, s);
+                const double s = edge.Cross / denominator;
+                if (s <= reach) continue;
+                const double u = (edge.Ax * dy - edge.Ay * dx) / denominator;
+                if (u >= 0 && u <= 1) reach = s;
             }
             if (reach < 1) continue;  // outside the outline
             const double position = 1.0 - 1.0 / reach;
@@ -382,7 +465,7 @@ void TGPPathGradientBrush::Paint(QPainter& painter, const QPainterPath& area, co
 
 // ---- TGPPen ----
 
-TGPPen::TGPPen(ARGB color, float width) : FBrush(ToQColor(color)), FWidth(width) {}
+TGPPen::TGPPen(ARGB color, float width) : FBrush(ToQColor(color)), FColor(color), FWidth(width) {}
 
 TGPPen::TGPPen(const TGPBrush* brush, float width) : FWidth(width) {
     if (brush == nullptr) Record(InvalidParameter);
@@ -393,7 +476,19 @@ Status TGPPen::SetBrush(const TGPBrush* brush) {
     if (brush == nullptr) return Record(InvalidParameter);
     FBrush = brush->ToQBrush();
     FKind = brush->Kind();
+    FSource = brush->Clone();
     return Ok;
+}
+
+std::unique_ptr<TGPBrush> TGPPen::GetBrush() {
+    switch (FKind) {
+        case PenTypeSolidColor: return FSource ? FSource->Clone() : std::make_unique<TGPSolidBrush>(FColor);
+        case PenTypeHatchFill:
+        case PenTypeTextureFill: return FSource ? FSource->Clone() : nullptr;
+        case PenTypePathGradient:
+        case PenTypeLinearGradient: return std::make_unique<TGPBrush>();
+    }
+    return nullptr;
 }
 
 Status TGPPen::SetDashStyle(DashStyle dashStyle) {

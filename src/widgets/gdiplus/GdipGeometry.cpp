@@ -1,3 +1,4 @@
+#include <QFontMetricsF>
 #include <QLineF>
 
 #include <cmath>
@@ -121,6 +122,7 @@ TGPGraphicsPath::TGPGraphicsPath(FillMode fillMode) {
 }
 
 Status TGPGraphicsPath::Reset() {
+    FSingleEllipse.reset();
     const Qt::FillRule rule = FPath.fillRule();
     FPath = QPainterPath();
     FPath.setFillRule(rule);
@@ -136,6 +138,7 @@ Status TGPGraphicsPath::CloseFigure() {
 
 // Lines and arcs continue the open figure from its last point.
 void TGPGraphicsPath::ConnectTo(QPointF point) {
+    FSingleEllipse.reset();
     if (FStartNewFigure) {
         FPath.moveTo(point);
         FStartNewFigure = false;
@@ -160,6 +163,7 @@ Status TGPGraphicsPath::AddLines(const TGPPoint* points, int count) {
 }
 
 Status TGPGraphicsPath::AddRectangle(const TGPRectF& rect) {
+    FSingleEllipse.reset();
     FPath.addRect(rect.X, rect.Y, rect.Width, rect.Height);
     FStartNewFigure = true;
     return Ok;
@@ -182,12 +186,16 @@ Status TGPGraphicsPath::AddArc(float x, float y, float width, float height, floa
 }
 
 Status TGPGraphicsPath::AddEllipse(float x, float y, float width, float height) {
+    const bool first = FPath.isEmpty();
     FPath.addEllipse(QRectF(x, y, width, height));
+    if (first && width > 0 && height > 0) FSingleEllipse = QRectF(x, y, width, height);
+    else FSingleEllipse.reset();
     FStartNewFigure = true;
     return Ok;
 }
 
 Status TGPGraphicsPath::AddPie(float x, float y, float width, float height, float startAngle, float sweepAngle) {
+    FSingleEllipse.reset();
     const QRectF box(x, y, width, height);
     FPath.moveTo(box.center());
     FPath.arcTo(box, -startAngle, -sweepAngle);
@@ -197,6 +205,7 @@ Status TGPGraphicsPath::AddPie(float x, float y, float width, float height, floa
 }
 
 Status TGPGraphicsPath::AddPolygon(const TGPPointF* points, int count) {
+    FSingleEllipse.reset();
     if (points == nullptr || count < 3) return Record(InvalidParameter);
     QPolygonF polygon;
     for (int i = 0; i < count; ++i) polygon << QPointF(points[i].X, points[i].Y);
@@ -239,6 +248,23 @@ Status TGPGraphicsPath::AddBezier(const TGPPointF& pt1, const TGPPointF& pt2, co
                                   const TGPPointF& pt4) {
     ConnectTo(QPointF(pt1.X, pt1.Y));
     FPath.cubicTo(QPointF(pt2.X, pt2.Y), QPointF(pt3.X, pt3.Y), QPointF(pt4.X, pt4.Y));
+    return Ok;
+}
+
+Status TGPGraphicsPath::AddBezier(const TGPPoint& pt1, const TGPPoint& pt2, const TGPPoint& pt3, const TGPPoint& pt4) {
+    const auto f = [](const TGPPoint& p) { return TGPPointF{static_cast<float>(p.X), static_cast<float>(p.Y)}; };
+    return AddBezier(f(pt1), f(pt2), f(pt3), f(pt4));
+}
+
+Status TGPGraphicsPath::AddString(const QString& text, int length, const TGPFontFamily* family, int style,
+                                  float emSize, const TGPRectF& layoutRect, const TGPStringFormat* /*format*/) {
+    if (!(emSize > 0)) return Record(InvalidParameter);
+    const QString part = length < 0 || length >= text.size() ? text : text.left(length);
+    const TGPFont font(family != nullptr ? family : TGPFontFamily::GenericSansSerif(), emSize, style, UnitPixel);
+    const QFontMetricsF metrics(font.Font());
+    FSingleEllipse.reset();
+    FPath.addText(QPointF(layoutRect.X, layoutRect.Y + metrics.ascent()), font.Font(), part);
+    FStartNewFigure = true;
     return Ok;
 }
 

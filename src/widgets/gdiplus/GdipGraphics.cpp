@@ -53,6 +53,17 @@ TGPGraphics::TGPGraphics(QImage& image) {
     FPainter->save();
 }
 
+TGPGraphics::TGPGraphics(TGPImage* image) {
+    if (image == nullptr) return;
+    if (image->Image().isNull()) {
+        Record(InvalidParameter);
+        return;
+    }
+    FOwnPainter = std::make_unique<QPainter>(&image->MutableImage());
+    FPainter = FOwnPainter.get();
+    FPainter->save();
+}
+
 TGPGraphics::~TGPGraphics() {
     if (FPainter != nullptr) FPainter->restore();
 }
@@ -353,6 +364,67 @@ Status TGPGraphics::RestoreClip(const std::optional<QPainterPath>& clip) {
     FClip = clip;
     ApplyClip();
     return Ok;
+}
+
+}  // namespace qv8::gdiplus
+
+namespace qv8::gdiplus {
+
+namespace {
+constexpr unsigned kCalcRect = 0x400;
+}  // namespace
+
+std::unique_ptr<TGPFont> TGPGraphics::MakeFont(const TFont& font) {
+    std::unique_ptr<TGPFontFamily> family = std::make_unique<TGPFontFamily>(font.Name());
+    if (family->GetLastStatus() != Ok) family = std::make_unique<TGPFontFamily>(QStringLiteral("Arial"));
+    int style = FontStyleRegular;
+    if (font.Style().Contains(TFontStyle::fsBold)) style |= FontStyleBold;
+    if (font.Style().Contains(TFontStyle::fsItalic)) style |= FontStyleItalic;
+    if (font.Style().Contains(TFontStyle::fsUnderline)) style |= FontStyleUnderline;
+    return std::make_unique<TGPFont>(family.get(), static_cast<float>(font.Size()), style, UnitPoint);
+}
+
+int TGPGraphics::TextWidth(const QString& text, const TFont& font) {
+    const std::unique_ptr<TGPFont> gpFont = MakeFont(font);
+    TGPRectF box;
+    MeasureString(text, static_cast<int>(text.size()), gpFont.get(), TGPRectF{0, 0, 10000, 10000}, nullptr, box);
+    return Round(box.Width);
+}
+
+int TGPGraphics::TextHeight(const QString& text, const TFont& font) {
+    const std::unique_ptr<TGPFont> gpFont = MakeFont(font);
+    TGPRectF box;
+    MeasureString(text, static_cast<int>(text.size()), gpFont.get(), TGPRectF{0, 0, 10000, 10000}, nullptr, box);
+    return Round(box.Height);
+}
+
+int TGPGraphics::DrawText(const QString& text, int length, TRect& rect, const TFont& font, unsigned style,
+                          TColor bkColor) {
+    const std::unique_ptr<TGPFont> gpFont = MakeFont(font);
+    if ((style & kCalcRect) != 0 || bkColor != clNone) {
+        int pad = 2;
+        if (font.Size() > 8) pad += Round((font.Size() - 8) / 1.5);
+        QString measured = text;
+        // A trailing space measures as nothing: a narrow letter stands in.
+        if (measured.size() > 1 && measured.back() == u' ') measured.back() = u'i';
+        const TGPRectF layout{static_cast<float>(rect.Left), static_cast<float>(rect.Top),
+                              static_cast<float>(rect.Width() + 1000), static_cast<float>(rect.Height())};
+        TGPRectF box;
+        MeasureString(measured, length, gpFont.get(), layout, nullptr, box);
+        rect.Right = rect.Left + Round(box.Width - pad);
+        rect.Bottom = rect.Top + Round(box.Height);
+        if (bkColor != clNone) {
+            const TGPSolidBrush background(OpaqueArgbFromColor(bkColor));
+            FillRectangle(&background, static_cast<float>(rect.Left + 1), static_cast<float>(rect.Top),
+                          box.Width - static_cast<float>(pad) + 1, box.Height);
+        }
+    }
+    if ((style & kCalcRect) == 0) {
+        const TGPSolidBrush ink(OpaqueArgbFromColor(font.Color()));
+        DrawString(text, length, gpFont.get(),
+                   TGPPointF{static_cast<float>(rect.Left), static_cast<float>(rect.Top)}, &ink);
+    }
+    return rect.Height();
 }
 
 }  // namespace qv8::gdiplus

@@ -14,6 +14,8 @@
 #include <vector>
 
 #include "platform/Canvas.h"
+#include "platform/Font.h"
+#include "platform/Rect.h"
 #include "widgets/gdiplus/GdipTypes.h"
 
 // The GDI+ object layer on Qt. Each class stands for one kind of GDI+
@@ -27,6 +29,10 @@
 // 3,1,1,1,1,1), hatches are 8 x 8 patterns anchored at the surface origin,
 // fonts are sized in pixels at 96 dots per inch.
 namespace qv8::gdiplus {
+
+class TGPFontFamily;
+class TGPImage;
+class TGPStringFormat;
 
 class TGdiplusBase {
 public:
@@ -105,12 +111,21 @@ public:
     Status AddCurve(const TGPPoint* points, int count, float tension = 0.5f);
     Status AddBezier(const TGPPointF& pt1, const TGPPointF& pt2, const TGPPointF& pt3, const TGPPointF& pt4);
 
+    Status AddBezier(const TGPPoint& pt1, const TGPPoint& pt2, const TGPPoint& pt3, const TGPPoint& pt4);
+    // The outlines of the text's glyphs in the family (none: the generic
+    // sans-serif one), laid out from the rectangle's top-left corner.
+    Status AddString(const QString& text, int length, const TGPFontFamily* family, int style, float emSize,
+                     const TGPRectF& layoutRect, const TGPStringFormat* format);
+
     const QPainterPath& Path() const { return FPath; }
+    // The ellipse when the path is that one ellipse and nothing else.
+    const std::optional<QRectF>& SingleEllipse() const { return FSingleEllipse; }
 
 private:
     void ConnectTo(QPointF point);
     QPainterPath FPath;
     bool FStartNewFigure = true;
+    std::optional<QRectF> FSingleEllipse;
 };
 
 class TGPRegion : public TGdiplusBase {
@@ -132,6 +147,8 @@ public:
     // The Qt brush for a fill; the bounds are those of what is filled.
     virtual QBrush ToQBrush() const;
     virtual PenType Kind() const { return PenTypeSolidColor; }
+    // A copy of the brush (a plain brush copies as not implemented).
+    virtual std::unique_ptr<TGPBrush> Clone() const { return std::make_unique<TGPBrush>(); }
     Status GetLastStatus();
 
 protected:
@@ -143,6 +160,7 @@ public:
     explicit TGPSolidBrush(ARGB color) : TGPBrush(Ok), FColor(color) {}
     ARGB Color() const { return FColor; }
     QBrush ToQBrush() const override;
+    std::unique_ptr<TGPBrush> Clone() const override { return std::make_unique<TGPSolidBrush>(FColor); }
 
 private:
     ARGB FColor;
@@ -156,6 +174,9 @@ public:
     Status GetBackgroundColor(ARGB& color) const;
     QBrush ToQBrush() const override;
     PenType Kind() const override { return PenTypeHatchFill; }
+    std::unique_ptr<TGPBrush> Clone() const override {
+        return std::make_unique<TGPHatchBrush>(FStyle, FForeColor, FBackColor);
+    }
     // The style's 8 x 8 pattern as rows, bit 7 the leftmost pixel; an empty
     // pattern for a style out of range.
     static std::optional<std::array<std::uint8_t, 8>> Pattern(int style);
@@ -171,12 +192,20 @@ class TGPImage;
 class TGPTextureBrush : public TGPBrush {
 public:
     TGPTextureBrush(const TGPImage* image, WrapMode wrapMode = WrapModeTile);
+    // The part of the image in dstRect (pixels) as the tile.
+    TGPTextureBrush(const TGPImage* image, WrapMode wrapMode, const TGPRectF& dstRect);
     QBrush ToQBrush() const override;
     PenType Kind() const override { return PenTypeTextureFill; }
+    std::unique_ptr<TGPBrush> Clone() const override { return std::make_unique<TGPTextureBrush>(*this); }
     Status SetWrapMode(WrapMode wrapMode);
     WrapMode GetWrapMode() const { return FWrapMode; }
     Status TranslateTransform(float dx, float dy, MatrixOrder order = MatrixOrderPrepend);
+    Status ScaleTransform(float sx, float sy, MatrixOrder order = MatrixOrderPrepend);
+    Status RotateTransform(float angle, MatrixOrder order = MatrixOrderPrepend);
     Status ResetTransform();
+    // A new image of the tile, with the brush's kept status.
+    std::unique_ptr<TGPImage> GetImage() const;
+    TGPTextureBrush(const TGPTextureBrush& other);
 
 private:
     QImage FImage;
@@ -195,6 +224,8 @@ public:
     Status SetWrapMode(WrapMode wrapMode);
     QBrush ToQBrush() const override;
     PenType Kind() const override { return PenTypeLinearGradient; }
+    std::unique_ptr<TGPBrush> Clone() const override { return std::make_unique<TGPLinearGradientBrush>(*this); }
+    TGPLinearGradientBrush(const TGPLinearGradientBrush& other);
 
 private:
     QPointF FStart;
@@ -223,6 +254,8 @@ public:
     Status SetInterpolationColors(const ARGB* presetColors, const float* blendPositions, int count);
     PenType Kind() const override { return PenTypePathGradient; }
     QBrush ToQBrush() const override;
+    std::unique_ptr<TGPBrush> Clone() const override { return std::make_unique<TGPPathGradientBrush>(*this); }
+    TGPPathGradientBrush(const TGPPathGradientBrush& other);
 
     // Paints area (in surface coordinates, already transformed) with the
     // gradient, the transform mapping the brush's path onto the surface.
@@ -230,8 +263,11 @@ public:
 
 private:
     ARGB ColorAt(double position) const;
+    void PaintEllipse(QPainter& painter, const QPainterPath& area, const QTransform& transform) const;
+    void PaintOutline(QPainter& painter, const QPainterPath& area, const QTransform& transform) const;
 
     QPolygonF FOutline;
+    std::optional<QRectF> FEllipse;
     QPointF FCenter;
     ARGB FCenterColor = ComposeArgb(255, 255, 255, 255);
     std::vector<ARGB> FSurround{ComposeArgb(255, 255, 255, 255)};
@@ -247,10 +283,15 @@ public:
     DashStyle GetDashStyle() const { return FDashStyle; }
     Status SetEndCap(LineCap endCap);
     PenType GetPenType() const { return FKind; }
+    // A copy of the pen's brush: none for a pen of a path or linear
+    // gradient, whose copy answers NotImplemented.
+    std::unique_ptr<TGPBrush> GetBrush();
     QPen ToQPen() const;
 
 private:
     QBrush FBrush;
+    ARGB FColor = 0;
+    std::unique_ptr<TGPBrush> FSource;
     PenType FKind = PenTypeSolidColor;
     float FWidth;
     DashStyle FDashStyle = DashStyleSolid;
@@ -271,6 +312,10 @@ public:
 private:
     QString FFamily;
 };
+
+// A font collection holds nothing here: families are found among the
+// installed fonts.
+class TGPFontCollection : public TGdiplusBase {};
 
 class TGPFont : public TGdiplusBase {
 public:
@@ -333,6 +378,17 @@ public:
     bool HasPalette() const { return (GetPixelFormat() & 0x10000) != 0; }
     bool HasAlphaChannel() const { return (GetPixelFormat() & 0x40000) != 0; }
     Status GetLastStatus();
+    // Rotations by quarter turns (0..3) and, from 4 on, the same followed by
+    // a horizontal flip.
+    Status RotateFlip(int rotateFlipType);
+    // A new image scaled to the size, with this image's kept status.
+    std::unique_ptr<TGPImage> GetThumbnailImage(unsigned width, unsigned height) const;
+    // Saves in the format given (PNG, BMP, JPEG, GIF or TIFF).
+    Status Save(const QString& fileName, TGPImageFormat format) const;
+    Status Save(QIODevice& stream, TGPImageFormat format) const;
+    // Multi-frame files are not written here.
+    Status SaveAdd(const TGPImage* newImage);
+    QImage& MutableImage() { return FImage; }
 
     // The decoded pixels (premultiplied ARGB), null when nothing decoded.
     const QImage& Image() const { return FImage; }
@@ -341,9 +397,12 @@ public:
 
 protected:
     void Decode(const QByteArray& bytes);
+    void ReadSourceLayout(const QByteArray& bytes, const QImage& decoded);
     QImage FImage;
     TGPImageFormat FFormat = ifUndefined;
-    int FSourceFormat = 0;
+    int FSourceDepth = 0;
+    bool FSourcePalette = false;
+    bool FSourceAlpha = false;
 };
 
 class TGPBitmap : public TGPImage {
@@ -352,12 +411,28 @@ public:
     TGPBitmap(int width, int height);
     Status GetPixel(int x, int y, ARGB& color) const;
     Status SetPixel(int x, int y, ARGB color);
+    // There are no device bitmaps: NotImplemented.
+    Status GetHBITMAP(ARGB colorBackground, void*& bitmap);
 };
 
 // Image attributes: the colour key (pixels within the key's range drawn
 // transparent) is carried out; the other adjustments answer NotImplemented.
 class TGPImageAttributes : public TGdiplusBase {
 public:
+    // A copy with this object's kept status.
+    std::unique_ptr<TGPImageAttributes> Clone() const;
+    Status SetToIdentity(ColorAdjustType type = ColorAdjustTypeDefault) { return Reset(type); }
+    Status Reset(ColorAdjustType type = ColorAdjustTypeDefault);
+    // While on, no adjustment is applied.
+    Status SetNoOp(ColorAdjustType type = ColorAdjustTypeDefault);
+    Status ClearNoOp(ColorAdjustType type = ColorAdjustTypeDefault);
+    // Colour matrices, remap tables, output channels and profiles have no
+    // counterpart here: NotImplemented.
+    Status SetColorMatrix(const void* colorMatrix, int mode = 0, ColorAdjustType type = ColorAdjustTypeDefault);
+    Status ClearColorMatrix(ColorAdjustType type = ColorAdjustTypeDefault);
+    Status SetRemapTable(int mapSize, const void* map, ColorAdjustType type = ColorAdjustTypeDefault);
+    Status SetOutputChannel(int channelFlags, ColorAdjustType type = ColorAdjustTypeDefault);
+    Status SetWrapMode(WrapMode wrap, ARGB color = 0, bool clamp = false);
     Status SetColorKey(ARGB colorLow, ARGB colorHigh, ColorAdjustType type = ColorAdjustTypeDefault);
     Status ClearColorKey(ColorAdjustType type = ColorAdjustTypeDefault);
     Status SetGamma(float gamma, ColorAdjustType type = ColorAdjustTypeDefault);
@@ -368,6 +443,8 @@ public:
 
 private:
     std::optional<std::pair<ARGB, ARGB>> FColorKey;
+    bool FNoOp = false;
+    WrapMode FWrapMode = WrapModeClamp;
 };
 
 // The drawing surface. On a canvas it borrows the canvas's painter and
@@ -378,7 +455,21 @@ public:
     explicit TGPGraphics(TCanvas& canvas);
     explicit TGPGraphics(QPainter& painter);
     explicit TGPGraphics(QImage& image);
+    // A surface on the image; without one the surface has nothing to draw
+    // on and answers Ok until it is used.
+    explicit TGPGraphics(TGPImage* image);
+    static std::unique_ptr<TGPGraphics> FromImage(TGPImage* image) { return std::make_unique<TGPGraphics>(image); }
     ~TGPGraphics() override;
+
+    // Drawing happens at once: nothing to flush, nothing answered or kept.
+    void Flush(FlushIntention) {}
+    // There are no device contexts: GetHDC keeps NotImplemented and answers
+    // none.
+    void* GetHDC() {
+        Record(NotImplemented);
+        return nullptr;
+    }
+    void ReleaseHDC(void*) {}
 
     Status Clear(ARGB color);
     Status SetTransform(const TGPMatrix* matrix);
@@ -397,12 +488,20 @@ public:
         return FillRectangle(brush, rect.X, rect.Y, rect.Width, rect.Height);
     }
     Status FillEllipse(const TGPBrush* brush, float x, float y, float width, float height);
+    Status FillEllipse(const TGPBrush* brush, const TGPRect& rect) {
+        return FillEllipse(brush, static_cast<float>(rect.X), static_cast<float>(rect.Y), static_cast<float>(rect.Width),
+                           static_cast<float>(rect.Height));
+    }
     Status FillPolygon(const TGPBrush* brush, const TGPPointF* points, int count, FillMode fillMode = FillModeAlternate);
     Status FillPolygon(const TGPBrush* brush, const TGPPoint* points, int count, FillMode fillMode = FillModeAlternate);
     Status DrawRectangle(const TGPPen* pen, float x, float y, float width, float height);
     Status DrawLine(const TGPPen* pen, float x1, float y1, float x2, float y2);
     Status DrawArc(const TGPPen* pen, float x, float y, float width, float height, float startAngle, float sweepAngle);
     Status DrawEllipse(const TGPPen* pen, float x, float y, float width, float height);
+    Status DrawEllipse(const TGPPen* pen, const TGPRect& rect) {
+        return DrawEllipse(pen, static_cast<float>(rect.X), static_cast<float>(rect.Y), static_cast<float>(rect.Width),
+                           static_cast<float>(rect.Height));
+    }
 
     Status DrawImage(const TGPImage* image, int x, int y);
     Status DrawImage(const TGPImage* image, float x, float y, float width, float height);
@@ -419,9 +518,36 @@ public:
                       const TGPStringFormat* format, const TGPBrush* brush);
     Status DrawString(const QString& text, int length, const TGPFont* font, const TGPPointF& origin,
                       const TGPBrush* brush);
+    Status DrawString(const QString& text, int length, const TGPFont* font, const TGPPointF& origin,
+                      const TGPStringFormat* format, const TGPBrush* brush) {
+        return DrawString(text, length, font, TGPRectF{origin.X, origin.Y, 0, 0}, format, brush);
+    }
+    Status MeasureString(const QString& text, int length, const TGPFont* font, const TGPPointF& origin,
+                         const TGPStringFormat* format, TGPRectF& boundingBox) {
+        return MeasureString(text, length, font, TGPRectF{origin.X, origin.Y, 0, 0}, format, boundingBox);
+    }
+    Status MeasureString(const QString& text, int length, const TGPFont* font, const TGPRectF& layoutRect,
+                         TGPRectF& boundingBox) {
+        return MeasureString(text, length, font, layoutRect, nullptr, boundingBox);
+    }
     Status MeasureString(const QString& text, int length, const TGPFont* font, const TGPRectF& layoutRect,
                          const TGPStringFormat* format, TGPRectF& boundingBox, int* codepointsFitted = nullptr,
                          int* linesFilled = nullptr);
+
+    // The GDI+ font of a canvas font: its size in points, bold, italic and
+    // underline (not strike-out); a face no family answers to becomes
+    // "Arial". The caller owns it.
+    static std::unique_ptr<TGPFont> MakeFont(const TFont& font);
+    // The text's measured box in the font, rounded halves to even.
+    int TextWidth(const QString& text, const TFont& font);
+    int TextHeight(const QString& text, const TFont& font);
+    // Text output in the manner of the classic DrawText, of whose flags only
+    // DT_CALCRECT is looked at: with it (or with a background colour other
+    // than clNone) the text is measured and rect's right and bottom set from
+    // the measure less the padding, and a background filled; without
+    // DT_CALCRECT the text is drawn at rect's top-left in the font colour.
+    // Answers rect's height as it then stands.
+    int DrawText(const QString& text, int length, TRect& rect, const TFont& font, unsigned style, TColor bkColor);
 
     Status SetClip(const TGPGraphicsPath* path, CombineMode mode = CombineModeReplace);
     Status SetClip(const TGPRegion* region, CombineMode mode = CombineModeReplace);

@@ -11,11 +11,8 @@ namespace qv8::gdiplus {
 // ---- Fonts and formats ----
 
 TGPFontFamily::TGPFontFamily(const QString& name) {
-    // A face the platform knows a substitute for counts as installed.
-    const QString resolved = ResolveFontFamily(name);
-    const bool substituted = resolved.compare(name, Qt::CaseInsensitive) != 0 &&
-                             resolved != ResolveFontFamily(QStringLiteral("\x01unknown face"));
-    if (QFontDatabase::hasFamily(name) || substituted) FFamily = resolved;
+    // A face the platform stands a family in for counts as installed.
+    if (IsKnownFace(name)) FFamily = ResolveFontFamily(name);
     else Record(FontFamilyNotFound);
 }
 
@@ -164,19 +161,34 @@ void TGPImage::Decode(const QByteArray& bytes) {
         Record(OutOfMemory);
         return;
     }
-    FSourceFormat = image.format();
+    ReadSourceLayout(bytes, image);
     FImage = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
 }
 
 int TGPImage::GetPixelFormat() const {
     if (FImage.isNull()) return 0;
-    const auto source = static_cast<QImage::Format>(FSourceFormat);
-    const int depth = QImage(1, 1, source).depth();
-    const bool palette = source == QImage::Format_Indexed8 || source == QImage::Format_Mono ||
-                         source == QImage::Format_MonoLSB;
-    const QImage probe(1, 1, source);
-    const bool alpha = probe.hasAlphaChannel();
-    return (depth << 8) | (palette ? 0x10000 : 0) | (alpha ? 0x40000 : 0);
+    return (FSourceDepth << 8) | (FSourcePalette ? 0x10000 : 0) | (FSourceAlpha ? 0x40000 : 0);
+}
+
+// The pixel layout of the file itself, which the decoder widens: the
+// bitmap's bit count, the PNG's bit depth times its channels, else what the
+// decoder kept.
+void TGPImage::ReadSourceLayout(const QByteArray& bytes, const QImage& decoded) {
+    const auto byteAt = [&](qsizetype at) { return at < bytes.size() ? static_cast<std::uint8_t>(bytes[at]) : 0; };
+    FSourceDepth = decoded.depth();
+    FSourcePalette = decoded.format() == QImage::Format_Indexed8 || decoded.format() == QImage::Format_Mono ||
+                     decoded.format() == QImage::Format_MonoLSB;
+    FSourceAlpha = decoded.hasAlphaChannel();
+    if (FFormat == ifBMP && bytes.size() >= 30) {
+        FSourceDepth = byteAt(28) | (byteAt(29) << 8);
+        FSourcePalette = FSourceDepth <= 8;
+    } else if (FFormat == ifPNG && bytes.size() >= 26) {
+        const int colourType = byteAt(25);
+        const int channels = colourType == 2 ? 3 : colourType == 4 ? 2 : colourType == 6 ? 4 : 1;
+        FSourceDepth = byteAt(24) * channels;
+        FSourcePalette = colourType == 3;
+        FSourceAlpha = colourType == 4 || colourType == 6 || decoded.hasAlphaChannel();
+    }
 }
 
 Status TGPImage::GetLastStatus() {
@@ -192,7 +204,8 @@ TGPBitmap::TGPBitmap(int width, int height) {
     }
     FImage = QImage(width, height, QImage::Format_ARGB32_Premultiplied);
     FImage.fill(Qt::transparent);
-    FSourceFormat = QImage::Format_ARGB32;
+    FSourceDepth = 32;
+    FSourceAlpha = true;
     FFormat = ifMemoryBMP;
 }
 
@@ -205,6 +218,98 @@ Status TGPBitmap::GetPixel(int x, int y, ARGB& color) const {
 Status TGPBitmap::SetPixel(int x, int y, ARGB color) {
     if (!FImage.valid(x, y)) return Record(InvalidParameter);
     FImage.setPixel(x, y, qPremultiply(color));
+    return Ok;
+}
+
+Status TGPImage::RotateFlip(int rotateFlipType) {
+    if (rotateFlipType < 0 || rotateFlipType > 7) return Record(InvalidParameter);
+    if (FImage.isNull()) return Ok;
+    QImage turned = FImage.transformed(QTransform().rotate(90.0 * (rotateFlipType % 4)));
+    if (rotateFlipType >= 4) turned = turned.mirrored(true, false);
+    FImage = turned.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    return Ok;
+}
+
+std::unique_ptr<TGPImage> TGPImage::GetThumbnailImage(unsigned width, unsigned height) const {
+    auto thumbnail = std::make_unique<TGPImage>();
+    thumbnail->lastResult = lastResult;
+    thumbnail->FFormat = ifMemoryBMP;
+    thumbnail->FSourceDepth = 32;
+    thumbnail->FSourceAlpha = true;
+    if (!FImage.isNull() && width > 0 && height > 0 && width <= 0x7FFF && height <= 0x7FFF)
+        thumbnail->FImage = FImage.scaled(static_cast<int>(width), static_cast<int>(height), Qt::IgnoreAspectRatio,
+                                          Qt::SmoothTransformation);
+    return thumbnail;
+}
+
+namespace {
+const char* EncoderOf(TGPImageFormat format) {
+    switch (format) {
+        case ifPNG: return "PNG";
+        case ifBMP:
+        case ifMemoryBMP: return "BMP";
+        case ifJPEG: return "JPEG";
+        case ifGIF: return "GIF";
+        case ifTIFF: return "TIFF";
+        default: return nullptr;
+    }
+}
+}  // namespace
+
+Status TGPImage::Save(QIODevice& stream, TGPImageFormat format) const {
+    const char* encoder = EncoderOf(format);
+    if (encoder == nullptr || FImage.isNull()) return InvalidParameter;
+    return FImage.save(&stream, encoder) ? Ok : Win32Error;
+}
+
+Status TGPImage::Save(const QString& fileName, TGPImageFormat format) const {
+    QFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return Win32Error;
+    return Save(file, format);
+}
+
+Status TGPImage::SaveAdd(const TGPImage* newImage) {
+    if (newImage == nullptr) return Record(InvalidParameter);
+    return Record(NotImplemented);
+}
+
+Status TGPBitmap::GetHBITMAP(ARGB, void*& bitmap) {
+    bitmap = nullptr;
+    return Record(NotImplemented);
+}
+
+std::unique_ptr<TGPImageAttributes> TGPImageAttributes::Clone() const {
+    auto copy = std::make_unique<TGPImageAttributes>();
+    copy->FColorKey = FColorKey;
+    copy->FNoOp = FNoOp;
+    copy->FWrapMode = FWrapMode;
+    copy->lastResult = lastResult;
+    return copy;
+}
+
+Status TGPImageAttributes::Reset(ColorAdjustType) {
+    FColorKey.reset();
+    FNoOp = false;
+    return Ok;
+}
+
+Status TGPImageAttributes::SetNoOp(ColorAdjustType) {
+    FNoOp = true;
+    return Ok;
+}
+
+Status TGPImageAttributes::ClearNoOp(ColorAdjustType) {
+    FNoOp = false;
+    return Ok;
+}
+
+Status TGPImageAttributes::SetColorMatrix(const void*, int, ColorAdjustType) { return Record(NotImplemented); }
+Status TGPImageAttributes::ClearColorMatrix(ColorAdjustType) { return Ok; }
+Status TGPImageAttributes::SetRemapTable(int, const void*, ColorAdjustType) { return Record(NotImplemented); }
+Status TGPImageAttributes::SetOutputChannel(int, ColorAdjustType) { return Record(NotImplemented); }
+
+Status TGPImageAttributes::SetWrapMode(WrapMode wrap, ARGB, bool) {
+    FWrapMode = wrap;
     return Ok;
 }
 
@@ -229,7 +334,7 @@ Status TGPImageAttributes::GetLastStatus() {
 }
 
 QImage TGPImageAttributes::Apply(const QImage& image) const {
-    if (!FColorKey) return image;
+    if (!FColorKey || FNoOp) return image;
     QImage result = image.convertToFormat(QImage::Format_ARGB32);
     const auto within = [&](QRgb pixel, int shift) {
         const int value = (pixel >> shift) & 0xFF;

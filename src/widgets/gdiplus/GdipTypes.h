@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QObject>
+
 #include <cstdint>
 
 #include "platform/Color.h"
@@ -110,6 +112,11 @@ constexpr int StringFormatFlagsNoWrap = 0x00001000;
 // Pen fill types, as GetPenType answers them.
 enum PenType { PenTypeSolidColor, PenTypeHatchFill, PenTypeTextureFill, PenTypePathGradient, PenTypeLinearGradient };
 
+// The enumerations that published properties of the library take, known to
+// Qt's meta-object system by name.
+namespace GdipEnums {
+Q_NAMESPACE
+
 // The 53 hatch styles, by their flat-API names; HatchStyleTotal counts them.
 enum HatchStyle {
     HatchStyleHorizontal, HatchStyleVertical, HatchStyleForwardDiagonal, HatchStyleBackwardDiagonal, HatchStyleCross,
@@ -127,12 +134,48 @@ enum HatchStyle {
     HatchStyleSolidDiamond, HatchStyleTotal
 };
 
+Q_ENUM_NS(HatchStyle)
+
 enum TGPImageFormat { ifUndefined, ifMemoryBMP, ifBMP, ifEMF, ifWMF, ifJPEG, ifPNG, ifGIF, ifTIFF, ifEXIF, ifIcon };
 
 enum TGpGradientType {
     gtSolid, gtRadial, gtVertical, gtHorizontal, gtForwardDiagonal, gtBackwardDiagonal, gtAngle, gtHatch, gtPath,
     gtTexture, gtNone
 };
+Q_ENUM_NS(TGpGradientType)
+
+// The fill description's placements and kinds.
+enum TFillPicturePosition {
+    ppTopLeft, ppTopCenter, ppTopRight, ppBottomLeft, ppBottomCenter, ppBottomRight, ppTiled, ppStretched,
+    ppCenterLeft, ppCenterCenter, ppCenterRight, ppCustom
+};
+Q_ENUM_NS(TFillPicturePosition)
+enum TFillPictureMode { pmInsideFill, pmOutsideFill };
+Q_ENUM_NS(TFillPictureMode)
+enum TPictureMode { pmStretch, pmNormal };
+Q_ENUM_NS(TPictureMode)
+enum TFillPictureSize { psOriginal, psCustom };
+Q_ENUM_NS(TFillPictureSize)
+enum TFillRoundingType { rtNone, rtTop, rtBottom, rtBoth, rtLeft, rtRight };
+Q_ENUM_NS(TFillRoundingType)
+enum TShadowType { stRightBottom, stBottom, stSurround };
+Q_ENUM_NS(TShadowType)
+enum TGlowMode { gmNone, gmGradient, gmRadial, gmRadialGradient };
+Q_ENUM_NS(TGlowMode)
+
+// The 16 visual presets a component can be given through IComponentStyle.
+enum TStylePreset {
+    tsOffice2003Blue, tsOffice2003Silver, tsOffice2003Olive, tsOffice2003Classic, tsOffice2007Luna,
+    tsOffice2007Obsidian, tsWindowsXP, tsWhidbey, tsCustom, tsOffice2007Silver, tsWindowsVista, tsWindows7,
+    tsTerminal, tsOffice2010Blue, tsOffice2010Silver, tsOffice2010Black
+};
+Q_ENUM_NS(TStylePreset)
+
+}  // namespace GdipEnums
+
+using namespace GdipEnums;
+
+
 
 // ---- Colours: alpha in bits 24..31, then red, green, blue ----
 

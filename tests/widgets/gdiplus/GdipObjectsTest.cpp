@@ -54,10 +54,65 @@ TEST(GdipStatus, StartUpIsHarmlessToRepeat) {
     EXPECT_EQ(GdiplusShutdown(), Ok);
     EXPECT_EQ(GdiplusShutdown(), Ok);
     EXPECT_FALSE(GdiplusStarted());
-    TVisualStylesLoader loader;
-    EXPECT_FALSE(loader.Load());
-    loader.Release();
-    EXPECT_EQ(loader.UseCount(), 0);
+    InitializeGdiplusLibrary();
+    InitializeGdiplusLibrary();
+    FinalizeGdiplusLibrary();
+    EXPECT_TRUE(GdiplusStarted());
+    FinalizeGdiplusLibrary();
+    EXPECT_FALSE(GdiplusStarted());
+}
+
+// A library of all 45 names, or one without the named function.
+struct TFakeThemeLibrary {
+    int Opens = 0;
+    int Closes = 0;
+    std::string Missing;
+    int Marker = 0;
+    TLibraryBinding Binding() {
+        return {[this](const QString&) -> void* {
+                    ++Opens;
+                    return &Marker;
+                },
+                [this](void*, const char* name) -> void* { return Missing == name ? nullptr : &Marker; },
+                [this](void*) { ++Closes; }};
+    }
+};
+
+TEST(ThemeLoaders, LoadOnceAndReleaseAtTheLastFinalization) {
+    for (const bool guarded : {false, true}) {
+        TFakeThemeLibrary library;
+        TThemeLibraryLoader loader(QStringLiteral("Unit"), guarded, library.Binding());
+        loader.Initialize();
+        loader.Initialize();
+        EXPECT_TRUE(loader.Loaded());
+        EXPECT_EQ(loader.Functions().size(), 45u);
+        EXPECT_EQ(library.Opens, 1);
+        loader.Finalize();
+        EXPECT_TRUE(loader.Loaded());
+        loader.Finalize();
+        EXPECT_FALSE(loader.Loaded());
+        EXPECT_EQ(library.Closes, 1);
+        EXPECT_EQ(loader.UseCount(), 0);
+    }
+}
+
+TEST(ThemeLoaders, AMissingNameAssertsAndAnAbsentLibraryIsPassedOver) {
+    TFakeThemeLibrary library;
+    library.Missing = "IsAppThemed";
+    TThemeLibraryLoader loader(QStringLiteral("GpSmoothTheme"), false, library.Binding());
+    try {
+        loader.Initialize();
+        FAIL() << "no assertion";
+    } catch (const EAssertionFailed& error) {
+        EXPECT_TRUE(error.Message().startsWith(QStringLiteral("Assertion failure")));
+        EXPECT_TRUE(error.Message().contains(QStringLiteral("GpSmoothTheme")));
+    }
+    EXPECT_EQ(loader.Functions().size(), 35u);  // the names before it
+    TThemeLibraryLoader absent(QStringLiteral("GpTBXPVS"), true);
+    absent.Initialize();
+    EXPECT_FALSE(absent.Loaded());
+    EXPECT_TRUE(absent.Functions().empty());
+    absent.Finalize();
 }
 
 TEST(GdipGeometry, AntialiasedLineCoversOnlyItsRow) {
@@ -126,6 +181,24 @@ TEST(GdipPictures, HatchStylesAreDistinctPatterns) {
     EXPECT_TRUE(IsWhite(surface, 5, 0));  // outside the rectangle
 }
 
+TEST(GdipPictures, EveryHatchStyleDrawsItsPattern) {
+    for (int style = 0; style < HatchStyleTotal; ++style) {
+        const auto pattern = *TGPHatchBrush::Pattern(style);
+        QImage surface = White(16, 16);
+        {
+            TGPGraphics graphics(surface);
+            const TGPHatchBrush brush(static_cast<HatchStyle>(style), 0xFF000000u, 0xFFFFFFFFu);
+            graphics.FillRectangle(&brush, 0, 0, 16, 16);
+        }
+        for (int y = 0; y < 16; ++y)
+            for (int x = 0; x < 16; ++x) {
+                const bool fore = (pattern[static_cast<std::size_t>(y % 8)] & (0x80 >> (x % 8))) != 0;
+                ASSERT_EQ(surface.pixel(x, y), fore ? 0xFF000000u : 0xFFFFFFFFu)
+                    << "style " << style << " at " << x << "," << y;
+            }
+    }
+}
+
 TEST(GdipPictures, DashPatterns) {
     const struct {
         DashStyle Style;
@@ -160,10 +233,10 @@ TEST(GdipText, LengthBeyondTheTextMeansTheWholeText) {
     TGPRectF beyond;
     TGPRectF part;
     int fitted = 0;
-    EXPECT_EQ(graphics.MeasureString(QStringLiteral("abc"), 3, &font, {}, nullptr, whole), Ok);
-    graphics.MeasureString(QStringLiteral("abc"), -1, &font, {}, nullptr, minusOne);
-    graphics.MeasureString(QStringLiteral("abc"), 1000000, &font, {}, nullptr, beyond, &fitted);
-    graphics.MeasureString(QStringLiteral("abc"), 1, &font, {}, nullptr, part);
+    EXPECT_EQ(graphics.MeasureString(QStringLiteral("abc"), 3, &font, TGPRectF{}, nullptr, whole), Ok);
+    graphics.MeasureString(QStringLiteral("abc"), -1, &font, TGPRectF{}, nullptr, minusOne);
+    graphics.MeasureString(QStringLiteral("abc"), 1000000, &font, TGPRectF{}, nullptr, beyond, &fitted);
+    graphics.MeasureString(QStringLiteral("abc"), 1, &font, TGPRectF{}, nullptr, part);
     EXPECT_EQ(minusOne.Width, whole.Width);
     EXPECT_EQ(beyond.Width, whole.Width);
     EXPECT_EQ(fitted, 3);

@@ -1,0 +1,43 @@
+#include <QByteArray>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+
+#include <cstddef>
+#include <cstdint>
+
+#include "platform/IniFile.h"
+#include "widgets/gdiplus/GDIPFill.h"
+
+// Loads a fill from arbitrary bytes taken as an ini file: only the
+// conversion error of bad picture text may come out, and the values read
+// stay within their ranges.
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    static int argc = 1;
+    static char name[] = "fuzz_fill_ini";
+    static char* argv[] = {name, nullptr};
+    if (QGuiApplication::instance() == nullptr) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        static QGuiApplication application(argc, argv);
+    }
+    static const QString path =
+        QDir::tempPath() + QStringLiteral("/qv8-fuzz-fill-%1.ini").arg(QCoreApplication::applicationPid());
+    {
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return 0;
+        file.write(reinterpret_cast<const char*>(data), static_cast<qint64>(size));
+    }
+    qv8::gdiplus::TGDIPFill fill;
+    try {
+        qv8::TIniFile ini(path);
+        fill.LoadFromFile(ini, QStringLiteral("Fill"));
+    } catch (const qv8::gdiplus::EConvertError&) {
+    } catch (const qv8::EIniFileException&) {
+    }
+    using namespace qv8::gdiplus;
+    if (fill.Opacity() < 0 || fill.Opacity() > 255 || fill.GradientType() < gtSolid || fill.GradientType() > gtNone ||
+        fill.Hatch() < 0 || fill.Hatch() >= HatchStyleTotal)
+        __builtin_trap();
+    return 0;
+}

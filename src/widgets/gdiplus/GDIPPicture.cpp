@@ -1,0 +1,227 @@
+#include "widgets/gdiplus/GDIPPicture.h"
+
+#include <QFile>
+
+#include <new>
+
+#include "platform/Exception.h"
+#include "platform/RawResources.h"
+#include "widgets/gdiplus/ImageHeaderSize.h"
+
+namespace qv8::gdiplus {
+
+// ---- TGDIPPictureBase ----
+
+std::unique_ptr<TGPImage> TGDIPPictureBase::Decode() const {
+    if (FIsEmpty || FDatastream.isEmpty()) return nullptr;
+    QByteArray copy;
+    try {
+        copy = QByteArray(FDatastream.constData(), FDatastream.size());
+    } catch (const std::bad_alloc&) {
+        throw Exception(QStringLiteral("Could not allocate memory for image"));
+    }
+    return std::make_unique<TGPImage>(copy);
+}
+
+bool TGDIPPictureBase::GetImageSizes() {
+    const std::unique_ptr<TGPImage> image = Decode();
+    if (!image) return false;
+    FWidth = static_cast<int>(image->GetWidth());
+    FHeight = static_cast<int>(image->GetHeight());
+    return true;
+}
+
+void TGDIPPictureBase::LoadFromBytes(const QByteArray& bytes) {
+    FDatastream = bytes;
+    FIsEmpty = false;
+    GetImageSizes();
+    Changed();
+}
+
+void TGDIPPictureBase::LoadFromFile(const QString& fileName) {
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly)) {
+        FIsEmpty = true;
+        return;
+    }
+    FDatastream = file.readAll();
+    FIsEmpty = false;
+    FireClear();
+    SizeAfterFileLoad(fileName);
+    Changed();
+}
+
+void TGDIPPictureBase::LoadFromResourceName(const QString& name) {
+    if (const auto bytes = LoadRawResource(name)) LoadFromBytes(*bytes);
+}
+
+void TGDIPPictureBase::LoadFromResourceID(int id) { LoadFromBytes(LoadRawResource(id)); }
+
+void TGDIPPictureBase::LoadFromURL(const QString& url) {
+    const QString upper = url.toUpper();
+    if (upper.startsWith(QLatin1String("RES://"))) {
+        const QString rest = url.mid(6);
+        if (!rest.isEmpty()) LoadFromResourceName(rest);
+    } else if (upper.startsWith(QLatin1String("FILE://"))) {
+        const QString rest = url.mid(7);
+        if (!rest.isEmpty()) LoadFromFile(rest);
+    }
+}
+
+void TGDIPPictureBase::Clear() {
+    FDatastream.clear();
+    FIsEmpty = true;
+}
+
+void TGDIPPictureBase::FireClear() {
+    if (FOnClear) FOnClear(this);
+}
+
+void TGDIPPictureBase::AssignPicture(const TGraphic* source, bool anyGraphic) {
+    FIsEmpty = true;
+    if (source == nullptr) {
+        FDatastream.clear();
+        Changed();
+        FireClear();
+        return;
+    }
+    if (source == this) {
+        FIsEmpty = FDatastream.isEmpty();
+    } else if (typeid(*source) == typeid(*this)) {
+        FDatastream = static_cast<const TGDIPPictureBase*>(source)->FDatastream;
+        FIsEmpty = FDatastream.isEmpty();
+        Changed();
+    } else if (anyGraphic || dynamic_cast<const TBitmap*>(source) != nullptr) {
+        FDatastream = source->SaveToBytes();
+        FIsEmpty = false;
+        Changed();
+    }
+    GetImageSizes();
+}
+
+void TGDIPPictureBase::DrawOnCanvas(TCanvas& canvas, const TRect& rect, bool stretchBitmaps) const {
+    const std::unique_ptr<TGPImage> image = Decode();
+    if (!image) return;
+    if (image->GetFormat() == ifBMP) {
+        TBitmap bitmap;
+        try {
+            bitmap.LoadFromBytes(FDatastream);
+        } catch (const Exception&) {
+            return;
+        }
+        bitmap.SetTransparentMode(TTransparentMode::tmAuto);
+        bitmap.SetTransparent(true);
+        if (stretchBitmaps) canvas.StretchDraw(rect, bitmap);
+        else canvas.Draw(rect.Left, rect.Top, bitmap);
+        return;
+    }
+    FWidth = static_cast<int>(image->GetWidth());
+    FHeight = static_cast<int>(image->GetHeight());
+    TGPGraphics graphics(canvas);
+    graphics.DrawImageRect(image.get(), rect.Left, rect.Top, rect.Width(), rect.Height());
+}
+
+// ---- TGDIPPicture ----
+
+void TGDIPPicture::ReadData(const QByteArray& bytes) {
+    FDatastream = bytes;
+    FIsEmpty = false;
+}
+
+void TGDIPPicture::DrawImage(TGPGraphics& graphics, int x, int y) const {
+    if (const std::unique_ptr<TGPImage> image = Decode()) graphics.DrawImage(image.get(), x, y);
+}
+
+void TGDIPPicture::DrawImageRect(TGPGraphics& graphics, int x, int y, int width, int height) const {
+    if (const std::unique_ptr<TGPImage> image = Decode()) graphics.DrawImageRect(image.get(), x, y, width, height);
+}
+
+// ---- TGpGDIPPicture ----
+
+TGpGDIPPicture::TGpGDIPPicture() { SetTransparent(false); }
+
+void TGpGDIPPicture::ReadData(const QByteArray& bytes) {
+    if (bytes.isEmpty()) return;
+    FDatastream = bytes;
+    FIsEmpty = false;
+    GetImageSizes();
+}
+
+void TGpGDIPPicture::LoadFromBytes(const QByteArray& bytes) {
+    if (bytes.isEmpty()) return;
+    TGDIPPictureBase::LoadFromBytes(bytes);
+}
+
+void TGpGDIPPicture::SizeAfterFileLoad(const QString& fileName) { GetImageSizesFromFileName(fileName); }
+
+bool TGpGDIPPicture::GetImageSizesFromFileName(const QString& fileName) {
+    if (FIsEmpty || FDatastream.isEmpty()) return false;
+    QFile file(fileName);
+    const QByteArray header = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    const TImageHeaderSize size = HeaderSizeByExtension(fileName, header);
+    FWidth = size.Width;
+    FHeight = size.Height;
+    return false;
+}
+
+void TGpGDIPPicture::GDIPDraw(TGPGraphics& graphics, const TRect& rect) {
+    Draw(graphics,
+         TGPRectF{static_cast<float>(rect.Left), static_cast<float>(rect.Top), static_cast<float>(rect.Width()),
+                  static_cast<float>(rect.Height())},
+         true);
+}
+
+void TGpGDIPPicture::GDIPDraw(TGPGraphics& graphics, const TGPRectF& rect) {
+    if (FDrawing) return;
+    FDrawing = true;
+    try {
+        Draw(graphics, rect, false);
+    } catch (...) {
+        FDrawing = false;
+        throw;
+    }
+    FDrawing = false;
+}
+
+void TGpGDIPPicture::Draw(TGPGraphics& graphics, const TGPRectF& destination, bool ownSizeForBitmaps) {
+    const std::unique_ptr<TGPImage> image = Decode();
+    if (!image) return;
+    FHasAlpha = image->HasAlphaChannel();
+    FHasPalette = image->HasPalette();
+    FPixelDepth = image->GetPixelDepth();
+    FPixelFormat = image->GetPixelFormat();
+    FWidth = static_cast<int>(image->GetWidth());
+    FHeight = static_cast<int>(image->GetHeight());
+    if (image->GetFormat() == ifBMP && Transparent()) {
+        ARGB key = ArgbFromColor(255, FBitmapTransparentColor);
+        if (FBitmapTransparentMode == TTransparentMode::tmAuto) {
+            const TGPBitmap bitmap(FDatastream);
+            bitmap.GetPixel(0, FHeight - 1, key);
+        }
+        TGPImageAttributes attributes;
+        attributes.SetColorKey(key, key);
+        const TGPRectF target = ownSizeForBitmaps ? TGPRectF{destination.X, destination.Y, static_cast<float>(FWidth),
+                                                             static_cast<float>(FHeight)}
+                                                  : destination;
+        graphics.DrawImage(image.get(), target, 0, 0, static_cast<float>(FWidth), static_cast<float>(FHeight),
+                           UnitPixel, &attributes);
+        return;
+    }
+    graphics.DrawImageRect(image.get(), destination);
+}
+
+void TGpGDIPPicture::FillRect(TGPGraphics& graphics, const TGPRectF& rect) const {
+    const std::unique_ptr<TGPImage> image = Decode();
+    if (!image) return;
+    const TGPTextureBrush brush(image.get(), WrapModeTile);
+    graphics.FillRectangle(&brush, rect);
+}
+
+void TGpGDIPPicture::FillPath(TGPGraphics& graphics, const TGPGraphicsPath& path) const {
+    const std::unique_ptr<TGPImage> image = Decode();
+    if (!image) return;
+    const TGPTextureBrush brush(image.get(), WrapModeTile);
+    graphics.FillPath(&brush, &path);
+}
+
+}  // namespace qv8::gdiplus

@@ -1,0 +1,210 @@
+#include <gtest/gtest.h>
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
+
+#include <vector>
+
+#include "platform/Bitmap.h"
+#include "platform/RawResources.h"
+#include "widgets/gdiplus/GDIPPicture.h"
+#include "widgets/gdiplus/GpHintInfo.h"
+
+namespace qv8::gdiplus {
+namespace {
+
+QByteArray Encoded(const QImage& image, const char* format) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, format);
+    return bytes;
+}
+
+// A 24-bit bitmap: magenta everywhere but a blue pixel at (1, 1).
+QByteArray MagentaBitmap(int width, int height) {
+    QImage image(width, height, QImage::Format_RGB888);
+    image.fill(QColor(255, 0, 255));
+    image.setPixelColor(1, 1, Qt::blue);
+    return Encoded(image, "BMP");
+}
+
+QImage White(int width, int height) {
+    QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    return image;
+}
+
+class PictureFiles : public testing::Test {
+protected:
+    QString Write(const QString& name, const QByteArray& bytes) {
+        const QString path = FDir.filePath(name);
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        return path;
+    }
+    QTemporaryDir FDir;
+};
+
+TEST_F(PictureFiles, SizesComeFromTheHeaderBeforeAnyDraw) {
+    QImage picture(604, 661, QImage::Format_ARGB32);
+    picture.fill(Qt::green);
+    const QByteArray png = Encoded(picture, "PNG");
+    TGpGDIPPicture gp;
+    gp.LoadFromFile(Write(QStringLiteral("big.png"), png));
+    EXPECT_EQ(gp.Width(), 604);
+    EXPECT_EQ(gp.Height(), 661);
+    EXPECT_FALSE(gp.Empty());
+
+    QImage small(3, 4, QImage::Format_RGB32);
+    small.fill(Qt::red);
+    gp.LoadFromFile(Write(QStringLiteral("small.tif"), Encoded(small, "TIFF")));
+    EXPECT_EQ(gp.Width(), 0);  // only ".TIFF" is read
+    gp.LoadFromFile(Write(QStringLiteral("small.tiff"), Encoded(small, "TIFF")));
+    EXPECT_EQ(gp.Width(), 3);
+    EXPECT_EQ(gp.Height(), 4);
+}
+
+TEST_F(PictureFiles, MissingFileLeavesThePictureEmptyAndSilent) {
+    TGpGDIPPicture gp;
+    int events = 0;
+    gp.SetOnChange([&](TGraphic&) { ++events; });
+    gp.SetOnClear([&](QObject*) { ++events; });
+    gp.LoadFromFile(FDir.filePath(QStringLiteral("missing.png")));
+    EXPECT_TRUE(gp.Empty());
+    EXPECT_EQ(events, 0);
+    gp.LoadFromURL(QStringLiteral("FiLe://") + Write(QStringLiteral("a.bmp"), MagentaBitmap(4, 3)));
+    EXPECT_EQ(gp.Width(), 4);
+    EXPECT_EQ(events, 2);  // OnClear, then OnChange
+}
+
+TEST(Pictures, AssignFromNothingClearsAndKeepsTheSize) {
+    TGpGDIPPicture gp;
+    gp.LoadFromBytes(MagentaBitmap(5, 2));
+    std::vector<std::string> events;
+    gp.SetOnChange([&](TGraphic&) { events.push_back("change"); });
+    gp.SetOnClear([&](QObject*) { events.push_back("clear"); });
+    gp.Assign(nullptr);
+    EXPECT_TRUE(gp.Empty());
+    EXPECT_TRUE(gp.Data().isEmpty());
+    EXPECT_EQ(gp.Width(), 5);
+    EXPECT_EQ(events, (std::vector<std::string>{"change", "clear"}));
+
+    TBitmap bitmap(2, 3);
+    gp.Assign(&bitmap);
+    EXPECT_EQ(gp.Height(), 3);
+    TGDIPPicture plain;
+    plain.Assign(&gp);  // the plain picture takes only its own class and bitmaps
+    EXPECT_TRUE(plain.Empty());
+    plain.ReadData(MagentaBitmap(6, 6));
+    EXPECT_EQ(plain.Width(), 0);  // not measured until asked
+    EXPECT_TRUE(plain.GetImageSizes());
+    EXPECT_EQ(plain.Width(), 6);
+}
+
+TEST(Pictures, AutomaticColourKeyAndOwnAlpha) {
+    TGpGDIPPicture gp;
+    gp.LoadFromBytes(MagentaBitmap(4, 4));
+    gp.SetTransparent(true);
+    QImage surface = White(8, 8);
+    {
+        TGPGraphics graphics(surface);
+        gp.GDIPDraw(graphics, TRect{0, 0, 8, 8});
+    }
+    EXPECT_EQ(surface.pixel(0, 0), 0xFFFFFFFFu);  // magenta keyed out
+    EXPECT_EQ(surface.pixel(1, 1), 0xFF0000FFu);
+    EXPECT_EQ(surface.pixel(5, 5), 0xFFFFFFFFu);  // drawn at its own size
+    EXPECT_EQ(gp.PixelDepth(), 24);
+
+    QImage translucent(2, 2, QImage::Format_ARGB32);
+    translucent.fill(QColor(0, 0, 0, 0));
+    TGpGDIPPicture png;
+    png.LoadFromBytes(Encoded(translucent, "PNG"));
+    png.SetTransparent(true);
+    QImage under = White(2, 2);
+    {
+        TGPGraphics graphics(under);
+        png.GDIPDraw(graphics, TGPRectF{0, 0, 2, 2});
+    }
+    EXPECT_EQ(under.pixel(0, 0), 0xFFFFFFFFu);
+    EXPECT_TRUE(png.HasAlpha());
+}
+
+TEST(Pictures, BitmapsStretchInThePlainPictureOnly) {
+    QImage red(2, 2, QImage::Format_RGB888);
+    red.fill(Qt::red);
+    const QByteArray bmp = Encoded(red, "BMP");
+    TBitmap target(8, 8);
+    target.Canvas().Brush().SetColor(clWhite);
+    target.Canvas().FillRect(Rect(0, 0, 8, 8));
+    TGDIPPicture plain;
+    plain.LoadFromBytes(bmp);
+    // The automatic key is the bottom-left pixel: all red, so nothing shows;
+    // give the bitmap a white corner instead.
+    red.setPixelColor(0, 1, Qt::white);
+    plain.LoadFromBytes(Encoded(red, "BMP"));
+    target.Canvas().StretchDraw(Rect(0, 0, 8, 8), plain);
+    EXPECT_EQ(target.Canvas().Pixel(7, 0), clRed);
+    TBitmap second(8, 8);
+    second.Canvas().Brush().SetColor(clWhite);
+    second.Canvas().FillRect(Rect(0, 0, 8, 8));
+    TGpGDIPPicture gp;
+    gp.LoadFromBytes(Encoded(red, "BMP"));
+    second.Canvas().StretchDraw(Rect(0, 0, 8, 8), gp);
+    EXPECT_EQ(second.Canvas().Pixel(1, 0), clRed);
+    EXPECT_EQ(second.Canvas().Pixel(7, 0), clWhite);
+}
+
+TEST(Pictures, ResourcesByNameAndNumber) {
+    TGpGDIPPicture gp;
+    gp.LoadFromURL(QStringLiteral("rEs://logo"));
+    EXPECT_EQ(gp.Width(), 3);
+    EXPECT_EQ(gp.Height(), 5);
+    gp.LoadFromResourceID(7);
+    EXPECT_EQ(gp.Width(), 2);
+    gp.LoadFromResourceName(QStringLiteral("nothing"));
+    EXPECT_EQ(gp.Width(), 2);
+    EXPECT_THROW(gp.LoadFromResourceID(8), EResNotFound);
+    gp.LoadFromURL(QStringLiteral("res://"));
+    gp.LoadFromURL(QStringLiteral("http://logo"));
+    EXPECT_EQ(gp.Width(), 2);
+}
+
+TEST(Pictures, MetafilesAreKnownButNotDrawn) {
+    QByteArray emf(64, '\0');
+    emf[0] = 1;
+    emf.replace(40, 4, " EMF");
+    EXPECT_EQ(TGPImage::FormatOf(emf), ifEMF);
+    TGpGDIPPicture gp;
+    gp.LoadFromBytes(emf);
+    EXPECT_EQ(gp.Width(), 0);
+    EXPECT_EQ(TGPImage::FormatOf(MagentaBitmap(1, 1)), ifBMP);
+}
+
+TEST(HintInfo, EmptinessAndAssign) {
+    TGpHintInfo hint;
+    hint.SetTitle(QStringLiteral("Title"));
+    EXPECT_FALSE(hint.IsEmpty());
+    TGpHintInfo pictureOnly;
+    pictureOnly.Picture()->LoadFromBytes(MagentaBitmap(2, 2));
+    EXPECT_TRUE(pictureOnly.IsEmpty());
+    hint.SetNotes({QStringLiteral("a")});
+    hint.SetShowHelp(true);
+    hint.SetWideTitle(QStringLiteral("W"));
+    TGpHintInfo copy;
+    copy.Assign(&hint);
+    EXPECT_EQ(copy.Title(), hint.Title());
+    EXPECT_EQ(copy.Notes(), hint.Notes());
+    EXPECT_TRUE(copy.ShowHelp());
+    EXPECT_EQ(copy.WideTitle(), QStringLiteral("W"));
+    QObject other;
+    copy.Assign(&other);
+    EXPECT_EQ(copy.Title(), hint.Title());
+}
+
+}  // namespace
+}  // namespace qv8::gdiplus

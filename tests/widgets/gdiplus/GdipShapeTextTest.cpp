@@ -1,0 +1,152 @@
+#include <gtest/gtest.h>
+
+#include <QImage>
+
+#include "platform/Font.h"
+#include "platform/Rounding.h"
+#include "widgets/gdiplus/GdipObjects.h"
+#include "widgets/gdiplus/GdipShape.h"
+
+namespace qv8::gdiplus {
+namespace {
+
+QImage White(int width, int height) {
+    QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    return image;
+}
+
+TEST(GdipPathGradient, OutlinesOtherThanEllipsesAreFilledInSoftware) {
+    TGPGraphicsPath path;
+    path.AddRectangle(TGPRectF{0, 0, 20, 20});
+    TGPPathGradientBrush brush(&path);
+    brush.SetCenterColor(0xFF000000u);
+    QImage surface = White(24, 24);
+    {
+        TGPGraphics graphics(surface);
+        graphics.FillRectangle(&brush, 0, 0, 24, 24);
+    }
+    EXPECT_LT(qRed(surface.pixel(10, 10)), 40);
+    EXPECT_GT(qRed(surface.pixel(0, 10)), 200);
+    EXPECT_EQ(surface.pixel(22, 22), 0xFFFFFFFFu);  // beyond the brush's own path
+}
+
+TEST(GdipPathGradient, SurroundColourCounts) {
+    TGPGraphicsPath path;
+    path.AddRectangle(TGPRectF{0, 0, 4, 4});
+    TGPPathGradientBrush brush(&path);
+    ARGB colors[4] = {};
+    int count = 0;
+    EXPECT_EQ(brush.GetSurroundColors(nullptr, count), InvalidParameter);
+    EXPECT_EQ(brush.GetSurroundColors(colors, count), InvalidParameter);  // the earlier failure is answered
+    TGPPathGradientBrush fresh(&path);
+    EXPECT_EQ(fresh.GetSurroundColors(colors, count), InsufficientBuffer);
+    count = 4;
+    EXPECT_EQ(TGPPathGradientBrush(&path).GetSurroundColors(colors, count), Ok);
+    EXPECT_EQ(count, 1);
+    const ARGB none[] = {0u};
+    EXPECT_EQ(brush.SetInterpolationColors(none, nullptr, 1), InvalidParameter);
+}
+
+TEST(GdipMatrix, RotateAtTurnsAboutTheCentre) {
+    TGPMatrix matrix;
+    matrix.RotateAt(90, TGPPointF{10, 10});
+    TGPPointF point{20, 10};
+    matrix.TransformPoints(&point, 1);
+    EXPECT_NEAR(point.X, 10, 1e-4);
+    EXPECT_NEAR(point.Y, 20, 1e-4);  // clockwise with y down
+    EXPECT_TRUE(matrix.IsInvertible());
+    EXPECT_FALSE(matrix.IsIdentity());
+}
+
+TEST(GdipPen, GetBrushByFillType) {
+    const TGPHatchBrush hatch(HatchStyleCross, 0xFF000000u, 0xFFFFFFFFu);
+    TGPPen hatched(&hatch, 1);
+    EXPECT_EQ(hatched.GetPenType(), PenTypeHatchFill);
+    const auto copy = hatched.GetBrush();
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(static_cast<const TGPHatchBrush&>(*copy).GetHatchStyle(), HatchStyleCross);
+    const TGPLinearGradientBrush linear(TGPPointF{0, 0}, TGPPointF{1, 1}, 0u, 0u);
+    TGPPen gradient(&linear, 1);
+    EXPECT_EQ(gradient.GetBrush()->GetLastStatus(), NotImplemented);
+    TGPPen solid(0xFF102030u);
+    EXPECT_EQ(static_cast<const TGPSolidBrush&>(*solid.GetBrush()).Color(), 0xFF102030u);
+}
+
+TEST(GdipShapeFill, KindsWithoutAFillStillOutline) {
+    for (const TGpGradientType type : {gtRadial, gtPath, gtNone, gtTexture}) {
+        QImage surface = White(10, 10);
+        TGPGraphics graphics(surface);
+        TShapeFill params;
+        params.Graphics = &graphics;
+        params.Rect = {1, 1, 8, 8};
+        params.GradientType = type;
+        params.ColorFrom = clRed;
+        params.ColorTo = clBlue;
+        params.BorderColor = clBlack;
+        params.BorderWidth = 1;
+        FillShape(params);
+        EXPECT_EQ(surface.pixel(5, 5), 0xFFFFFFFFu) << type;
+        EXPECT_NE(surface.pixel(1, 5), 0xFFFFFFFFu) << type;
+    }
+}
+
+TEST(GdipShapeFill, MirroredLinearRepaintsTheFirstRow) {
+    QImage surface = White(10, 10);
+    TGPGraphics graphics(surface);
+    TShapeFill params;
+    params.Graphics = &graphics;
+    params.Rect = {0, 0, 10, 10};
+    params.GradientType = gtVertical;
+    params.ColorFrom = clRed;
+    params.ColorTo = clBlue;
+    params.Mirror = true;
+    FillShape(params);
+    EXPECT_EQ(surface.pixel(5, 0), 0xFFFF0000u);
+    EXPECT_GT(qBlue(surface.pixel(5, 9)), 150);
+}
+
+TEST(GdipText, DrawTextMeasuresWithThePadding) {
+    QImage surface = White(200, 50);
+    TGPGraphics graphics(surface);
+    TFont font;
+    font.SetName(QStringLiteral("Arial"));
+    font.SetSize(8);
+    const QString text = QStringLiteral("abc");
+    TRect rect = Rect(10, 5, 10, 5);
+    const int height = graphics.DrawText(text, -1, rect, font, 0x400, clNone);
+    const auto gpFont = TGPGraphics::MakeFont(font);
+    TGPRectF box;
+    graphics.MeasureString(text, -1, gpFont.get(), TGPRectF{10, 5, 1000, 0}, nullptr, box);
+    EXPECT_EQ(rect.Right, 10 + Round(box.Width - 2));
+    EXPECT_EQ(height, Round(box.Height));
+    EXPECT_EQ(surface.pixel(12, 10), 0xFFFFFFFFu);  // measured only
+
+    font.SetSize(14);  // pad 2 + Round(6 / 1.5) = 6
+    TRect trailing = Rect(0, 0, 0, 0);
+    graphics.DrawText(QStringLiteral("ab "), -1, trailing, font, 0x400, clNone);
+    TRect replaced = Rect(0, 0, 0, 0);
+    graphics.DrawText(QStringLiteral("abi"), -1, replaced, font, 0x400, clNone);
+    EXPECT_EQ(trailing, replaced);
+    const auto big = TGPGraphics::MakeFont(font);
+    graphics.MeasureString(QStringLiteral("abi"), -1, big.get(), TGPRectF{0, 0, 1000, 0}, nullptr, box);
+    EXPECT_EQ(replaced.Right, Round(box.Width - 6));
+
+    TRect given = Rect(0, 0, 30, 17);
+    EXPECT_EQ(graphics.DrawText(QStringLiteral("x"), -1, given, font, 0, clNone), 17);
+}
+
+TEST(GdipText, MakeFontFallsBackToArialAndDropsStrikeOut) {
+    TFont font;
+    font.SetName(QStringLiteral("No Such Face 456"));
+    font.SetSize(9);
+    font.SetStyle(TFontStyle::fsBold | TFontStyle::fsStrikeOut);
+    const auto made = TGPGraphics::MakeFont(font);
+    EXPECT_EQ(made->Font().family(), TGPFontFamily(QStringLiteral("Arial")).Family());
+    EXPECT_TRUE(made->Font().bold());
+    EXPECT_FALSE(made->Font().strikeOut());
+    EXPECT_EQ(made->Font().pixelSize(), 12);
+}
+
+}  // namespace
+}  // namespace qv8::gdiplus

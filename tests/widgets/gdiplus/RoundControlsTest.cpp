@@ -1,0 +1,268 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QBuffer>
+#include <QImage>
+
+#include <vector>
+
+#include "GdipWidgetTestSupport.h"
+#include "widgets/gdiplus/RoundControls.h"
+
+namespace qv8::gdiplus {
+namespace {
+
+// A box as the editor's windows store it.
+void MakeStoredBox(TRoundEdit& box) {
+    box.SetRounding(6);
+    box.SetBorderColor(clHighlightText);
+    box.SetAlignment(TAlignment::taCenter);
+    box.SetAutoSelect(false);
+    box.SetHideSelection(false);
+    box.SetTabStop(true);
+    box.SetBounds(10, 10, 58, 24);
+    box.SetColor(0xFFFFDF);
+    box.SetText(QStringLiteral("+0.0dB"));
+}
+
+void TypeText(QWidget& widget, const QString& text) {
+    for (const QChar c : text) {
+        const int key = c.toUpper().unicode();
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(&widget, &press);
+        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(&widget, &release);
+    }
+}
+
+QByteArray PngBytes(int width, int height, Qt::GlobalColor color) {
+    QImage image(width, height, QImage::Format_ARGB32);
+    image.fill(color);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+TEST(RoundEdit, SettingTheSameTextTwiceFiresOnce) {
+    TRoundEdit box;
+    int changes = 0;
+    box.OnChange = [&](QObject* sender) {
+        EXPECT_EQ(sender, &box);
+        ++changes;
+    };
+    box.SetText(QStringLiteral(" -12.5dB "));
+    box.SetText(QStringLiteral(" -12.5dB "));
+    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(box.Text(), QStringLiteral(" -12.5dB "));
+    box.SetText(QStringLiteral("0"));
+    EXPECT_EQ(changes, 2);
+}
+
+TEST(RoundEdit, IsAlways24HighWithTheInnerEditPlaced) {
+    TRoundEdit box;
+    MakeStoredBox(box);
+    EXPECT_EQ(box.height(), 24);
+    box.SetBounds(0, 0, 58, 60);
+    box.resize(58, 40);
+    EXPECT_EQ(box.height(), 24);
+    EXPECT_EQ(box.Controls().RightControlSize(), 2);
+    EXPECT_EQ(box.Edit().geometry(), QRect(6, 5, 44, 18));
+}
+
+TEST(RoundEdit, NumbersOnlyFiltersTypedCharactersOnly) {
+    QWidget window;
+    TRoundEdit box(&window);
+    MakeStoredBox(box);
+    box.SetNumbersOnly(true);
+    EXPECT_EQ(box.Text(), QStringLiteral("+0.0dB"));  // the stored text stays
+    box.SetText(QString());
+    TypeText(box.Edit(), QStringLiteral("-1.5"));
+    EXPECT_EQ(box.Text(), QStringLiteral("15"));
+    box.SetText(QStringLiteral("-3.5"));
+    EXPECT_EQ(box.Text(), QStringLiteral("-3.5"));
+}
+
+TEST(RoundEdit, ReadOnlyBoxStillReportsKeysWithTheBoxAsSender) {
+    TRoundEdit box;
+    MakeStoredBox(box);
+    box.SetReadOnly(true);
+    std::vector<int> keys;
+    box.OnKeyDown = [&](QObject* sender, int& key, TShiftState) {
+        EXPECT_EQ(sender, &box);
+        keys.push_back(key);
+    };
+    SendKey(box.Edit(), QEvent::KeyPress, Qt::Key_Return);
+    TypeText(box.Edit(), QStringLiteral("7"));
+    EXPECT_EQ(box.Text(), QStringLiteral("+0.0dB"));
+    const std::vector<int> expected{0x0D, '7'};
+    EXPECT_EQ(keys, expected);
+}
+
+TEST(RoundEdit, KeyHandlerThatClearsTheKeyStopsIt) {
+    TRoundEdit box;
+    box.OnKeyDown = [](QObject*, int& key, TShiftState) { key = 0; };
+    TypeText(box.Edit(), QStringLiteral("5"));
+    EXPECT_EQ(box.Text(), QString());
+}
+
+TEST(RoundEdit, KeyPressHandlerCanReplaceTheCharacter) {
+    TRoundEdit box;
+    box.OnKeyPress = [](QObject*, QChar& key) {
+        if (key == QLatin1Char(',')) key = QLatin1Char('.');
+        if (key == QLatin1Char('x')) key = QChar();
+    };
+    TypeText(box.Edit(), QStringLiteral("1,5x"));
+    EXPECT_EQ(box.Text(), QStringLiteral("1.5"));
+}
+
+TEST(RoundEdit, MaxLengthLimitsTypingNotCode) {
+    TRoundEdit box;
+    box.SetMaxLength(3);
+    TypeText(box.Edit(), QStringLiteral("12345"));
+    EXPECT_EQ(box.Text(), QStringLiteral("123"));
+    box.SetText(QStringLiteral("123456"));
+    EXPECT_EQ(box.Text(), QStringLiteral("123456"));
+}
+
+TEST(RoundEdit, FontAndBodyColourReachTheInnerEdit) {
+    TRoundEdit box;
+    MakeStoredBox(box);
+    box.FontRef().SetColor(0x008000);
+    EXPECT_EQ(box.Edit().palette().color(QPalette::Text), QColor(0, 128, 0));
+    box.FontRef().SetColor(clBlack);
+    EXPECT_EQ(box.Edit().palette().color(QPalette::Text), QColor(0, 0, 0));
+    EXPECT_EQ(box.Edit().palette().color(QPalette::Base), ToQColor(0xFFFFDF));
+    box.SetColor(clWhite);
+    EXPECT_EQ(box.Edit().palette().color(QPalette::Base), QColor(255, 255, 255));
+}
+
+TEST(RoundEdit, FollowsTheParentFontUntilGivenItsOwn) {
+    QWidget window;
+    TRoundEdit box(&window);
+    QFont large = window.font();
+    large.setPixelSize(20);
+    window.setFont(large);
+    EXPECT_EQ(box.Font().Height(), -20);
+    EXPECT_EQ(box.Edit().font().pixelSize(), 20);
+    TFont own;
+    own.SetName(QStringLiteral("Tahoma"));
+    own.SetHeight(-11);
+    box.SetFont(own);
+    EXPECT_FALSE(box.ParentFont());
+    large.setPixelSize(30);
+    window.setFont(large);
+    EXPECT_EQ(box.Font().Height(), -11);
+}
+
+TEST(RoundEdit, EnabledIsTheInnerEdits) {
+    TRoundEdit box;
+    box.SetEnabled(false);
+    EXPECT_FALSE(box.Enabled());
+    EXPECT_FALSE(box.Edit().isEnabled());
+    EXPECT_TRUE(box.isEnabled());
+}
+
+TEST(RoundEdit, TabFocusWithoutAutoSelectKeepsTheTextUnselected) {
+    QWidget window;
+    window.resize(200, 100);
+    TRoundEdit first(&window);
+    TRoundEdit second(&window);
+    MakeStoredBox(first);
+    MakeStoredBox(second);
+    second.move(10, 50);
+    second.SetAutoSelect(true);
+    int exits = 0;
+    first.OnExit = [&](QObject* sender) {
+        EXPECT_EQ(sender, &first);
+        ++exits;
+    };
+    window.show();
+    window.activateWindow();
+    for (int i = 0; i < 50 && !window.isActiveWindow(); ++i) QApplication::processEvents();
+    first.Edit().setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    ASSERT_TRUE(first.Edit().hasFocus());
+    EXPECT_FALSE(first.Edit().hasSelectedText());
+    second.Edit().setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    EXPECT_TRUE(second.Edit().hasSelectedText());
+    EXPECT_EQ(exits, 1);
+}
+
+TEST(RoundPanel, PaintsARoundedBody) {
+    TRoundPanel panel;
+    panel.resize(60, 24);
+    panel.SetRounding(6);
+    panel.SetColor(clRed);
+    panel.SetBorderColor(clBlue);
+    const QImage image = RenderOnWhite(panel);
+    EXPECT_EQ(PixelColor(image, 30, 12), clRed);
+    EXPECT_EQ(PixelColor(image, 5, 16), clRed);
+    // Outside the rounded corners the background shows.
+    EXPECT_EQ(PixelColor(image, 0, 0), clWhite);
+    EXPECT_EQ(PixelColor(image, 59, 23), clWhite);
+    // The outline runs along the left and bottom edges.
+    EXPECT_GT(GetBValue(PixelColor(image, 0, 12)), 200);
+    EXPECT_LT(GetRValue(PixelColor(image, 0, 12)), 100);
+    EXPECT_GT(GetBValue(PixelColor(image, 30, 23)), 200);
+}
+
+TEST(RoundControlPanel, ButtonsArePlacedAndHitBetweenTheirEdges) {
+    TRoundControlPanel panel;
+    panel.resize(100, 24);
+    panel.SetRounding(8);
+    TRoundControl* inside = panel.Controls().Add();
+    inside->Picture().LoadFromBytes(PngBytes(10, 10, Qt::green));
+    TRoundControl* outside = panel.Controls().Add();
+    outside->Picture().LoadFromBytes(PngBytes(12, 10, Qt::green));
+    outside->SetPosition(TControlPosition::cpRight);
+    EXPECT_EQ(panel.Controls().RightControlSize(), 2 + 12);
+    EXPECT_EQ(panel.Controls().RightSize(), 14);
+    EXPECT_EQ(panel.IndentRight(), 14);
+    const std::vector<QPoint> at = panel.ControlPositions();
+    EXPECT_EQ(at[0], QPoint(100 - 14 - 14 - 4, 7));
+    EXPECT_EQ(at[1], QPoint(100 - 14 + 2, 7));
+    EXPECT_EQ(panel.ControlAtPos(at[0].x()), -1);
+    EXPECT_EQ(panel.ControlAtPos(at[0].x() + 1), 0);
+    EXPECT_EQ(panel.ControlAtPos(at[0].x() + 12), -1);
+    EXPECT_EQ(panel.ControlAtPos(at[1].x() + 5), 1);
+}
+
+TEST(RoundControlPanel, ReleaseElsewhereReturnsThePressedButtonToNormal) {
+    TRoundControlPanel panel;
+    panel.resize(100, 24);
+    TRoundControl* button = panel.Controls().Add();
+    button->Picture().LoadFromBytes(PngBytes(10, 10, Qt::green));
+    std::vector<int> clicks;
+    panel.OnControlClick = [&](QObject* sender, int index) {
+        EXPECT_EQ(sender, &panel);
+        clicks.push_back(index);
+    };
+    const int x = panel.ControlPositions()[0].x() + 3;
+    SendMouse(panel, QEvent::MouseButtonPress, QPoint(x, 12));
+    EXPECT_EQ(button->State(), TControlState::csDown);
+    SendMouse(panel, QEvent::MouseButtonRelease, QPoint(20, 12));
+    EXPECT_EQ(button->State(), TControlState::csNormal);
+    EXPECT_TRUE(clicks.empty());
+    SendMouse(panel, QEvent::MouseButtonPress, QPoint(x, 12));
+    SendMouse(panel, QEvent::MouseButtonRelease, QPoint(x, 12));
+    EXPECT_EQ(clicks, std::vector<int>{0});
+}
+
+TEST(RoundControlPanel, HoverFollowsThePointer) {
+    TRoundControlPanel panel;
+    panel.resize(100, 24);
+    TRoundControl* button = panel.Controls().Add();
+    button->Picture().LoadFromBytes(PngBytes(10, 10, Qt::green));
+    const int x = panel.ControlPositions()[0].x() + 3;
+    SendMove(panel, QPoint(x, 12), Qt::NoButton);
+    EXPECT_EQ(button->State(), TControlState::csHover);
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(&panel, &leave);
+    EXPECT_EQ(button->State(), TControlState::csNormal);
+}
+
+}  // namespace
+}  // namespace qv8::gdiplus
