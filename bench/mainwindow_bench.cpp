@@ -5,21 +5,10 @@
 #include <QApplication>
 #include <QFile>
 
-#include <memory>
 
 #include "mainwindow/TfmMain.h"
 
 namespace {
-
-void EnsureApplication() {
-    static std::unique_ptr<QApplication> application;
-    if (QApplication::instance() != nullptr) return;
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "mainwindow_bench";
-    static char* argv[] = {name, nullptr};
-    application = std::make_unique<QApplication>(argc, argv);
-}
 
 // Resident memory of this process in MB, from /proc.
 double ResidentMegabytes() {
@@ -33,7 +22,6 @@ double ResidentMegabytes() {
 
 // From nothing to the main window shown and painted once.
 void StartUpToShownWindow(benchmark::State& state) {
-    EnsureApplication();
     for (auto _ : state) {
         qv8::TfmMain window;
         window.show();
@@ -49,7 +37,6 @@ BENCHMARK(StartUpToShownWindow)->Unit(benchmark::kMillisecond)->Iterations(10);
 // One resize from the design size to 1300 x 800: laid out, and painted by
 // the event loop as on screen.
 void ResizeDesignTo1300x800(benchmark::State& state) {
-    EnsureApplication();
     qv8::TfmMain window;
     window.show();
     QApplication::processEvents();
@@ -66,7 +53,6 @@ BENCHMARK(ResizeDesignTo1300x800)->Unit(benchmark::kMillisecond)->Iterations(20)
 
 // The process's resident memory with one main window shown.
 void ResidentMemoryAfterStartUp(benchmark::State& state) {
-    EnsureApplication();
     qv8::TfmMain window;
     window.show();
     QApplication::processEvents();
@@ -77,4 +63,13 @@ BENCHMARK(ResidentMemoryAfterStartUp)->Iterations(1);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+// The application object lives in main(), so it ends before the program's
+// static objects do.
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    benchmark::Initialize(&argc, argv);
+    QApplication application(argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -59,7 +59,7 @@ int PlaceStrip(QWidget* parent, const Strip& s, int left, int top, int width, in
 
 void EqSection(QWidget* parent, int page, int rows, int left, int width, int scrollRange) {
     const QString sfx = Suffix(page);
-    F::Label(parent, NameOf("lbEq", sfx).constData(), {left, 4, width, 16}, {}, Qt::AlignLeft, style::kAccent);
+    F::Label(parent, NameOf("lbEq", sfx).constData(), {left, 4, width, 16}, {}, Qt::AlignLeft, style::kAccent, 8);
     TMyPEQGain* panel = nullptr;
     if (scrollRange > 0) {
         auto* box = F::ScrollBox(parent, NameOf("scbPeq", sfx).constData(), {left, 22, width, 256}, page);

@@ -3,6 +3,7 @@
 #include "mainwindow/MainWindowStyle.h"
 #include "mainwindow/PageParts.h"
 #include "mainwindow/TfmMain.h"
+#include "platform/StdLabel.h"
 #include "widgets/panels/PbBmpBtn.h"
 #include "widgets/panels/PbGroupBox.h"
 
@@ -58,8 +59,10 @@ void TfmMain::BuildMusicPage(QWidget* grpMain) {
     auto* preGain = F::Section(page, "grpPreGainInB", {744, 4, 124, 266});
     PlaceStrip(preGain, {"lbDvdGain", "isDvdGain", "cvdDvdGain", 0, 0, 100, 100, 1, QStringLiteral("100")}, 2, 4, 60,
                190);
+    preGain->findChild<TLabel*>(QStringLiteral("lbDvdGain"))->SetCaption(QStringLiteral("DVD"));
     PlaceStrip(preGain, {"lbBgmGain", "isBgmGain", "cvdBgmGain", 1, 0, 100, 100, 1, QStringLiteral("100")}, 62, 4, 60,
                190);
+    preGain->findChild<TLabel*>(QStringLiteral("lbBgmGain"))->SetCaption(QStringLiteral("BGM"));
 
     auto* source = F::Section(page, "grpInSelectInB", {872, 4, 192, 190});
     F::Label(source, "lbInSelect", {6, 6, 180, 16}, {}, Qt::AlignLeft, style::kText, 8);
