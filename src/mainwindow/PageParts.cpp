@@ -99,9 +99,13 @@ void BandEditor(QWidget* parent, int page, int left) {
         F::Slider(parent, ("isEq" + kind + sfx.toLatin1()).constData(), {x + 18, 44, 24, 190}, page, 0, column.max,
                   column.position);
         const QByteArray readout = (labels ? "lbEq" : "cvdEq") + kind + sfx.toLatin1();
-        if (labels)
+        if (labels) {
             F::Label(parent, readout.constData(), {x, 242, 60, 18}, column.text, Qt::AlignHCenter, 0x00FFFF, 8);
-        else
+            // The effect page shows its values in labels; its frequency box
+            // stays, hidden, for the handlers bound to all six.
+            if (kind == "Freq")
+                F::Readout(parent, "cvdEqFreqOut4", {x + 2, 240, 56, 20}, page, column.text)->setVisible(false);
+        } else
             F::Readout(parent, readout.constData(), {x + 2, 240, 56, 20}, page, column.text);
         x += 60;
     }

@@ -4,6 +4,7 @@
 #include "mainwindow/MainWindowStyle.h"
 #include "mainwindow/PageParts.h"
 #include "mainwindow/TfmMain.h"
+#include "platform/StdLabel.h"
 #include "widgets/panels/PbBmpBtn.h"
 #include "widgets/panels/PbGroupBox.h"
 
@@ -56,10 +57,15 @@ void OutputBox(QWidget* page, int digit, int left) {
                20, 22, 50, 146);
     F::Button(box, ("bmbMuteBackupOut" + d).constData(), {22, 218, 46, 22}, tag, 3, true);
     F::Button(box, ("bmbPhaseBackupOut" + d).constData(), {22, 244, 46, 22}, tag, 4, true);
+    // The delay twin and its read-outs follow the output page's slider.
     PlaceStrip(box,
-               {("lbDelayBackupOut" + d).constData(), ("isDelayBackupOut" + d).constData(), nullptr, tag, 0, 4800, 0,
-                240, {}},
-               70, 22, 50, 170);
+               {("lbDelayBackupOut" + d).constData(), ("isDelayBackupOut" + d).constData(),
+                ("cvdDelayBackupOut" + d).constData(), tag, 0, 4800, 0, 240, QStringLiteral("0.00ms")},
+               70, 22, 50, 146);
+    F::Readout(box, ("cvdMeterBackupOut" + d).constData(), {72, 216, 46, 20}, tag, QStringLiteral("0.00M"));
+    // No key names the subwoofer's delay caption: it keeps the one stored
+    // with the layout in every language.
+    if (digit == 3) box->findChild<TLabel*>(QStringLiteral("lbDelayBackupOut3"))->SetCaption(QStringLiteral("延时"));
     CompressorGroup(box, ("grpCompBackupOut" + d).constData(), QStringLiteral("Backup"), QString::number(digit), tag,
                     122, 22, 56, 248);
 }
