@@ -2,6 +2,7 @@
 // the window scrolls and keeps the design values in that direction; above it
 // the extra height goes to the curve views and the extra width widens the
 // page groups and spreads the volume page's three views.
+#include <QHash>
 #include <QMenuBar>
 #include <QScrollArea>
 
@@ -43,32 +44,50 @@ void TfmMain::FormResize() {
     const int d = H >= kDesignHeight ? H - kDesignHeight : 0;
     const int q = W >= kDesignWidth ? W - kDesignWidth : 0;
     auto widget = [this](const QString& name) { return ControlAs<QWidget>(name); };
+    // Each control's new geometry is gathered first and set once, so a curve
+    // view lays out its pages once per resize, not once per side that moves.
+    QHash<QWidget*, QRect> pending;
+    auto target = [&](const QString& name) -> QRect* {
+        QWidget* w = widget(name);
+        if (w == nullptr) return nullptr;
+        auto it = pending.find(w);
+        if (it == pending.end()) it = pending.insert(w, w->geometry());
+        return &*it;
+    };
     auto setTop = [&](const QString& name, int top) {
-        if (QWidget* w = widget(name)) w->move(w->x(), top);
+        if (QRect* r = target(name)) r->moveTop(top);
     };
     auto setLeft = [&](const QString& name, int left) {
-        if (QWidget* w = widget(name)) w->move(left, w->y());
+        if (QRect* r = target(name)) r->moveLeft(left);
     };
     auto setHeight = [&](const QString& name, int height) {
-        if (QWidget* w = widget(name)) w->resize(w->width(), height);
+        if (QRect* r = target(name)) r->setHeight(height);
     };
     auto setWidth = [&](const QString& name, int width) {
-        if (QWidget* w = widget(name)) w->resize(width, w->height());
+        if (QRect* r = target(name)) r->setWidth(width);
+    };
+    auto apply = [&] {
+        for (auto it = pending.cbegin(); it != pending.cend(); ++it) {
+            if (it.key()->geometry() != it.value()) it.key()->setGeometry(it.value());
+        }
+        pending.clear();
     };
     // The scale labels of every meter page, or false when one is missing.
-    auto forEachScaleLabel = [&](auto&& apply) {
+    auto forEachScaleLabel = [&](auto&& place) {
         for (const char* page : kMeterPages) {
             for (int i = 0; i < 9; ++i) {
-                QWidget* label = widget(Join(kScalePrefixes[i], page));
+                QRect* label = target(Join(kScalePrefixes[i], page));
                 if (label == nullptr) return false;
-                apply(*label, i);
+                place(*label, i);
             }
         }
         return true;
     };
 
-    if (!forEachScaleLabel([&](QWidget& label, int i) { label.move(label.x(), kScaleTops[i] + (i == 0 ? 0 : i * (d / 8))); }))
+    if (!forEachScaleLabel([&](QRect& label, int i) { label.moveTop(kScaleTops[i] + i * (d / 8)); })) {
+        apply();
         return;
+    }
 
     setHeight(QStringLiteral("grpMain"), 629 + d);
     setHeight(QStringLiteral("grpFftGain"), 260 + d);
@@ -87,7 +106,10 @@ void TfmMain::FormResize() {
     setTop(QStringLiteral("grpPreset"), 558 + d);
 
     if (W >= kDesignWidth) setWidth(QStringLiteral("sHeadBase"), W - 8);
-    if (!forEachScaleLabel([&](QWidget& label, int) { label.move(1046 + q, label.y()); })) return;
+    if (!forEachScaleLabel([&](QRect& label, int) { label.moveLeft(1046 + q); })) {
+        apply();
+        return;
+    }
     if (W >= kDesignWidth) setWidth(QStringLiteral("lbWorkingStatus"), 260 + q);
 
     setLeft(QStringLiteral("bmbMenuLink"), 1020 + q);
@@ -117,6 +139,8 @@ void TfmMain::FormResize() {
     setLeft(QStringLiteral("grpParamGain"), 20 + q / 2);
     for (const char* page : kCurvePages) setLeft(Join("grpParam", page), 20 + q / 2);
     setLeft(QStringLiteral("grpPreset"), 10 + q / 2);
+
+    apply();
 
     // Hiding and showing the page area repaints all of it.
     if (QWidget* main = widget(QStringLiteral("grpMain"))) {
