@@ -105,8 +105,8 @@ QObject* TfmMain::Control(const QString& name) const {
 void TfmMain::FormCreate() {
     const QString programTitle = QString::fromLatin1(kProgramTitle.data(), qsizetype(kProgramTitle.size()));
     setWindowTitle(programTitle + QLatin1Char(' ') + QString::fromLatin1(kProgramVersion.data(), qsizetype(kProgramVersion.size())));
-    setToolTip(programTitle);
-    setToolTipDuration(0);
+    // The hint text is kept but never shown.
+    setProperty("Hint", programTitle);
 
     // The single-copy rule is the program's start-up's (a lock, not a search
     // of other windows' titles), so the window never mistakes another

@@ -52,6 +52,8 @@ TEST_F(StartedEditor, StartsOnTheVolumePageInSimplifiedChineseWithNothingSentAnd
     TfmMain& window = Window();
     EXPECT_EQ(QCoreApplication::applicationName(), QStringLiteral("QV-8 Digital Karaoke Editor V1.0"));
     EXPECT_EQ(window.windowTitle(), QStringLiteral("MORVELA QV-8 Digital Karaoke Editor V1.0"));
+    EXPECT_EQ(window.property("Hint").toString(), QStringLiteral("MORVELA QV-8 Digital Karaoke Editor"));
+    EXPECT_TRUE(window.toolTip().isEmpty());
     EXPECT_TRUE(window.isVisible());
     EXPECT_TRUE(FSplashSawHiddenWindow);
     EXPECT_EQ(window.size(), QSize(1125, 725));
