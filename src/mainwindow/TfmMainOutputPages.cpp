@@ -8,7 +8,6 @@
 
 namespace qv8 {
 
-namespace style = MainWindowStyle;
 using F = ControlFactory;
 using namespace PageParts;
 
@@ -54,8 +53,8 @@ void TfmMain::BuildMainOutputPage(QWidget* grpMain) {
     OutputStrips(page, "grpROut1", "R", QStringLiteral("Out1"), 2, 1, 736);
     CompressorGroup(page, "grpCompOut1", {}, QStringLiteral("1"), 2, 900, 4, 96, 266);
 
-    auto* view = ControlAs<QWidget>(QStringLiteral("grpFftOut1"));
-    if (view == nullptr) view = grpMain->findChild<QWidget*>(QStringLiteral("grpFftOut1"));
+    // The mono and stereo lamps sit on the page's curve group, beside its buttons.
+    auto* view = grpMain->findChild<QWidget*>(QStringLiteral("grpFftOut1"));
     F::Lamp(view, "vrbMonoOut1", {620, 3, 72, 21}, 0);
     F::Lamp(view, "vrbStereoOut1", {696, 3, 72, 21}, 1, {}, true);
 }
