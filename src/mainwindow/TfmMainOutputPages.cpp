@@ -1,6 +1,5 @@
 // The main (left and right), centre and subwoofer output pages.
 #include "mainwindow/ControlFactory.h"
-#include "mainwindow/MainWindowStyle.h"
 #include "mainwindow/PageParts.h"
 #include "mainwindow/TfmMain.h"
 #include "widgets/panels/PbBmpBtn.h"

@@ -61,13 +61,13 @@ void OutputBox(QWidget* page, int digit, int left) {
     PlaceStrip(box,
                {("lbDelayBackupOut" + d).constData(), ("isDelayBackupOut" + d).constData(),
                 ("cvdDelayBackupOut" + d).constData(), tag, 0, 4800, 0, 240, QStringLiteral("0.00ms")},
-               70, 22, 50, 146);
-    F::Readout(box, ("cvdMeterBackupOut" + d).constData(), {72, 216, 46, 20}, tag, QStringLiteral("0.00M"));
+               70, 22, 52, 146);
+    F::Readout(box, ("cvdMeterBackupOut" + d).constData(), {72, 216, 48, 20}, tag, QStringLiteral("0.00M"));
     // No key names the subwoofer's delay caption: it keeps the one stored
     // with the layout in every language.
     if (digit == 3) box->findChild<TLabel*>(QStringLiteral("lbDelayBackupOut3"))->SetCaption(QStringLiteral("延时"));
     CompressorGroup(box, ("grpCompBackupOut" + d).constData(), QStringLiteral("Backup"), QString::number(digit), tag,
-                    122, 22, 56, 248);
+                    124, 22, 54, 248);
 }
 
 }  // namespace
