@@ -2,6 +2,8 @@
 
 #include <QChildEvent>
 #include <QCoreApplication>
+#include <QHash>
+#include <QMetaProperty>
 #include <QCursor>
 #include <QMouseEvent>
 #include <QPaintEvent>
@@ -44,8 +46,22 @@ QList<QWidget*> DirectChildWidgets(const QWidget& parent) {
     return parent.findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
 }
 
+// The index of a class's "Align" property, looked up once per class: panels
+// with hundreds of children realign often. GUI thread only.
+int AlignPropertyIndex(const QMetaObject* meta) {
+    static QHash<const QMetaObject*, int> indexes;
+    auto it = indexes.constFind(meta);
+    if (it == indexes.constEnd()) it = indexes.insert(meta, meta->indexOfProperty("Align"));
+    return *it;
+}
+
 TAlign AlignOf(const QWidget& widget) {
-    const QVariant align = widget.property("Align");
+    const int index = AlignPropertyIndex(widget.metaObject());
+    QVariant align;
+    if (index >= 0)
+        align = widget.metaObject()->property(index).read(&widget);
+    else if (!widget.dynamicPropertyNames().isEmpty())
+        align = widget.property("Align");
     return align.canConvert<TAlign>() ? align.value<TAlign>() : TAlign::alNone;
 }
 
@@ -442,9 +458,12 @@ void TPbCustomPanel::Realign() {
     static constexpr std::array kOrder{TAlign::alTop, TAlign::alBottom, TAlign::alLeft, TAlign::alRight,
                                        TAlign::alClient};
     const QList<QWidget*> children = DirectChildWidgets(*this);
+    QList<TAlign> aligns;
+    aligns.reserve(children.size());
+    for (QWidget* child : children) aligns.append(child->isWindow() ? TAlign::alNone : AlignOf(*child));
     for (const TAlign align : kOrder)
-        for (QWidget* child : children)
-            if (!child->isWindow() && AlignOf(*child) == align) AlignChild(*child, align, area);
+        for (qsizetype i = 0; i < children.size(); ++i)
+            if (aligns[i] == align) AlignChild(*children[i], align, area);
     FRealigning = false;
 }
 

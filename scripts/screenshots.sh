@@ -1,0 +1,15 @@
+#!/usr/bin/env bash
+# Pictures of the main window's seven pages at 1125 x 725 in Simplified
+# Chinese, drawn offscreen (no display needed), into docs/screenshots/.
+# Usage: scripts/screenshots.sh
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+scripts/setup.sh
+
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+cmake --build build --parallel "$(nproc)" --target mainwindow_tests
+mkdir -p docs/screenshots
+QT_QPA_PLATFORM=offscreen QV8_SCREENSHOT_DIR="$PWD/docs/screenshots" \
+  build/tests/mainwindow/mainwindow_tests --gtest_filter='MainWindowScreenshots.*'
+ls docs/screenshots

@@ -1,0 +1,218 @@
+#include "mainwindow/ControlFactory.h"
+
+#include "controls/LMyFFTDraw.h"
+#include "controls/LProgressBar.h"
+#include "controls/TMyPEQGain.h"
+#include "mainwindow/ButtonFaces.h"
+#include "mainwindow/MainWindowStyle.h"
+#include "mainwindow/ValueControls.h"
+#include "platform/ControlTag.h"
+#include "platform/Font.h"
+#include "platform/StdContainers.h"
+#include "platform/StdGraphics.h"
+#include "platform/StdLabel.h"
+#include "platform/StdUpDown.h"
+#include "widgets/panels/PbBmpBtn.h"
+#include "widgets/panels/PbCmboBx.h"
+#include "widgets/panels/PbGroupBox.h"
+#include "widgets/panels/PxButtons.h"
+#include "widgets/plot/controls/vLed.h"
+
+namespace qv8 {
+
+namespace style = MainWindowStyle;
+
+namespace {
+
+template <typename T>
+T* Place(T* control, const char* name, ControlFactory::Rect r) {
+    control->setObjectName(QString::fromLatin1(name));
+    control->setGeometry(r.left, r.top, r.width, r.height);
+    return control;
+}
+
+TFont WindowFont(TColor colour, int size, bool bold = false) {
+    TFont font;
+    font.SetName(QString::fromLatin1(style::kFace));
+    font.SetSize(size);
+    font.SetColor(colour);
+    if (bold) font.SetStyle(TFontStyles::FromBits(static_cast<int>(TFontStyle::fsBold)));
+    return font;
+}
+
+TAlignment ToAlignment(Qt::Alignment align) {
+    if (align & Qt::AlignRight) return TAlignment::taRightJustify;
+    if (align & Qt::AlignHCenter) return TAlignment::taCenter;
+    return TAlignment::taLeftJustify;
+}
+
+}  // namespace
+
+void ControlFactory::StyleCaption(QWidget& control, TColor colour, int size) {
+    QFont font = ToQFont(WindowFont(colour, size));
+    control.setFont(font);
+    QPalette palette = control.palette();
+    palette.setColor(QPalette::WindowText, ToQColor(colour));
+    palette.setColor(QPalette::Text, ToQColor(colour));
+    control.setPalette(palette);
+}
+
+TPbGroupBox* ControlFactory::Group(QWidget* parent, const char* name, Rect r, TColor colour, const QString& caption) {
+    auto* group = Place(new TPbGroupBox(parent), name, r);
+    group->SetColor(colour);
+    group->SetFont(WindowFont(style::kAccent, style::kFontSize, true));
+    group->SetCaption(caption);
+    group->SetGroupStyle(caption.isEmpty() ? TPbGroupBoxStyle::gsCustom : TPbGroupBoxStyle::gsFlat);
+    return group;
+}
+
+TPbGroupBox* ControlFactory::Section(QWidget* parent, const char* name, Rect r) {
+    auto* group = Place(new TPbGroupBox(parent), name, r);
+    group->SetColor(style::kSection);
+    group->SetFont(WindowFont(style::kAccent, style::kFontSize, true));
+    group->SetGroupStyle(TPbGroupBoxStyle::gsFlat);
+    return group;
+}
+
+TLabel* ControlFactory::Label(QWidget* parent, const char* name, Rect r, const QString& caption, Qt::Alignment align,
+                              TColor colour, int size) {
+    auto* label = Place(new TLabel(parent), name, r);
+    label->SetAutoSize(false);
+    label->SetTransparent(true);
+    label->SetAlignment(ToAlignment(align));
+    label->SetFont(WindowFont(colour, size));
+    label->SetCaption(caption);
+    label->setGeometry(r.left, r.top, r.width, r.height);
+    return label;
+}
+
+gdiplus::TGpTrackBar* ControlFactory::Slider(QWidget* parent, const char* name, Rect r, int tag, int min, int max,
+                                             int position, int pageSize) {
+    auto* bar = Place(new TrackBar(parent), name, r);
+    SetTrackBarVertical(*bar, r.height > r.width);
+    bar->SetMin(min);
+    bar->SetMax(max);
+    bar->SetPosition(position);
+    bar->SetPageSize(pageSize);
+    bar->SetTag(tag);
+    return bar;
+}
+
+gdiplus::TRoundEdit* ControlFactory::Readout(QWidget* parent, const char* name, Rect r, int tag, const QString& text,
+                                             bool readOnly) {
+    auto* box = Place(new ValueBox(parent), name, r);
+    box->SetReadOnly(readOnly);
+    box->SetText(text);
+    box->SetTag(tag);
+    box->SetFont(WindowFont(0, style::kSmallFontSize));
+    box->SetAlignment(TAlignment::taCenter);
+    box->SetRounding(4);  // small boxes: a tight corner leaves the text its room
+    return box;
+}
+
+TPbBmpButton* ControlFactory::Button(QWidget* parent, const char* name, Rect r, int tag, int groupIndex,
+                                     bool allowAllUp, const QString& caption, bool down) {
+    auto* button = Place(new TPbBmpButton(parent), name, r);
+    button->SetTag(tag);
+    button->SetGroupIndex(groupIndex);
+    button->SetAllowAllUp(allowAllUp);
+    button->SetFont(WindowFont(style::kWhite, style::kSmallFontSize));
+    button->SetCaption(caption);
+    ButtonFaces::Apply(*button);
+    if (down) button->SetDown(true);
+    return button;
+}
+
+TPxDemoButton* ControlFactory::DemoButton(QWidget* parent, const char* name, Rect r, int tag, const QString& caption) {
+    auto* button = Place(new TPxDemoButton(parent), name, r);
+    SetTagOf(*button, tag);
+    button->SetColor(0x5A524C);
+    button->SetFontLeave(WindowFont(style::kText, style::kSmallFontSize));
+    button->SetFontEnter(WindowFont(style::kWhite, style::kSmallFontSize));
+    button->SetCaption(caption);
+    return button;
+}
+
+TPxPowerButton* ControlFactory::Lamp(QWidget* parent, const char* name, Rect r, int tag, const QString& caption,
+                                     bool active) {
+    auto* lamp = Place(new TPxPowerButton(parent), name, r);
+    SetTagOf(*lamp, tag);
+    lamp->SetColor(style::kSection);
+    lamp->SetFont(WindowFont(style::kText, style::kSmallFontSize));
+    lamp->SetCaption(caption);
+    lamp->SetActive(active);
+    return lamp;
+}
+
+TPbComboBox* ControlFactory::SlopeBox(QWidget* parent, const char* name, Rect r, int tag) {
+    auto* box = Place(new TPbComboBox(parent), name, r);
+    box->SetStyle(TPbCustomComboBox::TComboBoxStyle::csDropDownList);
+    SetTagOf(*box, tag);
+    box->setFont(ToQFont(WindowFont(0, style::kSmallFontSize)));
+    return box;
+}
+
+LMyFFTDraw* ControlFactory::CurveView(QWidget* parent, const char* name, Rect r, int tag) {
+    auto* view = Place(new LMyFFTDraw(parent), name, r);
+    SetTagOf(*view, tag);
+    return view;
+}
+
+LProgressBar* ControlFactory::LevelMeter(QWidget* parent, const char* name, Rect r, bool outerBevel) {
+    auto* meter = Place(new LProgressBar(parent), name, r);
+    meter->SetFirstNum(1);
+    meter->SetSecondNum(1);
+    meter->SetThirdNum(7);
+    meter->SetMin(0);
+    meter->SetMax(10);
+    meter->SetColor(0);
+    meter->SetBevelInner(TPanelBevel::bvLowered);
+    meter->SetBevelOuter(outerBevel ? TPanelBevel::bvLowered : TPanelBevel::bvNone);
+    meter->setGeometry(r.left, r.top, r.width, r.height);
+    return meter;
+}
+
+plot::TvLedRectangle* ControlFactory::Led(QWidget* parent, const char* name, Rect r, int tag) {
+    auto* led = Place(new plot::TvLedRectangle(parent), name, r);
+    SetTagOf(*led, tag);
+    led->SetActiveColor(0x00FFFF);    // yellow
+    led->SetInactiveColor(0x008080);  // olive
+    return led;
+}
+
+TUpDown* ControlFactory::UpDown(QWidget* parent, const char* name, Rect r, int tag, int min, int max, int position) {
+    auto* upDown = Place(new TUpDown(parent), name, r);
+    upDown->SetMin(min);
+    upDown->SetMax(max);
+    upDown->SetPosition(position);
+    upDown->SetTag(tag);
+    upDown->setVisible(false);
+    return upDown;
+}
+
+TMyPEQGain* ControlFactory::EqPanel(QWidget* parent, const char* name, Rect r, int tag, int rows) {
+    auto* panel = new TMyPEQGain(parent);
+    panel->SetChannelNumber(rows);  // before any layout, which lays out the shown rows only
+    Place(panel, name, r);
+    SetTagOf(*panel, tag);
+    panel->SetEditBackColor(0xF6FAFA);
+    panel->SetBypassBackColor(0x6A625C);
+    panel->TPbGroupBox::SetColor(style::kSection);
+    panel->SetFont(WindowFont(style::kText, style::kSmallFontSize));
+    return panel;
+}
+
+TScrollBox* ControlFactory::ScrollBox(QWidget* parent, const char* name, Rect r, int tag) {
+    auto* box = Place(new TScrollBox(parent), name, r);
+    box->SetTag(tag);
+    box->setFrameShape(QFrame::NoFrame);
+    return box;
+}
+
+TImage* ControlFactory::Image(QWidget* parent, const char* name, Rect r) {
+    auto* image = Place(new TImage(parent), name, r);
+    image->SetStretch(true);
+    return image;
+}
+
+}  // namespace qv8

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <QString>
+#include <QWidget>
+
+namespace qv8 {
+
+class TPbGroupBox;
+
+// The building blocks the pages are made of, shared by the page files. Each
+// places its controls under their names, with the tags, ranges and start
+// values the handlers rely on.
+namespace PageParts {
+
+// "InA", "InB" for pages 0 and 1, "Out1" .. "Out4" for pages 2 to 5.
+QString Suffix(int page);
+// prefix + suffix as the Latin-1 bytes a control name is made from.
+QByteArray NameOf(const char* prefix, const QString& suffix);
+
+// A page's parameter group, hidden until its page is chosen.
+TPbGroupBox* ParamGroup(QWidget* grpMain, const char* name);
+
+// A vertical level strip: its caption on top, the slider, the read-out under it.
+struct Strip {
+    const char* label;
+    const char* slider;
+    const char* readout;
+    int tag;
+    int min;
+    int max;
+    int position;
+    int pageSize;
+    QString readoutText;
+};
+// Places strip s in a column at (left, top) of width; the slider is
+// sliderHeight high. Returns the bottom of the read-out.
+int PlaceStrip(QWidget* parent, const Strip& s, int left, int top, int width, int sliderHeight);
+
+// The page's equaliser: its title, the panel with its band buttons (inside a
+// scroll box of the given range on the input pages, rows == 9 or 5 there).
+void EqSection(QWidget* parent, int page, int rows, int left, int width, int scrollRange);
+// The selected band's frequency, Q and gain sliders with their read-outs
+// (labels on the effect page).
+void BandEditor(QWidget* parent, int page, int left);
+// A cut filter's slider, read-out, slope box and bypass button. highCut
+// picks the high-cut names; bypassed puts the bypass down.
+TPbGroupBox* CutSection(QWidget* parent, const char* label, const char* slopeLabel, const QString& suffix, int tag,
+                        bool highCut, int left, int top, int sliderHeight, bool bypassed);
+// A compressor group: title, threshold slider and read-out, lamp and
+// settings button, all tagged with the channel.
+void CompressorGroup(QWidget* parent, const char* group, const QString& twin, const QString& digit, int channel,
+                     int left, int top, int width, int height);
+// A limiter group: title, the hidden up-down holding the value, the typed
+// read-out and the - and + buttons.
+TPbGroupBox* LimitGroup(QWidget* parent, const char* group, const char* label, const char* upDown, const char* readout,
+                const char* sub, const char* add, int tag, int left, int top);
+
+// The read-out texts of the shared scales.
+QString FrequencyText(int index);
+QString GainText(int index);
+QString QText(int position);
+QString OutputGainText(int position);
+
+}  // namespace PageParts
+}  // namespace qv8

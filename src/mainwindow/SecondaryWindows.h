@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QString>
+
+#include <cstdint>
+#include <span>
+
+namespace qv8 {
+
+// What the main window asks of its secondary windows (the scan, progress,
+// information and traffic-monitor windows, the preset lists, the file
+// dialogs). The windows implement it and the program's start-up hands it to
+// the main window; until then the main window does without them.
+class SecondaryWindows {
+public:
+    virtual ~SecondaryWindows() = default;
+
+    // tmStartConnect found no link: the scan window starts the first attempt.
+    virtual void StartConnect() = 0;
+
+    // The traffic monitor: whether it shows, and a line added and selected.
+    virtual bool IsTrafficMonitorVisible() const = 0;
+    virtual void AddTrafficLine(const QString& line) = 0;
+
+    // The progress window.
+    virtual void ShowProgress(const QString& status, int position, int maximum, bool modal) = 0;
+    virtual void SetProgressPosition(int position) = 0;
+    virtual void FinishProgress() = 0;
+    virtual void CloseProgress() = 0;
+    virtual void HideProgress() = 0;
+
+    // The information window with a message.
+    virtual void ShowInformation(const QString& message) = 0;
+
+    // A slot name in the recall list (rows 1..16) and the store list (0..15).
+    virtual void SetRecallName(int row, const QString& name) = 0;
+    virtual void SetStoreName(int row, const QString& name) = 0;
+
+    // Asks for a file name and saves the unit file an upload produced.
+    virtual void SaveUnitFile(std::span<const std::uint8_t> bytes) = 0;
+};
+
+}  // namespace qv8

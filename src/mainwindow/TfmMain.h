@@ -1,0 +1,216 @@
+#pragma once
+
+#include <QHash>
+#include <QMainWindow>
+#include <QPointer>
+#include <QString>
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "links/LinkOwner.h"
+#include "links/LinkSendPath.h"
+#include "mainwindow/QtGuiThread.h"
+#include "protocol/CommandSink.h"
+#include "protocol/LUnitControl.h"
+#include "protocol/PresetSequencer.h"
+#include "texts/TextTables.h"
+
+class QAction;
+class QMenu;
+class QScrollArea;
+
+namespace qv8 {
+
+class Plot;
+class SecondaryWindows;
+class TTimer;
+
+// The editor's main window, the hub that the model, the links and the
+// secondary windows call. It builds its seven pages in code (the volume page
+// shown at start), keeps the layout fitted to its size (FormResize), owns the
+// parameter model and the nine curve calculators for the whole run, and
+// carries the device side's interfaces: the model's send operation, the
+// transports' owner, the traffic monitor's sink, the preset operations' host
+// and the preset name lists.
+//
+// Its code is split by topic: creation (TfmMain.cpp), the frame of menu,
+// function bar, curve groups and preset bar (TfmMainFrame.cpp), the pages
+// (TfmMainInputPages.cpp, TfmMainOutputPages.cpp, TfmMainEffectPage.cpp,
+// TfmMainVolumePage.cpp), the layout (TfmMainResize.cpp), the curves
+// (TfmMainCurves.cpp), the texts (TfmMainTexts.cpp), the send path and links
+// (TfmMainLinks.cpp) and the preset operations (TfmMainPresets.cpp).
+//
+// Window sizes are client sizes: the 1125 x 725 design size is the area below
+// the title bar, menu bar included.
+class TfmMain : public QMainWindow,
+                public CommandSink,
+                public LinkOwner,
+                public TraceSink,
+                public PresetOperationsHost,
+                public PresetNameLists {
+    Q_OBJECT
+
+public:
+    static constexpr int kDesignWidth = 1125;
+    static constexpr int kDesignHeight = 725;
+    static constexpr int kPlotCount = 9;
+    static constexpr int kVolumePage = 6;
+
+    // Builds the window and runs FormCreate; nothing is shown yet.
+    explicit TfmMain(QWidget* owner = nullptr);
+    ~TfmMain() override;
+    TfmMain(const TfmMain&) = delete;
+    TfmMain& operator=(const TfmMain&) = delete;
+
+    // The secondary windows, once the start-up has made them (may be null).
+    void SetSecondaryWindows(SecondaryWindows* windows) { FWindows = windows; }
+
+    // --- Start-up and layout
+    void FormCreate();
+    void FormShow();
+    void FormResize();
+    bool AutoScroll() const { return FAutoScroll; }
+    // The control named name (case ignored) of this window, or null.
+    QObject* Control(const QString& name) const;
+    template <typename T>
+    T* ControlAs(const QString& name) const {
+        return qobject_cast<T*>(Control(name));
+    }
+
+    // --- Texts
+    QString GetText(const QString& key) const;
+    const QString& Language() const { return FLanguage; }
+    void ApplyLanguage();
+    // Every key ApplyLanguage looks up.
+    static QStringList TextKeys();
+
+    // --- The model and curves
+    LUnitControl& UnitControl() { return *FUnitControl; }
+    Plot& PlotAt(int index) { return *FPlots.at(static_cast<std::size_t>(index)); }
+    // Puts channel c's bands (0..5) back to the model's defaults: model,
+    // panel row, curve slot and handle; each band is queued on an open link.
+    void ResetChannelPeq(int channel);
+    // Shows the model in the controls this window fills at start-up.
+    void RefreshAllControls();
+
+    // --- Fields other parts read
+    int Page() const { return FPage; }
+    int DragHandle() const { return FDragHandle; }
+    int PresetNo() const { return FPresets->PresetNo(); }
+    int StepState() const { return FPresets->StepState(); }
+    int WatchdogLimit() const { return FWatchdogLimit; }
+    void SetLinkWatchdogLimit(int ticks) override { FWatchdogLimit = ticks; }
+    bool IsConnected() const { return FLinked != 0; }
+    const LCmd& LastCmd() const { return FLastCmd; }
+    LinkSendPath& SendPath() { return FSendPath; }
+    PresetSequencer& Presets() { return *FPresets; }
+
+    // Converts a text into the device's code page (GBK), for passwords and
+    // preset names. File names never go through it: they stay native paths
+    // (NativeFileName).
+    static std::string WideToAnsi(const QString& text);
+    static std::string NativeFileName(const QString& path);
+
+    // --- CommandSink
+    bool NoSend() const override { return FNoSend != 0; }
+    std::uint8_t DeviceId() const override { return static_cast<std::uint8_t>(FDeviceId); }
+    void SendCommand(const LCmd& cmd, std::uint8_t noMerge, std::uint8_t framed) override;
+    void SendMute(const LCmd& cmd, std::uint8_t noMerge, std::uint8_t framed) override;
+    void SetNoSend(bool noSend) { FNoSend = noSend ? 1 : 0; }
+
+    // --- LinkOwner
+    void OnLinkFrame(LinkId link, const Bytes& frame, std::uint32_t roundTripMs) override;
+    void OnLinkError(const LinkError& error) override;
+    void UsbWriteReport(const std::uint8_t* bytes, std::size_t length) override;
+    void NetWrite(const std::uint8_t* bytes, std::size_t length) override;
+    void TraceComWrite(const std::uint8_t* bytes, std::size_t length) override;
+    void TraceComRead(const std::uint8_t* bytes, std::size_t length) override;
+
+    // --- TraceSink
+    bool IsVisible() const override;
+    void AddLine(const std::string& line) override;
+
+    // --- PresetOperationsHost
+    bool IsLinked() const override { return FLinked != 0; }
+    void SetLinkTimeout(int ms) override;
+    void StopMeterTimers() override;
+    void StartMeterTimers() override;
+    void ResetLevelMeters() override;
+    void RestartPolling() override;
+    void StartUploadTimer() override;
+    void StartDisconnectTimer() override;
+    void ShowProgress(std::string_view statusKey, int position, int maximum, bool modal) override;
+    void SetProgressPosition(int position) override;
+    void FinishProgress() override;
+    void CloseProgress() override;
+    void HideProgress() override;
+    void ShowInformation(std::string_view key) override;
+    void ShowStoredPreset(int slot, std::span<const std::uint8_t, kNameLength> name) override;
+    void ShowWorkingStatus(int status) override;
+    void SetMainWindowEnabled(bool enabled) override;
+    void SaveUnitFile(std::span<const std::uint8_t> bytes) override;
+
+    // --- PresetNameLists
+    void SetRecallName(int row, const std::string& name) override;
+    void SetStoreName(int row, const std::string& name) override;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    // Creation (TfmMain.cpp and the page files).
+    void BuildWindow();
+    void BuildMenu();
+    void BuildTimers();
+    void BuildFunctionBar(QWidget* client);
+    void BuildMainArea(QWidget* client);
+    void BuildCurveGroups(QWidget* grpMain);
+    void BuildCurveGroup(QWidget* grpMain, int page);
+    void BuildVolumeCurveGroup(QWidget* grpMain);
+    void BuildPresetBar(QWidget* grpMain);
+    void BuildMicrophonePage(QWidget* grpMain);
+    void BuildMusicPage(QWidget* grpMain);
+    void BuildMainOutputPage(QWidget* grpMain);
+    void BuildOutputPage(QWidget* grpMain, int page);
+    void BuildEffectPage(QWidget* grpMain);
+    void BuildVolumePage(QWidget* grpMain);
+    void IndexControls();
+    void SetupCurveViews();
+    void CreatePlots();
+    void StartConnectTimer();
+    void SetPresetReadout();
+    void DrawPageCurves();
+
+    // --- Fields the other parts share
+    QString FPortName;
+    QString FLanguage;
+    LCmd FLastCmd;
+    std::uint8_t FNoSend = 0;
+    int FDeviceId = 0;
+    int FPage = 0;
+    int FDragHandle = 0;
+    int FWatchdogLimit = 0;
+    int FWatchdogCount = 0;
+    std::uint8_t FLinked = 0;
+    std::uint8_t FConnected = 0;
+    std::uint8_t FExitConfirmed = 0;
+    bool FAutoScroll = false;
+
+    TextTables FTexts;
+    std::unique_ptr<LUnitControl> FUnitControl;
+    std::array<std::unique_ptr<Plot>, kPlotCount> FPlots;
+    QtGuiThread FGui;
+    LinkSendPath FSendPath;
+    std::unique_ptr<PresetSequencer> FPresets;
+    SecondaryWindows* FWindows = nullptr;
+
+    QScrollArea* FScroller = nullptr;
+    QWidget* FClient = nullptr;
+    QHash<QString, QPointer<QObject>> FControls;
+};
+
+}  // namespace qv8

@@ -1,0 +1,255 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QMetaObject>
+
+#include <climits>
+#include <memory>
+
+#include "mainwindow/TfmMain.h"
+#include "mainwindow/ValueControls.h"
+#include "platform/ControlTag.h"
+#include "widgets/panels/PbBmpBtn.h"
+
+namespace qv8 {
+namespace {
+
+constexpr int kAny = INT_MIN;
+
+// One control as the handlers expect to find it: its class, tag, group
+// index (bitmap buttons) and range and start position (track bars).
+struct Expected {
+    const char* name;
+    const char* className;
+    int tag = kAny;
+    int groupIndex = kAny;
+    int min = kAny;
+    int max = kAny;
+    int position = kAny;
+};
+
+bool IsOfClass(const QObject& object, const char* className) {
+    const QString wanted = QString::fromLatin1(className);
+    for (const QMetaObject* meta = object.metaObject(); meta != nullptr; meta = meta->superClass()) {
+        const QString name = QString::fromLatin1(meta->className());
+        if (name == wanted || name.endsWith(QStringLiteral("::") + wanted)) return true;
+    }
+    return false;
+}
+
+const Expected kAudit[] = {
+    // Pages and their buttons.
+    {"bmbMenuInA", "TPbBmpButton", 0, 1}, {"bmbMenuInB", "TPbBmpButton", 1, 1}, {"bmbMenuOut1", "TPbBmpButton", 2, 1},
+    {"bmbMenuOut2", "TPbBmpButton", 3, 1}, {"bmbMenuOut3", "TPbBmpButton", 4, 1}, {"bmbMenuOut4", "TPbBmpButton", 5, 1},
+    {"bmbMenuGain", "TPbBmpButton", 6, 1}, {"bmbMenuLink", "TPbBmpButton"},
+    {"grpFftGain", "TPbGroupBox"}, {"grpParamGain", "TPbGroupBox"}, {"grpFftInA", "TPbGroupBox"},
+    {"grpParamOut4", "TPbGroupBox"}, {"grpPreset", "TPbGroupBox"}, {"grpMain", "TPbGroupBox"},
+    // Equaliser pages.
+    {"peqPeqInA", "TMyPEQGain", 0}, {"peqPeqInB", "TMyPEQGain", 1}, {"peqPeqOut1", "TMyPEQGain", 2},
+    {"peqPeqOut2", "TMyPEQGain", 3}, {"peqPeqOut3", "TMyPEQGain", 4}, {"peqPeqOut4", "TMyPEQGain", 5},
+    {"scbPeqInA", "TScrollBox", 0}, {"scbPeqInB", "TScrollBox", 1},
+    {"bmbEq1InA", "TPbBmpButton", 0, 1}, {"bmbEq9InA", "TPbBmpButton", 8, 1}, {"bmbEq5InB", "TPbBmpButton", 4, 2},
+    {"bmbEq4Out1", "TPbBmpButton", 3, 3}, {"bmbEq5Out2", "TPbBmpButton", 4, 4}, {"bmbEq1Out3", "TPbBmpButton", 0, 5},
+    {"bmbEq5Out4", "TPbBmpButton", 4, 6},
+    {"fftDrawInA", "LMyFFTDraw", 0}, {"fftDrawInB", "LMyFFTDraw", 1}, {"fftDrawOut1", "LMyFFTDraw", 2},
+    {"fftDrawOut2", "LMyFFTDraw", 3}, {"fftDrawOut3", "LMyFFTDraw", 4}, {"fftDrawOut4", "LMyFFTDraw", 5},
+    {"fftGainInA", "LMyFFTDraw", 0}, {"fftGainInB", "LMyFFTDraw", 0}, {"fftGainOut4", "LMyFFTDraw", 0},
+    {"isEqFreqInA", "TGpTrackBar", 0, kAny, 0, 300}, {"isEqBwInA", "TGpTrackBar", 0, kAny, 0, 100},
+    {"isEqGainInA", "TGpTrackBar", 0, kAny, 0, 240}, {"isEqFreqOut4", "TGpTrackBar", 5, kAny, 0, 300},
+    {"isEqGainOut3", "TGpTrackBar", 4, kAny, 0, 240}, {"cvdEqFreqInA", "TRoundEdit", 0}, {"cvdEqBwOut3", "TRoundEdit", 4},
+    {"lbEqFreqOut4", "TLabel"}, {"lbEqBwOut4", "TLabel"}, {"lbEqGainOut4", "TLabel"}, {"lbFftParamInA", "TLabel"},
+    {"vrbEqBypassInA", "TPxDemoButton", 0}, {"vrbEqBypassOut4", "TPxDemoButton", 5},
+    {"vrbEqResetInB", "TPxDemoButton", 1}, {"vrbEqShowAllOut2", "TPxPowerButton", 3},
+    // Cut filters.
+    {"isLowCutFreqInA", "TGpTrackBar", 0, kAny, 0, 300, 0}, {"isLowCutFreqInB", "TGpTrackBar", 1, kAny, 0, 300},
+    {"isLowCutFreqOut2", "TGpTrackBar", 3, kAny, 0, 300}, {"isLowCutFreqOut3", "TGpTrackBar", 4, kAny, 0, 300},
+    {"isHighCutFreqOut2", "TGpTrackBar", 3, kAny, 0, 300, 300}, {"isHighCutFreqOut3", "TGpTrackBar", 4, kAny, 0, 300, 300},
+    {"cvdLowCutFreqInA", "TRoundEdit", 0}, {"cvdHighCutFreqOut3", "TRoundEdit", 4},
+    {"cmbLowCutSlopInA", "TPbComboBox", 0}, {"cmbHighCutSlopOut2", "TPbComboBox", 3},
+    {"bmbLowCutBypassInA", "TPbBmpButton", 0, 3}, {"bmbHighCutBypassOut3", "TPbBmpButton", 4, 3},
+    {"isLowCutFreqOut1", "TGpTrackBar", 6}, {"isHighCutFreqOut1", "TGpTrackBar", 6},
+    // Switches.
+    {"bmbInvInA", "TPbBmpButton", 0, 3}, {"bmbPhaseLOut1", "TPbBmpButton", 2, 4}, {"bmbPhaseRBackupOut1", "TPbBmpButton", 2, 4},
+    {"bmbPhaseOut2", "TPbBmpButton", 3, 4}, {"bmbPhaseBackupOut3", "TPbBmpButton", 4, 4},
+    {"bmbMuteLOut1", "TPbBmpButton", 2, 3}, {"bmbMuteRBackupOut1", "TPbBmpButton", 2, 3},
+    {"bmbMuteOut3", "TPbBmpButton", 4, 3}, {"bmbMuteBackupOut2", "TPbBmpButton", 3, 3}, {"bmbAllMute", "TPbBmpButton", 0, 1},
+    {"bmbMute1InA", "TPbBmpButton", 0, 3}, {"bmbMute4InA", "TPbBmpButton", 3, 3},
+    {"bmbFbtLevel0InA", "TPbBmpButton", 0, 1}, {"bmbFbtLevel6InA", "TPbBmpButton", 6, 1},
+    {"bmbIn0", "TPbBmpButton", 0, 1}, {"bmbIn4", "TPbBmpButton", 4, 1}, {"bmbBackupIn1", "TPbBmpButton", 1, 1},
+    {"bmbGateInA", "TPbBmpButton", 0, 3}, {"bmbGateInB", "TPbBmpButton", 1, 3},
+    {"vrbMonoOut1", "TPxPowerButton", 0}, {"vrbStereoOut1", "TPxPowerButton", 1},
+    // Gains and volumes.
+    {"isMicVol", "TGpTrackBar", 0, kAny, 0, 100}, {"isMicVolBackup", "TGpTrackBar", 0, kAny, 0, 100},
+    {"isMicVolExtra", "TGpTrackBar", 7, kAny, 0, 100}, {"isGainInB", "TGpTrackBar", 1, kAny, 0, 100},
+    {"isGainBackupInB", "TGpTrackBar", 1, kAny, 0, 100}, {"isGainExtraInB", "TGpTrackBar", 1, kAny, 0, 100},
+    {"isGainOut4", "TGpTrackBar", 5, kAny, 0, 100, 70}, {"isGainBackupOut4", "TGpTrackBar", 5, kAny, 0, 100, 70},
+    {"isGainExtraOut4", "TGpTrackBar", 4, kAny, 0, 100, 70},
+    {"isGainLOut1", "TGpTrackBar", 2, kAny, -90, 12}, {"isGainROut1", "TGpTrackBar", 2, kAny, -90, 12},
+    {"isGainLBackupOut1", "TGpTrackBar", 2, kAny, -90, 12}, {"isGainRBackupOut1", "TGpTrackBar", 2, kAny, -90, 12},
+    {"isGainOut2", "TGpTrackBar", 3, kAny, -90, 12}, {"isGainBackupOut3", "TGpTrackBar", 4, kAny, -90, 12},
+    {"isGain1InA", "TGpTrackBar", 0, kAny, 0, 100}, {"isGain4InA", "TGpTrackBar", 3, kAny, 0, 100},
+    {"isDvdGain", "TGpTrackBar", 0, kAny, 0, 100, 100}, {"isBgmGain", "TGpTrackBar", 1, kAny, 0, 100, 100},
+    {"cvdGain4InA", "TRoundEdit", 3}, {"cvdGainRBackupOut1", "TRoundEdit", 2}, {"lbMicVolExtraNum", "TLabel"},
+    // Delays.
+    {"isLDelayOut1", "TGpTrackBar", 0, kAny, 0, 4800}, {"isRDelayOut1", "TGpTrackBar", 1, kAny, 0, 4800},
+    {"isLDelayBackupOut1", "TGpTrackBar", 0, kAny, 0, 4800}, {"isRDelayBackupOut1", "TGpTrackBar", 1, kAny, 0, 4800},
+    {"isDelayOut2", "TGpTrackBar", 3, kAny, 0, 4800}, {"isDelayOut3", "TGpTrackBar", 4, kAny, 0, 4800},
+    {"isDelayBackupOut2", "TGpTrackBar", 3, kAny, 0, 4800}, {"isDelayBackupOut3", "TGpTrackBar", 4, kAny, 0, 4800},
+    {"cvdLMeterOut1", "TRoundEdit", 0}, {"cvdRMeterBackupOut1", "TRoundEdit", 1}, {"cvdMeterOut3", "TRoundEdit", 4},
+    // Echo and reverb.
+    {"isEchoDelay", "TGpTrackBar", 0, kAny, 0, 400}, {"isEchoDelay2", "TGpTrackBar", 1, kAny, 0, 400},
+    {"isEchoRepeat", "TGpTrackBar", 0, kAny, 0, 100}, {"isEchoRepeat2", "TGpTrackBar", 3, kAny, 0, 100},
+    {"isEchoGain", "TGpTrackBar", 2, kAny, 0, 100}, {"isEchoDouble", "TGpTrackBar", 1, kAny, 0, 100},
+    {"isRvbPreDelay", "TGpTrackBar", 0, kAny, 0, 250}, {"isRvbTime", "TGpTrackBar", 1, kAny, 0, 199},
+    {"isRvbGain", "TGpTrackBar", 5, kAny, 0, 100}, {"isRvbStereo", "TGpTrackBar", 2, kAny, 0, 50},
+    {"isRvbHighCut", "TGpTrackBar", 0, kAny, 200, 300}, {"isRvbLowCut", "TGpTrackBar", 1, kAny, 0, 131},
+    {"bmbEchoMono", "TPbBmpButton"}, {"bmbEchoInv", "TPbBmpButton", 0, 3}, {"bmbRvbInv", "TPbBmpButton", 1, 3},
+    {"grpEchoRepeat", "TPbGroupBox"}, {"grpEchoDelay2", "TPbGroupBox"},
+    // Limiters.
+    {"udMicLimit", "TUpDown", 0, kAny, 0, 100, 100}, {"udMicLimitBackup", "TUpDown", 0, kAny, 0, 100, 100},
+    {"udLimitInB", "TUpDown", 1, kAny, 0, 100, 100}, {"udLimitBackupOut4", "TUpDown", 5, kAny, 0, 100, 100},
+    {"cvdMicLimitBackup", "TRoundEdit", 0}, {"cvdLimitBackupInB", "TRoundEdit", 1}, {"cvdLimitOut4", "TRoundEdit", 5},
+    {"bmbMicLimitAddBackup", "TPbBmpButton", 0, 0}, {"shpLimitSubBackupInB", "TPbBmpButton", 1, 0},
+    {"shpLimitAddOut4", "TPbBmpButton", 5, 0},
+    // Compressors, meters and lamps.
+    {"isCompThresholdOut1", "TGpTrackBar", 2, kAny, -80, 40}, {"isCompThresholdBackupOut1", "TGpTrackBar", 2, kAny, -80, 40},
+    {"isCompThresholdOut3", "TGpTrackBar", 4, kAny, -80, 40}, {"isCompThresholdBackupOut2", "TGpTrackBar", 3, kAny, -80, 40},
+    {"cvdCompThresholdOut2", "TRoundEdit", 3}, {"bmbCompOut1", "TPbBmpButton", 2, 0}, {"bmbCompBackupOut3", "TPbBmpButton", 4, 0},
+    {"ilrCompLedOut1", "TvLedRectangle"}, {"ilrCompLedBackupOut3", "TvLedRectangle"},
+    {"pbLevelBackupInA", "LProgressBar", kAny, kAny, 0, 10}, {"pbLevelBackupOut3", "LProgressBar", kAny, kAny, 0, 10},
+    {"pbLevelOut1", "LProgressBar", kAny, kAny, 0, 10}, {"pbLevelOut3", "LProgressBar", kAny, kAny, 0, 10},
+    // Preset bar and status.
+    {"lbPstNum", "TLabel"}, {"lbPstName", "TLabel"}, {"lbWorkingStatus", "TLabel"}, {"lbStatus", "TLabel"},
+    {"bStore", "TPbBmpButton"}, {"bRecall", "TPbBmpButton"}, {"sHeadBase", "TShape"},
+    // Timers.
+    {"tmStartConnect", "TTimer"}, {"tmCheckLink", "TTimer"}, {"tmInLevelDet", "TTimer"}, {"tmLimitUp", "TTimer"},
+    {"tmLimitDown", "TTimer"}, {"tmEqCurve", "TTimer"}, {"tmMouseEqCurve", "TTimer"}, {"tmHpLpCurve", "TTimer"},
+    {"tmDisconnect", "TTimer"}, {"tmPolling", "TTimer"}, {"tmCheckSn", "TTimer"}, {"tmPts", "TTimer"},
+};
+
+int Property(const QObject& object, const char* name) { return object.property(name).toInt(); }
+
+TEST(MainWindowNames, EveryControlTheHandlersLookUpHasItsClassTagGroupAndRange) {
+    TfmMain window;
+    for (const Expected& e : kAudit) {
+        SCOPED_TRACE(e.name);
+        // Names are found whatever their case.
+        QObject* control = window.Control(QString::fromLatin1(e.name).toUpper());
+        ASSERT_NE(control, nullptr);
+        EXPECT_TRUE(IsOfClass(*control, e.className)) << control->metaObject()->className();
+        if (e.tag != kAny) EXPECT_EQ(TagOf(*control), e.tag);
+        if (e.groupIndex != kAny) EXPECT_EQ(Property(*control, "GroupIndex"), e.groupIndex);
+        if (e.min != kAny) EXPECT_EQ(Property(*control, "Min"), e.min);
+        if (e.max != kAny) EXPECT_EQ(Property(*control, "Max"), e.max);
+        if (e.position != kAny) EXPECT_EQ(Property(*control, "Position"), e.position);
+    }
+}
+
+TEST(MainWindowNames, ScaleLabelsOfTheFiveMeterPagesAndTheTimersIntervals) {
+    TfmMain window;
+    for (const char* page : {"InA", "InB", "Out1", "Out2", "Out3"}) {
+        for (const char* prefix : {"lbClip", "lb12", "lb5", "lb0", "lbN5", "lbN15", "lbN25", "lbN40", "lbN60"})
+            EXPECT_NE(window.Control(QString::fromLatin1(prefix) + QString::fromLatin1(page)), nullptr) << prefix << page;
+    }
+    EXPECT_EQ(window.Control(QStringLiteral("lbClipOut4")), nullptr);
+    EXPECT_FALSE(window.ControlAs<QWidget>(QStringLiteral("grpMicLimit"))->isVisibleTo(&window));
+    EXPECT_FALSE(window.ControlAs<QWidget>(QStringLiteral("grpLimitInB"))->isVisibleTo(&window));
+    EXPECT_FALSE(window.ControlAs<QWidget>(QStringLiteral("grpLimitOut4"))->isVisibleTo(&window));
+    EXPECT_TRUE(window.ControlAs<TPbBmpButton>(QStringLiteral("bmbIn4"))->Down());
+    EXPECT_TRUE(window.ControlAs<TPbBmpButton>(QStringLiteral("bmbBackupIn1"))->Down());
+    EXPECT_TRUE(window.ControlAs<TPbBmpButton>(QStringLiteral("bmbFbtLevel0InA"))->Down());
+    EXPECT_TRUE(window.ControlAs<TPbBmpButton>(QStringLiteral("bmbLowCutBypassOut2"))->Down());
+    EXPECT_TRUE(window.ControlAs<TPbBmpButton>(QStringLiteral("bmbHighCutBypassOut3"))->Down());
+    EXPECT_FALSE(window.ControlAs<TPbBmpButton>(QStringLiteral("bmbLowCutBypassInA"))->Down());
+}
+
+// FormResize at a size: the window is shown and resized as a user does.
+class Resized : public ::testing::Test {
+protected:
+    void ResizeTo(int width, int height) {
+        FWindow = std::make_unique<TfmMain>();
+        FWindow->show();
+        QApplication::processEvents();
+        FWindow->resize(width, height);
+        QApplication::processEvents();
+        ASSERT_EQ(FWindow->size(), QSize(width, height));
+    }
+    QRect Geometry(const char* name) { return FWindow->ControlAs<QWidget>(QString::fromLatin1(name))->geometry(); }
+    std::unique_ptr<TfmMain> FWindow;
+};
+
+TEST_F(Resized, AtTheDesignSizeEveryValueIsItsDesignValueAndNothingScrolls) {
+    ResizeTo(1125, 725);
+    EXPECT_FALSE(FWindow->AutoScroll());
+    EXPECT_EQ(Geometry("grpPreset").topLeft(), QPoint(10, 558));
+    EXPECT_EQ(Geometry("sHeadBase").width(), 1117);
+    EXPECT_EQ(Geometry("fftDrawInA").size(), QSize(1030, 231));
+    EXPECT_EQ(Geometry("fftDrawOut4").width(), 1075);
+    EXPECT_EQ(Geometry("fftGainInA").topLeft().x(), 377);
+    EXPECT_EQ(Geometry("grpParamInA").topLeft(), QPoint(20, 268));
+    EXPECT_EQ(Geometry("grpMain").size(), QSize(1112, 629));
+    EXPECT_EQ(Geometry("lbN60InA").topLeft(), QPoint(1046, 222));
+    EXPECT_EQ(Geometry("pbLevelBackupOut2").x(), 1070);
+    EXPECT_EQ(Geometry("vrbEqShowAllOut4").x(), 923);
+}
+
+TEST_F(Resized, OnePixelWiderChangesOnlyTheWidthRules) {
+    ResizeTo(1126, 725);
+    EXPECT_FALSE(FWindow->AutoScroll());
+    EXPECT_EQ(Geometry("fftDrawInA").width(), 1031);
+    EXPECT_EQ(Geometry("fftGainInA").x(), 377);
+    EXPECT_EQ(Geometry("grpParamInA").x(), 20);
+    EXPECT_EQ(Geometry("grpPreset").topLeft(), QPoint(10, 558));
+}
+
+TEST_F(Resized, TallerSpreadsTheScaleLabelsAndPushesTheParametersDown) {
+    ResizeTo(1125, 800);
+    const int tops[9] = {33, 65, 98, 130, 163, 196, 228, 261, 294};
+    const char* labels[9] = {"lbClipOut2", "lb12Out2", "lb5Out2", "lb0Out2", "lbN5Out2",
+                             "lbN15Out2", "lbN25Out2", "lbN40Out2", "lbN60Out2"};
+    for (int i = 0; i < 9; ++i) EXPECT_EQ(Geometry(labels[i]).y(), tops[i]) << labels[i];
+    EXPECT_EQ(Geometry("fftDrawInB").height(), 306);
+    EXPECT_EQ(Geometry("fftGainOut4").height(), 306);
+    EXPECT_EQ(Geometry("grpPreset").y(), 633);
+    EXPECT_EQ(Geometry("grpParamOut3").y(), 343);
+    EXPECT_EQ(Geometry("pbLevelBackupInA").height(), 285);
+    EXPECT_EQ(Geometry("grpMain").height(), 704);
+}
+
+TEST_F(Resized, WiderSpreadsTheVolumeViewsAndCentresTheGroups) {
+    ResizeTo(1300, 725);
+    EXPECT_EQ(Geometry("fftGainInA").x(), 435);
+    EXPECT_EQ(Geometry("fftGainInA").width(), 418);
+    EXPECT_EQ(Geometry("fftGainOut4").x(), 848);
+    EXPECT_EQ(Geometry("fftGainInB").x(), 23);
+    EXPECT_EQ(Geometry("lbFftGainInA").x(), 648);
+    EXPECT_EQ(Geometry("grpPreset").x(), 97);
+    EXPECT_EQ(Geometry("grpParamGain").x(), 107);
+    EXPECT_EQ(Geometry("bmbMenuLink").x(), 1195);
+    EXPECT_EQ(Geometry("lbWorkingStatus").width(), 435);
+    EXPECT_EQ(Geometry("sHeadBase").width(), 1292);
+    EXPECT_EQ(Geometry("lbN5Out1").x(), 1221);
+}
+
+TEST_F(Resized, SmallerScrollsAndKeepsTheDesignValues) {
+    ResizeTo(1000, 600);
+    EXPECT_TRUE(FWindow->AutoScroll());
+    EXPECT_EQ(Geometry("grpPreset").topLeft(), QPoint(10, 558));
+    EXPECT_EQ(Geometry("fftDrawInA").size(), QSize(1030, 231));
+    EXPECT_EQ(Geometry("fftGainInA").x(), 377);
+    EXPECT_EQ(Geometry("fftGainInA").width(), 360);
+    EXPECT_EQ(Geometry("lbN60InA").topLeft(), QPoint(1046, 222));
+    EXPECT_EQ(Geometry("grpParamGain").x(), 20);
+}
+
+TEST_F(Resized, AMissingScaleLabelEndsTheLayoutAtOnce) {
+    ResizeTo(1125, 725);
+    delete FWindow->ControlAs<QWidget>(QStringLiteral("lbN25Out3"));
+    FWindow->resize(1200, 800);
+    QApplication::processEvents();
+    EXPECT_EQ(Geometry("grpPreset").topLeft(), QPoint(10, 558));
+    EXPECT_EQ(Geometry("fftDrawInA").size(), QSize(1030, 231));
+}
+
+}  // namespace
+}  // namespace qv8
