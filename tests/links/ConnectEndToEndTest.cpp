@@ -67,6 +67,10 @@ protected:
         });
     }
 
+    // The simulator's thread runs the frame listener, which reads the rig:
+    // it stops before the rig, declared after it, is destroyed.
+    void TearDown() override { server.reset(); }
+
     // The unlock window's verdict, read on the GUI thread that sets it.
     std::uint8_t UnlockResult() {
         std::uint8_t result = 0;
