@@ -34,10 +34,11 @@ EditorStartup::EditorStartup(QApplication& application) : FApplication(applicati
 
 EditorStartup::~EditorStartup() = default;
 
-bool EditorStartup::Start(const SplashHook& splash) {
+bool EditorStartup::Start(const SplashHook& splash, const SplashShowHook& showSplash) {
     QCoreApplication::setApplicationName(QString::fromLatin1(kApplicationTitle));
     FInstance = std::make_unique<SingleInstance>();
     if (!FInstance->Acquire()) return false;
+    if (showSplash) showSplash();
     FMainWindow = std::make_unique<TfmMain>();
     FInstance->OnRaiseRequest = [this] { RaiseWindow(*FMainWindow); };
     if (splash) splash(*FMainWindow);

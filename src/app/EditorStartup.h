@@ -24,8 +24,10 @@ public:
     std::function<void(const QString& message)> ShowException;
 };
 
-// The splash screen's hook: called with the main window once it exists and
-// before it is shown. The splash screen fills it.
+// The splash screen's hooks: the first is called before the main window is
+// built, the second with the main window once it exists and before it is
+// shown.
+using SplashShowHook = std::function<void()>;
 using SplashHook = std::function<void(TfmMain& mainWindow)>;
 
 // The program's start in its order: the application's title, the single
@@ -38,7 +40,7 @@ public:
     ~EditorStartup();
 
     // False when another copy runs: it has been asked to raise its window.
-    bool Start(const SplashHook& splash = {});
+    bool Start(const SplashHook& splash = {}, const SplashShowHook& showSplash = {});
     // Runs the event loop; the program's exit code.
     int Run();
 
