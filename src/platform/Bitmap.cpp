@@ -1,8 +1,12 @@
 #include "platform/Bitmap.h"
 
+#include <QBuffer>
 #include <QPainter>
 
 #include <algorithm>
+
+#include "platform/Exception.h"
+#include "platform/TransparentBitmap.h"
 
 namespace qv8 {
 
@@ -26,6 +30,17 @@ void TBitmap::SetSize(int width, int height) {
         }
     }
     FImage = resized;
+    Changed();
+}
+
+void TBitmap::SetImage(const QImage& image) {
+    FCanvas.Release();
+    FImage = image.isNull() ? QImage() : image.convertToFormat(QImage::Format_RGB32);
+    if (Monochrome()) {
+        FCanvas.SetMonochrome(false);
+        SetMonochrome(true);
+    }
+    Changed();
 }
 
 void TBitmap::SetMonochrome(bool value) {
@@ -40,11 +55,74 @@ void TBitmap::SetMonochrome(bool value) {
     }
 }
 
+void TBitmap::SetTransparentMode(TTransparentMode value) {
+    if (value == FTransparentMode) return;
+    FTransparentMode = value;
+    Changed();
+}
+
+TColor TBitmap::TransparentColor() const {
+    if (FTransparentMode == TTransparentMode::tmFixed && FTransparentColor != clDefault) return FTransparentColor;
+    if (FImage.isNull()) return clBlack;
+    return FromQColor(FImage.pixelColor(0, FImage.height() - 1));
+}
+
+void TBitmap::SetTransparentColor(TColor value) {
+    if (value == FTransparentColor && FTransparentMode == TTransparentMode::tmFixed) return;
+    FTransparentColor = value;
+    FTransparentMode = value == clDefault ? TTransparentMode::tmAuto : TTransparentMode::tmFixed;
+    Changed();
+}
+
 void TBitmap::Assign(const TBitmap& source) {
     if (&source == this) return;
     FCanvas.Release();
     FImage = source.FImage.copy();
     FCanvas.SetMonochrome(source.Monochrome());
+    FTransparentMode = source.FTransparentMode;
+    FTransparentColor = source.FTransparentColor;
+    if (source.Transparent() != Transparent()) SetTransparent(source.Transparent());
+    Changed();
+}
+
+void TBitmap::Assign(const TGraphic* source) {
+    if (source == this) return;
+    if (const auto* bitmap = dynamic_cast<const TBitmap*>(source)) {
+        Assign(*bitmap);
+        return;
+    }
+    FCanvas.Release();
+    FImage = QImage();
+    if (source != nullptr && !source->Empty()) {
+        FImage = QImage(source->Width(), source->Height(), QImage::Format_RGB32);
+        FImage.fill(Qt::white);
+        source->Draw(FCanvas, Rect(0, 0, source->Width(), source->Height()));
+        FCanvas.Release();
+    }
+    Changed();
+}
+
+void TBitmap::Draw(TCanvas& canvas, const TRect& rect) const {
+    const TRect whole = Rect(0, 0, Width(), Height());
+    if (Empty()) return;
+    if (Transparent()) StretchBitmapTransparent(canvas, *this, rect, whole, TransparentColor());
+    else canvas.CopyRect(rect, FCanvas, whole);
+}
+
+QByteArray TBitmap::SaveToBytes() const {
+    QByteArray bytes;
+    if (FImage.isNull()) return bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    FImage.save(&buffer, "BMP");
+    return bytes;
+}
+
+void TBitmap::LoadFromBytes(const QByteArray& bytes) {
+    QImage image;
+    if (!bytes.startsWith("BM") || !image.loadFromData(bytes, "BMP"))
+        throw Exception(QStringLiteral("Bitmap image is not valid"));
+    SetImage(image);
 }
 
 }  // namespace qv8

@@ -3,24 +3,26 @@
 #include <QImage>
 
 #include "platform/Canvas.h"
+#include "platform/Graphic.h"
 
 namespace qv8 {
 
 // An off-screen picture with its own canvas. A monochrome bitmap holds only
 // black (0) and white (1); block transfers to and from it follow the colour
-// mapping described at TCanvas.
-class TBitmap {
+// mapping described at TCanvas. Its file format is BMP. When Transparent, it
+// is drawn without the pixels of TransparentColor: in automatic mode the
+// colour of its bottom-left pixel, in fixed mode the colour set (setting
+// TransparentColor switches to fixed mode).
+class TBitmap : public TGraphic {
 public:
     TBitmap();
     TBitmap(int width, int height);
-    TBitmap(const TBitmap&) = delete;
-    TBitmap& operator=(const TBitmap&) = delete;
 
-    int Width() const { return FImage.width(); }
-    int Height() const { return FImage.height(); }
-    bool Empty() const { return FImage.isNull(); }
-    void SetWidth(int value) { SetSize(value, Height()); }
-    void SetHeight(int value) { SetSize(Width(), value); }
+    int Width() const override { return FImage.width(); }
+    int Height() const override { return FImage.height(); }
+    bool Empty() const override { return FImage.isNull(); }
+    void SetWidth(int value) override { SetSize(value, Height()); }
+    void SetHeight(int value) override { SetSize(Width(), value); }
     // Keeps what fits of the old picture; new pixels are black.
     void SetSize(int width, int height);
 
@@ -32,13 +34,32 @@ public:
     const TCanvas& Canvas() const { return FCanvas; }
     // The pixels (32-bit RGB); copy it to keep it past the next drawing call.
     const QImage& Image() const { return FImage; }
+    // Takes the picture (converted to 32-bit RGB, alpha dropped).
+    void SetImage(const QImage& image);
 
-    // Takes over the other bitmap's picture and monochrome flag.
+    TTransparentMode TransparentMode() const { return FTransparentMode; }
+    void SetTransparentMode(TTransparentMode value);
+    // In automatic mode the bottom-left pixel (black for an empty bitmap).
+    TColor TransparentColor() const;
+    void SetTransparentColor(TColor value);
+
+    // Takes over the other bitmap's picture, monochrome flag and transparency.
     void Assign(const TBitmap& source);
+    // A bitmap is copied; any other picture is drawn onto a bitmap of its
+    // size; no source empties the bitmap.
+    void Assign(const TGraphic* source) override;
+
+    void Draw(TCanvas& canvas, const TRect& rect) const override;
+    // BMP bytes; anything else raises Exception and leaves the bitmap as it
+    // was.
+    QByteArray SaveToBytes() const override;
+    void LoadFromBytes(const QByteArray& bytes) override;
 
 private:
     QImage FImage;
     TCanvas FCanvas;
+    TTransparentMode FTransparentMode = TTransparentMode::tmAuto;
+    TColor FTransparentColor = clDefault;
 };
 
 }  // namespace qv8

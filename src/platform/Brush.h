@@ -15,6 +15,7 @@ public:
     void SetColor(TColor value) { FColor = value; }
     TBrushStyle Style() const { return FStyle; }
     void SetStyle(TBrushStyle value) { FStyle = value; }
+    bool operator==(const TBrush&) const = default;
 
 private:
     TColor FColor = clWhite;

@@ -3,15 +3,17 @@
 #include <QFontMetrics>
 #include <QImage>
 #include <QPainter>
+#include <QPainterPath>
 #include <QPen>
 #include <QPolygon>
 
 #include <array>
 #include <cstdlib>
 #include <functional>
+#include <limits>
 #include <vector>
 
-#include "platform/Bitmap.h"
+#include "platform/Graphic.h"
 #include "platform/Rounding.h"
 
 namespace qv8 {
@@ -73,6 +75,7 @@ std::vector<int> DashPattern(TPenStyle style) {
         case TPenStyle::psDot: return {3, 3};
         case TPenStyle::psDashDot: return {9, 6, 3, 6};
         case TPenStyle::psDashDotDot: return {9, 3, 3, 3, 3, 3};
+        case TPenStyle::psAlternate: return {1, 1};
         default: return {};
     }
 }
@@ -136,37 +139,6 @@ Span SpanOf(int origin, int extent) {
     return {origin + extent + 1, -extent, true};
 }
 
-// The pixels of a one-pixel line from start toward end, end left out, in
-// the order they are drawn.
-void RasterizeLine(QPoint start, QPoint end, const std::function<void(QPoint)>& visit) {
-    const int dx = std::abs(end.x() - start.x());
-    const int dy = std::abs(end.y() - start.y());
-    const int stepX = end.x() >= start.x() ? 1 : -1;
-    const int stepY = end.y() >= start.y() ? 1 : -1;
-    const int major = std::max(dx, dy);
-    int x = start.x();
-    int y = start.y();
-    int error = major / 2;
-    for (int i = 0; i < major; ++i) {
-        visit(QPoint(x, y));
-        if (dx >= dy) {
-            x += stepX;
-            error -= dy;
-            if (error < 0) {
-                y += stepY;
-                error += dx;
-            }
-        } else {
-            y += stepY;
-            error -= dx;
-            if (error < 0) {
-                x += stepX;
-                error += dy;
-            }
-        }
-    }
-}
-
 // Walks a dash pattern pixel by pixel.
 class DashWalker {
 public:
@@ -180,12 +152,94 @@ public:
         }
         return on;
     }
+    // Moves on as if count pixels had been walked.
+    void Skip(long long count) {
+        if (FRuns.empty() || count <= 0) return;
+        long long period = 0;
+        for (const int run : FRuns) period += run;
+        for (long long i = count % period; i > 0; --i) NextIsOn();
+    }
 
 private:
     std::vector<int> FRuns;
     std::size_t FRun = 0;
     int FTaken = 0;
 };
+
+// The pixels of a thin line, the way the classic line algorithm walks them
+// (every pixel but the end point), restricted to those inside visible: the walk
+// starts at the first step that can reach the rectangle, the dash pattern is
+// moved over the steps left out, and so a segment thousands of millions of
+// pixels long (a far-off value on a logarithmic axis) costs no more than its
+// visible part. Computed in 64 bits, so no coordinate difference overflows.
+void RasterizeVisibleLine(QPoint start, QPoint end, const QRect& visible, DashWalker& dashes,
+                          const std::function<void(QPoint, bool)>& visit) {
+    __extension__ typedef __int128 Wide;
+    const long long dx = std::llabs(static_cast<long long>(end.x()) - start.x());
+    const long long dy = std::llabs(static_cast<long long>(end.y()) - start.y());
+    const long long major = std::max(dx, dy);
+    if (major == 0) return;
+    const bool xMajor = dx >= dy;
+    const long long minor = xMajor ? dy : dx;
+    const long long firstError = major / 2;
+    const int stepMajor = (xMajor ? end.x() >= start.x() : end.y() >= start.y()) ? 1 : -1;
+    const int stepMinor = (xMajor ? end.y() >= start.y() : end.x() >= start.x()) ? 1 : -1;
+    const long long startMajor = xMajor ? start.x() : start.y();
+    const long long startMinor = xMajor ? start.y() : start.x();
+    const long long lowMajor = xMajor ? visible.left() : visible.top();
+    const long long highMajor = xMajor ? visible.right() : visible.bottom();
+    const long long lowMinor = xMajor ? visible.top() : visible.left();
+    const long long highMinor = xMajor ? visible.bottom() : visible.right();
+    // Minor steps taken before the pixel of step i.
+    const auto minorSteps = [&](long long i) {
+        return static_cast<long long>((Wide(i) * minor - firstError + major - 1) / major);
+    };
+    long long first = 0;
+    long long last = major - 1;
+    if (stepMajor > 0) {
+        first = std::max(first, lowMajor - startMajor);
+        last = std::min(last, highMajor - startMajor);
+    } else {
+        first = std::max(first, startMajor - highMajor);
+        last = std::min(last, startMajor - lowMajor);
+    }
+    // The minor coordinate moves one way only, so the steps inside its band
+    // form one run, found by bisection.
+    const long long fewest = stepMinor > 0 ? lowMinor - startMinor : startMinor - highMinor;
+    const long long most = stepMinor > 0 ? highMinor - startMinor : startMinor - lowMinor;
+    const auto firstStepWith = [&](auto reached, long long low, long long high) {
+        while (low < high) {
+            const long long mid = low + (high - low) / 2;
+            if (reached(mid)) high = mid;
+            else low = mid + 1;
+        }
+        return low;
+    };
+    if (first <= last) {
+        first = firstStepWith([&](long long i) { return minorSteps(i) >= fewest; }, first, last + 1);
+        last = firstStepWith([&](long long i) { return minorSteps(i) > most; }, first, last + 1) - 1;
+    }
+    if (first > last) {
+        dashes.Skip(major);
+        return;
+    }
+    dashes.Skip(first);
+    long long steps = minorSteps(first);
+    long long error = firstError - static_cast<long long>(Wide(first) * minor) + steps * major;
+    long long along = startMajor + first * stepMajor;
+    long long across = startMinor + steps * stepMinor;
+    for (long long i = first; i <= last; ++i) {
+        const QPoint pixel = xMajor ? QPoint(int(along), int(across)) : QPoint(int(across), int(along));
+        visit(pixel, dashes.NextIsOn());
+        along += stepMajor;
+        error -= minor;
+        if (error < 0) {
+            across += stepMinor;
+            error += major;
+        }
+    }
+    dashes.Skip(major - 1 - last);
+}
 
 QImage ToMonochrome(const QImage& colour, QRgb white) {
     QImage result(colour.size(), QImage::Format_RGB32);
@@ -210,10 +264,44 @@ QImage FromMonochrome(const QImage& mono, QRgb ones, QRgb zeros) {
 
 }  // namespace
 
+struct TCanvas::TSavedState {
+    TPen Pen;
+    TBrush Brush;
+    TFont Font;
+    TCopyMode CopyMode;
+    unsigned TextAlign;
+    TBackgroundMode BackgroundMode;
+    QPoint Origin;
+    std::optional<QRegion> BaseClip;
+    std::optional<QRegion> Clip;
+};
+
+QRegion RectRegion(const TRect& rect) { return QRegion(rect.ToQRect()); }
+
+QRegion RoundRectRegion(const TRect& rect, int ellipseWidth, int ellipseHeight) {
+    const QRect box = Normalized(rect.Left, rect.Top, rect.Right, rect.Bottom);
+    if (box.isEmpty()) return QRegion();
+    QPainterPath path;
+    path.addRoundedRect(QRectF(box), std::abs(ellipseWidth) / 2.0, std::abs(ellipseHeight) / 2.0, Qt::AbsoluteSize);
+    return QRegion(path.toFillPolygon().toPolygon());
+}
+
+QRegion EllipseRegion(const TRect& rect) {
+    const QRect box = Normalized(rect.Left, rect.Top, rect.Right, rect.Bottom);
+    return box.isEmpty() ? QRegion() : QRegion(box, QRegion::Ellipse);
+}
+
+QRegion PolygonRegion(std::span<const QPoint> points, bool winding) {
+    if (points.size() < 3) return QRegion();
+    return QRegion(QPolygon(QList<QPoint>(points.begin(), points.end())), winding ? Qt::WindingFill : Qt::OddEvenFill);
+}
+
 TCanvas::TCanvas(QImage& image) : FImage(&image) {}
 
 TCanvas::TCanvas(QPainter& painter) : FPainter(&painter) {
     FPainter->setRenderHint(QPainter::Antialiasing, false);
+    FBaseTransform = painter.worldTransform();
+    if (painter.hasClipping()) FBaseClip = painter.clipRegion();
 }
 
 TCanvas::~TCanvas() { Release(); }
@@ -223,8 +311,102 @@ QPainter& TCanvas::Painter() {
         FOwnPainter = std::make_unique<QPainter>(FImage);
         FOwnPainter->setRenderHint(QPainter::Antialiasing, false);
         FPainter = FOwnPainter.get();
+        ApplyPlacement();
     }
     return *FPainter;
+}
+
+// Puts origin and clip onto the painter; a painter opened later gets them
+// when it is opened.
+void TCanvas::ApplyPlacement() {
+    if (FPainter == nullptr) return;
+    QPainter& painter = *FPainter;
+    painter.setWorldTransform(FBaseTransform);
+    std::optional<QRegion> clip = FBaseClip;
+    if (FClip) clip = clip ? clip->intersected(*FClip) : *FClip;
+    if (clip) painter.setClipRegion(*clip);
+    else painter.setClipping(false);
+    painter.translate(FOrigin);
+}
+
+QRegion TCanvas::WholeSurface() const {
+    // Larger than any surface the classic coordinates can address.
+    constexpr int kLimit = 1 << 20;
+    return QRegion(-kLimit, -kLimit, 2 * kLimit, 2 * kLimit);
+}
+
+void TCanvas::SetOrigin(QPoint value) {
+    FOrigin = value;
+    ApplyPlacement();
+}
+
+void TCanvas::SetClip(const QRegion& region) {
+    FClip = ToBase(region);
+    ApplyPlacement();
+}
+
+void TCanvas::IntersectClip(const QRegion& region) {
+    FClip = FClip ? FClip->intersected(ToBase(region)) : ToBase(region);
+    ApplyPlacement();
+}
+
+void TCanvas::UnionClip(const QRegion& region) {
+    // Without an own clip the whole surface is open already.
+    if (!FClip) return;
+    FClip = FClip->united(ToBase(region));
+    ApplyPlacement();
+}
+
+void TCanvas::ExcludeClip(const QRegion& region) {
+    FClip = (FClip ? *FClip : WholeSurface()).subtracted(ToBase(region));
+    ApplyPlacement();
+}
+
+void TCanvas::RemoveClip() {
+    FClip.reset();
+    ApplyPlacement();
+}
+
+void TCanvas::SetBaseClip(const std::optional<QRegion>& region) {
+    FBaseClip = region ? std::optional<QRegion>(ToBase(*region)) : std::nullopt;
+    FClip.reset();
+    ApplyPlacement();
+}
+
+void TCanvas::IntersectBaseClip(const QRegion& region) {
+    FBaseClip = FBaseClip ? FBaseClip->intersected(ToBase(region)) : ToBase(region);
+    ApplyPlacement();
+}
+
+std::optional<QRegion> TCanvas::ClipRegion() const {
+    std::optional<QRegion> clip = FBaseClip;
+    if (FClip) clip = clip ? clip->intersected(*FClip) : *FClip;
+    if (clip) clip = clip->translated(-FOrigin);
+    return clip;
+}
+
+int TCanvas::SaveState() {
+    FSavedStates.push_back({FPen, FBrush, FFont, FCopyMode, FTextAlign, FBackgroundMode, FOrigin, FBaseClip, FClip});
+    return static_cast<int>(FSavedStates.size());
+}
+
+bool TCanvas::RestoreState(int saved) {
+    const int depth = static_cast<int>(FSavedStates.size());
+    const int index = saved < 0 ? depth + saved : saved - 1;
+    if (index < 0 || index >= depth) return false;
+    const TSavedState& state = FSavedStates[static_cast<std::size_t>(index)];
+    FPen = state.Pen;
+    FBrush = state.Brush;
+    FFont = state.Font;
+    FCopyMode = state.CopyMode;
+    FTextAlign = state.TextAlign;
+    FBackgroundMode = state.BackgroundMode;
+    FOrigin = state.Origin;
+    FBaseClip = state.BaseClip;
+    FClip = state.Clip;
+    FSavedStates.resize(static_cast<std::size_t>(index));
+    ApplyPlacement();
+    return true;
 }
 
 void TCanvas::Release() {
@@ -281,14 +463,29 @@ void TCanvas::DrawLines(std::span<const QPoint> points) {
     QPolygon on;
     QPolygon gaps;
     DashWalker dashes(DashPattern(FPen.Style()));
+    const QRect visible = VisibleRect();
     for (std::size_t i = 1; i < points.size(); ++i)
-        RasterizeLine(points[i - 1], points[i], [&](QPoint pixel) { (dashes.NextIsOn() ? on : gaps).append(pixel); });
+        RasterizeVisibleLine(points[i - 1], points[i], visible, dashes,
+                             [&](QPoint pixel, bool isOn) { (isOn ? on : gaps).append(pixel); });
     painter.setPen(QPen(PenColor(FPen), 0));
     painter.drawPoints(on);
     if (!gaps.isEmpty() && FBrush.Style() == TBrushStyle::bsSolid) {
         painter.setPen(QPen(ToQColor(FBrush.Color()), 0));
         painter.drawPoints(gaps);
     }
+}
+
+// The surface and clip in the canvas's own coordinates, one pixel wider on
+// every side; everything when the transform cannot be undone.
+QRect TCanvas::VisibleRect() {
+    QPainter& painter = Painter();
+    constexpr int kEverything = std::numeric_limits<int>::max() / 2;
+    bool invertible = false;
+    const QTransform toLogical = painter.combinedTransform().inverted(&invertible);
+    if (!invertible || painter.device() == nullptr) return {-kEverything, -kEverything, 2 * kEverything, 2 * kEverything};
+    QRectF area = toLogical.mapRect(QRectF(0, 0, painter.device()->width(), painter.device()->height()));
+    if (painter.hasClipping()) area = area.intersected(painter.clipBoundingRect());
+    return area.toAlignedRect().adjusted(-1, -1, 1, 1);
 }
 
 void TCanvas::Polygon(std::span<const QPoint> points) {
@@ -329,6 +526,15 @@ void TCanvas::Rectangle(int left, int top, int right, int bottom) {
                                         QPoint(lastColumn, lastRow), QPoint(box.left(), lastRow),
                                         QPoint(box.left(), box.top())};
     DrawLines(ring);
+}
+
+void TCanvas::RoundRect(int left, int top, int right, int bottom, int ellipseWidth, int ellipseHeight) {
+    const QRect bounds = Normalized(left, top, right, bottom);
+    const QRect box(bounds.left(), bounds.top(), bounds.width() - 1, bounds.height() - 1);
+    if (box.isEmpty() || !PrepareShape()) return;
+    const int inset = FPen.Style() == TPenStyle::psInsideFrame && FPen.Width() > 1 ? FPen.Width() / 2 : 0;
+    Painter().drawRoundedRect(box.adjusted(inset, inset, -inset, -inset), std::abs(ellipseWidth) / 2.0,
+                              std::abs(ellipseHeight) / 2.0, Qt::AbsoluteSize);
 }
 
 void TCanvas::Ellipse(int left, int top, int right, int bottom) {
@@ -418,13 +624,11 @@ void TCanvas::StretchBlt(int x, int y, int width, int height, const TCanvas& sou
     painter.drawImage(target.topLeft(), block);
 }
 
-void TCanvas::Draw(int x, int y, const TBitmap& bitmap) {
-    BitBlt(x, y, bitmap.Width(), bitmap.Height(), bitmap.Canvas(), 0, 0, FCopyMode);
+void TCanvas::Draw(int x, int y, const TGraphic& graphic) {
+    graphic.Draw(*this, Bounds(x, y, graphic.Width(), graphic.Height()));
 }
 
-void TCanvas::StretchDraw(const TRect& dest, const TBitmap& bitmap) {
-    CopyRect(dest, bitmap.Canvas(), Rect(0, 0, bitmap.Width(), bitmap.Height()));
-}
+void TCanvas::StretchDraw(const TRect& dest, const TGraphic& graphic) { graphic.Draw(*this, dest); }
 
 namespace {
 
@@ -446,8 +650,17 @@ void TCanvas::TextOut(int x, int y, const QString& text) {
     FPenPos = QPoint(x + TextWidth(text), y);
 }
 
+bool TCanvas::OpaqueText() const {
+    switch (FBackgroundMode) {
+        case TBackgroundMode::bmOpaque: return true;
+        case TBackgroundMode::bmTransparent: return false;
+        case TBackgroundMode::bmFromBrush: break;
+    }
+    return FBrush.Style() == TBrushStyle::bsSolid;
+}
+
 void TCanvas::TextRect(const TRect& rect, int x, int y, const QString& text) {
-    const unsigned opaque = FBrush.Style() == TBrushStyle::bsSolid ? ETO_OPAQUE : 0;
+    const unsigned opaque = OpaqueText() ? ETO_OPAQUE : 0;
     ExtTextOut(x, y, ETO_CLIPPED | opaque, rect, text);
 }
 
@@ -466,8 +679,7 @@ void TCanvas::ExtTextOut(int x, int y, unsigned options, const TRect& rect, cons
         const QPoint cell = CellOffset(FTextAlign, width, metrics);
         painter.translate(x, y);
         if (FFont.Orientation() != 0) painter.rotate(-FFont.Orientation() / 10.0);
-        if (FBrush.Style() == TBrushStyle::bsSolid)
-            painter.fillRect(QRect(cell, QSize(width, metrics.height())), background);
+        if (OpaqueText()) painter.fillRect(QRect(cell, QSize(width, metrics.height())), background);
         painter.setFont(font);
         painter.setPen(ToQColor(FFont.Color()));
         painter.drawText(QPoint(cell.x(), cell.y() + metrics.ascent()), text);

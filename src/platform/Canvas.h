@@ -2,11 +2,15 @@
 
 #include <QPainter>
 #include <QPoint>
+#include <QRegion>
 #include <QSize>
 #include <QString>
+#include <QTransform>
 
 #include <memory>
+#include <optional>
 #include <span>
+#include <vector>
 
 #include "platform/Brush.h"
 #include "platform/Color.h"
@@ -16,7 +20,7 @@
 
 namespace qv8 {
 
-class TBitmap;
+class TGraphic;
 
 // Raster operations of block transfers: S is the source, D the destination.
 enum class TCopyMode {
@@ -50,6 +54,21 @@ constexpr unsigned ETO_CLIPPED = 4;
 
 // What Pixel() answers for a point it cannot read.
 constexpr TColor kInvalidColor = 0xFFFFFFFF;
+
+// Whether text fills its cell before drawing: by the brush (a solid brush
+// makes it opaque, any other transparent, the classic default), or set
+// explicitly without touching the brush. An opaque cell takes the brush
+// colour.
+enum class TBackgroundMode { bmFromBrush, bmOpaque, bmTransparent };
+
+// Clip shapes, in the coordinates the canvas draws in (the origin applies
+// when the canvas takes them).
+QRegion RectRegion(const TRect& rect);
+// The pixels RoundRect fills for the same arguments.
+QRegion RoundRectRegion(const TRect& rect, int ellipseWidth, int ellipseHeight);
+QRegion EllipseRegion(const TRect& rect);
+// Alternate (odd-even) or winding fill of the polygon's interior.
+QRegion PolygonRegion(std::span<const QPoint> points, bool winding = false);
 
 // A drawing surface with the classic raster semantics, over a QPainter:
 // - a line leaves out its end pixel;
@@ -101,11 +120,20 @@ public:
     void Polygon(std::span<const QPoint> points);
 
     void Rectangle(int left, int top, int right, int bottom);
+    // A rectangle whose corners are quarters of an ellipse of ellipseWidth x
+    // ellipseHeight; right and bottom edge left out as with Rectangle.
+    void RoundRect(int left, int top, int right, int bottom, int ellipseWidth, int ellipseHeight);
+    void RoundRect(const TRect& rect, int ellipseWidth, int ellipseHeight) {
+        RoundRect(rect.Left, rect.Top, rect.Right, rect.Bottom, ellipseWidth, ellipseHeight);
+    }
     void Rectangle(const TRect& rect) { Rectangle(rect.Left, rect.Top, rect.Right, rect.Bottom); }
     void Ellipse(int left, int top, int right, int bottom);
     void Ellipse(const TRect& rect) { Ellipse(rect.Left, rect.Top, rect.Right, rect.Bottom); }
     void FillRect(const TRect& rect);
     void FrameRect(const TRect& rect);
+
+    TBackgroundMode BackgroundMode() const { return FBackgroundMode; }
+    void SetBackgroundMode(TBackgroundMode value) { FBackgroundMode = value; }
 
     unsigned TextAlign() const { return FTextAlign; }
     void SetTextAlign(unsigned flags) { FTextAlign = flags; }
@@ -139,8 +167,44 @@ public:
                 TCopyMode rop) {
         StretchBlt(x, y, width, height, source, sourceX, sourceY, width, height, rop);
     }
-    void Draw(int x, int y, const TBitmap& bitmap);
-    void StretchDraw(const TRect& dest, const TBitmap& bitmap);
+    // Draws the picture at its own size, or stretched into dest; a
+    // transparent bitmap leaves its transparent pixels out.
+    void Draw(int x, int y, const TGraphic& graphic);
+    void StretchDraw(const TRect& dest, const TGraphic& graphic);
+
+    // The origin: where logical (0, 0) lies in the coordinates the canvas
+    // started with. Every drawing call and clip shape is taken relative to it.
+    QPoint Origin() const { return FOrigin; }
+    void SetOrigin(QPoint value);
+    void MoveOrigin(int dx, int dy) { SetOrigin(FOrigin + QPoint(dx, dy)); }
+
+    // Clipping. The base clip is the clip that was in force when painting
+    // began (the borrowed painter's clip; none on an image); the canvas's own
+    // clip is set, combined and removed within it, and RemoveClip goes back
+    // to the base clip alone. Clips are kept by the canvas and survive the
+    // painter being ended and opened again.
+    void SetClip(const QRegion& region);
+    void IntersectClip(const QRegion& region);
+    void UnionClip(const QRegion& region);
+    void ExcludeClip(const QRegion& region);
+    void IntersectClipRect(const TRect& rect) { IntersectClip(RectRegion(rect)); }
+    void ExcludeClipRect(const TRect& rect) { ExcludeClip(RectRegion(rect)); }
+    void RemoveClip();
+    // Replaces the base clip (none: the whole surface) and drops the own clip.
+    void SetBaseClip(const std::optional<QRegion>& region);
+    void IntersectBaseClip(const QRegion& region);
+    bool HasClip() const { return FBaseClip.has_value() || FClip.has_value(); }
+    // The clip in force, in logical coordinates; none when nothing clips.
+    std::optional<QRegion> ClipRegion() const;
+
+    // The drawing state (pen, brush, font, copy mode, text alignment,
+    // background mode, origin and clip) pushed on a stack; SaveState answers
+    // the depth after the push. RestoreState(n) goes back to the state saved
+    // by the call that answered n; a negative n counts back from the top
+    // (-1: the last one). An n that names no saved state does nothing and
+    // answers false.
+    int SaveState();
+    bool RestoreState(int saved = -1);
 
     // The painter underneath, for drawing the canvas does not wrap.
     QPainter& Painter();
@@ -148,9 +212,15 @@ public:
     void Release();
 
 private:
+    struct TSavedState;
     const QImage* ReadableImage() const;
+    void ApplyPlacement();
+    QRegion ToBase(const QRegion& region) const { return region.translated(FOrigin); }
+    QRegion WholeSurface() const;
     bool PrepareShape();
+    bool OpaqueText() const;
     void DrawLines(std::span<const QPoint> points);
+    QRect VisibleRect();
     QImage SourceBlock(const TCanvas& source, int x, int y, int width, int height) const;
     void FillBlock(const QRect& area, const QColor& color, QPainter::CompositionMode mode);
 
@@ -164,6 +234,15 @@ private:
     bool FMonochrome = false;
     QPoint FPenPos;
     unsigned FTextAlign = TA_LEFT | TA_TOP;
+    TBackgroundMode FBackgroundMode = TBackgroundMode::bmFromBrush;
+    // The borrowed painter's transform when the canvas took it over; the
+    // origin is a translation on top of it.
+    QTransform FBaseTransform;
+    QPoint FOrigin;
+    // Clips in the coordinates of the base transform (origin not applied).
+    std::optional<QRegion> FBaseClip;
+    std::optional<QRegion> FClip;
+    std::vector<TSavedState> FSavedStates;
 };
 
 }  // namespace qv8

@@ -80,9 +80,9 @@ int PixelSizeFor(const QFont& font, int height) {
 
 }  // namespace
 
-int TFont::Size() const { return -MulDiv(FHeight, 72, kPixelsPerInch); }
+int TFont::Size() const { return -MulDiv(FValues.Height, 72, kPixelsPerInch); }
 
-void TFont::SetSize(int points) { FHeight = -MulDiv(points, kPixelsPerInch, 72); }
+void TFont::SetSize(int points) { SetHeight(-MulDiv(points, kPixelsPerInch, 72)); }
 
 QString ResolveFontFamily(const QString& faceName) {
     static QHash<QString, QString> cache;

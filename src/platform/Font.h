@@ -1,9 +1,11 @@
 #pragma once
 
 #include <QFont>
+#include <QObject>
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 
 #include "platform/Color.h"
 
@@ -42,32 +44,90 @@ enum class TFontPitch { fpDefault, fpVariable, fpFixed };
 // leading), a positive one the cell height (with it), Size the height in
 // points, Height = -MulDiv(Size, 96, 72). Orientation is the escapement of
 // the text in tenths of a degree, counter-clockwise.
+//
+// A font can announce its changes: every setter that changes a value, and an
+// assignment that changes any, fires the OnChange handler once. Copying a
+// font copies its values only; the handler stays with its font. The font is
+// also a Qt gadget, so its values can be read and written by name (and kept
+// as nested properties): Style is the bit set of TFontStyle, Pitch the
+// ordinal of TFontPitch, Charset the classic character-set number.
 class TFont {
+    Q_GADGET
+    Q_PROPERTY(QString Name READ Name WRITE SetName)
+    Q_PROPERTY(int Size READ Size WRITE SetSize STORED false)
+    Q_PROPERTY(int Height READ Height WRITE SetHeight)
+    Q_PROPERTY(quint32 Color READ Color WRITE SetColor)
+    Q_PROPERTY(int Style READ StyleBits WRITE SetStyleBits)
+    Q_PROPERTY(int Charset READ Charset WRITE SetCharset)
+    Q_PROPERTY(int Pitch READ PitchOrdinal WRITE SetPitchOrdinal)
+    Q_PROPERTY(int Orientation READ Orientation WRITE SetOrientation)
+
 public:
     static constexpr int kPixelsPerInch = 96;
+    static constexpr int DEFAULT_CHARSET = 1;
 
-    const QString& Name() const { return FName; }
-    void SetName(const QString& value) { FName = value; }
-    TColor Color() const { return FColor; }
-    void SetColor(TColor value) { FColor = value; }
-    int Height() const { return FHeight; }
-    void SetHeight(int value) { FHeight = value; }
+    TFont() = default;
+    TFont(const TFont& other) : FValues(other.FValues) {}
+    TFont& operator=(const TFont& other) {
+        if (FValues == other.FValues) return *this;
+        FValues = other.FValues;
+        Changed();
+        return *this;
+    }
+    // Equal values; the handlers are not compared.
+    bool operator==(const TFont& other) const { return FValues == other.FValues; }
+
+    const QString& Name() const { return FValues.Name; }
+    void SetName(const QString& value) { Set(FValues.Name, value); }
+    TColor Color() const { return FValues.Color; }
+    void SetColor(TColor value) { Set(FValues.Color, value); }
+    int Height() const { return FValues.Height; }
+    void SetHeight(int value) { Set(FValues.Height, value); }
     int Size() const;
     void SetSize(int points);
-    TFontStyles Style() const { return FStyle; }
-    void SetStyle(TFontStyles value) { FStyle = value; }
-    TFontPitch Pitch() const { return FPitch; }
-    void SetPitch(TFontPitch value) { FPitch = value; }
-    int Orientation() const { return FOrientation; }
-    void SetOrientation(int tenthsOfDegree) { FOrientation = tenthsOfDegree; }
+    TFontStyles Style() const { return FValues.Style; }
+    void SetStyle(TFontStyles value) { Set(FValues.Style, value); }
+    TFontPitch Pitch() const { return FValues.Pitch; }
+    void SetPitch(TFontPitch value) { Set(FValues.Pitch, value); }
+    int Charset() const { return FValues.Charset; }
+    void SetCharset(int value) { Set(FValues.Charset, value); }
+    int Orientation() const { return FValues.Orientation; }
+    void SetOrientation(int tenthsOfDegree) { Set(FValues.Orientation, tenthsOfDegree); }
+
+    int StyleBits() const { return FValues.Style.Bits(); }
+    void SetStyleBits(int bits) { SetStyle(TFontStyles::FromBits(bits)); }
+    int PitchOrdinal() const { return static_cast<int>(FValues.Pitch); }
+    void SetPitchOrdinal(int value) {
+        if (value >= 0 && value <= static_cast<int>(TFontPitch::fpFixed)) SetPitch(static_cast<TFontPitch>(value));
+    }
+
+    const std::function<void()>& OnChange() const { return FOnChange; }
+    void SetOnChange(std::function<void()> handler) { FOnChange = std::move(handler); }
 
 private:
-    QString FName = QStringLiteral("MS Sans Serif");
-    TColor FColor = clWindowText;
-    int FHeight = -11;  // 8 points
-    TFontStyles FStyle;
-    TFontPitch FPitch = TFontPitch::fpDefault;
-    int FOrientation = 0;
+    struct TValues {
+        QString Name = QStringLiteral("MS Sans Serif");
+        TColor Color = clWindowText;
+        int Height = -11;  // 8 points
+        TFontStyles Style;
+        TFontPitch Pitch = TFontPitch::fpDefault;
+        int Charset = DEFAULT_CHARSET;
+        int Orientation = 0;
+        bool operator==(const TValues&) const = default;
+    };
+
+    template <typename T>
+    void Set(T& field, const T& value) {
+        if (field == value) return;
+        field = value;
+        Changed();
+    }
+    void Changed() const {
+        if (FOnChange) FOnChange();
+    }
+
+    TValues FValues;
+    std::function<void()> FOnChange;
 };
 
 // The installed family that stands in for a face name: the classic desktop

@@ -4,7 +4,9 @@
 
 namespace qv8 {
 
-enum class TPenStyle { psSolid, psDash, psDot, psDashDot, psDashDotDot, psClear, psInsideFrame };
+// psAlternate is the cosmetic pen of focus frames: every other pixel along
+// the line, whatever the line's direction.
+enum class TPenStyle { psSolid, psDash, psDot, psDashDot, psDashDotDot, psClear, psInsideFrame, psAlternate };
 
 // How the pen (and the brush of shapes) combines with the pixels beneath:
 // P is the pen colour, D the destination.
@@ -39,6 +41,7 @@ public:
     void SetStyle(TPenStyle value) { FStyle = value; }
     TPenMode Mode() const { return FMode; }
     void SetMode(TPenMode value) { FMode = value; }
+    bool operator==(const TPen&) const = default;
 
 private:
     TColor FColor = clBlack;

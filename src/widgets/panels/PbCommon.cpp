@@ -16,6 +16,7 @@
 #include <optional>
 #include <utility>
 
+#include "platform/Edge.h"
 #include "platform/Registry.h"
 #include "platform/Rounding.h"
 #include "platform/SystemServices.h"
@@ -358,8 +359,7 @@ TRect DrawBevelRings(TCanvas& canvas, TRect rect, TColor topLeftColor, TColor bo
 }
 
 TRect DrawEdge3DSides(TCanvas& canvas, TRect rect, bool lowered, TSides sides) {
-    if (lowered) return DrawTwoRings(canvas, rect, {clBtnShadow, clBtnHighlight}, {cl3DDkShadow, cl3DLight}, sides);
-    return DrawTwoRings(canvas, rect, {cl3DLight, cl3DDkShadow}, {clBtnHighlight, clBtnShadow}, sides);
+    return DrawEdge(canvas, rect, lowered ? EDGE_SUNKEN : EDGE_RAISED, sides.Bits());
 }
 
 TRect DrawPushFrameSides(TCanvas& canvas, TRect rect, bool down, TSides sides) {

@@ -4,10 +4,9 @@
 
 #include "platform/Bitmap.h"
 #include "platform/Canvas.h"
+#include "platform/ParentBackground.h"
+#include "platform/TransparentBitmap.h"
 #include "widgets/panels/PbCommon.h"
-
-class QPainter;
-class QWidget;
 
 namespace qv8 {
 
@@ -49,24 +48,5 @@ void MirrorQuadrants(TCanvas& dc, int x, int y, int width, int height, TCopyMode
 // of 256 colours or fewer.
 void PaintGradientBorder(TCanvas& canvas, TRect rect, TGradientDirection direction, TColor startColor,
                          TColor stopColor);
-
-// Bitmaps drawn without the pixels of transparentColor, which leave the
-// canvas as it was. The source rectangle is stretched onto the destination.
-void CopyBitmapTransparent(TCanvas& canvas, const TBitmap& bitmap, TRect destRect, TRect sourceRect,
-                           TColor transparentColor);
-void DrawBitmapTransparent(TCanvas& canvas, const TBitmap& bitmap, TRect destRect, TColor transparentColor);
-void StretchBitmapTransparent(TCanvas& canvas, const TBitmap& bitmap, TRect destRect, TRect sourceRect,
-                              TColor transparentColor);
-// Tiles from the top-left corner; tiles at the right and bottom edges are
-// cut, not scaled.
-void TileBitmapTransparent(TCanvas& canvas, const TBitmap& bitmap, TRect destRect, TColor transparentColor);
-
-// Paints the parent's background and client area where the control lies, so
-// that the control's (0, 0) shows the parent's pixel at the control's
-// position. On screen Qt already shows the parent beneath a child that does
-// not fill its own background, so a transparent control needs this only
-// when it composes itself off screen.
-void PaintParentBackground(const QWidget* control, QPainter& painter, bool invalidateParent);
-void PaintParentBackgroundCanvas(const QWidget* control, TCanvas& canvas, bool invalidateParent);
 
 }  // namespace qv8

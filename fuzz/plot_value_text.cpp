@@ -1,0 +1,115 @@
+#include <QGuiApplication>
+#include <QString>
+
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <memory>
+
+#include "platform/DateTimeText.h"
+#include "platform/NumberText.h"
+#include "widgets/plot/FakePlotHost.h"
+#include "widgets/plot/vPlotAxis.h"
+
+// The value texts and ticks of the axes and the classic routines under them.
+// The input is a selector byte, eight bytes of a double and a text (a
+// pattern or a text to read) or, for ticks, the axis settings. Every routine
+// must return or raise the platform's conversion error, what is written in a
+// known form must read back, and tick computation must end.
+namespace {
+
+using namespace qv8;
+using namespace qv8::plot;
+
+std::unique_ptr<QGuiApplication> application;
+
+double ValueOf(const std::uint8_t* data) {
+    double value = 0;
+    std::memcpy(&value, data, sizeof value);
+    return value;
+}
+
+void Check(bool condition) {
+    if (!condition) __builtin_trap();
+}
+
+void FormatRoutines(const QString& text, double value) {
+    try {
+        Format(text, {value, std::int64_t(value == value && std::fabs(value) < 1e18 ? value : 0), text});
+    } catch (const EConvertError&) {
+    }
+    FormatFloat(text.left(64), value);
+    if (std::isfinite(value)) Check(StrToFloat(FloatToShortestText(value)) == value);
+}
+
+void DateTimeRoutines(const QString& text, double value) {
+    const bool inCalendar = value > -693593 && value < 2958465;
+    try {
+        FormatDateTime(text.left(64), value);
+    } catch (const EConvertError&) {
+        Check(!inCalendar);
+    }
+    TDateTime read = 0;
+    TryStrToDateTime(text, read);
+    if (inCalendar) {
+        const TDateTime whole = std::trunc(value * 86400) / 86400;  // whole seconds
+        Check(std::fabs(StrToDateTime(FormatDateTime(QStringLiteral("yyyy/m/d hh:nn:ss"), whole)) - whole) < 1e-5);
+    }
+}
+
+void AxisTexts(std::uint8_t selector, const QString& text, double value) {
+    static testing::TFakePlotHost host;
+    static std::unique_ptr<TvPlotXAxis> axis = host.MakeAxis<TvPlotXAxis>(QStringLiteral("X"));
+    axis->SetLabelsFormatStyle(static_cast<TvPlotTextFormat>(selector % 6));
+    axis->SetLabelsPrecisionStyle(static_cast<TvPrecisionStyle>((selector >> 3) % 2));
+    axis->SetLabelsPrecision((selector >> 4) - 2);
+    axis->SetScaleType(selector & 0x80 ? ipstLog10 : ipstLinear);
+    axis->SetDateTimeFormat(text.left(32));
+    axis->SetSpan(std::fabs(value) / 7 + 1e-300);
+    Check(!axis->GetLabelText(value).isNull());
+    Check(!axis->GetCursorText(value).contains(QLatin1Char('\r')));
+    axis->GetCursorValueText(value);
+}
+
+// Ticks for any range: the computation must end (at most 5000 ticks) and
+// every shown tick must lie on the scale.
+void AxisTicks(const std::uint8_t* data, std::size_t size, double min) {
+    static testing::TFakePlotHost host;
+    static std::unique_ptr<TvPlotYAxis> axis = host.MakeAxis<TvPlotYAxis>(QStringLiteral("Y"));
+    if (size < 28) return;
+    axis->SetScaleType(data[0] & 1 ? ipstLog10 : ipstLinear);
+    axis->SetLabelsFormatStyle(static_cast<TvPlotTextFormat>((data[0] >> 1) % 6));
+    axis->SetLabelsVisible((data[0] & 0x10) == 0);
+    axis->SetMinorCount(static_cast<std::int8_t>(data[1]));
+    axis->SetLabelsRotation(static_cast<TvRotationAngle>(data[2] % 4));
+    axis->SetMinSpan(min, ValueOf(data + 3));
+    axis->SetDesiredIncrement(ValueOf(data + 11));
+    axis->SetDesiredStart(ValueOf(data + 19));
+    axis->SetDrawRect({0, 0, 40, 1 + data[27] * 4});
+    axis->CalculateTicks(host.MeasureCanvas());
+    Check(axis->TickListCount() <= 5001);
+    for (int i = 0; i < axis->TickListCount(); ++i) Check(axis->Tick(i).Show == axis->PointOnScale(axis->Tick(i).Position));
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    application = std::make_unique<QGuiApplication>(*argc, *argv);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    if (size < 9) return 0;
+    const std::uint8_t selector = data[0];
+    const double value = ValueOf(data + 1);
+    const QString text = QString::fromUtf8(reinterpret_cast<const char*>(data + 9), static_cast<qsizetype>(size - 9));
+    switch (selector % 4) {
+    case 0: FormatRoutines(text, value); break;
+    case 1: DateTimeRoutines(text, value); break;
+    case 2: AxisTexts(static_cast<std::uint8_t>(selector / 4), text, value); break;
+    default: AxisTicks(data + 9, size - 9, value); break;
+    }
+    return 0;
+}

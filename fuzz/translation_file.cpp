@@ -1,0 +1,58 @@
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QString>
+
+#include <cstddef>
+#include <cstdint>
+
+#include "platform/Exception.h"
+#include "platform/sys/AnsiCodePage.h"
+#include "widgets/plot/vPlotTranslation.h"
+
+// Loads arbitrary bytes as a plot's translation table. A table that loads
+// must save and load again to a table that replaces every original alike.
+namespace {
+
+QString TempPath(const char* name) {
+    return QDir::tempPath() + QStringLiteral("/qv8-fuzz-translation-%1-%2.txt")
+                                  .arg(QCoreApplication::applicationPid())
+                                  .arg(QString::fromLatin1(name));
+}
+
+bool SurvivesCodePage(const QString& text) {
+    return QString::fromStdString(qv8::FromAnsi(qv8::ToAnsi(text.toStdString()))) == text;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    using qv8::plot::TvPlotTranslationManager;
+    const QString input = TempPath("in");
+    const QString saved = TempPath("out");
+    {
+        QFile file(input);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return 0;
+        file.write(reinterpret_cast<const char*>(data), static_cast<qint64>(size));
+    }
+    TvPlotTranslationManager first([](QObject*) {}, [](QObject*) {});
+    TvPlotTranslationManager second([](QObject*) {}, [](QObject*) {});
+    try {
+        first.LoadFromFile(input);
+        first.SaveToFile(saved);
+        second.LoadFromFile(saved);
+        if (second.Count() != first.Count()) __builtin_trap();
+        for (int i = 0; i < first.Count(); ++i) {
+            const QString original = first.GetTranslation(i)->OriginalString();
+            const QString replacement = first.FindReplacement(original);
+            // Characters the code page cannot hold are saved as '?'.
+            if (!SurvivesCodePage(original) || !SurvivesCodePage(replacement)) continue;
+            if (second.FindReplacement(original) != replacement) __builtin_trap();
+        }
+    } catch (const qv8::Exception&) {
+        // A line without a Tab, or a file that cannot be written.
+    }
+    QFile::remove(input);
+    QFile::remove(saved);
+    return 0;
+}

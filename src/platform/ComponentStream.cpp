@@ -1,0 +1,449 @@
+#include "platform/ComponentStream.h"
+
+#include <QMetaEnum>
+#include <QMetaProperty>
+#include <QStringList>
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+
+#include "platform/ColorNames.h"
+#include "platform/Graphic.h"
+#include "platform/PublishedProperties.h"
+
+namespace qv8 {
+
+namespace {
+
+const QByteArray kSignature("TPF0");
+
+enum TValueType : std::uint8_t {
+    vaNull, vaList, vaInt8, vaInt16, vaInt32, vaExtended, vaString, vaIdent, vaFalse, vaTrue, vaBinary, vaSet,
+    vaLString, vaNil, vaCollection, vaSingle, vaCurrency, vaDate, vaWString, vaInt64, vaUTF8String, vaDouble,
+};
+
+// TColor is a plain unsigned integer to the meta-object system, so a colour
+// is known by its name: an unsigned property whose name contains "Color".
+bool IsColorType(const QMetaProperty& property) {
+    return property.metaType().id() == QMetaType::UInt && QByteArray(property.name()).contains("Color");
+}
+
+// ---- Writing ----
+
+class TStreamWriter {
+public:
+    QByteArray Bytes;
+
+    void Byte(std::uint8_t value) { Bytes.append(static_cast<char>(value)); }
+    void Raw(const void* data, std::size_t size) { Bytes.append(static_cast<const char*>(data), static_cast<qsizetype>(size)); }
+    template <typename T>
+    void Little(T value) {
+        for (std::size_t i = 0; i < sizeof(T); ++i) Byte(static_cast<std::uint8_t>(static_cast<std::uint64_t>(value) >> (8 * i)));
+    }
+    void ShortString(const QByteArray& text) {
+        const QByteArray cut = text.left(255);
+        Byte(static_cast<std::uint8_t>(cut.size()));
+        Bytes.append(cut);
+    }
+
+    void Integer(qlonglong value) {
+        if (value >= -128 && value <= 127) {
+            Byte(vaInt8);
+            Little(static_cast<std::int8_t>(value));
+        } else if (value >= -32768 && value <= 32767) {
+            Byte(vaInt16);
+            Little(static_cast<std::int16_t>(value));
+        } else if (value >= std::numeric_limits<std::int32_t>::min() && value <= std::numeric_limits<std::int32_t>::max()) {
+            Byte(vaInt32);
+            Little(static_cast<std::int32_t>(value));
+        } else {
+            Byte(vaInt64);
+            Little(static_cast<std::int64_t>(value));
+        }
+    }
+
+    void Text(const QString& text) {
+        const QByteArray latin = text.toLatin1();
+        if (latin.size() <= 255 && QString::fromLatin1(latin) == text) {
+            Byte(vaString);
+            ShortString(latin);
+            return;
+        }
+        const QByteArray utf8 = text.toUtf8();
+        Byte(vaUTF8String);
+        Little(static_cast<std::uint32_t>(utf8.size()));
+        Bytes.append(utf8);
+    }
+
+    void Binary(const QByteArray& data) {
+        Byte(vaBinary);
+        Little(static_cast<std::uint32_t>(data.size()));
+        Bytes.append(data);
+    }
+
+    void Value(const QMetaProperty& property, const QVariant& value) {
+        if (property.isEnumType()) {
+            const QMetaEnum enumerator = property.enumerator();
+            if (enumerator.isFlag()) {
+                Byte(vaSet);
+                const int bits = value.toInt();
+                for (int i = 0; i < enumerator.keyCount(); ++i)
+                    if (enumerator.value(i) != 0 && (bits & enumerator.value(i)) == enumerator.value(i))
+                        ShortString(enumerator.key(i));
+                Byte(0);
+                return;
+            }
+            if (const char* key = enumerator.valueToKey(value.toInt())) {
+                Byte(vaIdent);
+                ShortString(key);
+                return;
+            }
+            Integer(value.toLongLong());
+            return;
+        }
+        if (IsColorType(property)) {
+            const TColor color = value.toUInt();
+            if (const auto name = ColorToIdent(color)) {
+                Byte(vaIdent);
+                ShortString(name->toLatin1());
+            } else {
+                Integer(static_cast<std::int32_t>(color));
+            }
+            return;
+        }
+        switch (value.metaType().id()) {
+            case QMetaType::Bool: Byte(value.toBool() ? vaTrue : vaFalse); return;
+            case QMetaType::Double:
+            case QMetaType::Float: {
+                Byte(vaDouble);
+                const double real = value.toDouble();
+                std::uint64_t bits = 0;
+                std::memcpy(&bits, &real, sizeof bits);
+                Little(bits);
+                return;
+            }
+            case QMetaType::QString: Text(value.toString()); return;
+            case QMetaType::QByteArray: Binary(value.toByteArray()); return;
+            case QMetaType::QStringList: {
+                Byte(vaList);
+                for (const QString& line : value.toStringList()) Text(line);
+                Byte(vaNull);
+                return;
+            }
+            case QMetaType::UInt:
+            case QMetaType::ULong:
+            case QMetaType::ULongLong: {
+                const qulonglong number = value.toULongLong();
+                Integer(number <= 0xFFFFFFFFull ? static_cast<std::int32_t>(number) : static_cast<qlonglong>(number));
+                return;
+            }
+            default: Integer(value.toLongLong()); return;
+        }
+    }
+
+    void Record(const QByteArray& name, const QMetaProperty& property, const QVariant& value) {
+        ShortString(name);
+        Value(property, value);
+    }
+
+    void Gadget(const QByteArray& prefix, const QMetaObject& meta, const void* gadget, const void* defaults) {
+        for (int i = meta.propertyOffset(); i < meta.propertyCount(); ++i) {
+            const QMetaProperty property = meta.property(i);
+            if (!property.isStored() || !property.isWritable()) continue;
+            const QVariant value = property.readOnGadget(gadget);
+            if (defaults != nullptr && property.readOnGadget(defaults) == value) continue;
+            Record(prefix + property.name(), property, value);
+        }
+    }
+
+    void Object(const QByteArray& prefix, const QObject& object) {
+        if (const auto* graphic = dynamic_cast<const TGraphic*>(&object); graphic != nullptr && !graphic->Empty()) {
+            ShortString(prefix + "Data");
+            Binary(graphic->SaveToBytes());
+        }
+        const QMetaObject* meta = object.metaObject();
+        for (int i = QObject::staticMetaObject.propertyCount(); i < meta->propertyCount(); ++i) {
+            const QMetaProperty property = meta->property(i);
+            if (!ShouldWriteProp(object, property.name())) continue;
+            const QVariant value = property.read(&object);
+            const QByteArray name = prefix + property.name();
+            if (property.metaType().flags().testFlag(QMetaType::PointerToQObject)) {
+                if (const QObject* inner = value.value<QObject*>()) Object(name + '.', *inner);
+                continue;
+            }
+            if (property.metaType().flags().testFlag(QMetaType::IsGadget)) {
+                const QMetaObject* gadgetMeta = property.metaType().metaObject();
+                const QVariant defaults(property.metaType());
+                if (gadgetMeta != nullptr) Gadget(name + '.', *gadgetMeta, value.constData(), defaults.constData());
+                continue;
+            }
+            Record(name, property, value);
+        }
+    }
+};
+
+// ---- Reading ----
+
+class TStreamReader {
+public:
+    explicit TStreamReader(const QByteArray& bytes) : FBytes(bytes) {}
+
+    bool AtEnd() const { return FPos >= FBytes.size(); }
+
+    std::uint8_t Byte() {
+        Need(1);
+        return static_cast<std::uint8_t>(FBytes[FPos++]);
+    }
+    QByteArray Take(qsizetype size) {
+        Need(size);
+        const QByteArray result = FBytes.mid(FPos, size);
+        FPos += size;
+        return result;
+    }
+    template <typename T>
+    T Little() {
+        Need(sizeof(T));
+        std::uint64_t value = 0;
+        for (std::size_t i = 0; i < sizeof(T); ++i)
+            value |= static_cast<std::uint64_t>(static_cast<std::uint8_t>(FBytes[FPos + static_cast<qsizetype>(i)])) << (8 * i);
+        FPos += static_cast<qsizetype>(sizeof(T));
+        return static_cast<T>(value);
+    }
+    QByteArray ShortString() { return Take(Byte()); }
+    qsizetype LongLength() {
+        const std::uint32_t length = Little<std::uint32_t>();
+        if (length > static_cast<std::uint64_t>(FBytes.size() - FPos)) Fail();
+        return static_cast<qsizetype>(length);
+    }
+
+    // A value of any type; identifiers come back as a QByteArray marked by
+    // IsIdent, sets as a QStringList marked by IsSet.
+    QVariant Value(bool& isIdent, bool& isSet) {
+        isIdent = false;
+        isSet = false;
+        const std::uint8_t type = Byte();
+        switch (type) {
+            case vaInt8: return QVariant(static_cast<qlonglong>(Little<std::int8_t>()));
+            case vaInt16: return QVariant(static_cast<qlonglong>(Little<std::int16_t>()));
+            case vaInt32: return QVariant(static_cast<qlonglong>(Little<std::int32_t>()));
+            case vaInt64: return QVariant(static_cast<qlonglong>(Little<std::int64_t>()));
+            case vaExtended: return QVariant(Extended());
+            case vaSingle: {
+                const std::uint32_t bits = Little<std::uint32_t>();
+                float value = 0;
+                std::memcpy(&value, &bits, sizeof value);
+                return QVariant(static_cast<double>(value));
+            }
+            case vaDouble:
+            case vaDate: return QVariant(Double());
+            case vaCurrency: return QVariant(static_cast<double>(Little<std::int64_t>()) / 10000.0);
+            case vaString: return QVariant(QString::fromLatin1(ShortString()));
+            case vaLString: return QVariant(QString::fromLatin1(Take(LongLength())));
+            case vaUTF8String: return QVariant(QString::fromUtf8(Take(LongLength())));
+            case vaWString: {
+                const std::uint32_t units = Little<std::uint32_t>();
+                if (units > static_cast<std::uint64_t>(FBytes.size() - FPos) / 2) Fail();
+                const QByteArray raw = Take(static_cast<qsizetype>(units) * 2);
+                QString text(static_cast<qsizetype>(units), Qt::Uninitialized);
+                for (qsizetype i = 0; i < text.size(); ++i)
+                    text[i] = QChar(static_cast<char16_t>(static_cast<std::uint8_t>(raw[2 * i]) |
+                                                          (static_cast<std::uint8_t>(raw[2 * i + 1]) << 8)));
+                return QVariant(text);
+            }
+            case vaIdent: isIdent = true; return QVariant(ShortString());
+            case vaFalse: return QVariant(false);
+            case vaTrue: return QVariant(true);
+            case vaBinary: return QVariant(Take(LongLength()));
+            case vaNil: return QVariant::fromValue<QObject*>(nullptr);
+            case vaSet: {
+                isSet = true;
+                QStringList names;
+                for (QByteArray name = ShortString(); !name.isEmpty(); name = ShortString())
+                    names.append(QString::fromLatin1(name));
+                return QVariant(names);
+            }
+            case vaList: {
+                QStringList lines;
+                while (Peek() != vaNull) {
+                    bool ident = false;
+                    bool set = false;
+                    lines.append(Value(ident, set).toString());
+                }
+                Byte();
+                return QVariant(lines);
+            }
+            default: Fail();
+        }
+    }
+
+    [[noreturn]] static void Fail() { throw EReadError(QStringLiteral("Stream read error")); }
+
+private:
+    void Need(qsizetype size) const {
+        if (size < 0 || size > FBytes.size() - FPos) Fail();
+    }
+    std::uint8_t Peek() const {
+        Need(1);
+        return static_cast<std::uint8_t>(FBytes[FPos]);
+    }
+    double Double() {
+        const std::uint64_t bits = Little<std::uint64_t>();
+        double value = 0;
+        std::memcpy(&value, &bits, sizeof value);
+        return value;
+    }
+    // The 80-bit extended real: 64-bit mantissa with explicit integer bit,
+    // 15-bit biased exponent, sign.
+    double Extended() {
+        const std::uint64_t mantissa = Little<std::uint64_t>();
+        const std::uint16_t signAndExponent = Little<std::uint16_t>();
+        const int exponent = signAndExponent & 0x7FFF;
+        const bool negative = (signAndExponent & 0x8000) != 0;
+        double value = 0;
+        if (exponent == 0x7FFF) value = mantissa << 1 == 0 ? std::numeric_limits<double>::infinity() : std::nan("");
+        else value = std::ldexp(static_cast<double>(mantissa), exponent - 16383 - 63);
+        return negative ? -value : value;
+    }
+
+    const QByteArray& FBytes;
+    qsizetype FPos = 0;
+};
+
+[[noreturn]] void InvalidValue(const QByteArray& name) {
+    throw EReadError(QStringLiteral("Invalid property value of %1").arg(QString::fromLatin1(name)));
+}
+
+// The raw stream value as the property's type.
+QVariant Converted(const QMetaProperty& property, const QByteArray& name, QVariant value, bool isIdent, bool isSet) {
+    if (property.isEnumType()) {
+        const QMetaEnum enumerator = property.enumerator();
+        bool ok = false;
+        int number = 0;
+        if (isSet) number = enumerator.keysToValue(value.toStringList().join(u'|').toLatin1().constData(), &ok);
+        else if (isIdent) number = enumerator.keyToValue(value.toByteArray().constData(), &ok);
+        else if (value.metaType().id() == QMetaType::LongLong) number = value.toInt(&ok);
+        if (isSet && value.toStringList().isEmpty()) {
+            number = 0;
+            ok = true;
+        }
+        if (!ok) InvalidValue(name);
+        return QVariant(number);
+    }
+    if (isIdent) {
+        if (IsColorType(property) || property.metaType().id() == QMetaType::UInt) {
+            const auto color = IdentToColor(QString::fromLatin1(value.toByteArray()));
+            if (!color) InvalidValue(name);
+            return QVariant(static_cast<uint>(*color));
+        }
+        InvalidValue(name);
+    }
+    if (isSet) InvalidValue(name);
+    const int target = property.metaType().id();
+    if (target == QMetaType::UInt && value.metaType().id() == QMetaType::LongLong)
+        return QVariant(static_cast<uint>(static_cast<qulonglong>(value.toLongLong()) & 0xFFFFFFFFull));
+    if (target == QMetaType::QByteArray && value.metaType().id() != QMetaType::QByteArray) InvalidValue(name);
+    if (target == QMetaType::Bool && value.metaType().id() != QMetaType::Bool) InvalidValue(name);
+    if (!value.convert(property.metaType())) InvalidValue(name);
+    return value;
+}
+
+class TPropertySetter {
+public:
+    TPropertySetter(const QByteArray& fullName, const QVariant& value, bool isIdent, bool isSet)
+        : FName(fullName), FValue(value), FIsIdent(isIdent), FIsSet(isSet) {}
+
+    void OnObject(QObject& object, const QList<QByteArray>& path, qsizetype at) {
+        const QByteArray& segment = path[at];
+        const bool last = at == path.size() - 1;
+        if (last && segment == "Data") {
+            if (auto* graphic = dynamic_cast<TGraphic*>(&object)) {
+                if (FValue.metaType().id() != QMetaType::QByteArray) InvalidValue(FName);
+                try {
+                    graphic->LoadFromBytes(FValue.toByteArray());
+                } catch (const Exception& error) {
+                    throw EReadError(error.Message());
+                }
+                return;
+            }
+        }
+        const QMetaProperty property = Find(*object.metaObject(), segment, QObject::staticMetaObject.propertyCount());
+        if (last) {
+            if (!property.write(&object, Converted(property, FName, FValue, FIsIdent, FIsSet))) InvalidValue(FName);
+            return;
+        }
+        if (property.metaType().flags().testFlag(QMetaType::PointerToQObject)) {
+            QObject* inner = property.read(&object).value<QObject*>();
+            if (inner == nullptr) Missing();
+            OnObject(*inner, path, at + 1);
+            return;
+        }
+        if (property.metaType().flags().testFlag(QMetaType::IsGadget) && at + 2 == path.size()) {
+            QVariant gadget = property.read(&object);
+            const QMetaObject* meta = property.metaType().metaObject();
+            if (meta == nullptr) Missing();
+            const QMetaProperty field = Find(*meta, path[at + 1], 0);
+            if (!field.writeOnGadget(gadget.data(), Converted(field, FName, FValue, FIsIdent, FIsSet))) InvalidValue(FName);
+            property.write(&object, gadget);
+            return;
+        }
+        Missing();
+    }
+
+private:
+    QMetaProperty Find(const QMetaObject& meta, const QByteArray& segment, int first) const {
+        const int index = meta.indexOfProperty(segment.constData());
+        if (index < first) Missing();
+        return meta.property(index);
+    }
+    [[noreturn]] void Missing() const {
+        throw EReadError(QStringLiteral("Error reading %1: property does not exist").arg(QString::fromLatin1(FName)));
+    }
+
+    QByteArray FName;
+    QVariant FValue;
+    bool FIsIdent;
+    bool FIsSet;
+};
+
+}  // namespace
+
+QByteArray WriteComponentStream(const QObject& root, const QString& className) {
+    TStreamWriter writer;
+    writer.Bytes.append(kSignature);
+    writer.ShortString(className.toLatin1());
+    writer.ShortString(QByteArray());
+    writer.Object(QByteArray(), root);
+    writer.Byte(0);  // end of the properties
+    writer.Byte(0);  // end of the (empty) list of children
+    return writer.Bytes;
+}
+
+void ReadComponentStream(const QByteArray& bytes, QObject& root) {
+    if (!bytes.startsWith(kSignature)) throw EReadError(QStringLiteral("Invalid stream format"));
+    TStreamReader reader(bytes);
+    reader.Take(kSignature.size());
+    // An optional prefix byte of flags (0xF0 and up), with a child position
+    // after it when bit 1 is set.
+    std::uint8_t first = reader.Byte();
+    if ((first & 0xF0) == 0xF0) {
+        if ((first & 0x02) != 0) {
+            bool ident = false;
+            bool set = false;
+            reader.Value(ident, set);
+        }
+        first = reader.Byte();
+    }
+    reader.Take(first);    // class name
+    reader.ShortString();  // object name
+    for (QByteArray name = reader.ShortString(); !name.isEmpty(); name = reader.ShortString()) {
+        bool isIdent = false;
+        bool isSet = false;
+        const QVariant value = reader.Value(isIdent, isSet);
+        TPropertySetter(name, value, isIdent, isSet).OnObject(root, name.split('.'), 0);
+    }
+    if (reader.Byte() != 0) throw EReadError(QStringLiteral("Child objects are not read from a component stream"));
+}
+
+}  // namespace qv8

@@ -1,0 +1,56 @@
+#include "platform/Metafile.h"
+
+#include <QBuffer>
+#include <QFile>
+
+#include "platform/Exception.h"
+#include "platform/TextFile.h"
+
+namespace qv8 {
+
+void TMetafile::Draw(QPainter& painter, const TRect& dest) const {
+    if (FPicture.isNull() || FWidth <= 0 || FHeight <= 0) return;
+    painter.save();
+    painter.translate(dest.Left, dest.Top);
+    painter.scale(static_cast<double>(dest.Width()) / FWidth, static_cast<double>(dest.Height()) / FHeight);
+    painter.drawPicture(0, 0, FPicture);
+    painter.restore();
+}
+
+void TMetafile::SaveToFile(const QString& fileName) const {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QPicture picture = FPicture;
+    if (!picture.save(&buffer)) throw Exception(QStringLiteral("Cannot encode the metafile"));
+    SaveFileBytes(fileName, bytes);
+}
+
+void TMetafile::LoadFromFile(const QString& fileName) {
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        throw Exception(QStringLiteral("Cannot open file \"%1\". %2").arg(fileName, file.errorString()));
+    QPicture picture;
+    if (!picture.load(&file)) throw Exception(QStringLiteral("\"%1\" is not a metafile").arg(fileName));
+    FPicture = picture;
+    const QRect bounds = picture.boundingRect();
+    FWidth = bounds.right() + 1;
+    FHeight = bounds.bottom() + 1;
+}
+
+TMetafileCanvas::TMetafileCanvas(TMetafile& metafile, const QString& creator, const QString& description)
+    : FMetafile(metafile) {
+    FMetafile.SetCreatorAndDescription(creator, description);
+    FMetafile.Picture() = QPicture();
+    FPainter.begin(&FMetafile.Picture());
+    FCanvas = std::make_unique<TCanvas>(FPainter);
+}
+
+TMetafileCanvas::~TMetafileCanvas() {
+    FCanvas.reset();
+    FPainter.end();
+    // The recording covers the nominal size, whatever was drawn.
+    FMetafile.Picture().setBoundingRect(QRect(0, 0, FMetafile.Width(), FMetafile.Height()));
+}
+
+}  // namespace qv8

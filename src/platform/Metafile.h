@@ -1,0 +1,64 @@
+#pragma once
+
+#include <QPicture>
+#include <QString>
+
+#include <memory>
+
+#include "platform/Canvas.h"
+
+namespace qv8 {
+
+// The stand-in of an enhanced metafile: drawing calls recorded as a
+// QPicture at a nominal size, played back scaled into any rectangle, and
+// saved and loaded in Qt's picture format (not the classic EMF bytes).
+class TMetafile {
+public:
+    TMetafile() = default;
+    TMetafile(int width, int height) : FWidth(width), FHeight(height) {}
+
+    int Width() const { return FWidth; }
+    int Height() const { return FHeight; }
+    bool Empty() const { return FPicture.isNull(); }
+    const QPicture& Picture() const { return FPicture; }
+    QPicture& Picture() { return FPicture; }
+    const QString& Creator() const { return FCreator; }
+    const QString& Description() const { return FDescription; }
+    void SetCreatorAndDescription(const QString& creator, const QString& description) {
+        FCreator = creator;
+        FDescription = description;
+    }
+
+    // Plays the recording back stretched over dest.
+    void Draw(QPainter& painter, const TRect& dest) const;
+    // Through a temporary file that replaces the old one once complete;
+    // raises Exception on failure.
+    void SaveToFile(const QString& fileName) const;
+    void LoadFromFile(const QString& fileName);
+
+private:
+    int FWidth = 0;
+    int FHeight = 0;
+    QPicture FPicture;
+    QString FCreator;
+    QString FDescription;
+};
+
+// A canvas that records into a metafile; the recording is closed when the
+// canvas is destroyed.
+class TMetafileCanvas {
+public:
+    TMetafileCanvas(TMetafile& metafile, const QString& creator, const QString& description);
+    ~TMetafileCanvas();
+    TMetafileCanvas(const TMetafileCanvas&) = delete;
+    TMetafileCanvas& operator=(const TMetafileCanvas&) = delete;
+
+    TCanvas& Canvas() { return *FCanvas; }
+
+private:
+    TMetafile& FMetafile;
+    QPainter FPainter;
+    std::unique_ptr<TCanvas> FCanvas;
+};
+
+}  // namespace qv8

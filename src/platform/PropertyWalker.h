@@ -1,0 +1,148 @@
+#pragma once
+
+#include <QMetaProperty>
+#include <QObject>
+#include <QString>
+#include <QVariant>
+#include <QWidget>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "platform/Cursors.h"
+
+namespace qv8 {
+
+// The classic type kinds, in their classic order, of the published
+// properties a library reads and writes by name.
+enum class TTypeKind {
+    tkUnknown,
+    tkInteger,
+    tkChar,
+    tkEnumeration,
+    tkFloat,
+    tkString,
+    tkSet,
+    tkClass,
+    tkMethod,
+    tkWChar,
+    tkLString,
+    tkWString,
+    tkVariant,
+    tkArray,
+    tkRecord,
+    tkInterface,
+    tkInt64,
+    tkDynArray,
+    tkUString,
+};
+
+// The kind of a Q_PROPERTY: bool and enumerations are enumerations, flags
+// sets, 8- to 32-bit integers (colours too) integers, char a character,
+// QChar a wide character, 64-bit integers tkInt64, float and double floats,
+// QString a string, QObject pointers and gadgets (such as TFont) classes,
+// QVariant a variant; anything else is unknown.
+TTypeKind TypeKindOf(const QMetaProperty& property);
+
+// The published properties of an object, walked by index in declaration
+// order with inherited ones first. The walk starts at the library's own
+// classes: the properties Qt's own classes (QObject, QWidget and the rest)
+// declare are never part of it, so a library class declares every property
+// it publishes, the classic Left, Top, Width and the like included (see
+// TPublishedWidget).
+// The object is a QObject, or a gadget value held by a class-kind property
+// of another walked object; writing into a gadget writes the whole value
+// back into its holder.
+class TPublishedObject {
+public:
+    TPublishedObject() = default;
+    explicit TPublishedObject(QObject* object);
+
+    bool IsValid() const { return FMeta != nullptr; }
+    QObject* Object() const { return FObject; }
+    QString ClassName() const;
+
+    int Count() const { return static_cast<int>(FProperties.size()); }
+    const QMetaProperty& Property(int index) const { return FProperties[static_cast<std::size_t>(index)]; }
+    QString Name(int index) const { return QString::fromLatin1(Property(index).name()); }
+    TTypeKind Kind(int index) const { return TypeKindOf(Property(index)); }
+    // The index of the property of that name, compared without regard to
+    // case.
+    std::optional<int> IndexOf(const QString& name) const;
+
+    bool IsWritable(int index) const;
+    // Not STORED false and its stored rule, if any, allows it (QObjects).
+    bool IsStored(int index) const;
+    // The declared default (QObjects, see PublishedProperties.h).
+    std::optional<QVariant> DeclaredDefault(int index) const;
+
+    QVariant Read(int index) const;
+    bool Write(int index, const QVariant& value);
+    // The object a class-kind property holds; invalid when it holds none.
+    TPublishedObject Child(int index) const;
+
+    // The mask of all values an enumeration or set property declares.
+    static qint64 SetMask(const QMetaProperty& property);
+
+private:
+    TPublishedObject(std::shared_ptr<TPublishedObject> holder, int holderIndex, const QMetaObject* meta);
+    void CollectProperties();
+
+    QObject* FObject = nullptr;
+    const QMetaObject* FMeta = nullptr;
+    std::shared_ptr<TPublishedObject> FHolder;
+    int FHolderIndex = -1;
+    std::vector<QMetaProperty> FProperties;
+};
+
+// A widget that publishes the classic properties of a windowed control:
+// position and size, visibility, enabled state, a tag, a hint and a cursor.
+class TPublishedWidget : public QWidget {
+    Q_OBJECT
+    Q_PROPERTY(int Left READ Left WRITE SetLeft)
+    Q_PROPERTY(int Top READ Top WRITE SetTop)
+    Q_PROPERTY(int Width READ Width WRITE SetWidth)
+    Q_PROPERTY(int Height READ Height WRITE SetHeight)
+    Q_PROPERTY(bool Visible READ Visible WRITE SetVisible)
+    Q_PROPERTY(bool Enabled READ Enabled WRITE SetEnabled)
+    Q_PROPERTY(int Tag READ Tag WRITE SetTag)
+    Q_PROPERTY(QString Hint READ Hint WRITE SetHint)
+    Q_PROPERTY(int Cursor READ Cursor WRITE SetCursor)
+    Q_CLASSINFO("default Visible", "True")
+    Q_CLASSINFO("default Enabled", "True")
+    Q_CLASSINFO("default Tag", "0")
+    Q_CLASSINFO("default Cursor", "0")
+public:
+    explicit TPublishedWidget(QWidget* parent = nullptr) : QWidget(parent) {}
+
+    int Left() const { return x(); }
+    void SetLeft(int value) { SetBounds(value, y(), width(), height()); }
+    int Top() const { return y(); }
+    void SetTop(int value) { SetBounds(x(), value, width(), height()); }
+    int Width() const { return width(); }
+    void SetWidth(int value) { SetBounds(x(), y(), value, height()); }
+    int Height() const { return height(); }
+    void SetHeight(int value) { SetBounds(x(), y(), width(), value); }
+    // Visible is the control's own flag: a control is Visible unless it was
+    // hidden itself, whether or not its window is shown yet.
+    bool Visible() const { return !testAttribute(Qt::WA_WState_ExplicitShowHide) || !isHidden(); }
+    void SetVisible(bool value) { setVisible(value); }
+    bool Enabled() const { return isEnabled(); }
+    virtual void SetEnabled(bool value);
+    int Tag() const { return FTag; }
+    void SetTag(int value) { FTag = value; }
+    QString Hint() const { return toolTip(); }
+    void SetHint(const QString& value) { setToolTip(value); }
+    TCursor Cursor() const { return FCursor; }
+    void SetCursor(TCursor value);
+
+    // Every change of position or size passes here.
+    virtual void SetBounds(int left, int top, int width, int height);
+
+private:
+    int FTag = 0;
+    TCursor FCursor = 0;
+};
+
+}  // namespace qv8

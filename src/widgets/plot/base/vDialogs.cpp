@@ -1,0 +1,198 @@
+#include "widgets/plot/base/vDialogs.h"
+
+#include <QColorDialog>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFontDialog>
+#include <QFontInfo>
+
+#include "platform/Exception.h"
+#include "platform/Font.h"
+#include "widgets/plot/base/vGeneral.h"
+
+namespace qv8::plot {
+namespace {
+
+TvDialogRunner* gRunner = nullptr;
+
+// "Text|*.txt|All|*.*" as Qt's "Text (*.txt);;All (*.*)".
+QString QtFilter(const QString& filter) {
+    const QStringList parts = filter.split(u'|');
+    QStringList filters;
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2)
+        filters << parts.at(i) + QStringLiteral(" (") + QString(parts.at(i + 1)).replace(u';', u' ') + u')';
+    return filters.join(QStringLiteral(";;"));
+}
+
+QWidget* WidgetOwner(QObject* dialog) {
+    auto* owner = qobject_cast<QWidget*>(dialog->parent());
+    if (!owner) throw Exception(QStringLiteral("Invalid class typecast"));
+    return owner;
+}
+
+QString InitialDir(const QString& folder) { return folder.isEmpty() ? QStringLiteral(".") : folder; }
+
+bool IsFullPath(const QString& name) {
+    return name.startsWith(u'/') || name.startsWith(u'\\') ||
+           (name.size() > 3 && name.at(1) == u':' && name.at(2) == u'\\');
+}
+
+}  // namespace
+
+std::optional<TColor> TvDialogRunner::RunColor(QWidget* owner, TColor initial) {
+    // The dialog opens with its sixteen custom colours white.
+    for (int i = 0; i < 16 && i < QColorDialog::customCount(); ++i) QColorDialog::setCustomColor(i, Qt::white);
+    const QColor chosen = QColorDialog::getColor(ToQColor(initial), owner);
+    if (!chosen.isValid()) return std::nullopt;
+    return RGB(static_cast<std::uint8_t>(chosen.red()), static_cast<std::uint8_t>(chosen.green()),
+               static_cast<std::uint8_t>(chosen.blue()));
+}
+
+std::optional<TFont> TvDialogRunner::RunFont(QWidget* owner, const TFont& initial) {
+    bool ok = false;
+    const QFont chosen = QFontDialog::getFont(&ok, ToQFont(initial), owner);
+    if (!ok) return std::nullopt;
+    TFont font = initial;
+    font.SetName(chosen.family());
+    font.SetHeight(-QFontInfo(chosen).pixelSize());
+    TFontStyles style;
+    if (chosen.weight() > QFont::Normal) style = style | TFontStyle::fsBold;
+    if (chosen.italic()) style = style | TFontStyle::fsItalic;
+    if (chosen.underline()) style = style | TFontStyle::fsUnderline;
+    if (chosen.strikeOut()) style = style | TFontStyle::fsStrikeOut;
+    font.SetStyle(style);
+    return font;
+}
+
+std::optional<TvFileAnswer> TvDialogRunner::RunOpen(QWidget* owner, const TvFileRequest& request) {
+    QFileDialog dialog(owner, QString(), InitialDir(request.InitialDir), QtFilter(request.Filter));
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setDefaultSuffix(request.DefaultExt);
+    dialog.setFileMode(request.AllowMultiSelect ? QFileDialog::ExistingFiles
+                       : request.FileMustExist  ? QFileDialog::ExistingFile
+                                                : QFileDialog::AnyFile);
+    if (!request.FileName.isEmpty()) dialog.selectFile(request.FileName);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+    const QStringList files = dialog.selectedFiles();
+    TvFileAnswer answer;
+    if (files.size() == 1) {
+        answer.Buffer = files.first();
+    } else {
+        QStringList list{QFileInfo(files.first()).absolutePath()};
+        for (const QString& file : files) list << QFileInfo(file).fileName();
+        answer.Buffer = list.join(QChar(u'\0'));
+    }
+    return answer;
+}
+
+std::optional<TvFileAnswer> TvDialogRunner::RunSave(QWidget* owner, const TvFileRequest& request) {
+    QFileDialog dialog(owner, QString(), InitialDir(request.InitialDir), QtFilter(request.Filter));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix(request.DefaultExt);
+    const QStringList filters = dialog.nameFilters();
+    if (request.FilterIndex >= 1 && request.FilterIndex <= filters.size())
+        dialog.selectNameFilter(filters.at(request.FilterIndex - 1));
+    if (!request.FileName.isEmpty()) dialog.selectFile(request.FileName);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+    return TvFileAnswer{dialog.selectedFiles().first(),
+                        static_cast<int>(filters.indexOf(dialog.selectedNameFilter())) + 1};
+}
+
+TvDialogRunner& DialogRunner() {
+    static TvDialogRunner desktop;
+    return gRunner ? *gRunner : desktop;
+}
+
+TvDialogRunnerOverride::TvDialogRunnerOverride(TvDialogRunner& runner) : FPrevious(gRunner) { gRunner = &runner; }
+
+TvDialogRunnerOverride::~TvDialogRunnerOverride() { gRunner = FPrevious; }
+
+QString ConvertFilter(const QString& filter, bool forOpen) {
+    if (filter.isEmpty()) return forOpen ? QString(QChar(u'\0')) : QString();
+    QString list = filter + QChar(u'\0');
+    list.replace(u'|', QChar(u'\0'));
+    return list + QChar(u'\0');
+}
+
+bool TvColorDialog::Execute() {
+    const std::optional<TColor> chosen = DialogRunner().RunColor(WidgetOwner(this), ColorToRGB(FColor));
+    if (!chosen) return false;
+    FColor = *chosen;
+    return true;
+}
+
+bool TvFontDialog::Execute() {
+    const std::optional<TFont> chosen = DialogRunner().RunFont(WidgetOwner(this), FFont);
+    if (!chosen) return false;
+    TFont font = FFont;
+    font.SetColor(chosen->Color());
+    if (chosen->Name().compare(font.Name(), Qt::CaseInsensitive) != 0) font.SetCharset(chosen->Charset());
+    font.SetName(chosen->Name());
+    font.SetHeight(chosen->Height());
+    font.SetStyle(chosen->Style());
+    FFont = font;
+    return true;
+}
+
+bool TvOpenDialog::Execute() {
+    FFiles.clear();
+    QWidget* owner = FindOwnerForm(this);
+    if (!owner) return false;
+    TvFileRequest request;
+    request.DefaultExt = FDefaultExt;
+    request.Filter = FFilter;
+    request.FileName = FFileName.left(260);
+    request.InitialDir = InitialDir(FDefaultDir);
+    request.FileMustExist = FFileMustExist;
+    request.AllowMultiSelect = FAllowMultiSelect;
+    const std::optional<TvFileAnswer> answer = DialogRunner().RunOpen(owner, request);
+    if (!answer) return false;
+    FFileName = answer->Buffer;
+    if (!FAllowMultiSelect) {
+        FFiles << FFileName;
+        return true;
+    }
+    QStringList entries = answer->Buffer.split(QChar(u'\0'));
+    while (!entries.isEmpty() && entries.last().isEmpty()) entries.removeLast();
+    if (entries.size() == 1) {
+        FFiles << entries.first();
+    } else if (entries.size() > 1) {
+        QString folder = entries.first();
+        if (!folder.endsWith(u'/') && !folder.endsWith(u'\\')) folder += u'/';
+        for (qsizetype i = 1; i < entries.size(); ++i)
+            FFiles << (IsFullPath(entries.at(i)) ? entries.at(i) : folder + entries.at(i));
+    }
+    if (!FFiles.isEmpty()) FFileName = FFiles.first();
+    return true;
+}
+
+bool TvSaveDialog::Execute() {
+    QWidget* owner = FindOwnerForm(this);
+    if (!owner) return false;
+    TvFileRequest request;
+    request.DefaultExt = FDefaultExt;
+    request.Filter = FFilter;
+    request.FilterIndex = FFilterIndex;
+    request.FileName = FFileName.left(260);
+    request.InitialDir = InitialDir(FDefaultDir);
+    request.OverwritePrompt = true;
+    const std::optional<TvFileAnswer> answer = DialogRunner().RunSave(owner, request);
+    if (!answer) return false;
+    FFileName = answer->Buffer;
+    FFilterIndex = answer->FilterIndex;
+    FReturnExt.clear();
+    FPatterns.clear();
+    for (const QString& part : FFilter.split(u'|'))
+        if (part.startsWith(u'*')) FPatterns << part;
+    if (!FPatterns.isEmpty() && FPatterns.size() >= FFilterIndex && FFilterIndex >= 1)
+        FReturnExt = FPatterns.at(FFilterIndex - 1).mid(1);
+    if (!FReturnExt.isEmpty() && FReturnExt != QStringLiteral(".*")) {
+        const QString suffix = QFileInfo(FFileName).suffix();
+        const bool carries = !suffix.isEmpty() && FFilterIndex >= 1 && FFilterIndex <= FPatterns.size() &&
+                             FPatterns.at(FFilterIndex - 1).contains(QStringLiteral("*.") + suffix);
+        if (!carries) FFileName += FReturnExt;
+    }
+    return true;
+}
+
+}  // namespace qv8::plot

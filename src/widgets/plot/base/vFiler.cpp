@@ -1,0 +1,46 @@
+#include "widgets/plot/base/vFiler.h"
+
+#include "platform/Exception.h"
+#include "platform/PropertyWalker.h"
+#include "platform/PublishedProperties.h"
+
+namespace qv8::plot {
+
+bool TvMemoryFiler::ReadCollection() {
+    if (AtEnd()) throw Exception(QStringLiteral("Stream read error"));
+    return FItems[FPosition++].Token == TToken::Collection;
+}
+
+bool TvMemoryFiler::EndOfList() const { return AtEnd() || FItems[FPosition].Token == TToken::ListEnd; }
+
+std::pair<QString, QVariant> TvMemoryFiler::ReadProperty() {
+    const TItem& item = Take(TToken::Property);
+    return {item.Name, item.Value};
+}
+
+const TvMemoryFiler::TItem& TvMemoryFiler::Take(TToken token) {
+    if (AtEnd() || FItems[FPosition].Token != token) throw Exception(QStringLiteral("Invalid property value"));
+    return FItems[FPosition++];
+}
+
+void WriteStoredProperties(TvWriter& writer, QObject* object) {
+    try {
+        const TPublishedObject walked(object);
+        for (int i = 0; i < walked.Count(); ++i) {
+            if (!walked.IsWritable(i) || !walked.Property(i).isReadable() || !walked.IsStored(i)) continue;
+            if (IsDefaultPropValue(*object, walked.Property(i).name())) continue;
+            writer.WriteProperty(walked.Name(i), walked.Read(i));
+        }
+    } catch (const Exception&) {
+    }
+}
+
+void ReadStoredProperties(TvReader& reader, QObject* object) {
+    TPublishedObject walked(object);
+    while (!reader.EndOfList()) {
+        const auto [name, value] = reader.ReadProperty();
+        if (const auto index = walked.IndexOf(name)) walked.Write(*index, value);
+    }
+}
+
+}  // namespace qv8::plot

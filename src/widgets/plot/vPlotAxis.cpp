@@ -1,0 +1,247 @@
+#include "widgets/plot/vPlotAxis.h"
+
+#include <cmath>
+
+#include "platform/Canvas.h"
+#include "platform/Rounding.h"
+
+// The axis's scale: range, kind, direction, layout of the scale and the
+// mapping between values and pixels.
+
+namespace qv8::plot {
+namespace {
+
+constexpr double kLargest = 1e300;
+constexpr double kSmallestSpan = 1e-300;
+constexpr int kPixelClamp = 32000;
+
+bool IsQuarterTurn(TvRotationAngle rotation) { return rotation == ira090 || rotation == ira270; }
+
+}  // namespace
+
+TvPlotAxis::TvPlotAxis(IvPlotHost* owner, TNotifyEvent onChange, TNotifyEvent onInsert, TNotifyEvent onRemove,
+                       TNotifyEvent onRename)
+    : TvPlotLayoutObject(owner, std::move(onChange), std::move(onInsert), std::move(onRemove), std::move(onRename)) {
+    FLabelsFont.SetColor(clWhite);
+    FTitleFont.SetName(QStringLiteral("Arial"));
+    FTitleFont.SetSize(10);
+    FTitleFont.SetStyle(TFontStyle::fsBold);
+    FTitleFont.SetColor(clWhite);
+    FLabelsFont.SetOnChange([this] { DoChange(); });
+    FTitleFont.SetOnChange([this] { DoChange(); });
+}
+
+TvPlotAxis::~TvPlotAxis() {
+    FLabelsFont.SetOnChange({});
+    FTitleFont.SetOnChange({});
+}
+
+TvPlotXAxis::TvPlotXAxis(IvPlotHost* owner, TNotifyEvent onChange, TNotifyEvent onInsert, TNotifyEvent onRemove,
+                         TNotifyEvent onRename)
+    : TvPlotAxis(owner, std::move(onChange), std::move(onInsert), std::move(onRemove), std::move(onRename)) {
+    SetInitialTracking(Owner()->IsStripChart() ? iptsScrollSmooth : iptsScaleMinMax, ipafsAuto);
+}
+
+TvPlotYAxis::TvPlotYAxis(IvPlotHost* owner, TNotifyEvent onChange, TNotifyEvent onInsert, TNotifyEvent onRemove,
+                         TNotifyEvent onRename)
+    : TvPlotAxis(owner, std::move(onChange), std::move(onInsert), std::move(onRemove), std::move(onRename)) {
+    SetInitialTracking(iptsScaleMinMax, ipafsNone);
+}
+
+// ---- Range ----
+
+void TvPlotAxis::SetMin(double value) {
+    if (std::isnan(value) || value > kLargest) value = kLargest;
+    if (value < -kLargest) value = -kLargest;
+    if (value == FMin) return;
+    const double old = FMin;
+    FMin = value;
+    DoChange();
+    if (FMinSpanEventBlock || !Owner()) return;
+    Owner()->DoAxisMinChange(this, old, FMin);
+    Owner()->DoAxisMinSpanChange(this, old, FSpan, FMin, FSpan);
+}
+
+void TvPlotAxis::SetSpan(double value) {
+    if (std::isnan(value) || value > kLargest) value = kLargest;
+    if (value < kSmallestSpan) value = kSmallestSpan;
+    if (value == FSpan) return;
+    const double old = FSpan;
+    FSpan = value;
+    DoChange();
+    if (FMinSpanEventBlock || !Owner()) return;
+    Owner()->DoAxisSpanChange(this, old, FSpan);
+    Owner()->DoAxisMinSpanChange(this, FMin, old, FMin, FSpan);
+}
+
+void TvPlotAxis::SetMinSpan(double newMin, double newSpan) {
+    if (FScaleType == ipstLog10) {
+        if (!(newMin > 0)) newMin = 1;
+        if (!(newSpan > 0)) newSpan = 1;
+    }
+    if (newMin == FMin && newSpan == FSpan) return;
+    const double oldMin = FMin;
+    const double oldSpan = FSpan;
+    FMinSpanEventBlock = true;
+    SetMin(newMin);
+    SetSpan(newSpan);
+    FMinSpanEventBlock = false;
+    if (!Owner() || (FMin == oldMin && FSpan == oldSpan)) return;
+    if (FMin != oldMin) Owner()->DoAxisMinChange(this, oldMin, FMin);
+    if (FSpan != oldSpan) Owner()->DoAxisSpanChange(this, oldSpan, FSpan);
+    Owner()->DoAxisMinSpanChange(this, oldMin, oldSpan, FMin, FSpan);
+}
+
+void TvPlotAxis::SetScaleType(TvPlotScaleType value) {
+    if (value == FScaleType) return;
+    FScaleType = value;
+    if (value == ipstLog10 && !(FMin > 0)) FMin = 1;
+    DoChange();
+}
+
+void TvPlotAxis::SetReverseScale(bool value) { SetBooleanProperty(FReverseScale, value); }
+void TvPlotAxis::SetCursorScaler(double value) { SetDoubleProperty(FCursorScaler, value); }
+void TvPlotAxis::SetStackingEndsMargin(double value) { SetDoubleProperty(FStackingEndsMargin, value); }
+void TvPlotAxis::SetCartesianStyle(TvPlotCartesianStyle value) { SetProperty(FCartesianStyle, value); }
+void TvPlotAxis::SetCartesianChildRefValue(double value) { SetDoubleProperty(FCartesianChildRefValue, value); }
+
+void TvPlotAxis::SetCartesianChildRefAxisName(const QString& value) {
+    if (SetStringProperty(FCartesianChildRefAxisName, value)) FCartesianChildRefAxis = nullptr;
+}
+
+void TvPlotAxis::SetAlignRefAxisName(const QString& value) {
+    if (SetStringProperty(FAlignRefAxisName, value)) FAlignRefAxis = nullptr;
+}
+
+TvPlotAxis* TvPlotAxis::CartesianChildRefAxis() {
+    if (!FCartesianChildRefAxis && Owner()) FCartesianChildRefAxis = Owner()->FindAxis(FCartesianChildRefAxisName, !IsXAxis());
+    return FCartesianChildRefAxis;
+}
+
+TvPlotAxis* TvPlotAxis::AlignRefAxis() {
+    if (!FAlignRefAxis && Owner()) FAlignRefAxis = Owner()->FindAxis(FAlignRefAxisName, IsXAxis());
+    return FAlignRefAxis;
+}
+
+void TvPlotAxis::NotificationRemove(TvPlotObject* sender) {
+    if (sender == FCartesianChildRefAxis) FCartesianChildRefAxis = nullptr;
+    if (sender == FAlignRefAxis) FAlignRefAxis = nullptr;
+}
+
+void TvPlotAxis::NotificationRename(TvPlotObject* sender) {
+    if (sender && sender == FCartesianChildRefAxis) FCartesianChildRefAxisName = sender->Name();
+}
+
+bool TvPlotAxis::ReadDefinedProperty(const QString& name, const QVariant& value) {
+    if (name.compare(QLatin1String("Span_2"), Qt::CaseInsensitive) != 0) return false;
+    FSpan = value.toDouble();
+    return true;
+}
+
+// ---- Scale layout ----
+
+int TvPlotAxis::LabelExtentAlong(TCanvas& canvas) {
+    const bool quarterTurn = IsQuarterTurn(FLabelsRotation);
+    if (IsHorz()) {
+        if (!FLabelsVisible) return 0;
+        return quarterTurn ? canvas.TextHeight(GetLabelText(FMin)) : WidestLabel(canvas);
+    }
+    return quarterTurn ? WidestLabel(canvas) : canvas.TextHeight(GetLabelText(FMin));
+}
+
+void TvPlotAxis::UpdateScaleRect(TCanvas& canvas) {
+    canvas.Font() = FLabelsFont;
+    if (IsCartesian()) FQuadSide = IsHorz() ? 3 : 2;
+    else if (IsHorz()) FQuadSide = ReverseSide() ? 1 : 3;
+    else FQuadSide = ReverseSide() ? 2 : 0;
+
+    const TRect draw = DrawRect();
+    const int c = LabelExtentAlong(canvas);
+    canvas.Font() = FLabelsFont;
+    if (IsHorz()) {
+        const int b = canvas.TextWidth(QStringLiteral("0"));
+        const int d = IsCartesian() ? 0 : Round(c / 2.0) + Round(b * FStackingEndsMargin);
+        FScaleRect = {StartStacked() ? draw.Left + d : draw.Left, draw.Top,
+                      StopStacked() ? draw.Right - d : draw.Right, draw.Bottom};
+        FFocusRect = {FScaleRect.Left - d, draw.Top + 2, FScaleRect.Right + d, draw.Bottom - 2};
+        FStartPixel = FReverseScale ? FScaleRect.Right : FScaleRect.Left;
+        FStopPixel = FReverseScale ? FScaleRect.Left : FScaleRect.Right;
+    } else {
+        const int b = canvas.TextHeight(QStringLiteral("0"));
+        const int d = IsCartesian() ? 0 : Div(c + Round(b * FStackingEndsMargin), 2);
+        FScaleRect = {draw.Left, StopStacked() ? draw.Top + d : draw.Top, draw.Right,
+                      StartStacked() ? draw.Bottom - d : draw.Bottom};
+        FFocusRect = {draw.Left + 2, FScaleRect.Top - d, draw.Right - 2, FScaleRect.Bottom + d};
+        FStartPixel = FReverseScale ? FScaleRect.Top : FScaleRect.Bottom;
+        FStopPixel = FReverseScale ? FScaleRect.Bottom : FScaleRect.Top;
+    }
+    FPixelsPerUnit = (static_cast<double>(FStartPixel) - FStopPixel) / FSpan;
+    if (!std::isfinite(FPixelsPerUnit) || std::fabs(FPixelsPerUnit) > kLargest) FPixelsPerUnit = 0;
+}
+
+int TvPlotAxis::ScaleLength() const { return IsHorz() ? FScaleRect.Width() : FScaleRect.Height(); }
+
+// ---- Mapping ----
+
+int TvPlotAxis::PositionToPixels(double value) const {
+    if (FStartPixel == FStopPixel || FSpan <= kSmallestSpan) return Div(FStartPixel + FStopPixel, 2);
+    if (FScaleType == ipstLinear) {
+        // Rounded at full size, then clamped, however far off the value is.
+        const double p = FStartPixel - std::nearbyint((value - FMin) * FPixelsPerUnit);
+        if (std::isnan(p)) return Div(FStartPixel + FStopPixel, 2);
+        return static_cast<int>(std::clamp(p, -double(kPixelClamp), double(kPixelClamp)));
+    }
+    const double m = FMin > 0 ? FMin : 1;
+    const double s = FSpan > 0 ? FSpan : 1;
+    const double v = value > 0 ? value : 1;
+    const double d = std::log10(m + s) - std::log10(m);
+    if (d == 0) return 0;
+    // No clamp here: the platform's rounding saturates at the int range.
+    return Round(FStartPixel -
+                 std::nearbyint((std::log10(v) - std::log10(m)) * (static_cast<double>(FStartPixel) - FStopPixel) / d));
+}
+
+double TvPlotAxis::PixelsToPosition(int value) const {
+    double f = 0;
+    const TRect& r = FScaleRect;
+    if (IsHorz()) {
+        if (r.Right == r.Left) return FMin;
+        f = FReverseScale ? double(r.Right - value) / (r.Right - r.Left) : double(value - r.Left) / (r.Right - r.Left);
+    } else {
+        if (r.Bottom == r.Top) return FMin;
+        f = FReverseScale ? double(value - r.Top) / (r.Bottom - r.Top) : double(r.Bottom - value) / (r.Bottom - r.Top);
+    }
+    if (FScaleType == ipstLinear) return FMin + FSpan * f;
+    return std::pow(10.0, std::log10(FMin) + (std::log10(Max()) - std::log10(FMin)) * f);
+}
+
+int TvPlotAxis::WidthToPixels(double value) const {
+    return std::abs(PositionToPixels(FMin + value) - PositionToPixels(FMin));
+}
+
+double TvPlotAxis::PositionToPercent(double value) const {
+    return FReverseScale ? (Max() - value) / FSpan : (value - FMin) / FSpan;
+}
+
+double TvPlotAxis::PercentToPosition(double value) const {
+    const double share = StopPercent() - StartPercent();
+    if (!(share > 0)) return 0;
+    if (FScaleType == ipstLinear) {
+        if (FReverseScale) return Max() - value * FSpan;
+        return (value * 100 - StartPercent()) / share * FSpan + FMin;
+    }
+    const double d = std::log10(Max()) - std::log10(FMin);
+    return std::pow(10.0, std::log10(FMin) + d * (FReverseScale ? 1 - value : value));
+}
+
+bool TvPlotAxis::PointOnScale(double value) const {
+    const int p = PositionToPixels(value);
+    if (IsHorz()) return p >= FScaleRect.Left && p <= FScaleRect.Right;
+    return p >= FScaleRect.Top && p <= FScaleRect.Bottom;
+}
+
+bool TvPlotAxis::vMouseHitTest(const TvPlotMouseData& mouseData) {
+    return FFocusRect.Contains(mouseData.X, mouseData.Y);
+}
+
+}  // namespace qv8::plot

@@ -1,0 +1,520 @@
+#pragma once
+
+#include <QString>
+#include <QVariant>
+
+#include <memory>
+#include <vector>
+
+#include "platform/Font.h"
+#include "widgets/plot/base/vTypes.h"
+#include "widgets/plot/vPlotObjects.h"
+#include "widgets/plot/vPlotTypes.h"
+
+namespace qv8::plot {
+
+// One tick of an axis.
+struct TvPlotTickObject {
+    TvPlotTickType TickType = ipttMajor;
+    double Position = 0;
+    int PositionPixels = 0;
+    QString Text;
+    bool Show = false;
+};
+
+// The settings one kind of value text (labels, cursor, legend) is made with.
+struct TvPlotTextSettings {
+    TvPlotTextFormat FormatStyle = iptfValue;
+    TvPrecisionStyle PrecisionStyle = ipsSignificantDigits;
+    int Precision = 3;
+    QString DateTimeFormat = QStringLiteral("hh:nn:ss");
+    double MinLength = 5;
+    bool MinLengthAutoAdjust = false;
+};
+
+// An axis of the XY plot: its scale (range, kind, direction and the mapping
+// between values and pixels), its ticks, labels and painting, its value
+// texts, and how it moves its range by tracking new data, zooming and user
+// input. The class's code is split by topic across vPlotAxis*.cpp.
+class TvPlotAxis : public TvPlotLayoutObject {
+    Q_OBJECT
+    // Scale
+    Q_PROPERTY(double Min READ Min WRITE SetMin)
+    Q_PROPERTY(double Span READ Span WRITE SetSpan)
+    Q_PROPERTY(qv8::plot::vPlotEnums::TvPlotScaleType ScaleType READ ScaleType WRITE SetScaleType)
+    Q_PROPERTY(bool ReverseScale READ ReverseScale WRITE SetReverseScale)
+    Q_PROPERTY(double CursorScaler READ CursorScaler WRITE SetCursorScaler)
+    Q_PROPERTY(double StackingEndsMargin READ StackingEndsMargin WRITE SetStackingEndsMargin)
+    Q_PROPERTY(bool ForceStacking READ ForceStacking WRITE SetForceStacking)
+    Q_PROPERTY(qv8::plot::vPlotEnums::TvPlotCartesianStyle CartesianStyle READ CartesianStyle WRITE SetCartesianStyle)
+    Q_PROPERTY(QString CartesianChildRefAxisName READ CartesianChildRefAxisName WRITE SetCartesianChildRefAxisName)
+    Q_PROPERTY(double CartesianChildRefValue READ CartesianChildRefValue WRITE SetCartesianChildRefValue)
+    Q_PROPERTY(QString AlignRefAxisName READ AlignRefAxisName WRITE SetAlignRefAxisName)
+    // Ticks, labels and title
+    Q_PROPERTY(double DesiredStart READ DesiredStart WRITE SetDesiredStart)
+    Q_PROPERTY(double DesiredIncrement READ DesiredIncrement WRITE SetDesiredIncrement)
+    Q_PROPERTY(int MajorLength READ MajorLength WRITE SetMajorLength)
+    Q_PROPERTY(int MinorLength READ MinorLength WRITE SetMinorLength)
+    Q_PROPERTY(int MinorCount READ MinorCount WRITE SetMinorCount)
+    Q_PROPERTY(int InnerMargin READ InnerMargin WRITE SetInnerMargin)
+    Q_PROPERTY(int OuterMargin READ OuterMargin WRITE SetOuterMargin)
+    Q_PROPERTY(bool ScaleLineShow READ ScaleLineShow WRITE SetScaleLineShow)
+    Q_PROPERTY(bool ScaleLinesShow READ ScaleLinesShow WRITE SetScaleLinesShow)
+    Q_PROPERTY(qv8::TColor ScaleLinesColor READ ScaleLinesColor WRITE SetScaleLinesColor)
+    Q_PROPERTY(bool GridLinesVisible READ GridLinesVisible WRITE SetGridLinesVisible)
+    Q_PROPERTY(bool LabelsVisible READ LabelsVisible WRITE SetLabelsVisible)
+    Q_PROPERTY(double LabelsMargin READ LabelsMargin WRITE SetLabelsMargin)
+    Q_PROPERTY(double LabelSeparation READ LabelSeparation WRITE SetLabelSeparation)
+    Q_PROPERTY(qv8::plot::vEnums::TvRotationAngle LabelsRotation READ LabelsRotation WRITE SetLabelsRotation)
+    Q_PROPERTY(QString Title READ Title WRITE SetTitle)
+    Q_PROPERTY(bool TitleShow READ TitleShow WRITE SetTitleShow)
+    Q_PROPERTY(bool TitleRotated READ TitleRotated WRITE SetTitleRotated)
+    Q_PROPERTY(double TitleMargin READ TitleMargin WRITE SetTitleMargin)
+    // Value texts
+    Q_PROPERTY(qv8::plot::vPlotEnums::TvPlotTextFormat LabelsFormatStyle READ LabelsFormatStyle WRITE
+                   SetLabelsFormatStyle)
+    Q_PROPERTY(qv8::plot::vEnums::TvPrecisionStyle LabelsPrecisionStyle READ LabelsPrecisionStyle WRITE
+                   SetLabelsPrecisionStyle)
+    Q_PROPERTY(int LabelsPrecision READ LabelsPrecision WRITE SetLabelsPrecision)
+    Q_PROPERTY(QString DateTimeFormat READ DateTimeFormat WRITE SetDateTimeFormat)
+    Q_PROPERTY(double LabelsMinLength READ LabelsMinLength WRITE SetLabelsMinLength)
+    Q_PROPERTY(bool LabelsMinLengthAutoAdjust READ LabelsMinLengthAutoAdjust WRITE SetLabelsMinLengthAutoAdjust)
+    Q_PROPERTY(bool CursorUseDefaultFormat READ CursorUseDefaultFormat WRITE SetCursorUseDefaultFormat)
+    Q_PROPERTY(bool LegendUseDefaultFormat READ LegendUseDefaultFormat WRITE SetLegendUseDefaultFormat)
+    // Tracking and interaction
+    Q_PROPERTY(bool TrackingEnabled READ TrackingEnabled WRITE SetTrackingEnabled)
+    Q_PROPERTY(qv8::plot::vPlotEnums::TvPlotTrackingStyle TrackingStyle READ TrackingStyle WRITE SetTrackingStyle)
+    Q_PROPERTY(qv8::plot::vPlotEnums::TvPlotTrackingIncrementStyle TrackingIncrementStyle READ
+                   TrackingIncrementStyle WRITE SetTrackingIncrementStyle)
+    Q_PROPERTY(qv8::plot::vPlotEnums::TvPlotAlignFirstStyle TrackingAlignFirstStyle READ TrackingAlignFirstStyle
+                   WRITE SetTrackingAlignFirstStyle)
+    Q_PROPERTY(double TrackingScrollCompressMax READ TrackingScrollCompressMax WRITE SetTrackingScrollCompressMax)
+    Q_PROPERTY(double TrackingSpanMinimum READ TrackingSpanMinimum WRITE SetTrackingSpanMinimum)
+    Q_PROPERTY(double TrackingMaxMargin READ TrackingMaxMargin WRITE SetTrackingMaxMargin)
+    Q_PROPERTY(double TrackingMinMargin READ TrackingMinMargin WRITE SetTrackingMinMargin)
+    Q_PROPERTY(bool RestoreValuesOnResume READ RestoreValuesOnResume WRITE SetRestoreValuesOnResume)
+    Q_PROPERTY(bool ScrollMinMaxEnabled READ ScrollMinMaxEnabled WRITE SetScrollMinMaxEnabled)
+    Q_PROPERTY(double ScrollMin READ ScrollMin WRITE SetScrollMin)
+    Q_PROPERTY(double ScrollMax READ ScrollMax WRITE SetScrollMax)
+    Q_PROPERTY(bool MasterUIInput READ MasterUIInput WRITE SetMasterUIInput)
+    Q_CLASSINFO("default Min", "0")
+    Q_CLASSINFO("default Span", "100")
+    Q_CLASSINFO("default ScaleType", "ipstLinear")
+    Q_CLASSINFO("default ReverseScale", "False")
+    Q_CLASSINFO("default CursorScaler", "1")
+    Q_CLASSINFO("default StackingEndsMargin", "0.5")
+    Q_CLASSINFO("default ForceStacking", "False")
+    Q_CLASSINFO("default CartesianStyle", "ipcsNone")
+    Q_CLASSINFO("default CartesianChildRefAxisName", "<None>")
+    Q_CLASSINFO("default CartesianChildRefValue", "0")
+    Q_CLASSINFO("default AlignRefAxisName", "<None>")
+    Q_CLASSINFO("default DesiredStart", "0")
+    Q_CLASSINFO("default DesiredIncrement", "0")
+    Q_CLASSINFO("default MajorLength", "7")
+    Q_CLASSINFO("default MinorLength", "3")
+    Q_CLASSINFO("default MinorCount", "1")
+    Q_CLASSINFO("default InnerMargin", "5")
+    Q_CLASSINFO("default OuterMargin", "5")
+    Q_CLASSINFO("default ScaleLineShow", "True")
+    Q_CLASSINFO("default ScaleLinesShow", "True")
+    Q_CLASSINFO("default ScaleLinesColor", "16777215")
+    Q_CLASSINFO("default GridLinesVisible", "True")
+    Q_CLASSINFO("default LabelsVisible", "True")
+    Q_CLASSINFO("default LabelsMargin", "0.25")
+    Q_CLASSINFO("default LabelSeparation", "2")
+    Q_CLASSINFO("default LabelsRotation", "ira000")
+    Q_CLASSINFO("default TitleShow", "False")
+    Q_CLASSINFO("default TitleRotated", "False")
+    Q_CLASSINFO("default TitleMargin", "0.25")
+    Q_CLASSINFO("default LabelsFormatStyle", "iptfValue")
+    Q_CLASSINFO("default LabelsPrecisionStyle", "ipsSignificantDigits")
+    Q_CLASSINFO("default LabelsPrecision", "3")
+    Q_CLASSINFO("default DateTimeFormat", "hh:nn:ss")
+    Q_CLASSINFO("default LabelsMinLength", "5")
+    Q_CLASSINFO("default LabelsMinLengthAutoAdjust", "False")
+    Q_CLASSINFO("default CursorUseDefaultFormat", "True")
+    Q_CLASSINFO("default LegendUseDefaultFormat", "True")
+    Q_CLASSINFO("default TrackingEnabled", "True")
+    Q_CLASSINFO("default TrackingIncrementStyle", "iptisMinimum")
+    Q_CLASSINFO("default TrackingScrollCompressMax", "0")
+    Q_CLASSINFO("default TrackingSpanMinimum", "0")
+    Q_CLASSINFO("default TrackingMaxMargin", "0")
+    Q_CLASSINFO("default TrackingMinMargin", "0")
+    Q_CLASSINFO("default RestoreValuesOnResume", "True")
+    Q_CLASSINFO("default ScrollMinMaxEnabled", "False")
+    Q_CLASSINFO("default ScrollMin", "0")
+    Q_CLASSINFO("default ScrollMax", "100")
+    Q_CLASSINFO("default MasterUIInput", "False")
+public:
+    ~TvPlotAxis() override;
+
+    // ---- Scale ----
+    double Min() const { return FMin; }
+    // Clamped to -1e300..1e300 (not a number is 1e300).
+    void SetMin(double value);
+    double Span() const { return FSpan; }
+    // Clamped to 1e-300..1e300 (not a number is 1e300).
+    void SetSpan(double value);
+    double Max() const { return FMin + FSpan; }
+    double Mid() const { return FMin + FSpan / 2; }
+    // Sets both ends; the min, span and min-span events fire once each at
+    // the end, for what changed.
+    void SetMinSpan(double newMin, double newSpan);
+    TvPlotScaleType ScaleType() const { return FScaleType; }
+    void SetScaleType(TvPlotScaleType value);
+    bool ReverseScale() const { return FReverseScale; }
+    void SetReverseScale(bool value);
+    double CursorScaler() const { return FCursorScaler; }
+    void SetCursorScaler(double value);
+    double StackingEndsMargin() const { return FStackingEndsMargin; }
+    void SetStackingEndsMargin(double value);
+    TvPlotCartesianStyle CartesianStyle() const { return FCartesianStyle; }
+    void SetCartesianStyle(TvPlotCartesianStyle value);
+    bool IsCartesian() const { return FCartesianStyle != ipcsNone; }
+    const QString& CartesianChildRefAxisName() const { return FCartesianChildRefAxisName; }
+    void SetCartesianChildRefAxisName(const QString& value);
+    double CartesianChildRefValue() const { return FCartesianChildRefValue; }
+    void SetCartesianChildRefValue(double value);
+    const QString& AlignRefAxisName() const { return FAlignRefAxisName; }
+    void SetAlignRefAxisName(const QString& value);
+    // Looked up by name on first use (an axis of the other class for the
+    // cartesian reference, of the same class for the align reference).
+    TvPlotAxis* CartesianChildRefAxis();
+    TvPlotAxis* AlignRefAxis();
+    // An X axis (in the plot's X list) or a Y axis.
+    virtual bool IsXAxis() const = 0;
+
+    int PositionToPixels(double value) const;
+    double PixelsToPosition(int value) const;
+    int WidthToPixels(double value) const;
+    double PositionToPercent(double value) const;
+    double PercentToPosition(double value) const;
+    bool PointOnScale(double value) const;
+    bool ValueOnScale(double value) const { return PointOnScale(value); }
+    int MinPixels() const { return PositionToPixels(FMin); }
+    int MaxPixels() const { return PositionToPixels(Max()); }
+    void UpdateScaleRect(TCanvas& canvas);
+    int ScaleLength() const;
+    TRect ScaleRect() const { return FScaleRect; }
+    TRect FocusRect() const { return FFocusRect; }
+    int StartPixel() const { return FStartPixel; }
+    int StopPixel() const { return FStopPixel; }
+    double PixelsPerUnit() const { return FPixelsPerUnit; }
+    // Where the labels lie: 0 left of a vertical axis, 1 above a horizontal
+    // one, 2 right of a vertical one, 3 below a horizontal one.
+    int QuadSide() const { return FQuadSide; }
+
+    // ---- Ticks, labels and title ----
+    double DesiredStart() const { return FDesiredStart; }
+    void SetDesiredStart(double value);
+    double DesiredIncrement() const { return FDesiredIncrement; }
+    // Clamped to 0..1e300.
+    void SetDesiredIncrement(double value);
+    int MajorLength() const { return FMajorLength; }
+    void SetMajorLength(int value);
+    int MinorLength() const { return FMinorLength; }
+    void SetMinorLength(int value);
+    int MinorCount() const { return FMinorCount; }
+    void SetMinorCount(int value);
+    int InnerMargin() const { return FInnerMargin; }
+    void SetInnerMargin(int value);
+    int OuterMargin() const { return FOuterMargin; }
+    void SetOuterMargin(int value);
+    bool ScaleLineShow() const { return FScaleLineShow; }
+    void SetScaleLineShow(bool value);
+    bool ScaleLinesShow() const { return FScaleLinesShow; }
+    void SetScaleLinesShow(bool value);
+    TColor ScaleLinesColor() const { return FScaleLinesColor; }
+    void SetScaleLinesColor(TColor value);
+    bool GridLinesVisible() const { return FGridLinesVisible; }
+    void SetGridLinesVisible(bool value);
+    bool LabelsVisible() const { return FLabelsVisible; }
+    void SetLabelsVisible(bool value);
+    double LabelsMargin() const { return FLabelsMargin; }
+    void SetLabelsMargin(double value);
+    double LabelSeparation() const { return FLabelSeparation; }
+    void SetLabelSeparation(double value);
+    TvRotationAngle LabelsRotation() const { return FLabelsRotation; }
+    void SetLabelsRotation(TvRotationAngle value);
+    const QString& Title() const { return FTitle; }
+    void SetTitle(const QString& value);
+    bool TitleShow() const { return FTitleShow; }
+    void SetTitleShow(bool value);
+    bool TitleRotated() const { return FTitleRotated; }
+    void SetTitleRotated(bool value);
+    double TitleMargin() const { return FTitleMargin; }
+    void SetTitleMargin(double value);
+    TFont& LabelsFont() { return FLabelsFont; }
+    TFont& TitleFont() { return FTitleFont; }
+
+    bool TickListCustom() const { return FTickListCustom; }
+    void SetTickListCustom(bool value) { FTickListCustom = value; }
+    int TickListCount() const { return static_cast<int>(FTicks.size()); }
+    const TvPlotTickObject& Tick(int index) const { return FTicks.at(static_cast<std::size_t>(index)); }
+    // Raises "Log Scale Requires Position to be Greater Than Zero" for a
+    // position <= 0 on a log axis.
+    int TickListAdd(double position, const QString& label, TvPlotTickType style);
+    void TickListClear();
+    double MajorIncrement() const { return FMajorIncrement; }
+    double MinorIncrement() const { return FMinorIncrement; }
+    bool MonthMode() const { return FMonthMode; }
+    bool YearMode() const { return FYearMode; }
+    void CalculateTicks(TCanvas& canvas);
+    void DrawGridLines(TCanvas& canvas, const TRect& rect, int minorWidth, int majorWidth, TColor minorColor,
+                       TColor majorColor, TvPlotGridLineStyle minorStyle, TvPlotGridLineStyle majorStyle,
+                       bool showMinors, bool showMajors);
+    // The widest label: the minimum length, a sample label and every tick
+    // text (the sample may grow LabelsMinLength under auto-adjust).
+    int WidestLabel(TCanvas& canvas);
+    int GetRequiredSize(TCanvas& canvas) override;
+    int GetRequiredEndMargin(TCanvas& canvas) override;
+    int TitleOffset() const { return FTitleOffset; }
+    void PrepareDraw(TCanvas& canvas) override;
+    void Draw(TCanvas& canvas, TColor backGroundColor) override;
+
+    // ---- Value texts ----
+    TvPlotTextFormat LabelsFormatStyle() const { return FLabels.FormatStyle; }
+    void SetLabelsFormatStyle(TvPlotTextFormat value);
+    TvPrecisionStyle LabelsPrecisionStyle() const { return FLabels.PrecisionStyle; }
+    void SetLabelsPrecisionStyle(TvPrecisionStyle value);
+    int LabelsPrecision() const { return FLabels.Precision; }
+    void SetLabelsPrecision(int value);
+    const QString& DateTimeFormat() const { return FLabels.DateTimeFormat; }
+    void SetDateTimeFormat(const QString& value);
+    double LabelsMinLength() const { return FLabels.MinLength; }
+    void SetLabelsMinLength(double value);
+    bool LabelsMinLengthAutoAdjust() const { return FLabels.MinLengthAutoAdjust; }
+    void SetLabelsMinLengthAutoAdjust(bool value);
+    bool CursorUseDefaultFormat() const { return FCursorUseDefaultFormat; }
+    void SetCursorUseDefaultFormat(bool value);
+    bool LegendUseDefaultFormat() const { return FLegendUseDefaultFormat; }
+    void SetLegendUseDefaultFormat(bool value);
+    // The Cursor and Legend settings as one record each (CursorFormatStyle,
+    // CursorPrecision, ... LegendMinLengthAutoAdjust).
+    const TvPlotTextSettings& CursorFormat() const { return FCursor; }
+    void SetCursorFormat(const TvPlotTextSettings& value);
+    const TvPlotTextSettings& LegendFormat() const { return FLegend; }
+    void SetLegendFormat(const TvPlotTextSettings& value);
+    const QString& CustomizeLabelEventText() const { return FCustomizeLabelEventText; }
+    // A text written here by the customise-label handler replaces the one
+    // being made.
+    void SetCustomizeLabelEventText(const QString& value);
+
+    QString GetLabelText(double value);
+    // Line breaks become blanks in the cursor and legend texts.
+    QString GetCursorText(double value);
+    QString GetLegendText(double value);
+    QString GetCursorValueText(double value);
+    int GetLegendMinWidth(TCanvas& canvas, const TFont& font) const;
+    int GetCursorMinWidth(TCanvas& canvas, const TFont& font) const;
+
+    // ---- Tracking, zoom and interaction ----
+    bool TrackingEnabled() const { return FTrackingEnabled; }
+    void SetTrackingEnabled(bool value);
+    TvPlotTrackingStyle TrackingStyle() const { return FTrackingStyle; }
+    void SetTrackingStyle(TvPlotTrackingStyle value);
+    TvPlotTrackingIncrementStyle TrackingIncrementStyle() const { return FTrackingIncrementStyle; }
+    void SetTrackingIncrementStyle(TvPlotTrackingIncrementStyle value);
+    TvPlotAlignFirstStyle TrackingAlignFirstStyle() const { return FTrackingAlignFirstStyle; }
+    void SetTrackingAlignFirstStyle(TvPlotAlignFirstStyle value);
+    double TrackingScrollCompressMax() const { return FTrackingScrollCompressMax; }
+    void SetTrackingScrollCompressMax(double value);
+    double TrackingSpanMinimum() const { return FTrackingSpanMinimum; }
+    void SetTrackingSpanMinimum(double value);
+    double TrackingMaxMargin() const { return FTrackingMaxMargin; }
+    void SetTrackingMaxMargin(double value);
+    double TrackingMinMargin() const { return FTrackingMinMargin; }
+    void SetTrackingMinMargin(double value);
+    bool RestoreValuesOnResume() const { return FRestoreValuesOnResume; }
+    void SetRestoreValuesOnResume(bool value);
+    bool ScrollMinMaxEnabled() const { return FScrollMinMaxEnabled; }
+    void SetScrollMinMaxEnabled(bool value);
+    double ScrollMin() const { return FScrollMin; }
+    void SetScrollMin(double value);
+    double ScrollMax() const { return FScrollMax; }
+    void SetScrollMax(double value);
+    bool MasterUIInput() const { return FMasterUIInput; }
+    void SetMasterUIInput(bool value);
+    TvPlotAxisMode Mode() const { return FMode; }
+    void SetMode(TvPlotAxisMode value) { FMode = value; }
+
+    // Raises "Linear Scale Zoom Factor must be Greater than Zero" for a
+    // factor <= 0 on a linear axis.
+    void Zoom(double value);
+    void ZoomToFit();
+    void ZoomToFitFast();
+    void ZoomToRect(const TRect& rect);
+    void NewTrackingData(double value);
+    void ResetFirstAlign() { FFirstAlignDone = false; }
+    void UpdateResumeValues();
+
+    void NotificationRemove(TvPlotObject* sender) override;
+    void NotificationRename(TvPlotObject* sender) override;
+    void NotificationSetFocus(TvPlotObject* sender) override;
+    bool vMouseHitTest(const TvPlotMouseData& mouseData) override;
+    void DoMouseHint(const TvPlotMouseData& mouseData, TvHintData& hintData) override;
+    // The plot routes no input to a disabled axis; the axis also ignores
+    // what reaches it otherwise (the data view's axes control, key repeats),
+    // so that a disabled axis never moves but by tracking and properties.
+    void DoMouseLeft(const TvPlotMouseData& mouseData) override;
+    void DoMouseMove(const TvPlotMouseData& mouseData) override;
+    void DoMouseUp(const TvPlotMouseData& mouseData) override;
+    bool DoMouseWheel(int wheelDelta, TShiftState shift, int x, int y) override;
+    TCursor GetMouseCursor(const TvPlotMouseData& mouseData) override;
+    void vKeyDown(int& key, TShiftState shift, QMenu* popupMenu) override;
+    void ClearPopupMenu(QMenu* popupMenu) override;
+
+    // Streaming of what the published properties do not carry: the old
+    // name "Span_2" is read into Span without events. True when the name was
+    // taken. (LabelSeparation and TitleMargin of 0 need no special writing
+    // here: the declared defaults make the property walker store any value
+    // that differs from them, 0 included.)
+    bool ReadDefinedProperty(const QString& name, const QVariant& value);
+
+protected:
+    TvPlotAxis(IvPlotHost* owner, TNotifyEvent onChange, TNotifyEvent onInsert, TNotifyEvent onRemove,
+               TNotifyEvent onRename);
+    void SetInitialTracking(TvPlotTrackingStyle style, TvPlotAlignFirstStyle alignFirst) {
+        FTrackingStyle = style;
+        FTrackingAlignFirstStyle = alignFirst;
+    }
+
+private:
+    // Value texts
+    QString MakeText(const TvPlotTextSettings& settings, double value, double* minLength, bool allowAdjust);
+    QString FormatValue(const TvPlotTextSettings& settings, double value, bool& done) const;
+    static QString JoinLines(QString text);
+    // Ticks
+    void ComputeTicks(TCanvas& canvas);
+    int LabelPitch(TCanvas& canvas);
+    void DecimalSteps(int c, double& increment, int& count) const;
+    void PriceSteps(int c, double& increment, int& count) const;
+    void DateTimeSteps(int c, double& increment, int& count);
+    double FirstDateTick(double& increment);
+    void LogTicks(int c);
+    void AddTick(double position, TvPlotTickType type);
+    void RefreshTicks();
+    int LabelExtentAlong(TCanvas& canvas);
+    void DrawScaleLine(TCanvas& canvas);
+    void DrawTickMark(TCanvas& canvas, const TvPlotTickObject& tick);
+    void DrawLabel(TCanvas& canvas, const TvPlotTickObject& tick, TColor backGroundColor);
+    void DrawTitle(TCanvas& canvas, TColor backGroundColor);
+    // Tracking and interaction
+    void ScrollBy(double fraction);
+    void ZoomBy(double exponent);
+    void AlignToIncrement();
+    void FitTo(double smallest, double largest, bool applySpanMinimum);
+    bool ZoomMode(TShiftState shift) const;
+    void FireMinSpanChangeFinished(double oldMin, double oldSpan);
+
+    // Scale
+    double FMin = 0;
+    double FSpan = 100;
+    TvPlotScaleType FScaleType = ipstLinear;
+    bool FReverseScale = false;
+    double FCursorScaler = 1;
+    double FStackingEndsMargin = 0.5;
+    TvPlotCartesianStyle FCartesianStyle = ipcsNone;
+    QString FCartesianChildRefAxisName = QStringLiteral("<None>");
+    double FCartesianChildRefValue = 0;
+    QString FAlignRefAxisName = QStringLiteral("<None>");
+    TvPlotAxis* FCartesianChildRefAxis = nullptr;
+    TvPlotAxis* FAlignRefAxis = nullptr;
+    TRect FScaleRect;
+    TRect FFocusRect;
+    int FStartPixel = 0;
+    int FStopPixel = 0;
+    double FPixelsPerUnit = 0;
+    int FQuadSide = 0;
+    bool FMinSpanEventBlock = false;
+
+    // Ticks, labels and title
+    double FDesiredStart = 0;
+    double FDesiredIncrement = 0;
+    int FMajorLength = 7;
+    int FMinorLength = 3;
+    int FMinorCount = 1;
+    int FInnerMargin = 5;
+    int FOuterMargin = 5;
+    bool FScaleLineShow = true;
+    bool FScaleLinesShow = true;
+    TColor FScaleLinesColor = clWhite;
+    bool FGridLinesVisible = true;
+    bool FLabelsVisible = true;
+    double FLabelsMargin = 0.25;
+    TFont FLabelsFont;
+    double FLabelSeparation = 2;
+    TvRotationAngle FLabelsRotation = ira000;
+    QString FTitle;
+    bool FTitleShow = false;
+    bool FTitleRotated = false;
+    double FTitleMargin = 0.25;
+    TFont FTitleFont;
+    bool FTickListCustom = false;
+    std::vector<TvPlotTickObject> FTicks;
+    double FMajorIncrement = 0;
+    double FMinorIncrement = 0;
+    bool FMonthMode = false;
+    bool FYearMode = false;
+    int FRequiredSize = 0;
+    int FTitleOffset = 0;
+    // Set while the sample label is measured: only then may the labels'
+    // minimum length grow.
+    bool FMeasuringSample = false;
+
+    // Value texts
+    TvPlotTextSettings FLabels;
+    TvPlotTextSettings FCursor;
+    TvPlotTextSettings FLegend;
+    bool FCursorUseDefaultFormat = true;
+    bool FLegendUseDefaultFormat = true;
+    QString FCustomizeLabelEventText;
+    bool FCustomizeLabelReplaced = false;
+
+    // Tracking and interaction
+    bool FTrackingEnabled = true;
+    TvPlotTrackingStyle FTrackingStyle = iptsScaleMinMax;
+    TvPlotTrackingIncrementStyle FTrackingIncrementStyle = iptisMinimum;
+    TvPlotAlignFirstStyle FTrackingAlignFirstStyle = ipafsNone;
+    double FTrackingScrollCompressMax = 0;
+    double FTrackingSpanMinimum = 0;
+    double FTrackingMaxMargin = 0;
+    double FTrackingMinMargin = 0;
+    bool FRestoreValuesOnResume = true;
+    bool FScrollMinMaxEnabled = false;
+    double FScrollMin = 0;
+    double FScrollMax = 100;
+    bool FMasterUIInput = false;
+    TvPlotAxisMode FMode = ipamScroll;
+    bool FFirstAlignDone = false;
+    double FPreviousMin = 0;
+    double FPreviousSpan = 100;
+    double FPreviousLabelsMinLength = 0;
+    bool FAxisMouseDown = false;
+    QPoint FLastMouse;
+    double FMouseDownMin = 0;
+    double FMouseDownSpan = 0;
+};
+
+// The horizontal axis class (in the plot's X list): scrolls smoothly on a
+// strip-chart plot, scales to its data otherwise.
+class TvPlotXAxis : public TvPlotAxis {
+    Q_OBJECT
+    Q_CLASSINFO("default TrackingAlignFirstStyle", "ipafsAuto")
+public:
+    TvPlotXAxis(IvPlotHost* owner, TNotifyEvent onChange, TNotifyEvent onInsert, TNotifyEvent onRemove,
+                TNotifyEvent onRename);
+    bool IsXAxis() const override { return true; }
+};
+
+class TvPlotYAxis : public TvPlotAxis {
+    Q_OBJECT
+    Q_CLASSINFO("default TrackingStyle", "iptsScaleMinMax")
+    Q_CLASSINFO("default TrackingAlignFirstStyle", "ipafsNone")
+public:
+    TvPlotYAxis(IvPlotHost* owner, TNotifyEvent onChange, TNotifyEvent onInsert, TNotifyEvent onRemove,
+                TNotifyEvent onRename);
+    bool IsXAxis() const override { return false; }
+};
+
+}  // namespace qv8::plot

@@ -1,0 +1,194 @@
+#include <cmath>
+
+#include "platform/Canvas.h"
+#include "platform/DateTimeText.h"
+#include "platform/NumberText.h"
+#include "platform/Rounding.h"
+#include "widgets/plot/base/vGeneral.h"
+#include "widgets/plot/vPlotAxis.h"
+
+// The axis's value texts: labels, data cursor and legend texts in six
+// styles.
+
+namespace qv8::plot {
+namespace {
+
+const QString kUnknown = QStringLiteral("Unknown");
+
+QString FixedPattern(int decimals) { return QStringLiteral("%.%1f").arg(decimals); }
+
+// The unit prefix of a power of ten that is a multiple of 3; none beyond
+// ±24.
+bool UnitPrefix(int exponent, QString& prefix) {
+    static const char16_t* const kPrefixes[] = {u"y", u"z", u"a", u"f", u"p", u"n", u"\u00B5", u"m", u"",
+                                                u"K", u"M", u"G", u"T", u"P", u"E", u"Z", u"Y"};
+    if (exponent < -24 || exponent > 24) return false;
+    prefix = QString::fromUtf16(kPrefixes[(exponent + 24) / 3]);
+    return true;
+}
+
+int Decimals(const TvPlotTextSettings& settings, double reference) {
+    return GetDecimalPlaces(settings.Precision, settings.PrecisionStyle, 0, reference);
+}
+
+// Whole units, thirty-seconds and eighths of a thirty-second: 101.5 is
+// "101.160". A negative price shows its magnitude after one "-".
+QString PriceText(double value) {
+    const bool negative = value < 0;
+    const double z = std::fabs(value) + 1.0 / 512;
+    double whole = std::trunc(z);
+    int q = static_cast<int>(std::nearbyint((z - whole) * 1024));
+    if (q >= 1024) {  // the fraction rounded up to the next whole unit
+        q -= 1024;
+        whole += 1;
+    }
+    QString text = Format(QStringLiteral("%.0f"), {whole});
+    text += QLatin1Char('.') + QString::number(q / 32).rightJustified(2, QLatin1Char('0')) +
+            QString::number((q % 32) / 4);
+    return negative ? QLatin1Char('-') + text : text;
+}
+
+}  // namespace
+
+QString TvPlotAxis::FormatValue(const TvPlotTextSettings& settings, double value, bool& done) const {
+    done = false;
+    switch (settings.FormatStyle) {
+    case iptfValue: {
+        if (FScaleType == ipstLinear) return Format(FixedPattern(Decimals(settings, FSpan)), {value}).trimmed();
+        if (!(value > 0)) {
+            done = true;
+            return kUnknown;
+        }
+        int n = settings.PrecisionStyle == ipsFixedDecimalPoints
+                    ? settings.Precision
+                    : settings.Precision - 1 - Trunc(std::log10(value));
+        return Format(FixedPattern(std::max(n, 0)), {value}).trimmed();
+    }
+    case iptfExponent: {
+        const int k = settings.PrecisionStyle == ipsSignificantDigits ? settings.Precision : settings.Precision + 1;
+        return Format(QStringLiteral("%.%1e").arg(k), {value}).trimmed();
+    }
+    case iptfPrefix: {
+        const int x = value == 0 ? 0 : 3 * Trunc(std::log10(std::fabs(value)) / 3);
+        const double w = value / std::pow(10.0, x);
+        const int n = Decimals(settings, w);
+        // A value that is zero but for rounding noise reads as zero.
+        if (FSpan > 1e-10 && value > -1e-12 && value < 1e-12) return QStringLiteral("0.") + QString(n, QLatin1Char('0'));
+        QString prefix;
+        if (!UnitPrefix(x, prefix)) return kUnknown;
+        return Format(FixedPattern(n), {w}).trimmed() + prefix;
+    }
+    case iptfDateTime: {
+        const QString& format = settings.DateTimeFormat;
+        if (format.startsWith(QLatin1Char('J'), Qt::CaseInsensitive))
+            return (QString::number(std::trunc(value), 'f', 0) + QLatin1Char(' ') + FormatDateTime(format.mid(1), value))
+                .trimmed();
+        return FormatDateTime(format, value).trimmed();
+    }
+    case iptfPrice32nds: return PriceText(value);
+    case iptfThousands: {
+        const int n = Decimals(settings, FSpan);
+        const QString pattern = n > 0 ? QStringLiteral("#,#0.") + QString(n, QLatin1Char('0')) : QStringLiteral("#,#0");
+        return FormatFloat(pattern, value).trimmed();
+    }
+    }
+    return kUnknown;
+}
+
+QString TvPlotAxis::MakeText(const TvPlotTextSettings& settings, double value, double* minLength, bool allowAdjust) {
+    QString text = kUnknown;
+    try {
+        bool done = false;
+        text = FormatValue(settings, value, done);
+        if (done) return text;
+    } catch (const std::exception&) {
+        text = QStringLiteral("Error");
+    }
+    FCustomizeLabelEventText = text;
+    FCustomizeLabelReplaced = false;
+    if (Owner()) Owner()->DoAxisCustomizeLabel(this, value, text);
+    if (FCustomizeLabelReplaced) text = FCustomizeLabelEventText;
+    if (allowAdjust && FMeasuringSample && minLength && static_cast<double>(text.size()) > *minLength)
+        *minLength = static_cast<double>(text.size());
+    return text;
+}
+
+void TvPlotAxis::SetCustomizeLabelEventText(const QString& value) {
+    FCustomizeLabelEventText = value;
+    FCustomizeLabelReplaced = true;
+}
+
+// CR LF and a lone CR become one blank each; so does a lone LF, which a
+// customise handler written for this platform may well use.
+QString TvPlotAxis::JoinLines(QString text) {
+    text.replace(QLatin1String("\r\n"), QLatin1String(" "));
+    text.replace(QLatin1Char('\r'), QLatin1Char(' '));
+    text.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    return text;
+}
+
+QString TvPlotAxis::GetLabelText(double value) {
+    return MakeText(FLabels, value, &FLabels.MinLength, FLabels.MinLengthAutoAdjust);
+}
+
+QString TvPlotAxis::GetCursorText(double value) {
+    TvPlotTextSettings& settings = FCursorUseDefaultFormat ? FLabels : FCursor;
+    return JoinLines(MakeText(settings, value, &settings.MinLength, settings.MinLengthAutoAdjust));
+}
+
+QString TvPlotAxis::GetLegendText(double value) {
+    TvPlotTextSettings& settings = FLegendUseDefaultFormat ? FLabels : FLegend;
+    return JoinLines(MakeText(settings, value, &settings.MinLength, settings.MinLengthAutoAdjust));
+}
+
+QString TvPlotAxis::GetCursorValueText(double value) {
+    TvPlotTextSettings settings = FCursorUseDefaultFormat ? FLabels : FCursor;
+    settings.FormatStyle = iptfValue;
+    settings.DateTimeFormat.clear();
+    return JoinLines(MakeText(settings, value, nullptr, false));
+}
+
+int TvPlotAxis::GetLegendMinWidth(TCanvas& canvas, const TFont& font) const {
+    canvas.Font() = font;
+    return Round(canvas.TextWidth(QStringLiteral("0")) *
+                 (FLegendUseDefaultFormat ? FLabels.MinLength : FLegend.MinLength));
+}
+
+int TvPlotAxis::GetCursorMinWidth(TCanvas& canvas, const TFont& font) const {
+    canvas.Font() = font;
+    return Round(canvas.TextWidth(QStringLiteral("0")) *
+                 (FCursorUseDefaultFormat ? FLabels.MinLength : FCursor.MinLength));
+}
+
+void TvPlotAxis::SetLabelsFormatStyle(TvPlotTextFormat value) { SetProperty(FLabels.FormatStyle, value); }
+void TvPlotAxis::SetLabelsPrecisionStyle(TvPrecisionStyle value) { SetProperty(FLabels.PrecisionStyle, value); }
+void TvPlotAxis::SetLabelsPrecision(int value) { SetIntegerProperty(FLabels.Precision, value); }
+void TvPlotAxis::SetDateTimeFormat(const QString& value) { SetStringProperty(FLabels.DateTimeFormat, value); }
+void TvPlotAxis::SetLabelsMinLength(double value) { SetDoubleProperty(FLabels.MinLength, value); }
+void TvPlotAxis::SetLabelsMinLengthAutoAdjust(bool value) {
+    SetBooleanProperty(FLabels.MinLengthAutoAdjust, value);
+}
+void TvPlotAxis::SetCursorUseDefaultFormat(bool value) { SetBooleanProperty(FCursorUseDefaultFormat, value); }
+void TvPlotAxis::SetLegendUseDefaultFormat(bool value) { SetBooleanProperty(FLegendUseDefaultFormat, value); }
+
+namespace {
+bool SameSettings(const TvPlotTextSettings& a, const TvPlotTextSettings& b) {
+    return a.FormatStyle == b.FormatStyle && a.PrecisionStyle == b.PrecisionStyle && a.Precision == b.Precision &&
+           a.DateTimeFormat == b.DateTimeFormat && a.MinLength == b.MinLength &&
+           a.MinLengthAutoAdjust == b.MinLengthAutoAdjust;
+}
+}  // namespace
+
+void TvPlotAxis::SetCursorFormat(const TvPlotTextSettings& value) {
+    if (SameSettings(FCursor, value)) return;
+    FCursor = value;
+    DoChange();
+}
+
+void TvPlotAxis::SetLegendFormat(const TvPlotTextSettings& value) {
+    if (SameSettings(FLegend, value)) return;
+    FLegend = value;
+    DoChange();
+}
+
+}  // namespace qv8::plot

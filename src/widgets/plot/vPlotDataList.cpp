@@ -1,0 +1,225 @@
+#include "widgets/plot/vPlotDataList.h"
+
+#include <limits>
+
+#include "platform/Exception.h"
+
+namespace qv8::plot {
+namespace {
+
+constexpr int kMaxListBytes = std::numeric_limits<int>::max();
+
+constexpr std::uint16_t kNullBit = 1 << 0;
+constexpr std::uint16_t kEmptyBit = 1 << 1;
+constexpr std::uint16_t kMarkerVisibleBit = 1 << 2;
+constexpr int kMarkerStyleShift = 3;
+constexpr std::uint16_t kMarkerStyleMask = 0xF << kMarkerStyleShift;
+
+std::uint16_t WithBit(std::uint16_t flags, std::uint16_t bit, bool on) {
+    return static_cast<std::uint16_t>(on ? flags | bit : flags & ~bit);
+}
+
+}  // namespace
+
+// ---- TvPlotDataCustomList ----
+
+TvPlotDataCustomList::TvPlotDataCustomList(int dataPointSize)
+    : FDataPointSize(dataPointSize), FMaxDataPoints(kMaxListBytes / dataPointSize) {
+    FStored.BarVisible = true;
+}
+
+TvPlotDataCustomList::~TvPlotDataCustomList() = default;
+
+void TvPlotDataCustomList::ThrowIndexOutOfBounds() { throw Exception(QStringLiteral("Index out of Bounds")); }
+
+bool TvPlotDataCustomList::GetEmpty(int) const { return false; }
+bool TvPlotDataCustomList::GetNull(int) const { return false; }
+double TvPlotDataCustomList::GetHigh(int) const { return 0; }
+double TvPlotDataCustomList::GetLow(int) const { return 0; }
+double TvPlotDataCustomList::GetOpen(int) const { return 0; }
+double TvPlotDataCustomList::GetClose(int) const { return 0; }
+void TvPlotDataCustomList::SetEmpty(int, bool) {}
+void TvPlotDataCustomList::SetNull(int, bool) {}
+void TvPlotDataCustomList::SetHigh(int, double) {}
+void TvPlotDataCustomList::SetLow(int, double) {}
+void TvPlotDataCustomList::SetOpen(int, double) {}
+void TvPlotDataCustomList::SetClose(int, double) {}
+
+void TvPlotDataCustomList::Grow() {
+    int delta = 4;
+    if (FCapacity > 64) delta = FCapacity / 4;
+    else if (FCapacity > 8) delta = 16;
+    // Near the maximum the last step is cut short rather than refused while
+    // room remains.
+    SetCapacity(FCapacity < FMaxDataPoints ? std::min(FCapacity + delta, FMaxDataPoints) : FCapacity + 1);
+}
+
+void TvPlotDataCustomList::SetCapacity(int newCapacity) {
+    if (newCapacity > FMaxDataPoints || newCapacity < 0)
+        throw Exception(QStringLiteral("Exceed Maximum List Size"));
+    if (newCapacity == FCapacity) return;
+    // The leading records are kept, so they must be the oldest points.
+    Unwrap();
+    Reallocate(newCapacity);
+    FCapacity = newCapacity;
+    if (FCount > newCapacity) FCount = newCapacity;
+}
+
+void TvPlotDataCustomList::Unwrap() {
+    if (FTail == 0) return;
+    RotateRecords(FTail);
+    FTail = 0;
+}
+
+const char* TvPlotDataCustomList::DeleteSizeMessage() const { return "Delete size out of Range"; }
+
+void TvPlotDataCustomList::DeletePoints(int size) {
+    if (size < 0 || size >= FCount) throw Exception(QString::fromLatin1(DeleteSizeMessage()));
+    // In logical order: the oldest points go, whether or not a ring has
+    // wrapped.
+    Unwrap();
+    MoveRecords(0, size, FCount - size);
+    FCount -= size;
+    PointsDeleted(size);
+}
+
+void TvPlotDataCustomList::PointsDeleted(int) {}
+
+void TvPlotDataCustomList::Clear() {
+    FCount = 0;
+    FTail = 0;
+    if (!FRingBufferEnabled) SetCapacity(0);
+}
+
+void TvPlotDataCustomList::SetRingBufferSize(int value) {
+    if (value > FMaxDataPoints) throw Exception(QStringLiteral("Exceed Maximum List Size"));
+    if (value <= 0) {
+        if (!FRingBufferEnabled) return;
+        FRingBufferEnabled = false;
+        if (FTail != 0) Clear();
+        return;
+    }
+    FRingBufferEnabled = true;
+    if (value == FCapacity) return;
+    // A new size keeps the newest points in order (the points of a wrapped
+    // ring are put back in order rather than dropped).
+    Unwrap();
+    if (value < FCount) DeletePoints(FCount - value);
+    SetCapacity(value);
+}
+
+TvPlotDataCustomList::TPoint TvPlotDataCustomList::GetXYEmptyNull(int index) const {
+    Slot(index);
+    return {GetX(index), GetY(index), GetEmpty(index), GetNull(index)};
+}
+
+// ---- TvPlotDataNullList ----
+
+TvPlotDataNullList::TvPlotDataNullList() : TvPlotDataListOf(24) {}
+
+bool TvPlotDataNullList::GetEmpty(int index) const { return (At(index).Flags & kEmptyBit) != 0; }
+bool TvPlotDataNullList::GetNull(int index) const { return (At(index).Flags & kNullBit) != 0; }
+
+void TvPlotDataNullList::SetEmpty(int index, bool value) {
+    auto& flags = At(index).Flags;
+    flags = WithBit(flags, kEmptyBit, value);
+}
+
+void TvPlotDataNullList::SetNull(int index, bool value) {
+    auto& flags = At(index).Flags;
+    flags = WithBit(flags, kNullBit, value);
+}
+
+bool TvPlotDataNullList::GetMarkerVisible(int index) const { return (At(index).Flags & kMarkerVisibleBit) != 0; }
+
+TvPlotMarkerStyle TvPlotDataNullList::GetMarkerStyle(int index) const {
+    return static_cast<TvPlotMarkerStyle>((At(index).Flags & kMarkerStyleMask) >> kMarkerStyleShift);
+}
+
+void TvPlotDataNullList::SetMarkerVisible(int index, bool value) {
+    auto& flags = At(index).Flags;
+    flags = WithBit(flags, kMarkerVisibleBit, value);
+}
+
+void TvPlotDataNullList::SetMarkerStyle(int index, TvPlotMarkerStyle value) {
+    auto& flags = At(index).Flags;
+    flags = static_cast<std::uint16_t>((flags & ~kMarkerStyleMask) | ((value & 0xF) << kMarkerStyleShift));
+}
+
+int TvPlotDataNullList::Add(double x, double y, bool null, bool empty) {
+    std::uint16_t flags = 0;
+    flags = WithBit(flags, kNullBit, null);
+    flags = WithBit(flags, kEmptyBit, empty);
+    flags = WithBit(flags, kMarkerVisibleBit, FStored.MarkerVisible);
+    flags = static_cast<std::uint16_t>(flags | ((FStored.MarkerStyle & 0xF) << kMarkerStyleShift));
+    return Store({x, y, flags});
+}
+
+// ---- TvPlotDataCompactList ----
+
+TvPlotDataCompactList::TvPlotDataCompactList() : TvPlotDataListOf(8) {}
+
+int TvPlotDataCompactList::Add(double x, double y, bool, bool) {
+    return Store({static_cast<float>(x), static_cast<float>(y)});
+}
+
+// ---- TvPlotDataCompactIntervalList ----
+
+TvPlotDataCompactIntervalList::TvPlotDataCompactIntervalList() : TvPlotDataListOf(4) {}
+
+void TvPlotDataCompactIntervalList::SetX(int index, double value) {
+    if (index != 0 || FCount < 1)
+        throw Exception(QStringLiteral(
+            "Data Style does not support setting individual X-Value with the exception of the first X-Value"));
+    FFirstX = value;
+}
+
+void TvPlotDataCompactIntervalList::SetInterval(double value) {
+    FInterval = value;
+    FIntervalKnown = true;
+}
+
+int TvPlotDataCompactIntervalList::Add(double x, double y, bool, bool) {
+    if (FCount == 0) {
+        FFirstX = x;
+    } else if (FCount == 1 && !FIntervalKnown) {
+        SetInterval(x - FFirstX);
+    }
+    const int index = Store(static_cast<float>(y));
+    // The oldest point was overwritten: the next one is now the first (a
+    // ring of one point included, whose only point is then the new one).
+    if (Overwrote() && FIntervalKnown) FFirstX += FInterval;
+    return index;
+}
+
+void TvPlotDataCompactIntervalList::Clear() {
+    TvPlotDataCustomList::Clear();
+    FInterval = -1;
+    FIntervalKnown = false;
+}
+
+void TvPlotDataCompactIntervalList::PointsDeleted(int size) { FFirstX += size * FInterval; }
+
+// ---- TvPlotDataFullList ----
+
+TvPlotDataFullList::TvPlotDataFullList() : TvPlotDataListOf(144) {}
+
+const char* TvPlotDataFullList::DeleteSizeMessage() const { return "Delete Size Out Of Range"; }
+
+int TvPlotDataFullList::Add(double x, double y, bool null, bool empty) {
+    TvPlotFullPoint point{x, y, null, empty, 0, 0, 0, 0, FStored};
+    point.Attributes.MarkerCharacter = 0;
+    return Store(point);
+}
+
+std::unique_ptr<TvPlotDataCustomList> CreatePlotDataList(TvPlotDataStyle style) {
+    switch (style) {
+    case ipdsCompact: return std::make_unique<TvPlotDataCompactList>();
+    case ipdsCompactInterval: return std::make_unique<TvPlotDataCompactIntervalList>();
+    case ipdsFullFeature: return std::make_unique<TvPlotDataFullList>();
+    case ipdsStandard: break;
+    }
+    return std::make_unique<TvPlotDataNullList>();
+}
+
+}  // namespace qv8::plot

@@ -1,0 +1,320 @@
+#pragma once
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <new>
+
+#include "platform/Brush.h"
+#include "platform/Color.h"
+#include "platform/Pen.h"
+#include "widgets/plot/vPlotTypes.h"
+
+namespace qv8::plot {
+
+
+// The twenty drawing attributes a point can carry, as (name, type); the
+// lists' stored defaults and the full layout's points hold one of each.
+#define QV8_PLOT_POINT_ATTRIBUTES(X)          \
+    X(TraceLineColor, TColor)                 \
+    X(TraceLineWidth, int)                    \
+    X(TraceLineStyle, TvPlotLineStyle)        \
+    X(MarkerVisible, bool)                    \
+    X(MarkerSize, int)                        \
+    X(MarkerStyle, TvPlotMarkerStyle)         \
+    X(MarkerPenColor, TColor)                 \
+    X(MarkerPenWidth, int)                    \
+    X(MarkerPenStyle, TPenStyle)              \
+    X(MarkerBrushColor, TColor)               \
+    X(MarkerBrushStyle, TBrushStyle)          \
+    X(MarkerCharacter, char16_t)              \
+    X(BarVisible, bool)                       \
+    X(BarReference, double)                   \
+    X(BarWidth, double)                       \
+    X(BarPenColor, TColor)                    \
+    X(BarPenWidth, int)                       \
+    X(BarPenStyle, TPenStyle)                 \
+    X(BarBrushColor, TColor)                  \
+    X(BarBrushStyle, TBrushStyle)
+
+struct TvPlotPointAttributes {
+#define QV8_FIELD(name, type) type name{};
+    QV8_PLOT_POINT_ATTRIBUTES(QV8_FIELD)
+#undef QV8_FIELD
+};
+
+// The points of one channel in one contiguous block, growing or as a ring
+// buffer of fixed size. Indexes are logical: 0 is the oldest point. Every
+// failure raises Exception with a fixed text and leaves the list as it was.
+class TvPlotDataCustomList {
+public:
+    virtual ~TvPlotDataCustomList();
+    TvPlotDataCustomList(const TvPlotDataCustomList&) = delete;
+    TvPlotDataCustomList& operator=(const TvPlotDataCustomList&) = delete;
+
+    int Count() const { return FCount; }
+    int Capacity() const { return FCapacity; }
+    int RingBufferSize() const { return FRingBufferEnabled ? FCapacity : 0; }
+    // 0 switches the ring off (clearing a wrapped ring); a new size keeps
+    // the newest points in order, also when the ring has wrapped (where the
+    // points were once all dropped). Negative sizes count as 0.
+    void SetRingBufferSize(int value);
+    long long MemoryUsed() const { return static_cast<long long>(FDataPointSize) * FCapacity; }
+    int DataPointSize() const { return FDataPointSize; }
+    int MaxDataPoints() const { return FMaxDataPoints; }
+
+    // The stored defaults: StoredTraceLineColor, SetStoredTraceLineColor and
+    // so on for every attribute.
+#define QV8_STORED(name, type)                                   \
+    type Stored##name() const { return FStored.name; }           \
+    void SetStored##name(type value) { FStored.name = value; }
+    QV8_PLOT_POINT_ATTRIBUTES(QV8_STORED)
+#undef QV8_STORED
+    const TvPlotPointAttributes& StoredDefaults() const { return FStored; }
+
+    virtual double GetX(int index) const = 0;
+    virtual double GetY(int index) const = 0;
+    virtual bool GetEmpty(int index) const;
+    virtual bool GetNull(int index) const;
+    virtual double GetHigh(int index) const;
+    virtual double GetLow(int index) const;
+    virtual double GetOpen(int index) const;
+    virtual double GetClose(int index) const;
+    virtual void SetX(int index, double value) = 0;
+    virtual void SetY(int index, double value) = 0;
+    virtual void SetEmpty(int index, bool value);
+    virtual void SetNull(int index, bool value);
+    virtual void SetHigh(int index, double value);
+    virtual void SetLow(int index, double value);
+    virtual void SetOpen(int index, double value);
+    virtual void SetClose(int index, double value);
+    // Layouts without per-point attributes answer with the stored defaults
+    // and ignore the writes.
+#define QV8_ACCESSORS(name, type)                       \
+    virtual type Get##name(int) const { return FStored.name; } \
+    virtual void Set##name(int, type) {}
+    QV8_PLOT_POINT_ATTRIBUTES(QV8_ACCESSORS)
+#undef QV8_ACCESSORS
+
+    // Returns the new point's logical index.
+    virtual int Add(double x, double y, bool null, bool empty) = 0;
+    virtual void Clear();
+    // Raises "Exceed Maximum List Size" above MaxDataPoints or below 0. The
+    // points kept are the oldest, in logical order, also on a wrapped ring.
+    void SetCapacity(int newCapacity);
+    // Removes the size oldest points (in logical order, leaving a wrapped
+    // ring unwrapped); 0 <= size < Count.
+    void DeletePoints(int size);
+    struct TPoint {
+        double X = 0;
+        double Y = 0;
+        bool Empty = false;
+        bool Null = false;
+    };
+    TPoint GetXYEmptyNull(int index) const;
+
+protected:
+    TvPlotDataCustomList(int dataPointSize);
+
+    // The storage slot of a logical index; raises "Index out of Bounds".
+    int Slot(int index) const {
+        if (index < 0 || index >= FCount) ThrowIndexOutOfBounds();
+        const int slot = index + FTail;
+        return slot > FCount - 1 ? slot - FCount : slot;
+    }
+    [[noreturn]] static void ThrowIndexOutOfBounds();
+    // Where the next point goes, growing the storage or overwriting the
+    // oldest point of a full ring; sets the logical index of the new point.
+    int NextSlot(int& index) {
+        if (FRingBufferEnabled && FCount == FCapacity && FCount > 0) {
+            if (++FTail >= FCount) FTail = 0;
+            index = FCount - 1;
+            FOverwrote = true;
+            return FTail == 0 ? FCount - 1 : FTail - 1;
+        }
+        if (FCount == FCapacity) Grow();
+        FOverwrote = false;
+        index = FCount;
+        return FCount++;
+    }
+    // The last NextSlot overwrote the oldest point of a full ring.
+    bool Overwrote() const { return FOverwrote; }
+
+    virtual void Reallocate(int newCapacity) = 0;
+    // Moves records within the storage (memmove semantics).
+    virtual void MoveRecords(int to, int from, int count) = 0;
+    virtual void RotateRecords(int middle) = 0;
+    virtual const char* DeleteSizeMessage() const;
+    virtual void PointsDeleted(int size);
+    // Puts the oldest point back into slot 0.
+    void Unwrap();
+
+    int FCount = 0;
+    int FCapacity = 0;
+    int FTail = 0;
+    bool FRingBufferEnabled = false;
+    int FDataPointSize;
+    int FMaxDataPoints;
+    TvPlotPointAttributes FStored;
+
+private:
+    void Grow();
+    bool FOverwrote = false;
+};
+
+// The storage of one record type.
+template <typename TRecord>
+class TvPlotDataListOf : public TvPlotDataCustomList {
+protected:
+    using TvPlotDataCustomList::TvPlotDataCustomList;
+    ~TvPlotDataListOf() override { std::free(FList); }
+
+    void Reallocate(int newCapacity) override {
+        if (newCapacity == 0) {
+            std::free(FList);
+            FList = nullptr;
+            return;
+        }
+        auto* list = static_cast<TRecord*>(std::realloc(FList, sizeof(TRecord) * static_cast<std::size_t>(newCapacity)));
+        if (!list) throw std::bad_alloc();
+        FList = list;
+    }
+    void MoveRecords(int to, int from, int count) override {
+        if (count > 0) std::memmove(FList + to, FList + from, sizeof(TRecord) * static_cast<std::size_t>(count));
+    }
+    void RotateRecords(int middle) override { std::rotate(FList, FList + middle, FList + FCount); }
+    TRecord& At(int index) { return FList[Slot(index)]; }
+    const TRecord& At(int index) const { return FList[Slot(index)]; }
+    int Store(const TRecord& record) {
+        int index = 0;
+        const int slot = NextSlot(index);  // may move the storage
+        FList[slot] = record;
+        return index;
+    }
+
+    TRecord* FList = nullptr;
+};
+
+struct TvPlotNullPoint {
+    double X;
+    double Y;
+    std::uint16_t Flags;
+};
+
+// X, Y and a flag word: Null, Empty, marker visibility and marker style.
+class TvPlotDataNullList final : public TvPlotDataListOf<TvPlotNullPoint> {
+public:
+    TvPlotDataNullList();
+    double GetX(int index) const override { return At(index).X; }
+    double GetY(int index) const override { return At(index).Y; }
+    bool GetEmpty(int index) const override;
+    bool GetNull(int index) const override;
+    void SetX(int index, double value) override { At(index).X = value; }
+    void SetY(int index, double value) override { At(index).Y = value; }
+    void SetEmpty(int index, bool value) override;
+    void SetNull(int index, bool value) override;
+    bool GetMarkerVisible(int index) const override;
+    TvPlotMarkerStyle GetMarkerStyle(int index) const override;
+    void SetMarkerVisible(int index, bool value) override;
+    void SetMarkerStyle(int index, TvPlotMarkerStyle value) override;
+    int Add(double x, double y, bool null, bool empty) override;
+};
+
+struct TvPlotCompactPoint {
+    float X;
+    float Y;
+};
+
+// X and Y as 32-bit floats; no Null or Empty. Date values (days since 1899)
+// keep only about a minute of precision as floats.
+class TvPlotDataCompactList final : public TvPlotDataListOf<TvPlotCompactPoint> {
+public:
+    TvPlotDataCompactList();
+    double GetX(int index) const override { return At(index).X; }
+    double GetY(int index) const override { return At(index).Y; }
+    void SetX(int index, double value) override { At(index).X = static_cast<float>(value); }
+    void SetY(int index, double value) override { At(index).Y = static_cast<float>(value); }
+    int Add(double x, double y, bool null, bool empty) override;
+};
+
+// Y alone as a 32-bit float; X is the first X plus the index times an
+// interval learned from the first two points.
+class TvPlotDataCompactIntervalList final : public TvPlotDataListOf<float> {
+public:
+    TvPlotDataCompactIntervalList();
+    // Not checked: any index gives a computed X.
+    double GetX(int index) const override { return index * FInterval + FFirstX; }
+    double GetY(int index) const override { return At(index); }
+    // Only the first X can be set: "Data Style does not support setting
+    // individual X-Value with the exception of the first X-Value".
+    void SetX(int index, double value) override;
+    void SetY(int index, double value) override { At(index) = static_cast<float>(value); }
+    int Add(double x, double y, bool null, bool empty) override;
+    void Clear() override;
+
+    // -1 until learned.
+    double Interval() const { return FInterval; }
+    void SetInterval(double value);
+    bool IntervalKnown() const { return FIntervalKnown; }
+    double FirstX() const { return FFirstX; }
+
+protected:
+    void PointsDeleted(int size) override;
+
+private:
+    double FInterval = -1;
+    double FFirstX = 0;
+    // Kept apart from the value, so that a real interval of -1 is not
+    // learned again from the next points.
+    bool FIntervalKnown = false;
+};
+
+struct TvPlotFullPoint {
+    double X;
+    double Y;
+    bool Null;
+    bool Empty;
+    double High;
+    double Low;
+    double Open;
+    double Close;
+    TvPlotPointAttributes Attributes;
+};
+
+// Every value and attribute per point.
+class TvPlotDataFullList final : public TvPlotDataListOf<TvPlotFullPoint> {
+public:
+    TvPlotDataFullList();
+    double GetX(int index) const override { return At(index).X; }
+    double GetY(int index) const override { return At(index).Y; }
+    bool GetEmpty(int index) const override { return At(index).Empty; }
+    bool GetNull(int index) const override { return At(index).Null; }
+    double GetHigh(int index) const override { return At(index).High; }
+    double GetLow(int index) const override { return At(index).Low; }
+    double GetOpen(int index) const override { return At(index).Open; }
+    double GetClose(int index) const override { return At(index).Close; }
+    void SetX(int index, double value) override { At(index).X = value; }
+    void SetY(int index, double value) override { At(index).Y = value; }
+    void SetEmpty(int index, bool value) override { At(index).Empty = value; }
+    void SetNull(int index, bool value) override { At(index).Null = value; }
+    void SetHigh(int index, double value) override { At(index).High = value; }
+    void SetLow(int index, double value) override { At(index).Low = value; }
+    void SetOpen(int index, double value) override { At(index).Open = value; }
+    void SetClose(int index, double value) override { At(index).Close = value; }
+#define QV8_FULL_ACCESSORS(name, type)                                                   \
+    type Get##name(int index) const override { return At(index).Attributes.name; }       \
+    void Set##name(int index, type value) override { At(index).Attributes.name = value; }
+    QV8_PLOT_POINT_ATTRIBUTES(QV8_FULL_ACCESSORS)
+#undef QV8_FULL_ACCESSORS
+    int Add(double x, double y, bool null, bool empty) override;
+
+protected:
+    const char* DeleteSizeMessage() const override;
+};
+
+// A new list of the layout the style names.
+std::unique_ptr<TvPlotDataCustomList> CreatePlotDataList(TvPlotDataStyle style);
+
+}  // namespace qv8::plot

@@ -1,0 +1,125 @@
+#include "widgets/plot/vPlotTranslation.h"
+
+#include <algorithm>
+
+#include "platform/Exception.h"
+#include "platform/TextFile.h"
+#include "widgets/plot/base/vFiler.h"
+
+namespace qv8::plot {
+
+TvPlotTranslationObject::TvPlotTranslationObject(TNotifyEvent onInsert, TNotifyEvent onRemove)
+    : FOnInsert(std::move(onInsert)), FOnRemove(std::move(onRemove)) {
+    if (FOnInsert) FOnInsert(this);
+}
+
+TvPlotTranslationObject::~TvPlotTranslationObject() {
+    if (FOnRemove) FOnRemove(this);
+}
+
+TvPlotTranslationManager::TvPlotTranslationManager(TNotifyEvent onInsert, TNotifyEvent onRemove) {
+    if (!onInsert) throw Exception(QStringLiteral("OnInsert event handler can not be null"));
+    if (!onRemove) throw Exception(QStringLiteral("OnRemove event handler can not be null"));
+    FOnInsert = std::move(onInsert);
+    FOnRemove = std::move(onRemove);
+    FOnInsert(this);
+}
+
+TvPlotTranslationManager::~TvPlotTranslationManager() {
+    Clear();
+    FOnRemove(this);
+}
+
+void TvPlotTranslationManager::CheckIndex(int index) const {
+    if (index < 0 || index >= Count()) throw Exception(QStringLiteral("List index out of bounds (%1)").arg(index));
+}
+
+TvPlotTranslationObject* TvPlotTranslationManager::GetTranslation(int index) const {
+    CheckIndex(index);
+    return FList[static_cast<std::size_t>(index)];
+}
+
+void TvPlotTranslationManager::Delete(int index) { delete GetTranslation(index); }
+
+void TvPlotTranslationManager::Clear() {
+    while (!FList.empty()) delete FList.front();
+}
+
+TvPlotTranslationObject* TvPlotTranslationManager::CreateObject() {
+    return new TvPlotTranslationObject([this](QObject* sender) { NotificationInsert(sender); },
+                                       [this](QObject* sender) { NotificationRemove(sender); });
+}
+
+int TvPlotTranslationManager::Add() {
+    TvPlotTranslationObject* entry = CreateObject();
+    return static_cast<int>(std::find(FList.begin(), FList.end(), entry) - FList.begin());
+}
+
+void TvPlotTranslationManager::NotificationInsert(QObject* sender) {
+    auto* entry = qobject_cast<TvPlotTranslationObject*>(sender);
+    if (!entry || std::find(FList.begin(), FList.end(), entry) != FList.end()) return;
+    FList.insert(FList.begin(), entry);
+}
+
+void TvPlotTranslationManager::NotificationRemove(QObject* sender) {
+    const auto it = std::find(FList.begin(), FList.end(), sender);
+    if (it != FList.end()) FList.erase(it);
+}
+
+QString TvPlotTranslationManager::FindReplacement(const QString& originalString) const {
+    for (const TvPlotTranslationObject* entry : FList)
+        if (entry->OriginalString() == originalString) return entry->ReplacementString();
+    return originalString;
+}
+
+// Oldest first, for the same reason as the file.
+void TvPlotTranslationManager::WriteToStream(TvWriter& writer) const {
+    writer.WriteCollection();
+    for (auto it = FList.rbegin(); it != FList.rend(); ++it) {
+        writer.WriteListBegin();
+        WriteStoredProperties(writer, *it);
+        writer.WriteListEnd();
+    }
+    writer.WriteListEnd();
+}
+
+void TvPlotTranslationManager::ReadFromStream(TvReader& reader) {
+    Clear();
+    if (!reader.ReadCollection()) return;
+    while (!reader.EndOfList()) {
+        TvPlotTranslationObject* entry = CreateObject();
+        reader.ReadListBegin();
+        ReadStoredProperties(reader, entry);
+        reader.ReadListEnd();
+    }
+    reader.ReadListEnd();
+}
+
+void TvPlotTranslationManager::SaveToFile(const QString& fileName) const {
+    QStringList lines;
+    for (auto it = FList.rbegin(); it != FList.rend(); ++it)
+        lines << (*it)->OriginalString() + u'\t' + (*it)->ReplacementString();
+    try {
+        SaveTextFileLines(fileName, lines);
+    } catch (const Exception& error) {
+        throw Exception(QStringLiteral("Error Saving Translation Data - ") + error.Message());
+    }
+}
+
+void TvPlotTranslationManager::LoadFromFile(const QString& fileName) {
+    try {
+        const QStringList lines = LoadTextFileLines(fileName);
+        Clear();
+        for (const QString& line : lines) {
+            const qsizetype tab = line.indexOf(u'\t');
+            if (tab < 0) throw Exception(QStringLiteral("Invalid Format - Tab Deliminator Missing"));
+            TvPlotTranslationObject* entry = CreateObject();
+            entry->SetOriginalString(line.left(tab));
+            entry->SetReplacementString(line.mid(tab + 1));
+        }
+    } catch (const Exception& error) {
+        throw Exception(QStringLiteral("Error Loading Data - ") + error.Message());
+    }
+}
+
+}  // namespace qv8::plot

@@ -1,0 +1,114 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <limits>
+#include <set>
+#include <utility>
+
+#include "platform/Bitmap.h"
+#include "platform/Canvas.h"
+
+namespace qv8 {
+namespace {
+
+using Pixels = std::set<std::pair<int, int>>;
+
+// Every pixel of the classic line walk (end point left out), taken over its
+// whole length.
+Pixels ReferenceWalk(int x0, int y0, int x1, int y1, int width, int height) {
+    Pixels pixels;
+    const int dx = std::abs(x1 - x0);
+    const int dy = std::abs(y1 - y0);
+    const int sx = x1 >= x0 ? 1 : -1;
+    const int sy = y1 >= y0 ? 1 : -1;
+    const int major = std::max(dx, dy);
+    int x = x0;
+    int y = y0;
+    int error = major / 2;
+    for (int i = 0; i < major; ++i) {
+        if (x >= 0 && x < width && y >= 0 && y < height) pixels.insert({x, y});
+        if (dx >= dy) {
+            x += sx;
+            if ((error -= dy) < 0) y += sy, error += dx;
+        } else {
+            y += sy;
+            if ((error -= dx) < 0) x += sx, error += dy;
+        }
+    }
+    return pixels;
+}
+
+Pixels Black(const TBitmap& bitmap) {
+    Pixels pixels;
+    for (int y = 0; y < bitmap.Height(); ++y)
+        for (int x = 0; x < bitmap.Width(); ++x)
+            if (bitmap.Canvas().Pixel(x, y) == clBlack) pixels.insert({x, y});
+    return pixels;
+}
+
+class CanvasLineClipTest : public testing::Test {
+protected:
+    CanvasLineClipTest() : FBitmap(12, 8) { Clear(); }
+    void Clear() {
+        FBitmap.Canvas().Brush().SetColor(clWhite);
+        FBitmap.Canvas().FillRect(Rect(0, 0, 12, 8));
+    }
+    void Line(int x0, int y0, int x1, int y1) {
+        FBitmap.Canvas().MoveTo(x0, y0);
+        FBitmap.Canvas().LineTo(x1, y1);
+    }
+    TBitmap FBitmap;
+};
+
+TEST_F(CanvasLineClipTest, LinesFromFarOffKeepTheirPixels) {
+    struct TCase {
+        int X0, Y0, X1, Y1;
+    };
+    for (const TCase c : {TCase{-5000, -3000, 5000, 3011}, {7000, -40, -3000, 30}, {5, -20000, 6, 20000},
+                          {-900, 900, 900, -900}, {3, 2, 9, 6}, {11, 7, -1, -1}}) {
+        Clear();
+        Line(c.X0, c.Y0, c.X1, c.Y1);
+        EXPECT_EQ(Black(FBitmap), ReferenceWalk(c.X0, c.Y0, c.X1, c.Y1, 12, 8))
+            << c.X0 << "," << c.Y0 << " to " << c.X1 << "," << c.Y1;
+    }
+}
+
+TEST_F(CanvasLineClipTest, HugeCoordinatesDrawOnlyTheVisiblePart) {
+    constexpr int kMax = std::numeric_limits<int>::max();
+    Line(-kMax, 3, kMax, 3);
+    Line(5, kMax, 5, -kMax);
+    Line(-kMax, -kMax, kMax, kMax);
+    EXPECT_EQ(FBitmap.Canvas().Pixel(0, 3), clBlack);
+    EXPECT_EQ(FBitmap.Canvas().Pixel(11, 3), clBlack);
+    EXPECT_EQ(FBitmap.Canvas().Pixel(5, 0), clBlack);
+    EXPECT_EQ(FBitmap.Canvas().Pixel(4, 4), clBlack);
+}
+
+TEST_F(CanvasLineClipTest, DashesRunOnThroughTheHiddenPart) {
+    FBitmap.Canvas().Pen().SetStyle(TPenStyle::psDot);
+    FBitmap.Canvas().Brush().SetStyle(TBrushStyle::bsClear);
+    Line(-600000007, 0, 12, 0);  // 600000007 pixels hidden: 1 into a period of 6
+    Line(-7, 1, 12, 1);
+    Pixels far;
+    Pixels near;
+    for (int x = 0; x < 12; ++x) {
+        if (FBitmap.Canvas().Pixel(x, 0) == clBlack) far.insert({x, 0});
+        if (FBitmap.Canvas().Pixel(x, 1) == clBlack) near.insert({x, 0});
+    }
+    EXPECT_EQ(far, near);
+    EXPECT_EQ(near, (Pixels{{0, 0}, {1, 0}, {5, 0}, {6, 0}, {7, 0}, {11, 0}}));
+}
+
+TEST_F(CanvasLineClipTest, ClipAndOriginAreHonoured) {
+    TCanvas& canvas = FBitmap.Canvas();
+    canvas.SetOrigin(QPoint(2, 1));
+    canvas.IntersectClipRect(Rect(0, 0, 4, 4));
+    canvas.MoveTo(-1000000, 2);
+    canvas.LineTo(1000000, 2);
+    canvas.RemoveClip();
+    canvas.SetOrigin(QPoint(0, 0));
+    EXPECT_EQ(Black(FBitmap), (Pixels{{2, 3}, {3, 3}, {4, 3}, {5, 3}}));
+}
+
+}  // namespace
+}  // namespace qv8

@@ -1,0 +1,257 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
+
+#include "platform/Exception.h"
+#include "widgets/plot/vPlotDataList.h"
+
+namespace qv8::plot {
+namespace {
+
+const std::vector<TvPlotDataStyle> kAllStyles = {ipdsStandard, ipdsCompact, ipdsCompactInterval, ipdsFullFeature};
+
+std::vector<double> Ys(const TvPlotDataCustomList& list) {
+    std::vector<double> ys;
+    for (int i = 0; i < list.Count(); ++i) ys.push_back(list.GetY(i));
+    return ys;
+}
+
+void AddYs(TvPlotDataCustomList& list, int first, int last) {
+    for (int y = first; y <= last; ++y) list.Add(y, y, false, false);
+}
+
+std::string MessageOf(const std::function<void()>& action) {
+    try {
+        action();
+    } catch (const Exception& e) {
+        return e.Message().toStdString();
+    }
+    return "no exception";
+}
+
+TEST(vPlotDataListTest, LayoutSizesAndMaxima) {
+    struct TCase {
+        TvPlotDataStyle Style;
+        int Size;
+        int Max;
+    };
+    for (const TCase c : {TCase{ipdsStandard, 24, 89478485},
+                          {ipdsCompact, 8, 268435455},
+                          {ipdsCompactInterval, 4, 536870911},
+                          {ipdsFullFeature, 144, 14913080}}) {
+        const auto list = CreatePlotDataList(c.Style);
+        EXPECT_EQ(list->DataPointSize(), c.Size);
+        EXPECT_EQ(list->MaxDataPoints(), c.Max);
+        EXPECT_TRUE(list->StoredBarVisible());
+        EXPECT_EQ(MessageOf([&] { list->SetCapacity(c.Max + 1); }), "Exceed Maximum List Size");
+        EXPECT_EQ(MessageOf([&] { list->SetCapacity(-1); }), "Exceed Maximum List Size");
+        EXPECT_EQ(list->Capacity(), 0);
+    }
+}
+
+TEST(vPlotDataListTest, GrowthSteps) {
+    TvPlotDataNullList list;
+    std::vector<int> capacities;
+    for (int i = 0; i < 100; ++i) {
+        list.Add(i, i, false, false);
+        if (capacities.empty() || capacities.back() != list.Capacity()) capacities.push_back(list.Capacity());
+    }
+    EXPECT_EQ(capacities, (std::vector<int>{4, 8, 12, 28, 44, 60, 76, 95, 118}));
+    for (int i = 100; i < 119; ++i) list.Add(i, i, false, false);
+    EXPECT_EQ(list.Capacity(), 147);
+    EXPECT_EQ(list.MemoryUsed(), 147 * 24);
+}
+
+// A layout whose points are so large that only 100 fit.
+class TLargePointList final : public TvPlotDataListOf<double> {
+public:
+    TLargePointList() : TvPlotDataListOf(2147483647 / 100) {}
+    double GetX(int index) const override { return At(index); }
+    double GetY(int index) const override { return At(index); }
+    void SetX(int, double) override {}
+    void SetY(int index, double value) override { At(index) = value; }
+    int Add(double, double y, bool, bool) override { return Store(y); }
+};
+
+TEST(vPlotDataListTest, GrowthNearTheMaximumIsCappedThenRefused) {
+    TLargePointList list;
+    ASSERT_EQ(list.MaxDataPoints(), 100);
+    for (int i = 0; i < 96; ++i) list.Add(0, i, false, false);
+    EXPECT_EQ(list.Capacity(), 118 > 100 ? 100 : 118);
+    for (int i = 96; i < 100; ++i) list.Add(0, i, false, false);
+    EXPECT_EQ(list.Count(), 100);
+    EXPECT_EQ(MessageOf([&] { list.Add(0, 100, false, false); }), "Exceed Maximum List Size");
+    EXPECT_EQ(list.Count(), 100);
+    EXPECT_EQ(list.GetY(99), 99);
+}
+
+TEST(vPlotDataListTest, RingBufferOverwritesTheOldest) {
+    for (const TvPlotDataStyle style : kAllStyles) {
+        const auto list = CreatePlotDataList(style);
+        list->SetRingBufferSize(3);
+        std::vector<int> indexes;
+        for (int y = 1; y <= 5; ++y) indexes.push_back(list->Add(y, y, false, false));
+        EXPECT_EQ(indexes, (std::vector<int>{0, 1, 2, 2, 2})) << style;
+        EXPECT_EQ(Ys(*list), (std::vector<double>{3, 4, 5})) << style;
+        EXPECT_EQ(list->RingBufferSize(), 3);
+        EXPECT_EQ(list->GetX(0), 3) << style;
+    }
+}
+
+TEST(vPlotDataListTest, IndexesAreChecked) {
+    for (const TvPlotDataStyle style : kAllStyles) {
+        const auto list = CreatePlotDataList(style);
+        AddYs(*list, 1, 3);
+        EXPECT_EQ(MessageOf([&] { list->GetY(3); }), "Index out of Bounds") << style;
+        EXPECT_EQ(MessageOf([&] { list->GetY(-1); }), "Index out of Bounds") << style;
+        EXPECT_EQ(MessageOf([&] { list->GetXYEmptyNull(3); }), "Index out of Bounds") << style;
+        if (style != ipdsCompactInterval) EXPECT_EQ(MessageOf([&] { list->GetX(-1); }), "Index out of Bounds");
+    }
+    TvPlotDataCompactIntervalList interval;
+    AddYs(interval, 10, 11);
+    EXPECT_EQ(interval.GetX(7), 17);
+    EXPECT_EQ(interval.GetX(-1), 9);
+}
+
+TEST(vPlotDataListTest, CompactIntervalLearnsItsIntervalOnce) {
+    TvPlotDataCompactIntervalList list;
+    EXPECT_EQ(list.Interval(), -1);
+    list.Add(10, 1, false, false);
+    list.Add(12, 2, false, false);
+    list.Add(99, 3, false, false);
+    EXPECT_EQ((std::vector<double>{list.GetX(0), list.GetX(1), list.GetX(2)}), (std::vector<double>{10, 12, 14}));
+    EXPECT_EQ(list.Interval(), 2);
+    list.Add(16, 4, false, false);
+    list.DeletePoints(2);
+    EXPECT_EQ((std::vector<double>{list.GetX(0), list.GetX(1)}), (std::vector<double>{14, 16}));
+    EXPECT_EQ(Ys(list), (std::vector<double>{3, 4}));
+    list.SetX(0, 100);
+    EXPECT_EQ(list.GetX(1), 102);
+    EXPECT_EQ(MessageOf([&] { list.SetX(1, 0); }),
+              "Data Style does not support setting individual X-Value with the exception of the first X-Value");
+
+    // A real interval of -1 is kept, not learned again.
+    TvPlotDataCompactIntervalList falling;
+    falling.Add(5, 0, false, false);
+    falling.Add(4, 0, false, false);
+    EXPECT_TRUE(falling.IntervalKnown());
+    falling.Clear();
+    falling.Add(5, 0, false, false);
+    falling.Add(4, 0, false, false);
+    falling.Add(3, 0, false, false);
+    EXPECT_EQ(falling.GetX(2), 3);
+
+    // A full ring moves the first X on with every overwrite.
+    TvPlotDataCompactIntervalList ring;
+    ring.SetRingBufferSize(2);
+    for (int x = 0; x < 5; ++x) ring.Add(x * 10, x, false, false);
+    EXPECT_EQ(ring.GetX(0), 30);
+    EXPECT_EQ(ring.GetX(1), 40);
+}
+
+TEST(vPlotDataListTest, FlagsAndAttributesPerLayout) {
+    TvPlotDataNullList null;
+    null.SetStoredMarkerVisible(true);
+    null.SetStoredMarkerStyle(ipmsTriangleLeft);
+    null.Add(1, 2, true, false);
+    null.Add(3, 4, false, true);
+    EXPECT_TRUE(null.GetNull(0));
+    EXPECT_FALSE(null.GetEmpty(0));
+    EXPECT_TRUE(null.GetEmpty(1));
+    EXPECT_TRUE(null.GetMarkerVisible(1));
+    EXPECT_EQ(null.GetMarkerStyle(1), ipmsTriangleLeft);
+    null.SetMarkerStyle(1, ipmsCharacter);
+    null.SetMarkerVisible(1, false);
+    EXPECT_EQ(null.GetMarkerStyle(1), ipmsCharacter);
+    EXPECT_FALSE(null.GetMarkerVisible(1));
+    EXPECT_TRUE(null.GetEmpty(1));
+    EXPECT_EQ(null.GetHigh(0), 0);
+
+    TvPlotDataCompactList compact;
+    compact.SetStoredTraceLineColor(clRed);
+    compact.Add(1.5, 2.5, true, true);
+    const auto p = compact.GetXYEmptyNull(0);
+    EXPECT_EQ(p.X, 1.5);
+    EXPECT_EQ(p.Y, 2.5);
+    EXPECT_FALSE(p.Null);
+    EXPECT_FALSE(p.Empty);
+    compact.SetTraceLineColor(0, clBlue);
+    EXPECT_EQ(compact.GetTraceLineColor(0), clRed);
+
+    TvPlotDataFullList full;
+    full.SetStoredBarPenColor(clGreen);
+    full.SetStoredMarkerCharacter(u'x');
+    full.Add(1, 2, false, true);
+    full.SetHigh(0, 9);
+    full.SetBarPenColor(0, clBlue);
+    EXPECT_EQ(full.GetHigh(0), 9);
+    EXPECT_EQ(full.GetBarPenColor(0), clBlue);
+    EXPECT_EQ(full.GetMarkerCharacter(0), 0);
+    EXPECT_TRUE(full.GetEmpty(0));
+    EXPECT_EQ(full.StoredBarPenColor(), clGreen);
+}
+
+TEST(vPlotDataListTest, DeletePointsAndClear) {
+    for (const TvPlotDataStyle style : kAllStyles) {
+        const auto list = CreatePlotDataList(style);
+        AddYs(*list, 1, 5);
+        const std::string message =
+            style == ipdsFullFeature ? "Delete Size Out Of Range" : "Delete size out of Range";
+        EXPECT_EQ(MessageOf([&] { list->DeletePoints(5); }), message) << style;
+        EXPECT_EQ(MessageOf([&] { list->DeletePoints(-1); }), message) << style;
+        list->DeletePoints(2);
+        EXPECT_EQ(Ys(*list), (std::vector<double>{3, 4, 5})) << style;
+        EXPECT_EQ(list->Capacity(), 8);
+        list->Clear();
+        EXPECT_EQ(list->Count(), 0);
+        EXPECT_EQ(list->Capacity(), 0);
+    }
+    TvPlotDataNullList ring;
+    ring.SetRingBufferSize(4);
+    AddYs(ring, 1, 6);
+    ring.Clear();
+    EXPECT_EQ(ring.Capacity(), 4);
+}
+
+TEST(vPlotDataListTest, WrappedRingDeletesAndResizesInLogicalOrder) {
+    TvPlotDataNullList ring;
+    ring.SetRingBufferSize(5);
+    AddYs(ring, 1, 7);  // holds 3..7, wrapped
+    ring.DeletePoints(2);
+    EXPECT_EQ(Ys(ring), (std::vector<double>{5, 6, 7}));
+    ring.Add(8, 8, false, false);
+    EXPECT_EQ(Ys(ring), (std::vector<double>{5, 6, 7, 8}));
+
+    TvPlotDataNullList shrink;
+    shrink.SetRingBufferSize(5);
+    AddYs(shrink, 1, 7);
+    shrink.SetRingBufferSize(3);
+    EXPECT_EQ(Ys(shrink), (std::vector<double>{5, 6, 7}));
+    shrink.SetRingBufferSize(6);
+    AddYs(shrink, 8, 8);
+    EXPECT_EQ(Ys(shrink), (std::vector<double>{5, 6, 7, 8}));
+
+    TvPlotDataNullList cut;
+    cut.SetRingBufferSize(5);
+    AddYs(cut, 1, 7);
+    cut.SetCapacity(2);
+    EXPECT_EQ(Ys(cut), (std::vector<double>{3, 4}));
+
+    TvPlotDataNullList off;
+    off.SetRingBufferSize(5);
+    AddYs(off, 1, 7);
+    off.SetRingBufferSize(0);
+    EXPECT_EQ(off.Count(), 0);
+    EXPECT_EQ(off.Capacity(), 0);
+
+    TvPlotDataNullList on;
+    AddYs(on, 1, 20);
+    on.SetRingBufferSize(10);
+    EXPECT_EQ(Ys(on).front(), 11);
+    EXPECT_EQ(on.Count(), 10);
+    EXPECT_EQ(on.Capacity(), 10);
+}
+
+}  // namespace
+}  // namespace qv8::plot

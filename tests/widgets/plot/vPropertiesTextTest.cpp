@@ -1,0 +1,191 @@
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "AllKindsComponent.h"
+#include "platform/Exception.h"
+#include "platform/TextFile.h"
+#include "widgets/plot/base/vPropertiesText.h"
+#include "widgets/plot/controls/vLed.h"
+
+namespace qv8::plot {
+namespace {
+
+using testing::TAllKindsComponent;
+
+QString ErrorOf(const std::function<void()>& action) {
+    try {
+        action();
+    } catch (const Exception& error) {
+        return error.Message();
+    }
+    return QString();
+}
+
+class vPropertiesTextTest : public ::testing::Test {
+protected:
+    QString Write(const QStringList& lines) {
+        const QString path = FDir.filePath("props.txt");
+        SaveTextFileLines(path, lines);
+        return path;
+    }
+    QTemporaryDir FDir;
+};
+
+TEST_F(vPropertiesTextTest, AnLedFileLeavesOutGeometryUnlessAllAreAsked) {
+    TvLedRectangle led;
+    led.SetActiveColor(clYellow);
+    QStringList lines = ComponentPropertyLines(led);
+    EXPECT_EQ(lines.first(), "File Type = TvLedRectangle");
+    EXPECT_TRUE(lines.contains("ActiveColor = 65535"));
+    EXPECT_TRUE(lines.contains("CenterLabelFont.Name = MS Sans Serif"));
+    EXPECT_TRUE(lines.contains("CenterLabelFont.Color = -16777208"));
+    EXPECT_FALSE(lines.contains("CenterLabelFont.Size = 8"));  // not stored
+    for (const QString& line : lines) EXPECT_FALSE(line.startsWith("Width") || line.startsWith("Left")) << line.toStdString();
+    led.SetOptionSaveAllProperties(true);
+    lines = ComponentPropertyLines(led);
+    EXPECT_TRUE(lines.contains("Width = 20")) << lines.join("|").toStdString();
+    EXPECT_TRUE(lines.contains("Visible = 1"));
+}
+
+TEST_F(vPropertiesTextTest, AnLedSavesAndLoadsBack) {
+    TvLedRectangle led;
+    led.SetActiveColor(clYellow);
+    led.SetActive(true);
+    led.SetBevelStyle(ibsRaised);
+    TFont font = led.CenterLabelFont();
+    font.SetHeight(-20);
+    led.SetCenterLabelFont(font);
+    const QString path = FDir.filePath("led.txt");
+    led.SavePropertiesToFile(path);
+    EXPECT_TRUE(QFile(path).size() > 0);
+
+    TvLedRectangle copy;
+    copy.LoadPropertiesFromFile(path);
+    EXPECT_EQ(copy.ActiveColor(), clYellow);
+    EXPECT_TRUE(copy.Active());
+    EXPECT_EQ(copy.BevelStyle(), ibsRaised);
+    EXPECT_EQ(copy.CenterLabelFont().Height(), -20);
+    EXPECT_FALSE(copy.UpdateActive());
+}
+
+TEST_F(vPropertiesTextTest, EveryKindIsWrittenAsTheFormatSays) {
+    TAllKindsComponent component;
+    component.SetCaption("A\r\nB");
+    component.SetRatio(0.1);
+    component.SetSides(TAllKindsComponent::TSides(TAllKindsComponent::sdLeft) | TAllKindsComponent::sdRight);
+    component.SetFlag(true);
+    component.SetLetter('z');
+    QStringList lines;
+    SavePropertiesToStrings(&component, "Comp", lines, true);
+    EXPECT_TRUE(lines.contains("Comp.Caption = A#13#10B"));
+    EXPECT_TRUE(lines.contains("Comp.Ratio = 0.1"));
+    EXPECT_TRUE(lines.contains("Comp.Sides = 5"));
+    EXPECT_TRUE(lines.contains("Comp.Flag = 1"));
+    EXPECT_TRUE(lines.contains("Comp.Letter = 122")) << lines.join("|").toStdString();
+    EXPECT_TRUE(lines.contains("Comp.Color = -16777201"));
+    EXPECT_TRUE(lines.contains("Comp.Part.Size = 3"));
+    EXPECT_FALSE(lines.contains("Comp.Count = 0"));  // at its default, skipped
+    for (const QString& line : lines) EXPECT_FALSE(line.startsWith("Comp.Big") || line.startsWith("Comp.Missing"));
+}
+
+TEST_F(vPropertiesTextTest, ValuesReadBackByKind) {
+    TAllKindsComponent component;
+    component.LoadPropertiesFromFile(Write({"File Type = TAllKindsComponent", "Caption = A#13#10B", "Ratio = 1,5",
+                                            "Sides = 255", "Shape = 2", "Color = -16777201", "Part.Size = 9",
+                                            "Font.Height = -30", "Font.Nothing = 1", "no equals sign",
+                                            "Missing.Size = 1", "Count = 42"}));
+    EXPECT_EQ(component.Caption(), "A\r\nB");
+    EXPECT_EQ(component.Ratio(), 1.5);
+    EXPECT_EQ(component.Sides(), TAllKindsComponent::TSides(7));
+    EXPECT_EQ(component.Shape(), TAllKindsComponent::shStar);
+    EXPECT_EQ(component.Color(), clBtnFace);
+    EXPECT_EQ(component.Part()->Size(), 9);
+    EXPECT_EQ(component.Font().Height(), -30);
+    EXPECT_EQ(component.Count(), 42);
+}
+
+TEST_F(vPropertiesTextTest, ABadValueRaisesKeepsEarlierLinesAndClosesTheBracket) {
+    TAllKindsComponent component;
+    EXPECT_TRUE(ErrorOf([&] { component.LoadPropertiesFromFile(Write({"Count = 7", "Width = x", "Count = 8"})); })
+                    .startsWith("Error Loading Properties - 'x' is not a valid integer value"));
+    EXPECT_EQ(component.Count(), 7);
+    EXPECT_FALSE(component.UpdateActive());
+    EXPECT_TRUE(ErrorOf([&] { component.LoadPropertiesFromFile(FDir.filePath("none.txt")); })
+                    .startsWith("Error Loading Properties - "));
+}
+
+TEST_F(vPropertiesTextTest, OrdinalsOutsideTheirEnumerationAreRefused) {
+    TAllKindsComponent component;
+    for (const QString& line : {QString("Shape = 3"), QString("Flag = 2"), QString("Shape = -1")}) {
+        EXPECT_TRUE(ErrorOf([&] { component.LoadPropertiesFromFile(Write({line})); })
+                        .startsWith("Error Loading Properties - "))
+            << line.toStdString();
+    }
+    EXPECT_EQ(component.Shape(), TAllKindsComponent::shSquare);
+    EXPECT_FALSE(component.Flag());
+}
+
+TEST_F(vPropertiesTextTest, LongValuesAndLinesAreCutAt255) {
+    TAllKindsComponent component;
+    component.SetCaption(QString(300, u'x'));
+    QStringList lines;
+    SavePropertiesToStrings(&component, QString(), lines, false);
+    for (const QString& line : lines) EXPECT_LE(line.size(), 255);
+    EXPECT_TRUE(lines.contains("Caption = " + QString(245, u'x')));
+}
+
+TEST_F(vPropertiesTextTest, APrefixStopsAtTheFirstForeignLine) {
+    TAllKindsComponent component;
+    QStringList lines{"Comp.Count = 1", "Comp.Part.Size = 4", "comp.Count = 2", "Comp.Count = 3"};
+    LoadPropertiesFromStrings(&component, "Comp", lines);
+    EXPECT_EQ(component.Count(), 1);
+    EXPECT_EQ(component.Part()->Size(), 4);
+    EXPECT_EQ(lines, (QStringList{"comp.Count = 2", "Comp.Count = 3"}));
+}
+
+TEST_F(vPropertiesTextTest, LineHelpers) {
+    EXPECT_EQ(SplitNameValue("  Name \t=  value  ", u'='), std::make_pair(QString("Name"), QString("value")));
+    EXPECT_EQ(SplitNameValue("no separator", u'='), std::make_pair(QString(), QString()));
+    QStringList lines{"A = 1", "b = 2", "B = 3"};
+    EXPECT_EQ(FindAndRemoveValue("B", lines), "2");
+    EXPECT_EQ(lines, (QStringList{"A = 1", "B = 3"}));
+    EXPECT_FALSE(FindAndRemoveValue("C", lines).has_value());
+    QString path = "Plot.Axis.Min";
+    EXPECT_EQ(ExtractPathPrefix("plot", path), "Plot");
+    EXPECT_EQ(path, "Axis.Min");
+    EXPECT_EQ(ExtractPathPrefix("Other", path), "");
+    EXPECT_EQ(path, "Axis.Min");
+    TAllKindsComponent component;
+    EXPECT_EQ(ObjectPropertyByName(&component, "part"), component.Part());
+    EXPECT_EQ(ObjectPropertyByName(&component, "Count"), nullptr);
+}
+
+TEST_F(vPropertiesTextTest, SetPropertyValueAndKinds) {
+    TAllKindsComponent component;
+    SetPropertyValue(&component, QString(), "FALSE", "flag");
+    EXPECT_FALSE(component.Flag());
+    SetPropertyValue(&component, QString(), "2", "Flag");
+    EXPECT_TRUE(component.Flag());
+    SetPropertyValue(&component, QString(), "0", "Flag");
+    EXPECT_FALSE(component.Flag());
+    SetPropertyValue(&component, QString(), "True", "Flag");
+    EXPECT_TRUE(component.Flag());
+    SetPropertyValue(&component, QString(), "11", "Font.Height");
+    EXPECT_EQ(component.Font().Height(), 11);
+    SetPropertyValue(&component, QString(), 2.5, "Ratio");
+    EXPECT_EQ(component.Ratio(), 2.5);
+    SetPropertyValue(&component, QString(), "15", "Sides");
+    EXPECT_EQ(component.Sides(), TAllKindsComponent::TSides(7));
+    SetPropertyValue(&component, QString(), "1", "NoSuchProperty");
+    EXPECT_THROW(SetPropertyValue(&component, QString(), "abc", "Count"), Exception);
+    EXPECT_THROW(SetPropertyValue(&component, QString(), "7", "Shape"), Exception);
+    EXPECT_EQ(GetPropertyKind(&component, "caption"), TTypeKind::tkString);
+    EXPECT_EQ(GetPropertyKind(&component, "Part.Size"), TTypeKind::tkInteger);
+    EXPECT_EQ(GetPropertyKind(&component, "Font.Color"), TTypeKind::tkInteger);
+    EXPECT_EQ(GetPropertyKind(&component, "Nothing"), TTypeKind::tkUnknown);
+}
+
+}  // namespace
+}  // namespace qv8::plot
