@@ -95,6 +95,22 @@ public:
     virtual int ImageListWidth(int /*list*/) const { return 0; }
     virtual void DrawImageListPicture(TCanvas&, int /*list*/, int /*index*/, int /*x*/, int /*y*/, bool /*enabled*/) {}
 
+    // ---- Toolbars: their events and the plot operations their buttons run ----
+    // type is the button's TvPlotToolBarButtonType.
+    virtual void DoBeforeToolBarButtonClick(TvPlotObject*, int /*type*/, bool& /*cancel*/) {}
+    virtual void DoToolBarButtonClick(TvPlotObject*, int /*type*/) {}
+    virtual void DoToolBarCustomizeHint(TvPlotObject*, TvHintData&) {}
+    virtual void EnableAllTracking() {}
+    // Clears UserSelected on every object of the plot.
+    virtual void DeselectAllObjects() {}
+    // Shows or hides every data cursor; showing selects the first.
+    virtual void SetDataCursorsVisible(bool) {}
+    virtual void EditProperties() {}
+    virtual void CopyToClipBoard() {}
+    virtual void SaveChart() {}
+    virtual void PrintChart() {}
+    virtual void PreviewChart() {}
+
     // ---- Data views ----
     // Before a zoom box is applied: the handler may change or cancel it.
     virtual void DoBeforeZoomBox(TvPlotObject*, TRect& /*zoomRect*/, bool& /*cancel*/) {}
