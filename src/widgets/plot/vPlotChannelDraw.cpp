@@ -116,7 +116,9 @@ public:
             FWidth = width;
             FPoints.push_back(from);
         }
-        FPoints.push_back(to);
+        // Many points share a pixel on a dense trace; a segment of no
+        // length draws nothing.
+        if (to != FPoints.back()) FPoints.push_back(to);
     }
     void Flush() {
         if (FPoints.size() < 2) {
