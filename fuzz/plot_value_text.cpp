@@ -22,7 +22,8 @@ namespace {
 using namespace qv8;
 using namespace qv8::plot;
 
-std::unique_ptr<QGuiApplication> application;
+// Made once and never destroyed: Qt's own statics go first at exit.
+QGuiApplication* application = nullptr;
 
 double ValueOf(const std::uint8_t* data) {
     double value = 0;
@@ -53,14 +54,17 @@ void DateTimeRoutines(const QString& text, double value) {
     TDateTime read = 0;
     TryStrToDateTime(text, read);
     if (inCalendar) {
-        const TDateTime whole = std::trunc(value * 86400) / 86400;  // whole seconds
-        Check(std::fabs(StrToDateTime(FormatDateTime(QStringLiteral("yyyy/m/d hh:nn:ss"), whole)) - whole) < 1e-5);
+        // Between -1 and 0 two values name one moment, so the texts are
+        // compared, not the values.
+        const QString format = QStringLiteral("yyyy/m/d hh:nn:ss.zzz");
+        const QString written = FormatDateTime(format, value);
+        Check(FormatDateTime(format, StrToDateTime(written)) == written);
     }
 }
 
 void AxisTexts(std::uint8_t selector, const QString& text, double value) {
-    static testing::TFakePlotHost host;
-    static std::unique_ptr<TvPlotXAxis> axis = host.MakeAxis<TvPlotXAxis>(QStringLiteral("X"));
+    static auto* host = new testing::TFakePlotHost;
+    static TvPlotXAxis* axis = host->MakeAxis<TvPlotXAxis>(QStringLiteral("X")).release();
     axis->SetLabelsFormatStyle(static_cast<TvPlotTextFormat>(selector % 6));
     axis->SetLabelsPrecisionStyle(static_cast<TvPrecisionStyle>((selector >> 3) % 2));
     axis->SetLabelsPrecision((selector >> 4) - 2);
@@ -75,8 +79,8 @@ void AxisTexts(std::uint8_t selector, const QString& text, double value) {
 // Ticks for any range: the computation must end (at most 5000 ticks) and
 // every shown tick must lie on the scale.
 void AxisTicks(const std::uint8_t* data, std::size_t size, double min) {
-    static testing::TFakePlotHost host;
-    static std::unique_ptr<TvPlotYAxis> axis = host.MakeAxis<TvPlotYAxis>(QStringLiteral("Y"));
+    static auto* host = new testing::TFakePlotHost;
+    static TvPlotYAxis* axis = host->MakeAxis<TvPlotYAxis>(QStringLiteral("Y")).release();
     if (size < 28) return;
     axis->SetScaleType(data[0] & 1 ? ipstLog10 : ipstLinear);
     axis->SetLabelsFormatStyle(static_cast<TvPlotTextFormat>((data[0] >> 1) % 6));
@@ -87,16 +91,19 @@ void AxisTicks(const std::uint8_t* data, std::size_t size, double min) {
     axis->SetDesiredIncrement(ValueOf(data + 11));
     axis->SetDesiredStart(ValueOf(data + 19));
     axis->SetDrawRect({0, 0, 40, 1 + data[27] * 4});
-    axis->CalculateTicks(host.MeasureCanvas());
+    axis->CalculateTicks(host->MeasureCanvas());
     Check(axis->TickListCount() <= 5001);
     for (int i = 0; i < axis->TickListCount(); ++i) Check(axis->Tick(i).Show == axis->PointOnScale(axis->Tick(i).Position));
 }
 
 }  // namespace
 
+// Fontconfig keeps its caches for the life of the process, unreferenced.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig\n"; }
+
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    application = std::make_unique<QGuiApplication>(*argc, *argv);
+    application = new QGuiApplication(*argc, *argv);
     return 0;
 }
 

@@ -175,6 +175,10 @@ void TvPlotAxis::UpdateScaleRect(TCanvas& canvas) {
         FStartPixel = FReverseScale ? FScaleRect.Top : FScaleRect.Bottom;
         FStopPixel = FReverseScale ? FScaleRect.Bottom : FScaleRect.Top;
     }
+    UpdatePixelsPerUnit();
+}
+
+void TvPlotAxis::UpdatePixelsPerUnit() {
     FPixelsPerUnit = (static_cast<double>(FStartPixel) - FStopPixel) / FSpan;
     if (!std::isfinite(FPixelsPerUnit) || std::fabs(FPixelsPerUnit) > kLargest) FPixelsPerUnit = 0;
 }

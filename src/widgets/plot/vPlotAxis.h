@@ -384,6 +384,7 @@ protected:
     }
 
 private:
+    void UpdatePixelsPerUnit();
     // Value texts
     QString MakeText(const TvPlotTextSettings& settings, double value, double* minLength, bool allowAdjust);
     QString FormatValue(const TvPlotTextSettings& settings, double value, bool& done) const;
@@ -408,7 +409,8 @@ private:
     void ZoomBy(double exponent);
     void AlignToIncrement();
     void FitTo(double smallest, double largest, bool applySpanMinimum);
-    bool ZoomMode(TShiftState shift) const;
+    // Mode, turned over while Ctrl is held (drag and wheel).
+    bool ZoomMode() const;
     void FireMinSpanChangeFinished(double oldMin, double oldSpan);
 
     // Scale

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 
 #include "platform/Canvas.h"
@@ -19,21 +20,24 @@ QString FixedPattern(int decimals) { return QStringLiteral("%.%1f").arg(decimals
 
 // The unit prefix of a power of ten that is a multiple of 3; none beyond
 // ±24.
-bool UnitPrefix(int exponent, QString& prefix) {
+bool UnitPrefix(double exponent, QString& prefix) {
     static const char16_t* const kPrefixes[] = {u"y", u"z", u"a", u"f", u"p", u"n", u"\u00B5", u"m", u"",
                                                 u"K", u"M", u"G", u"T", u"P", u"E", u"Z", u"Y"};
-    if (exponent < -24 || exponent > 24) return false;
-    prefix = QString::fromUtf16(kPrefixes[(exponent + 24) / 3]);
+    if (!(exponent >= -24 && exponent <= 24)) return false;
+    prefix = QString::fromUtf16(kPrefixes[(static_cast<int>(exponent) + 24) / 3]);
     return true;
 }
 
+// Precisions beyond a thousand digits mean nothing more (the platform writes
+// at most 18) and are cut so that the arithmetic stays in range.
 int Decimals(const TvPlotTextSettings& settings, double reference) {
-    return GetDecimalPlaces(settings.Precision, settings.PrecisionStyle, 0, reference);
+    return GetDecimalPlaces(std::clamp(settings.Precision, -1000, 1000), settings.PrecisionStyle, 0, reference);
 }
 
 // Whole units, thirty-seconds and eighths of a thirty-second: 101.5 is
 // "101.160". A negative price shows its magnitude after one "-".
 QString PriceText(double value) {
+    if (!std::isfinite(value)) return FloatToStr(value);
     const bool negative = value < 0;
     const double z = std::fabs(value) + 1.0 / 512;
     double whole = std::trunc(z);
@@ -59,17 +63,18 @@ QString TvPlotAxis::FormatValue(const TvPlotTextSettings& settings, double value
             done = true;
             return kUnknown;
         }
-        int n = settings.PrecisionStyle == ipsFixedDecimalPoints
-                    ? settings.Precision
-                    : settings.Precision - 1 - Trunc(std::log10(value));
-        return Format(FixedPattern(std::max(n, 0)), {value}).trimmed();
+        const double n = settings.PrecisionStyle == ipsFixedDecimalPoints
+                             ? settings.Precision
+                             : settings.Precision - 1.0 - std::trunc(std::log10(value));
+        return Format(FixedPattern(Trunc(std::max(n, 0.0))), {value}).trimmed();
     }
     case iptfExponent: {
-        const int k = settings.PrecisionStyle == ipsSignificantDigits ? settings.Precision : settings.Precision + 1;
+        const long long k = settings.PrecisionStyle == ipsSignificantDigits ? settings.Precision
+                                                                            : settings.Precision + 1LL;
         return Format(QStringLiteral("%.%1e").arg(k), {value}).trimmed();
     }
     case iptfPrefix: {
-        const int x = value == 0 ? 0 : 3 * Trunc(std::log10(std::fabs(value)) / 3);
+        const double x = value == 0 ? 0 : 3 * std::trunc(std::log10(std::fabs(value)) / 3);
         const double w = value / std::pow(10.0, x);
         const int n = Decimals(settings, w);
         // A value that is zero but for rounding noise reads as zero.

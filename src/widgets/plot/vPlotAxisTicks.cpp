@@ -192,6 +192,10 @@ void TvPlotAxis::ComputeTicks(TCanvas& canvas) {
         n = c;
         increment = FSpan / c;
     }
+    // Year steps are counted in whole years of a span the date ticks cut to a
+    // century; a longer step shows one tick at most, so none needs to be
+    // longer (and the month count stays in range).
+    if (FYearMode) increment = std::min(increment, std::floor(kLongestDateSpan / 365));
     if (!(increment > 0) || !std::isfinite(increment)) {
         AddTick(Mid(), ipttMajor);
         return;
@@ -274,14 +278,17 @@ void TvPlotAxis::PriceSteps(int c, double& increment, int& n) const {
 
 void TvPlotAxis::DateTimeSteps(int c, double& increment, int& n) {
     const double a = c - 1;
-    if (TryFamily(a, DateTimeToMilliseconds(FSpan), std::array{1, 2, 5, 10, 20, 50, 100, 200, 500},
+    // Every count saturates long before a billion days; the cut keeps the
+    // conversions' arithmetic in range and changes none of their answers.
+    const double span = std::min(FSpan, 1e9);
+    if (TryFamily(a, DateTimeToMilliseconds(span), std::array{1, 2, 5, 10, 20, 50, 100, 200, 500},
                   1 / kMillisecondsPerDay, increment, n))
         return;
-    if (TryFamily(a, DateTimeToSeconds(FSpan), std::array{1, 2, 5, 10, 15, 20, 30}, 1 / 86400.0, increment, n))
+    if (TryFamily(a, DateTimeToSeconds(span), std::array{1, 2, 5, 10, 15, 20, 30}, 1 / 86400.0, increment, n))
         return;
-    if (TryFamily(a, DateTimeToMinutes(FSpan), std::array{1, 2, 5, 10, 15, 20, 30}, 1 / 1440.0, increment, n))
+    if (TryFamily(a, DateTimeToMinutes(span), std::array{1, 2, 5, 10, 15, 20, 30}, 1 / 1440.0, increment, n))
         return;
-    if (TryFamily(a, DateTimeToHours(FSpan), std::array{1, 2, 4, 6, 12}, 1 / 24.0, increment, n)) return;
+    if (TryFamily(a, DateTimeToHours(span), std::array{1, 2, 4, 6, 12}, 1 / 24.0, increment, n)) return;
     const double days = std::trunc(FSpan);
     if (TryFamily(a, days, std::array{1, 7, 14}, 1, increment, n)) return;
     constexpr std::array<std::pair<int, int>, 4> kMonths = {{{31, 1}, {61, 2}, {92, 3}, {183, 6}}};
@@ -313,10 +320,9 @@ double TvPlotAxis::FirstDateTick(double& increment) {
     if (FMin > kLastTickDate) FMin = kLastTickDate;
     if (FSpan > kLongestDateSpan) FSpan = kLongestDateSpan;
     if (increment < 1) increment = 1;
-    // The increment was chosen for the span before it was cut to a century;
-    // no more than one tick fits the cut span beyond a century's step.
-    if (FYearMode && increment > kLongestDateSpan / 365) increment = std::floor(kLongestDateSpan / 365);
     if (FYearMode && FMin < kFirstYearTickDate) FMin = kFirstYearTickDate;
+    // The ticks are placed on the range as it now is.
+    UpdatePixelsPerUnit();
     const int step = Round(increment);
     const TDecodedDate date = DecodeDate(FMin);
     const double time = FMin - std::trunc(FMin);

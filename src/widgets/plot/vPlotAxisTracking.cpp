@@ -245,7 +245,7 @@ void TvPlotAxis::NewTrackingData(double value) {
 
 // ---- Interaction ----
 
-bool TvPlotAxis::ZoomMode(TShiftState) const {
+bool TvPlotAxis::ZoomMode() const {
     // Ctrl turns a drag or a wheel turn from scrolling to zooming and back.
     return (FMode == ipamZoom) != ControlKeyDown();
 }
@@ -275,7 +275,7 @@ void TvPlotAxis::DoMouseMove(const TvPlotMouseData& mouseData) {
     FLastMouse = QPoint(mouseData.X, mouseData.Y);
     if (ScaleLength() == 0) return;
     const double f = static_cast<double>(movement) / ScaleLength();
-    if (!ZoomMode(mouseData.Shift)) ScrollBy(-f);
+    if (!ZoomMode()) ScrollBy(-f);
     else ZoomBy(FScaleType == ipstLinear ? f / 4 : 2 * f);
 }
 
@@ -292,7 +292,7 @@ bool TvPlotAxis::DoMouseWheel(int wheelDelta, TShiftState shift, int x, int y) {
     SetTrackingEnabled(false);
     if (FMasterUIInput && Owner()) Owner()->RepeatAxisMouseWheel(this, wheelDelta, shift, x, y);
     const double g = wheelDelta > 0 ? 1 : -1;
-    if (!ZoomMode(shift)) ScrollBy(kWheelScrollFraction * g);
+    if (!ZoomMode()) ScrollBy(kWheelScrollFraction * g);
     else ZoomBy((FScaleType == ipstLinear ? kWheelZoomLinear : kWheelZoomLog) * g);
     return true;
 }

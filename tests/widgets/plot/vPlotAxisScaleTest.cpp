@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "FakePlotHost.h"
+#include "widgets/plot/base/vPropertiesText.h"
 #include "widgets/plot/vPlotAxis.h"
 
 namespace qv8::plot {
@@ -204,6 +205,44 @@ TEST_F(vPlotAxisScaleTest, ClassesPickTheirTracking) {
     EXPECT_TRUE(y->ReadDefinedProperty("Span_2", 42.0));
     EXPECT_EQ(y->Span(), 42);
     EXPECT_FALSE(y->ReadDefinedProperty("Span_3", 1.0));
+}
+
+}  // namespace
+}  // namespace qv8::plot
+
+namespace qv8::plot {
+namespace {
+
+// The axis's published settings go through the properties text as the
+// plot's config file stores them, and come back alike.
+TEST(vPlotAxisPropertiesTest, SettingsSurviveThePropertiesText) {
+    testing::TFakePlotHost host;
+    auto axis = host.MakeAxis<TvPlotYAxis>("Y-Axis 1");
+    axis->SetMinSpan(-40, 60);
+    axis->SetScaleType(ipstLinear);
+    axis->SetLabelsFormatStyle(iptfPrice32nds);
+    axis->SetTrackingStyle(iptsScrollPage);
+    axis->SetLabelsRotation(ira270);
+    axis->SetLabelSeparation(0);
+    axis->SetScaleLinesColor(RGB(0xFF, 0xFF, 0x80));
+    axis->SetAlignRefAxisName("Y-Axis 1");
+    axis->SetDateTimeFormat("hh:nn");
+    QStringList lines;
+    SavePropertiesToStrings(axis.get(), "Axis", lines, true);
+    EXPECT_TRUE(lines.contains("Axis.LabelSeparation = 0")) << lines.join('|').toStdString();
+
+    auto copy = host.MakeAxis<TvPlotYAxis>("Y-Axis 2");
+    LoadPropertiesFromStrings(copy.get(), "Axis", lines);
+    EXPECT_EQ(copy->Min(), -40);
+    EXPECT_EQ(copy->Span(), 60);
+    EXPECT_EQ(copy->LabelsFormatStyle(), iptfPrice32nds);
+    EXPECT_EQ(copy->TrackingStyle(), iptsScrollPage);
+    EXPECT_EQ(copy->LabelsRotation(), ira270);
+    EXPECT_EQ(copy->LabelSeparation(), 0);
+    EXPECT_EQ(copy->ScaleLinesColor(), RGB(0xFF, 0xFF, 0x80));
+    EXPECT_EQ(copy->AlignRefAxisName(), "Y-Axis 1");
+    EXPECT_EQ(copy->DateTimeFormat(), "hh:nn");
+    EXPECT_EQ(copy->Name(), "Y-Axis 1");
 }
 
 }  // namespace

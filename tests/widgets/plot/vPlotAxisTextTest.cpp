@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "FakePlotHost.h"
 #include "widgets/plot/vPlotAxis.h"
 
@@ -53,6 +55,26 @@ TEST_F(vPlotAxisTextTest, StylesAndPrecisions) {
         FAxis->SetLabelsPrecisionStyle(c.Precision);
         FAxis->SetSpan(c.Span);
         EXPECT_EQ(FAxis->GetLabelText(c.Value), QString::fromUtf8(c.Text)) << c.Value << " style " << int(c.Style);
+    }
+}
+
+TEST_F(vPlotAxisTextTest, NumbersWithoutATextDoNotBreakTheFormatting) {
+    const double inf = std::numeric_limits<double>::infinity();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    FAxis->SetLabelsFormatStyle(iptfPrice32nds);
+    EXPECT_EQ(FAxis->GetLabelText(nan), "NAN");
+    EXPECT_EQ(FAxis->GetLabelText(-inf), "-INF");
+    FAxis->SetLabelsFormatStyle(iptfPrefix);
+    EXPECT_EQ(FAxis->GetLabelText(inf), "Unknown");
+    EXPECT_EQ(FAxis->GetLabelText(nan), "Unknown");
+    FAxis->SetLabelsFormatStyle(iptfValue);
+    for (const int precision : {std::numeric_limits<int>::max(), std::numeric_limits<int>::min()}) {
+        FAxis->SetLabelsPrecision(precision);
+        FAxis->SetSpan(1e-300);
+        EXPECT_FALSE(FAxis->GetLabelText(0.5).isEmpty()) << precision;
+        FAxis->SetLabelsFormatStyle(iptfExponent);
+        EXPECT_FALSE(FAxis->GetLabelText(0.5).isEmpty()) << precision;
+        FAxis->SetLabelsFormatStyle(iptfValue);
     }
 }
 

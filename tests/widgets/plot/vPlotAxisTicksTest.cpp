@@ -129,6 +129,22 @@ TEST_F(vPlotAxisTicksTest, DateTimeSteps) {
     EXPECT_EQ(years[1], EncodeDate(2025, 1, 1));
 }
 
+TEST_F(vPlotAxisTicksTest, DateTicksOfAnySpanEnd) {
+    // Spans far beyond the calendar, with and without a desired start: year
+    // steps stay within a century and the computation ends with a tick or
+    // two (the range cut to a century, or one tick for steps that would
+    // leave the calendar).
+    for (const double desiredStart : {0.0, 5.0}) {
+        auto axis = AxisWithRoomFor(11, 0, 1e300);
+        axis->SetLabelsFormatStyle(iptfDateTime);
+        axis->SetDesiredStart(desiredStart);
+        axis->CalculateTicks(FHost.MeasureCanvas());
+        EXPECT_GE(axis->TickListCount(), 1) << desiredStart;
+        EXPECT_LE(axis->TickListCount(), 2) << desiredStart;
+        EXPECT_EQ(axis->MajorIncrement(), 100);
+    }
+}
+
 TEST_F(vPlotAxisTicksTest, CustomTickListIsKept) {
     auto axis = AxisWithRoomFor(11, 0, 100);
     axis->SetTickListCustom(true);
