@@ -1,6 +1,9 @@
 #include "widgets/plot/vPlotDataCursor.h"
 
+#include <QMenu>
+
 #include <cmath>
+#include <functional>
 
 #include "platform/Canvas.h"
 #include "platform/FocusRect.h"
@@ -407,8 +410,106 @@ void TvPlotDataCursor::vKeyDown(int& key, TShiftState shift, QMenu* popupMenu) {
     InvalidateNow();
 }
 
+// ---- Popup menu ----
+
+namespace {
+
+const char* const kSubMenuName = "vPlotDataCursorSubMenu";
+
+QMenu* AddSubMenu(QMenu* parent, const QString& caption) {
+    auto* menu = new QMenu(caption, parent);
+    menu->setObjectName(QLatin1String(kSubMenuName));
+    parent->addMenu(menu);
+    return menu;
+}
+
+QAction* AddItem(QMenu* menu, const QString& caption, bool checked, std::function<void()> onClick) {
+    auto* item = new TvMenuItem(caption, menu);
+    item->setCheckable(true);
+    item->setChecked(checked);
+    QObject::connect(item, &QAction::triggered, menu, [onClick = std::move(onClick)] { onClick(); });
+    menu->addAction(item);
+    return item;
+}
+
+}  // namespace
+
+bool TvPlotDataCursor::MenuItemVisible(TvPlotDataCursorStyle style) const {
+    const bool visible[] = {FMenuItemVisibleValueXY, FMenuItemVisibleValueX, FMenuItemVisibleValueY,
+                            FMenuItemVisibleDeltaX, FMenuItemVisibleDeltaY, FMenuItemVisibleInverseDeltaX};
+    return visible[style];
+}
+
+void TvPlotDataCursor::SetMenuItemVisible(TvPlotDataCursorStyle style, bool value) {
+    bool* visible[] = {&FMenuItemVisibleValueXY, &FMenuItemVisibleValueX, &FMenuItemVisibleValueY,
+                       &FMenuItemVisibleDeltaX, &FMenuItemVisibleDeltaY, &FMenuItemVisibleInverseDeltaX};
+    *visible[style] = value;
+}
+
+QString TvPlotDataCursor::MenuItemCaption(TvPlotDataCursorStyle style) const {
+    const QString captions[] = {FMenuItemCaptionValueXY, FMenuItemCaptionValueX, FMenuItemCaptionValueY,
+                                FMenuItemCaptionDeltaX, FMenuItemCaptionDeltaY, FMenuItemCaptionInverseDeltaX};
+    return captions[style];
+}
+
+void TvPlotDataCursor::AddChannelMenu(QMenu* popupMenu) {
+    QMenu* menu = AddSubMenu(popupMenu, TranslateString(QStringLiteral("Channel")));
+    if (FChannelAllowAll)
+        AddItem(menu, TranslateString(kAll), AllChannels(), [this] {
+            SetChannelName(kAll);
+            for (TvPlotChannelCustom* channel : PlotChannels()) channel->SetUserSelected(false);
+        });
+    for (TvPlotChannelCustom* channel : PlotChannels()) {
+        if (!channel->Visible()) continue;
+        QString caption = channel->TitleText().trimmed().isEmpty() ? channel->Name() : channel->TitleText();
+        caption.remove(QLatin1Char('\r')).remove(QLatin1Char('\n'));
+        const QString name = channel->Name();
+        AddItem(menu, caption, name.compare(FChannelName, Qt::CaseInsensitive) == 0, [this, channel, name] {
+            SetChannelName(name);
+            channel->SetUserSelected(true);
+            DoSnapToDataPoint();
+        });
+    }
+}
+
+void TvPlotDataCursor::AddStyleMenu(QMenu* popupMenu) {
+    QMenu* menu = AddSubMenu(popupMenu, TranslateString(QStringLiteral("Style")));
+    for (int i = vPlotCursorEnums::ipcsValueXY; i <= vPlotCursorEnums::ipcsInverseDeltaX; ++i) {
+        const auto style = static_cast<TvPlotDataCursorStyle>(i);
+        QAction* item = AddItem(menu, TranslateString(MenuItemCaption(style)), FStyle == style,
+                                [this, style] { SetStyle(style); });
+        item->setVisible(MenuItemVisible(style));
+    }
+}
+
+void TvPlotDataCursor::AddOptionsMenu(QMenu* popupMenu) {
+    QMenu* menu = AddSubMenu(popupMenu, TranslateString(QStringLiteral("Options")));
+    AddItem(menu, TranslateString(QStringLiteral("Use Channel Color")), FUseChannelColor, [this] {
+        FUseChannelColor = !FUseChannelColor;
+        InvalidateNow();
+    });
+    AddItem(menu, TranslateString(QStringLiteral("Hide Hint On Release")), FHintHideOnRelease,
+            [this] { FHintHideOnRelease = !FHintHideOnRelease; });
+    QAction* flip = AddItem(menu, TranslateString(QStringLiteral("Flip Alignment")), false, [this] {
+        FHintSide = FHintSide == iosBottomRight ? iosTopLeft : iosBottomRight;
+        DoChange();
+    });
+    flip->setCheckable(false);
+    flip->setEnabled(!IsDifferenceStyle() && !AllChannels());
+}
+
 void TvPlotDataCursor::ClearPopupMenu(QMenu* popupMenu) {
     TvPlotManagerObject::ClearPopupMenu(popupMenu);
+    for (QMenu* old : popupMenu->findChildren<QMenu*>(QLatin1String(kSubMenuName), Qt::FindDirectChildrenOnly))
+        delete old;
+    AddChannelMenu(popupMenu);
+    AddStyleMenu(popupMenu);
+    if (FMenuUserCanChangeOptions) AddOptionsMenu(popupMenu);
+    if (Owner() && Owner()->IsStripChart())
+        AddItem(popupMenu, TranslateString(QStringLiteral("Snap to Data-Point")), FSnapToDataPoint, [this] {
+            FSnapToDataPoint = !FSnapToDataPoint;
+            if (FSnapToDataPoint) DoSnapToDataPoint();
+        });
     AddEditMenuItem(popupMenu);
 }
 

@@ -49,6 +49,24 @@ class TvPlotDataCursor : public TvPlotManagerObject, public IvPlotDataCursorTarg
     Q_PROPERTY(bool MenuUserCanChangeOptions MEMBER FMenuUserCanChangeOptions)
     Q_PROPERTY(bool SnapToDataPoint READ SnapToDataPoint WRITE SetSnapToDataPoint)
     Q_PROPERTY(bool UseCachedInterpolatedData MEMBER FUseCachedInterpolatedData)
+    Q_PROPERTY(bool MenuItemVisibleValueXY MEMBER FMenuItemVisibleValueXY)
+    Q_PROPERTY(QString MenuItemCaptionValueXY MEMBER FMenuItemCaptionValueXY)
+    Q_PROPERTY(bool MenuItemVisibleValueX MEMBER FMenuItemVisibleValueX)
+    Q_PROPERTY(QString MenuItemCaptionValueX MEMBER FMenuItemCaptionValueX)
+    Q_PROPERTY(bool MenuItemVisibleValueY MEMBER FMenuItemVisibleValueY)
+    Q_PROPERTY(QString MenuItemCaptionValueY MEMBER FMenuItemCaptionValueY)
+    Q_PROPERTY(bool MenuItemVisibleDeltaX MEMBER FMenuItemVisibleDeltaX)
+    Q_PROPERTY(QString MenuItemCaptionDeltaX MEMBER FMenuItemCaptionDeltaX)
+    Q_PROPERTY(bool MenuItemVisibleDeltaY MEMBER FMenuItemVisibleDeltaY)
+    Q_PROPERTY(QString MenuItemCaptionDeltaY MEMBER FMenuItemCaptionDeltaY)
+    Q_PROPERTY(bool MenuItemVisibleInverseDeltaX MEMBER FMenuItemVisibleInverseDeltaX)
+    Q_PROPERTY(QString MenuItemCaptionInverseDeltaX MEMBER FMenuItemCaptionInverseDeltaX)
+    Q_CLASSINFO("default MenuItemVisibleValueXY", "True")
+    Q_CLASSINFO("default MenuItemVisibleValueX", "True")
+    Q_CLASSINFO("default MenuItemVisibleValueY", "True")
+    Q_CLASSINFO("default MenuItemVisibleDeltaX", "True")
+    Q_CLASSINFO("default MenuItemVisibleDeltaY", "True")
+    Q_CLASSINFO("default MenuItemVisibleInverseDeltaX", "True")
     Q_CLASSINFO("default ChannelAllowAll", "True")
     Q_CLASSINFO("default ChannelShowAllInLegend", "True")
     Q_CLASSINFO("default Style", "ipcsValueXY")
@@ -114,6 +132,12 @@ public:
     bool HintVertical() const { return FHintVertical; }
     const TRect& HintRect() const { return FHintRect; }
     bool HintShowing() const { return FHintShowing; }
+    // The six style items of the popup menu: visibility and caption.
+    bool MenuItemVisible(vPlotCursorEnums::TvPlotDataCursorStyle style) const;
+    void SetMenuItemVisible(vPlotCursorEnums::TvPlotDataCursorStyle style, bool value);
+    QString MenuItemCaption(vPlotCursorEnums::TvPlotDataCursorStyle style) const;
+    bool MenuUserCanChangeOptions() const { return FMenuUserCanChangeOptions; }
+    void SetMenuUserCanChangeOptions(bool value) { FMenuUserCanChangeOptions = value; }
 
     TvPlotDataView* DataView() const { return FDataView; }
     void SetDataView(TvPlotDataView* value) { FDataView = value; }
@@ -165,6 +189,9 @@ private:
     void MovePointerToDataPoint(bool pointer1, TvPlotChannelCustom* channel, int index, int offset);
     std::vector<TvPlotChannelCustom*> PlotChannels() const;
     void ClampPositions();
+    void AddChannelMenu(QMenu* popupMenu);
+    void AddStyleMenu(QMenu* popupMenu);
+    void AddOptionsMenu(QMenu* popupMenu);
 
     QString FChannelName;
     bool FChannelAllowAll = true;
@@ -183,6 +210,18 @@ private:
     bool FMenuUserCanChangeOptions = true;
     bool FSnapToDataPoint = false;
     bool FUseCachedInterpolatedData = false;
+    bool FMenuItemVisibleValueXY = true;
+    QString FMenuItemCaptionValueXY = QStringLiteral("Value X-Y");
+    bool FMenuItemVisibleValueX = true;
+    QString FMenuItemCaptionValueX = QStringLiteral("Value X");
+    bool FMenuItemVisibleValueY = true;
+    QString FMenuItemCaptionValueY = QStringLiteral("Value Y");
+    bool FMenuItemVisibleDeltaX = true;
+    QString FMenuItemCaptionDeltaX = QStringLiteral("Period");
+    bool FMenuItemVisibleDeltaY = true;
+    QString FMenuItemCaptionDeltaY = QStringLiteral("Peak-Peak");
+    bool FMenuItemVisibleInverseDeltaX = true;
+    QString FMenuItemCaptionInverseDeltaX = QStringLiteral("Frequency");
 
     double FValueX = 0;
     double FValueY = 0;

@@ -43,6 +43,26 @@ class TvPlotDataView : public TvPlotLayoutObject {
                    SetGridLineMajorStyle)
     Q_PROPERTY(qv8::plot::vPlotEnums::TvPlotGridLineStyle GridLineMinorStyle READ GridLineMinorStyle WRITE
                    SetGridLineMinorStyle)
+    Q_PROPERTY(bool GridLineXMajorCustom READ GridLineXMajorCustom WRITE SetGridLineXMajorCustom)
+    Q_PROPERTY(qv8::TColor GridLineXMajorColor READ GridLineXMajorColor WRITE SetGridLineXMajorColor)
+    Q_PROPERTY(int GridLineXMajorWidth READ GridLineXMajorWidth WRITE SetGridLineXMajorWidth)
+    Q_PROPERTY(qv8::plot::vPlotEnums::TvPlotGridLineStyle GridLineXMajorStyle READ GridLineXMajorStyle WRITE
+                   SetGridLineXMajorStyle)
+    Q_PROPERTY(bool GridLineXMinorCustom READ GridLineXMinorCustom WRITE SetGridLineXMinorCustom)
+    Q_PROPERTY(qv8::TColor GridLineXMinorColor READ GridLineXMinorColor WRITE SetGridLineXMinorColor)
+    Q_PROPERTY(int GridLineXMinorWidth READ GridLineXMinorWidth WRITE SetGridLineXMinorWidth)
+    Q_PROPERTY(qv8::plot::vPlotEnums::TvPlotGridLineStyle GridLineXMinorStyle READ GridLineXMinorStyle WRITE
+                   SetGridLineXMinorStyle)
+    Q_PROPERTY(bool GridLineYMajorCustom READ GridLineYMajorCustom WRITE SetGridLineYMajorCustom)
+    Q_PROPERTY(qv8::TColor GridLineYMajorColor READ GridLineYMajorColor WRITE SetGridLineYMajorColor)
+    Q_PROPERTY(int GridLineYMajorWidth READ GridLineYMajorWidth WRITE SetGridLineYMajorWidth)
+    Q_PROPERTY(qv8::plot::vPlotEnums::TvPlotGridLineStyle GridLineYMajorStyle READ GridLineYMajorStyle WRITE
+                   SetGridLineYMajorStyle)
+    Q_PROPERTY(bool GridLineYMinorCustom READ GridLineYMinorCustom WRITE SetGridLineYMinorCustom)
+    Q_PROPERTY(qv8::TColor GridLineYMinorColor READ GridLineYMinorColor WRITE SetGridLineYMinorColor)
+    Q_PROPERTY(int GridLineYMinorWidth READ GridLineYMinorWidth WRITE SetGridLineYMinorWidth)
+    Q_PROPERTY(qv8::plot::vPlotEnums::TvPlotGridLineStyle GridLineYMinorStyle READ GridLineYMinorStyle WRITE
+                   SetGridLineYMinorStyle)
     Q_PROPERTY(bool AxesControlEnabled READ AxesControlEnabled WRITE SetAxesControlEnabled)
     Q_PROPERTY(qv8::plot::vPlotDataViewEnums::TvPlotAxesControlStyle AxesControlMouseStyle READ
                    AxesControlMouseStyle WRITE SetAxesControlMouseStyle)
@@ -64,6 +84,22 @@ class TvPlotDataView : public TvPlotLayoutObject {
     Q_CLASSINFO("default GridLineShowYMinors", "False")
     Q_CLASSINFO("default GridLineMajorStyle", "ipglsSolid")
     Q_CLASSINFO("default GridLineMinorStyle", "ipglsSolid")
+    Q_CLASSINFO("default GridLineXMajorCustom", "False")
+    Q_CLASSINFO("default GridLineXMajorColor", "32768")
+    Q_CLASSINFO("default GridLineXMajorWidth", "0")
+    Q_CLASSINFO("default GridLineXMajorStyle", "ipglsSolid")
+    Q_CLASSINFO("default GridLineXMinorCustom", "False")
+    Q_CLASSINFO("default GridLineXMinorColor", "32768")
+    Q_CLASSINFO("default GridLineXMinorWidth", "0")
+    Q_CLASSINFO("default GridLineXMinorStyle", "ipglsSolid")
+    Q_CLASSINFO("default GridLineYMajorCustom", "False")
+    Q_CLASSINFO("default GridLineYMajorColor", "32768")
+    Q_CLASSINFO("default GridLineYMajorWidth", "0")
+    Q_CLASSINFO("default GridLineYMajorStyle", "ipglsSolid")
+    Q_CLASSINFO("default GridLineYMinorCustom", "False")
+    Q_CLASSINFO("default GridLineYMinorColor", "32768")
+    Q_CLASSINFO("default GridLineYMinorWidth", "0")
+    Q_CLASSINFO("default GridLineYMinorStyle", "ipglsSolid")
     Q_CLASSINFO("default AxesControlEnabled", "False")
     Q_CLASSINFO("default AxesControlMouseStyle", "ipacsBoth")
     Q_CLASSINFO("default AxesControlWheelStyle", "ipacsXAxis")
@@ -124,6 +160,38 @@ public:
     void SetGridLineYMajor(const TGridLine& value) { SetGrid(FYMajor, value); }
     const TGridLine& GridLineYMinor() const { return FYMinor; }
     void SetGridLineYMinor(const TGridLine& value) { SetGrid(FYMinor, value); }
+    bool GridLineXMajorCustom() const { return FXMajor.Custom; }
+    void SetGridLineXMajorCustom(bool value) { SetBooleanProperty(FXMajor.Custom, value); }
+    TColor GridLineXMajorColor() const { return FXMajor.Color; }
+    void SetGridLineXMajorColor(TColor value) { SetColorProperty(FXMajor.Color, value); }
+    int GridLineXMajorWidth() const { return FXMajor.Width; }
+    void SetGridLineXMajorWidth(int value) { SetIntegerProperty(FXMajor.Width, value); }
+    TvPlotGridLineStyle GridLineXMajorStyle() const { return FXMajor.Style; }
+    void SetGridLineXMajorStyle(TvPlotGridLineStyle value) { SetProperty(FXMajor.Style, value); }
+    bool GridLineXMinorCustom() const { return FXMinor.Custom; }
+    void SetGridLineXMinorCustom(bool value) { SetBooleanProperty(FXMinor.Custom, value); }
+    TColor GridLineXMinorColor() const { return FXMinor.Color; }
+    void SetGridLineXMinorColor(TColor value) { SetColorProperty(FXMinor.Color, value); }
+    int GridLineXMinorWidth() const { return FXMinor.Width; }
+    void SetGridLineXMinorWidth(int value) { SetIntegerProperty(FXMinor.Width, value); }
+    TvPlotGridLineStyle GridLineXMinorStyle() const { return FXMinor.Style; }
+    void SetGridLineXMinorStyle(TvPlotGridLineStyle value) { SetProperty(FXMinor.Style, value); }
+    bool GridLineYMajorCustom() const { return FYMajor.Custom; }
+    void SetGridLineYMajorCustom(bool value) { SetBooleanProperty(FYMajor.Custom, value); }
+    TColor GridLineYMajorColor() const { return FYMajor.Color; }
+    void SetGridLineYMajorColor(TColor value) { SetColorProperty(FYMajor.Color, value); }
+    int GridLineYMajorWidth() const { return FYMajor.Width; }
+    void SetGridLineYMajorWidth(int value) { SetIntegerProperty(FYMajor.Width, value); }
+    TvPlotGridLineStyle GridLineYMajorStyle() const { return FYMajor.Style; }
+    void SetGridLineYMajorStyle(TvPlotGridLineStyle value) { SetProperty(FYMajor.Style, value); }
+    bool GridLineYMinorCustom() const { return FYMinor.Custom; }
+    void SetGridLineYMinorCustom(bool value) { SetBooleanProperty(FYMinor.Custom, value); }
+    TColor GridLineYMinorColor() const { return FYMinor.Color; }
+    void SetGridLineYMinorColor(TColor value) { SetColorProperty(FYMinor.Color, value); }
+    int GridLineYMinorWidth() const { return FYMinor.Width; }
+    void SetGridLineYMinorWidth(int value) { SetIntegerProperty(FYMinor.Width, value); }
+    TvPlotGridLineStyle GridLineYMinorStyle() const { return FYMinor.Style; }
+    void SetGridLineYMinorStyle(TvPlotGridLineStyle value) { SetProperty(FYMinor.Style, value); }
     // Stored without a repaint.
     bool AxesControlEnabled() const { return FAxesControlEnabled; }
     void SetAxesControlEnabled(bool value) { FAxesControlEnabled = value; }

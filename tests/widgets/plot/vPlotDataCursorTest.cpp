@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QMenu>
 
 #include "FakePlotHost.h"
 #include "platform/Canvas.h"
@@ -169,6 +170,39 @@ TEST_F(vPlotDataCursorTest, SnappingNeverHappensOnAnXYPlot) {
     FCursor->SetSnapToDataPoint(true);
     FCursor->DoSnapToDataPoint();
     EXPECT_EQ(FCursor->Pointer1Position(), 50);
+}
+
+TEST_F(vPlotDataCursorTest, PopupMenuOffersChannelsStylesAndOptionsButNoSnapOnAnXYPlot) {
+    FChannel->SetTitleText("Gain\r\nCurve");
+    QMenu menu;
+    FCursor->SetMenuItemVisible(ipcsDeltaY, false);
+    FCursor->ClearPopupMenu(&menu);
+    QStringList captions;
+    for (QAction* item : menu.actions()) captions << item->text();
+    EXPECT_EQ(captions, (QStringList{"Channel", "Style", "Options", "Edit..."}));
+
+    QMenu* channels = menu.actions()[0]->menu();
+    ASSERT_NE(channels, nullptr);
+    ASSERT_EQ(channels->actions().size(), 2);
+    EXPECT_EQ(channels->actions()[1]->text(), "GainCurve");
+    EXPECT_TRUE(channels->actions()[1]->isChecked());
+    channels->actions()[0]->trigger();
+    EXPECT_EQ(FCursor->ChannelName(), "<All>");
+
+    QMenu* styles = menu.actions()[1]->menu();
+    ASSERT_EQ(styles->actions().size(), 6);
+    EXPECT_EQ(styles->actions()[3]->text(), "Period");
+    EXPECT_FALSE(styles->actions()[4]->isVisible());
+    styles->actions()[5]->trigger();
+    EXPECT_EQ(FCursor->Style(), ipcsInverseDeltaX);
+
+    // Rebuilding replaces the submenus rather than piling them up.
+    FCursor->ClearPopupMenu(&menu);
+    EXPECT_EQ(menu.findChildren<QMenu*>(QString(), Qt::FindDirectChildrenOnly).size(), 3);
+
+    FHost.StripChart = true;
+    FCursor->ClearPopupMenu(&menu);
+    EXPECT_EQ(menu.actions()[3]->text(), "Snap to Data-Point");
 }
 
 // Reading a value off screen moves the cursor and the axis; everything is

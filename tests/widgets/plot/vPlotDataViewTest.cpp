@@ -114,6 +114,16 @@ TEST_F(vPlotDataViewTest, GridFromOneAxisFromAllAndNoneWhenHidden) {
     EXPECT_FALSE(Green(10, 60));
 }
 
+TEST_F(vPlotDataViewTest, CustomGridLinesTakeTheirOwnPen) {
+    FView->SetGridLineXMajorColor(clRed);
+    FView->Draw(FCanvas, clWhite);
+    EXPECT_TRUE(Green(35, 60));  // not custom: the common colour
+    FView->SetGridLineXMajorCustom(true);
+    FView->Draw(FCanvas, clWhite);
+    EXPECT_EQ(FImage.pixelColor(35, 60), QColor(Qt::red));
+    EXPECT_TRUE(Green(10, 60));  // borders keep the common colour
+}
+
 TEST_F(vPlotDataViewTest, BackgroundIsFilledOnlyWhenNotTransparent) {
     FView->DrawBackground(FCanvas);
     EXPECT_EQ(FImage.pixelColor(50, 50), QColor(Qt::white));
