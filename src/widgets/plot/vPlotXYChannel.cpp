@@ -4,6 +4,8 @@
 #include <limits>
 
 #include "platform/Canvas.h"
+#include "widgets/plot/opc/vOPCItems.h"
+#include "widgets/plot/opc/vOPCManager.h"
 #include "widgets/plot/vPlotAxis.h"
 
 namespace qv8::plot {
@@ -13,6 +15,87 @@ namespace {
 constexpr double kInfiniteText = 1E301;
 
 }  // namespace
+
+TvXYPlotChannel::TvXYPlotChannel(IvPlotHost* owner, TNotifyEvent onChange, TNotifyEvent onInsert,
+                                 TNotifyEvent onRemove, TNotifyEvent onRename)
+    : TvPlotChannelCustom(owner, std::move(onChange), std::move(onInsert), std::move(onRemove), std::move(onRename)),
+      FOPCItemManager(std::make_unique<TvOPCItemManager>(nullptr)) {
+    for (int i = 0; i < 2; ++i) FOPCItemManager->Item(FOPCItemManager->Add())->SetPropertyName(QStringLiteral("Data"));
+}
+
+TvXYPlotChannel::~TvXYPlotChannel() {
+    FOPCItemManager.reset();
+    FOPCManager.reset();
+}
+
+TvOPCItem& TvXYPlotChannel::Item(int index) const { return *FOPCItemManager->Item(index); }
+
+QString TvXYPlotChannel::OPCComputerName() const { return Item(0).ComputerName(); }
+void TvXYPlotChannel::SetOPCComputerName(const QString& value) { Item(0).SetComputerName(value); }
+QString TvXYPlotChannel::OPCServerName() const { return Item(0).ServerName(); }
+void TvXYPlotChannel::SetOPCServerName(const QString& value) { Item(0).SetServerName(value); }
+QString TvXYPlotChannel::OPCItemName() const { return Item(0).ItemName(); }
+void TvXYPlotChannel::SetOPCItemName(const QString& value) { Item(0).SetItemName(value); }
+QString TvXYPlotChannel::OPCItem2Name() const { return Item(1).ItemName(); }
+void TvXYPlotChannel::SetOPCItem2Name(const QString& value) { Item(1).SetItemName(value); }
+int TvXYPlotChannel::OPCUpdateRate() const { return Item(0).UpdateRate(); }
+void TvXYPlotChannel::SetOPCUpdateRate(int value) { Item(0).SetUpdateRate(value); }
+double TvXYPlotChannel::OPCScalar() const { return Item(0).Scalar(); }
+void TvXYPlotChannel::SetOPCScalar(double value) { Item(0).SetScalar(value); }
+double TvXYPlotChannel::OPCOffset() const { return Item(0).Offset(); }
+void TvXYPlotChannel::SetOPCOffset(double value) { Item(0).SetOffset(value); }
+double TvXYPlotChannel::OPCScalar2() const { return Item(1).Scalar(); }
+void TvXYPlotChannel::SetOPCScalar2(double value) { Item(1).SetScalar(value); }
+double TvXYPlotChannel::OPCOffset2() const { return Item(1).Offset(); }
+void TvXYPlotChannel::SetOPCOffset2(double value) { Item(1).SetOffset(value); }
+bool TvXYPlotChannel::OPCAutoConnect() const { return Item(0).AutoConnect(); }
+void TvXYPlotChannel::SetOPCAutoConnect(bool value) { Item(0).SetAutoConnect(value); }
+bool TvXYPlotChannel::OPCActive() const { return Item(0).Active(); }
+bool TvXYPlotChannel::OPCQualityGood() const { return Item(0).QualityGood(); }
+
+void TvXYPlotChannel::DoInsert() {
+    TvPlotChannelCustom::DoInsert();
+    if (Item(0).AutoConnect()) OPCActivate();
+}
+
+void TvXYPlotChannel::OPCActivate() {
+    if (FOPCItemManager->IsDesigning() || OPCLibraryMissing()) return;
+    Item(0).Deactivate();
+    Item(1).Deactivate();
+    if (!FOPCManager) {
+        FOPCManager = std::make_unique<TvOPCManager>();
+        FOPCManager->SetOnAfterGroupUpdate([this](QObject*, const QString&) { OPCDataArrived(); });
+    }
+    FOPCManager->GroupClear();
+    // A group name of this channel alone.
+    const QString group = QString::asprintf("%p", static_cast<const void*>(this));
+    FOPCManager->GroupAdd(group, Item(0).ComputerName(), Item(0).ServerName(), Item(0).UpdateRate());
+    Item(0).SetGroupName(group);
+    Item(1).SetGroupName(group);
+    Item(0).Activate();
+    Item(1).Activate();
+}
+
+void TvXYPlotChannel::OPCActivateSuspend() {
+    OPCActivate();
+    OPCUpdateSuspend();
+}
+
+void TvXYPlotChannel::OPCDeactivate() {
+    Item(0).Deactivate();
+    Item(1).Deactivate();
+}
+
+void TvXYPlotChannel::OPCUpdateSuspend() {
+    if (FOPCManager && FOPCManager->GroupCount() > 0) FOPCManager->Group(0)->Suspend();
+}
+
+void TvXYPlotChannel::OPCUpdateResume() {
+    if (FOPCManager && FOPCManager->GroupCount() > 0) FOPCManager->Group(0)->Resume();
+}
+
+// Each group update pairs the latest X and Y into one point.
+void TvXYPlotChannel::OPCDataArrived() { AddXY(Item(0).Data().toDouble(), Item(1).Data().toDouble()); }
 
 int TvXYPlotChannel::AddNull() {
     const int index = DataList().Add(0, 0, true, false);

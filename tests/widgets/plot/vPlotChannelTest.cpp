@@ -372,6 +372,24 @@ TEST_F(vPlotChannelTest, DataCursorValuesAndTexts) {
     EXPECT_EQ(xy.X, 0);
 }
 
+TEST_F(vPlotChannelTest, OPCSettingsGoToTheTwoItemsAndNothingConnectsWithoutTheLibrary) {
+    EXPECT_EQ(FChannel->OPCComputerName(), "Local");
+    EXPECT_EQ(FChannel->OPCUpdateRate(), 500);
+    EXPECT_TRUE(FChannel->OPCAutoConnect());
+    FChannel->SetOPCItemName("X");
+    FChannel->SetOPCItem2Name("Y");
+    FChannel->SetOPCScalar2(2);
+    EXPECT_EQ(FChannel->OPCItemName(), "X");
+    EXPECT_EQ(FChannel->OPCItem2Name(), "Y");
+    EXPECT_EQ(FChannel->OPCScalar2(), 2);
+    FChannel->DoInsert();
+    EXPECT_FALSE(FChannel->OPCActive());
+    EXPECT_NO_THROW(FChannel->OPCUpdateSuspend());
+
+    FChannel->SavePropertiesToFile(Path("opc.txt"));
+    EXPECT_TRUE(LoadTextFileLines(Path("opc.txt")).contains("Channel.OPCItem2Name = Y"));
+}
+
 TEST_F(vPlotChannelTest, NullAndEmptyOnACompactChannelAreOrdinaryPoints) {
     FChannel->SetDataStyle(ipdsCompact);
     FChannel->AddNull();
