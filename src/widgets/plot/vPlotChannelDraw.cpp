@@ -1,4 +1,5 @@
 // A channel's trace and markers.
+#include <algorithm>
 #include <array>
 
 #include "platform/Canvas.h"
@@ -102,7 +103,10 @@ bool TvPlotChannelCustom::ClipSegment(double& x1, double& y1, double& x2, double
 namespace {
 
 // Consecutive segments that join and share one pen go to the canvas as one
-// polyline.
+// polyline. With a thin solid pen, the points that fall into one pixel
+// column are cut to four (the first, the lowest and highest in their order,
+// the last): the vertical lines between them cover the same pixels, and a
+// dense trace then costs its width in pixels rather than its point count.
 class TTraceRun {
 public:
     explicit TTraceRun(TCanvas& canvas) : FCanvas(canvas) {}
@@ -115,26 +119,44 @@ public:
             FStyle = style;
             FWidth = width;
             FPoints.push_back(from);
+            FColumnStart = 0;
         }
         // Many points share a pixel on a dense trace; a segment of no
         // length draws nothing.
-        if (to != FPoints.back()) FPoints.push_back(to);
+        if (to == FPoints.back()) return;
+        if (to.x() != FPoints.back().x()) FColumnStart = FPoints.size();
+        FPoints.push_back(to);
+        if (FStyle == iplsSolid && PenWidthOf(FWidth) <= 1 && FPoints.size() - FColumnStart > 4) CompressColumn();
     }
     void Flush() {
-        if (FPoints.size() < 2) {
-            FPoints.clear();
-            return;
+        if (FPoints.size() >= 2) {
+            FCanvas.Pen().SetColor(FColor);
+            FCanvas.Pen().SetStyle(PenStyleOf(FStyle));
+            FCanvas.Pen().SetWidth(PenWidthOf(FWidth));
+            FCanvas.Polyline(FPoints);
         }
-        FCanvas.Pen().SetColor(FColor);
-        FCanvas.Pen().SetStyle(PenStyleOf(FStyle));
-        FCanvas.Pen().SetWidth(PenWidthOf(FWidth));
-        FCanvas.Polyline(FPoints);
         FPoints.clear();
     }
 
 private:
+    // The column's points from FColumnStart on, as first, extremes, last.
+    void CompressColumn() {
+        const auto begin = FPoints.begin() + static_cast<std::ptrdiff_t>(FColumnStart);
+        const QPoint first = *begin;
+        const QPoint last = FPoints.back();
+        const auto [low, high] =
+            std::minmax_element(begin, FPoints.end(), [](QPoint a, QPoint b) { return a.y() < b.y(); });
+        const bool lowFirst = low < high;
+        const QPoint a = lowFirst ? *low : *high;
+        const QPoint b = lowFirst ? *high : *low;
+        FPoints.erase(begin, FPoints.end());
+        for (const QPoint point : {first, a, b, last})
+            if (FPoints.size() <= FColumnStart || FPoints.back() != point) FPoints.push_back(point);
+    }
+
     TCanvas& FCanvas;
     std::vector<QPoint> FPoints;
+    std::size_t FColumnStart = 0;
     TColor FColor = 0;
     TvPlotLineStyle FStyle = iplsSolid;
     int FWidth = 0;

@@ -4,6 +4,7 @@
 #include <QImage>
 #include <QTemporaryDir>
 
+#include <array>
 #include <cmath>
 
 #include "FakePlotHost.h"
@@ -302,6 +303,31 @@ TEST_F(vPlotChannelTest, EmptyPointsAreBridgedAndNullPointsBreakTheTrace) {
     const QImage image = Paint();
     EXPECT_FALSE(IsRed(image, 20, 50));
     EXPECT_FALSE(IsRed(image, 11, 50));
+}
+
+// A dense trace is drawn with fewer points per pixel column; the pixels
+// must be those of every segment drawn one by one.
+TEST_F(vPlotChannelTest, DenseTraceCoversTheSamePixelsAsItsSegments) {
+    TvXYPlotChannel& channel = Untracked();
+    for (int i = 0; i < 400; ++i) channel.AddXY(20 + i * 0.1, i % 7 * 10 + (i % 2) * 25);
+    const QImage dense = Paint();
+    QImage single(120, 120, QImage::Format_RGB32);
+    single.fill(Qt::white);
+    TCanvas canvas(single);
+    canvas.Pen().SetColor(clRed);
+    canvas.Pen().SetWidth(0);
+    for (int i = 1; i < channel.Count(); ++i) {
+        const std::array<QPoint, 2> line{channel.ValueToPixels(channel.GetXValue(i - 1), channel.GetYValue(i - 1), false),
+                                         channel.ValueToPixels(channel.GetXValue(i), channel.GetYValue(i), false)};
+        canvas.Polyline(line);
+    }
+    canvas.Release();
+    int differing = 0;
+    for (int y = 0; y < 120; ++y)
+        for (int x = 0; x < 120; ++x) differing += dense.pixel(x, y) != single.pixel(x, y) ? 1 : 0;
+    // The segments' own end pixels, left out one by one, may be covered by
+    // the merged lines: a handful at most.
+    EXPECT_LE(differing, 3);
 }
 
 TEST_F(vPlotChannelTest, MarkerShapesAndTheTurnOffLimit) {
