@@ -57,7 +57,7 @@ void TvPlotAxis::SetMin(double value) {
     const double old = FMin;
     FMin = value;
     DoChange();
-    if (FMinSpanEventBlock || !Owner()) return;
+    if (FMinSpanEventBlock || FEventsBlocked || !Owner()) return;
     Owner()->DoAxisMinChange(this, old, FMin);
     Owner()->DoAxisMinSpanChange(this, old, FSpan, FMin, FSpan);
 }
@@ -69,7 +69,7 @@ void TvPlotAxis::SetSpan(double value) {
     const double old = FSpan;
     FSpan = value;
     DoChange();
-    if (FMinSpanEventBlock || !Owner()) return;
+    if (FMinSpanEventBlock || FEventsBlocked || !Owner()) return;
     Owner()->DoAxisSpanChange(this, old, FSpan);
     Owner()->DoAxisMinSpanChange(this, FMin, old, FMin, FSpan);
 }
@@ -86,7 +86,7 @@ void TvPlotAxis::SetMinSpan(double newMin, double newSpan) {
     SetMin(newMin);
     SetSpan(newSpan);
     FMinSpanEventBlock = false;
-    if (!Owner() || (FMin == oldMin && FSpan == oldSpan)) return;
+    if (FEventsBlocked || !Owner() || (FMin == oldMin && FSpan == oldSpan)) return;
     if (FMin != oldMin) Owner()->DoAxisMinChange(this, oldMin, FMin);
     if (FSpan != oldSpan) Owner()->DoAxisSpanChange(this, oldSpan, FSpan);
     Owner()->DoAxisMinSpanChange(this, oldMin, oldSpan, FMin, FSpan);

@@ -345,6 +345,10 @@ public:
     void ZoomToFitFast();
     void ZoomToRect(const TRect& rect);
     void NewTrackingData(double value);
+    // Silences the min and span events while a caller moves the axis and
+    // puts it back (a data cursor reading values off screen).
+    bool EventsBlocked() const { return FEventsBlocked; }
+    void SetEventsBlocked(bool value) { FEventsBlocked = value; }
     void ResetFirstAlign() { FFirstAlignDone = false; }
     void UpdateResumeValues();
 
@@ -429,6 +433,7 @@ private:
     double FPixelsPerUnit = 0;
     int FQuadSide = 0;
     bool FMinSpanEventBlock = false;
+    bool FEventsBlocked = false;
 
     // Ticks, labels and title
     double FDesiredStart = 0;

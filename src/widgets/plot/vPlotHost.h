@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/ControlEvents.h"
+#include "platform/Color.h"
 #include "platform/Cursors.h"
 #include "platform/Rect.h"
 
@@ -59,6 +60,10 @@ public:
     virtual QString TranslateString(const QString& text) const = 0;
     // A canvas with the plot's fonts to measure texts on outside a paint.
     virtual TCanvas& MeasureCanvas() = 0;
+    // The column separator of the plot's data and log files (',' or tab).
+    virtual QChar DataFileColumnSeparator() const { return QLatin1Char(','); }
+    // Whether property files skip values equal to their defaults.
+    virtual bool DifferentialPropertySave() const { return true; }
 
     // ---- Per-kind events of the plot ----
     virtual void DoObjectMouseDown(TvPlotObject* object, TMouseButton button, TShiftState shift, int x, int y) = 0;
@@ -76,6 +81,57 @@ public:
     virtual QPoint ClientToScreen(QPoint client) const = 0;
     // Shows the menu at a screen position; returns at once.
     virtual void PopupMenu(QMenu& menu, QPoint screen) = 0;
+
+    // ---- Modes of the plot's first toolbar (off without a toolbar) ----
+    // Data points are hit only in select mode.
+    virtual bool ToolbarSelectActive() const { return false; }
+    virtual bool ToolbarZoomBoxActive() const { return false; }
+    // Switches tracking off on every axis of the plot.
+    virtual void DisableAllTracking() {}
+    virtual TColor BackGroundColor() const { return clBlack; }
+
+    // ---- The plot's three image lists (0 to 2) ----
+    virtual int ImageListCount(int /*list*/) const { return 0; }
+    virtual int ImageListWidth(int /*list*/) const { return 0; }
+    virtual void DrawImageListPicture(TCanvas&, int /*list*/, int /*index*/, int /*x*/, int /*y*/, bool /*enabled*/) {}
+
+    // ---- Toolbars: their events and the plot operations their buttons run ----
+    // type is the button's TvPlotToolBarButtonType.
+    virtual void DoBeforeToolBarButtonClick(TvPlotObject*, int /*type*/, bool& /*cancel*/) {}
+    virtual void DoToolBarButtonClick(TvPlotObject*, int /*type*/) {}
+    virtual void DoToolBarCustomizeHint(TvPlotObject*, TvHintData&) {}
+    virtual void EnableAllTracking() {}
+    // Clears UserSelected on every object of the plot.
+    virtual void DeselectAllObjects() {}
+    // Shows or hides every data cursor; showing selects the first.
+    virtual void SetDataCursorsVisible(bool) {}
+    virtual void EditProperties() {}
+    virtual void CopyToClipBoard() {}
+    virtual void SaveChart() {}
+    virtual void PrintChart() {}
+    virtual void PreviewChart() {}
+
+    // ---- Data views ----
+    // Before a zoom box is applied: the handler may change or cancel it.
+    virtual void DoBeforeZoomBox(TvPlotObject*, TRect& /*zoomRect*/, bool& /*cancel*/) {}
+
+    // ---- Data cursors ----
+    virtual void DoDataCursorChange(TvPlotObject*) {}
+    virtual void DoBeforeDataCursorUpdate(TvPlotObject*) {}
+    virtual void DoDataCursorCustomizeHint(TvPlotObject*, QString& /*text*/) {}
+    // Lays the plot out again (which updates its data cursors).
+    virtual void RecalculateLayout() {}
+
+    // ---- Data points of channels ----
+    // The drawing rectangle of the plot's first data view.
+    virtual TRect DataViewRect() const { return {}; }
+    virtual void DoDataPointMouseDown(TvPlotObject*, int /*dataIndex*/, TMouseButton, TShiftState, int, int) {}
+    virtual void DoDataPointMouseMove(TvPlotObject*, int /*dataIndex*/, TShiftState, int, int) {}
+    virtual void DoDataPointMouseUp(TvPlotObject*, int /*dataIndex*/, TMouseButton, TShiftState, int, int) {}
+    virtual void DoDataPointClick(TvPlotObject*, int /*dataIndex*/, bool /*doubleClick*/) {}
+    virtual void DoDataPointMoved(TvPlotObject*, int /*dataIndex*/, double /*oldX*/, double /*oldY*/,
+                                  double /*newX*/, double /*newY*/) {}
+    virtual void DoDataPointCustomizeHint(TvPlotObject*, int /*dataIndex*/, QString& /*text*/) {}
 
     // ---- Axes ----
     virtual void DoAxisMinChange(TvPlotAxis* axis, double oldValue, double newValue) = 0;

@@ -1,0 +1,110 @@
+#include <benchmark/benchmark.h>
+
+#include <QGuiApplication>
+#include <QImage>
+
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include "platform/Canvas.h"
+#include "widgets/plot/FakePlotHost.h"
+#include "widgets/plot/vPlotAxis.h"
+#include "widgets/plot/vPlotXYChannel.h"
+
+namespace {
+
+using qv8::plot::TvPlotXAxis;
+using qv8::plot::TvPlotYAxis;
+using qv8::plot::TvXYPlotChannel;
+using qv8::plot::testing::TFakePlotHost;
+
+// A plot host whose axis events cost nothing, as a plot without handlers.
+class TQuietHost : public TFakePlotHost {
+public:
+    void DoAxisMinChange(qv8::plot::TvPlotAxis*, double, double) override {}
+    void DoAxisSpanChange(qv8::plot::TvPlotAxis*, double, double) override {}
+    void DoAxisMinSpanChange(qv8::plot::TvPlotAxis*, double, double, double, double) override {}
+    void DoAxisMinSpanChangeFinished(qv8::plot::TvPlotAxis*, double, double, double, double) override {}
+};
+
+// An XY channel on a 1000 x 600 data area with axes 0..100. Its change
+// notices only count, as a plot's throttled repaint request would: nothing
+// paints synchronously.
+struct TChannelRig {
+    TChannelRig() {
+        XAxis = Host.MakeAxis<TvPlotXAxis>("X-Axis 1");
+        XAxis->SetHorizontal(true);
+        XAxis->SetMinSpan(0, 100);
+        XAxis->SetDrawRect({0, 600, 1000, 640});
+        XAxis->UpdateScaleRect(Host.MeasureCanvas());
+        YAxis = Host.MakeAxis<TvPlotYAxis>("Y-Axis 1");
+        YAxis->SetMinSpan(0, 100);
+        YAxis->SetDrawRect({0, 0, 40, 600});
+        YAxis->UpdateScaleRect(Host.MeasureCanvas());
+        for (qv8::plot::TvPlotAxis* axis : {static_cast<qv8::plot::TvPlotAxis*>(XAxis.get()),
+                                             static_cast<qv8::plot::TvPlotAxis*>(YAxis.get())})
+            axis->SetOnChange([this](QObject*) { ++Changes; });
+        const auto count = [this](QObject*) { ++Changes; };
+        Channel = std::make_unique<TvXYPlotChannel>(&Host, count, count, count, count);
+        Channel->SetXAxisName("X-Axis 1");
+        Channel->SetYAxisName("Y-Axis 1");
+    }
+    TQuietHost Host;
+    std::unique_ptr<TvPlotXAxis> XAxis;
+    std::unique_ptr<TvPlotYAxis> YAxis;
+    std::unique_ptr<TvXYPlotChannel> Channel;
+    long long Changes = 0;
+};
+
+constexpr int kAddPoints = 1'000'000;
+constexpr int kTracePoints = 100'000;
+
+// Points per second through AddXY with both axes tracking.
+void AddXYTracking(benchmark::State& state) {
+    std::vector<double> ys(kAddPoints);
+    for (int i = 0; i < kAddPoints; ++i) ys[i] = std::sin(i * 0.01) * 50 + 50;
+    for (auto _ : state) {
+        state.PauseTiming();
+        TChannelRig rig;
+        state.ResumeTiming();
+        for (int i = 0; i < kAddPoints; ++i) rig.Channel->AddXY(i * 0.001, ys[i]);
+        benchmark::DoNotOptimize(rig.Changes);
+    }
+    state.SetItemsProcessed(state.iterations() * kAddPoints);
+}
+BENCHMARK(AddXYTracking)->Unit(benchmark::kMillisecond);
+
+// Painting a 100k-point trace; with argument 1 half the points lie beyond
+// the Y range (clipping off, so they are drawn past the axis).
+void PaintTrace(benchmark::State& state) {
+    TChannelRig rig;
+    rig.Channel->SetXAxisTrackingEnabled(false);
+    rig.Channel->SetYAxisTrackingEnabled(false);
+    const bool halfOutside = state.range(0) == 1;
+    for (int i = 0; i < kTracePoints; ++i) {
+        const double y = std::sin(i * 0.01) * 50 + 50;
+        rig.Channel->AddXY(i * 100.0 / kTracePoints, halfOutside && i % 2 ? y + 200 : y);
+    }
+    QImage image(1000, 600, QImage::Format_RGB32);
+    for (auto _ : state) {
+        image.fill(Qt::black);
+        qv8::TCanvas canvas(image);
+        rig.Channel->PrepareDraw(canvas);
+        rig.Channel->Draw(canvas, qv8::clBlack);
+        canvas.Release();
+    }
+    state.SetItemsProcessed(state.iterations() * kTracePoints);
+}
+BENCHMARK(PaintTrace)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

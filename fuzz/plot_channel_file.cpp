@@ -1,0 +1,66 @@
+#include <QGuiApplication>
+#include <QTemporaryDir>
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+
+#include "platform/Exception.h"
+#include "platform/TextFile.h"
+#include "widgets/plot/FakePlotHost.h"
+#include "widgets/plot/vPlotXYChannel.h"
+
+// A channel's data file and properties file, read from arbitrary bytes. The
+// first byte selects the file kind; a load must end in points or a raised
+// error, and a data file read back after saving must give the same points.
+namespace {
+
+using namespace qv8;
+using namespace qv8::plot;
+
+std::unique_ptr<QTemporaryDir> folder;
+
+void Check(bool condition) {
+    if (!condition) __builtin_trap();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Kept to the end of the process: destroying the application from the
+    // exit handlers, after the fuzzer's own teardown, crashes.
+    new QGuiApplication(*argc, *argv);
+    folder = std::make_unique<QTemporaryDir>();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    if (size < 1 || size > 4096) return 0;
+    testing::TFakePlotHost host;
+    const auto ignore = [](QObject*) {};
+    TvXYPlotChannel channel(&host, ignore, ignore, ignore, ignore);
+    const QString path = folder->filePath(QStringLiteral("input.txt"));
+    SaveFileBytes(path, QByteArray(reinterpret_cast<const char*>(data + 1), static_cast<qsizetype>(size - 1)));
+    try {
+        if (data[0] & 1) {
+            channel.LoadPropertiesFromFile(path);
+        } else {
+            channel.SetDataStyle(static_cast<TvPlotDataStyle>((data[0] >> 1) & 3));
+            channel.LoadDataFromFile(path, true);
+        }
+    } catch (const Exception&) {
+        return 0;
+    }
+    if (data[0] & 1 || channel.DataStyle() != ipdsStandard) return 0;
+    const QString copy = folder->filePath(QStringLiteral("copy.txt"));
+    channel.SaveDataToFile(copy);
+    TvXYPlotChannel reread(&host, ignore, ignore, ignore, ignore);
+    reread.LoadDataFromFile(copy, true);
+    Check(reread.Count() == channel.Count() - [&] {
+        int empty = 0;
+        for (int i = 0; i < channel.Count(); ++i) empty += channel.GetDataEmpty(i) ? 1 : 0;
+        return empty;
+    }());
+    return 0;
+}

@@ -1,0 +1,343 @@
+#include "widgets/plot/vPlotChannel.h"
+
+#include <cmath>
+
+#include "platform/Exception.h"
+#include "widgets/plot/vPlotAxis.h"
+
+namespace qv8::plot {
+
+TvPlotChannelCustom::TvPlotChannelCustom(IvPlotHost* owner, TNotifyEvent onChange, TNotifyEvent onInsert,
+                                         TNotifyEvent onRemove, TNotifyEvent onRename)
+    : TvPlotManagerObject(owner, std::move(onChange), std::move(onInsert), std::move(onRemove),
+                          std::move(onRename)),
+      FDataList(CreatePlotDataList(ipdsStandard)) {
+    SetColor(clRed);
+    SetTraceLineWidth(1);
+    SetTraceLineStyle(iplsSolid);
+    SetMarkersSize(3);
+    SetMarkersPenColor(clRed);
+    SetMarkersBrushColor(clRed);
+    FMarkersFont.SetColor(clWhite);
+    FMarkersFont.SetStyle(TFontStyles{TFontStyle::fsBold});
+    FMarkersFont.SetOnChange([this] { DoChange(); });
+}
+
+TvPlotChannelCustom::~TvPlotChannelCustom() { FMarkersFont.SetOnChange(nullptr); }
+
+void TvPlotChannelCustom::SetRingBufferSize(int value) {
+    FDataList->SetRingBufferSize(value);
+    DoChange();
+}
+
+void TvPlotChannelCustom::SetMarkersPenStyleOrdinal(int value) {
+    if (value < 0 || value > static_cast<int>(TPenStyle::psAlternate)) return;
+    SetMarkersPenStyle(static_cast<TPenStyle>(value));
+}
+
+void TvPlotChannelCustom::SetMarkersBrushStyleOrdinal(int value) {
+    if (value < 0 || value > static_cast<int>(TBrushStyle::bsDiagCross)) return;
+    SetMarkersBrushStyle(static_cast<TBrushStyle>(value));
+}
+
+void TvPlotChannelCustom::SetXAxisName(const QString& value) {
+    if (FXAxisName == value) return;
+    FXAxisName = value;
+    FXAxis = nullptr;
+    DoChange();
+}
+
+void TvPlotChannelCustom::SetYAxisName(const QString& value) {
+    if (FYAxisName == value) return;
+    FYAxisName = value;
+    FYAxis = nullptr;
+    DoChange();
+}
+
+void TvPlotChannelCustom::SetLogFileName(const QString& value) {
+    if (FLogFileName == value) return;
+    if (FLoggingActive)
+        throw Exception(TranslateString(QStringLiteral("Log File Name can not be changed while logging is active.")));
+    FLogFileName = value;
+}
+
+void TvPlotChannelCustom::SetDataStyle(TvPlotDataStyle value) {
+    if (FDataStyle == value) return;
+    std::unique_ptr<TvPlotDataCustomList> list = CreatePlotDataList(value);
+#define QV8_COPY_STORED(name, type) list->SetStored##name(FDataList->Stored##name());
+    QV8_PLOT_POINT_ATTRIBUTES(QV8_COPY_STORED)
+#undef QV8_COPY_STORED
+    list->SetRingBufferSize(FDataList->RingBufferSize());
+    FDataList = std::move(list);
+    FDataStyle = value;
+    DoChange();
+}
+
+TvPlotAxis* TvPlotChannelCustom::XAxis() {
+    if (!FXAxis && Owner()) FXAxis = Owner()->FindAxis(FXAxisName, true);
+    return FXAxis;
+}
+
+TvPlotAxis* TvPlotChannelCustom::YAxis() {
+    if (!FYAxis && Owner()) FYAxis = Owner()->FindAxis(FYAxisName, false);
+    return FYAxis;
+}
+
+void TvPlotChannelCustom::SetCount(int value) {
+    FDataList->SetCapacity(value);
+    DoChange();
+}
+
+// ---- Adding and deleting ----
+
+int TvPlotChannelCustom::AddXY(double x, double y) { return DoAddXY(x, y, false, false); }
+
+int TvPlotChannelCustom::DoAddXY(double x, double y, bool null, bool empty) {
+    const int index = FDataList->Add(x, y, null, empty);
+    if (!null && !empty) AccumulateRunning(x, y);
+    if (FXAxisTrackingEnabled || FYAxisTrackingEnabled) TrackNewPoint(x, y, null, empty);
+    if (FLoggingActive) {
+        ++FLogBufferCount;
+        if (FLogBufferCount >= FLogBufferSize || FLogBufferSize < 2) WriteLogBuffer();
+    }
+    DoChange();
+    return index;
+}
+
+void TvPlotChannelCustom::AccumulateRunning(double x, double y) const {
+    if (x > FRunningXMax) FRunningXMax = x;
+    if (x < FRunningXMin) FRunningXMin = x;
+    if (y > FRunningYMax) FRunningYMax = y;
+    if (y < FRunningYMin) FRunningYMin = y;
+    ++FRunningCount;
+    FRunningXTotal += x;
+    FRunningYTotal += y;
+    FRunningXMean = static_cast<double>(FRunningXTotal / FRunningCount);
+    FRunningYMean = static_cast<double>(FRunningYTotal / FRunningCount);
+}
+
+void TvPlotChannelCustom::TrackNewPoint(double x, double y, bool null, bool empty) {
+    TvPlotAxis* xAxis = FXAxisTrackingEnabled ? XAxis() : nullptr;
+    TvPlotAxis* yAxis = FYAxisTrackingEnabled ? YAxis() : nullptr;
+    if (MarkersVisible()) {
+        const int newest = Count() - 1;
+        if (GetDataNull(newest)) return;
+        if (xAxis) {
+            xAxis->NewTrackingData(GetXMaxWithMarker(newest));
+            xAxis->NewTrackingData(GetXMinWithMarker(newest));
+        }
+        if (yAxis) {
+            yAxis->NewTrackingData(GetYMaxWithMarker(newest));
+            yAxis->NewTrackingData(GetYMinWithMarker(newest));
+        }
+        return;
+    }
+    if (xAxis) xAxis->NewTrackingData(x);
+    if (yAxis && !null && !empty) yAxis->NewTrackingData(y);
+}
+
+void TvPlotChannelCustom::AddXYArrays(const QVariantList& xData, const QVariantList& yData) {
+    // A list is one-dimensional by construction; its low bound is always 0,
+    // so only the high bounds can differ.
+    if (xData.size() != yData.size()) throw Exception(QStringLiteral("X-Data and Y-Data hogh bound dimension must match"));
+    for (qsizetype i = 0; i < xData.size(); ++i) DoAddXY(xData[i].toDouble(), yData[i].toDouble(), false, false);
+}
+
+void TvPlotChannelCustom::AddXYArray(const QVariantList& data) {
+    if (data.size() != 2) throw Exception(QStringLiteral("Array First Dimension Must Be 2 Elements"));
+    if (data[0].typeId() != QMetaType::QVariantList || data[1].typeId() != QMetaType::QVariantList)
+        throw Exception(QStringLiteral("Array Must Be 2 Dimensional"));
+    const QVariantList xs = data[0].toList();
+    const QVariantList ys = data[1].toList();
+    if (xs.size() != ys.size()) throw Exception(QStringLiteral("Array Must Be 2 Dimensional"));
+    for (qsizetype j = 0; j < xs.size(); ++j) DoAddXY(xs[j].toDouble(), ys[j].toDouble(), false, false);
+}
+
+void TvPlotChannelCustom::ResetRunning() {
+    FRunningXMin = FRunningYMin = 1E300;
+    FRunningXMax = FRunningYMax = -1E300;
+    FRunningXMean = FRunningYMean = 0;
+    FRunningXTotal = FRunningYTotal = 0;
+    FRunningCount = 0;
+}
+
+void TvPlotChannelCustom::Clear() {
+    ResetRunning();
+    FStartIndex = -1;
+    FStopIndex = -1;
+    if (FLoggingActive) LogDeactivate();
+    FDataList->Clear();
+    DoChange();
+}
+
+void TvPlotChannelCustom::DeletePoints(int size) {
+    if (size == Count()) {
+        Clear();
+        return;
+    }
+    FDataList->DeletePoints(size);
+    // The points waiting for the log may have gone with them.
+    FLogBufferCount = std::min(FLogBufferCount, Count());
+    DoChange();
+}
+
+void TvPlotChannelCustom::SetXValue(int index, double value) {
+    FDataList->SetX(index, value);
+    DoChange();
+}
+
+void TvPlotChannelCustom::SetYValue(int index, double value) {
+    FDataList->SetY(index, value);
+    DoChange();
+}
+
+void TvPlotChannelCustom::SetDataNull(int index, bool value) {
+    FDataList->SetNull(index, value);
+    DoChange();
+}
+
+void TvPlotChannelCustom::SetDataEmpty(int index, bool value) {
+    FDataList->SetEmpty(index, value);
+    DoChange();
+}
+
+// ---- Marker extents ----
+
+double TvPlotChannelCustom::MarkerSizeInUnits(TvPlotAxis* axis, int index) const {
+    return std::abs(axis->PixelsToPosition(GetDataMarkerSize(index) + axis->MinPixels()) - axis->Min());
+}
+
+double TvPlotChannelCustom::GetXMaxWithMarker(int index) {
+    if (GetDataNull(index)) throw Exception(QStringLiteral("Data Point Null"));
+    if (!MarkersVisible()) return GetXValue(index);
+    if (!XAxis()) throw Exception(QStringLiteral("X-Axis not assigned"));
+    return GetXValue(index) + MarkerSizeInUnits(XAxis(), index);
+}
+
+double TvPlotChannelCustom::GetXMinWithMarker(int index) {
+    if (GetDataNull(index)) throw Exception(QStringLiteral("Data Point Null"));
+    if (!MarkersVisible()) return GetXValue(index);
+    if (!XAxis()) throw Exception(QStringLiteral("X-Axis not assigned"));
+    return GetXValue(index) - MarkerSizeInUnits(XAxis(), index);
+}
+
+double TvPlotChannelCustom::GetYMaxWithMarker(int index) {
+    if (GetDataNull(index)) throw Exception(QStringLiteral("Data Point Null"));
+    if (!MarkersVisible()) return GetYValue(index);
+    if (!YAxis()) throw Exception(QStringLiteral("Y-Axis not assigned"));
+    return GetYValue(index) + MarkerSizeInUnits(YAxis(), index);
+}
+
+double TvPlotChannelCustom::GetYMinWithMarker(int index) {
+    if (GetDataNull(index)) throw Exception(QStringLiteral("Data Point Null"));
+    if (!MarkersVisible()) return GetYValue(index);
+    if (!YAxis()) throw Exception(QStringLiteral("Y-Axis not assigned"));
+    return GetYValue(index) - MarkerSizeInUnits(YAxis(), index);
+}
+
+// ---- Statistics ----
+
+double TvPlotChannelCustom::GetXMin() const {
+    double result = 1E300;
+    for (int i = 0; i < Count(); ++i)
+        if (GetDataValid(i)) result = std::min(result, GetXValue(i));
+    FRunningXMin = result;
+    return result;
+}
+
+double TvPlotChannelCustom::GetXMax() const {
+    double result = -1E300;
+    for (int i = 0; i < Count(); ++i)
+        if (GetDataValid(i)) result = std::max(result, GetXValue(i));
+    FRunningXMax = result;
+    return result;
+}
+
+double TvPlotChannelCustom::GetYMin() const {
+    double result = 1E300;
+    for (int i = 0; i < Count(); ++i)
+        if (GetDataValid(i)) result = std::min(result, GetYValue(i));
+    FRunningYMin = result;
+    return result;
+}
+
+double TvPlotChannelCustom::GetYMax() const {
+    double result = -1E300;
+    for (int i = 0; i < Count(); ++i)
+        if (GetDataValid(i)) result = std::max(result, GetYValue(i));
+    FRunningYMax = result;
+    return result;
+}
+
+double TvPlotChannelCustom::GetXMean() const {
+    FRunningXTotal = 0;
+    FRunningCount = 0;
+    for (int i = 0; i < Count(); ++i) {
+        if (!GetDataValid(i)) continue;
+        FRunningXTotal += GetXValue(i);
+        ++FRunningCount;
+    }
+    FRunningXMean = FRunningCount > 0 ? static_cast<double>(FRunningXTotal / FRunningCount) : 0;
+    return FRunningXMean;
+}
+
+double TvPlotChannelCustom::GetYMean() const {
+    FRunningYTotal = 0;
+    FRunningCount = 0;
+    for (int i = 0; i < Count(); ++i) {
+        if (!GetDataValid(i)) continue;
+        FRunningYTotal += GetYValue(i);
+        ++FRunningCount;
+    }
+    FRunningYMean = FRunningCount > 0 ? static_cast<double>(FRunningYTotal / FRunningCount) : 0;
+    return FRunningYMean;
+}
+
+void TvPlotChannelCustom::ReCalcRunningMinMaxMean() {
+    ResetRunning();
+    for (int i = 0; i < Count(); ++i)
+        if (GetDataValid(i)) AccumulateRunning(GetXValue(i), GetYValue(i));
+}
+
+QString TvPlotChannelCustom::GetXValueText(double value) {
+    TvPlotAxis* axis = XAxis();
+    return axis ? axis->GetCursorText(value) : TranslateString(QStringLiteral("No X-Axis"));
+}
+
+QString TvPlotChannelCustom::GetYValueText(double value) {
+    TvPlotAxis* axis = YAxis();
+    return axis ? axis->GetCursorText(value) : TranslateString(QStringLiteral("No Y-Axis"));
+}
+
+// ---- Notifications ----
+
+void TvPlotChannelCustom::NotificationRemove(TvPlotObject* sender) {
+    if (sender == FXAxis) FXAxis = nullptr;
+    if (sender == FYAxis) FYAxis = nullptr;
+}
+
+void TvPlotChannelCustom::NotificationRename(TvPlotObject* sender) {
+    if (!sender) return;
+    if (sender == FXAxis) FXAxisName = sender->Name();
+    if (sender == FYAxis) FYAxisName = sender->Name();
+}
+
+void TvPlotChannelCustom::ClearPopupMenu(QMenu* popupMenu) {
+    TvPlotObject::ClearPopupMenu(popupMenu);
+    AddEditMenuItem(popupMenu);
+}
+
+void TvPlotChannelCustom::SetDataCursorResult(double x, double y, TvPlotDataPointStatus status,
+                                              const QString& xText, const QString& yText) {
+    FDataCursorXValue = x;
+    FDataCursorYValue = y;
+    FDataCursorStatus = status;
+    FDataCursorXText = xText;
+    FDataCursorYText = yText;
+}
+
+QChar TvPlotChannelCustom::ColumnSeparator() const {
+    return Owner() ? Owner()->DataFileColumnSeparator() : QLatin1Char(',');
+}
+
+}  // namespace qv8::plot

@@ -1,0 +1,117 @@
+// A channel's log file, data file and properties file.
+#include <QFile>
+
+#include "platform/Exception.h"
+#include "platform/NumberText.h"
+#include "platform/TextFile.h"
+#include "widgets/plot/base/vPropertiesText.h"
+#include "widgets/plot/vPlotChannel.h"
+
+namespace qv8::plot {
+namespace {
+
+constexpr int kLogLineBytes = 255;
+const QString kChannelFileType = QStringLiteral("Plot Channel Config");
+
+[[noreturn]] void ThrowFileError(const QFile& file) {
+    throw Exception(file.fileName() + QStringLiteral(": ") + file.errorString());
+}
+
+}  // namespace
+
+// The log grows by appending: a log is the one file the channel writes in
+// place, since rewriting it through a temporary copy at every point would
+// cost the whole file each time. Every write reaches the file before the
+// adding operation returns.
+void TvPlotChannelCustom::LogActivate(bool append) {
+    if (FLogFileName.trimmed().isEmpty()) throw Exception(QStringLiteral("Log File Name not Defined"));
+    if (FLoggingActive) throw Exception(QStringLiteral("Logging Already Active"));
+    QFile file(FLogFileName);
+    const bool opened = append ? file.exists() && file.open(QIODevice::ReadWrite)
+                               : file.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    if (!opened) ThrowFileError(file);
+    file.close();
+    FLoggingActive = true;
+    FLogBufferCount = 0;
+}
+
+void TvPlotChannelCustom::LogDeactivate() {
+    if (!FLoggingActive) throw Exception(QStringLiteral("Logging not Active"));
+    FLoggingActive = false;
+    if (FLogBufferCount > 0) WriteLogBuffer();
+}
+
+// Writes at most the points the list still holds: a ring smaller than the
+// buffer, deleted points or a smaller Count leave fewer than were counted,
+// and the counter is reset whatever happens, so one short write does not
+// make every later add fail.
+void TvPlotChannelCustom::WriteLogBuffer() {
+    const int pending = std::min(FLogBufferCount, Count());
+    FLogBufferCount = 0;
+    QByteArray bytes;
+    const QChar separator = ColumnSeparator();
+    for (int index = Count() - pending; index < Count(); ++index) {
+        const QString line = FloatToStr(GetXValue(index)) + separator + FloatToStr(GetYValue(index));
+        QByteArray lineBytes = TextLinesToBytes({line});
+        lineBytes.chop(2);  // the line break goes after the cut
+        bytes += lineBytes.left(kLogLineBytes) + "\r\n";
+    }
+    QFile file(FLogFileName);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Append)) ThrowFileError(file);
+    if (file.write(bytes) != bytes.size()) ThrowFileError(file);
+}
+
+void TvPlotChannelCustom::SaveDataToFile(const QString& fileName) const {
+    QStringList lines;
+    const QChar separator = ColumnSeparator();
+    for (int index = 0; index < Count(); ++index) {
+        const TvPlotDataCustomList::TPoint point = GetXYEmptyNull(index);
+        if (point.Empty) continue;
+        lines << FloatToStr(point.X) + separator + (point.Null ? QStringLiteral("Null") : FloatToStr(point.Y));
+    }
+    SaveTextFileLines(fileName, lines);
+}
+
+void TvPlotChannelCustom::LoadDataFromFile(const QString& fileName, bool clearPreviousData) {
+    if (FLoggingActive) LogDeactivate();
+    const QStringList lines = LoadTextFileLines(fileName);
+    if (clearPreviousData) Clear();
+    if (lines.isEmpty()) return;
+    const QChar separator = lines.first().contains(QLatin1Char('\t')) ? QLatin1Char('\t') : QLatin1Char(',');
+    for (const QString& line : lines) {
+        if (!line.contains(separator)) continue;
+        const auto [xText, yText] = SplitNameValue(line, separator);
+        if (xText.isEmpty()) continue;
+        const double x = StrToFloat(xText);
+        if (yText.compare(QLatin1String("Null"), Qt::CaseInsensitive) == 0)
+            DoAddXY(x, 0, true, false);
+        else
+            DoAddXY(x, StrToFloat(yText), false, false);
+    }
+}
+
+void TvPlotChannelCustom::SavePropertiesToFile(const QString& fileName) {
+    try {
+        QStringList lines{QStringLiteral("File Type = ") + kChannelFileType};
+        const bool skipDefaults = Owner() ? Owner()->DifferentialPropertySave() : true;
+        SavePropertiesToStrings(this, QStringLiteral("Channel"), lines, skipDefaults,
+                                {QStringLiteral("Channel.Name")});
+        SaveTextFileLines(fileName, lines);
+    } catch (const Exception& error) {
+        throw Exception(QStringLiteral("Error Saving Properties - ") + error.Message());
+    }
+}
+
+void TvPlotChannelCustom::LoadPropertiesFromFile(const QString& fileName) {
+    try {
+        QStringList lines = LoadTextFileLines(fileName);
+        const std::optional<QString> fileType = FindAndRemoveValue(QStringLiteral("File Type"), lines);
+        if (!fileType || fileType->compare(kChannelFileType, Qt::CaseInsensitive) != 0)
+            throw Exception(QStringLiteral("Incompatible Plot Channel Configuration File Type"));
+        LoadPropertiesFromStrings(this, QStringLiteral("Channel"), lines);
+    } catch (const Exception& error) {
+        throw Exception(QStringLiteral("Error Loading Properties - ") + error.Message());
+    }
+}
+
+}  // namespace qv8::plot

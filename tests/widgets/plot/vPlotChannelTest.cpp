@@ -1,0 +1,510 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QImage>
+#include <QTemporaryDir>
+
+#include <array>
+#include <cmath>
+
+#include "FakePlotHost.h"
+#include "platform/Canvas.h"
+#include "platform/Exception.h"
+#include "platform/TextFile.h"
+#include "widgets/plot/vPlotAxis.h"
+#include "widgets/plot/vPlotXYChannel.h"
+
+namespace qv8::plot {
+namespace {
+
+using testing::TFakePlotHost;
+
+// A cursor that reports fixed pointers and records what the channel hands
+// back.
+struct TFakeCursor : IvPlotDataCursorTarget {
+    TStyle Style = ipcsValueXY;
+    double P1 = 0;
+    double P2 = 0;
+    double X = 0;
+    double Y = 0;
+    QString Text;
+    TStyle CursorStyle() const override { return Style; }
+    double Pointer1Position() const override { return P1; }
+    double Pointer2Position() const override { return P2; }
+    bool PositionPercentToPixelsX(double, int&) const override { return false; }
+    bool PositionPercentToPixelsY(double, int&) const override { return false; }
+    void SetValues(double x, double y) override {
+        X = x;
+        Y = y;
+    }
+    void SetDisplayText(const QString& text) override { Text = text; }
+};
+
+// The plot's data-point events, logged, and its select mode.
+class TChannelHost : public TFakePlotHost {
+public:
+    bool SelectMode = true;
+    std::vector<std::string> Points;
+    bool ToolbarSelectActive() const override { return SelectMode; }
+    TRect DataViewRect() const override { return {0, 0, 100, 100}; }
+    void DoDataPointClick(TvPlotObject*, int index, bool doubleClick) override {
+        Points.push_back((doubleClick ? "DblClick " : "Click ") + std::to_string(index));
+    }
+    void DoDataPointMoved(TvPlotObject*, int index, double oldX, double oldY, double newX, double newY) override {
+        Points.push_back("Moved " + std::to_string(index) + " " + Num(oldX) + " " + Num(oldY) + " " + Num(newX) +
+                         " " + Num(newY));
+    }
+};
+
+class vPlotChannelTest : public ::testing::Test {
+protected:
+    vPlotChannelTest() {
+        FXAxis = FHost.MakeAxis<TvPlotXAxis>("X-Axis 1");
+        FXAxis->SetHorizontal(true);
+        FXAxis->SetMinSpan(0, 100);
+        FXAxis->SetDrawRect({0, 0, 100, 40});
+        FXAxis->UpdateScaleRect(FHost.MeasureCanvas());
+        FYAxis = FHost.MakeAxis<TvPlotYAxis>("Y-Axis 1");
+        FYAxis->SetMinSpan(0, 100);
+        FYAxis->SetDrawRect({0, 0, 40, 100});
+        FYAxis->UpdateScaleRect(FHost.MeasureCanvas());
+        FChannel = std::make_unique<TvXYPlotChannel>(&FHost, FHost.Recorder("Change"), FHost.Recorder("Insert"),
+                                                     FHost.Recorder("Remove"), FHost.Recorder("Rename"));
+        FChannel->SetXAxisName("X-Axis 1");
+        FChannel->SetYAxisName("Y-Axis 1");
+        FHost.Clear();
+    }
+
+    // A channel whose points leave the axes where they are.
+    TvXYPlotChannel& Untracked() {
+        FChannel->SetXAxisTrackingEnabled(false);
+        FChannel->SetYAxisTrackingEnabled(false);
+        return *FChannel;
+    }
+
+    QImage Paint() {
+        QImage image(120, 120, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        TCanvas canvas(image);
+        FChannel->PrepareDraw(canvas);
+        FChannel->Draw(canvas, clWhite);
+        canvas.Release();
+        return image;
+    }
+
+    static bool IsRed(const QImage& image, int x, int y) { return image.pixelColor(x, y) == QColor(Qt::red); }
+
+    QString Path(const QString& name) const { return FDir.filePath(name); }
+
+    TChannelHost FHost;
+    std::unique_ptr<TvPlotXAxis> FXAxis;
+    std::unique_ptr<TvPlotYAxis> FYAxis;
+    std::unique_ptr<TvXYPlotChannel> FChannel;
+    QTemporaryDir FDir;
+};
+
+TEST_F(vPlotChannelTest, RunningStatisticsSkipNullPointsAndRestartAfterClear) {
+    TvXYPlotChannel& channel = Untracked();
+    channel.AddXY(1, 10);
+    channel.AddXY(2, 30);
+    channel.DoAddXY(3, 99, true, false);
+    EXPECT_EQ(channel.RunningYMin(), 10);
+    EXPECT_EQ(channel.RunningYMax(), 30);
+    EXPECT_EQ(channel.RunningYMean(), 20);
+    EXPECT_EQ(channel.RunningXMax(), 2);
+    EXPECT_EQ(channel.Count(), 3);
+
+    channel.Clear();
+    EXPECT_EQ(channel.DrawStartIndex(), -1);
+    channel.AddXY(5, 7);
+    EXPECT_EQ(channel.RunningXMean(), 5);
+    EXPECT_EQ(channel.RunningYMean(), 7);
+}
+
+TEST_F(vPlotChannelTest, DeletingEveryPointClearsAndTooManyRaises) {
+    TvXYPlotChannel& channel = Untracked();
+    for (int i = 0; i < 3; ++i) channel.AddXY(i, i);
+    channel.DeletePoints(3);
+    EXPECT_EQ(channel.Count(), 0);
+    EXPECT_EQ(channel.RunningXMax(), -1E300);
+    EXPECT_THROW(channel.DeletePoints(3), Exception);
+}
+
+TEST_F(vPlotChannelTest, ScansOverOnlyNullPointsGiveTheEmptyExtremes) {
+    FChannel->AddNull();
+    FChannel->AddNull();
+    EXPECT_EQ(FChannel->GetXMax(), -1E300);
+    EXPECT_EQ(FChannel->GetXMin(), 1E300);
+    EXPECT_EQ(FChannel->GetXMean(), 0);
+    EXPECT_EQ(FChannel->GetZoomXMax(), -1E300);
+    EXPECT_EQ(FChannel->GetZoomYMin(), 1E300);
+}
+
+TEST_F(vPlotChannelTest, AddingTracksTheAxesWithMarkerExtents) {
+    FXAxis->SetTrackingStyle(iptsScaleMinMax);
+    FChannel->AddXY(150, 20);
+    EXPECT_GE(FXAxis->Max(), 150);
+
+    // With markers the point is widened by its marker size in axis units:
+    // 3 pixels on a 100-pixel axis of span 100.
+    TvXYPlotChannel& channel = Untracked();
+    channel.SetMarkersVisible(true);
+    channel.AddXY(50, 50);
+    const int last = channel.Count() - 1;
+    EXPECT_NEAR(channel.GetXMaxWithMarker(last), 50 + 3 * FXAxis->Span() / 100, 1e-9);
+    EXPECT_NEAR(channel.GetYMinWithMarker(last), 50 - 3 * FYAxis->Span() / 100, 1e-9);
+    channel.AddNull();
+    EXPECT_THROW(channel.GetXMaxWithMarker(channel.Count() - 1), Exception);
+}
+
+TEST_F(vPlotChannelTest, AxesRebindByNameAfterRemovalAndFollowRenames) {
+    EXPECT_EQ(FChannel->XAxis(), FXAxis.get());
+    FXAxis->SetName("Time");
+    FChannel->NotificationRename(FXAxis.get());
+    EXPECT_EQ(FChannel->XAxisName(), "Time");
+    FChannel->NotificationRemove(FXAxis.get());
+    FHost.Axes.erase(FHost.Axes.begin());
+    EXPECT_EQ(FChannel->XAxis(), nullptr);
+    EXPECT_EQ(FChannel->GetXValueText(1), "No X-Axis");
+    FHost.Axes.push_back(FXAxis.get());
+    EXPECT_EQ(FChannel->XAxis(), FXAxis.get());
+}
+
+TEST_F(vPlotChannelTest, ChangingTheDataStyleKeepsDefaultsAndDropsPoints) {
+    FChannel->SetColor(clBlue);
+    FChannel->SetMarkersSize(7);
+    FChannel->SetRingBufferSize(50);
+    FChannel->AddXY(1, 1);
+    FChannel->SetDataStyle(ipdsFullFeature);
+    EXPECT_EQ(FChannel->Count(), 0);
+    EXPECT_EQ(FChannel->Color(), clBlue);
+    EXPECT_EQ(FChannel->MarkersSize(), 7);
+    EXPECT_EQ(FChannel->RingBufferSize(), 50);
+}
+
+TEST_F(vPlotChannelTest, DataFileRoundTripWithComma) {
+    TvXYPlotChannel& channel = Untracked();
+    channel.AddXY(1, 2);
+    channel.DoAddXY(3, 0, true, false);
+    channel.DoAddXY(4, 5, false, true);
+    channel.SaveDataToFile(Path("data.txt"));
+    EXPECT_EQ(LoadTextFileLines(Path("data.txt")), (QStringList{"1,2", "3,Null"}));
+
+    channel.LoadDataFromFile(Path("data.txt"), true);
+    ASSERT_EQ(channel.Count(), 2);
+    EXPECT_FALSE(channel.GetDataNull(0));
+    EXPECT_TRUE(channel.GetDataNull(1));
+    EXPECT_EQ(channel.GetXValue(1), 3);
+}
+
+TEST_F(vPlotChannelTest, DataFileSeparatorComesFromTheFirstLineAndBadLinesAreSkippedOrRaise) {
+    TvXYPlotChannel& channel = Untracked();
+    SaveTextFileLines(Path("tabs.txt"), {"1\t2", "no separator", "\t9", "3\tnull"});
+    channel.LoadDataFromFile(Path("tabs.txt"), true);
+    EXPECT_EQ(channel.Count(), 2);
+
+    SaveTextFileLines(Path("bad.txt"), {"1,2", "x,3", "4,5"});
+    EXPECT_THROW(channel.LoadDataFromFile(Path("bad.txt"), true), Exception);
+    EXPECT_EQ(channel.Count(), 1);  // the points before the bad line stay
+}
+
+TEST_F(vPlotChannelTest, PropertiesFileRoundTripAndWrongType) {
+    FChannel->SetName("Channel 1");
+    FChannel->SetTraceLineWidth(2);
+    FChannel->SavePropertiesToFile(Path("props.txt"));
+    const QStringList lines = LoadTextFileLines(Path("props.txt"));
+    ASSERT_FALSE(lines.isEmpty());
+    EXPECT_EQ(lines.first(), "File Type = Plot Channel Config");
+    EXPECT_TRUE(lines.contains("Channel.TraceLineWidth = 2"));
+    for (const QString& line : lines) EXPECT_FALSE(line.startsWith("Channel.Name ")) << line.toStdString();
+
+    auto other = std::make_unique<TvXYPlotChannel>(&FHost, FHost.Recorder("Change"), FHost.Recorder("Insert"),
+                                                   FHost.Recorder("Remove"), FHost.Recorder("Rename"));
+    other->LoadPropertiesFromFile(Path("props.txt"));
+    EXPECT_EQ(other->TraceLineWidth(), 2);
+
+    SaveTextFileLines(Path("plot.txt"), {"File Type = Plot Config", "Channel.TraceLineWidth = 4"});
+    try {
+        other->LoadPropertiesFromFile(Path("plot.txt"));
+        FAIL() << "loaded a file of another type";
+    } catch (const Exception& error) {
+        EXPECT_EQ(error.Message(), "Error Loading Properties - Incompatible Plot Channel Configuration File Type");
+    }
+    EXPECT_EQ(other->TraceLineWidth(), 2);
+}
+
+TEST_F(vPlotChannelTest, LogWritesInBlocksAndTheRestOnDeactivate) {
+    TvXYPlotChannel& channel = Untracked();
+    channel.SetLogFileName(Path("log.txt"));
+    channel.SetLogBufferSize(3);
+    channel.LogActivate(false);
+    EXPECT_THROW(channel.SetLogFileName(Path("other.txt")), Exception);
+    EXPECT_THROW(channel.LogActivate(false), Exception);
+    for (int i = 1; i <= 4; ++i) channel.AddXY(i, i * 10);
+    EXPECT_EQ(LoadTextFileLines(Path("log.txt")), (QStringList{"1,10", "2,20", "3,30"}));
+    channel.LogDeactivate();
+    EXPECT_EQ(LoadTextFileLines(Path("log.txt")).size(), 4);
+    EXPECT_THROW(channel.LogDeactivate(), Exception);
+
+    Untracked().SetLogFileName("  ");
+    EXPECT_THROW(channel.LogActivate(false), Exception);
+}
+
+// A ring smaller than the log buffer, or points deleted while buffered, used
+// to leave the counter past the list so every later add raised.
+TEST_F(vPlotChannelTest, LogKeepsWorkingWhenBufferedPointsAreGone) {
+    TvXYPlotChannel& channel = Untracked();
+    channel.SetRingBufferSize(2);
+    channel.SetLogFileName(Path("ring.txt"));
+    channel.SetLogBufferSize(5);
+    channel.LogActivate(false);
+    for (int i = 1; i <= 7; ++i) EXPECT_NO_THROW(channel.AddXY(i, i));
+    EXPECT_EQ(LoadTextFileLines(Path("ring.txt")), (QStringList{"4,4", "5,5"}));
+
+    channel.SetRingBufferSize(0);
+    channel.AddXY(8, 8);
+    channel.AddXY(9, 9);
+    channel.DeletePoints(channel.Count() - 1);
+    for (int i = 10; i <= 14; ++i) EXPECT_NO_THROW(channel.AddXY(i, i));
+    channel.LogDeactivate();
+}
+
+TEST_F(vPlotChannelTest, SegmentsAreClippedToTheXRangeAndOptionallyY) {
+    double x1 = -10, y1 = 0, x2 = 10, y2 = 10;
+    ASSERT_TRUE(FChannel->ClipSegment(x1, y1, x2, y2));
+    EXPECT_EQ(x1, 0);
+    EXPECT_EQ(y1, 5);
+    EXPECT_EQ(x2, 10);
+
+    double a1 = 200, b1 = 0, a2 = 150, b2 = 1;
+    EXPECT_FALSE(FChannel->ClipSegment(a1, b1, a2, b2));
+
+    double c1 = 0, d1 = 50, c2 = 50, d2 = 150;
+    ASSERT_TRUE(FChannel->ClipSegment(c1, d1, c2, d2));
+    EXPECT_EQ(d2, 150);  // not clipped in Y by default
+    FChannel->SetClipToAxes(true);
+    c1 = 0, d1 = 50, c2 = 50, d2 = 150;
+    ASSERT_TRUE(FChannel->ClipSegment(c1, d1, c2, d2));
+    EXPECT_EQ(d2, 100);
+    EXPECT_EQ(c2, 25);
+}
+
+TEST_F(vPlotChannelTest, EmptyPointsAreBridgedAndNullPointsBreakTheTrace) {
+    TvXYPlotChannel& channel = Untracked();
+    channel.AddXY(10, 50);
+    channel.AddEmpty();
+    channel.AddXY(30, 50);
+    EXPECT_TRUE(IsRed(Paint(), 20, 50));
+
+    channel.Clear();
+    channel.AddXY(10, 50);
+    channel.AddNull();
+    channel.AddXY(30, 50);
+    const QImage image = Paint();
+    EXPECT_FALSE(IsRed(image, 20, 50));
+    EXPECT_FALSE(IsRed(image, 11, 50));
+}
+
+// A dense trace is drawn with fewer points per pixel column; the pixels
+// must be those of every segment drawn one by one.
+TEST_F(vPlotChannelTest, DenseTraceCoversTheSamePixelsAsItsSegments) {
+    TvXYPlotChannel& channel = Untracked();
+    for (int i = 0; i < 400; ++i) channel.AddXY(20 + i * 0.1, i % 7 * 10 + (i % 2) * 25);
+    const QImage dense = Paint();
+    QImage single(120, 120, QImage::Format_RGB32);
+    single.fill(Qt::white);
+    TCanvas canvas(single);
+    canvas.Pen().SetColor(clRed);
+    canvas.Pen().SetWidth(0);
+    for (int i = 1; i < channel.Count(); ++i) {
+        const std::array<QPoint, 2> line{channel.ValueToPixels(channel.GetXValue(i - 1), channel.GetYValue(i - 1), false),
+                                         channel.ValueToPixels(channel.GetXValue(i), channel.GetYValue(i), false)};
+        canvas.Polyline(line);
+    }
+    canvas.Release();
+    int differing = 0;
+    for (int y = 0; y < 120; ++y)
+        for (int x = 0; x < 120; ++x) differing += dense.pixel(x, y) != single.pixel(x, y) ? 1 : 0;
+    // The segments' own end pixels, left out one by one, may be covered by
+    // the merged lines: a handful at most.
+    EXPECT_LE(differing, 3);
+}
+
+TEST_F(vPlotChannelTest, MarkerShapesAndTheTurnOffLimit) {
+    EXPECT_EQ(MarkerShapePoints(ipmsTriangleUp, 50, 50, 5), (std::vector<QPoint>{{45, 55}, {50, 50}, {55, 55}}));
+    EXPECT_EQ(MarkerShapePoints(ipmsDiamond, 10, 10, 2),
+              (std::vector<QPoint>{{12, 10}, {10, 12}, {8, 10}, {10, 8}}));
+    EXPECT_TRUE(MarkerShapePoints(ipmsCircle, 0, 0, 3).empty());
+
+    TvXYPlotChannel& channel = Untracked();
+    channel.SetTraceVisible(false);
+    channel.SetMarkersVisible(true);
+    channel.SetMarkersStyle(ipmsSquare);
+    channel.SetMarkersTurnOffLimit(100);
+    for (int i = 0; i < 101; ++i) channel.AddXY(50, 50);
+    EXPECT_TRUE(IsRed(Paint(), 50, 50));
+    channel.AddXY(50, 50);
+    EXPECT_FALSE(IsRed(Paint(), 50, 50));
+    channel.SetMarkersTurnOffLimit(0);
+    EXPECT_TRUE(IsRed(Paint(), 50, 50));
+}
+
+TEST_F(vPlotChannelTest, LegendSampleIsCappedAtSizeSix) {
+    FChannel->SetMarkersStyle(ipmsSquare);
+    FChannel->SetMarkersSize(9);
+    QImage image(40, 40, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    TCanvas canvas(image);
+    FChannel->DrawMarker(canvas, -1, 20, 20, clWhite);
+    canvas.Release();
+    EXPECT_TRUE(IsRed(image, 14, 20));
+    EXPECT_FALSE(IsRed(image, 13, 20));
+}
+
+TEST_F(vPlotChannelTest, DataCursorValuesAndTexts) {
+    struct Case {
+        IvPlotDataCursorTarget::TStyle style;
+        double p1, p2, x, y;
+    };
+    for (const Case& c : {Case{IvPlotDataCursorTarget::ipcsValueXY, 50, 60, 50, 60},
+                          Case{IvPlotDataCursorTarget::ipcsDeltaX, 20, 70, 50, 0},
+                          Case{IvPlotDataCursorTarget::ipcsDeltaY, 50, 60, 0, 10}}) {
+        TFakeCursor cursor;
+        cursor.Style = c.style;
+        cursor.P1 = c.p1;
+        cursor.P2 = c.p2;
+        FChannel->UpdateDataCursor(cursor);
+        EXPECT_NEAR(cursor.X, c.x, 1e-9) << c.style;
+        EXPECT_NEAR(cursor.Y, c.y, 1e-9) << c.style;
+        EXPECT_EQ(FChannel->DataCursorStatus(), ipdpsValid);
+    }
+    TFakeCursor xy;
+    xy.P1 = 50;
+    xy.P2 = 60;
+    FChannel->UpdateDataCursor(xy);
+    EXPECT_EQ(xy.Text, FXAxis->GetCursorText(50) + ", " + FYAxis->GetCursorText(60));
+
+    TFakeCursor inverse;
+    inverse.Style = IvPlotDataCursorTarget::ipcsInverseDeltaX;
+    inverse.P1 = inverse.P2 = 30;
+    FChannel->UpdateDataCursor(inverse);
+    EXPECT_EQ(inverse.Text, "Infinite");
+
+    FHost.Axes.clear();
+    FChannel->NotificationRemove(FXAxis.get());
+    FChannel->NotificationRemove(FYAxis.get());
+    FChannel->UpdateDataCursor(xy);
+    EXPECT_EQ(xy.Text, "No X-Axis");
+    EXPECT_EQ(xy.X, 0);
+}
+
+TEST_F(vPlotChannelTest, OPCSettingsGoToTheTwoItemsAndNothingConnectsWithoutTheLibrary) {
+    EXPECT_EQ(FChannel->OPCComputerName(), "Local");
+    EXPECT_EQ(FChannel->OPCUpdateRate(), 500);
+    EXPECT_TRUE(FChannel->OPCAutoConnect());
+    FChannel->SetOPCItemName("X");
+    FChannel->SetOPCItem2Name("Y");
+    FChannel->SetOPCScalar2(2);
+    EXPECT_EQ(FChannel->OPCItemName(), "X");
+    EXPECT_EQ(FChannel->OPCItem2Name(), "Y");
+    EXPECT_EQ(FChannel->OPCScalar2(), 2);
+    FChannel->DoInsert();
+    EXPECT_FALSE(FChannel->OPCActive());
+    EXPECT_NO_THROW(FChannel->OPCUpdateSuspend());
+
+    FChannel->SavePropertiesToFile(Path("opc.txt"));
+    EXPECT_TRUE(LoadTextFileLines(Path("opc.txt")).contains("Channel.OPCItem2Name = Y"));
+}
+
+TEST_F(vPlotChannelTest, NullAndEmptyOnACompactChannelAreOrdinaryPoints) {
+    FChannel->SetDataStyle(ipdsCompact);
+    FChannel->AddNull();
+    EXPECT_TRUE(FChannel->GetDataValid(0));
+    EXPECT_EQ(FChannel->GetXValue(0), 0);
+}
+
+class vPlotChannelMouseTest : public vPlotChannelTest {
+protected:
+    vPlotChannelMouseTest() {
+        Untracked().SetMarkersVisible(true);
+        FChannel->SetUserCanMoveDataPoints(true);
+        FChannel->AddXY(20, 80);  // pixel (20, 20)
+        FChannel->AddXY(50, 50);  // pixel (50, 50)
+    }
+    void Press(int x, int y) {
+        FChannel->vMouseHitTest(Data(x, y));
+        FChannel->vMouseDown(TMouseButton::mbLeft, {}, x, y, x, y, nullptr);
+    }
+    void Move(int x, int y) {
+        TvHintData hint;
+        FChannel->vMouseMove(hint, {}, x, y, x, y, false);
+    }
+    void Release(int x, int y) { FChannel->vMouseUp(TMouseButton::mbLeft, {}, x, y, x, y, false, nullptr); }
+    static TvPlotMouseData Data(int x, int y) {
+        TvPlotMouseData data;
+        data.X = data.XAxisPixels = x;
+        data.Y = data.YAxisPixels = y;
+        return data;
+    }
+};
+
+TEST_F(vPlotChannelMouseTest, PointsAreHitOnlyInSelectModeAndTheLegendEntryAlways) {
+    EXPECT_TRUE(FChannel->vMouseHitTest(Data(51, 49)));
+    EXPECT_EQ(FChannel->SelectDataIndex(), 1);
+    EXPECT_FALSE(FChannel->vMouseHitTest(Data(53, 50)));  // right edge excluded
+    EXPECT_TRUE(FChannel->vMouseHitTest(Data(47, 47)));
+
+    FHost.SelectMode = false;
+    EXPECT_FALSE(FChannel->vMouseHitTest(Data(50, 50)));
+    FChannel->SetLegendRect({200, 0, 260, 12});
+    EXPECT_TRUE(FChannel->vMouseHitTest(Data(210, 5)));
+    EXPECT_EQ(FChannel->GetMouseCursor(Data(210, 5)), crHandPoint);
+}
+
+TEST_F(vPlotChannelMouseTest, DraggingMovesThePointByItsStyle) {
+    struct Case {
+        TvPlotChannelDataPointMoveStyle style;
+        TvPlotDataStyle dataStyle;
+        double x, y;
+    };
+    for (const Case& c : {Case{ipcdpmsXandY, ipdsStandard, 60, 40}, Case{ipcdpmsYOnly, ipdsStandard, 50, 40},
+                          Case{ipcdpmsXOnly, ipdsStandard, 60, 50},
+                          // X follows from the index there: the Y move is kept
+                          Case{ipcdpmsXandY, ipdsCompactInterval, 50, 40}}) {
+        FChannel->SetDataStyle(c.dataStyle);
+        FChannel->SetUserCanMoveDataPointsStyle(c.style);
+        FChannel->Clear();
+        FChannel->AddXY(40, 80);
+        FChannel->AddXY(50, 50);
+        Press(50, 50);
+        ASSERT_TRUE(FChannel->SelectMouseDown()) << c.style;
+        EXPECT_NO_THROW(Move(60, 60));
+        EXPECT_EQ(FChannel->GetXValue(1), c.x) << c.style << " " << int(c.dataStyle);
+        EXPECT_EQ(FChannel->GetYValue(1), c.y) << c.style << " " << int(c.dataStyle);
+        Release(60, 60);
+        EXPECT_FALSE(FChannel->SelectMouseDown());
+    }
+}
+
+TEST_F(vPlotChannelMouseTest, ReleasingWherePressedClicksAndReportsTheMove) {
+    FChannel->SetUserCanMoveDataPointsStyle(ipcdpmsYOnly);
+    Press(50, 50);
+    Move(50, 48);
+    Release(51, 48);
+    EXPECT_EQ(FHost.Points, (std::vector<std::string>{"Click 1", "Moved 1 50 50 50 52"}));
+}
+
+TEST_F(vPlotChannelMouseTest, HintNamesThePointAndStaysInsideTheDataView) {
+    FChannel->SetShowDataPointHints(true);
+    FChannel->vMouseHitTest(Data(20, 20));
+    TvHintData hint;
+    FChannel->DoMouseHint(Data(20, 20), hint);
+    ASSERT_TRUE(hint.Visible);
+    EXPECT_EQ(hint.Text, FXAxis->GetLabelText(20) + ", " + FYAxis->GetLabelText(80));
+    EXPECT_GE(hint.Top, 0);
+    EXPECT_GE(hint.Left, 0);
+    EXPECT_LE(hint.Top + hint.Height, 100);
+}
+
+}  // namespace
+}  // namespace qv8::plot
