@@ -7,6 +7,7 @@
 
 #include "controls/PeqTextCommit.h"
 #include "platform/ControlTag.h"
+#include "platform/Font.h"
 #include "platform/NumberText.h"
 #include "platform/Rounding.h"
 #include "platform/StdEdit.h"
@@ -59,6 +60,7 @@ TMyPEQGain::TMyPEQGain(QWidget* owner) : TPbGroupBox(owner) {
     FEqTypeString = BuiltInTypeNames();
     FBypassString = BuiltInBypassCaption();
     for (int row = 0; row < kMaxRows; ++row) CreateRow(row);
+    GiveRowsFont();
     // The place every row has before the owner sizes the panel.
     const int columnWidth = Div(kConstructedWidth - 68, 5);
     const int rowHeight = Div(kConstructedHeight - FTopBottomSpace - 16, kMaxRows);
@@ -81,6 +83,9 @@ void TMyPEQGain::CreateRow(int index) {
     // Rows past the colour table continue its cycle.
     numberFont.SetColor(kBandColours[static_cast<std::size_t>(index) % kBandColours.size()]);
     row.Number->SetFont(numberFont);
+    // As tall as its text, like a label that sizes itself, so that its
+    // middle is the middle of the row's edits.
+    row.Number->resize(kNumberWidth, TextMetricsOf(numberFont).Height);
     row.Number->SetCaption(QString::number(index + 1));
     SetTagOf(*row.Number, index);
 
@@ -361,7 +366,7 @@ void TMyPEQGain::PlaceRow(int index, int columnWidth, int rowHeight, bool fillTy
     const int editWidth = FUpdownVisable ? columnWidth - 20 : columnWidth;
     row.Number->SetCaption(QString::number(index + 1));
     row.Number->setGeometry(kNumberLeft, top, kNumberWidth, row.Number->height());
-    const int editHeight = row.Frequency->height();
+    const int editHeight = row.Frequency->AutoSizeHeight();
     row.Frequency->setGeometry(kEditsLeft + 8, top - 1, editWidth, editHeight);
     row.Q->setGeometry(kEditsLeft + columnWidth + 16, top - 1, editWidth, editHeight);
     row.Gain->setGeometry(kEditsLeft + 2 * columnWidth + 24, top - 1, editWidth, editHeight);
@@ -371,6 +376,29 @@ void TMyPEQGain::PlaceRow(int index, int columnWidth, int rowHeight, bool fillTy
     if (fillTypes) FillTypeBox(row, row.TypeChosen ? row.Type->ItemIndex() : 0);
     row.Bypass->setGeometry(kEditsLeft + 4 * columnWidth + 46, top - 1, columnWidth - 14, row.Gain->height());
     row.Bypass->SetCaption(FBypassString);
+}
+
+void TMyPEQGain::FontChanged() {
+    TPbGroupBox::FontChanged();
+    GiveRowsFont();
+    FitRowHeights();
+}
+
+void TMyPEQGain::GiveRowsFont() {
+    const QFont font = ToQFont(Font());
+    for (Row& row : FRows) {
+        for (QWidget* control : std::initializer_list<QWidget*>{row.Frequency, row.Q, row.Gain, row.Type})
+            control->setFont(font);
+    }
+}
+
+// Heights only: the rows stay where the last layout put them.
+void TMyPEQGain::FitRowHeights() {
+    for (Row& row : FRows) {
+        const int editHeight = row.Frequency->AutoSizeHeight();
+        for (QWidget* control : std::initializer_list<QWidget*>{row.Frequency, row.Q, row.Gain, row.Bypass})
+            control->resize(control->width(), editHeight);
+    }
 }
 
 void TMyPEQGain::HideRow(int index) {

@@ -29,6 +29,10 @@ class TPbLabel;
 // plain values here: UpdownVisable only narrows the edits, TitleVisable only
 // moves the rows down (by a title height each panel keeps for itself),
 // LabelColor is only stored.
+//
+// The edits size themselves to their font as the classic edits do, and the
+// type boxes keep the height of their closed field, so a row is as tall as
+// its font needs even where the row height a layout computes is larger.
 class TMyPEQGain : public TPbGroupBox {
     Q_OBJECT
     Q_PROPERTY(int ChannelNumber READ GetChannelNumber WRITE SetChannelNumber)
@@ -131,6 +135,9 @@ public:
 protected:
     void Paint() override;
     void resizeEvent(QResizeEvent* event) override;
+    // The edits and type boxes follow the panel's font, and the edits (with
+    // the bypass buttons beside them) take the height that font gives.
+    void FontChanged() override;
 
 private:
     struct Row {
@@ -155,6 +162,8 @@ private:
     void LayoutRows(bool fillTypes);
     void PlaceRow(int row, int columnWidth, int rowHeight, bool fillTypes);
     void HideRow(int row);
+    void GiveRowsFont();
+    void FitRowHeights();
     void FillTypeBox(Row& row, int selected);
     void ShowFrequency(int row);
     void ShowGain(int row, double db);

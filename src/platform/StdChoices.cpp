@@ -1,6 +1,9 @@
 #include "platform/StdChoices.h"
 
+#include <QEvent>
 #include <QPalette>
+
+#include "platform/FontFromQt.h"
 
 namespace qv8 {
 
@@ -23,6 +26,18 @@ TComboBox::TComboBox(QWidget* parent) : QComboBox(parent) {
         Q_UNUSED(index);
         if (FOnChange) FOnChange(this);
     });
+    setFixedHeight(FieldHeight());
+}
+
+int TComboBox::FieldHeight() const {
+    // A pixel above and below the line, and the 3-pixel border round it.
+    constexpr int kMarginsAndBorder = 8;
+    return TextMetricsOf(FontFromQt(font(), clWindowText)).Height + kMarginsAndBorder;
+}
+
+void TComboBox::changeEvent(QEvent* event) {
+    QComboBox::changeEvent(event);
+    if (event->type() == QEvent::FontChange) setFixedHeight(FieldHeight());
 }
 
 QStringList TComboBox::Items() const {

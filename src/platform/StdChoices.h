@@ -62,6 +62,13 @@ public:
     int Tag() const { return FTag; }
     void SetTag(int value) { FTag = value; }
     void SetOnChange(TNotifyEvent value) { FOnChange = std::move(value); }
+    // The height of the closed list, which it keeps whatever height it is
+    // given, as the classic drop-down lists do (a height given to them
+    // sizes only their list): a line of its font inside the field's border.
+    int FieldHeight() const;
+
+protected:
+    void changeEvent(QEvent* event) override;
 
 private:
     int FTag = 0;

@@ -5,6 +5,8 @@
 #include <QPalette>
 #include <QValidator>
 
+#include "platform/FontFromQt.h"
+
 namespace qv8 {
 
 namespace {
@@ -37,6 +39,12 @@ TEdit::TEdit(QWidget* parent) : QLineEdit(parent) {
     connect(this, &QLineEdit::textChanged, this, [this] {
         if (FOnChange) FOnChange(this);
     });
+}
+
+int TEdit::AutoSizeHeight() const {
+    // The sunken border and the text's margins add 8 pixels to a line.
+    constexpr int kBorderAndMargins = 8;
+    return TextMetricsOf(FontFromQt(font(), FFontColor)).Height + kBorderAndMargins;
 }
 
 void TEdit::SetMaxLength(int value) { FMaxLength = value < 0 ? 0 : value; }

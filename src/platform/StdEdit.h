@@ -46,6 +46,9 @@ public:
     void SetTag(int value) { FTag = value; }
     int SelStart() const { return cursorPosition(); }
     void SetSelStart(int value) { setCursorPosition(value); }
+    // The height the classic edit sizes itself to for its font: a line of
+    // text inside the sunken border.
+    int AutoSizeHeight() const;
 
     void SetOnKeyDown(TKeyEvent value) { FOnKeyDown = std::move(value); }
     void SetOnExit(TNotifyEvent value) { FOnExit = std::move(value); }

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "controls/TMyPEQGain.h"
+#include "platform/Font.h"
 #include "platform/StdEdit.h"
 #include "protocol/Constants.h"
 #include "widgets/panels/PbButton.h"
@@ -45,7 +46,7 @@ TEST_F(MicPanel, LaysRowsOutInColumnsAndHidesTheRest) {
         EXPECT_EQ(FPanel.QEdit(r)->geometry().left(), 124);
         EXPECT_EQ(FPanel.GainEdit(r)->geometry().left(), 208);
         EXPECT_EQ(FPanel.GainEdit(r)->width(), 76);
-        EXPECT_EQ(FPanel.TypeBox(r)->geometry(), QRect(292, top - 1, 84, 26));
+        EXPECT_EQ(FPanel.TypeBox(r)->geometry(), QRect(292, top - 1, 84, FPanel.TypeBox(r)->FieldHeight()));
         EXPECT_EQ(FPanel.BypassButton(r)->geometry().left(), 382);
         EXPECT_EQ(FPanel.BypassButton(r)->width(), 62);
         EXPECT_EQ(FPanel.TypeBox(r)->Count(), 5);
@@ -249,6 +250,41 @@ TEST(TMyPEQGain, ChangeLanguageRenamesTheTypesAndKeepsTheSelection) {
     EXPECT_EQ(panel.TypeBox(1)->Text(), "Tiefpass");
     EXPECT_EQ(panel.GetTypeValue(1), 3);
     EXPECT_EQ(panel.BypassButton(0)->Caption(), "AUS");
+}
+
+// A row's edits, type box and bypass button are as tall as the panel's font
+// makes them, whatever the row height, and so stay inside their row.
+TEST_F(MicPanel, RowControlsTakeThePanelsFontAndFitTheirRow) {
+    TFont font;
+    font.SetName(QStringLiteral("Tahoma"));
+    font.SetSize(8);
+    FPanel.SetFont(font);
+    const int fieldHeight = TextMetricsOf(font).Height + 8;
+    ASSERT_LE(fieldHeight, 26);
+    for (int r = 0; r < 9; ++r) {
+        const int top = 23 + 26 * r;
+        EXPECT_EQ(FPanel.FrequencyEdit(r)->geometry(), QRect(40, top - 1, 76, fieldHeight)) << r;
+        EXPECT_EQ(FPanel.QEdit(r)->geometry(), QRect(124, top - 1, 76, fieldHeight));
+        EXPECT_EQ(FPanel.GainEdit(r)->geometry(), QRect(208, top - 1, 76, fieldHeight));
+        EXPECT_EQ(FPanel.TypeBox(r)->geometry(), QRect(292, top - 1, 84, fieldHeight));
+        EXPECT_EQ(FPanel.BypassButton(r)->geometry(), QRect(382, top - 1, 62, fieldHeight));
+        EXPECT_EQ(FPanel.TypeBox(r)->font(), ToQFont(font));
+        EXPECT_EQ(FPanel.GainEdit(r)->font(), ToQFont(font));
+    }
+
+    // The band number, in its own larger font, is as tall as its text.
+    const int numberHeight = FPanel.NumberLabel(0)->height();
+    EXPECT_EQ(numberHeight, TextMetricsOf(FPanel.NumberLabel(0)->Font()).Height);
+    EXPECT_NEAR(FPanel.NumberLabel(0)->geometry().center().y(), FPanel.GainEdit(0)->geometry().center().y(), 2);
+
+    // A larger font makes the controls taller where they stand.
+    font.SetSize(12);
+    FPanel.SetFont(font);
+    const int largerHeight = TextMetricsOf(font).Height + 8;
+    EXPECT_GT(largerHeight, fieldHeight);
+    EXPECT_EQ(FPanel.FrequencyEdit(4)->geometry(), QRect(40, 23 + 26 * 4 - 1, 76, largerHeight));
+    EXPECT_EQ(FPanel.TypeBox(4)->geometry(), QRect(292, 23 + 26 * 4 - 1, 84, largerHeight));
+    EXPECT_EQ(FPanel.BypassButton(4)->height(), largerHeight);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include "platform/ComponentLookup.h"
 #include "platform/ControlTag.h"
+#include "platform/Font.h"
 #include "platform/StdChoices.h"
 #include "platform/StdContainers.h"
 #include "platform/StdEdit.h"
@@ -120,6 +121,28 @@ TEST(StdControls, DropDownListSelectsOnlyListedItemsAndCodeFiresNothing) {
     box.SetItemIndex(7);
     EXPECT_EQ(box.ItemIndex(), -1);
     EXPECT_EQ(changes, 0);
+}
+
+// Rows of edits and drop-down lists line up whatever row height their owner
+// computes: both take the height their font gives.
+TEST(StdControls, EditAndDropDownListTakeTheHeightTheirFontGives) {
+    TFont font;
+    font.SetName(QStringLiteral("Tahoma"));
+    font.SetSize(8);
+    const int line = TextMetricsOf(font).Height;
+    TComboBox box;
+    box.setFont(ToQFont(font));
+    for (const int given : {7, 45}) {
+        box.setGeometry(0, 0, 80, given);
+        EXPECT_EQ(box.height(), line + 8) << given;
+    }
+    TEdit edit;
+    edit.setFont(ToQFont(font));
+    EXPECT_EQ(edit.AutoSizeHeight(), line + 8);
+
+    font.SetSize(14);
+    box.setFont(ToQFont(font));
+    EXPECT_EQ(box.height(), TextMetricsOf(font).Height + 8);
 }
 
 TEST(StdControls, UpDownKeepsItsPositionInItsRange) {

@@ -366,6 +366,12 @@ void TPbCustomButton::changeEvent(QEvent* event) {
     if (event->type() == QEvent::ParentChange || event->type() == QEvent::FontChange) AdoptParentFont();
 }
 
+// A library panel tells its children of its new font with its own event.
+bool TPbCustomButton::event(QEvent* event) {
+    if (event->type() == ParentFontChangeEvent()) AdoptParentFont();
+    return QWidget::event(event);
+}
+
 // ---- TPbButton ----
 
 TPbButton::TPbButton(QWidget* parent) : TPbCustomButton(parent) {

@@ -199,6 +199,7 @@ protected:
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
     void changeEvent(QEvent* event) override;
+    bool event(QEvent* event) override;
 
 private:
     TRect CaptionTextRect(TCanvas& canvas, TRect rect) const;

@@ -119,6 +119,7 @@ TPbCustomComboBox::TPbCustomComboBox(QWidget* owner) : QComboBox(owner) {
     ApplyPalette();
     new TFocusEnterExit(
         *this, [this] { if (FOnEnter) FOnEnter(this); }, [this] { if (FOnExit) FOnExit(this); });
+    FitFieldHeight();
 }
 
 TPbCustomComboBox::~TPbCustomComboBox() {
@@ -234,7 +235,26 @@ void TPbCustomComboBox::SetStyle(TComboBoxStyle value) {
     ConnectEdit();
     if (IsEditable()) SetEditTextSilently(text);
     UseItemDelegate();
+    FitFieldHeight();
     update();
+}
+
+int TPbCustomComboBox::FieldHeight() const {
+    // The border adds 3 pixels above and below the field; a text field
+    // keeps a pixel above and below its line.
+    constexpr int kBorder = 6;
+    constexpr int kTextMargin = 2;
+    if (IsOwnerDraw()) return FItemHeight + kBorder;
+    return TextMetricsOf(FontFromQt(font(), clWindowText)).Height + kTextMargin + kBorder;
+}
+
+void TPbCustomComboBox::FitFieldHeight() {
+    if (FStyle == TComboBoxStyle::csSimple) {
+        setMinimumHeight(0);
+        setMaximumHeight(QWIDGETSIZE_MAX);
+        return;
+    }
+    setFixedHeight(FieldHeight());
 }
 
 // The owner-draw styles draw their list items themselves; the others keep
@@ -382,6 +402,7 @@ void TPbCustomComboBox::SetItemHeight(int value) {
     FItemHeight = value;
     // The list measures its items again.
     view()->doItemsLayout();
+    FitFieldHeight();
     update();
 }
 
@@ -650,6 +671,7 @@ void TPbCustomComboBox::changeEvent(QEvent* event) {
     QComboBox::changeEvent(event);
     if (event->type() == QEvent::EnabledChange) ApplyStateColor();
     if (event->type() == QEvent::ParentChange && FParentColor) SetParentColor(true);
+    if (event->type() == QEvent::FontChange) FitFieldHeight();
 }
 
 void TPbCustomComboBox::focusInEvent(QFocusEvent* event) {

@@ -288,6 +288,12 @@ public:
     void SetTabOnEnter(bool value) { FTabOnEnter = value; }
     int ItemHeight() const { return FItemHeight; }
     void SetItemHeight(int value);
+    // The height of the closed box, which it keeps whatever height it is
+    // given, as the classic drop-down boxes do (a height given to them sizes
+    // only their list): a line of its font, or an item in the owner-draw
+    // styles, inside the field's border. The simple style, whose list is
+    // always part of it, takes the height it is given.
+    int FieldHeight() const;
 
     // ---- Appearance properties ----
     TColor Color() const { return FColor; }
@@ -463,6 +469,7 @@ private:
     friend class TPbComboItemDelegate;
 
     void UseItemDelegate();
+    void FitFieldHeight();
     void PaintOwnerDrawnControl();
     void PaintOwnerDrawItem(QPainter& painter, int index, const TRect& rect, TOwnerDrawState state);
     int ListItemHeight(int index);

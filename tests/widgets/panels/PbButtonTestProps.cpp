@@ -132,6 +132,23 @@ TEST(PbButtonParentFont, FollowsALibraryParentOrAQtParentWhoseFontWasSet) {
     EXPECT_EQ(moved.Font().Name(), QStringLiteral("Arial"));
 }
 
+// The equaliser panel's bypass buttons are made before the panel is given
+// its font: they must take the later font, colour and all.
+TEST(PbButtonParentFont, FollowsALaterChangeOfALibraryParentsFont) {
+    TPbPanel panel;
+    auto* button = new TPbButton(&panel);
+    TFont later = ArialFont(-11);
+    later.SetColor(RGB(236, 232, 228));
+    panel.SetFont(later);
+    EXPECT_EQ(button->Font().Height(), -11);
+    EXPECT_EQ(button->Font().Color(), RGB(236, 232, 228));
+
+    TFont own = ArialFont(-20);
+    button->SetFont(own);
+    panel.SetFont(ArialFont(-9));
+    EXPECT_EQ(button->Font().Height(), -20) << "a font of its own stays";
+}
+
 TEST(PbButtonParentFont, SettingAFontClearsParentFontAndStoresTheFont) {
     QWidget parent;
     TPbButton button(&parent);

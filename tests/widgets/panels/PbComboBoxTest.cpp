@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/Font.h"
 #include "platform/SystemServices.h"
 #include "widgets/panels/PbCmboBx.h"
 
@@ -564,6 +565,42 @@ TEST_F(PbComboBoxFixture, DropDownListIsAtLeastAsWideAsTheControl) {
     FBox.showPopup();
     EXPECT_EQ(FBox.ActualDropDownWidth(), 300);
     FBox.hidePopup();
+}
+
+// ---- size
+
+// The closed box keeps the height of its field, as the classic drop-down
+// boxes do; a taller height given to it would overflow the rows it sits in.
+TEST(PbComboBoxSize, ClosedBoxKeepsItsFieldHeightWhateverHeightItIsGiven) {
+    TPbComboBox box;
+    box.SetStyle(TPbCustomComboBox::TComboBoxStyle::csDropDownList);
+    TFont small;
+    small.SetName(QStringLiteral("Tahoma"));
+    small.SetSize(8);
+    box.setFont(ToQFont(small));
+    const int field = box.FieldHeight();
+    EXPECT_EQ(field, TextMetricsOf(small).Height + 8);
+    for (const int given : {7, 26, 49}) {
+        box.setGeometry(10, 20, 84, given);
+        EXPECT_EQ(box.geometry(), QRect(10, 20, 84, field)) << given;
+    }
+    TFont large = small;
+    large.SetSize(16);
+    box.setFont(ToQFont(large));
+    EXPECT_GT(box.height(), field);
+    EXPECT_EQ(box.height(), box.FieldHeight());
+    box.SetStyle(TPbCustomComboBox::TComboBoxStyle::csDropDown);
+    EXPECT_EQ(box.height(), box.FieldHeight());
+}
+
+TEST(PbComboBoxSize, OwnerDrawnFieldIsAnItemHighAndTheSimpleStyleTakesTheHeightGiven) {
+    TPbComboBox box;
+    box.SetStyle(TPbCustomComboBox::TComboBoxStyle::csOwnerDrawFixed);
+    box.SetItemHeight(30);
+    EXPECT_EQ(box.height(), 36);
+    box.SetStyle(TPbCustomComboBox::TComboBoxStyle::csSimple);
+    box.setGeometry(0, 0, 80, 120);
+    EXPECT_EQ(box.height(), 120);
 }
 
 }  // namespace
