@@ -6,6 +6,8 @@
 #include <exception>
 
 #include "app/SingleInstance.h"
+#include "dialogs/EditorWindows.h"
+#include "links/hid/UdevHidBackend.h"
 #include "mainwindow/TfmMain.h"
 
 namespace qv8 {
@@ -39,6 +41,8 @@ bool EditorStartup::Start(const SplashHook& splash) {
     FInstance = std::make_unique<SingleInstance>();
     if (!FInstance->Acquire()) return false;
     FMainWindow = std::make_unique<TfmMain>();
+    FWindows = std::make_unique<EditorWindows>(*FMainWindow);
+    FMainWindow->UseHidBackend(std::make_unique<UdevHidBackend>());
     FInstance->OnRaiseRequest = [this] { RaiseWindow(*FMainWindow); };
     if (splash) splash(*FMainWindow);
     FMainWindow->show();
