@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QTableWidget>
 
@@ -236,6 +238,68 @@ TEST_F(EditorAgainstSimulator, ALockedDeviceWaitsForThePassword) {
     ASSERT_TRUE(AwaitReady());
     EXPECT_FALSE(windows.Unlock().isVisible());
     EXPECT_FALSE(device.IsLocked());
+}
+
+TEST_F(EditorAgainstSimulator, CancelInTheUnlockWindowDropsTheLink) {
+    device.Lock("1234");
+    UsePty();
+    main.LinkButtonClick();
+    ASSERT_TRUE(RunLoopUntil([&] { return windows.Unlock().isVisible(); }));
+    windows.Unlock().PressCancel();
+    EXPECT_FALSE(windows.Unlock().isVisible());
+    ASSERT_TRUE(RunLoopUntil([&] { return !main.SendPath().AnyTransport(); }));
+    EXPECT_FALSE(main.IsLinked());
+    EXPECT_EQ(CountReceived(Code::PresetFlags), 0u);
+}
+
+TEST_F(EditorAgainstSimulator, LockSetupLocksTheDeviceForTheNextConnect) {
+    UsePty();
+    main.LinkButtonClick();
+    ASSERT_TRUE(AwaitReady());
+    RunLoopUntil([&] { return !windows.Scan().isVisible(); });
+    main.ControlAs<QAction>(QStringLiteral("LockSetup"))->trigger();
+    ASSERT_TRUE(windows.LockSetup().isVisible());
+    EXPECT_EQ(windows.LockSetup().Field()->text(), QStringLiteral("8061"));
+    windows.LockSetup().PressOk();
+    ASSERT_TRUE(RunLoopUntil([&] { return !main.SendPath().AnyTransport(); })) << "the link is dropped after the lock";
+    EXPECT_TRUE(device.IsLocked());
+    EXPECT_EQ(CountReceived(Code::SetLock), 1u);
+
+    windows.Scan().hide();
+    main.LinkButtonClick();
+    ASSERT_TRUE(RunLoopUntil([&] { return windows.Unlock().isVisible(); }));
+    windows.Unlock().Field()->setText(QStringLiteral("8061"));
+    windows.Unlock().PressOk();
+    ASSERT_TRUE(AwaitReady());
+}
+
+TEST_F(EditorAgainstSimulator, TheUserCannotCloseTheProgressWindow) {
+    windows.ShowProgress(QStringLiteral("Store preset now , please wait..."), 1, 2, true);
+    ASSERT_TRUE(windows.Process().isVisible());
+    EXPECT_FALSE(windows.Process().close());
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(&windows.Process(), &escape);
+    QMetaObject::invokeMethod(&windows.Process(), "reject");
+    EXPECT_TRUE(windows.Process().isVisible());
+    EXPECT_EQ(windows.Process().StatusText(), QStringLiteral("Store preset now , please wait..."));
+    windows.CloseProgress();
+    EXPECT_FALSE(windows.Process().isVisible());
+}
+
+TEST_F(EditorAgainstSimulator, AnEmptyAddressFieldIsToldAndChangesNothing) {
+    main.SetLanAddress(0x7F000001u);
+    windows.ChangeAddress().show();
+    windows.ChangeAddress().Field(2)->clear();
+    windows.ChangeAddress().PressOk();
+    EXPECT_TRUE(windows.ChangeAddress().isVisible());
+    EXPECT_NE(windows.ChangeAddress().findChild<QWidget*>(QStringLiteral("ConversionMessage")), nullptr);
+    EXPECT_EQ(main.GetLanAddress(), 0x7F000001u);
+
+    // Above 255 is clamped on OK as on leaving the field.
+    windows.ChangeAddress().Field(2)->setText(QStringLiteral("300"));
+    windows.ChangeAddress().PressOk();
+    EXPECT_FALSE(windows.ChangeAddress().isVisible());
+    EXPECT_EQ(main.GetLanAddress(), 0x7F00FF01u);
 }
 
 TEST_F(EditorAgainstSimulator, ThePresetFlagsCountOnlyWhileTheReadRuns) {
