@@ -273,6 +273,7 @@ private:
     void HidInputReport(std::uint8_t reportId, const std::uint8_t* data, std::uint16_t size);
     void HidReadError(std::uint32_t error);
     void HidUnplugged(THidDevice& hidDev);
+    void ReportHidOpenFailures();
     TTimer* LinkTimer(const char* name) const;
 
     // --- Fields the other parts share

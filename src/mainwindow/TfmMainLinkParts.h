@@ -2,6 +2,9 @@
 
 #include <QString>
 
+#include <set>
+#include <string>
+
 #include "links/ConnectSequence.h"
 #include "links/HidReadErrorReport.h"
 #include "links/LinkConnector.h"
@@ -64,6 +67,8 @@ struct TfmMain::LinkParts {
     std::unique_ptr<Qv8DeviceHolder> holder;
     std::unique_ptr<HidChangeWatch> hidWatch;
     HidReadErrorReport readErrors;
+    // The devices found but not opened that the user was told of.
+    std::set<std::string> toldOpenFailures;
     // The progress window the parameter read asked for, shown by tmProcessShow.
     QString progressStatus;
     int progressPosition = 0;

@@ -42,7 +42,10 @@ void TfmMain::UseHidBackend(std::unique_ptr<HidBackend> backend) {
     parts.hid = std::make_unique<THidDeviceController>(std::move(backend), FGui);
     parts.holder = std::make_unique<Qv8DeviceHolder>(*parts.hid);
     THidDeviceController& hid = *parts.hid;
-    hid.SetOnDeviceChange([](THidDeviceController& sender) { sender.Enumerate(); });
+    hid.SetOnDeviceChange([this](THidDeviceController& sender) {
+        sender.Enumerate();
+        ReportHidOpenFailures();
+    });
     hid.OnEnumerate = [this](THidDevice& hidDev, int idx) { return FLinkParts->holder->Enumerate(hidDev, idx); };
     hid.SetOnDeviceData([this](THidDevice&, std::uint8_t reportId, const std::uint8_t* data, std::uint16_t size) {
         HidInputReport(reportId, data, size);
@@ -64,6 +67,18 @@ THidDevice* TfmMain::HidDevice() const {
 }
 
 bool TfmMain::UsbHeld() const { return HidDevice() != nullptr; }
+
+// A QV-8 that was found but cannot be opened (no permission, say) is told in
+// plain words, once per device; the search goes on with serial and TCP.
+void TfmMain::ReportHidOpenFailures() {
+    for (const HidOpenFailure& failure : FLinkParts->hid->OpenFailures()) {
+        if (failure.productId != kQv8ProductId) continue;
+        if (!FLinkParts->toldOpenFailures.insert(failure.path).second) continue;
+        const QString text = QString::fromStdString(DescribeOpenFailure(failure));
+        QMetaObject::invokeMethod(
+            this, [this, text] { if (FWindows != nullptr) FWindows->ShowInformation(text); }, Qt::QueuedConnection);
+    }
+}
 
 void TfmMain::HidTaken(THidDevice& hidDev) {
     THidDevice* held = &hidDev;

@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QTableWidget>
 
+#include <cerrno>
 #include <memory>
 #include <string>
 #include <vector>
@@ -497,6 +498,30 @@ TEST(EditorOverUsb, TheDeviceIsTakenConnectedAndLetGoWhenUnplugged) {
     EXPECT_FALSE(main.IsLinked());
     main.Disconnect();
     simHid.Stop();
+}
+
+TEST(EditorOverUsb, ADeviceThatCannotBeOpenedIsToldAndTheSerialPortIsStillTried) {
+    sim::SimDevice device;
+    sim::PtyServer server(device);
+    PortList ports;
+    ports.ports = {{1, server.Path()}};
+    auto backend = std::make_unique<FakeHidBackend>();
+    FakeHidDeviceSpec locked = test::SimHidDevice::Spec("hidraw3");
+    locked.openError = EACCES;
+    backend->Plug(locked);
+    TfmMain main;
+    EditorWindows windows(main);
+    main.SetPortLister(&ports);
+    main.UseHidBackend(std::move(backend));
+    main.ControlAs<TTimer>(QStringLiteral("tmStartConnect"))->SetInterval(10);
+    ASSERT_TRUE(RunLoopUntil([&] { return windows.Information().isVisible(); }));
+    EXPECT_TRUE(windows.Information().Message().contains(QStringLiteral("Permission denied")))
+        << windows.Information().Message().toStdString();
+    EXPECT_EQ(main.HidDevice(), nullptr);
+    windows.Information().findChild<TPbBmpButton*>(QStringLiteral("btnOK"))->Click();
+    ASSERT_TRUE(RunLoopUntil([&] { return main.IsConnected() && main.ControlAs<TTimer>(QStringLiteral("tmInLevelDet"))->Enabled(); }));
+    EXPECT_EQ(main.ActiveTransport(), TransportKind::Serial);
+    main.Disconnect();
 }
 
 // Pictures of the scan, store, recall and unlock windows for a person to look at.
