@@ -41,7 +41,13 @@ EditorWindows::EditorWindows(TfmMain& main)
     showModal("Exit", FExit);
     showModal("FactoryDefault", FFactory);
     showModal("About", FAbout);
-    showModal("LinkIpAddrSetting", FConnectAddress);
+    // The address the editor connects to cannot change under a link.
+    QObject::connect(FMain.ControlAs<QAction>(QStringLiteral("LinkIpAddrSetting")), &QAction::triggered,
+                     FConnectAddress, [this] {
+                         FConnectAddress->SetFieldsEnabled(!FMain.IsLinked());
+                         FConnectAddress->setWindowModality(Qt::ApplicationModal);
+                         FConnectAddress->show();
+                     });
     showModal("UnitIpAddrChange", FChangeAddress);
     FMain.ControlAs<TPbBmpButton>(QStringLiteral("bStore"))->SetOnClick([this](QObject*) { FStoreList->ShowModal(); });
     FMain.ControlAs<TPbBmpButton>(QStringLiteral("bRecall"))->SetOnClick([this](QObject*) { FRecallList->ShowModal(); });

@@ -61,6 +61,18 @@ void TfmIpAddress::showEvent(QShowEvent* event) {
     for (std::size_t i = 0; i < 4; ++i) FFields[i]->setText(QString::number(octets[i]));
 }
 
+void TfmIpAddress::SetFieldsEnabled(bool enabled) {
+    for (QLineEdit* field : FFields) {
+        field->setEnabled(enabled);
+        QPalette palette = field->palette();
+        const QColor base = enabled ? QColor(Qt::white) : QColor(0xC0, 0xC0, 0xC0);
+        palette.setColor(QPalette::Active, QPalette::Base, base);
+        palette.setColor(QPalette::Inactive, QPalette::Base, base);
+        palette.setColor(QPalette::Disabled, QPalette::Base, base);
+        field->setPalette(palette);
+    }
+}
+
 void TfmIpAddress::CheckField(int index) {
     QLineEdit* field = Field(index);
     const FieldCheck check = CheckAddressField(field->text().toStdString());

@@ -27,6 +27,8 @@ public:
 
     QLineEdit* Field(int index) const { return FFields.at(static_cast<std::size_t>(index)); }
     void PressOk();
+    // The four fields: enabled on the window colour, or disabled on silver.
+    void SetFieldsEnabled(bool enabled);
     // Leaving a field or Enter in it: an octet above 255 becomes 255.
     void CheckField(int index);
 

@@ -202,7 +202,10 @@ void TfmMain::ParametersRead() {
     RefreshAllControls();
     FNoSend = 0;
     StartMeterTimers();
-    ControlAs<TPbBmpButton>(QStringLiteral("bmbMenuLink"))->setEnabled(true);
+    auto* link = ControlAs<TPbBmpButton>(QStringLiteral("bmbMenuLink"));
+    link->setEnabled(true);
+    link->SetDown(false);
+    link->SetDown(true);
     ControlAs<QAction>(QStringLiteral("Connect"))->setEnabled(true);
     LinkTimer("tmPolling")->SetEnabled(true);
     CloseProgress();

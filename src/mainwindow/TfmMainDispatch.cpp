@@ -86,7 +86,9 @@ void TfmMain::BuildLinkTimers() {
     LinkTimer("tmProcessShow")->SetOnTimer([this](QObject*) { ShowPendingProgress(); });
     LinkTimer("tmPts")->SetOnTimer([this](QObject*) {
         LinkTimer("tmPts")->SetEnabled(false);
-        if (FWindows != nullptr && FLinkParts->connect.Linked()) FWindows->ShowUnlockWindow();
+        if (FWindows != nullptr && FLinkParts->connect.Linked() && FPresets->StepState() == StepState::Unlock) {
+            FWindows->ShowUnlockWindow();
+        }
     });
 }
 

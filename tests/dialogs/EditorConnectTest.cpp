@@ -287,6 +287,18 @@ TEST_F(EditorAgainstSimulator, TheUserCannotCloseTheProgressWindow) {
     EXPECT_FALSE(windows.Process().isVisible());
 }
 
+TEST_F(EditorAgainstSimulator, TheConnectAddressCannotChangeUnderALink) {
+    main.ControlAs<QAction>(QStringLiteral("LinkIpAddrSetting"))->trigger();
+    EXPECT_TRUE(windows.ConnectAddress().Field(0)->isEnabled());
+    EXPECT_EQ(windows.ConnectAddress().Field(0)->text(), QStringLiteral("0")) << "no address yet";
+    windows.ConnectAddress().hide();
+    UsePty();
+    main.LinkButtonClick();
+    ASSERT_TRUE(AwaitReady());
+    main.ControlAs<QAction>(QStringLiteral("LinkIpAddrSetting"))->trigger();
+    EXPECT_FALSE(windows.ConnectAddress().Field(0)->isEnabled());
+}
+
 TEST_F(EditorAgainstSimulator, AnEmptyAddressFieldIsToldAndChangesNothing) {
     main.SetLanAddress(0x7F000001u);
     windows.ChangeAddress().show();
