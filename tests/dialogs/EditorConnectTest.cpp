@@ -325,6 +325,17 @@ TEST_F(EditorAgainstSimulator, ThePresetFlagsCountOnlyWhileTheReadRuns) {
     EXPECT_FALSE(Timer("tmProcessShow")->Enabled());
 }
 
+TEST_F(EditorAgainstSimulator, ASlowReadShowsTheProgressWindowUntilItsLastPage) {
+    device.Inject(sim::SimFault::Delay(60ms).ForCommand(Code::ReadPage).Always());
+    UsePty();
+    main.LinkButtonClick();
+    ASSERT_TRUE(RunLoopUntil([&] { return windows.Process().isVisible(); }));
+    EXPECT_EQ(windows.Process().Maximum(), 9);
+    EXPECT_EQ(windows.Process().StatusText(), main.GetText(QStringLiteral("SID_UPLOAD_PARAMETER")));
+    ASSERT_TRUE(AwaitReady());
+    EXPECT_FALSE(windows.Process().isVisible());
+}
+
 TEST_F(EditorAgainstSimulator, DisconnectLeavesNoProgressWindowAndZeroesTheMeters) {
     UsePty();
     main.LinkButtonClick();
@@ -508,6 +519,17 @@ TEST(EditorOverUsb, TheDeviceIsTakenConnectedAndLetGoWhenUnplugged) {
     EXPECT_EQ(main.HidDevice(), nullptr);
     ASSERT_TRUE(RunLoopUntil([&] { return !main.SendPath().AnyTransport() && windows.Scan().isVisible(); }));
     EXPECT_FALSE(main.IsLinked());
+
+    // Plugged in again, it is taken and connected again.
+    windows.Scan().hide();
+    device.ClearLog();
+    simHid.Plug();
+    ASSERT_TRUE(RunLoopUntil([&] { return main.HidDevice() != nullptr; }));
+    EXPECT_EQ(status->Caption(), QStringLiteral("Detect HID"));
+    startConnect->SetInterval(10);
+    ASSERT_TRUE(RunLoopUntil([&] {
+        return main.IsConnected() && main.ControlAs<TTimer>(QStringLiteral("tmInLevelDet"))->Enabled();
+    }));
     main.Disconnect();
     simHid.Stop();
 }
