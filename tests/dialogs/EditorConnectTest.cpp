@@ -534,6 +534,40 @@ TEST(EditorOverUsb, TheDeviceIsTakenConnectedAndLetGoWhenUnplugged) {
     simHid.Stop();
 }
 
+TEST(EditorOverUsb, FailingReadsAreToldOncePerEpisodeAndASecondDeviceIsIgnored) {
+    sim::SimDevice device;
+    sim::SimDevice second;
+    auto backend = std::make_unique<FakeHidBackend>();
+    FakeHidBackend* fake = backend.get();
+    test::SimHidDevice simHid(device, *fake);
+    PortList noPorts;
+    TfmMain main;
+    EditorWindows windows(main);
+    main.SetPortLister(&noPorts);
+    main.ControlAs<TTimer>(QStringLiteral("tmStartConnect"))->SetInterval(60000);
+    fake->OnChange = [&main] {
+        QMetaObject::invokeMethod(&main, [&main] { main.HidDeviceChange(); }, Qt::QueuedConnection);
+    };
+    simHid.Plug();
+    main.UseHidBackend(std::move(backend));
+    ASSERT_TRUE(RunLoopUntil([&] { return main.HidDevice() != nullptr; }));
+    THidDevice* held = main.HidDevice();
+
+    test::SimHidDevice secondHid(second, *fake, "qv8b");
+    secondHid.Plug();
+    RunLoopFor(200ms);
+    EXPECT_EQ(main.HidDevice(), held);
+
+    fake->FailReads(simHid.DeviceId(), EPROTO, 20);
+    ASSERT_TRUE(RunLoopUntil([&] { return windows.Information().isVisible(); }));
+    EXPECT_TRUE(windows.Information().Message().startsWith(QStringLiteral("READ ERROR: ")));
+    windows.Information().findChild<TPbBmpButton*>(QStringLiteral("btnOK"))->Click();
+    RunLoopFor(500ms);
+    EXPECT_FALSE(windows.Information().isVisible()) << "one message for the whole episode";
+    secondHid.Stop();
+    simHid.Stop();
+}
+
 TEST(EditorOverUsb, ADeviceThatCannotBeOpenedIsToldAndTheSerialPortIsStillTried) {
     sim::SimDevice device;
     sim::PtyServer server(device);
