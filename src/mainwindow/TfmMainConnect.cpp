@@ -244,8 +244,8 @@ void TfmMain::RepointClientSocket(const std::string& ipv4) {
 // The main window closes only after the exit window's OK; then every
 // transport goes.
 void TfmMain::closeEvent(QCloseEvent* event) {
-    if (FWindows != nullptr) FWindows->ShowExitWindow();
     if (FExitConfirmed != 1 && FWindows != nullptr) {
+        FWindows->ShowExitWindow();
         event->ignore();
         return;
     }

@@ -436,7 +436,7 @@ TEST_F(EditorAgainstSimulator, AChineseNameLeavesTheOtherRowsIntact) {
     EXPECT_EQ(windows.StoreList().Grid()->rowCount(), 16);
 }
 
-TEST_F(EditorAgainstSimulator, ExitAsksFirstAndCancelKeepsTheWindow) {
+TEST_F(EditorAgainstSimulator, ExitAsksFirstCancelKeepsTheWindowAndOkCloses) {
     main.show();
     main.close();
     EXPECT_TRUE(main.isVisible());
@@ -446,6 +446,11 @@ TEST_F(EditorAgainstSimulator, ExitAsksFirstAndCancelKeepsTheWindow) {
     EXPECT_FALSE(windows.Exit().isVisible());
     EXPECT_TRUE(main.isVisible());
     EXPECT_FALSE(main.ExitConfirmed());
+
+    main.close();
+    windows.Exit().PressOk();
+    EXPECT_FALSE(main.isVisible());
+    EXPECT_FALSE(windows.Exit().isVisible());
 }
 
 TEST(EditorOverTcp, TheAddressSetInTheNetworkWindowIsTriedAndConnects) {
