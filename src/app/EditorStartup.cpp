@@ -6,6 +6,8 @@
 #include <exception>
 
 #include "app/SingleInstance.h"
+#include "dialogs/EditorWindows.h"
+#include "links/hid/UdevHidBackend.h"
 #include "mainwindow/TfmMain.h"
 
 namespace qv8 {
@@ -40,6 +42,8 @@ bool EditorStartup::Start(const SplashHook& splash, const SplashShowHook& showSp
     if (!FInstance->Acquire()) return false;
     if (showSplash) showSplash();
     FMainWindow = std::make_unique<TfmMain>();
+    FWindows = std::make_unique<EditorWindows>(*FMainWindow);
+    FMainWindow->UseHidBackend(std::make_unique<UdevHidBackend>());
     FInstance->OnRaiseRequest = [this] { RaiseWindow(*FMainWindow); };
     if (splash) splash(*FMainWindow);
     FMainWindow->show();

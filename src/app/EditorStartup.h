@@ -7,6 +7,7 @@
 
 namespace qv8 {
 
+class EditorWindows;
 class TfmMain;
 class SingleInstance;
 
@@ -50,6 +51,7 @@ private:
     QApplication& FApplication;
     std::unique_ptr<SingleInstance> FInstance;
     std::unique_ptr<TfmMain> FMainWindow;
+    std::unique_ptr<EditorWindows> FWindows;
 };
 
 }  // namespace qv8

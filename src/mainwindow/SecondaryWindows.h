@@ -3,6 +3,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 #include <span>
 
 namespace qv8 {
@@ -18,6 +19,19 @@ public:
     // tmStartConnect found no link: the scan window starts the first attempt.
     virtual void StartConnect() = 0;
 
+    // The scan window: whether it shows; shown (modally, unless it shows
+    // already) with its progress bar at 0, or hidden; the found flag of its
+    // try; a failed link ("Link Broken", buttons on, no progress window).
+    virtual bool IsScanWindowVisible() const = 0;
+    virtual void ShowScanWindow() = 0;
+    virtual void HideScanWindow() = 0;
+    virtual void SetScanFound(bool found) = 0;
+    virtual void ScanLinkFailed() = 0;
+
+    // The unlock window of a locked device, and the device's verdict on its password.
+    virtual void ShowUnlockWindow() = 0;
+    virtual void SetUnlockResult(std::uint8_t result) = 0;
+
     // The traffic monitor: whether it shows, and a line added and selected.
     virtual bool IsTrafficMonitorVisible() const = 0;
     virtual void AddTrafficLine(const QString& line) = 0;
@@ -29,8 +43,13 @@ public:
     virtual void CloseProgress() = 0;
     virtual void HideProgress() = 0;
 
+    // The exit window, not modal (the main window's close asks it first).
+    virtual void ShowExitWindow() = 0;
+
     // The information window with a message.
     virtual void ShowInformation(const QString& message) = 0;
+    // The same, and onClosed runs once the user closed it.
+    virtual void ShowInformationThen(const QString& message, std::function<void()> onClosed) = 0;
 
     // A slot name in the recall list (rows 1..16) and the store list (0..15).
     virtual void SetRecallName(int row, const QString& name) = 0;

@@ -9,6 +9,7 @@
 #include "controls/Plot.h"
 #include "mainwindow/MainWindowStyle.h"
 #include "mainwindow/SecondaryWindows.h"
+#include "mainwindow/TfmMainLinkParts.h"
 #include "platform/StdTimer.h"
 #include "platform/sys/AnsiCodePage.h"
 #include "protocol/Constants.h"
@@ -36,7 +37,9 @@ constexpr TimerSpec kTimers[] = {
 
 }  // namespace
 
-TfmMain::TfmMain(QWidget* owner) : QMainWindow(owner), FSendPath(FGui, *this) {
+TfmMain::TfmMain(QWidget* owner) : TfmMain(kDeviceTcpPort, owner) {}
+
+TfmMain::TfmMain(std::uint16_t tcpPort, QWidget* owner) : QMainWindow(owner), FSendPath(FGui, *this, tcpPort) {
     setObjectName(QStringLiteral("fmMain"));
     FPortName.clear();
     FLanguage.clear();
@@ -126,6 +129,7 @@ void TfmMain::FormCreate() {
     FUnitControl = std::make_unique<LUnitControl>(this);
     FUnitControl->SetNameLists(this);
     FPresets = std::make_unique<PresetSequencer>(*FUnitControl, *this, *this);
+    BuildLinkParts();
 
     FLanguage = LanguageKey(Language::ChineseGB);
     FTexts.SetLanguage(Language::ChineseGB);
@@ -151,7 +155,7 @@ void TfmMain::StartConnectTimer() {
     auto* timer = ControlAs<TTimer>(QStringLiteral("tmStartConnect"));
     timer->SetOnTimer([this](QObject*) {
         ControlAs<TTimer>(QStringLiteral("tmStartConnect"))->SetEnabled(false);
-        if (!FSendPath.AnyTransport() && FWindows != nullptr) FWindows->StartConnect();
+        if (FLinked == 0) LinkButtonClick();
     });
     timer->SetEnabled(true);
 }

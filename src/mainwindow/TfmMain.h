@@ -10,8 +10,10 @@
 #include <memory>
 #include <string>
 
+#include "links/ConnectSequence.h"
 #include "links/LinkOwner.h"
 #include "links/LinkSendPath.h"
+#include "links/ReplyDispatcher.h"
 #include "mainwindow/QtGuiThread.h"
 #include "protocol/CommandSink.h"
 #include "protocol/LUnitControl.h"
@@ -24,7 +26,10 @@ class QScrollArea;
 
 namespace qv8 {
 
+class HidBackend;
 class Plot;
+class THidDevice;
+class THidDeviceController;
 class SecondaryWindows;
 class TTimer;
 
@@ -50,7 +55,10 @@ class TfmMain : public QMainWindow,
                 public LinkOwner,
                 public TraceSink,
                 public PresetOperationsHost,
-                public PresetNameLists {
+                public PresetNameLists,
+                public ConnectHost,
+                public ReplyHost,
+                public MeterDisplay {
     Q_OBJECT
 
 public:
@@ -61,6 +69,8 @@ public:
 
     // Builds the window and runs FormCreate; nothing is shown yet.
     explicit TfmMain(QWidget* owner = nullptr);
+    // The same, with the device's TCP port (tests use their own).
+    TfmMain(std::uint16_t tcpPort, QWidget* owner);
     ~TfmMain() override;
     TfmMain(const TfmMain&) = delete;
     TfmMain& operator=(const TfmMain&) = delete;
@@ -157,9 +167,75 @@ public:
     void SetRecallName(int row, const std::string& name) override;
     void SetStoreName(int row, const std::string& name) override;
 
+    // --- Connect path and reply dispatch (TfmMainConnect.cpp, TfmMainDispatch.cpp)
+    // The serial ports the search tries; null: the system's.
+    void SetPortLister(const SerialPortLister* ports);
+    const SerialPortLister& PortLister() const;
+    ConnectSequence& Connection();
+    ReplyDispatcher& Replies();
+    bool IsScanning() const;
+    // A USB device is held: the search tries USB first.
+    bool UsbHeld() const;
+    LanAddress GetLanAddress() const;
+    void SetLanAddress(LanAddress address);
+    int GetLanAuto() const;
+    void SetLanAuto(int automatic);
+    const QString& PortName() const { return FPortName; }
+    // The link button (and the Connect item): release the device when
+    // connected, else start a search in the scan window.
+    void LinkButtonClick();
+    // A new search: the TCP client socket is activated unless the address is automatic.
+    void ConnectLan();
+    // Activates the TCP client socket at the network address.
+    bool ActivateClientSocket();
+    // One try of the search: drops every transport, makes the try's and sends
+    // the scan. False when it did not open (then no transport exists).
+    bool ConnectTry(const ScanTry& attempt);
+    // Drops the transport and clears the link state.
+    void Disconnect();
+    // The USB device events (TfmMainUsb.cpp): the HID controller over the
+    // backend given (the system's, or a test's); without one no USB device is found.
+    void UseHidBackend(std::unique_ptr<HidBackend> backend);
+    THidDeviceController* HidController() const;
+    // The device monitor reported a change: the controller looks again.
+    void HidDeviceChange();
+    THidDevice* HidDevice() const;
+    // The exit window's OK; the close handler lets the window close only then.
+    void SetExitConfirmed(std::uint8_t confirmed) { FExitConfirmed = confirmed; }
+    bool ExitConfirmed() const { return FExitConfirmed != 0; }
+    // The factory-default window's OK.
+    void FactoryReset();
+    // The change-address window: re-points the TCP client socket once the
+    // frame handed to the link before has gone out.
+    void RepointClientSocket(const std::string& ipv4);
+
+    // --- ConnectHost
+    TransportKind ActiveTransport() const override;
+    void SetLinkResends(int n) override;
+    void SetLinkFlag(std::uint8_t hold) override;
+    void EnableMainWindow() override;
+    void ResetModelToDefaults() override;
+    void IdentityRefused(std::string_view key) override;
+    void ShowConnected(TransportKind kind) override;
+    void StartUnlockTimer(int delayMs) override;
+    void ShowProgress(std::string_view statusKey, int position, int maximum) override;
+    void ParametersRead() override;
+
+    // --- ReplyHost
+    void OnForeignSender() override;
+    void SetScanFound(bool found) override;
+    void SetUnlockResult(std::uint8_t result) override;
+    void PresetFileSettled() override;
+
+    // --- MeterDisplay
+    void SetMeter(int index, int position, const std::string& dbText) override;
+    void SetCompressorLamp(int output, bool lit) override;
+    void SetInputColours(const InputSourceColours& colours) override;
+
 protected:
     void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     // Creation (TfmMain.cpp and the page files).
@@ -184,6 +260,21 @@ private:
     void StartConnectTimer();
     void SetPresetReadout();
     void DrawPageCurves();
+    // The connect path (TfmMainConnect.cpp, TfmMainDispatch.cpp).
+    struct LinkParts;
+    void BuildLinkParts();
+    void BuildLinkTimers();
+    void BuildMeterReadouts();
+    void SyncLinkFields();
+    void LinkLost();
+    void ShowLinkDisconnected();
+    void ShowPendingProgress();
+    void HidTaken(THidDevice& hidDev);
+    void HidInputReport(std::uint8_t reportId, const std::uint8_t* data, std::uint16_t size);
+    void HidReadError(std::uint32_t error);
+    void HidUnplugged(THidDevice& hidDev);
+    void ReportHidOpenFailures();
+    TTimer* LinkTimer(const char* name) const;
 
     // --- Fields the other parts share
     QString FPortName;
@@ -211,6 +302,7 @@ private:
     QScrollArea* FScroller = nullptr;
     QWidget* FClient = nullptr;
     QHash<QString, QPointer<QObject>> FControls;
+    std::unique_ptr<LinkParts> FLinkParts;
 };
 
 }  // namespace qv8

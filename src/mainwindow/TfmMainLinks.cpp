@@ -17,13 +17,6 @@ void TfmMain::SendMute(const LCmd& cmd, std::uint8_t noMerge, std::uint8_t frame
 
 void TfmMain::SetLinkTimeout(int ms) { FSendPath.SetLinkTimeout(ms); }
 
-// Received frames and link errors are handled by the reply dispatch and
-// the connect sequence, which the window takes on with the scan window;
-// until then a frame is only counted as a sign of life.
-void TfmMain::OnLinkFrame(LinkId, const Bytes&, std::uint32_t) { FWatchdogCount = 0; }
-
-void TfmMain::OnLinkError(const LinkError&) {}
-
 void TfmMain::UsbWriteReport(const std::uint8_t* bytes, std::size_t length) { FSendPath.UsbWriteReport(bytes, length); }
 
 void TfmMain::NetWrite(const std::uint8_t* bytes, std::size_t length) { FSendPath.NetWrite(bytes, length); }

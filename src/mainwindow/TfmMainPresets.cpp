@@ -4,7 +4,7 @@
 
 #include "controls/LProgressBar.h"
 #include "mainwindow/SecondaryWindows.h"
-#include "mainwindow/TfmMain.h"
+#include "mainwindow/TfmMainLinkParts.h"
 #include "platform/StdLabel.h"
 #include "platform/StdTimer.h"
 #include "platform/sys/AnsiCodePage.h"
@@ -64,6 +64,7 @@ void TfmMain::ShowProgress(std::string_view statusKey, int position, int maximum
 }
 
 void TfmMain::SetProgressPosition(int position) {
+    FLinkParts->progressPosition = position;
     if (FWindows != nullptr) FWindows->SetProgressPosition(position);
 }
 

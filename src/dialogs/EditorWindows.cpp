@@ -1,0 +1,125 @@
+#include "dialogs/EditorWindows.h"
+
+#include <QAction>
+
+#include "dialogs/MessageWindows.h"
+#include "dialogs/PresetWindows.h"
+#include "dialogs/TfmHidData.h"
+#include "dialogs/TfmIpAddress.h"
+#include "dialogs/TfmLockWindows.h"
+#include "dialogs/TfmNetwork.h"
+#include "dialogs/TfmProcess.h"
+#include "mainwindow/TfmMain.h"
+#include "platform/sys/AnsiCodePage.h"
+#include "widgets/panels/PbBmpBtn.h"
+
+namespace qv8 {
+
+EditorWindows::EditorWindows(TfmMain& main)
+    : FMain(main),
+      FScan(new TfmNetwork(main, &main)),
+      FProcess(new TfmProcess(main, &main)),
+      FInformation(new TfmInformation(main, &main)),
+      FUnlock(new TfmLockPassWord(main, &main)),
+      FLockSetup(new TfmLockSetup(main, &main)),
+      FTraffic(new TfmHidData(&main)),
+      FStoreName(new TfmStoreName(main, FNames, &main)),
+      FStoreList(new TfmPresetList(main, FNames, TfmPresetList::Mode::Store, *FStoreName, &main)),
+      FRecallList(new TfmPresetList(main, FNames, TfmPresetList::Mode::Recall, *FStoreName, &main)),
+      FExit(new TfmExit(main, &main)),
+      FFactory(new TfmFactory(main, &main)),
+      FAbout(new TfmAbout(&main)),
+      FConnectAddress(new TfmIpAddress(main, AddressWindow::ConnectAddress, &main)),
+      FChangeAddress(new TfmIpAddress(main, AddressWindow::ChangeDeviceAddress, &main)) {
+    auto showModal = [this](const char* action, QDialog* window) {
+        QObject::connect(FMain.ControlAs<QAction>(QString::fromLatin1(action)), &QAction::triggered, window,
+                         [window] {
+                             window->setWindowModality(Qt::ApplicationModal);
+                             window->show();
+                         });
+    };
+    showModal("Exit", FExit);
+    showModal("FactoryDefault", FFactory);
+    showModal("About", FAbout);
+    // The address the editor connects to cannot change under a link.
+    QObject::connect(FMain.ControlAs<QAction>(QStringLiteral("LinkIpAddrSetting")), &QAction::triggered,
+                     FConnectAddress, [this] {
+                         FConnectAddress->SetFieldsEnabled(!FMain.IsLinked());
+                         FConnectAddress->setWindowModality(Qt::ApplicationModal);
+                         FConnectAddress->show();
+                     });
+    showModal("UnitIpAddrChange", FChangeAddress);
+    FMain.ControlAs<TPbBmpButton>(QStringLiteral("bStore"))->SetOnClick([this](QObject*) { FStoreList->ShowModal(); });
+    FMain.ControlAs<TPbBmpButton>(QStringLiteral("bRecall"))->SetOnClick([this](QObject*) { FRecallList->ShowModal(); });
+    QObject::connect(FMain.ControlAs<QAction>(QStringLiteral("LockSetup")), &QAction::triggered, FLockSetup, [this] {
+        FLockSetup->setWindowModality(Qt::ApplicationModal);
+        FLockSetup->show();
+    });
+    QObject::connect(FMain.ControlAs<QAction>(QStringLiteral("HidData")), &QAction::triggered, FTraffic,
+                     [this] { FTraffic->show(); });
+    FMain.SetSecondaryWindows(this);
+}
+
+EditorWindows::~EditorWindows() { FMain.SetSecondaryWindows(nullptr); }
+
+void EditorWindows::StartConnect() {
+    FScan->StartScan();
+    FScan->ShowModal();
+}
+
+bool EditorWindows::IsScanWindowVisible() const { return FScan->isVisible(); }
+
+void EditorWindows::ShowScanWindow() {
+    FScan->ResetProgress();
+    FScan->ShowModal();
+}
+
+void EditorWindows::HideScanWindow() { FScan->hide(); }
+void EditorWindows::SetScanFound(bool found) { FScan->SetFound(found); }
+void EditorWindows::ScanLinkFailed() { FScan->LinkFailed(); }
+
+void EditorWindows::ShowUnlockWindow() {
+    FUnlock->setWindowModality(Qt::ApplicationModal);
+    FUnlock->show();
+}
+
+void EditorWindows::SetUnlockResult(std::uint8_t result) { FUnlock->SetResult(result); }
+
+bool EditorWindows::IsTrafficMonitorVisible() const { return FTraffic->IsShowing(); }
+void EditorWindows::AddTrafficLine(const QString& line) { FTraffic->AddLine(line); }
+
+void EditorWindows::ShowProgress(const QString& status, int position, int maximum, bool modal) {
+    FProcess->Start(status, position, maximum, modal);
+}
+
+void EditorWindows::SetProgressPosition(int position) { FProcess->SetPosition(position); }
+
+void EditorWindows::FinishProgress() {
+    FProcess->SetPosition(FProcess->Maximum());
+    FProcess->Finish();
+}
+
+void EditorWindows::CloseProgress() { FProcess->Finish(); }
+void EditorWindows::HideProgress() { FProcess->Finish(); }
+
+void EditorWindows::ShowExitWindow() { FExit->show(); }
+
+void EditorWindows::ShowInformation(const QString& message) { FInformation->ShowMessage(message); }
+
+void EditorWindows::ShowInformationThen(const QString& message, std::function<void()> onClosed) {
+    FInformation->ShowMessage(message, std::move(onClosed));
+}
+
+void EditorWindows::SetRecallName(int row, const QString& name) {
+    FNames.SetRecallName(row, ToAnsi(name.toStdString()));
+    FRecallList->Reload();
+}
+
+void EditorWindows::SetStoreName(int row, const QString& name) {
+    FNames.SetStoreName(row, ToAnsi(name.toStdString()));
+    FStoreList->Reload();
+}
+
+void EditorWindows::SaveUnitFile(std::span<const std::uint8_t>) {}
+
+}  // namespace qv8

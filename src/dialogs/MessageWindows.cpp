@@ -1,0 +1,134 @@
+#include "dialogs/MessageWindows.h"
+
+#include <QLabel>
+
+#include "mainwindow/ButtonFaces.h"
+#include "mainwindow/TfmMain.h"
+#include "protocol/Constants.h"
+#include "widgets/panels/PbBmpBtn.h"
+
+namespace qv8 {
+
+TfmInformation::TfmInformation(TfmMain& main, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), FMain(main) {
+    setObjectName(QStringLiteral("fmInformation"));
+    setFixedSize(kClientWidth, kClientHeight);
+    FMessage = new QLabel(this);
+    FMessage->setObjectName(QStringLiteral("lbMessage"));
+    FMessage->setAlignment(Qt::AlignCenter);
+    FMessage->setGeometry((kClientWidth - 230) / 2, 60, 230, 20);
+    FOk = new TPbBmpButton(this);
+    FOk->setObjectName(QStringLiteral("btnOK"));
+    FOk->setGeometry((kClientWidth - 90) / 2, 120, 90, 30);
+    ButtonFaces::Apply(*FOk);
+    FOk->SetOnClick([this](QObject*) { accept(); });
+    connect(this, &QDialog::finished, this, [this] {
+        auto onClosed = std::move(FOnClosed);
+        FOnClosed = nullptr;
+        if (onClosed) onClosed();
+    });
+}
+
+void TfmInformation::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    setWindowTitle(FMain.GetText(QStringLiteral("SID_INFO_TITLE")));
+    FOk->SetCaption(FMain.GetText(QStringLiteral("SID_EXIT_OK")));
+}
+
+void TfmInformation::ShowMessage(const QString& message, std::function<void()> onClosed) {
+    FMessage->setText(message);
+    FOnClosed = std::move(onClosed);
+    setWindowModality(Qt::ApplicationModal);
+    show();
+}
+
+QString TfmInformation::Message() const { return FMessage->text(); }
+
+}  // namespace qv8
+
+namespace qv8 {
+
+ConfirmWindow::ConfirmWindow(TfmMain& main, const char* name, const char* labelName, const char* cancelName,
+                             QSize size, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), FMain(main) {
+    setObjectName(QString::fromLatin1(name));
+    setFixedSize(size);
+    FQuestion = new QLabel(this);
+    FQuestion->setObjectName(QString::fromLatin1(labelName));
+    FQuestion->setAlignment(Qt::AlignCenter);
+    FQuestion->setGeometry(10, 60, size.width() - 20, 20);
+    FOk = new TPbBmpButton(this);
+    FOk->setObjectName(QStringLiteral("btnOK"));
+    FOk->setGeometry(size.width() / 2 - 100, 120, 90, 30);
+    ButtonFaces::Apply(*FOk);
+    FOk->SetOnClick([this](QObject*) { OkClick(); });
+    FCancel = new TPbBmpButton(this);
+    FCancel->setObjectName(QString::fromLatin1(cancelName));
+    FCancel->setGeometry(size.width() / 2 + 10, 120, 90, 30);
+    ButtonFaces::Apply(*FCancel);
+    FCancel->SetOnClick([this](QObject*) { CancelClick(); });
+}
+
+QString ConfirmWindow::Question() const { return FQuestion->text(); }
+
+void ConfirmWindow::ApplyTexts(const char* titleKey, const char* questionKey, const char* okKey,
+                               const char* cancelKey) {
+    setWindowTitle(FMain.GetText(QString::fromLatin1(titleKey)));
+    FQuestion->setText(FMain.GetText(QString::fromLatin1(questionKey)));
+    FOk->SetCaption(FMain.GetText(QString::fromLatin1(okKey)));
+    FCancel->SetCaption(FMain.GetText(QString::fromLatin1(cancelKey)));
+}
+
+TfmExit::TfmExit(TfmMain& main, QWidget* parent)
+    : ConfirmWindow(main, "fmExit", "lbExit", "btnCancel", QSize(265, 174), parent) {}
+
+void TfmExit::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    ApplyTexts("SID_EXIT", "SID_EXIT_QUIT", "SID_EXIT_OK", "SID_EXIT_CANCEL");
+}
+
+void TfmExit::OkClick() {
+    FMain.SetExitConfirmed(1);
+    close();
+    FMain.close();
+}
+
+void TfmExit::CancelClick() {
+    close();
+    FMain.SetExitConfirmed(0);
+}
+
+TfmFactory::TfmFactory(TfmMain& main, QWidget* parent)
+    : ConfirmWindow(main, "fmFactory", "lbMessage", "bnCancel", QSize(358, 174), parent) {}
+
+void TfmFactory::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    ApplyTexts("SID_INFO_TITLE", "SID_FACTORY_DEFAULT", "SID_EXIT_OK", "SID_EXIT_CANCEL");
+}
+
+void TfmFactory::OkClick() {
+    FMain.FactoryReset();
+    close();
+}
+
+TfmAbout::TfmAbout(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
+    setObjectName(QStringLiteral("fmAbout"));
+    setWindowTitle(QStringLiteral("About"));
+    setFixedSize(503, 119);
+    auto* product = new QLabel(QString::fromLatin1(kProgramTitle.data(), qsizetype(kProgramTitle.size())), this);
+    product->setObjectName(QStringLiteral("ProductName"));
+    product->setGeometry(16, 12, 380, 20);
+    auto* version = new QLabel(QString::fromLatin1(kProgramVersion.data(), qsizetype(kProgramVersion.size())), this);
+    version->setObjectName(QStringLiteral("Version"));
+    version->setGeometry(16, 38, 380, 20);
+    auto* note = new QLabel(QStringLiteral("Editor for the QV-8 karaoke processor"), this);
+    note->setGeometry(16, 64, 380, 20);
+    auto* ok = new TPbBmpButton(this);
+    ok->setObjectName(QStringLiteral("btnOK"));
+    ok->setGeometry(403, 44, 80, 30);
+    ButtonFaces::Apply(*ok);
+    ok->SetCaption(QStringLiteral("OK"));
+    ok->SetOnClick([this](QObject*) { close(); });
+}
+
+}  // namespace qv8

@@ -1,0 +1,99 @@
+#pragma once
+
+#include <QDialog>
+
+#include <functional>
+
+class QLabel;
+
+namespace qv8 {
+
+class TfmMain;
+class TPbBmpButton;
+
+// The information window: shows the message its caller put in, with one OK
+// button. Opened without a nested event loop; onClosed runs when it closes.
+class TfmInformation : public QDialog {
+    Q_OBJECT
+
+public:
+    static constexpr int kClientWidth = 265;
+    static constexpr int kClientHeight = 174;
+
+    explicit TfmInformation(TfmMain& main, QWidget* parent = nullptr);
+
+    void ShowMessage(const QString& message, std::function<void()> onClosed = {});
+    QString Message() const;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    TfmMain& FMain;
+    QLabel* FMessage = nullptr;
+    TPbBmpButton* FOk = nullptr;
+    std::function<void()> FOnClosed;
+};
+
+}  // namespace qv8
+
+namespace qv8 {
+
+// A confirmation: a question, OK and Cancel, texts from the tables when shown.
+class ConfirmWindow : public QDialog {
+    Q_OBJECT
+
+public:
+    void PressOk() { OkClick(); }
+    void PressCancel() { CancelClick(); }
+    QString Question() const;
+
+protected:
+    ConfirmWindow(TfmMain& main, const char* name, const char* labelName, const char* cancelName, QSize size,
+                  QWidget* parent);
+    void ApplyTexts(const char* titleKey, const char* questionKey, const char* okKey, const char* cancelKey);
+    virtual void OkClick() = 0;
+    virtual void CancelClick() { close(); }
+
+    TfmMain& FMain;
+
+private:
+    QLabel* FQuestion = nullptr;
+    TPbBmpButton* FOk = nullptr;
+    TPbBmpButton* FCancel = nullptr;
+};
+
+// "Are you sure to quit ?": OK lets the main window close and end the program.
+class TfmExit : public ConfirmWindow {
+    Q_OBJECT
+
+public:
+    TfmExit(TfmMain& main, QWidget* parent);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void OkClick() override;
+    void CancelClick() override;
+};
+
+// The factory default: OK starts the device's factory reset.
+class TfmFactory : public ConfirmWindow {
+    Q_OBJECT
+
+public:
+    TfmFactory(TfmMain& main, QWidget* parent);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void OkClick() override;
+};
+
+// The program's name and version; the texts do not follow the language.
+class TfmAbout : public QDialog {
+    Q_OBJECT
+
+public:
+    explicit TfmAbout(QWidget* parent);
+};
+
+}  // namespace qv8

@@ -1,0 +1,256 @@
+// The connect path: the link button, each try of the scan window's search,
+// the link state's captions, the progress and unlock windows of a connect,
+// and dropping the link.
+#include <QAction>
+#include <QCloseEvent>
+#include <QMetaObject>
+#include <QTimer>
+
+#include <memory>
+
+#include "mainwindow/SecondaryWindows.h"
+#include "mainwindow/TfmMainLinkParts.h"
+#include "platform/StdLabel.h"
+#include "platform/StdTimer.h"
+#include "protocol/Commands.h"
+#include "protocol/Constants.h"
+#include "widgets/panels/PbBmpBtn.h"
+
+namespace qv8 {
+
+namespace {
+
+QString Latin1(std::string_view text) { return QString::fromLatin1(text.data(), qsizetype(text.size())); }
+
+QString ProgramCaption() { return Latin1(kProgramTitle) + QLatin1Char(' ') + Latin1(kProgramVersion); }
+
+}  // namespace
+
+void TfmMain::BuildLinkParts() {
+    FLinkParts = std::make_unique<LinkParts>(*this);
+    BuildMeterReadouts();
+    BuildLinkTimers();
+    auto* link = ControlAs<TPbBmpButton>(QStringLiteral("bmbMenuLink"));
+    link->SetOnClick([this](QObject*) { LinkButtonClick(); });
+    connect(ControlAs<QAction>(QStringLiteral("Connect")), &QAction::triggered, this, [this] { LinkButtonClick(); });
+}
+
+void TfmMain::SetPortLister(const SerialPortLister* ports) { FLinkParts->ports.Choose(ports); }
+const SerialPortLister& TfmMain::PortLister() const { return FLinkParts->ports; }
+ConnectSequence& TfmMain::Connection() { return FLinkParts->connect; }
+ReplyDispatcher& TfmMain::Replies() { return FLinkParts->dispatcher; }
+bool TfmMain::IsScanning() const { return FLinkParts->connect.Scanning(); }
+LanAddress TfmMain::GetLanAddress() const { return FLinkParts->lanAddress; }
+void TfmMain::SetLanAddress(LanAddress address) { FLinkParts->lanAddress = address; }
+int TfmMain::GetLanAuto() const { return FLinkParts->lanAuto; }
+void TfmMain::SetLanAuto(int automatic) { FLinkParts->lanAuto = automatic; }
+
+TTimer* TfmMain::LinkTimer(const char* name) const { return ControlAs<TTimer>(QString::fromLatin1(name)); }
+
+// The link state the rest of the window and the model read.
+void TfmMain::SyncLinkFields() {
+    const ConnectSequence& connection = FLinkParts->connect;
+    FDeviceId = connection.DeviceId();
+    FLinked = connection.Linked() ? 1 : 0;
+    FConnected = connection.Connected() ? 1 : 0;
+    FWatchdogCount = FLinkParts->watchdog.Count();
+}
+
+void TfmMain::LinkButtonClick() {
+    auto* link = ControlAs<TPbBmpButton>(QStringLiteral("bmbMenuLink"));
+    link->setEnabled(false);
+    ControlAs<QAction>(QStringLiteral("Connect"))->setEnabled(false);
+    link->SetDown(false);
+    if (FConnected != 0) {
+        FLinkParts->connect.ReleaseDevice();
+        LinkTimer("tmDisconnect")->SetEnabled(true);
+        return;
+    }
+    FLinkParts->deviceAnswered = false;
+    FLinkParts->connect.StartSearch();
+    SyncLinkFields();
+    if (FWindows != nullptr) FWindows->StartConnect();
+}
+
+void TfmMain::ConnectLan() {
+    if (FLinkParts->lanAuto == 0) {
+        ActivateClientSocket();
+    } else {
+        FLinkParts->lanAddress = 0;
+    }
+}
+
+bool TfmMain::ActivateClientSocket() {
+    if (FLinkParts->lanAddress == 0) return false;
+    return FLinkParts->socket.Activate(AddressText(FLinkParts->lanAddress));
+}
+
+bool TfmMain::ConnectTry(const ScanTry& attempt) {
+    if (attempt.kind == TransportKind::Serial) FPortName = QString::fromStdString(attempt.portName);
+    FLinkParts->connect.BeginTry(attempt.kind);
+    const bool opened = FLinkParts->connector.Open(attempt, DeviceId());
+    if (opened) FLinkParts->connect.TryOpened(attempt.kind);
+    SyncLinkFields();
+    return opened;
+}
+
+// Every transport goes (a connection never has two), the link state is
+// always cleared, the meters stop and no progress window stays open: no
+// operation waits on a link that does not exist. The link's captions and
+// buttons are reset once a device had answered; during a search they stay
+// as the search set them.
+void TfmMain::Disconnect() {
+    FLinkParts->connector.DropAll();
+    FLinkParts->socket.Deactivate();
+    FLinkParts->connect.OnDisconnected();
+    SyncLinkFields();
+    LinkTimer("tmProcessShow")->SetEnabled(false);
+    LinkTimer("tmPts")->SetEnabled(false);
+    CloseProgress();
+    StopMeterTimers();
+    ResetLevelMeters();
+    if (!FLinkParts->deviceAnswered) return;
+    FLinkParts->deviceAnswered = false;
+    ShowLinkDisconnected();
+}
+
+void TfmMain::ShowLinkDisconnected() {
+    ControlAs<QAction>(QStringLiteral("UnitIpAddrChange"))->setVisible(false);
+    auto* connectItem = ControlAs<QAction>(QStringLiteral("Connect"));
+    connectItem->setText(GetText(QStringLiteral("SID_CONNECT")));
+    auto* link = ControlAs<TPbBmpButton>(QStringLiteral("bmbMenuLink"));
+    link->SetCaption(GetText(QStringLiteral("SID_UNLINK")));
+    setWindowTitle(ProgramCaption());
+    link->setEnabled(true);
+    connectItem->setEnabled(true);
+    link->SetDown(false);
+    setEnabled(true);
+}
+
+// A linked device was lost: the scan window comes back so the user can search
+// again or go on without a device.
+void TfmMain::LinkLost() {
+    Disconnect();
+    if (FWindows == nullptr) return;
+    FWindows->ScanLinkFailed();
+    FWindows->ShowScanWindow();
+}
+
+// --- ConnectHost
+
+TransportKind TfmMain::ActiveTransport() const { return LinkConnector::Active(FSendPath); }
+void TfmMain::SetLinkResends(int n) { FSendPath.SetLinkResends(n); }
+void TfmMain::SetLinkFlag(std::uint8_t hold) { FSendPath.SetLinkFlag(hold); }
+void TfmMain::EnableMainWindow() { setEnabled(true); }
+
+void TfmMain::ResetModelToDefaults() {
+    *FUnitControl = LUnitControl(this);
+    FUnitControl->SetNameLists(this);
+}
+
+// Opened through a queued call: no window opens inside a frame's delivery.
+void TfmMain::IdentityRefused(std::string_view key) {
+    const QString message = GetText(Latin1(key));
+    SyncLinkFields();
+    if (FWindows == nullptr) {
+        LinkTimer("tmDisconnect")->SetEnabled(true);
+        return;
+    }
+    FWindows->HideScanWindow();
+    QMetaObject::invokeMethod(
+        this,
+        [this, message] {
+            FWindows->ShowInformationThen(message, [this] { LinkTimer("tmDisconnect")->SetEnabled(true); });
+        },
+        Qt::QueuedConnection);
+}
+
+void TfmMain::ShowConnected(TransportKind kind) {
+    auto* link = ControlAs<TPbBmpButton>(QStringLiteral("bmbMenuLink"));
+    link->SetCaption(GetText(QStringLiteral("SID_LINK")));
+    ControlAs<QAction>(QStringLiteral("Connect"))->setText(GetText(QStringLiteral("SID_DISCONNECT")));
+    link->SetDown(true);
+    const std::string port = ConnectedPortText(kind, FPortName.toStdString(), FLinkParts->lanAddress);
+    setWindowTitle(ProgramCaption() + QStringLiteral("    Connected Port => ") + QString::fromStdString(port));
+}
+
+void TfmMain::StartUnlockTimer(int delayMs) {
+    TTimer* timer = LinkTimer("tmPts");
+    timer->SetInterval(delayMs);
+    timer->SetEnabled(true);
+}
+
+void TfmMain::ShowProgress(std::string_view statusKey, int position, int maximum) {
+    FLinkParts->progressStatus = GetText(Latin1(statusKey));
+    FLinkParts->progressPosition = position;
+    FLinkParts->progressMaximum = maximum;
+    LinkTimer("tmProcessShow")->SetEnabled(true);
+}
+
+// tmProcessShow: only while the read still runs, so a read that ended (or a
+// link that dropped) before the timer fired leaves no window open.
+void TfmMain::ShowPendingProgress() {
+    LinkTimer("tmProcessShow")->SetEnabled(false);
+    if (!FLinkParts->connect.ParameterReadRunning() || FWindows == nullptr) return;
+    FWindows->ShowProgress(FLinkParts->progressStatus, FLinkParts->progressPosition, FLinkParts->progressMaximum,
+                           true);
+}
+
+void TfmMain::ParametersRead() {
+    LinkTimer("tmProcessShow")->SetEnabled(false);
+    FNoSend = 1;
+    RefreshAllControls();
+    FNoSend = 0;
+    StartMeterTimers();
+    auto* link = ControlAs<TPbBmpButton>(QStringLiteral("bmbMenuLink"));
+    link->setEnabled(true);
+    link->SetDown(false);
+    link->SetDown(true);
+    ControlAs<QAction>(QStringLiteral("Connect"))->setEnabled(true);
+    LinkTimer("tmPolling")->SetEnabled(true);
+    CloseProgress();
+}
+
+}  // namespace qv8
+
+namespace qv8 {
+
+void TfmMain::FactoryReset() { FPresets->FactoryReset(); }
+
+// The change of the device's address went to the link that is open now; on
+// the network link the socket is closed only once that frame was written, so
+// the device hears it over the connection it has (at most one second later).
+void TfmMain::RepointClientSocket(const std::string& ipv4) {
+    auto repoint = [this, ipv4] {
+        FLinkParts->socket.Deactivate();
+        FLinkParts->socket.Activate(ipv4);
+    };
+    if (FSendPath.NetProc() == nullptr) {
+        repoint();
+        return;
+    }
+    auto* wait = new QTimer(this);
+    auto waited = std::make_shared<int>(0);
+    connect(wait, &QTimer::timeout, this, [this, wait, waited, repoint] {
+        const Bytes frame = FSendPath.LastNetFrame();
+        const bool written = frame.size() > 5 && frame[5] == Code::SetNetworkAddress;
+        if (!written && ++*waited < 100) return;
+        wait->deleteLater();
+        repoint();
+    });
+    wait->start(10);
+}
+
+// The main window closes only after the exit window's OK; then every
+// transport goes.
+void TfmMain::closeEvent(QCloseEvent* event) {
+    if (FExitConfirmed != 1 && FWindows != nullptr) {
+        FWindows->ShowExitWindow();
+        event->ignore();
+        return;
+    }
+    event->accept();
+    FLinkParts->connector.DropAll();
+}
+
+}  // namespace qv8

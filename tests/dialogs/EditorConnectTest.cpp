@@ -1,0 +1,621 @@
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QTableWidget>
+
+#include <cerrno>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "../mainwindow/EventLoopWait.h"
+#include "../support/SimHidDevice.h"
+#include "support/FakeHidBackend.h"
+#include "dialogs/EditorWindows.h"
+#include "dialogs/MessageWindows.h"
+#include "dialogs/PresetWindows.h"
+#include "dialogs/TfmHidData.h"
+#include "dialogs/TfmIpAddress.h"
+#include "dialogs/TfmLockWindows.h"
+#include "dialogs/TfmNetwork.h"
+#include "dialogs/TfmProcess.h"
+#include "mainwindow/TfmMain.h"
+#include "platform/StdLabel.h"
+#include "platform/StdTimer.h"
+#include "protocol/Commands.h"
+#include "sim/PtyServer.h"
+#include "sim/TcpServer.h"
+#include "widgets/panels/PbBmpBtn.h"
+
+namespace qv8 {
+namespace {
+
+using namespace std::chrono_literals;
+using test::RunLoopFor;
+using test::RunLoopUntil;
+using Codes = std::vector<std::uint8_t>;
+
+class PortList : public SerialPortLister {
+public:
+    std::vector<SerialPortEntry> ports;
+    std::vector<SerialPortEntry> ListPorts() const override { return ports; }
+};
+
+Codes Received(const sim::SimDevice& device) {
+    Codes codes;
+    for (const auto& entry : device.ReceivedFrames()) codes.push_back(entry.frame.command);
+    return codes;
+}
+
+Codes ConnectWire() {
+    Codes codes{Code::Scan, Code::Identify, Code::LockStatus, Code::PresetFlags, Code::AfterFlags};
+    codes.insert(codes.end(), 16, Code::SlotName);
+    codes.insert(codes.end(), 9, Code::ReadPage);
+    codes.insert(codes.end(), {Code::Polling, Code::KeepAlive});
+    return codes;
+}
+
+// Music volume 37 and slot 3 named "ABC", which the current settings come from.
+void ChangeSettings(sim::SimDevice& device) {
+    const std::array<std::uint8_t, 14> name{'A', 'B', 'C', ' ', ' ', ' ', ' '};
+    for (const LCmd& cmd : {LCmd(CM_MCS_GAIN(1, 1, 37, 0)), LCmd(CM_MCS_PRESETNAME(1, name)),
+                            LCmd(CM_MCS_CMD(1, Code::StoreSlot, std::uint8_t{3}))}) {
+        device.Receive(cmd.ToBytes(kFramed));
+    }
+    device.TakeDueWrites();
+    device.ClearLog();
+}
+
+// The whole editor, its main window and its secondary windows, with the
+// simulator on a pseudo-terminal as its only serial port.
+class EditorAgainstSimulator : public ::testing::Test {
+protected:
+    void SetUp() override {
+        server = std::make_unique<sim::PtyServer>(device);
+        main.SetPortLister(&ports);
+        // The search starts when the test says.
+        Timer("tmStartConnect")->SetEnabled(false);
+    }
+    void TearDown() override {
+        main.Disconnect();
+        server.reset();
+    }
+
+    TTimer* Timer(const char* name) { return main.ControlAs<TTimer>(QString::fromLatin1(name)); }
+    bool Ready() { return main.IsConnected() && Timer("tmInLevelDet")->Enabled(); }
+    bool AwaitReady() {
+        return RunLoopUntil([this] { return Ready(); });
+    }
+    void UsePty() { ports.ports = {{1, server->Path()}}; }
+    std::size_t CountReceived(std::uint8_t code) const {
+        std::size_t n = 0;
+        for (std::uint8_t c : Received(device)) n += c == code ? 1 : 0;
+        return n;
+    }
+
+    sim::SimDevice device;
+    std::unique_ptr<sim::PtyServer> server;
+    PortList ports;
+    TfmMain main;
+    EditorWindows windows{main};
+};
+
+TEST_F(EditorAgainstSimulator, SerialConnectReadsTheDeviceAndStartsTheMeters) {
+    ChangeSettings(device);
+    UsePty();
+    main.LinkButtonClick();
+    EXPECT_TRUE(windows.Scan().isVisible());
+    ASSERT_TRUE(AwaitReady());
+    ASSERT_TRUE(RunLoopUntil([&] { return Received(device).size() >= ConnectWire().size(); }));
+    Codes wire = Received(device);
+    wire.resize(ConnectWire().size());
+    EXPECT_EQ(wire, ConnectWire());
+
+    EXPECT_TRUE(main.IsLinked());
+    EXPECT_TRUE(main.Connection().Connected());
+    EXPECT_EQ(main.UnitControl().GetGain(1), 37) << "the music volume";
+    const Bytes file = main.UnitControl().ToFileString();
+    const sim::SimSettingBlock current = device.CurrentBlock();
+    EXPECT_EQ(Bytes(file.end() - static_cast<std::ptrdiff_t>(sim::kBlockSize), file.end()),
+              Bytes(current.Bytes().begin(), current.Bytes().end()));
+    RunLoopFor(150ms);
+    EXPECT_FALSE(windows.Scan().isVisible());
+    EXPECT_FALSE(windows.Process().isVisible());
+    EXPECT_TRUE(main.windowTitle().endsWith(QStringLiteral("Connected Port => ") +
+                                            QString::fromStdString(server->Path()).mid(5)))
+        << main.windowTitle().toStdString();
+
+    // The meters are asked for every 300 ms.
+    const std::size_t before = CountReceived(Code::Meters);
+    RunLoopFor(1000ms);
+    EXPECT_GE(CountReceived(Code::Meters), before + 2);
+}
+
+TEST_F(EditorAgainstSimulator, ASilentPortIsTriedFirstAndTheSecondConnects) {
+    sim::SimDevice silent;
+    silent.SetUnplugged(true);
+    sim::PtyServer silentServer(silent);
+    ports.ports = {{1, silentServer.Path()}, {2, server->Path()}};
+    std::vector<QString> counters;
+    main.LinkButtonClick();
+    ASSERT_TRUE(RunLoopUntil([&] {
+        const QString counter = windows.Scan().TryCounterText();
+        if (!counter.isEmpty() && (counters.empty() || counters.back() != counter)) counters.push_back(counter);
+        return Ready();
+    }));
+    EXPECT_EQ(counters, (std::vector<QString>{QStringLiteral("1/2"), QStringLiteral("2/2")}));
+    main.Disconnect();
+}
+
+TEST_F(EditorAgainstSimulator, WithoutAnyDeviceDemoLetsTheUserEditOffline) {
+    main.LinkButtonClick();
+    ASSERT_TRUE(RunLoopUntil([&] { return windows.Scan().findChild<TPbBmpButton*>(QStringLiteral("btnExit"))->isEnabled(); }));
+    EXPECT_EQ(windows.Scan().ScanText(), main.GetText(QStringLiteral("SID_NO_DEVICE")));
+    EXPECT_TRUE(windows.Scan().TryCounterText().isEmpty());
+    auto* link = main.ControlAs<TPbBmpButton>(QStringLiteral("bmbMenuLink"));
+    EXPECT_FALSE(link->isEnabled());
+    windows.Scan().findChild<TPbBmpButton*>(QStringLiteral("btnExit"))->Click();
+    EXPECT_FALSE(windows.Scan().isVisible());
+    EXPECT_TRUE(link->isEnabled());
+    EXPECT_TRUE(main.isEnabled());
+    EXPECT_FALSE(main.IsConnected());
+}
+
+TEST_F(EditorAgainstSimulator, AWrongDeviceIsToldAndReleased) {
+    struct Case {
+        const char* identity;
+        const char* key;
+        std::uint8_t releasedAt;
+    };
+    for (const Case& c : {Case{"QV-7 V010", "SID_INFO_ERROR_UNIT", 1}, Case{"QV-8 V011", "SID_INFO_ERROR_VERSION", 255}}) {
+        SCOPED_TRACE(c.identity);
+        device.ClearLog();
+        device.SetIdentity(c.identity);
+        UsePty();
+        main.LinkButtonClick();
+        ASSERT_TRUE(RunLoopUntil([&] { return windows.Information().isVisible(); }));
+        EXPECT_EQ(windows.Information().Message(), main.GetText(QString::fromLatin1(c.key)));
+        EXPECT_FALSE(windows.Scan().isVisible());
+        EXPECT_FALSE(main.IsLinked());
+        ASSERT_TRUE(RunLoopUntil([&] { return CountReceived(Code::Release) == 1; }));
+        EXPECT_EQ(device.ReceivedFrames().back().frame.receiver, c.releasedAt);
+        windows.Information().findChild<TPbBmpButton*>(QStringLiteral("btnOK"))->Click();
+        ASSERT_TRUE(RunLoopUntil([&] { return !main.SendPath().AnyTransport(); }));
+        EXPECT_TRUE(main.ControlAs<QWidget>(QStringLiteral("bmbMenuLink"))->isEnabled());
+        windows.Scan().hide();
+    }
+}
+
+TEST_F(EditorAgainstSimulator, ASilentDeviceIsDroppedOnTheSixthTickUnlessALongOperationRuns) {
+    UsePty();
+    main.LinkButtonClick();
+    ASSERT_TRUE(AwaitReady());
+    // A foreign sender while the scan window shows ends the search's try instead.
+    ASSERT_TRUE(RunLoopUntil([&] { return !windows.Scan().isVisible(); }));
+    TTimer* checkLink = Timer("tmCheckLink");
+    checkLink->SetInterval(40);
+    // Replies now claim another sender: none is accepted.
+    main.SetLinkWatchdogLimit(15);
+    device.Inject(sim::SimFault::OtherSender(2).Always());
+    RunLoopFor(400ms);  // about 10 ticks
+    EXPECT_TRUE(main.IsLinked()) << "the long limit holds";
+    main.SetLinkWatchdogLimit(5);
+    ASSERT_TRUE(RunLoopUntil([&] { return !main.IsLinked(); }));
+    EXPECT_TRUE(windows.Scan().isVisible());
+    ASSERT_TRUE(RunLoopUntil([&] { return windows.Scan().ScanText() == main.GetText(QStringLiteral("SID_LINK_BROKEN")); }));
+    EXPECT_FALSE(main.SendPath().AnyTransport());
+}
+
+TEST_F(EditorAgainstSimulator, ShortMeterRepliesShowWhatTheyCarry) {
+    UsePty();
+    main.LinkButtonClick();
+    ASSERT_TRUE(AwaitReady());
+    device.Inject(sim::SimFault::ShortPayload(2).ForCommand(Code::Meters).Always());
+    const std::size_t before = CountReceived(Code::Meters);
+    ASSERT_TRUE(RunLoopUntil([&] { return CountReceived(Code::Meters) >= before + 3; }));
+    EXPECT_TRUE(main.IsConnected());
+    EXPECT_EQ(main.Control(QStringLiteral("pbLevelOut3"))->property("Position").toInt(), 0);
+}
+
+TEST_F(EditorAgainstSimulator, ALockedDeviceWaitsForThePassword) {
+    device.Lock("1234");
+    UsePty();
+    main.LinkButtonClick();
+    ASSERT_TRUE(RunLoopUntil([&] { return windows.Unlock().isVisible(); }));
+    RunLoopFor(200ms);
+    EXPECT_EQ(CountReceived(Code::PresetFlags), 0u) << "nothing is read before OK";
+
+    // A wrong password is refused and the window stays.
+    windows.Unlock().Field()->setText(QStringLiteral("0000"));
+    windows.Unlock().PressOk();
+    ASSERT_TRUE(RunLoopUntil([&] { return main.findChild<QWidget*>(QStringLiteral("LockMessage")) != nullptr; }));
+    EXPECT_TRUE(windows.Unlock().isVisible());
+
+    windows.Unlock().Field()->setText(QStringLiteral("1234"));
+    windows.Unlock().PressOk();
+    ASSERT_TRUE(AwaitReady());
+    EXPECT_FALSE(windows.Unlock().isVisible());
+    EXPECT_FALSE(device.IsLocked());
+}
+
+TEST_F(EditorAgainstSimulator, CancelInTheUnlockWindowDropsTheLink) {
+    device.Lock("1234");
+    UsePty();
+    main.LinkButtonClick();
+    ASSERT_TRUE(RunLoopUntil([&] { return windows.Unlock().isVisible(); }));
+    windows.Unlock().PressCancel();
+    EXPECT_FALSE(windows.Unlock().isVisible());
+    ASSERT_TRUE(RunLoopUntil([&] { return !main.SendPath().AnyTransport(); }));
+    EXPECT_FALSE(main.IsLinked());
+    EXPECT_EQ(CountReceived(Code::PresetFlags), 0u);
+}
+
+TEST_F(EditorAgainstSimulator, LockSetupLocksTheDeviceForTheNextConnect) {
+    UsePty();
+    main.LinkButtonClick();
+    ASSERT_TRUE(AwaitReady());
+    RunLoopUntil([&] { return !windows.Scan().isVisible(); });
+    main.ControlAs<QAction>(QStringLiteral("LockSetup"))->trigger();
+    ASSERT_TRUE(windows.LockSetup().isVisible());
+    EXPECT_EQ(windows.LockSetup().Field()->text(), QStringLiteral("8061"));
+    windows.LockSetup().PressOk();
+    ASSERT_TRUE(RunLoopUntil([&] { return !main.SendPath().AnyTransport(); })) << "the link is dropped after the lock";
+    EXPECT_TRUE(device.IsLocked());
+    EXPECT_EQ(CountReceived(Code::SetLock), 1u);
+
+    windows.Scan().hide();
+    main.LinkButtonClick();
+    ASSERT_TRUE(RunLoopUntil([&] { return windows.Unlock().isVisible(); }));
+    windows.Unlock().Field()->setText(QStringLiteral("8061"));
+    windows.Unlock().PressOk();
+    ASSERT_TRUE(AwaitReady());
+}
+
+TEST_F(EditorAgainstSimulator, TheUserCannotCloseTheProgressWindow) {
+    windows.ShowProgress(QStringLiteral("Store preset now , please wait..."), 1, 2, true);
+    ASSERT_TRUE(windows.Process().isVisible());
+    EXPECT_FALSE(windows.Process().close());
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(&windows.Process(), &escape);
+    QMetaObject::invokeMethod(&windows.Process(), "reject");
+    EXPECT_TRUE(windows.Process().isVisible());
+    EXPECT_EQ(windows.Process().StatusText(), QStringLiteral("Store preset now , please wait..."));
+    windows.CloseProgress();
+    EXPECT_FALSE(windows.Process().isVisible());
+}
+
+TEST_F(EditorAgainstSimulator, TheConnectAddressCannotChangeUnderALink) {
+    main.ControlAs<QAction>(QStringLiteral("LinkIpAddrSetting"))->trigger();
+    EXPECT_TRUE(windows.ConnectAddress().Field(0)->isEnabled());
+    EXPECT_EQ(windows.ConnectAddress().Field(0)->text(), QStringLiteral("0")) << "no address yet";
+    windows.ConnectAddress().hide();
+    UsePty();
+    main.LinkButtonClick();
+    ASSERT_TRUE(AwaitReady());
+    main.ControlAs<QAction>(QStringLiteral("LinkIpAddrSetting"))->trigger();
+    EXPECT_FALSE(windows.ConnectAddress().Field(0)->isEnabled());
+}
+
+TEST_F(EditorAgainstSimulator, AnEmptyAddressFieldIsToldAndChangesNothing) {
+    main.SetLanAddress(0x7F000001u);
+    windows.ChangeAddress().show();
+    windows.ChangeAddress().Field(2)->clear();
+    windows.ChangeAddress().PressOk();
+    EXPECT_TRUE(windows.ChangeAddress().isVisible());
+    EXPECT_NE(windows.ChangeAddress().findChild<QWidget*>(QStringLiteral("ConversionMessage")), nullptr);
+    EXPECT_EQ(main.GetLanAddress(), 0x7F000001u);
+
+    // Above 255 is clamped on OK as on leaving the field.
+    windows.ChangeAddress().Field(2)->setText(QStringLiteral("300"));
+    windows.ChangeAddress().PressOk();
+    EXPECT_FALSE(windows.ChangeAddress().isVisible());
+    EXPECT_EQ(main.GetLanAddress(), 0x7F00FF01u);
+}
+
+TEST_F(EditorAgainstSimulator, ThePresetFlagsCountOnlyWhileTheReadRuns) {
+    UsePty();
+    main.LinkButtonClick();
+    ASSERT_TRUE(AwaitReady());
+    // However fast the read was, the show timer has nothing left to show.
+    RunLoopFor(300ms);
+    EXPECT_FALSE(windows.Process().isVisible());
+    EXPECT_FALSE(Timer("tmProcessShow")->Enabled());
+}
+
+TEST_F(EditorAgainstSimulator, ASlowReadShowsTheProgressWindowUntilItsLastPage) {
+    device.Inject(sim::SimFault::Delay(60ms).ForCommand(Code::ReadPage).Always());
+    UsePty();
+    main.LinkButtonClick();
+    ASSERT_TRUE(RunLoopUntil([&] { return windows.Process().isVisible(); }));
+    EXPECT_EQ(windows.Process().Maximum(), 9);
+    EXPECT_EQ(windows.Process().StatusText(), main.GetText(QStringLiteral("SID_UPLOAD_PARAMETER")));
+    ASSERT_TRUE(AwaitReady());
+    EXPECT_FALSE(windows.Process().isVisible());
+}
+
+TEST_F(EditorAgainstSimulator, DisconnectLeavesNoProgressWindowAndZeroesTheMeters) {
+    UsePty();
+    main.LinkButtonClick();
+    ASSERT_TRUE(AwaitReady());
+    main.ShowProgress(std::string_view("SID_UPLOAD_PARAMETER"), 0, 9);
+    windows.ShowProgress(QStringLiteral("x"), 1, 9, true);
+    main.SetMeter(2, 7, "-3.5");
+    main.SetCompressorLamp(0, true);
+    main.Disconnect();
+    EXPECT_FALSE(main.IsLinked());
+    EXPECT_FALSE(Timer("tmProcessShow")->Enabled());
+    EXPECT_FALSE(windows.Process().isVisible());
+    EXPECT_FALSE(Timer("tmInLevelDet")->Enabled());
+    EXPECT_EQ(main.Control(QStringLiteral("pbLevelOut1"))->property("Position").toInt(), 0);
+    EXPECT_FALSE(main.Control(QStringLiteral("ilrCompLedOut1"))->property("Active").toBool());
+}
+
+TEST_F(EditorAgainstSimulator, MetersFollowTheDevicesLevels) {
+    sim::MeterLevels levels{};
+    levels[0] = 0x00800000u;  // the microphone: about -24.08 dB
+    levels[7] = 0xFFFFFF00u;  // all bytes FF read 0
+    device.SetMeterLevels(levels);
+    UsePty();
+    main.LinkButtonClick();
+    ASSERT_TRUE(AwaitReady());
+    ASSERT_TRUE(RunLoopUntil([&] {
+        return main.Control(QStringLiteral("LabelA"))->property("Caption").toString() == QStringLiteral("-24.08");
+    }));
+    EXPECT_EQ(main.Control(QStringLiteral("pbLevelBackupInA"))->property("Position").toInt(), 9);
+    EXPECT_EQ(main.Control(QStringLiteral("pbLevelOut3"))->property("Position").toInt(), 0);
+}
+
+TEST_F(EditorAgainstSimulator, TheTrafficMonitorListsFramesOnlyWhileShown) {
+    UsePty();
+    main.LinkButtonClick();
+    ASSERT_TRUE(AwaitReady());
+    RunLoopFor(400ms);
+    EXPECT_TRUE(windows.Traffic().Lines().isEmpty());
+    windows.Traffic().show();
+    ASSERT_TRUE(RunLoopUntil([&] {
+        for (const QString& line : windows.Traffic().Lines()) {
+            if (line.startsWith(QStringLiteral("COM W 10 02 00 01 01 40 10 03 41"))) return true;
+        }
+        return false;
+    }));
+    windows.Traffic().hide();
+    RunLoopFor(50ms);
+    const qsizetype kept = windows.Traffic().Lines().size();
+    RunLoopFor(700ms);
+    EXPECT_EQ(windows.Traffic().Lines().size(), kept);
+}
+
+TEST_F(EditorAgainstSimulator, StoreNamesTheSlotInBothListsAndRecallStartsFromTheFactoryRow) {
+    UsePty();
+    main.LinkButtonClick();
+    ASSERT_TRUE(AwaitReady());
+    main.ControlAs<TPbBmpButton>(QStringLiteral("bStore"))->Click();
+    ASSERT_TRUE(windows.StoreList().isVisible());
+    // The names are the device's now.
+    const QString secondName = windows.StoreList().Grid()->item(1, 1)->text();
+    EXPECT_EQ(secondName.toStdString(), windows.Names().StoreRows()[1].ScreenName());
+    windows.StoreList().ChooseRow(1);
+    EXPECT_EQ(windows.NameWindow().Title(), QStringLiteral("U01 : "));
+    EXPECT_EQ(windows.NameWindow().Field()->text(), windows.StoreList().Grid()->item(0, 1)->text());
+    windows.NameWindow().Field()->setText(QStringLiteral("ABC"));
+    windows.NameWindow().PressOk();
+    EXPECT_FALSE(windows.StoreList().isVisible());
+    EXPECT_EQ(windows.Names().StoreRows()[0].ScreenName(), "ABC");
+    EXPECT_EQ(windows.Names().RecallRows()[1].ScreenName(), "ABC");
+    EXPECT_EQ(windows.StoreList().Grid()->item(0, 1)->text(), QStringLiteral("ABC"));
+    EXPECT_EQ(windows.StoreList().Grid()->item(1, 1)->text(), secondName);
+    ASSERT_TRUE(RunLoopUntil([&] { return CountReceived(Code::StoreSlot) == 1; }));
+
+    windows.RecallList().ShowModal();
+    windows.RecallList().ChooseRow(1);
+    EXPECT_EQ(windows.NameWindow().Title(), QStringLiteral("F01 : "));
+    EXPECT_FALSE(windows.NameWindow().StoreMode());
+    EXPECT_EQ(windows.NameWindow().Slot(), 0);
+}
+
+TEST_F(EditorAgainstSimulator, StoreWithoutALinkTellsTheUserAndKeepsTheLists) {
+    windows.StoreList().ShowModal();
+    windows.StoreList().ChooseRow(2);
+    EXPECT_EQ(windows.NameWindow().Field()->text(), QStringLiteral("Default"));
+    windows.NameWindow().Field()->setText(QStringLiteral("XYZ"));
+    windows.NameWindow().PressOk();
+    EXPECT_EQ(windows.Names().StoreRows()[1].ScreenName(), "Default");
+    EXPECT_EQ(windows.Names().RecallRows()[2].ScreenName(), "Default");
+    ASSERT_TRUE(RunLoopUntil([&] { return windows.Information().isVisible(); }));
+    EXPECT_EQ(windows.Information().Message(), main.GetText(QStringLiteral("SID_INFO_CON_FIRST")));
+}
+
+TEST_F(EditorAgainstSimulator, AChineseNameLeavesTheOtherRowsIntact) {
+    windows.SetStoreName(4, QString::fromUtf8("\xe4\xb8\xad\xe6\x96\x87\xe5\x90\x8d\xe5\xad\x97"));
+    EXPECT_EQ(windows.Names().StoreRows()[4].ScreenName(), "\xe4\xb8\xad\xe6\x96\x87\xe5\x90\x8d");
+    EXPECT_EQ(windows.StoreList().Grid()->item(3, 1)->text(), QStringLiteral("Default"));
+    EXPECT_EQ(windows.StoreList().Grid()->item(5, 1)->text(), QStringLiteral("Default"));
+    EXPECT_EQ(windows.StoreList().Grid()->rowCount(), 16);
+}
+
+TEST_F(EditorAgainstSimulator, ExitAsksFirstCancelKeepsTheWindowAndOkCloses) {
+    main.show();
+    main.close();
+    EXPECT_TRUE(main.isVisible());
+    ASSERT_TRUE(windows.Exit().isVisible());
+    EXPECT_EQ(windows.Exit().Question(), main.GetText(QStringLiteral("SID_EXIT_QUIT")));
+    windows.Exit().PressCancel();
+    EXPECT_FALSE(windows.Exit().isVisible());
+    EXPECT_TRUE(main.isVisible());
+    EXPECT_FALSE(main.ExitConfirmed());
+
+    main.close();
+    windows.Exit().PressOk();
+    EXPECT_FALSE(main.isVisible());
+    EXPECT_FALSE(windows.Exit().isVisible());
+}
+
+TEST(EditorOverTcp, TheAddressSetInTheNetworkWindowIsTriedAndConnects) {
+    sim::SimDevice device;
+    sim::TcpServer server(device, "127.0.0.1", 0);
+    PortList noPorts;
+    TfmMain main(server.Port(), nullptr);
+    EditorWindows windows(main);
+    main.SetPortLister(&noPorts);
+    main.ControlAs<TTimer>(QStringLiteral("tmStartConnect"))->SetEnabled(false);
+
+    windows.ConnectAddress().show();
+    for (int i = 0; i < 4; ++i) {
+        windows.ConnectAddress().Field(i)->setText(QString::number(i == 0 ? 127 : i == 3 ? 1 : 0));
+    }
+    windows.ConnectAddress().PressOk();
+    EXPECT_EQ(main.GetLanAddress(), 0x7F000001u);
+    EXPECT_FALSE(windows.ConnectAddress().isVisible());
+
+    main.LinkButtonClick();
+    EXPECT_EQ(windows.Scan().ScanText(), main.GetText(QStringLiteral("SID_SCAN_NET")));
+    ASSERT_TRUE(RunLoopUntil([&] { return main.IsConnected() && main.ControlAs<TTimer>(QStringLiteral("tmInLevelDet"))->Enabled(); }));
+    EXPECT_TRUE(main.windowTitle().endsWith(QStringLiteral("IP : 127.0.0.1"))) << main.windowTitle().toStdString();
+    ASSERT_TRUE(RunLoopUntil([&] { return Received(device).size() >= ConnectWire().size(); }));
+    Codes wire = Received(device);
+    wire.resize(ConnectWire().size());
+    EXPECT_EQ(wire, ConnectWire());
+    main.Disconnect();
+}
+
+TEST(EditorOverUsb, TheDeviceIsTakenConnectedAndLetGoWhenUnplugged) {
+    sim::SimDevice device;
+    auto backend = std::make_unique<FakeHidBackend>();
+    FakeHidBackend* fake = backend.get();
+    test::SimHidDevice simHid(device, *fake);
+    PortList noPorts;
+    TfmMain main;
+    EditorWindows windows(main);
+    main.SetPortLister(&noPorts);
+    // The backend's change notification, as the device monitor's would be.
+    fake->OnChange = [&main] {
+        QMetaObject::invokeMethod(
+            &main, [&main] { main.HidDeviceChange(); }, Qt::QueuedConnection);
+    };
+    simHid.Plug();
+    main.UseHidBackend(std::move(backend));
+    main.show();
+    auto* status = main.ControlAs<TLabel>(QStringLiteral("lbStatus"));
+    ASSERT_TRUE(RunLoopUntil([&] { return main.HidDevice() != nullptr; }));
+    EXPECT_EQ(status->Caption(), QStringLiteral("Detect HID"));
+    auto* startConnect = main.ControlAs<TTimer>(QStringLiteral("tmStartConnect"));
+    EXPECT_TRUE(startConnect->Enabled());
+    startConnect->SetInterval(10);
+
+    QString firstScanText;
+    ASSERT_TRUE(RunLoopUntil([&] {
+        if (firstScanText.isEmpty()) firstScanText = windows.Scan().ScanText();
+        return main.IsConnected() && main.ControlAs<TTimer>(QStringLiteral("tmInLevelDet"))->Enabled();
+    }));
+    EXPECT_EQ(firstScanText, main.GetText(QStringLiteral("SID_SCAN_USB")));
+    EXPECT_TRUE(main.windowTitle().endsWith(QStringLiteral("USB"))) << main.windowTitle().toStdString();
+    const auto frames = device.ReceivedFrames();
+    std::size_t afterFlags = 0;
+    while (afterFlags < frames.size() && frames[afterFlags].frame.command != Code::AfterFlags) ++afterFlags;
+    ASSERT_LT(afterFlags + 1, frames.size());
+    EXPECT_EQ(frames[afterFlags + 1].frame.command, Code::NetworkModule);
+    EXPECT_EQ(frames[afterFlags + 1].frame.receiver, 253);
+
+    simHid.Unplug();
+    ASSERT_TRUE(RunLoopUntil([&] { return status->Caption() == QStringLiteral("OffLine"); }));
+    EXPECT_EQ(main.HidDevice(), nullptr);
+    ASSERT_TRUE(RunLoopUntil([&] { return !main.SendPath().AnyTransport() && windows.Scan().isVisible(); }));
+    EXPECT_FALSE(main.IsLinked());
+
+    // Plugged in again, it is taken and connected again.
+    windows.Scan().hide();
+    device.ClearLog();
+    simHid.Plug();
+    ASSERT_TRUE(RunLoopUntil([&] { return main.HidDevice() != nullptr; }));
+    EXPECT_EQ(status->Caption(), QStringLiteral("Detect HID"));
+    startConnect->SetInterval(10);
+    ASSERT_TRUE(RunLoopUntil([&] {
+        return main.IsConnected() && main.ControlAs<TTimer>(QStringLiteral("tmInLevelDet"))->Enabled();
+    }));
+    main.Disconnect();
+    simHid.Stop();
+}
+
+TEST(EditorOverUsb, FailingReadsAreToldOncePerEpisodeAndASecondDeviceIsIgnored) {
+    sim::SimDevice device;
+    sim::SimDevice second;
+    auto backend = std::make_unique<FakeHidBackend>();
+    FakeHidBackend* fake = backend.get();
+    test::SimHidDevice simHid(device, *fake);
+    PortList noPorts;
+    TfmMain main;
+    EditorWindows windows(main);
+    main.SetPortLister(&noPorts);
+    main.ControlAs<TTimer>(QStringLiteral("tmStartConnect"))->SetInterval(60000);
+    fake->OnChange = [&main] {
+        QMetaObject::invokeMethod(&main, [&main] { main.HidDeviceChange(); }, Qt::QueuedConnection);
+    };
+    simHid.Plug();
+    main.UseHidBackend(std::move(backend));
+    ASSERT_TRUE(RunLoopUntil([&] { return main.HidDevice() != nullptr; }));
+    THidDevice* held = main.HidDevice();
+
+    test::SimHidDevice secondHid(second, *fake, "qv8b");
+    secondHid.Plug();
+    RunLoopFor(200ms);
+    EXPECT_EQ(main.HidDevice(), held);
+
+    fake->FailReads(simHid.DeviceId(), EPROTO, 20);
+    ASSERT_TRUE(RunLoopUntil([&] { return windows.Information().isVisible(); }));
+    EXPECT_TRUE(windows.Information().Message().startsWith(QStringLiteral("READ ERROR: ")));
+    windows.Information().findChild<TPbBmpButton*>(QStringLiteral("btnOK"))->Click();
+    RunLoopFor(500ms);
+    EXPECT_FALSE(windows.Information().isVisible()) << "one message for the whole episode";
+    secondHid.Stop();
+    simHid.Stop();
+}
+
+TEST(EditorOverUsb, ADeviceThatCannotBeOpenedIsToldAndTheSerialPortIsStillTried) {
+    sim::SimDevice device;
+    sim::PtyServer server(device);
+    PortList ports;
+    ports.ports = {{1, server.Path()}};
+    auto backend = std::make_unique<FakeHidBackend>();
+    FakeHidDeviceSpec locked = test::SimHidDevice::Spec("hidraw3");
+    locked.openError = EACCES;
+    backend->Plug(locked);
+    TfmMain main;
+    EditorWindows windows(main);
+    main.SetPortLister(&ports);
+    main.UseHidBackend(std::move(backend));
+    main.ControlAs<TTimer>(QStringLiteral("tmStartConnect"))->SetInterval(10);
+    ASSERT_TRUE(RunLoopUntil([&] { return windows.Information().isVisible(); }));
+    EXPECT_TRUE(windows.Information().Message().contains(QStringLiteral("Permission denied")))
+        << windows.Information().Message().toStdString();
+    EXPECT_EQ(main.HidDevice(), nullptr);
+    windows.Information().findChild<TPbBmpButton*>(QStringLiteral("btnOK"))->Click();
+    ASSERT_TRUE(RunLoopUntil([&] { return main.IsConnected() && main.ControlAs<TTimer>(QStringLiteral("tmInLevelDet"))->Enabled(); }));
+    EXPECT_EQ(main.ActiveTransport(), TransportKind::Serial);
+    main.Disconnect();
+}
+
+// Pictures of the scan, store, recall and unlock windows for a person to look at.
+TEST_F(EditorAgainstSimulator, Screenshots) {
+    main.LinkButtonClick();
+    ASSERT_TRUE(RunLoopUntil([&] { return windows.Scan().findChild<TPbBmpButton*>(QStringLiteral("btnExit"))->isEnabled(); }));
+    const QString folder = QStringLiteral(QV8_SCREENSHOT_DIR);
+    EXPECT_TRUE(windows.Scan().grab().save(folder + QStringLiteral("/scan-window.png")));
+    windows.Scan().hide();
+    windows.StoreList().ShowModal();
+    RunLoopFor(50ms);
+    EXPECT_TRUE(windows.StoreList().grab().save(folder + QStringLiteral("/store-list.png")));
+    windows.StoreList().hide();
+    windows.RecallList().ShowModal();
+    RunLoopFor(50ms);
+    EXPECT_TRUE(windows.RecallList().grab().save(folder + QStringLiteral("/recall-list.png")));
+    windows.RecallList().hide();
+    windows.ShowUnlockWindow();
+    RunLoopFor(50ms);
+    EXPECT_TRUE(windows.Unlock().grab().save(folder + QStringLiteral("/unlock-window.png")));
+}
+
+}  // namespace
+}  // namespace qv8
