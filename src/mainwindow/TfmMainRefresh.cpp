@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <vector>
 
 #include "controls/LMyFFTDraw.h"
 #include "controls/Plot.h"
@@ -50,6 +51,28 @@ public:
 
 private:
     TfmMain& FWindow;
+};
+
+// Holds back the curve views' own redraws while a refresh recomputes their
+// curves many times over (sums, handles, selections), and draws each view
+// once, as it ends up, when the refresh is done.
+class CurveRedrawBatch {
+public:
+    explicit CurveRedrawBatch(TfmMain& window) {
+        for (LMyFFTDraw* view : window.findChildren<LMyFFTDraw*>()) {
+            if (!view->AutoRedraw()) continue;
+            view->SetAutoRedraw(false);
+            FViews.push_back(view);
+        }
+    }
+    ~CurveRedrawBatch() {
+        for (LMyFFTDraw* view : FViews) view->SetAutoRedraw(true);
+    }
+    CurveRedrawBatch(const CurveRedrawBatch&) = delete;
+    CurveRedrawBatch& operator=(const CurveRedrawBatch&) = delete;
+
+private:
+    std::vector<LMyFFTDraw*> FViews;
 };
 
 // Sets controls by name from the model; a missing control is passed over.
@@ -332,6 +355,7 @@ void RefreshWorkingStatus(const ControlFiller& f) {
 }  // namespace
 
 void TfmMain::RefreshAllControls() {
+    const CurveRedrawBatch batch(*this);
     ResetEqSelection();
     FNoSend = 1;
     {
@@ -354,6 +378,7 @@ void TfmMain::RefreshAllControls() {
 }
 
 void TfmMain::RefreshEffectControls() {
+    const CurveRedrawBatch batch(*this);
     ResetEqSelection();
     FNoSend = 1;
     {

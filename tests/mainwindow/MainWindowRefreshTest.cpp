@@ -208,6 +208,18 @@ TEST_F(Refresh, TheVolumeCurvesEqualTheSumsOfMicrophoneMusicAndEffect) {
               -60);
 }
 
+TEST_F(Refresh, TheCentreOutputsHighCutIsDrawnFromTheModelLikeTheSubwoofers) {
+    Craft([](LUnitControl& m) {
+        m.SetLowPass(3, BandSlot{0, 150, 0, 8});  // 500 Hz, BW -24
+        m.SetLowPass(4, BandSlot{0, 200, 0, 3});
+    });
+    RefreshAll();
+    const std::size_t at4k = static_cast<std::size_t>(std::lround(GridPosition(4000)));
+    EXPECT_LT(FWindow.PlotAt(3).Filter(Plot::kHighCutSlot)->Response[at4k], -60);
+    EXPECT_LT(FWindow.PlotAt(3).Filter(Plot::kSumSlot)->Response[at4k], -60);
+    EXPECT_LT(FWindow.PlotAt(4).Filter(Plot::kHighCutSlot)->Response[at4k], -3);
+}
+
 TEST_F(Refresh, ABypassedBandIsFlatWithItsHandleAtItsGain) {
     const BandSlot boost{180, 170, 35, 0};  // +6 dB at 1 kHz
     Craft([&](LUnitControl& m) { m.SetPeqBand(0, 0, boost, false); });
@@ -332,10 +344,14 @@ TEST_F(Refresh, SetCompParamThresholdMovesBothSlidersAndSendsOneFullRecord) {
     EXPECT_EQ(Position("isCompThresholdOut1"), -80);
 }
 
-TEST_F(Refresh, RandomImagesRefreshWithoutASendAndReachTheLastPage) {
-    std::mt19937 random(19);
+// 1,000 seeded random images in eight runs of 125, each run short enough
+// for a sanitizer build.
+class RandomImages : public Refresh, public ::testing::WithParamInterface<int> {};
+
+TEST_P(RandomImages, RefreshWithoutASendAndReachTheLastPage) {
+    std::mt19937 random(static_cast<unsigned>(19 + GetParam()));
     std::uniform_int_distribution<int> byte(0, 255);
-    for (int run = 0; run < 1000; ++run) {
+    for (int run = 0; run < 125; ++run) {
         Image image{};
         for (auto& b : image) b = static_cast<std::uint8_t>(byte(random));
         Model().SetImage(image);
@@ -350,6 +366,8 @@ TEST_F(Refresh, RandomImagesRefreshWithoutASendAndReachTheLastPage) {
             for (double v : FWindow.PlotAt(plot).Filter(Plot::kSumSlot)->Response) ASSERT_TRUE(std::isfinite(v)) << run;
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(EightSeeds, RandomImages, ::testing::Range(0, 8));
 
 TEST_F(Refresh, ScreenshotOfTheSubwooferPageAfterRefreshingAChangedModel) {
     Craft([](LUnitControl& m) {
