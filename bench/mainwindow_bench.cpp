@@ -6,6 +6,8 @@
 #include <QFile>
 
 
+#include "controls/LMyFFTDraw.h"
+#include "controls/Plot.h"
 #include "mainwindow/TfmMain.h"
 
 namespace {
@@ -50,6 +52,40 @@ void ResizeDesignTo1300x800(benchmark::State& state) {
     }
 }
 BENCHMARK(ResizeDesignTo1300x800)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// One full refresh of every page from the model, curves included, as after
+// a preset file or a connect.
+void RefreshAllControls(benchmark::State& state) {
+    qv8::TfmMain window;
+    window.show();
+    QApplication::processEvents();
+    bool flip = false;
+    for (auto _ : state) {
+        state.PauseTiming();
+        flip = !flip;
+        window.UnitControl().SetHighPass(0, qv8::BandSlot{0, static_cast<std::uint16_t>(flip ? 60 : 90), 0, 10});
+        state.ResumeTiming();
+        window.SetNoSend(true);
+        window.RefreshAllControls();
+        window.SetNoSend(false);
+    }
+}
+BENCHMARK(RefreshAllControls)->Unit(benchmark::kMillisecond)->Iterations(50);
+
+// One cut curve computed into its page's calculator, summed and drawn onto
+// the curve view's page.
+void CutCurveComputedAndDrawn(benchmark::State& state) {
+    qv8::TfmMain window;
+    auto* view = window.ControlAs<qv8::LMyFFTDraw>(QStringLiteral("fftDrawOut3"));
+    int slope = 0;
+    for (auto _ : state) {
+        slope = slope % 10 + 1;
+        window.ComputeCutCurve(0, slope, 1000.0, qv8::Plot::kLowCutSlot, 4);
+        window.PlotAt(4).DrawSum(4);
+        view->UpdateCurvePage();
+    }
+}
+BENCHMARK(CutCurveComputedAndDrawn)->Unit(benchmark::kMicrosecond);
 
 // The process's resident memory with one main window shown.
 void ResidentMemoryAfterStartUp(benchmark::State& state) {

@@ -27,6 +27,7 @@ class QScrollArea;
 namespace qv8 {
 
 class HidBackend;
+class CompressorWindowFill;
 class Plot;
 class THidDevice;
 class THidDeviceController;
@@ -103,8 +104,30 @@ public:
     // Puts channel c's bands (0..5) back to the model's defaults: model,
     // panel row, curve slot and handle; each band is queued on an open link.
     void ResetChannelPeq(int channel);
-    // Shows the model in the controls this window fills at start-up.
+    // Shows the whole model in every control of every page without sending
+    // anything, then redraws the curves (TfmMainRefresh.cpp).
     void RefreshAllControls();
+    // Shows the effect channel of the model (after an effect template) and
+    // redraws the effect curves; sends nothing and leaves no-send clear.
+    void RefreshEffectControls();
+    // The compressor window the full refresh fills (null: none yet).
+    void SetCompressorWindow(CompressorWindowFill* window) { FCompWindow = window; }
+
+    // --- Curves (TfmMainCurves.cpp)
+    // Kind 1 low cut, 0 high cut; slope 0 bypassed, 1..10 the slope item + 1.
+    void ComputeCutCurve(int kind, int slope, double hz, int base, int page);
+    void DrawLowCutCurve(QObject* view);
+    void DrawHighCutCurve(QObject* view);
+    void DrawPeqCurve(QObject* view);
+    void SelectFirstBands();
+    void ResetEqSelection();
+    void ShowEqBandParams(int page, double q, double gainDb, double hz);
+    QObject* FindEqFreqEdit(int page) const;
+
+    // --- Compressor and gate windows' edits (TfmMainComp.cpp)
+    // selector: 0 threshold, 1 attack, 2 release, 3 ratio.
+    void SetCompParam(int channel, int selector, int value);
+    void SetGateParam(int channel, int words01, int words23);
 
     // --- Fields other parts read
     int Page() const { return FPage; }
@@ -275,6 +298,8 @@ private:
     void HidUnplugged(THidDevice& hidDev);
     void ReportHidOpenFailures();
     TTimer* LinkTimer(const char* name) const;
+    void DrawVolumeCurves();
+    void RefreshCompressorWindow();
 
     // --- Fields the other parts share
     QString FPortName;
@@ -298,6 +323,7 @@ private:
     LinkSendPath FSendPath;
     std::unique_ptr<PresetSequencer> FPresets;
     SecondaryWindows* FWindows = nullptr;
+    CompressorWindowFill* FCompWindow = nullptr;
 
     QScrollArea* FScroller = nullptr;
     QWidget* FClient = nullptr;

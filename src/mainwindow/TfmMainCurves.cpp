@@ -1,12 +1,22 @@
 #include <QString>
 
+#include <cmath>
+#include <cstdio>
+
 #include "controls/LMyFFTDraw.h"
 #include "controls/Plot.h"
 #include "controls/TMyPEQGain.h"
+#include "mainwindow/CutCurve.h"
 #include "mainwindow/TfmMain.h"
+#include "mainwindow/ValueControls.h"
+#include "platform/ControlTag.h"
+#include "platform/StdLabel.h"
+#include "widgets/panels/PbBmpBtn.h"
 #include "protocol/Commands.h"
 #include "protocol/Constants.h"
 #include "protocol/Scales.h"
+#include "mainwindow/PageParts.h"
+#include <algorithm>
 
 namespace qv8 {
 
@@ -22,8 +32,36 @@ QString PageSuffix(int channel) {
     return channel < 2 ? QStringLiteral("In") + QChar(u'A' + channel) : QStringLiteral("Out") + QChar(u'1' + channel - 2);
 }
 
-// The volume page's views copy the sum of these pages, in view order 6, 7, 8.
-constexpr int kVolumeSources[3] = {0, 1, 5};
+QString Printf(const char* format, double value) {
+    char text[48];
+    std::snprintf(text, sizeof text, format, value);
+    return QString::fromLatin1(text);
+}
+
+// A band frequency as the band-parameter box shows it.
+QString BandFrequencyText(double hz) {
+    return hz >= 1000 ? Printf("%4.2f", hz * 0.001) + QStringLiteral("KHz") : Printf(" %4.1f", hz) + QStringLiteral("Hz");
+}
+
+// The page (0..5) of a curve view, or -1 when the object is none.
+int ViewPage(QObject* view) {
+    if (qobject_cast<LMyFFTDraw*>(view) == nullptr) return -1;
+    const int page = TagOf(*view);
+    return page >= 0 && page < kEqChannelCount ? page : -1;
+}
+
+void SetBoxOrLabel(QObject* control, const QString& text) {
+    if (auto* box = qobject_cast<ValueBox*>(control)) box->SetText(text);
+    else if (auto* label = qobject_cast<TLabel*>(control)) label->SetCaption(text);
+}
+
+// A band button of a radio group comes up only while its group allows all up.
+void ReleaseBandButton(TPbBmpButton& button) {
+    const bool allowAllUp = button.AllowAllUp();
+    button.SetAllowAllUp(true);
+    button.SetDown(false);
+    button.SetAllowAllUp(allowAllUp);
+}
 
 }  // namespace
 
@@ -68,19 +106,127 @@ void TfmMain::ResetChannelPeq(int channel) {
     }
 }
 
-void TfmMain::RefreshAllControls() {
-    SetPresetReadout();
-    DrawPageCurves();
+void TfmMain::ComputeCutCurve(int kind, int slope, double hz, int base, int page) {
+    if (page < 0 || page >= kEqChannelCount) return;
+    CutCurve::Compute(PlotAt(page), kind, slope, hz, base);
 }
 
-void TfmMain::DrawPageCurves() {
-    for (int page = 0; page < kEqChannelCount; ++page) PlotAt(page).DrawSum(page);
-    for (int i = 0; i < 3; ++i) {
-        Plot& source = PlotAt(kVolumeSources[i]);
-        Plot& target = PlotAt(6 + i);
-        target.Filter(0)->Response = source.Filter(Plot::kSumSlot)->Response;
-        target.DrawCurve(0, kCurveColours[static_cast<std::size_t>(kVolumeSources[i])]);
+namespace {
+
+// The slope value of a cut record: its type byte read as a signed byte.
+int SlopeOf(const BandSlot& record) { return static_cast<std::int8_t>(record.type); }
+
+// A cut record's corner in Hz, its index clamped to the scale.
+double CornerOf(const BandSlot& record) {
+    return static_cast<float>(FreqIndexToHz(std::min<int>(record.freq, kFreqIndexMax)));
+}
+
+}  // namespace
+
+void TfmMain::DrawLowCutCurve(QObject* view) {
+    const int page = ViewPage(view);
+    if (page < 0) return;
+    const BandSlot record = FUnitControl->GetHighPass(page);
+    ComputeCutCurve(CutCurve::kLowCut, SlopeOf(record), CornerOf(record), Plot::kLowCutSlot, page);
+    PlotAt(page).DrawSum(page);
+}
+
+void TfmMain::DrawHighCutCurve(QObject* view) {
+    const int page = ViewPage(view);
+    if (page < 0) return;
+    const BandSlot record = FUnitControl->GetLowPass(page);
+    ComputeCutCurve(CutCurve::kHighCut, SlopeOf(record), CornerOf(record), Plot::kLowCutSlot, page);
+    PlotAt(page).DrawSum(page);
+}
+
+void TfmMain::DrawPeqCurve(QObject* view) {
+    const int page = ViewPage(view);
+    if (page < 0) return;
+    auto* panel = ControlAs<TMyPEQGain>(QStringLiteral("peqPeq") + PageSuffix(page));
+    if (panel == nullptr) return;
+    Plot& plot = PlotAt(page);
+    for (int row = 0; row < panel->GetChannelNumber() && row < Plot::kLowCutSlot; ++row) {
+        const double hz = panel->GetFreqValue(row);
+        const double gain = panel->GetGainValue(row);
+        const double q = panel->GetQValue(row);
+        const int type = std::max(panel->GetTypeValue(row), 0);
+        // A bypassed band adds nothing to the sum; its handle stays at its gain.
+        if (panel->GetBypassValue(row)) plot.Filter(row)->Set(0, hz, q, 10);
+        else plot.Filter(row)->Set(gain, hz, q, type + 1);
+        plot.DrawHandle(row, static_cast<float>(gain), 1);
+    }
+    plot.DrawSum(page);
+}
+
+void TfmMain::SelectFirstBands() {
+    for (int page = 0; page < kEqChannelCount; ++page) {
+        const QString sfx = PageSuffix(page);
+        auto* panel = ControlAs<TMyPEQGain>(QStringLiteral("peqPeq") + sfx);
+        auto* readout = ControlAs<TLabel>(QStringLiteral("lbFftParam") + sfx);
+        auto* button = ControlAs<TPbBmpButton>(QStringLiteral("bmbEq1") + sfx);
+        auto* view = ControlAs<LMyFFTDraw>(QStringLiteral("fftDraw") + sfx);
+        if (panel == nullptr || readout == nullptr || button == nullptr || view == nullptr) return;
+        button->SetDown(true);
+        const double hz = panel->GetFreqValue(0);
+        const double gain = panel->GetGainValue(0);
+        const double q = panel->GetQValue(0);
+        const int type = panel->GetTypeValue(0);
+        panel->SetNowIndex(0);
+        ShowEqBandParams(page, q, gain, hz);
+        Plot& plot = PlotAt(page);
+        plot.DrawHandle(0, static_cast<float>(gain), 1);
+        plot.ShowSelectedBand(type, 0, static_cast<float>(gain), static_cast<float>(q), true);
+        plot.DrawSum(0);
+        view->UpdateCurvePage();
     }
 }
 
+void TfmMain::ResetEqSelection() {
+    for (int page = 0; page < kEqChannelCount; ++page) {
+        const QString sfx = PageSuffix(page);
+        auto* panel = ControlAs<TMyPEQGain>(QStringLiteral("peqPeq") + sfx);
+        if (panel == nullptr) return;
+        const int row = std::max(panel->GetNowIndex(), 0);
+        auto* button = ControlAs<TPbBmpButton>(QStringLiteral("bmbEq%1").arg(row + 1) + sfx);
+        auto* view = ControlAs<LMyFFTDraw>(QStringLiteral("fftDraw") + sfx);
+        if (button == nullptr || view == nullptr) return;
+        ReleaseBandButton(*button);
+        ShowEqBandParams(page, 0.4, 0, 19.7);
+        panel->SetNowIndex(0);
+        panel->SetNowIndex(-1);
+        Plot& plot = PlotAt(page);
+        plot.ShowSelectedBand(1, 0, 0, 0.4F, false);
+        plot.DrawSum(row);
+        view->UpdateCurvePage();
+    }
+}
+
+void TfmMain::ShowEqBandParams(int page, double q, double gainDb, double hz) {
+    if (FNoSend != 0 || page < 0 || page >= kEqChannelCount) return;
+    const QString sfx = PageSuffix(page);
+    auto* freqSlider = ControlAs<TrackBar>(QStringLiteral("isEqFreq") + sfx);
+    auto* bwSlider = ControlAs<TrackBar>(QStringLiteral("isEqBw") + sfx);
+    auto* gainSlider = ControlAs<TrackBar>(QStringLiteral("isEqGain") + sfx);
+    const QString boxPrefix = page == 5 ? QStringLiteral("lbEq") : QStringLiteral("cvdEq");
+    QObject* freqBox = Control(boxPrefix + QStringLiteral("Freq") + sfx);
+    QObject* bwBox = Control(boxPrefix + QStringLiteral("Bw") + sfx);
+    QObject* gainBox = Control(boxPrefix + QStringLiteral("Gain") + sfx);
+    if (freqSlider == nullptr || bwSlider == nullptr || gainSlider == nullptr || freqBox == nullptr ||
+        bwBox == nullptr || gainBox == nullptr)
+        return;
+    // The sliders' own change handlers only show while the flag is set.
+    FNoSend = 1;
+    freqSlider->SetPosition(HzToFreqIndex(hz));
+    gainSlider->SetPosition(DbToGainIndex(gainDb));
+    bwSlider->SetPosition(QToQPosition(q));
+    SetBoxOrLabel(freqBox, BandFrequencyText(hz));
+    SetBoxOrLabel(gainBox, PageParts::GainText(gainSlider->Position()));
+    SetBoxOrLabel(bwBox, PageParts::QText(std::clamp(bwSlider->Position(), 0, kQPositionMax)));
+    FNoSend = 0;
+}
+
+QObject* TfmMain::FindEqFreqEdit(int page) const {
+    if (page < 0 || page >= kEqChannelCount) return nullptr;
+    return Control(QStringLiteral("cvdEqFreq") + PageSuffix(page));
+}
 }  // namespace qv8

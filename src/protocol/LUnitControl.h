@@ -59,6 +59,8 @@ public:
     void SetNameLists(PresetNameLists* lists) { FNameLists = lists; }
 
     const Image& GetImage() const { return FImage; }
+    // Replaces the whole current image; stores only, sends nothing.
+    void SetImage(const Image& image) { FImage = image; }
 
     // --- Image, flags and device slots ---
     void SetPresetFlags(std::span<const std::uint8_t> payload);

@@ -17,7 +17,8 @@ namespace {
 constexpr int kAny = INT_MIN;
 
 // One control as the handlers expect to find it: its class, tag, group
-// index (bitmap buttons) and range and start position (track bars).
+// index (bitmap buttons) and range and position after start-up, which shows
+// the default model (track bars).
 struct Expected {
     const char* name;
     const char* className;
@@ -61,9 +62,9 @@ const Expected kAudit[] = {
     {"vrbEqBypassInA", "TPxDemoButton", 0}, {"vrbEqBypassOut4", "TPxDemoButton", 5},
     {"vrbEqResetInB", "TPxDemoButton", 1}, {"vrbEqShowAllOut2", "TPxPowerButton", 3},
     // Cut filters.
-    {"isLowCutFreqInA", "TGpTrackBar", 0, kAny, 0, 300, 0}, {"isLowCutFreqInB", "TGpTrackBar", 1, kAny, 0, 300},
+    {"isLowCutFreqInA", "TGpTrackBar", 0, kAny, 0, 300, 33}, {"isLowCutFreqInB", "TGpTrackBar", 1, kAny, 0, 300},
     {"isLowCutFreqOut2", "TGpTrackBar", 3, kAny, 0, 300}, {"isLowCutFreqOut3", "TGpTrackBar", 4, kAny, 0, 300},
-    {"isHighCutFreqOut2", "TGpTrackBar", 3, kAny, 0, 300, 300}, {"isHighCutFreqOut3", "TGpTrackBar", 4, kAny, 0, 300, 300},
+    {"isHighCutFreqOut2", "TGpTrackBar", 3, kAny, 0, 300, 300}, {"isHighCutFreqOut3", "TGpTrackBar", 4, kAny, 0, 300, 101},
     {"cvdLowCutFreqInA", "TRoundEdit", 0}, {"cvdHighCutFreqOut3", "TRoundEdit", 4},
     {"cmbLowCutSlopInA", "TPbComboBox", 0}, {"cmbHighCutSlopOut2", "TPbComboBox", 3},
     {"bmbLowCutBypassInA", "TPbBmpButton", 0, 3}, {"bmbHighCutBypassOut3", "TPbBmpButton", 4, 3},
@@ -82,13 +83,13 @@ const Expected kAudit[] = {
     {"isMicVol", "TGpTrackBar", 0, kAny, 0, 100}, {"isMicVolBackup", "TGpTrackBar", 0, kAny, 0, 100},
     {"isMicVolExtra", "TGpTrackBar", 7, kAny, 0, 100}, {"isGainInB", "TGpTrackBar", 1, kAny, 0, 100},
     {"isGainBackupInB", "TGpTrackBar", 1, kAny, 0, 100}, {"isGainExtraInB", "TGpTrackBar", 1, kAny, 0, 100},
-    {"isGainOut4", "TGpTrackBar", 5, kAny, 0, 100, 70}, {"isGainBackupOut4", "TGpTrackBar", 5, kAny, 0, 100, 70},
-    {"isGainExtraOut4", "TGpTrackBar", 4, kAny, 0, 100, 70},
+    {"isGainOut4", "TGpTrackBar", 5, kAny, 0, 100, 45}, {"isGainBackupOut4", "TGpTrackBar", 5, kAny, 0, 100, 45},
+    {"isGainExtraOut4", "TGpTrackBar", 4, kAny, 0, 100, 45},
     {"isGainLOut1", "TGpTrackBar", 2, kAny, -90, 12}, {"isGainROut1", "TGpTrackBar", 2, kAny, -90, 12},
     {"isGainLBackupOut1", "TGpTrackBar", 2, kAny, -90, 12}, {"isGainRBackupOut1", "TGpTrackBar", 2, kAny, -90, 12},
     {"isGainOut2", "TGpTrackBar", 3, kAny, -90, 12}, {"isGainBackupOut3", "TGpTrackBar", 4, kAny, -90, 12},
     {"isGain1InA", "TGpTrackBar", 0, kAny, 0, 100}, {"isGain4InA", "TGpTrackBar", 3, kAny, 0, 100},
-    {"isDvdGain", "TGpTrackBar", 0, kAny, 0, 100, 100}, {"isBgmGain", "TGpTrackBar", 1, kAny, 0, 100, 100},
+    {"isDvdGain", "TGpTrackBar", 0, kAny, 0, 100, 100}, {"isBgmGain", "TGpTrackBar", 1, kAny, 0, 100, 50},
     {"cvdGain4InA", "TRoundEdit", 3}, {"cvdGainRBackupOut1", "TRoundEdit", 2}, {"lbMicVolExtraNum", "TLabel"},
     // Delays.
     {"isLDelayOut1", "TGpTrackBar", 0, kAny, 0, 4800}, {"isRDelayOut1", "TGpTrackBar", 1, kAny, 0, 4800},
@@ -155,12 +156,19 @@ TEST(MainWindowNames, ScaleLabelsOfTheFiveMeterPagesAndTheTimersIntervals) {
     EXPECT_FALSE(window.ControlAs<QWidget>(QStringLiteral("grpMicLimit"))->isVisibleTo(&window));
     EXPECT_FALSE(window.ControlAs<QWidget>(QStringLiteral("grpLimitInB"))->isVisibleTo(&window));
     EXPECT_FALSE(window.ControlAs<QWidget>(QStringLiteral("grpLimitOut4"))->isVisibleTo(&window));
-    EXPECT_TRUE(window.ControlAs<TPbBmpButton>(QStringLiteral("bmbIn4"))->Down());
-    EXPECT_TRUE(window.ControlAs<TPbBmpButton>(QStringLiteral("bmbBackupIn1"))->Down());
-    EXPECT_TRUE(window.ControlAs<TPbBmpButton>(QStringLiteral("bmbFbtLevel0InA"))->Down());
-    EXPECT_TRUE(window.ControlAs<TPbBmpButton>(QStringLiteral("bmbLowCutBypassOut2"))->Down());
-    EXPECT_TRUE(window.ControlAs<TPbBmpButton>(QStringLiteral("bmbHighCutBypassOut3"))->Down());
-    EXPECT_FALSE(window.ControlAs<TPbBmpButton>(QStringLiteral("bmbLowCutBypassInA"))->Down());
+    // After start-up the radio rows and bypass buttons show the default model.
+    LUnitControl& model = window.UnitControl();
+    const QString input = QString::number(model.GetInputSelect());
+    EXPECT_TRUE(window.ControlAs<TPbBmpButton>(QStringLiteral("bmbIn") + input)->Down());
+    EXPECT_TRUE(window.ControlAs<TPbBmpButton>(QStringLiteral("bmbBackupIn") + input)->Down());
+    EXPECT_TRUE(
+        window.ControlAs<TPbBmpButton>(QStringLiteral("bmbFbtLevel%1InA").arg(model.GetFbt(0)))->Down());
+    EXPECT_EQ(window.ControlAs<TPbBmpButton>(QStringLiteral("bmbLowCutBypassOut2"))->Down(),
+              model.GetHighPass(3).type == 0);
+    EXPECT_EQ(window.ControlAs<TPbBmpButton>(QStringLiteral("bmbHighCutBypassOut3"))->Down(),
+              model.GetLowPass(4).type == 0);
+    EXPECT_EQ(window.ControlAs<TPbBmpButton>(QStringLiteral("bmbLowCutBypassInA"))->Down(),
+              model.GetHighPass(0).type == 0);
 }
 
 // FormResize at a size: the window is shown and resized as a user does.

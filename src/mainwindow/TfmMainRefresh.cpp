@@ -1,0 +1,452 @@
+// The refresh of every control from the model: each page's control is set
+// from the model and each twin (volume page "Backup", preset bar "Extra")
+// from that control's resulting value. Nothing is sent: the no-send flag is
+// set while the controls are filled, so the model's setters that the
+// controls' handlers reach only store. A control that cannot be found (a
+// value from a damaged file or device naming an FBT level or input that has
+// no button) is skipped alone; the rest of the pages are still refreshed.
+#include <QAction>
+#include <QString>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+#include "controls/LMyFFTDraw.h"
+#include "controls/Plot.h"
+#include "controls/TMyPEQGain.h"
+#include "mainwindow/CompressorWindowFill.h"
+#include "mainwindow/PageParts.h"
+#include "mainwindow/TfmMain.h"
+#include "mainwindow/ValueControls.h"
+#include "platform/Color.h"
+#include "platform/StdLabel.h"
+#include "platform/StdUpDown.h"
+#include "protocol/Constants.h"
+#include "protocol/Scales.h"
+#include "widgets/panels/PbBmpBtn.h"
+#include "widgets/panels/PbCmboBx.h"
+#include "widgets/panels/PbGroupBox.h"
+
+namespace qv8 {
+
+namespace {
+
+constexpr int kTypeIndexMax = 4;
+
+QString Printf(const char* format, double value) {
+    char text[48];
+    std::snprintf(text, sizeof text, format, value);
+    return QString::fromLatin1(text);
+}
+
+// Clears the no-send flag on every way out. The flag is a byte, not a
+// count: it is cleared, never put back to set.
+class NoSendClear {
+public:
+    explicit NoSendClear(TfmMain& window) : FWindow(window) {}
+    ~NoSendClear() { FWindow.SetNoSend(false); }
+    NoSendClear(const NoSendClear&) = delete;
+    NoSendClear& operator=(const NoSendClear&) = delete;
+
+private:
+    TfmMain& FWindow;
+};
+
+// Holds back the curve views' own redraws while a refresh recomputes their
+// curves many times over (sums, handles, selections), and draws each view
+// once, as it ends up, when the refresh is done.
+class CurveRedrawBatch {
+public:
+    explicit CurveRedrawBatch(TfmMain& window) {
+        for (LMyFFTDraw* view : window.findChildren<LMyFFTDraw*>()) {
+            if (!view->AutoRedraw()) continue;
+            view->SetAutoRedraw(false);
+            FViews.push_back(view);
+        }
+    }
+    ~CurveRedrawBatch() {
+        for (LMyFFTDraw* view : FViews) view->SetAutoRedraw(true);
+    }
+    CurveRedrawBatch(const CurveRedrawBatch&) = delete;
+    CurveRedrawBatch& operator=(const CurveRedrawBatch&) = delete;
+
+private:
+    std::vector<LMyFFTDraw*> FViews;
+};
+
+// Sets controls by name from the model; a missing control is passed over.
+class ControlFiller {
+public:
+    ControlFiller(TfmMain& window, const LUnitControl& model) : W(window), M(model) {}
+
+    template <typename T>
+    T* Find(const QString& name) const {
+        return W.ControlAs<T>(name);
+    }
+
+    // Sets a slider; returns its resulting position (or the value asked).
+    int Slider(const QString& name, int value) const {
+        auto* bar = Find<TrackBar>(name);
+        if (bar == nullptr) return value;
+        bar->SetPosition(value);
+        return bar->Position();
+    }
+    // A slider whose stored word is an offset from its minimum.
+    int OffsetSlider(const QString& name, int word) const {
+        auto* bar = Find<TrackBar>(name);
+        if (bar == nullptr) return word;
+        bar->SetPosition(word + bar->Min());
+        return bar->Position();
+    }
+    void Box(const QString& name, const QString& text) const {
+        if (auto* box = Find<ValueBox>(name)) box->SetText(text);
+    }
+    void Label(const QString& name, const QString& text) const {
+        if (auto* label = Find<TLabel>(name)) label->SetCaption(text);
+    }
+    // Sets a button's down state and returns the state it actually took.
+    bool Button(const QString& name, bool down) const {
+        auto* button = Find<TPbBmpButton>(name);
+        if (button == nullptr) return down;
+        button->SetDown(down);
+        return button->Down();
+    }
+    void Caption(const QString& name, const QString& caption) const {
+        if (auto* button = Find<TPbBmpButton>(name)) button->SetCaption(caption);
+    }
+    QString CaptionOf(const QString& name) const {
+        auto* button = Find<TPbBmpButton>(name);
+        return button == nullptr ? QString() : button->Caption();
+    }
+
+    // Selects row 0, then fills the panel's rows from the channel's bands,
+    // each value clamped to its scale.
+    void EqRows(int channel) const {
+        auto* panel = Find<TMyPEQGain>(QStringLiteral("peqPeq") + PageParts::Suffix(channel));
+        if (panel == nullptr) return;
+        panel->SetNowIndex(0);
+        const int rows = std::min(panel->GetChannelNumber(), kMaxBandCount);
+        for (int band = 0; band < rows; ++band) {
+            const BandSlot slot = M.GetPeqBand(channel, band);
+            const int freq = std::min<int>(slot.freq, kFreqIndexMax);
+            const int gain = std::min<int>(slot.gain, kGainIndexMax);
+            const int q = std::min<int>(slot.q, kQPositionMax);
+            const int type = std::min<int>(slot.type, kTypeIndexMax);
+            const float hz = static_cast<float>(FreqIndexToHz(freq));
+            panel->SetEqParamValue(band, hz, q, (gain - 120) * 0.1, type, M.GetPeqBypass(channel, band) != 0);
+        }
+    }
+
+    // A cut filter of channel: frequency slider and its read-out, slope box
+    // and bypass button. kind is "Low" or "High".
+    void Cut(const char* kind, const QString& sfx, const BandSlot& record) const {
+        const QString k = QString::fromLatin1(kind);
+        const int position =
+            Slider(QStringLiteral("is") + k + QStringLiteral("CutFreq") + sfx, std::min<int>(record.freq, kFreqIndexMax));
+        Box(QStringLiteral("cvd") + k + QStringLiteral("CutFreq") + sfx,
+            PageParts::FrequencyText(std::clamp(position, 0, kFreqIndexMax)));
+        const int slope = static_cast<std::int8_t>(record.type);
+        auto* box = Find<TPbComboBox>(QStringLiteral("cmb") + k + QStringLiteral("CutSlop") + sfx);
+        const QString bypass = QStringLiteral("bmb") + k + QStringLiteral("CutBypass") + sfx;
+        if (slope == 0) {
+            Button(bypass, true);
+            return;
+        }
+        // A slope no item names (a damaged file or device) shows no item.
+        if (box != nullptr) box->SetItemIndex(slope >= 1 && slope <= kSlopeCount ? slope - 1 : -1);
+        Button(bypass, false);
+    }
+
+    void Limit(int channel, const QString& upDown, const QString& box, const QString& upDownBackup,
+               const QString& boxBackup) const {
+        int position = M.GetLimit(channel);
+        if (auto* ud = Find<TUpDown>(upDown)) {
+            ud->SetPosition(position);
+            position = ud->Position();
+        }
+        const QString text = QStringLiteral("%1").arg(position, 3);
+        Box(box, text);
+        if (auto* ud = Find<TUpDown>(upDownBackup)) ud->SetPosition(position);
+        Box(boxBackup, text);
+    }
+
+    void Polarity(const QString& name, bool inverted) const {
+        const bool down = Button(name, inverted);
+        Caption(name, W.GetText(down ? QStringLiteral("SID_MIC_INV_ON") : QStringLiteral("SID_MIC_INV_OFF")));
+    }
+
+    // Compressor threshold of an output (digit "1" to "3"): page slider,
+    // backup slider, page read-out, backup read-out.
+    void Threshold(int channel, const QString& digit) const {
+        const QString page = QStringLiteral("Out") + digit;
+        const QString backup = QStringLiteral("BackupOut") + digit;
+        const int position = OffsetSlider(QStringLiteral("isCompThreshold") + page, M.GetComp(channel).threshold);
+        Slider(QStringLiteral("isCompThreshold") + backup, position);
+        const QString text = Printf(" %+5.1fdB", static_cast<float>(position) * 0.5F);
+        Box(QStringLiteral("cvdCompThreshold") + page, text);
+        Box(QStringLiteral("cvdCompThreshold") + backup, text);
+    }
+
+    // Phase button and its backup twin: page state, twin state, page
+    // caption, twin caption.
+    void Phase(const QString& name, const QString& backup, bool inverted) const {
+        const bool down = Button(name, inverted);
+        Button(backup, down);
+        Caption(name, W.GetText(down ? QStringLiteral("SID_OUT1_INV_ON") : QStringLiteral("SID_OUT1_INV_OFF")));
+        Caption(backup, CaptionOf(name));
+    }
+
+    void Mute(const QString& name, const QString& backup, bool muted) const { Button(backup, Button(name, muted)); }
+
+    TfmMain& W;
+    const LUnitControl& M;
+
+private:
+    static constexpr int kMaxBandCount = 32;
+    static constexpr int kSlopeCount = 10;
+};
+
+QString S(const char* text) { return QString::fromLatin1(text); }
+
+void RefreshMicrophonePage(const ControlFiller& f) {
+    const LUnitControl& m = f.M;
+    const QString title = f.W.GetText(S("SID_PANEL_MIC"));
+    f.Caption(S("bmbMenuInA"), title);
+    f.Label(S("lbFftChannelInA"), title);
+    f.EqRows(0);
+    f.Cut("Low", S("InA"), m.GetHighPass(0));
+    const bool gate = f.Button(S("bmbGateInA"), m.GetAutoMute(0) != 0);
+    f.Caption(S("bmbGateInA"), f.W.GetText(gate ? S("SID_MUSIC_BBE_ON") : S("SID_MUSIC_BBE_OFF")));
+    const int volume = f.Slider(S("isMicVol"), m.GetGain(0));
+    f.Slider(S("isMicVolExtra"), volume);
+    f.Slider(S("isMicVolBackup"), volume);
+    f.Limit(0, S("udMicLimit"), S("cvdMicLimit"), S("udMicLimitBackup"), S("cvdMicLimitBackup"));
+    f.Polarity(S("bmbInvInA"), m.GetPolarity(0));
+    f.Button(QStringLiteral("bmbFbtLevel%1InA").arg(m.GetFbt(0)), true);
+    for (int mic = 0; mic < 4; ++mic) {
+        f.Slider(QStringLiteral("isGain%1InA").arg(mic + 1), m.GetMicGain(mic));
+        f.Button(QStringLiteral("bmbMute%1InA").arg(mic + 1), m.GetMicMute(mic) != 0);
+    }
+}
+
+// The echo mode: mono (word 0) or stereo (any other word), its layout and texts.
+void ShowEchoMode(const ControlFiller& f) {
+    const bool stereo = f.M.GetEchoStereo() != 0;
+    f.Button(S("bmbEchoMono"), stereo);
+    if (auto* group = f.Find<QWidget>(S("grpEchoRepeat"))) group->move(stereo ? 620 : 670, group->y());
+    if (auto* group = f.Find<QWidget>(S("grpEchoDelay"))) group->move(stereo ? 696 : 800, group->y());
+    for (const char* name : {"grpEchoRepeat2", "grpEchoDelay2"})
+        if (auto* group = f.Find<QWidget>(S(name))) group->setVisible(stereo);
+    f.Caption(S("bmbEchoMono"), f.W.GetText(stereo ? S("SID_OUT5_ECHO_STEREO") : S("SID_OUT5_ECHO_MONO")));
+    f.Label(S("lbEchoDelay"), f.W.GetText(stereo ? S("SID_OUT5_DELAY_STEREO") : S("SID_OUT5_DELAY_MONO")));
+    f.Label(S("lbEchoRepeat"), f.W.GetText(stereo ? S("SID_OUT5_REPEAT_STEREO") : S("SID_OUT5_REPEAT_MONO")));
+}
+
+void RefreshReverb(const ControlFiller& f) {
+    const LUnitControl& m = f.M;
+    f.Polarity(S("bmbRvbInv"), m.GetPolarity(6));
+    f.Slider(S("isRvbGain"), m.GetRvb());
+    f.Slider(S("isRvbPreDelay"), m.GetRvbPreDelay());
+    f.Slider(S("isRvbTime"), m.GetRvbTime());
+    f.Slider(S("isRvbStereo"), m.GetRvbStereo());
+    f.Slider(S("isRvbHighCut"), m.GetRvbLowPass());
+    f.Slider(S("isRvbLowCut"), m.GetRvbHighPass());
+}
+
+void RefreshEffectLevel(const ControlFiller& f) {
+    const int level = f.Slider(S("isGainOut4"), f.M.GetGain(5));
+    f.Slider(S("isGainBackupOut4"), level);
+    f.Slider(S("isGainExtraOut4"), level);
+}
+
+void RefreshEffectLimit(const ControlFiller& f) {
+    f.Limit(5, S("udLimitOut4"), S("cvdLimitOut4"), S("udLimitBackupOut4"), S("cvdLimitBackupOut4"));
+}
+
+void RefreshEffectPage(const ControlFiller& f) {
+    const LUnitControl& m = f.M;
+    f.EqRows(5);
+    f.Slider(S("isEchoDelay"), m.GetEchoDelay());
+    f.Slider(S("isEchoDelay2"), m.GetEchoDelay2());
+    f.Slider(S("isEchoGain"), m.GetEchoGain());
+    f.Slider(S("isEchoRepeat"), m.GetEchoRepeat());
+    f.Slider(S("isEchoRepeat2"), m.GetEchoRepeat2());
+    f.Slider(S("isEchoDouble"), m.GetEchoDouble());
+    f.Polarity(S("bmbEchoInv"), m.GetPolarity(5));
+    ShowEchoMode(f);
+    RefreshReverb(f);
+    RefreshEffectLevel(f);
+    RefreshEffectLimit(f);
+}
+
+void RefreshMusicPage(const ControlFiller& f) {
+    const LUnitControl& m = f.M;
+    f.EqRows(1);
+    f.Cut("Low", S("InB"), m.GetHighPass(1));
+    const bool gate = f.Button(S("bmbGateInB"), m.GetAutoMute(1) != 0);
+    f.Caption(S("bmbGateInB"), f.W.GetText(gate ? S("SID_MUSIC_BBE_ON") : S("SID_MUSIC_BBE_OFF")));
+    const int gain = f.Slider(S("isGainInB"), m.GetGain(1));
+    f.Slider(S("isGainBackupInB"), gain);
+    f.Slider(S("isGainExtraInB"), gain);
+    f.Limit(1, S("udLimitInB"), S("cvdLimitInB"), S("udLimitBackupInB"), S("cvdLimitBackupInB"));
+    const int input = m.GetInputSelect();
+    f.Button(QStringLiteral("bmbIn%1").arg(input), true);
+    f.Button(QStringLiteral("bmbBackupIn%1").arg(input), true);
+    f.OffsetSlider(S("isDvdGain"), m.GetPreGain(0));
+    f.OffsetSlider(S("isBgmGain"), m.GetPreGain(1));
+}
+
+void RefreshMainOutput(const ControlFiller& f) {
+    const LUnitControl& m = f.M;
+    // The main output's four rows come from the model like every channel's.
+    f.EqRows(2);
+    f.Threshold(2, S("1"));
+    f.Slider(S("isGainLBackupOut1"), f.OffsetSlider(S("isGainLOut1"), m.GetGain(7)));
+    f.Slider(S("isGainRBackupOut1"), f.OffsetSlider(S("isGainROut1"), m.GetGain(8)));
+    f.Phase(S("bmbPhaseLOut1"), S("bmbPhaseLBackupOut1"), m.GetPolarity(7));
+    f.Phase(S("bmbPhaseROut1"), S("bmbPhaseRBackupOut1"), m.GetPolarity(8));
+    f.Slider(S("isLDelayBackupOut1"), f.Slider(S("isLDelayOut1"), m.GetDelay(7)));
+    f.Slider(S("isRDelayBackupOut1"), f.Slider(S("isRDelayOut1"), m.GetDelay(8)));
+    f.Mute(S("bmbMuteLOut1"), S("bmbMuteLBackupOut1"), m.GetMute(2));
+    f.Mute(S("bmbMuteROut1"), S("bmbMuteRBackupOut1"), m.GetMute(8));
+}
+
+void RefreshOutput(const ControlFiller& f, int channel) {
+    const LUnitControl& m = f.M;
+    const QString digit = QString::number(channel - 1);
+    const QString sfx = QStringLiteral("Out") + digit;
+    const QString backup = QStringLiteral("BackupOut") + digit;
+    f.EqRows(channel);
+    f.Cut("Low", sfx, m.GetHighPass(channel));
+    f.Cut("High", sfx, m.GetLowPass(channel));
+    f.Threshold(channel, digit);
+    f.Slider(QStringLiteral("isGain") + backup, f.OffsetSlider(QStringLiteral("isGain") + sfx, m.GetGain(channel)));
+    f.Phase(QStringLiteral("bmbPhase") + sfx, QStringLiteral("bmbPhase") + backup, m.GetPolarity(channel));
+    f.Slider(QStringLiteral("isDelay") + backup, f.Slider(QStringLiteral("isDelay") + sfx, m.GetDelay(channel)));
+    f.Mute(QStringLiteral("bmbMute") + sfx, QStringLiteral("bmbMute") + backup, m.GetMute(channel));
+}
+
+void RefreshBypassMarks(const ControlFiller& f) {
+    const std::uint16_t bypassed = f.M.GetEqBypassMask();
+    for (int channel = 0; channel < kEqChannelCount; ++channel) {
+        auto* view = f.Find<LMyFFTDraw>(QStringLiteral("fftDraw") + PageParts::Suffix(channel));
+        if (view == nullptr) continue;
+        const bool marked = (bypassed >> channel & 1U) != 0;
+        view->DrawTextA(view->width() / 2 - 180, view->height() / 2 - 60, 60, clBtnFace, "Times New Roman",
+                        marked ? "BYPASS" : "");
+    }
+}
+
+void RefreshWorkingStatus(const ControlFiller& f) {
+    const char* const items[3] = {"Memorize", "Forget", "U01"};
+    const char* const keys[3] = {"SID_MEMORIZE", "SID_FORGET", "SID_U01"};
+    for (const char* item : items)
+        if (auto* action = f.Find<QAction>(S(item))) action->setChecked(false);
+    QString text = f.W.GetText(S("SID_WORK_STATUS")) + QStringLiteral(" : ");
+    const int status = f.M.GetWorkingStatus();
+    if (status >= 0 && status <= 2) {
+        if (auto* action = f.Find<QAction>(S(items[status]))) action->setChecked(true);
+        text += f.W.GetText(S(keys[status]));
+    }
+    f.Label(S("lbWorkingStatus"), text);
+}
+
+}  // namespace
+
+void TfmMain::RefreshAllControls() {
+    const CurveRedrawBatch batch(*this);
+    ResetEqSelection();
+    FNoSend = 1;
+    {
+        NoSendClear clear(*this);
+        const ControlFiller filler(*this, *FUnitControl);
+        SetPresetReadout();
+        RefreshMicrophonePage(filler);
+        RefreshEffectPage(filler);
+        RefreshMusicPage(filler);
+        RefreshMainOutput(filler);
+        RefreshOutput(filler, 3);
+        RefreshOutput(filler, 4);
+        filler.Button(QStringLiteral("bmbAllMute"), FUnitControl->GetMute(9));
+        RefreshBypassMarks(filler);
+        RefreshWorkingStatus(filler);
+        RefreshCompressorWindow();
+    }
+    DrawPageCurves();
+    DrawVolumeCurves();
+}
+
+void TfmMain::RefreshEffectControls() {
+    const CurveRedrawBatch batch(*this);
+    ResetEqSelection();
+    FNoSend = 1;
+    {
+        NoSendClear clear(*this);
+        const ControlFiller f(*this, *FUnitControl);
+        f.EqRows(5);
+        RefreshEffectLimit(f);
+        f.Slider(S("isEchoDelay"), FUnitControl->GetEchoDelay());
+        f.Slider(S("isEchoDelay2"), FUnitControl->GetEchoDelay2());
+        f.Slider(S("isEchoGain"), FUnitControl->GetEchoGain());
+        f.Slider(S("isEchoRepeat"), FUnitControl->GetEchoRepeat());
+        f.Slider(S("isEchoRepeat2"), FUnitControl->GetEchoRepeat2());
+        // As the full refresh: the echo double and the polarity caption too.
+        f.Slider(S("isEchoDouble"), FUnitControl->GetEchoDouble());
+        f.Polarity(S("bmbEchoInv"), FUnitControl->GetPolarity(5));
+        ShowEchoMode(f);
+        RefreshReverb(f);
+        RefreshEffectLevel(f);
+    }
+    DrawPeqCurve(Control(S("fftDrawOut4")));
+    SelectFirstBands();
+    if (auto* group = ControlAs<QWidget>(S("grpFftOut4"))) group->update();
+    Plot& effect = PlotAt(5);
+    Plot& volume = PlotAt(8);
+    volume.Filter(0)->Response = effect.Filter(Plot::kSumSlot)->Response;
+    volume.DrawCurve(0, kSkyBlue);
+    if (auto* view = ControlAs<LMyFFTDraw>(S("fftGainOut4"))) view->UpdateCurvePage();
+}
+
+void TfmMain::RefreshCompressorWindow() {
+    if (FCompWindow == nullptr) return;
+    const int channel = FCompWindow->GetChannel();
+    FCompWindow->SetFilling(1);
+    FCompWindow->ShowCompressor(FUnitControl->GetComp(channel));
+    FCompWindow->SetFilling(0);
+}
+
+void TfmMain::DrawPageCurves() {
+    DrawPeqCurve(Control(S("fftDrawInA")));
+    DrawLowCutCurve(Control(S("fftDrawInA")));
+    DrawPeqCurve(Control(S("fftDrawInB")));
+    // The main output's rows are shown from the model, so its curve follows them.
+    DrawPeqCurve(Control(S("fftDrawOut1")));
+    DrawPeqCurve(Control(S("fftDrawOut2")));
+    DrawLowCutCurve(Control(S("fftDrawOut2")));
+    // The centre output has a high cut of its own too: its curve is drawn
+    // from the model like the subwoofer's, not left as it was.
+    DrawHighCutCurve(Control(S("fftDrawOut2")));
+    DrawPeqCurve(Control(S("fftDrawOut3")));
+    DrawLowCutCurve(Control(S("fftDrawOut3")));
+    DrawHighCutCurve(Control(S("fftDrawOut3")));
+    DrawPeqCurve(Control(S("fftDrawOut4")));
+    SelectFirstBands();
+    for (int page = 0; page < kEqChannelCount; ++page)
+        if (auto* group = ControlAs<QWidget>(QStringLiteral("grpFft") + PageParts::Suffix(page))) group->update();
+}
+
+void TfmMain::DrawVolumeCurves() {
+    // The volume page's views copy the sum of the microphone, music and effect pages.
+    constexpr int kSources[3] = {0, 1, 5};
+    for (int i = 0; i < 3; ++i) {
+        PlotAt(6 + i).Filter(0)->Response = PlotAt(kSources[i]).Filter(Plot::kSumSlot)->Response;
+    }
+    PlotAt(6).DrawSum(0);
+    PlotAt(7).DrawSum(0);
+    PlotAt(8).DrawCurve(0, kSkyBlue);
+    for (const char* name : {"fftGainInA", "fftGainInB", "fftGainOut4"})
+        if (auto* view = ControlAs<LMyFFTDraw>(S(name))) view->UpdateCurvePage();
+}
+
+}  // namespace qv8
