@@ -1,25 +1,15 @@
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <QWidget>
 
-#include <memory>
-
+#include "BenchApplication.h"
 #include "controls/LMyFFTDraw.h"
 #include "controls/LProgressBar.h"
 #include "controls/Plot.h"
 
 namespace {
 
-void EnsureApplication() {
-    static std::unique_ptr<QApplication> application;
-    if (QApplication::instance() != nullptr) return;
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "curve_overlay_bench";
-    static char* argv[] = {name, nullptr};
-    application = std::make_unique<QApplication>(argc, argv);
-}
+void EnsureApplication() { qv8::bench::EnsureApplication("curve_overlay_bench"); }
 
 // One frame of a band-handle drag on the editor's 1030 x 231 view with nine
 // bands: the dragged band is set, the sum recomputed and drawn, and the

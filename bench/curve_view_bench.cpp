@@ -1,24 +1,14 @@
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <QWidget>
 
-#include <memory>
-
+#include "BenchApplication.h"
 #include "controls/LMyFFTDraw.h"
 #include "controls/Plot.h"
 
 namespace {
 
-void EnsureApplication() {
-    static std::unique_ptr<QApplication> application;
-    if (QApplication::instance() != nullptr) return;
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "curve_view_bench";
-    static char* argv[] = {name, nullptr};
-    application = std::make_unique<QApplication>(argc, argv);
-}
+void EnsureApplication() { qv8::bench::EnsureApplication("curve_view_bench"); }
 
 // One full redraw of an editor-sized view holding one 4096-point curve:
 // grid, ticks, axis, the curve, both label pages and the titles, every page

@@ -27,27 +27,17 @@ BENCHMARK(GradientFill1000x700)->DenseRange(0, 9)->Unit(benchmark::kMicrosecond)
 
 }  // namespace
 
-#include <QApplication>
 #include <QPainter>
 
-#include <memory>
 #include <vector>
 
+#include "BenchApplication.h"
 #include "widgets/panels/PbGroupBox.h"
 #include "widgets/panels/PbLabel.h"
 
 namespace {
 
-// The widgets need an application object; benchmarks run off screen.
-void EnsureApplication() {
-    static std::unique_ptr<QApplication> application;
-    if (QApplication::instance() != nullptr) return;
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "panels_bench";
-    static char* argv[] = {name, nullptr};
-    application = std::make_unique<QApplication>(argc, argv);
-}
+void EnsureApplication() { qv8::bench::EnsureApplication("panels_bench"); }
 
 // A window with a skin picture, as the editor's windows have.
 class TSkinWindow : public QWidget {

@@ -409,6 +409,10 @@ private:
     void ZoomBy(double exponent);
     void AlignToIncrement();
     void FitTo(double smallest, double largest, bool applySpanMinimum);
+    // Fits the range to the channels drawn against this axis, each channel's
+    // extent read by the given pair of its bounds.
+    using TChannelBound = double (IvPlotChannelData::*)() const;
+    void FitToChannels(TChannelBound minOf, TChannelBound maxOf, bool applySpanMinimum);
     // Mode, turned over while Ctrl is held (drag and wheel).
     bool ZoomMode() const;
     void FireMinSpanChangeFinished(double oldMin, double oldSpan);

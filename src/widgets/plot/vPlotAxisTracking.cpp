@@ -122,30 +122,31 @@ void TvPlotAxis::FitTo(double smallest, double largest, bool applySpanMinimum) {
     SetMinSpan(smallest - FTrackingMinMargin, d + FTrackingMaxMargin + FTrackingMinMargin);
 }
 
-void TvPlotAxis::ZoomToFit() {
+void TvPlotAxis::FitToChannels(TChannelBound minOf, TChannelBound maxOf, bool applySpanMinimum) {
     if (!Owner()) return;
     double largest = -1e300;
     double smallest = 1e300;
     for (const IvPlotChannelData* channel : Owner()->Channels()) {
         const QString axisName = IsXAxis() ? channel->XAxisName() : channel->YAxisName();
         if (axisName.compare(Name(), Qt::CaseInsensitive) != 0) continue;
-        largest = std::max(largest, IsXAxis() ? channel->GetXMax() : channel->GetYMax());
-        smallest = std::min(smallest, IsXAxis() ? channel->GetXMin() : channel->GetYMin());
+        largest = std::max(largest, (channel->*maxOf)());
+        smallest = std::min(smallest, (channel->*minOf)());
     }
-    FitTo(smallest, largest, true);
+    FitTo(smallest, largest, applySpanMinimum);
+}
+
+void TvPlotAxis::ZoomToFit() {
+    if (IsXAxis())
+        FitToChannels(&IvPlotChannelData::GetXMin, &IvPlotChannelData::GetXMax, true);
+    else
+        FitToChannels(&IvPlotChannelData::GetYMin, &IvPlotChannelData::GetYMax, true);
 }
 
 void TvPlotAxis::ZoomToFitFast() {
-    if (!Owner()) return;
-    double largest = -1e300;
-    double smallest = 1e300;
-    for (const IvPlotChannelData* channel : Owner()->Channels()) {
-        const QString axisName = IsXAxis() ? channel->XAxisName() : channel->YAxisName();
-        if (axisName.compare(Name(), Qt::CaseInsensitive) != 0) continue;
-        largest = std::max(largest, IsXAxis() ? channel->RunningXMax() : channel->RunningYMax());
-        smallest = std::min(smallest, IsXAxis() ? channel->RunningXMin() : channel->RunningYMin());
-    }
-    FitTo(smallest, largest, false);
+    if (IsXAxis())
+        FitToChannels(&IvPlotChannelData::RunningXMin, &IvPlotChannelData::RunningXMax, false);
+    else
+        FitToChannels(&IvPlotChannelData::RunningYMin, &IvPlotChannelData::RunningYMax, false);
 }
 
 // ---- Tracking ----

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <QBuffer>
 #include <QGuiApplication>
 #include <QClipboard>
 #include <QImage>
@@ -10,6 +9,7 @@
 #include <limits>
 #include <tuple>
 
+#include "PngBytes.h"
 #include "platform/Clipboard.h"
 #include "platform/ComponentStream.h"
 #include "platform/IniFile.h"
@@ -22,16 +22,6 @@ QImage White(int width, int height) {
     QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::white);
     return image;
-}
-
-QByteArray SmallPng() {
-    QImage image(3, 2, QImage::Format_ARGB32);
-    image.fill(Qt::blue);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
 }
 
 TEST(GDIPFillDraw, ShadowOffsetShrinksTheBody) {
@@ -146,7 +136,7 @@ TEST(GDIPFillDraw, BodyKinds) {
 TEST(GDIPFillDraw, SmallStretchedPictureKeepsItsSizeCentred) {
     TGDIPFill fill;
     fill.SetColor(clNone);
-    fill.Picture()->LoadFromBytes(SmallPng());  // 3 x 2, blue
+    fill.Picture()->LoadFromBytes(PngBytes(3, 2, Qt::blue));
     fill.SetPicturePosition(ppStretched);
     fill.SetPictureAspectRatio(true);
     fill.SetPictureAspectMode(pmNormal);
@@ -182,7 +172,7 @@ TEST(GDIPFillDraw, RestoresTheCallersClipAndSmoothing) {
 
 TEST(GDIPFillDraw, ExtremeStoredPositionsStayInRange) {
     TGDIPFill fill;
-    fill.Picture()->LoadFromBytes(SmallPng());
+    fill.Picture()->LoadFromBytes(PngBytes(3, 2, Qt::blue));
     fill.SetPicturePosition(ppCustom);
     fill.SetPictureLeft(std::numeric_limits<int>::max());
     fill.SetPictureTop(std::numeric_limits<int>::min());
@@ -232,7 +222,7 @@ TEST_F(GDIPFillIni, RoundTripWithAPicture) {
     fill.SetHatchStyle(HatchStyleWeave);
     fill.SetPictureSize(psCustom);
     fill.SetRounding(7);
-    fill.Picture()->LoadFromBytes(SmallPng());
+    fill.Picture()->LoadFromBytes(PngBytes(3, 2, Qt::blue));
     fill.SaveToFile(Path(), QStringLiteral("Fill"));
     TIniFile ini(Path());
     EXPECT_EQ(ini.ReadInteger(QStringLiteral("Fill"), QStringLiteral("PictureSize"), -1), psCustom);
@@ -297,7 +287,7 @@ TEST(GDIPFillClipboard, RoundTripAndDamage) {
     fill.SetColor(clRed);
     fill.SetGlow(gmRadial);
     fill.SetShadowType(stSurround);
-    fill.Picture()->LoadFromBytes(SmallPng());
+    fill.Picture()->LoadFromBytes(PngBytes(3, 2, Qt::blue));
     fill.SaveToClipBoard();
     const auto bytes = GetClipboardData(FillClipboardFormat());
     ASSERT_TRUE(bytes);

@@ -1,23 +1,13 @@
 #include <gtest/gtest.h>
 
-#include <QBuffer>
 #include <QImage>
 #include <QWidget>
 
+#include "PngBytes.h"
 #include "widgets/gdiplus/GpOfficeImage.h"
 
 namespace qv8::gdiplus {
 namespace {
-
-QByteArray Png(int width, int height, QRgb color = qRgba(0, 128, 0, 255)) {
-    QImage image(width, height, QImage::Format_ARGB32);
-    image.fill(color);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
 
 TEST(GpOfficeImage, CreatedInCodeIsASquareCentredUnstretchedControl) {
     TGpOfficeImage image;
@@ -47,7 +37,7 @@ TEST(GpOfficeImage, PlacesThePictureCentredAtItsOwnSizeOrStretched) {
     for (const Case& c : cases) {
         TGpOfficeImage image;
         image.resize(623, 657);
-        image.Picture()->LoadFromBytes(Png(c.PictureWidth, c.PictureHeight));
+        image.Picture()->LoadFromBytes(PngBytes(c.PictureWidth, c.PictureHeight, QColor(0, 128, 0)));
         image.SetCenter(c.Center);
         image.SetStretch(c.Stretch);
         EXPECT_EQ(image.PictureRect(), c.Expected) << c.PictureWidth << " " << c.Center << c.Stretch;
@@ -59,7 +49,7 @@ TEST(GpOfficeImage, DrawsOnlyWhereThePictureIsAndNothingForUndecodableBytes) {
     parent.resize(20, 20);
     TGpOfficeImage* image = new TGpOfficeImage(&parent);
     image->resize(20, 20);
-    image->Picture()->LoadFromBytes(Png(10, 10, qRgba(0, 128, 0, 255)));
+    image->Picture()->LoadFromBytes(PngBytes(10, 10, QColor(0, 128, 0)));
     QImage shot(20, 20, QImage::Format_ARGB32);
     shot.fill(Qt::white);
     image->render(&shot, QPoint(), QRegion(), QWidget::RenderFlags());

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include <QBuffer>
 #include <QImage>
 
+#include "PngBytes.h"
 #include "platform/Exception.h"
 #include "widgets/gdiplus/GDIPPictureContainer.h"
 #include "widgets/gdiplus/HtmlText.h"
@@ -11,16 +11,6 @@ namespace qv8::gdiplus {
 namespace {
 
 const QString kSplashText = QStringLiteral("<FONT size=\"20\" color=\"clWhite\">Loading Program....</FONT><br>");
-
-QByteArray PngBytes(int width, int height) {
-    QImage image(width, height, QImage::Format_ARGB32);
-    image.fill(qRgba(200, 0, 0, 255));
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
 
 struct HtmlTextTest : ::testing::Test {
     HtmlTextTest() {
@@ -190,7 +180,7 @@ TEST_F(HtmlTextTest, PicturesComeFromTheListOnlyForValidIndexesAndFromTheContain
     TGDIPPictureContainer container;
     TPictureItem* item = container.Items().Add();
     item->SetName(QStringLiteral("Logo"));
-    item->Picture()->LoadFromBytes(PngBytes(30, 40));
+    item->Picture()->LoadFromBytes(PngBytes(30, 40, QColor(200, 0, 0)));
     options.Pictures = &container;
     const THtmlTextResult own = Measure(QStringLiteral("x<IMG src=\"logo\">"));
     EXPECT_EQ(own.LaidOutWidth, plain + 30);
@@ -266,7 +256,7 @@ TEST(PictureContainer, ItemsCopyNameTagAndPicture) {
     TPictureItem source;
     source.SetName(QStringLiteral("n"));
     source.SetTag(7);
-    source.Picture()->LoadFromBytes(PngBytes(3, 4));
+    source.Picture()->LoadFromBytes(PngBytes(3, 4, QColor(200, 0, 0)));
     TPictureItem copy;
     copy.Assign(source);
     EXPECT_EQ(copy.Name(), QStringLiteral("n"));

@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QBuffer>
 #include <QImage>
 
 #include <vector>
 
 #include "GdipWidgetTestSupport.h"
+#include "PngBytes.h"
 #include "widgets/gdiplus/RoundControls.h"
 
 namespace qv8::gdiplus {
@@ -33,16 +33,6 @@ void TypeText(QWidget& widget, const QString& text) {
         QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, QString(c));
         QApplication::sendEvent(&widget, &release);
     }
-}
-
-QByteArray PngBytes(int width, int height, Qt::GlobalColor color) {
-    QImage image(width, height, QImage::Format_ARGB32);
-    image.fill(color);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
 }
 
 TEST(RoundEdit, SettingTheSameTextTwiceFiresOnce) {

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include <QBuffer>
 #include <QImage>
 
+#include "PngBytes.h"
 #include "platform/Bitmap.h"
 #include "widgets/gdiplus/SplashDrawing.h"
 
@@ -24,14 +24,6 @@ public:
 private:
     QByteArray FBytes;
 };
-
-QByteArray PngBytes(const QImage& image) {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
 
 QImage Surface() {
     QImage image(40, 30, QImage::Format_ARGB32_Premultiplied);

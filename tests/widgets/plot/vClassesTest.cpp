@@ -1,19 +1,12 @@
 #include <gtest/gtest.h>
 
-#include "platform/Exception.h"
+#include "ErrorOf.h"
 #include "widgets/plot/base/vClasses.h"
 
 namespace qv8::plot {
 namespace {
 
-QString ErrorOf(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const Exception& error) {
-        return error.Message();
-    }
-    return QString();
-}
+using testing::ErrorOf;
 
 TEST(vMemoryStreamTest, LinesAreLimitedTo255CharactersAndCheckedBeforeWriting) {
     TvXMLMemoryStream stream;

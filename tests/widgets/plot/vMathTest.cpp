@@ -2,20 +2,13 @@
 
 #include <vector>
 
-#include "platform/Exception.h"
+#include "ErrorOf.h"
 #include "widgets/plot/base/vMath.h"
 
 namespace qv8::plot {
 namespace {
 
-QString ErrorOf(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const Exception& error) {
-        return error.Message();
-    }
-    return QString();
-}
+using testing::ErrorOf;
 
 TEST(vMathTest, LogarithmAndPower) {
     EXPECT_NEAR(Log10(1000), 3, 1e-12);

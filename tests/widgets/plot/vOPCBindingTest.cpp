@@ -2,20 +2,13 @@
 
 #include <functional>
 
+#include "ErrorOf.h"
 #include "FakeOPCLibrary.h"
-#include "platform/Exception.h"
 
 namespace qv8::plot {
 namespace {
 
-QString ErrorOf(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const Exception& error) {
-        return error.Message();
-    }
-    return QString();
-}
+using testing::ErrorOf;
 
 // Every wrapper that checks for the library, called with harmless values.
 const std::vector<std::pair<const char*, std::function<void()>>>& CheckedWrappers() {

@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "platform/Exception.h"
+#include "ErrorOf.h"
 #include "platform/TextFile.h"
 #include "widgets/plot/base/vFiler.h"
 #include "widgets/plot/vPlotTranslation.h"
@@ -13,16 +13,9 @@
 namespace qv8::plot {
 namespace {
 
-QString ErrorOf(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const Exception& error) {
-        return error.Message();
-    }
-    return QString();
-}
+using testing::ErrorOf;
 
-class vPlotTranslationTest : public testing::Test {
+class vPlotTranslationTest : public ::testing::Test {
 protected:
     std::vector<QObject*> FInserted;
     std::vector<QObject*> FRemoved;

@@ -4,6 +4,7 @@
 #include <QTemporaryDir>
 
 #include "AllKindsComponent.h"
+#include "ErrorOf.h"
 #include "platform/Exception.h"
 #include "platform/TextFile.h"
 #include "widgets/plot/base/vPropertiesText.h"
@@ -12,16 +13,8 @@
 namespace qv8::plot {
 namespace {
 
+using testing::ErrorOf;
 using testing::TAllKindsComponent;
-
-QString ErrorOf(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const Exception& error) {
-        return error.Message();
-    }
-    return QString();
-}
 
 class vPropertiesTextTest : public ::testing::Test {
 protected:

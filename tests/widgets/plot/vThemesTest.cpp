@@ -4,6 +4,7 @@
 #include <QTemporaryDir>
 
 #include "AllKindsComponent.h"
+#include "ErrorOf.h"
 #include "platform/Exception.h"
 #include "platform/Registry.h"
 #include "widgets/plot/base/vImageExport.h"
@@ -13,16 +14,8 @@
 namespace qv8::plot {
 namespace {
 
+using testing::ErrorOf;
 using testing::TAllKindsComponent;
-
-QString ErrorOf(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const Exception& error) {
-        return error.Message();
-    }
-    return QString();
-}
 
 // A scheme file as the library writes it.
 QByteArray SchemeFile(const QString& category, const QStringList& schemes, const QString& properties) {

@@ -134,22 +134,27 @@ bool TvFontDialog::Execute() {
     return true;
 }
 
-bool TvOpenDialog::Execute() {
-    FFiles.clear();
-    QWidget* owner = FindOwnerForm(this);
-    if (!owner) return false;
+TvFileRequest TvFileDialog::Request() const {
     TvFileRequest request;
     request.DefaultExt = FDefaultExt;
     request.Filter = FFilter;
     request.FileName = FFileName.left(260);
     request.InitialDir = InitialDir(FDefaultDir);
+    return request;
+}
+
+bool TvOpenDialog::Execute() {
+    FFiles.clear();
+    QWidget* owner = FindOwnerForm(this);
+    if (!owner) return false;
+    TvFileRequest request = Request();
     request.FileMustExist = FFileMustExist;
     request.AllowMultiSelect = FAllowMultiSelect;
     const std::optional<TvFileAnswer> answer = DialogRunner().RunOpen(owner, request);
     if (!answer) return false;
-    FFileName = answer->Buffer;
+    SetFileName(answer->Buffer);
     if (!FAllowMultiSelect) {
-        FFiles << FFileName;
+        FFiles << FileName();
         return true;
     }
     QStringList entries = answer->Buffer.split(QChar(u'\0'));
@@ -162,35 +167,31 @@ bool TvOpenDialog::Execute() {
         for (qsizetype i = 1; i < entries.size(); ++i)
             FFiles << (IsFullPath(entries.at(i)) ? entries.at(i) : folder + entries.at(i));
     }
-    if (!FFiles.isEmpty()) FFileName = FFiles.first();
+    if (!FFiles.isEmpty()) SetFileName(FFiles.first());
     return true;
 }
 
 bool TvSaveDialog::Execute() {
     QWidget* owner = FindOwnerForm(this);
     if (!owner) return false;
-    TvFileRequest request;
-    request.DefaultExt = FDefaultExt;
-    request.Filter = FFilter;
+    TvFileRequest request = Request();
     request.FilterIndex = FFilterIndex;
-    request.FileName = FFileName.left(260);
-    request.InitialDir = InitialDir(FDefaultDir);
     request.OverwritePrompt = true;
     const std::optional<TvFileAnswer> answer = DialogRunner().RunSave(owner, request);
     if (!answer) return false;
-    FFileName = answer->Buffer;
+    SetFileName(answer->Buffer);
     FFilterIndex = answer->FilterIndex;
     FReturnExt.clear();
     FPatterns.clear();
-    for (const QString& part : FFilter.split(u'|'))
+    for (const QString& part : Filter().split(u'|'))
         if (part.startsWith(u'*')) FPatterns << part;
     if (!FPatterns.isEmpty() && FPatterns.size() >= FFilterIndex && FFilterIndex >= 1)
         FReturnExt = FPatterns.at(FFilterIndex - 1).mid(1);
     if (!FReturnExt.isEmpty() && FReturnExt != QStringLiteral(".*")) {
-        const QString suffix = QFileInfo(FFileName).suffix();
+        const QString suffix = QFileInfo(FileName()).suffix();
         const bool carries = !suffix.isEmpty() && FFilterIndex >= 1 && FFilterIndex <= FPatterns.size() &&
                              FPatterns.at(FFilterIndex - 1).contains(QStringLiteral("*.") + suffix);
-        if (!carries) FFileName += FReturnExt;
+        if (!carries) SetFileName(FileName() + FReturnExt);
     }
     return true;
 }

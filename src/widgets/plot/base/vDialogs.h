@@ -92,17 +92,15 @@ private:
     TFont FFont;
 };
 
-// The open-file dialog, owned by the window its owner chain leads to
-// (nothing is shown without one). On this platform a folder separator is
-// '/' and a name beginning with '/' or '\' (or a drive and root) is taken
-// as a full path.
-class TvOpenDialog : public QObject {
+// What the open and save dialogs share: the name, the filter, the default
+// extension and the folder to start in. Owned by the window its owner chain
+// leads to (nothing is shown without one).
+class TvFileDialog : public QObject {
     Q_OBJECT
     Q_PROPERTY(QString FileName MEMBER FFileName)
     Q_PROPERTY(QString Filter MEMBER FFilter)
     Q_PROPERTY(QString DefaultExt MEMBER FDefaultExt)
     Q_PROPERTY(QString DefaultDir MEMBER FDefaultDir)
-    Q_PROPERTY(bool FileMustExist MEMBER FFileMustExist)
 public:
     using QObject::QObject;
     const QString& FileName() const { return FFileName; }
@@ -110,6 +108,27 @@ public:
     void SetFilter(const QString& value) { FFilter = value; }
     void SetDefaultExt(const QString& value) { FDefaultExt = value; }
     void SetDefaultDir(const QString& value) { FDefaultDir = value; }
+
+protected:
+    const QString& Filter() const { return FFilter; }
+    // The request filled with the shared settings.
+    TvFileRequest Request() const;
+
+private:
+    QString FFileName;
+    QString FFilter;
+    QString FDefaultExt;
+    QString FDefaultDir;
+};
+
+// The open-file dialog. On this platform a folder separator is '/' and a
+// name beginning with '/' or '\' (or a drive and root) is taken as a full
+// path.
+class TvOpenDialog : public TvFileDialog {
+    Q_OBJECT
+    Q_PROPERTY(bool FileMustExist MEMBER FFileMustExist)
+public:
+    using TvFileDialog::TvFileDialog;
     void SetFileMustExist(bool value) { FFileMustExist = value; }
     bool AllowMultiSelect() const { return FAllowMultiSelect; }
     void SetAllowMultiSelect(bool value) { FAllowMultiSelect = value; }
@@ -117,10 +136,6 @@ public:
     bool Execute();
 
 private:
-    QString FFileName;
-    QString FFilter;
-    QString FDefaultExt;
-    QString FDefaultDir;
     bool FFileMustExist = false;
     bool FAllowMultiSelect = false;
     QStringList FFiles;
@@ -128,31 +143,18 @@ private:
 
 // The save-file dialog: the chosen pattern's extension is appended to a
 // name that does not already carry it.
-class TvSaveDialog : public QObject {
+class TvSaveDialog : public TvFileDialog {
     Q_OBJECT
-    Q_PROPERTY(QString FileName MEMBER FFileName)
-    Q_PROPERTY(QString Filter MEMBER FFilter)
-    Q_PROPERTY(QString DefaultExt MEMBER FDefaultExt)
-    Q_PROPERTY(QString DefaultDir MEMBER FDefaultDir)
     Q_PROPERTY(int FilterIndex MEMBER FFilterIndex)
     Q_CLASSINFO("default FilterIndex", "1")
 public:
-    using QObject::QObject;
-    const QString& FileName() const { return FFileName; }
-    void SetFileName(const QString& value) { FFileName = value; }
-    void SetFilter(const QString& value) { FFilter = value; }
-    void SetDefaultExt(const QString& value) { FDefaultExt = value; }
-    void SetDefaultDir(const QString& value) { FDefaultDir = value; }
+    using TvFileDialog::TvFileDialog;
     int FilterIndex() const { return FFilterIndex; }
     void SetFilterIndex(int value) { FFilterIndex = value; }
     const QString& ReturnExt() const { return FReturnExt; }
     bool Execute();
 
 private:
-    QString FFileName;
-    QString FFilter;
-    QString FDefaultExt;
-    QString FDefaultDir;
     int FFilterIndex = 1;
     QString FReturnExt;
     QStringList FPatterns;

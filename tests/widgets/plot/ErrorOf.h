@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+#include "platform/Exception.h"
+
+namespace qv8::plot::testing {
+
+// The message of the exception the action throws; empty when it throws none.
+inline QString ErrorOf(const std::function<void()>& action) {
+    try {
+        action();
+    } catch (const Exception& error) {
+        return error.Message();
+    }
+    return QString();
+}
+
+}  // namespace qv8::plot::testing
