@@ -127,9 +127,11 @@ int EqSection(QWidget* parent, int page, int left, int top) {
     panel->RePaint();
     for (int band = 1; band <= shape.rows; ++band) {
         const QByteArray name = "bmbEq" + QByteArray::number(band) + sfx.toLatin1();
-        const QRect number = panel->NumberLabel(band - 1)->geometry();
-        F::Button(panel, name.constData(), {number.left() - 4, number.center().y() - 10, 24, 20}, band - 1, page + 1,
-                  false, QString::number(band));
+        // Level with the band's edits, over its number.
+        const int buttonLeft = panel->NumberLabel(band - 1)->x() - 4;
+        const int middle = panel->FrequencyEdit(band - 1)->geometry().center().y();
+        F::Button(panel, name.constData(), {buttonLeft, middle - 10, 24, 20}, band - 1, page + 1, false,
+                  QString::number(band));
     }
     // The column titles sit in the space above the first band, each over
     // its column.
