@@ -70,7 +70,9 @@ TPbGroupBox* ControlFactory::Section(QWidget* parent, const char* name, Rect r) 
     auto* group = Place(new TPbGroupBox(parent), name, r);
     group->SetColor(style::kSection);
     group->SetFont(WindowFont(style::kAccent, style::kFontSize, true));
-    group->SetGroupStyle(TPbGroupBoxStyle::gsFlat);
+    // No frame line of its own: the section's title is a label inside it,
+    // and the filled box alone sets the section apart from its page.
+    group->SetGroupStyle(TPbGroupBoxStyle::gsCustom);
     return group;
 }
 
@@ -190,15 +192,24 @@ TUpDown* ControlFactory::UpDown(QWidget* parent, const char* name, Rect r, int t
     return upDown;
 }
 
-TMyPEQGain* ControlFactory::EqPanel(QWidget* parent, const char* name, Rect r, int tag, int rows) {
+TMyPEQGain* ControlFactory::EqPanel(QWidget* parent, const char* name, Rect r, int tag, int rows, int topSpace,
+                                    bool transparent) {
     auto* panel = new TMyPEQGain(parent);
     panel->SetChannelNumber(rows);  // before any layout, which lays out the shown rows only
+    panel->SetTopBottomSpace(topSpace);
     Place(panel, name, r);
     SetTagOf(*panel, tag);
-    panel->SetEditBackColor(0xF6FAFA);
-    panel->SetBypassBackColor(0x6A625C);
+    panel->SetUpdownVisable(false);
+    panel->SetTitleVisable(false);
+    panel->SetLabelColor(clBackground);
+    panel->SetEditBackColor(clWhite);
+    panel->SetBypassBackColor(clSilver);
+    panel->SetGroupStyle(TPbGroupBoxStyle::gsCustom);
+    panel->SetTransparent(transparent);
     panel->TPbGroupBox::SetColor(style::kSection);
-    panel->SetFont(WindowFont(style::kText, style::kSmallFontSize));
+    TFont font = WindowFont(0, style::kSmallFontSize);
+    font.SetHeight(-13);
+    panel->SetFont(font);
     return panel;
 }
 

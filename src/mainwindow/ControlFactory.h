@@ -59,7 +59,10 @@ public:
     static LProgressBar* LevelMeter(QWidget* parent, const char* name, Rect r, bool outerBevel);
     static plot::TvLedRectangle* Led(QWidget* parent, const char* name, Rect r, int tag);
     static TUpDown* UpDown(QWidget* parent, const char* name, Rect r, int tag, int min, int max, int position);
-    static TMyPEQGain* EqPanel(QWidget* parent, const char* name, Rect r, int tag, int rows);
+    // An equaliser panel with rows bands, topSpace pixels above the first;
+    // its edits white, its bypass buttons silver, in a 13-pixel font.
+    static TMyPEQGain* EqPanel(QWidget* parent, const char* name, Rect r, int tag, int rows, int topSpace,
+                               bool transparent);
     static TScrollBox* ScrollBox(QWidget* parent, const char* name, Rect r, int tag);
     static TImage* Image(QWidget* parent, const char* name, Rect r);
 

@@ -1,16 +1,23 @@
 #include "mainwindow/PageParts.h"
 
+#include <QPainter>
+#include <QRegularExpression>
+#include <algorithm>
 #include <cstdio>
+#include <vector>
 
 #include "controls/TMyPEQGain.h"
 #include "mainwindow/ControlFactory.h"
 #include "mainwindow/MainWindowStyle.h"
 #include "mainwindow/ValueControls.h"
+#include "platform/Canvas.h"
 #include "platform/StdContainers.h"
+#include "platform/StdEdit.h"
 #include "platform/StdLabel.h"
 #include "protocol/Constants.h"
 #include "protocol/Scales.h"
 #include "widgets/panels/PbBmpBtn.h"
+#include "widgets/panels/PbButton.h"
 #include "widgets/panels/PbCmboBx.h"
 #include "widgets/panels/PbGroupBox.h"
 #include "widgets/panels/PbLabel.h"
@@ -31,6 +38,35 @@ QString Printf(const char* format, double value) {
 // The slope box's items: the slope byte is the item index + 1.
 const char* const kSlopeItems[10] = {"BW -6",  "BL -6",  "BW -12", "BL -12", "LK -12",
                                      "BW -18", "BL -18", "BW -24", "BL -24", "LK -24"};
+
+// The equaliser's column titles come as one text, its words separated by
+// runs of spaces; each word is drawn centred over its column.
+class ColumnTitleLabel : public TLabel {
+public:
+    ColumnTitleLabel(QWidget* parent, std::vector<std::pair<int, int>> columns)
+        : TLabel(parent), FColumns(std::move(columns)) {}
+
+protected:
+    void paintEvent(QPaintEvent* event) override {
+        const QStringList words = Caption().split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
+        if (words.size() != static_cast<qsizetype>(FColumns.size())) {
+            TLabel::paintEvent(event);
+            return;
+        }
+        QPainter painter(this);
+        TCanvas canvas(painter);
+        canvas.Brush().SetStyle(TBrushStyle::bsClear);
+        canvas.Font() = Font();
+        for (std::size_t i = 0; i < FColumns.size(); ++i) {
+            const QString& word = words[static_cast<qsizetype>(i)];
+            const auto [columnLeft, columnWidth] = FColumns[i];
+            canvas.TextOut(columnLeft - x() + (columnWidth - canvas.TextWidth(word)) / 2, 0, word);
+        }
+    }
+
+private:
+    std::vector<std::pair<int, int>> FColumns;  // left (in the parent) and width
+};
 
 }  // namespace
 
@@ -57,76 +93,127 @@ int PlaceStrip(QWidget* parent, const Strip& s, int left, int top, int width, in
     return readoutTop + 20;
 }
 
-void EqSection(QWidget* parent, int page, int rows, int left, int width, int scrollRange) {
-    const QString sfx = Suffix(page);
-    F::Label(parent, NameOf("lbEq", sfx).constData(), {left, 4, width, 16}, {}, Qt::AlignLeft, style::kAccent, 8);
-    TMyPEQGain* panel = nullptr;
-    if (scrollRange > 0) {
-        auto* box = F::ScrollBox(parent, NameOf("scbPeq", sfx).constData(), {left, 22, width, 256}, page);
-        box->SetClientSize(width - 18, scrollRange);
-        panel = F::EqPanel(box->Client(), NameOf("peqPeq", sfx).constData(), {0, 0, width - 18, scrollRange}, page,
-                           rows);
-    } else {
-        panel = F::EqPanel(parent, NameOf("peqPeq", sfx).constData(), {left, 22, width, rows * 30 + 40}, page, rows);
-    }
-    panel->RePaint();
-    for (int band = 1; band <= rows; ++band) {
-        const QByteArray name = "bmbEq" + QByteArray::number(band) + sfx.toLatin1();
-        const QRect number = panel->NumberLabel(band - 1)->geometry();
-        F::Button(panel, name.constData(), {number.left() - 4, number.center().y() - 10, 24, 20}, band - 1, page + 1,
-                  false, QString::number(band));
-    }
+const EqPanelShape& EqShape(int page) {
+    // Size, bands and the space above the first band of each page's panel.
+    static const EqPanelShape kShapes[6] = {{452, 266, 9, 15}, {600, 260, 5, 15}, {600, 258, 4, 15},
+                                            {524, 256, 5, 8},  {452, 256, 5, 8},  {528, 210, 5, 15}};
+    return kShapes[page];
 }
 
-void BandEditor(QWidget* parent, int page, int left) {
+int EqSection(QWidget* parent, int page, int left, int top) {
+    const QString sfx = Suffix(page);
+    const EqPanelShape& shape = EqShape(page);
+    const QRect area(left, top, shape.width, shape.height);
+    const bool transparent = page != 1;  // the music page's panel is filled
+    TMyPEQGain* panel = nullptr;
+    if (page < 2) {
+        // The input pages keep their panels in scroll boxes, which the
+        // panels fill: every band shows without scrolling.
+        auto* box = F::ScrollBox(parent, NameOf("scbPeq", sfx).constData(), {left, top, shape.width, shape.height}, page);
+        box->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        box->SetClientSize(shape.width, shape.height);
+        if (transparent) {
+            box->viewport()->setAutoFillBackground(false);
+            box->Client()->setAutoFillBackground(false);
+            box->setAutoFillBackground(false);
+        }
+        panel = F::EqPanel(box->Client(), NameOf("peqPeq", sfx).constData(), {0, 0, shape.width, shape.height}, page,
+                           shape.rows, shape.topSpace, transparent);
+    } else {
+        panel = F::EqPanel(parent, NameOf("peqPeq", sfx).constData(), {left, top, shape.width, shape.height}, page,
+                           shape.rows, shape.topSpace, transparent);
+    }
+    panel->RePaint();
+    for (int band = 1; band <= shape.rows; ++band) {
+        const QByteArray name = "bmbEq" + QByteArray::number(band) + sfx.toLatin1();
+        // Level with the band's edits, over its number.
+        const int buttonLeft = panel->NumberLabel(band - 1)->x() - 4;
+        const int middle = panel->FrequencyEdit(band - 1)->geometry().center().y();
+        F::Button(panel, name.constData(), {buttonLeft, middle - 10, 24, 20}, band - 1, page + 1, false,
+                  QString::number(band));
+    }
+    // The column titles sit in the space above the first band, each over
+    // its column.
+    const int rowTop = panel->NumberLabel(0)->geometry().top() - 1;
+    std::vector<std::pair<int, int>> columns;
+    const QRect number = panel->NumberLabel(0)->geometry();
+    columns.emplace_back(left + number.left() - 4, 28);
+    const QWidget* rowControls[] = {panel->FrequencyEdit(0), panel->QEdit(0), panel->GainEdit(0), panel->TypeBox(0),
+                                    panel->BypassButton(0)};
+    for (const QWidget* control : rowControls)
+        columns.emplace_back(left + control->x(), control->width());
+    auto* title = new ColumnTitleLabel(parent, std::move(columns));
+    title->setObjectName(QString::fromLatin1(NameOf("lbEq", sfx)));
+    title->SetAutoSize(false);
+    title->SetTransparent(true);
+    TFont font;
+    font.SetName(QString::fromLatin1(style::kFace));
+    font.SetSize(8);
+    font.SetColor(style::kAccent);
+    title->SetFont(font);
+    const int titleHeight = 16;
+    title->setGeometry(left, top + std::max(0, rowTop - titleHeight - 2), area.width(), titleHeight);
+    title->raise();
+    return area.right() + 1;
+}
+
+int BandEditor(QWidget* parent, int page, int left, int averageWidth) {
     const QString sfx = Suffix(page);
     const bool labels = page == 5;  // the effect page shows its values in labels
-    if (!labels) F::Label(parent, NameOf("lbEqParam", sfx).constData(), {left, 4, 180, 16}, {}, Qt::AlignLeft, style::kAccent);
+    if (!labels)
+        F::Label(parent, NameOf("lbEqParam", sfx).constData(), {left, 4, 3 * averageWidth, 16}, {}, Qt::AlignLeft,
+                 style::kAccent);
     struct Column {
         const char* kind;
         int max;
         int position;
         QString text;
+        int widthChange;  // the frequency's text is the longest, the Q's the shortest
     };
-    const Column columns[3] = {{"Freq", 300, 170, FrequencyText(170)},
-                               {"Bw", 100, 35, QText(35)},
-                               {"Gain", 240, 120, GainText(120)}};
+    const Column columns[3] = {{"Freq", 300, 170, FrequencyText(170), 6},
+                               {"Bw", 100, 35, QText(35), -6},
+                               {"Gain", 240, 120, GainText(120), 0}};
     int x = left;
     for (const Column& column : columns) {
+        const int columnWidth = averageWidth + column.widthChange;
         const QByteArray kind(column.kind);
         const QByteArray label = labels ? "lbEq" + kind + "NameOut4" : "lbEq" + kind + sfx.toLatin1();
-        F::Label(parent, label.constData(), {x, 24, 60, 16}, {}, Qt::AlignHCenter, style::kText, 8);
-        F::Slider(parent, ("isEq" + kind + sfx.toLatin1()).constData(), {x + 18, 44, 24, 190}, page, 0, column.max,
-                  column.position);
+        F::Label(parent, label.constData(), {x, 24, columnWidth, 16}, {}, Qt::AlignHCenter, style::kText, 8);
+        F::Slider(parent, ("isEq" + kind + sfx.toLatin1()).constData(), {x + columnWidth / 2 - 12, 44, 24, 190}, page,
+                  0, column.max, column.position);
         const QByteArray readout = (labels ? "lbEq" : "cvdEq") + kind + sfx.toLatin1();
+        const F::Rect box{x + 1, 240, columnWidth - 2, 20};
         if (labels) {
-            F::Label(parent, readout.constData(), {x, 242, 60, 18}, column.text, Qt::AlignHCenter, 0x00FFFF, 8);
+            F::Label(parent, readout.constData(), {x, 242, columnWidth, 18}, column.text, Qt::AlignHCenter, 0x00FFFF, 8);
             // The effect page shows its values in labels; its frequency box
             // stays, hidden, for the handlers bound to all six.
-            if (kind == "Freq")
-                F::Readout(parent, "cvdEqFreqOut4", {x + 2, 240, 56, 20}, page, column.text)->setVisible(false);
+            if (kind == "Freq") F::Readout(parent, "cvdEqFreqOut4", box, page, column.text)->setVisible(false);
         } else
-            F::Readout(parent, readout.constData(), {x + 2, 240, 56, 20}, page, column.text);
-        x += 60;
+            F::Readout(parent, readout.constData(), box, page, column.text);
+        x += columnWidth;
     }
+    return x;
 }
 
 TPbGroupBox* CutSection(QWidget* parent, const char* label, const char* slopeLabel, const QString& sfx, int tag, bool highCut,
-                int left, int top, int sliderHeight, bool bypassed) {
+                int left, int top, int width, int sliderHeight, bool bypassed) {
     const QByteArray kind = highCut ? "High" : "Low";
-    auto* box = F::Section(parent, ("grp" + kind + "Cut" + sfx.toLatin1()).constData(), {left, top, 96, sliderHeight + 140});
+    auto* box = F::Section(parent, ("grp" + kind + "Cut" + sfx.toLatin1()).constData(), {left, top, width, sliderHeight + 140});
     const int start = highCut ? 300 : 0;
-    F::Label(box, label, {2, 4, 92, 16}, {}, Qt::AlignHCenter, style::kText, 8);
-    F::Slider(box, ("is" + kind + "CutFreq" + sfx.toLatin1()).constData(), {36, 24, 24, sliderHeight}, tag, 0, 300, start);
-    F::Readout(box, ("cvd" + kind + "CutFreq" + sfx.toLatin1()).constData(), {6, sliderHeight + 28, 84, 20}, tag,
+    const int inner = width - 12;
+    F::Label(box, label, {2, 4, width - 4, 16}, {}, Qt::AlignHCenter, style::kText, 8);
+    F::Slider(box, ("is" + kind + "CutFreq" + sfx.toLatin1()).constData(), {width / 2 - 12, 24, 24, sliderHeight}, tag, 0,
+              300, start);
+    F::Readout(box, ("cvd" + kind + "CutFreq" + sfx.toLatin1()).constData(), {6, sliderHeight + 28, inner, 20}, tag,
                FrequencyText(start));
-    F::Label(box, slopeLabel, {2, sliderHeight + 52, 92, 16}, {}, Qt::AlignHCenter, style::kText, 8);
-    auto* slope = F::SlopeBox(box, ("cmb" + kind + "CutSlop" + sfx.toLatin1()).constData(), {6, sliderHeight + 70, 84, 22}, tag);
+    F::Label(box, slopeLabel, {2, sliderHeight + 52, width - 4, 16}, {}, Qt::AlignHCenter, style::kText, 8);
+    auto* slope = F::SlopeBox(box, ("cmb" + kind + "CutSlop" + sfx.toLatin1()).constData(), {6, sliderHeight + 70, inner, 22}, tag);
     QStringList items;
     for (const char* item : kSlopeItems) items << QString::fromLatin1(item);
     slope->SetItems(items);
     slope->SetItemIndex(0);
-    F::Button(box, ("bmb" + kind + "CutBypass" + sfx.toLatin1()).constData(), {6, sliderHeight + 98, 84, 24}, tag, 3,
+    F::Button(box, ("bmb" + kind + "CutBypass" + sfx.toLatin1()).constData(), {6, sliderHeight + 98, inner, 24}, tag, 3,
               true, {}, bypassed);
     return box;
 }

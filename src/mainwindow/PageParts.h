@@ -36,16 +36,28 @@ struct Strip {
 // sliderHeight high. Returns the bottom of the read-out.
 int PlaceStrip(QWidget* parent, const Strip& s, int left, int top, int width, int sliderHeight);
 
-// The page's equaliser: its title, the panel with its band buttons (inside a
-// scroll box of the given range on the input pages, rows == 9 or 5 there).
-void EqSection(QWidget* parent, int page, int rows, int left, int width, int scrollRange);
+// The size of a page's equaliser panel, its bands and the space above the
+// first band.
+struct EqPanelShape {
+    int width;
+    int height;
+    int rows;
+    int topSpace;
+};
+const EqPanelShape& EqShape(int page);
+// The page's equaliser at (left, top): the panel with its band buttons (in a
+// scroll box the panel fills, on the input pages) and its column titles over
+// the columns. Returns the right edge of the panel.
+int EqSection(QWidget* parent, int page, int left, int top);
 // The selected band's frequency, Q and gain sliders with their read-outs
-// (labels on the effect page).
-void BandEditor(QWidget* parent, int page, int left);
+// (labels on the effect page) in columns averageWidth wide on average from
+// left. Returns
+// the right edge of the last column.
+int BandEditor(QWidget* parent, int page, int left, int averageWidth);
 // A cut filter's slider, read-out, slope box and bypass button. highCut
 // picks the high-cut names; bypassed puts the bypass down.
 TPbGroupBox* CutSection(QWidget* parent, const char* label, const char* slopeLabel, const QString& suffix, int tag,
-                        bool highCut, int left, int top, int sliderHeight, bool bypassed);
+                        bool highCut, int left, int top, int width, int sliderHeight, bool bypassed);
 // A compressor group: title, threshold slider and read-out, lamp and
 // settings button, all tagged with the channel.
 void CompressorGroup(QWidget* parent, const char* group, const QString& twin, const QString& digit, int channel,

@@ -1,5 +1,6 @@
 // The effect page: the echo and reverb, the effect level and its equaliser.
 #include <cstdio>
+#include <iterator>
 
 #include "mainwindow/ControlFactory.h"
 #include "mainwindow/MainWindowStyle.h"
@@ -37,36 +38,45 @@ void BoxedStrip(QWidget* page, const char* group, const Strip& strip, int left, 
 
 void TfmMain::BuildEffectPage(QWidget* grpMain) {
     auto* page = ParamGroup(grpMain, "grpParamOut4");
-    EqSection(page, 5, 5, 8, 372, 0);
-    BandEditor(page, 5, 386);
+    const int eqRight = EqSection(page, 5, 8, 4);
+    const int left = BandEditor(page, 5, eqRight + 4, 48) + 4;
+    // Two rows of level strips between the equaliser and a column of
+    // switches at the right.
+    constexpr int kSwitchesWidth = 60;
+    const int switchesLeft = 1064 - kSwitchesWidth;
+    const int rowWidth = switchesLeft - 4 - left;
 
-    // The echo, top row; the stereo layout moves repeat and delay left and
-    // shows the second pair (620/696, mono 670/800).
+    // The effect level and the echo, top row; the stereo layout shows the
+    // second repeat and delay pair in the place of the first.
+    const int topWidth = (rowWidth - 16) / 5;
+    auto topLeft = [&](int column) { return left + column * (topWidth + 4); };
+    BoxedStrip(page, "grpGainOut4", {"lbGainOut4", "isGainOut4", "cvdGainOut4", 5, 0, 100, 70, 1, QStringLiteral("70")},
+               topLeft(0), 4, topWidth);
     BoxedStrip(page, "grpEchoGain", {"lbEchoGain", "isEchoGain", "cvdEchoGain", 2, 0, 100, 0, 1, QStringLiteral("  0")},
-               564, 4, 56);
+               topLeft(1), 4, topWidth);
     BoxedStrip(page, "grpEchoRepeat",
-               {"lbEchoRepeat", "isEchoRepeat", "cvdEchoRepeat", 0, 0, 100, 0, 1, QStringLiteral("   0%")}, 670, 4, 72);
+               {"lbEchoRepeat", "isEchoRepeat", "cvdEchoRepeat", 0, 0, 100, 0, 1, QStringLiteral("   0%")}, topLeft(2),
+               4, topWidth);
     BoxedStrip(page, "grpEchoDelay",
-               {"lbEchoDelay", "isEchoDelay", "cvdEchoDelay", 0, 0, 400, 0, 1, QStringLiteral("   0 ms")}, 800, 4, 72);
+               {"lbEchoDelay", "isEchoDelay", "cvdEchoDelay", 0, 0, 400, 0, 1, QStringLiteral("   0 ms")}, topLeft(3),
+               4, topWidth);
     BoxedStrip(page, "grpEchoRepeat2",
-               {"lbEchoRepeat2", "isEchoRepeat2", "cvdEchoRepeat2", 3, 0, 100, 0, 1, QStringLiteral("   0%")}, 772, 4,
-               72);
+               {"lbEchoRepeat2", "isEchoRepeat2", "cvdEchoRepeat2", 3, 0, 100, 0, 1, QStringLiteral("   0%")},
+               topLeft(2), 4, topWidth);
     BoxedStrip(page, "grpEchoDelay2",
-               {"lbEchoDelay2", "isEchoDelay2", "cvdEchoDelay2", 1, 0, 400, 0, 1, QStringLiteral("   0 ms")}, 848, 4,
-               72);
+               {"lbEchoDelay2", "isEchoDelay2", "cvdEchoDelay2", 1, 0, 400, 0, 1, QStringLiteral("   0 ms")},
+               topLeft(3), 4, topWidth);
     page->findChild<QWidget*>(QStringLiteral("grpEchoRepeat2"))->setVisible(false);
     page->findChild<QWidget*>(QStringLiteral("grpEchoDelay2"))->setVisible(false);
     BoxedStrip(page, "grpEchoDouble",
-               {"lbEchoDouble", "isEchoDouble", "cvdEchoDouble", 1, 0, 100, 0, 1, QStringLiteral("   0%")}, 924, 4, 62);
-    auto* mode = F::Section(page, "grpEchoStyle", {990, 4, 74, kRowHeight});
-    F::Label(mode, "lbEchoStyle", {2, 6, 70, 16}, {}, Qt::AlignHCenter, style::kText, 8);
-    F::Button(mode, "bmbEchoMono", {6, 28, 62, 26}, 0, 2, true);
-    F::Button(mode, "bmbEchoInv", {6, 92, 62, 26}, 0, 3, true);
+               {"lbEchoDouble", "isEchoDouble", "cvdEchoDouble", 1, 0, 100, 0, 1, QStringLiteral("   0%")}, topLeft(4),
+               4, topWidth);
+    auto* mode = F::Section(page, "grpEchoStyle", {switchesLeft, 4, kSwitchesWidth, kRowHeight});
+    F::Label(mode, "lbEchoStyle", {2, 6, kSwitchesWidth - 4, 16}, {}, Qt::AlignHCenter, style::kText, 8);
+    F::Button(mode, "bmbEchoMono", {4, 28, kSwitchesWidth - 8, 26}, 0, 2, true);
+    F::Button(mode, "bmbEchoInv", {4, 92, kSwitchesWidth - 8, 26}, 0, 3, true);
 
-    // The effect level and the reverb, bottom row.
-    BoxedStrip(page, "grpGainOut4", {"lbGainOut4", "isGainOut4", "cvdGainOut4", 5, 0, 100, 70, 1, QStringLiteral("70")},
-               564, 146, 56);
-    auto* reverb = F::Section(page, "grpReverb", {624, 146, 362, kRowHeight});
+    // The reverb, bottom row.
     const Strip strips[] = {
         {"lbRvbGain", "isRvbGain", "cvdRvbGain", 5, 0, 100, 0, 1, QStringLiteral(" 0")},
         {"lbRvbTime", "isRvbTime", "cvdRvbTime", 1, 0, 199, 0, 1, QStringLiteral("0.1ms")},
@@ -75,17 +85,20 @@ void TfmMain::BuildEffectPage(QWidget* grpMain) {
         {"lbRvbHighCut", "isRvbHighCut", "cvdRvbHighCut", 0, 200, 300, 300, 1, CutText(300)},
         {"lbRvbLowCut", "isRvbLowCut", "cvdRvbLowCut", 1, 0, 131, 0, 1, CutText(0)},
     };
-    int left = 2;
+    constexpr int kStrips = static_cast<int>(std::size(strips));
+    const int stripWidth = (rowWidth - 4) / kStrips;
+    auto* reverb = F::Section(page, "grpReverb", {left, 146, rowWidth, kRowHeight});
+    int x = 2;
     for (const Strip& strip : strips) {
-        PlaceStrip(reverb, strip, left, 4, 58, kRowSlider);
-        left += 60;
+        PlaceStrip(reverb, strip, x, 4, stripWidth - 2, kRowSlider);
+        x += stripWidth;
     }
-    auto* polarity = F::Section(page, "grpRvbInv", {990, 146, 74, kRowHeight});
-    F::Label(polarity, "lbRevInv", {2, 6, 70, 16}, {}, Qt::AlignHCenter, style::kText, 8);
-    F::Button(polarity, "bmbRvbInv", {6, 28, 62, 26}, 1, 3, true);
+    auto* polarity = F::Section(page, "grpRvbInv", {switchesLeft, 146, kSwitchesWidth, kRowHeight});
+    F::Label(polarity, "lbRevInv", {2, 6, kSwitchesWidth - 4, 16}, {}, Qt::AlignHCenter, style::kText, 8);
+    F::Button(polarity, "bmbRvbInv", {4, 28, kSwitchesWidth - 8, 26}, 1, 3, true);
 
     LimitGroup(page, "grpLimitOut4", "lbLimitOut4", "udLimitOut4", "cvdLimitOut4", "shpLimitSubOut4", "shpLimitAddOut4",
-               5, 564, 146)
+               5, left, 146)
         ->setVisible(false);
 }
 

@@ -16,41 +16,47 @@ constexpr int kDelayMax = 4800;
 constexpr int kDelayPage = 240;
 
 // An output's gain with its mute and phase switches, and its delay with the
-// time and distance read-outs. side is "L", "R" or empty.
+// time and distance read-outs, in a box of width. side is "L", "R" or empty.
 void OutputStrips(QWidget* page, const char* group, const QByteArray& side, const QString& sfx, int tag,
-                  int delayTag, int left) {
+                  int delayTag, int left, int width) {
     const QByteArray out = side + sfx.toLatin1();
-    auto* box = F::Section(page, group, {left, 4, 160, 266});
+    const int column = (width - 4) / 2;
+    auto* box = F::Section(page, group, {left, 4, width, 266});
     PlaceStrip(box,
                {("lbGain" + out).constData(), ("isGain" + out).constData(), ("cvdGain" + out).constData(), tag, -90,
                 12, 0, 5, OutputGainText(0)},
-               2, 4, 76, 150);
-    F::Button(box, ("bmbMute" + out).constData(), {6, 204, 68, 24}, tag, 3, true);
-    F::Button(box, ("bmbPhase" + out).constData(), {6, 234, 68, 24}, tag, 4, true);
+               2, 4, column, 150);
+    F::Button(box, ("bmbMute" + out).constData(), {6, 204, column - 8, 24}, tag, 3, true);
+    F::Button(box, ("bmbPhase" + out).constData(), {6, 234, column - 8, 24}, tag, 4, true);
     const QByteArray delay = side + "Delay" + sfx.toLatin1();
     PlaceStrip(box,
                {("lb" + delay).constData(), ("is" + delay).constData(), ("cvd" + delay).constData(), delayTag, 0,
                 kDelayMax, 0, kDelayPage, QStringLiteral("0.00ms")},
-               80, 4, 78, 150);
-    F::Readout(box, ("cvd" + side + "Meter" + sfx.toLatin1()).constData(), {82, 202, 74, 20}, delayTag,
+               2 + column, 4, column, 150);
+    F::Readout(box, ("cvd" + side + "Meter" + sfx.toLatin1()).constData(), {4 + column, 202, column - 4, 20}, delayTag,
                QStringLiteral("0.00M"));
 }
+
+constexpr int kPageRight = 1064;  // the right edge of a page's last box
+constexpr int kCompressorWidth = 68;
 
 }  // namespace
 
 void TfmMain::BuildMainOutputPage(QWidget* grpMain) {
     auto* page = ParamGroup(grpMain, "grpParamOut1");
-    EqSection(page, 2, 4, 8, 372, 0);
-    BandEditor(page, 2, 386);
+    const int eqRight = EqSection(page, 2, 8, 4);
+    const int stripsLeft = BandEditor(page, 2, eqRight + 4, 52) + 4;
     // The page keeps a set of cut-filter controls of its own, hidden, with
     // tag 6 and no handlers.
-    CutSection(page, "lbLowCutOut1", "lbLowCutSlopOut1", QStringLiteral("Out1"), 6, false, 8, 190, 0, false)
+    CutSection(page, "lbLowCutOut1", "lbLowCutSlopOut1", QStringLiteral("Out1"), 6, false, 8, 190, 96, 0, false)
         ->setVisible(false);
-    CutSection(page, "lbHighCutOut1", "lbHighCutSlopOut1", QStringLiteral("Out1"), 6, true, 110, 190, 0, false)
+    CutSection(page, "lbHighCutOut1", "lbHighCutSlopOut1", QStringLiteral("Out1"), 6, true, 110, 190, 96, 0, false)
         ->setVisible(false);
-    OutputStrips(page, "grpLOut1", "L", QStringLiteral("Out1"), 2, 0, 572);
-    OutputStrips(page, "grpROut1", "R", QStringLiteral("Out1"), 2, 1, 736);
-    CompressorGroup(page, "grpCompOut1", {}, QStringLiteral("1"), 2, 900, 4, 96, 266);
+    const int compLeft = kPageRight - kCompressorWidth;
+    const int sideWidth = (compLeft - stripsLeft - 8) / 2;
+    OutputStrips(page, "grpLOut1", "L", QStringLiteral("Out1"), 2, 0, stripsLeft, sideWidth);
+    OutputStrips(page, "grpROut1", "R", QStringLiteral("Out1"), 2, 1, stripsLeft + sideWidth + 4, sideWidth);
+    CompressorGroup(page, "grpCompOut1", {}, QStringLiteral("1"), 2, compLeft, 4, kCompressorWidth, 266);
 
     // The mono and stereo lamps sit on the page's curve group, beside its buttons.
     auto* view = grpMain->findChild<QWidget*>(QStringLiteral("grpFftOut1"));
@@ -61,14 +67,18 @@ void TfmMain::BuildMainOutputPage(QWidget* grpMain) {
 void TfmMain::BuildOutputPage(QWidget* grpMain, int pageNumber) {
     const QString sfx = Suffix(pageNumber);
     auto* page = ParamGroup(grpMain, NameOf("grpParam", sfx).constData());
-    EqSection(page, pageNumber, 5, 8, 372, 0);
-    BandEditor(page, pageNumber, 386);
+    const int eqRight = EqSection(page, pageNumber, 8, 4);
+    const int cutLeft = BandEditor(page, pageNumber, eqRight + 4, 52) + 4;
     CutSection(page, NameOf("lbLowCut", sfx).constData(), NameOf("lbLowCutSlop", sfx).constData(), sfx, pageNumber,
-               false, 572, 4, 126, true);
+               false, cutLeft, 4, 88, 126, true);
     CutSection(page, NameOf("lbHighCut", sfx).constData(), NameOf("lbHighCutSlop", sfx).constData(), sfx, pageNumber,
-               true, 672, 4, 126, true);
-    OutputStrips(page, NameOf("grpGain", sfx).constData(), {}, sfx, pageNumber, pageNumber, 772);
-    CompressorGroup(page, NameOf("grpComp", sfx).constData(), {}, sfx.right(1), pageNumber, 936, 4, 96, 266);
+               true, cutLeft + 92, 4, 88, 126, true);
+    const int stripsLeft = cutLeft + 184;
+    const int compLeft = kPageRight - kCompressorWidth;
+    OutputStrips(page, NameOf("grpGain", sfx).constData(), {}, sfx, pageNumber, pageNumber, stripsLeft,
+                 compLeft - 4 - stripsLeft);
+    CompressorGroup(page, NameOf("grpComp", sfx).constData(), {}, sfx.right(1), pageNumber, compLeft, 4,
+                    kCompressorWidth, 266);
 }
 
 }  // namespace qv8

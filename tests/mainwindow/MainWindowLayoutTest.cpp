@@ -2,14 +2,22 @@
 
 #include <QApplication>
 #include <QMetaObject>
+#include <QScrollBar>
 
 #include <climits>
 #include <memory>
+#include <vector>
 
+#include "controls/TMyPEQGain.h"
 #include "mainwindow/TfmMain.h"
+#include "platform/StdContainers.h"
+#include "platform/StdLabel.h"
 #include "mainwindow/ValueControls.h"
 #include "platform/ControlTag.h"
 #include "widgets/panels/PbBmpBtn.h"
+#include "widgets/panels/PbButton.h"
+#include "widgets/panels/PbCmboBx.h"
+#include "widgets/panels/PbLabel.h"
 
 namespace qv8 {
 namespace {
@@ -169,6 +177,93 @@ TEST(MainWindowNames, ScaleLabelsOfTheFiveMeterPagesAndTheTimersIntervals) {
               model.GetLowPass(4).type == 0);
     EXPECT_EQ(window.ControlAs<TPbBmpButton>(QStringLiteral("bmbLowCutBypassInA"))->Down(),
               model.GetHighPass(0).type == 0);
+}
+
+// Each page's equaliser panel: its size, bands, the space above the first
+// band, and whether it is drawn over its page.
+struct EqPanelCase {
+    const char* name;
+    QSize size;
+    int rows;
+    int topSpace;
+    bool transparent;
+};
+
+constexpr EqPanelCase kEqPanels[] = {
+    {"peqPeqInA", {452, 266}, 9, 15, true},   {"peqPeqInB", {600, 260}, 5, 15, false},
+    {"peqPeqOut1", {600, 258}, 4, 15, true},  {"peqPeqOut2", {524, 256}, 5, 8, true},
+    {"peqPeqOut3", {452, 256}, 5, 8, true},   {"peqPeqOut4", {528, 210}, 5, 15, true},
+};
+
+TEST(MainWindowEqualisers, PanelsHaveTheirSizesAndLookAndShowEveryBandInside) {
+    TfmMain window;
+    for (const EqPanelCase& c : kEqPanels) {
+        SCOPED_TRACE(c.name);
+        auto* panel = window.ControlAs<TMyPEQGain>(QString::fromLatin1(c.name));
+        ASSERT_NE(panel, nullptr);
+        EXPECT_EQ(panel->size(), c.size);
+        EXPECT_EQ(panel->GetChannelNumber(), c.rows);
+        EXPECT_EQ(panel->TopBottomSpace(), c.topSpace);
+        EXPECT_FALSE(panel->UpdownVisable());
+        EXPECT_FALSE(panel->TitleVisable());
+        EXPECT_EQ(panel->LabelColor(), clBackground);
+        EXPECT_EQ(panel->EditBackColor(), clWhite);
+        EXPECT_EQ(panel->BypassBackColor(), clSilver);
+        EXPECT_EQ(panel->GroupStyle(), TPbGroupBoxStyle::gsCustom);
+        EXPECT_EQ(panel->Transparent(), c.transparent);
+        EXPECT_EQ(panel->Font().Height(), -13);
+        // Every band's row lies inside the panel, its type box wide enough
+        // for the longest type name.
+        for (int row = 0; row < c.rows; ++row) {
+            for (QWidget* control : {static_cast<QWidget*>(panel->NumberLabel(row)),
+                                     static_cast<QWidget*>(panel->TypeBox(row)),
+                                     static_cast<QWidget*>(panel->BypassButton(row))}) {
+                EXPECT_FALSE(control->isHidden()) << "row " << row;
+                EXPECT_TRUE(panel->rect().contains(control->geometry())) << "row " << row;
+            }
+        }
+        EXPECT_GE(panel->TypeBox(0)->width(), 84);
+    }
+}
+
+TEST(MainWindowEqualisers, TheMicrophonePanelShowsItsNineBandsWithoutScrolling) {
+    TfmMain window;
+    auto* panel = window.ControlAs<TMyPEQGain>(QStringLiteral("peqPeqInA"));
+    for (int row = 0; row < 9; ++row) EXPECT_EQ(panel->NumberLabel(row)->y(), 23 + 26 * row) << row;
+    auto* box = window.ControlAs<TScrollBox>(QStringLiteral("scbPeqInA"));
+    EXPECT_EQ(box->size(), panel->size());
+    EXPECT_EQ(box->verticalScrollBar()->maximum(), 0);
+}
+
+// Every box shown on a parameter page lies inside the page and clear of the
+// others; the equaliser's column titles sit above its first band.
+TEST(MainWindowEqualisers, ParameterPagesHaveNoOverlappingOrClippedBoxes) {
+    TfmMain window;
+    const char* pages[7] = {"grpParamGain", "grpParamInA", "grpParamInB", "grpParamOut1",
+                            "grpParamOut2", "grpParamOut3", "grpParamOut4"};
+    for (const char* name : pages) {
+        SCOPED_TRACE(name);
+        auto* page = window.ControlAs<QWidget>(QString::fromLatin1(name));
+        std::vector<QWidget*> shown;
+        for (QWidget* child : page->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+            if (child->isHidden() || child->objectName().startsWith(QStringLiteral("lbEq"))) continue;
+            EXPECT_TRUE(page->rect().contains(child->geometry())) << child->objectName().toStdString();
+            shown.push_back(child);
+        }
+        for (std::size_t i = 0; i < shown.size(); ++i)
+            for (std::size_t j = i + 1; j < shown.size(); ++j)
+                EXPECT_FALSE(shown[i]->geometry().intersects(shown[j]->geometry()))
+                    << shown[i]->objectName().toStdString() << " / " << shown[j]->objectName().toStdString();
+    }
+    for (const EqPanelCase& c : kEqPanels) {
+        auto* panel = window.ControlAs<TMyPEQGain>(QString::fromLatin1(c.name));
+        const QString suffix = QString::fromLatin1(c.name).mid(6);
+        auto* title = window.ControlAs<TLabel>(QStringLiteral("lbEq") + suffix);
+        ASSERT_NE(title, nullptr) << c.name;
+        const QPoint panelTop = panel->mapTo(title->parentWidget(), QPoint(0, panel->NumberLabel(0)->y()));
+        EXPECT_LE(title->geometry().bottom(), panelTop.y()) << c.name;
+        EXPECT_GE(title->y(), panel->mapTo(title->parentWidget(), QPoint(0, 0)).y()) << c.name;
+    }
 }
 
 // FormResize at a size: the window is shown and resized as a user does.
