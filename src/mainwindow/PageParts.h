@@ -5,6 +5,11 @@
 
 namespace qv8 {
 
+// The two places of the echo's first repeat and delay strips, kept on their
+// boxes by the effect page: stereo (beside the second pair) and mono.
+inline constexpr const char* kEchoStereoLeft = "EchoStereoLeft";
+inline constexpr const char* kEchoMonoLeft = "EchoMonoLeft";
+
 class TPbGroupBox;
 
 // The building blocks the pages are made of, shared by the page files. Each

@@ -46,30 +46,35 @@ void TfmMain::BuildEffectPage(QWidget* grpMain) {
     const int switchesLeft = 1064 - kSwitchesWidth;
     const int rowWidth = switchesLeft - 4 - left;
 
-    // The effect level and the echo, top row; the stereo layout shows the
-    // second repeat and delay pair in the place of the first.
-    const int topWidth = (rowWidth - 16) / 5;
+    // The echo, top row: its level, four places for the repeat and delay
+    // strips and the double echo. Stereo shows both repeat and delay pairs
+    // side by side; mono shows one pair, each strip centred in its half. The
+    // refresh moves the first pair between the two places it keeps here.
+    const int topWidth = (rowWidth - 20) / 6;
     auto topLeft = [&](int column) { return left + column * (topWidth + 4); };
-    BoxedStrip(page, "grpGainOut4", {"lbGainOut4", "isGainOut4", "cvdGainOut4", 5, 0, 100, 70, 1, QStringLiteral("70")},
-               topLeft(0), 4, topWidth);
     BoxedStrip(page, "grpEchoGain", {"lbEchoGain", "isEchoGain", "cvdEchoGain", 2, 0, 100, 0, 1, QStringLiteral("  0")},
-               topLeft(1), 4, topWidth);
-    BoxedStrip(page, "grpEchoRepeat",
-               {"lbEchoRepeat", "isEchoRepeat", "cvdEchoRepeat", 0, 0, 100, 0, 1, QStringLiteral("   0%")}, topLeft(2),
-               4, topWidth);
-    BoxedStrip(page, "grpEchoDelay",
-               {"lbEchoDelay", "isEchoDelay", "cvdEchoDelay", 0, 0, 400, 0, 1, QStringLiteral("   0 ms")}, topLeft(3),
-               4, topWidth);
+               topLeft(0), 4, topWidth);
+    const int halfShift = (topWidth + 4) / 2;
+    auto echoStrip = [&](const char* group, const Strip& strip, int stereoColumn, int monoLeft) {
+        BoxedStrip(page, group, strip, topLeft(stereoColumn), 4, topWidth);
+        auto* box = page->findChild<QWidget*>(QString::fromLatin1(group));
+        box->setProperty(kEchoStereoLeft, topLeft(stereoColumn));
+        box->setProperty(kEchoMonoLeft, monoLeft);
+    };
+    echoStrip("grpEchoRepeat", {"lbEchoRepeat", "isEchoRepeat", "cvdEchoRepeat", 0, 0, 100, 0, 1, QStringLiteral("   0%")},
+              1, topLeft(1) + halfShift);
+    echoStrip("grpEchoDelay", {"lbEchoDelay", "isEchoDelay", "cvdEchoDelay", 0, 0, 400, 0, 1, QStringLiteral("   0 ms")},
+              2, topLeft(3) + halfShift);
     BoxedStrip(page, "grpEchoRepeat2",
                {"lbEchoRepeat2", "isEchoRepeat2", "cvdEchoRepeat2", 3, 0, 100, 0, 1, QStringLiteral("   0%")},
-               topLeft(2), 4, topWidth);
+               topLeft(3), 4, topWidth);
     BoxedStrip(page, "grpEchoDelay2",
                {"lbEchoDelay2", "isEchoDelay2", "cvdEchoDelay2", 1, 0, 400, 0, 1, QStringLiteral("   0 ms")},
-               topLeft(3), 4, topWidth);
+               topLeft(4), 4, topWidth);
     page->findChild<QWidget*>(QStringLiteral("grpEchoRepeat2"))->setVisible(false);
     page->findChild<QWidget*>(QStringLiteral("grpEchoDelay2"))->setVisible(false);
     BoxedStrip(page, "grpEchoDouble",
-               {"lbEchoDouble", "isEchoDouble", "cvdEchoDouble", 1, 0, 100, 0, 1, QStringLiteral("   0%")}, topLeft(4),
+               {"lbEchoDouble", "isEchoDouble", "cvdEchoDouble", 1, 0, 100, 0, 1, QStringLiteral("   0%")}, topLeft(5),
                4, topWidth);
     auto* mode = F::Section(page, "grpEchoStyle", {switchesLeft, 4, kSwitchesWidth, kRowHeight});
     F::Label(mode, "lbEchoStyle", {2, 6, kSwitchesWidth - 4, 16}, {}, Qt::AlignHCenter, style::kText, 8);
@@ -78,6 +83,7 @@ void TfmMain::BuildEffectPage(QWidget* grpMain) {
 
     // The reverb, bottom row.
     const Strip strips[] = {
+        {"lbGainOut4", "isGainOut4", "cvdGainOut4", 5, 0, 100, 70, 1, QStringLiteral("70")},
         {"lbRvbGain", "isRvbGain", "cvdRvbGain", 5, 0, 100, 0, 1, QStringLiteral(" 0")},
         {"lbRvbTime", "isRvbTime", "cvdRvbTime", 1, 0, 199, 0, 1, QStringLiteral("0.1ms")},
         {"lbRvbPreDelay", "isRvbPreDelay", "cvdRvbPreDelay", 0, 0, 250, 0, 1, QStringLiteral("   0 ms")},

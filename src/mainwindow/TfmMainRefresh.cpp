@@ -234,8 +234,11 @@ void RefreshMicrophonePage(const ControlFiller& f) {
 void ShowEchoMode(const ControlFiller& f) {
     const bool stereo = f.M.GetEchoStereo() != 0;
     f.Button(S("bmbEchoMono"), stereo);
-    if (auto* group = f.Find<QWidget>(S("grpEchoRepeat"))) group->move(stereo ? 620 : 670, group->y());
-    if (auto* group = f.Find<QWidget>(S("grpEchoDelay"))) group->move(stereo ? 696 : 800, group->y());
+    // The page keeps the stereo and mono places of the first pair; the
+    // stereo one leaves room for the second pair beside it.
+    for (const char* name : {"grpEchoRepeat", "grpEchoDelay"})
+        if (auto* group = f.Find<QWidget>(S(name)))
+            group->move(group->property(stereo ? kEchoStereoLeft : kEchoMonoLeft).toInt(), group->y());
     for (const char* name : {"grpEchoRepeat2", "grpEchoDelay2"})
         if (auto* group = f.Find<QWidget>(S(name))) group->setVisible(stereo);
     f.Caption(S("bmbEchoMono"), f.W.GetText(stereo ? S("SID_OUT5_ECHO_STEREO") : S("SID_OUT5_ECHO_MONO")));

@@ -135,8 +135,12 @@ TEST_F(Refresh, ACraftedModelShowsInEveryPageWithNothingSent) {
         EXPECT_EQ(Get<LMyFFTDraw>(views[c]).Text(), c == 0 || c == 5 ? QStringLiteral("BYPASS") : QString()) << c;
 
     EXPECT_TRUE(Down("bmbEchoMono"));
-    EXPECT_EQ(Get<QWidget>("grpEchoRepeat").x(), 620);
-    EXPECT_EQ(Get<QWidget>("grpEchoDelay").x(), 696);
+    // Stereo: repeat, delay, second repeat, second delay side by side.
+    const char* const stereoOrder[] = {"grpEchoGain", "grpEchoRepeat", "grpEchoDelay", "grpEchoRepeat2",
+                                       "grpEchoDelay2", "grpEchoDouble"};
+    for (int i = 1; i < 6; ++i)
+        EXPECT_LT(Get<QWidget>(stereoOrder[i - 1]).geometry().right(), Get<QWidget>(stereoOrder[i]).x())
+            << stereoOrder[i];
     EXPECT_FALSE(Get<QWidget>("grpEchoRepeat2").isHidden());
     EXPECT_FALSE(Get<QWidget>("grpEchoDelay2").isHidden());
 
@@ -268,8 +272,12 @@ TEST_F(Refresh, TheEffectRefreshShowsTheEffectChannelAndItsVolumeCurve) {
     EXPECT_TRUE(FRecorder.Sent.empty());
     EXPECT_FALSE(FWindow.NoSend());
     EXPECT_FALSE(Down("bmbEchoMono"));
-    EXPECT_EQ(Get<QWidget>("grpEchoRepeat").x(), 670);
-    EXPECT_EQ(Get<QWidget>("grpEchoDelay").x(), 800);
+    // Mono: the one pair spread over the places of both.
+    EXPECT_LT(Get<QWidget>("grpEchoGain").geometry().right(), Get<QWidget>("grpEchoRepeat").x());
+    EXPECT_LT(Get<QWidget>("grpEchoRepeat").geometry().right(), Get<QWidget>("grpEchoDelay").x());
+    EXPECT_LT(Get<QWidget>("grpEchoDelay").geometry().right(), Get<QWidget>("grpEchoDouble").x());
+    EXPECT_GT(Get<QWidget>("grpEchoDelay").x(), Get<QWidget>("grpEchoRepeat2").x())
+        << "the delay moves into the second pair's place";
     EXPECT_TRUE(Get<QWidget>("grpEchoRepeat2").isHidden());
     EXPECT_EQ(Position("isEchoDouble"), 33);
     EXPECT_EQ(Position("isEchoDelay"), 120);
