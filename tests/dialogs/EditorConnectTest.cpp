@@ -28,6 +28,7 @@
 #include "protocol/Commands.h"
 #include "sim/PtyServer.h"
 #include "sim/TcpServer.h"
+#include "widgets/gdiplus/GpTrackBar.h"
 #include "widgets/panels/PbBmpBtn.h"
 
 namespace qv8 {
@@ -117,6 +118,8 @@ TEST_F(EditorAgainstSimulator, SerialConnectReadsTheDeviceAndStartsTheMeters) {
     EXPECT_TRUE(main.IsLinked());
     EXPECT_TRUE(main.Connection().Connected());
     EXPECT_EQ(main.UnitControl().GetGain(1), 37) << "the music volume";
+    EXPECT_EQ(main.ControlAs<gdiplus::TGpTrackBar>(QStringLiteral("isGainInB"))->Position(), 37)
+        << "the pages are refreshed once the read completes";
     const Bytes file = main.UnitControl().ToFileString();
     const sim::SimSettingBlock current = device.CurrentBlock();
     EXPECT_EQ(Bytes(file.end() - static_cast<std::ptrdiff_t>(sim::kBlockSize), file.end()),
