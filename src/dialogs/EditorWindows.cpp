@@ -29,6 +29,8 @@ EditorWindows::EditorWindows(TfmMain& main)
       FExit(new TfmExit(main, &main)),
       FFactory(new TfmFactory(main, &main)),
       FAbout(new TfmAbout(&main)),
+      FPeqReset(new TfmPeqRst(main, &main)),
+      FMemo(new TfmMemo(&main)),
       FConnectAddress(new TfmIpAddress(main, AddressWindow::ConnectAddress, &main)),
       FChangeAddress(new TfmIpAddress(main, AddressWindow::ChangeDeviceAddress, &main)) {
     auto showModal = [this](const char* action, QDialog* window) {
@@ -103,6 +105,12 @@ void EditorWindows::CloseProgress() { FProcess->Finish(); }
 void EditorWindows::HideProgress() { FProcess->Finish(); }
 
 void EditorWindows::ShowExitWindow() { FExit->show(); }
+
+void EditorWindows::ShowPeqResetWindow(int channel) {
+    FPeqReset->Channel = channel;
+    FPeqReset->setWindowModality(Qt::ApplicationModal);
+    FPeqReset->show();
+}
 
 void EditorWindows::ShowInformation(const QString& message) { FInformation->ShowMessage(message); }
 

@@ -8,6 +8,8 @@ namespace qv8 {
 class TfmAbout;
 class TfmExit;
 class TfmFactory;
+class TfmMemo;
+class TfmPeqRst;
 class TfmHidData;
 class TfmIpAddress;
 class TfmInformation;
@@ -41,6 +43,8 @@ public:
     const PresetNameTable& Names() const { return FNames; }
     TfmExit& Exit() { return *FExit; }
     TfmFactory& Factory() { return *FFactory; }
+    TfmPeqRst& PeqReset() { return *FPeqReset; }
+    TfmMemo& Memo() { return *FMemo; }
     TfmIpAddress& ConnectAddress() { return *FConnectAddress; }
     TfmIpAddress& ChangeAddress() { return *FChangeAddress; }
 
@@ -60,6 +64,7 @@ public:
     void CloseProgress() override;
     void HideProgress() override;
     void ShowExitWindow() override;
+    void ShowPeqResetWindow(int channel) override;
     void ShowInformation(const QString& message) override;
     void ShowInformationThen(const QString& message, std::function<void()> onClosed) override;
     void SetRecallName(int row, const QString& name) override;
@@ -81,6 +86,8 @@ private:
     TfmExit* FExit;
     TfmFactory* FFactory;
     TfmAbout* FAbout;
+    TfmPeqRst* FPeqReset;
+    TfmMemo* FMemo;
     TfmIpAddress* FConnectAddress;
     TfmIpAddress* FChangeAddress;
 };

@@ -1,6 +1,7 @@
 #include "dialogs/MessageWindows.h"
 
 #include <QLabel>
+#include <QPlainTextEdit>
 
 #include "mainwindow/ButtonFaces.h"
 #include "mainwindow/TfmMain.h"
@@ -110,6 +111,41 @@ void TfmFactory::OkClick() {
     FMain.FactoryReset();
     close();
 }
+
+TfmPeqRst::TfmPeqRst(TfmMain& main, QWidget* parent)
+    : ConfirmWindow(main, "fmPeqRst", "lbReset", "btnCancel", QSize(239, 174), parent) {}
+
+void TfmPeqRst::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    ApplyTexts("SID_PEQRST", "SID_PEQRST_RESET", "SID_PEQRST_OK", "SID_PEQRST_CANCEL");
+}
+
+void TfmPeqRst::OkClick() {
+    // Out of sight before the curves and panels redraw.
+    hide();
+    FMain.ResetChannelPeq(Channel);
+    close();
+}
+
+TfmMemo::TfmMemo(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("fmMemo"));
+    setWindowTitle(QStringLiteral("Message List"));
+    resize(250, 453);
+    FMemo = new QPlainTextEdit(QStringLiteral("Memo"), this);
+    FMemo->setObjectName(QStringLiteral("Memo"));
+    FMemo->setGeometry(8, 8, 233, 406);
+    FMemo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    auto* clear = new TPbBmpButton(this);
+    clear->setObjectName(QStringLiteral("bnClearMemo"));
+    clear->setGeometry(8, 420, 90, 26);
+    clear->SetCaption(QStringLiteral("Clear"));
+    ButtonFaces::Apply(*clear);
+    clear->SetOnClick([this](QObject*) { ClearClick(); });
+}
+
+QString TfmMemo::Text() const { return FMemo->toPlainText(); }
+
+void TfmMemo::ClearClick() { FMemo->clear(); }
 
 TfmAbout::TfmAbout(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
     setObjectName(QStringLiteral("fmAbout"));

@@ -5,6 +5,7 @@
 #include <functional>
 
 class QLabel;
+class QPlainTextEdit;
 
 namespace qv8 {
 
@@ -86,6 +87,36 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     void OkClick() override;
+};
+
+// The equaliser reset: OK resets the equaliser of the page that asked.
+class TfmPeqRst : public ConfirmWindow {
+    Q_OBJECT
+
+public:
+    TfmPeqRst(TfmMain& main, QWidget* parent);
+
+    // The page whose equaliser OK resets (0 microphone, 1 music, 2 to 4 the
+    // outputs, 5 the effect); set by the reset button before showing.
+    int Channel = 0;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void OkClick() override;
+};
+
+// The message list: a text and a button that empties it. Nothing in the
+// program writes to it or shows it.
+class TfmMemo : public QDialog {
+    Q_OBJECT
+
+public:
+    explicit TfmMemo(QWidget* parent);
+    QString Text() const;
+    void ClearClick();
+
+private:
+    QPlainTextEdit* FMemo = nullptr;
 };
 
 // The program's name and version; the texts do not follow the language.

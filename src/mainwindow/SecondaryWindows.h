@@ -46,6 +46,9 @@ public:
     // The exit window, not modal (the main window's close asks it first).
     virtual void ShowExitWindow() = 0;
 
+    // The equaliser reset confirmation for one page's equaliser, modal.
+    virtual void ShowPeqResetWindow(int channel) = 0;
+
     // The information window with a message.
     virtual void ShowInformation(const QString& message) = 0;
     // The same, and onClosed runs once the user closed it.
