@@ -65,7 +65,7 @@ inline double LogOfNormal(double x) {
 // The two hot loops are built twice, for AVX2 and for plain x86-64, and the
 // processor picks at load time.
 #if defined(__x86_64__) && defined(__GNUC__)
-#define QV8_VECTOR_CLONES __attribute__((target_clones("avx2", "default")))
+#define QV8_VECTOR_CLONES __attribute__((target_clones("arch=x86-64-v4", "avx2", "default")))
 #else
 #define QV8_VECTOR_CLONES
 #endif
