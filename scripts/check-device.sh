@@ -46,7 +46,7 @@ cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_CXX_COMPILER=clang++ -DQV8_GUI=ON -DQV8_BENCH=OFF \
   -DCMAKE_CXX_FLAGS=-fsanitize=thread -DCMAKE_EXE_LINKER_FLAGS=-fsanitize=thread
 cmake --build build-tsan --parallel "$jobs" --target links_tests hid_tests mainwindow_glue_tests
-export TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1
+export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$PWD/scripts/tsan-qt.supp"
 build-tsan/tests/links/links_tests --gtest_brief=1
 build-tsan/tests/links/hid/hid_tests --gtest_brief=1
 QT_QPA_PLATFORM=offscreen build-tsan/tests/mainwindow/mainwindow_glue_tests --gtest_brief=1
