@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "../mainwindow/EventLoopWait.h"
+#include "../support/ConnectTestSupport.h"
 #include "../support/SimHidDevice.h"
 #include "support/FakeHidBackend.h"
 #include "dialogs/EditorWindows.h"
@@ -37,38 +38,11 @@ namespace {
 using namespace std::chrono_literals;
 using test::RunLoopFor;
 using test::RunLoopUntil;
-using Codes = std::vector<std::uint8_t>;
-
-class PortList : public SerialPortLister {
-public:
-    std::vector<SerialPortEntry> ports;
-    std::vector<SerialPortEntry> ListPorts() const override { return ports; }
-};
-
-Codes Received(const sim::SimDevice& device) {
-    Codes codes;
-    for (const auto& entry : device.ReceivedFrames()) codes.push_back(entry.frame.command);
-    return codes;
-}
-
-Codes ConnectWire() {
-    Codes codes{Code::Scan, Code::Identify, Code::LockStatus, Code::PresetFlags, Code::AfterFlags};
-    codes.insert(codes.end(), 16, Code::SlotName);
-    codes.insert(codes.end(), 9, Code::ReadPage);
-    codes.insert(codes.end(), {Code::Polling, Code::KeepAlive});
-    return codes;
-}
-
-// Music volume 37 and slot 3 named "ABC", which the current settings come from.
-void ChangeSettings(sim::SimDevice& device) {
-    const std::array<std::uint8_t, 14> name{'A', 'B', 'C', ' ', ' ', ' ', ' '};
-    for (const LCmd& cmd : {LCmd(CM_MCS_GAIN(1, 1, 37, 0)), LCmd(CM_MCS_PRESETNAME(1, name)),
-                            LCmd(CM_MCS_CMD(1, Code::StoreSlot, std::uint8_t{3}))}) {
-        device.Receive(cmd.ToBytes(kFramed));
-    }
-    device.TakeDueWrites();
-    device.ClearLog();
-}
+using test::ChangeSettings;
+using test::Codes;
+using test::ConnectWire;
+using test::PortList;
+using test::Received;
 
 // The whole editor, its main window and its secondary windows, with the
 // simulator on a pseudo-terminal as its only serial port.

@@ -6,6 +6,7 @@
 #include <thread>
 #include <vector>
 
+#include "../support/ConnectTestSupport.h"
 #include "EndToEndSupport.h"
 #include "LinkLogicSupport.h"
 #include "links/DeviceIdentity.h"
@@ -25,13 +26,6 @@ inline bool WaitUntil(F done) {
     }
     return true;
 }
-
-// Ports listed in the order given.
-class PortList : public SerialPortLister {
-public:
-    std::vector<SerialPortEntry> ports;
-    std::vector<SerialPortEntry> ListPorts() const override { return ports; }
-};
 
 // The main window's link side without its windows: the send path with its
 // transports, the link logic wired to them, the connector of the tries and

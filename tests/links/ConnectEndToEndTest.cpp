@@ -24,34 +24,10 @@ using test::EditorLink;
 using test::kWait;
 using test::PortList;
 using test::WaitUntil;
-using Codes = std::vector<std::uint8_t>;
-
-// The codes the device received, in order.
-Codes Received(const sim::SimDevice& device) {
-    Codes codes;
-    for (const auto& entry : device.ReceivedFrames()) codes.push_back(entry.frame.command);
-    return codes;
-}
-
-Codes ConnectWire() {
-    Codes codes{Code::Scan, Code::Identify, Code::LockStatus, Code::PresetFlags, Code::AfterFlags};
-    codes.insert(codes.end(), 16, Code::SlotName);
-    codes.insert(codes.end(), 9, Code::ReadPage);
-    codes.insert(codes.end(), {Code::Polling, Code::KeepAlive});
-    return codes;
-}
-
-// Changes the device before the editor comes: music volume, a name stored in
-// slot 3, which the current settings then come from.
-void ChangeSettings(sim::SimDevice& device) {
-    const std::array<std::uint8_t, 14> name{'A', 'B', 'C', ' ', ' ', ' ', ' '};
-    for (const LCmd& cmd : {LCmd(CM_MCS_GAIN(1, 1, 37, 0)), LCmd(CM_MCS_PRESETNAME(1, name)),
-                            LCmd(CM_MCS_CMD(1, Code::StoreSlot, std::uint8_t{3}))}) {
-        device.Receive(cmd.ToBytes(kFramed));
-    }
-    device.TakeDueWrites();
-    device.ClearLog();
-}
+using test::ChangeSettings;
+using test::Codes;
+using test::ConnectWire;
+using test::Received;
 
 class ConnectSerialEndToEnd : public ::testing::Test {
 protected:
