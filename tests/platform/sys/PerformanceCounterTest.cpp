@@ -10,8 +10,9 @@ namespace {
 
 TEST(PerformanceCounter, CountsNanosecondsForward) {
     static_assert(PerformanceCounter::Frequency() == 1'000'000'000);
-    const std::int64_t start = PerformanceCounter::Now();
+    // The wall interval encloses the counter's, so it can never be shorter.
     const auto wallStart = std::chrono::steady_clock::now();
+    const std::int64_t start = PerformanceCounter::Now();
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
     const std::int64_t elapsed = PerformanceCounter::Now() - start;
     const auto wallElapsed = std::chrono::steady_clock::now() - wallStart;
