@@ -71,6 +71,7 @@ private:
 }  // namespace
 
 QString Suffix(int page) {
+    if (page == 6) return QStringLiteral("Gain");
     return page < 2 ? QStringLiteral("In") + QChar(u'A' + page) : QStringLiteral("Out") + QChar(u'1' + page - 2);
 }
 

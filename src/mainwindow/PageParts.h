@@ -17,7 +17,8 @@ class TPbGroupBox;
 // values the handlers rely on.
 namespace PageParts {
 
-// "InA", "InB" for pages 0 and 1, "Out1" .. "Out4" for pages 2 to 5.
+// "InA", "InB" for pages 0 and 1, "Out1" .. "Out4" for pages 2 to 5, "Gain"
+// for the volume page.
 QString Suffix(int page);
 // prefix + suffix as the Latin-1 bytes a control name is made from.
 QByteArray NameOf(const char* prefix, const QString& suffix);

@@ -8,6 +8,7 @@
 
 #include "controls/Plot.h"
 #include "mainwindow/MainWindowStyle.h"
+#include "mainwindow/PageParts.h"
 #include "mainwindow/SecondaryWindows.h"
 #include "mainwindow/TfmMainLinkParts.h"
 #include "platform/StdTimer.h"
@@ -95,6 +96,10 @@ void TfmMain::IndexControls() {
         const QString key = name.toLower();
         if (!FControls.contains(key)) FControls.insert(key, child);
     }
+}
+
+QString TfmMain::PageControlName(const char* prefix, int page, bool twin) {
+    return QString::fromLatin1(prefix) + (twin ? QStringLiteral("Backup") : QString()) + PageParts::Suffix(page);
 }
 
 QObject* TfmMain::Control(const QString& name) const {

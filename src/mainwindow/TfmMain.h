@@ -90,6 +90,16 @@ public:
     T* ControlAs(const QString& name) const {
         return qobject_cast<T*>(Control(name));
     }
+    // A page's control by the shared naming: prefix + the page's suffix
+    // ("bmbMuteL" on page 2 is "bmbMuteLOut1"); its volume-page twin has
+    // "Backup" before the suffix ("bmbMuteLBackupOut1"). Handlers shared by
+    // several pages find their sender's siblings this way, with the page taken
+    // from the sender's tag (TagOf).
+    static QString PageControlName(const char* prefix, int page, bool twin = false);
+    template <typename T>
+    T* PageControl(const char* prefix, int page, bool twin = false) const {
+        return ControlAs<T>(PageControlName(prefix, page, twin));
+    }
 
     // --- Texts
     QString GetText(const QString& key) const;

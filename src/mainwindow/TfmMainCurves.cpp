@@ -27,11 +27,6 @@ constexpr const char* kPlotViews[TfmMain::kPlotCount] = {
     "fftDrawInA",  "fftDrawInB",  "fftDrawOut1", "fftDrawOut2", "fftDrawOut3",
     "fftDrawOut4", "fftGainInA",  "fftGainInB",  "fftGainOut4"};
 
-// The page suffix of channel c (0..5): "InA", "InB", "Out1" .. "Out4".
-QString PageSuffix(int channel) {
-    return channel < 2 ? QStringLiteral("In") + QChar(u'A' + channel) : QStringLiteral("Out") + QChar(u'1' + channel - 2);
-}
-
 QString Printf(const char* format, double value) {
     char text[48];
     std::snprintf(text, sizeof text, format, value);
@@ -84,7 +79,7 @@ void TfmMain::CreatePlots() {
 }
 
 void TfmMain::ResetChannelPeq(int channel) {
-    auto* panel = ControlAs<TMyPEQGain>(QStringLiteral("peqPeq") + PageSuffix(channel));
+    auto* panel = ControlAs<TMyPEQGain>(QStringLiteral("peqPeq") + PageParts::Suffix(channel));
     if (panel == nullptr) return;
     panel->SetNowIndex(0);
     Plot& plot = PlotAt(channel);
@@ -142,7 +137,7 @@ void TfmMain::DrawHighCutCurve(QObject* view) {
 void TfmMain::DrawPeqCurve(QObject* view) {
     const int page = ViewPage(view);
     if (page < 0) return;
-    auto* panel = ControlAs<TMyPEQGain>(QStringLiteral("peqPeq") + PageSuffix(page));
+    auto* panel = ControlAs<TMyPEQGain>(QStringLiteral("peqPeq") + PageParts::Suffix(page));
     if (panel == nullptr) return;
     Plot& plot = PlotAt(page);
     for (int row = 0; row < panel->GetChannelNumber() && row < Plot::kLowCutSlot; ++row) {
@@ -160,7 +155,7 @@ void TfmMain::DrawPeqCurve(QObject* view) {
 
 void TfmMain::SelectFirstBands() {
     for (int page = 0; page < kEqChannelCount; ++page) {
-        const QString sfx = PageSuffix(page);
+        const QString sfx = PageParts::Suffix(page);
         auto* panel = ControlAs<TMyPEQGain>(QStringLiteral("peqPeq") + sfx);
         auto* readout = ControlAs<TLabel>(QStringLiteral("lbFftParam") + sfx);
         auto* button = ControlAs<TPbBmpButton>(QStringLiteral("bmbEq1") + sfx);
@@ -183,7 +178,7 @@ void TfmMain::SelectFirstBands() {
 
 void TfmMain::ResetEqSelection() {
     for (int page = 0; page < kEqChannelCount; ++page) {
-        const QString sfx = PageSuffix(page);
+        const QString sfx = PageParts::Suffix(page);
         auto* panel = ControlAs<TMyPEQGain>(QStringLiteral("peqPeq") + sfx);
         if (panel == nullptr) return;
         const int row = std::max(panel->GetNowIndex(), 0);
@@ -203,7 +198,7 @@ void TfmMain::ResetEqSelection() {
 
 void TfmMain::ShowEqBandParams(int page, double q, double gainDb, double hz) {
     if (FNoSend != 0 || page < 0 || page >= kEqChannelCount) return;
-    const QString sfx = PageSuffix(page);
+    const QString sfx = PageParts::Suffix(page);
     auto* freqSlider = ControlAs<TrackBar>(QStringLiteral("isEqFreq") + sfx);
     auto* bwSlider = ControlAs<TrackBar>(QStringLiteral("isEqBw") + sfx);
     auto* gainSlider = ControlAs<TrackBar>(QStringLiteral("isEqGain") + sfx);
@@ -227,6 +222,6 @@ void TfmMain::ShowEqBandParams(int page, double q, double gainDb, double hz) {
 
 QObject* TfmMain::FindEqFreqEdit(int page) const {
     if (page < 0 || page >= kEqChannelCount) return nullptr;
-    return Control(QStringLiteral("cvdEqFreq") + PageSuffix(page));
+    return Control(QStringLiteral("cvdEqFreq") + PageParts::Suffix(page));
 }
 }  // namespace qv8

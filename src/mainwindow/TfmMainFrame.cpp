@@ -7,6 +7,7 @@
 #include "controls/LMyFFTDraw.h"
 #include "mainwindow/ControlFactory.h"
 #include "mainwindow/MainWindowStyle.h"
+#include "mainwindow/PageParts.h"
 #include "mainwindow/TfmMain.h"
 #include "mainwindow/ValueControls.h"
 #include "platform/Pen.h"
@@ -24,10 +25,6 @@ namespace {
 
 QString Name(const char* prefix, const QString& suffix) { return QString::fromLatin1(prefix) + suffix; }
 QByteArray LatinName(const QString& name) { return name.toLatin1(); }
-
-QString PageSuffix(int page) {
-    return page < 2 ? QStringLiteral("In") + QChar(u'A' + page) : QStringLiteral("Out") + QChar(u'1' + page - 2);
-}
 
 QAction* AddItem(QMenu* menu, const char* name, const QString& caption, int tag = 0, bool visible = true,
                  bool checkable = false) {
@@ -167,7 +164,7 @@ void TfmMain::BuildCurveGroups(QWidget* grpMain) {
 }
 
 void TfmMain::BuildCurveGroup(QWidget* grpMain, int page) {
-    const QString sfx = PageSuffix(page);
+    const QString sfx = PageParts::Suffix(page);
     auto* group = F::Group(grpMain, LatinName(Name("grpFft", sfx)).constData(), {0, 0, 1112, 260}, style::kCurveGroup);
     group->setVisible(false);
     F::Label(group, LatinName(Name("lbFftChannel", sfx)).constData(), {12, 5, 220, 18}, {}, Qt::AlignLeft,
