@@ -59,6 +59,22 @@ bool LinkCore::MakePending(const Bytes& frame) {
     return true;
 }
 
+void LinkCore::SetOpen(bool open) {
+    // Called with no worker running, so the worker's own state may be reset here.
+    if (open && !FOpen.load()) StartSession();
+    FOpen.store(open);
+}
+
+void LinkCore::StartSession() {
+    ClearPending();
+    {
+        std::lock_guard lock(FQueueGuard);
+        FQueue = SendQueue{};
+    }
+    FAssembler.Reset();
+    FResend = ResendRule(FProfile.resendRule);
+}
+
 void LinkCore::Send(const Bytes& frame, std::uint8_t noMerge) {
     if (!IsOpen() || frame.empty() || frame.size() > FProfile.transmitCapacity) return;
     if (FKeepAlive) FKeepAlive->Start();

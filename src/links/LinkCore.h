@@ -69,7 +69,8 @@ public:
     GuiThread& Gui() const { return FGui; }
     const LinkProfile& Profile() const { return FProfile; }
     bool IsOpen() const { return FOpen.load(); }
-    void SetOpen(bool open) { FOpen.store(open); }
+    // Opening a closed link starts it idle (StartSession).
+    void SetOpen(bool open);
 
     // --- The lower half ---
     // Makes the frame the pending one and wakes the worker; nothing when the
@@ -101,6 +102,9 @@ public:
     bool DeliveringOnThisThread() const { return FDeliveryThread.load() == std::this_thread::get_id(); }
 
 private:
+    // Forgets the last session: the reply it still awaited will never come,
+    // and the frames queued behind it were meant for that session.
+    void StartSession();
     void FrameComplete(const Bytes& frame, std::stop_token stop);
     void SendNext();
     // Makes frame the pending one; false (nothing changed) when the link is

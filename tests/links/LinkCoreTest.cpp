@@ -251,6 +251,22 @@ TEST(LinkQueue, ClosedLinkIgnoresSends) {
     EXPECT_FALSE(link.core.Busy());
 }
 
+TEST(LinkQueue, AReopenedLinkStartsIdleAndForgetsTheLastSessionsFrames) {
+    VirtualLink link(kSerialProfile);
+    link.Send(Frame(16));                // its reply never comes
+    link.Send(Frame(20), kNoMerge);      // waits behind it
+    link.core.SetOpen(false);
+    link.core.SetOpen(true);
+    EXPECT_FALSE(link.core.Busy());
+    EXPECT_EQ(link.core.QueuedFrames(), 0u);
+    link.Send(Frame(34));
+    link.Receive(Reply(34));
+    std::vector<std::uint8_t> written;
+    for (const auto& w : link.writes) written.push_back(w.bytes[5]);
+    EXPECT_EQ(written, (std::vector<std::uint8_t>{16, 34})) << "written at once, and the old frames never";
+    EXPECT_FALSE(link.core.Busy());
+}
+
 // --- Keep-alive ---
 
 struct KeepAliveCase {
