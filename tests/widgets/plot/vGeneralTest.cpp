@@ -57,6 +57,9 @@ TEST(vGeneralTest, TimeConversionsSaturate) {
     EXPECT_EQ(DateTimeToHours(1e9), kMax);
     EXPECT_EQ(DateTimeToHours(1e300), kMax);
     EXPECT_EQ(DateTimeToSeconds(-3), kMax);
+    // Day counts whose millisecond product passes 64 bits.
+    for (const double days : {2e11, 1e12, 1.2e12})
+        EXPECT_EQ(DateTimeToMilliseconds(days), kMax) << days;
 }
 
 TEST(vGeneralTest, PaperSizes) {

@@ -315,31 +315,34 @@ int Saturated(qint64 count, int overflowAnswer) {
 }
 
 constexpr int kIntMax = std::numeric_limits<int>::max();
+// More days than this overflow every count below; checking them first keeps
+// the 64-bit products from overflowing too.
+constexpr qint64 kDaysBeyondAnyCount = kIntMax;
 
 }  // namespace
 
 int DateTimeToMilliseconds(TDateTime value) {
     const TDayTime t = SplitDateTime(value);
-    if (t.Days > (qint64{1} << 40)) return kIntMax;
+    if (t.Days > kDaysBeyondAnyCount) return kIntMax;
     return Saturated(t.Days * 86400000 + t.Hours * 3600000 + t.Minutes * 60000 + t.Seconds * 1000 + t.Milliseconds,
                      kIntMax);
 }
 
 int DateTimeToSeconds(TDateTime value) {
     const TDayTime t = SplitDateTime(value);
-    if (t.Days > (qint64{1} << 40)) return kIntMax;
+    if (t.Days > kDaysBeyondAnyCount) return kIntMax;
     return Saturated(t.Days * 86400 + t.Hours * 3600 + t.Minutes * 60 + t.Seconds, kIntMax);
 }
 
 int DateTimeToMinutes(TDateTime value) {
     const TDayTime t = SplitDateTime(value);
-    if (t.Days > (qint64{1} << 40)) return 10000;
+    if (t.Days > kDaysBeyondAnyCount) return 10000;
     return Saturated(t.Days * 1440 + t.Hours * 60 + t.Minutes, 10000);
 }
 
 int DateTimeToHours(TDateTime value) {
     const TDayTime t = SplitDateTime(value);
-    if (t.Days > (qint64{1} << 40)) return kIntMax;
+    if (t.Days > kDaysBeyondAnyCount) return kIntMax;
     return Saturated(t.Days * 24 + t.Hours, kIntMax);
 }
 
