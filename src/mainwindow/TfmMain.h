@@ -303,7 +303,7 @@ private:
     void ShowLinkDisconnected();
     void ShowPendingProgress();
     void HidTaken(THidDevice& hidDev);
-    void HidInputReport(std::uint8_t reportId, const std::uint8_t* data, std::uint16_t size);
+    void HidInputReport(std::uint8_t reportId, const std::uint8_t* bytes, std::uint16_t size);
     void HidReadError(std::uint32_t error);
     void HidUnplugged(THidDevice& hidDev);
     void ReportHidOpenFailures();

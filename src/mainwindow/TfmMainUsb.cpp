@@ -47,8 +47,8 @@ void TfmMain::UseHidBackend(std::unique_ptr<HidBackend> backend) {
         ReportHidOpenFailures();
     });
     hid.OnEnumerate = [this](THidDevice& hidDev, int idx) { return FLinkParts->holder->Enumerate(hidDev, idx); };
-    hid.SetOnDeviceData([this](THidDevice&, std::uint8_t reportId, const std::uint8_t* data, std::uint16_t size) {
-        HidInputReport(reportId, data, size);
+    hid.SetOnDeviceData([this](THidDevice&, std::uint8_t reportId, const std::uint8_t* bytes, std::uint16_t size) {
+        HidInputReport(reportId, bytes, size);
     });
     hid.SetOnDeviceDataError([this](THidDevice&, std::uint32_t error) { HidReadError(error); });
     hid.SetOnDeviceUnplug([this](THidDevice& hidDev) { HidUnplugged(hidDev); });
@@ -94,10 +94,10 @@ void TfmMain::HidTaken(THidDevice& hidDev) {
 
 // Only the frame the report carries goes on; a report before the USB link
 // exists goes nowhere.
-void TfmMain::HidInputReport(std::uint8_t reportId, const std::uint8_t* data, std::uint16_t size) {
+void TfmMain::HidInputReport(std::uint8_t reportId, const std::uint8_t* bytes, std::uint16_t size) {
     FLinkParts->readErrors.OnReadSucceeded();
     LUsbProc* usb = FSendPath.UsbProc();
-    const auto frame = FrameInInputReport(data, size);
+    const auto frame = FrameInInputReport(bytes, size);
     if (usb == nullptr || !frame) return;
     Bytes report{reportId};
     report.insert(report.end(), frame->begin(), frame->end());

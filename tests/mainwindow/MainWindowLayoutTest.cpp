@@ -146,11 +146,21 @@ TEST(MainWindowNames, EveryControlTheHandlersLookUpHasItsClassTagGroupAndRange) 
         QObject* control = window.Control(QString::fromLatin1(e.name).toUpper());
         ASSERT_NE(control, nullptr);
         EXPECT_TRUE(IsOfClass(*control, e.className)) << control->metaObject()->className();
-        if (e.tag != kAny) EXPECT_EQ(TagOf(*control), e.tag);
-        if (e.groupIndex != kAny) EXPECT_EQ(Property(*control, "GroupIndex"), e.groupIndex);
-        if (e.min != kAny) EXPECT_EQ(Property(*control, "Min"), e.min);
-        if (e.max != kAny) EXPECT_EQ(Property(*control, "Max"), e.max);
-        if (e.position != kAny) EXPECT_EQ(Property(*control, "Position"), e.position);
+        if (e.tag != kAny) {
+            EXPECT_EQ(TagOf(*control), e.tag);
+        }
+        if (e.groupIndex != kAny) {
+            EXPECT_EQ(Property(*control, "GroupIndex"), e.groupIndex);
+        }
+        if (e.min != kAny) {
+            EXPECT_EQ(Property(*control, "Min"), e.min);
+        }
+        if (e.max != kAny) {
+            EXPECT_EQ(Property(*control, "Max"), e.max);
+        }
+        if (e.position != kAny) {
+            EXPECT_EQ(Property(*control, "Position"), e.position);
+        }
     }
 }
 
