@@ -6,6 +6,7 @@
 #include "FakePlotHost.h"
 #include "platform/Canvas.h"
 #include "platform/Exception.h"
+#include "platform/PopupMenu.h"
 #include "platform/VirtualKeys.h"
 #include "widgets/plot/vPlotAxis.h"
 #include "widgets/plot/vPlotDataCursor.h"
@@ -261,6 +262,32 @@ TEST_F(vPlotDataCursorTest, SnappingKeysMoveByDataPointsAlongTheXAxis) {
     FCursor->SetPointer1Position(33);
     press(VK_RIGHT);
     EXPECT_DOUBLE_EQ(FCursor->Pointer1Position(), 33);
+}
+
+// The popup's snap item, read and clicked without opening the menu, snaps
+// both pointers when it switches snapping on.
+TEST_F(vPlotDataCursorTest, SnapMenuItemSnapsBothPointers) {
+    FHost.StripChart = true;
+    auto strip = Make<TOrderedChannel>();
+    strip->SetName("Strip");
+    strip->SetXAxisName("X-Axis 1");
+    for (int i = 0; i <= 10; ++i) strip->AddXY(i * 10, 5);
+    FHost.ChannelList = {strip.get()};
+    FCursor->SetChannelName("Strip");
+    FCursor->SetStyle(ipcsDeltaX);
+    FCursor->SetPointer1Position(52);
+    FCursor->SetPointer2Position(67);
+    QMenu menu;
+    FCursor->ClearPopupMenu(&menu);
+    const TMenuModel model(menu);
+    EXPECT_EQ(model.Captions(), (std::vector<QString>{"Channel", "Style", "Options", "Snap to Data-Point", "Edit..."}));
+    EXPECT_FALSE(model.Find("Snap to Data-Point")->Checked);
+    EXPECT_TRUE(model.Click("Snap to Data-Point"));
+    EXPECT_TRUE(FCursor->SnapToDataPoint());
+    EXPECT_DOUBLE_EQ(FCursor->Pointer1Position(), 50);
+    EXPECT_DOUBLE_EQ(FCursor->Pointer2Position(), 70);
+    FCursor->ClearPopupMenu(&menu);
+    EXPECT_TRUE(TMenuModel(menu).Find("Snap to Data-Point")->Checked);
 }
 
 // Reading a value off screen moves the cursor and the axis; everything is
