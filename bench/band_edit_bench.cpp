@@ -37,6 +37,7 @@ struct DragRig {
 
 void DragMove(benchmark::State& state) {
     DragRig rig;
+    if (rig.window.DragHandle() != 0) state.SkipWithError("the press missed the band's handle");
     int i = 0;
     for (auto _ : state) {
         ++i;
