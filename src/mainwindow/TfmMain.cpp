@@ -76,6 +76,7 @@ void TfmMain::BuildWindow() {
     BuildMainArea(FClient);
     IndexControls();
     SetupCurveViews();
+    WireBandEditing();
 }
 
 void TfmMain::BuildTimers() {

@@ -14,7 +14,9 @@
 #include "links/LinkOwner.h"
 #include "links/LinkSendPath.h"
 #include "links/ReplyDispatcher.h"
+#include "mainwindow/CurveRedrawTimers.h"
 #include "mainwindow/QtGuiThread.h"
+#include "platform/VirtualKeys.h"
 #include "protocol/CommandSink.h"
 #include "protocol/LUnitControl.h"
 #include "protocol/PresetSequencer.h"
@@ -33,6 +35,7 @@ class THidDevice;
 class THidDeviceController;
 class SecondaryWindows;
 class TTimer;
+enum class TMouseButton : std::uint8_t;
 
 // The editor's main window, the hub that the model, the links and the
 // secondary windows call. It builds its seven pages in code (the volume page
@@ -133,6 +136,37 @@ public:
     void ResetEqSelection();
     void ShowEqBandParams(int page, double q, double gainDb, double hz);
     QObject* FindEqFreqEdit(int page) const;
+
+    // --- Band and cut-filter editing: the band buttons, sliders, typed
+    // frequency, panels and channel bypass (TfmMainBands.cpp), the cut
+    // filters (TfmMainCutFilters.cpp), dragging on the curve views
+    // (TfmMainCurveDrag.cpp), reset and show-all (TfmMainPeqReset.cpp). The
+    // redraws go through the three 1 ms one-shot timers tmEqCurve,
+    // tmHpLpCurve and tmMouseEqCurve.
+    void bmbEq1InAClick(QObject* sender);
+    void peqPeqInAEditMouseDown(QObject* sender);
+    void peqPeqInAChange(QObject* sender);
+    void isEqFreqInAChange(QObject* sender);
+    void isEqBwInAChange(QObject* sender);
+    void isEqGainInAChange(QObject* sender);
+    void cvdEqFreqInAKeyDown(QObject* sender, int& key);
+    void vrbEqBypassOut1Click(QObject* sender);
+    void isLowCutFreqInAChange(QObject* sender);
+    void isHighCutFreqOut3Change(QObject* sender);
+    void cmbLowCutSlopInAChange(QObject* sender);
+    void cmbHighCutSlopOut3Change(QObject* sender);
+    void bmbLowCutBypassInAClick(QObject* sender);
+    void bmbHighCutBypassOut3Click(QObject* sender);
+    void vrbEqResetInAClick(QObject* sender);
+    void vrbEqShowAllInAClick(QObject* sender);
+    void fftDrawInAMouseDown(QObject* sender, TMouseButton button, TShiftState shift, int x, int y);
+    void fftDrawInAMouseMove(QObject* sender, TShiftState shift, int x, int y);
+    void fftDrawInAMouseUp(QObject* sender, TMouseButton button, TShiftState shift, int x, int y);
+    // Ends a drag on a curve view (release, focus or grab lost).
+    void EndCurveDrag();
+    void tmEqCurveTimer(const EqSliderEdit& edit);
+    void tmHpLpCurveTimer(const CutCurveEdit& edit);
+    void tmMouseEqCurveTimer(const BandDragEdit& edit);
 
     // --- Compressor and gate windows' edits (TfmMainComp.cpp)
     // selector: 0 threshold, 1 attack, 2 release, 3 ratio.
@@ -310,6 +344,16 @@ private:
     TTimer* LinkTimer(const char* name) const;
     void DrawVolumeCurves();
     void RefreshCompressorWindow();
+    // Band and cut-filter editing.
+    void WireBandEditing();
+    void WireCutFilters();
+    void WireCurveDragEnd();
+    void SelectBand(int page, int band);
+    void BandSliderChange(QObject* sender, int kind);
+    void CutSliderChange(QObject* sender, int kind);
+    void CutSlopeOrBypassChange(int kind, int page, bool urgent);
+    void DragBand(int page, int band, double levelDb, float hz);
+    void DragCut(int page, int slot, float hz);
 
     // --- Fields the other parts share
     QString FPortName;
@@ -318,7 +362,7 @@ private:
     std::uint8_t FNoSend = 0;
     int FDeviceId = 0;
     int FPage = 0;
-    int FDragHandle = 0;
+    int FDragHandle = -1;
     int FWatchdogLimit = 0;
     int FWatchdogCount = 0;
     std::uint8_t FLinked = 0;
@@ -334,6 +378,10 @@ private:
     std::unique_ptr<PresetSequencer> FPresets;
     SecondaryWindows* FWindows = nullptr;
     CompressorWindowFill* FCompWindow = nullptr;
+
+    CurveRedraws FRedraws;
+    int FLastCurvePointerX = 0;  // the curve views' last pointer position
+    int FLastCurvePointerY = 0;
 
     QScrollArea* FScroller = nullptr;
     QWidget* FClient = nullptr;

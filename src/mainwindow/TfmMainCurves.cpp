@@ -95,6 +95,10 @@ void TfmMain::ResetChannelPeq(int channel) {
                  kNoMerge, 1);
         const double hz = FreqIndexToHz(slot.freq);
         const double db = static_cast<double>(GainIndexToDb(slot.gain));
+        // The panel's change event stores its current row: make it this
+        // band, so no other row's old values are sent meanwhile. Row 0 comes
+        // last and stays selected.
+        panel->SetNowIndex(band);
         panel->SetEqParamValue(band, hz, slot.q, db, slot.type, false);
         plot.Filter(band)->Set(db, hz, QPositionToQ(slot.q), slot.type + 1);
         plot.DrawHandle(band, static_cast<float>(db), 1);
@@ -212,7 +216,9 @@ void TfmMain::ShowEqBandParams(int page, double q, double gainDb, double hz) {
     // The sliders' own change handlers only show while the flag is set.
     FNoSend = 1;
     freqSlider->SetPosition(HzToFreqIndex(hz));
-    gainSlider->SetPosition(DbToGainIndex(gainDb));
+    // Nearest step: a gain of -9.1 dB is -9.0999... as a double, which a
+    // truncation would show one step high.
+    gainSlider->SetPosition(static_cast<int>(std::lround(gainDb * 10.0)) + kGainIndex0dB);
     bwSlider->SetPosition(QToQPosition(q));
     SetBoxOrLabel(freqBox, BandFrequencyText(hz));
     SetBoxOrLabel(gainBox, PageParts::GainText(gainSlider->Position()));
