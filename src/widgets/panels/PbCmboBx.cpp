@@ -278,13 +278,13 @@ int TPbCustomComboBox::Add(const QString& s) {
 
 int TPbCustomComboBox::AddObject(const QString& s, void* object) {
     const QString text = InCharCase(s);
-    const QVariant data = object != nullptr ? QVariant::fromValue(object) : QVariant();
+    const QVariant itemData = object != nullptr ? QVariant::fromValue(object) : QVariant();
     if (!FSorted) {
-        addItem(text, data);
+        addItem(text, itemData);
         return count() - 1;
     }
     const int position = SortedPosition(text);
-    insertItem(position, text, data);
+    insertItem(position, text, itemData);
     return position;
 }
 

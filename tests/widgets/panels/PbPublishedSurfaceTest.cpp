@@ -88,17 +88,21 @@ TEST_P(PbPublishedSurface, EveryPropertyHoldsItsDeclaredDefaultAndTakesItsValueB
         SCOPED_TRACE(property.name());
         ASSERT_TRUE(property.isReadable());
         const bool declared = DeclaredDefault(*fresh, property.name()).has_value();
-        if (declared) EXPECT_TRUE(IsDefaultPropValue(*fresh, property.name()));
+        if (declared) {
+            EXPECT_TRUE(IsDefaultPropValue(*fresh, property.name()));
+        }
         if (!property.isWritable()) continue;
         // Each on a control of its own: setting Font, say, clears ParentFont.
         const std::unique_ptr<QObject> object = GetParam().Create();
         EXPECT_TRUE(object->setProperty(property.name(), object->property(property.name())));
-        if (declared) EXPECT_TRUE(IsDefaultPropValue(*object, property.name()));
+        if (declared) {
+            EXPECT_TRUE(IsDefaultPropValue(*object, property.name()));
+        }
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryClass, PbPublishedSurface, testing::ValuesIn(LibraryClasses()),
-                         [](const testing::TestParamInfo<TLibraryClass>& info) { return info.param.Name; });
+                         [](const testing::TestParamInfo<TLibraryClass>& param) { return param.param.Name; });
 
 std::vector<TLibraryClass> LibraryControls() {
     std::vector<TLibraryClass> controls = LibraryClasses();
@@ -118,7 +122,7 @@ TEST_P(PbControlTag, RoundTripsByNameFromItsDefaultZero) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryControl, PbControlTag, testing::ValuesIn(LibraryControls()),
-                         [](const testing::TestParamInfo<TLibraryClass>& info) { return info.param.Name; });
+                         [](const testing::TestParamInfo<TLibraryClass>& param) { return param.param.Name; });
 
 // ---- The properties and events each class publishes ----
 
@@ -268,7 +272,7 @@ std::vector<TSurfaceCase> SurfaceCases() {
 }
 
 INSTANTIATE_TEST_SUITE_P(NamedByTheParts, PbNamedSurface, testing::ValuesIn(SurfaceCases()),
-                         [](const testing::TestParamInfo<TSurfaceCase>& info) { return info.param.Name; });
+                         [](const testing::TestParamInfo<TSurfaceCase>& param) { return param.param.Name; });
 
 }  // namespace
 }  // namespace qv8
