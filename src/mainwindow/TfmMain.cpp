@@ -76,6 +76,9 @@ void TfmMain::BuildWindow() {
     BuildMainArea(FClient);
     IndexControls();
     SetupCurveViews();
+    WireSwitches();
+    WirePageButtons();
+    WireLanguageMenu();
 }
 
 void TfmMain::BuildTimers() {
