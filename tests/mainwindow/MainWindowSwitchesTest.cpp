@@ -233,6 +233,17 @@ TEST_F(MainWindowEdits, TheLampsActAsAPairAndTheLitOneSendsAgainUnmerged) {
     EXPECT_EQ(Model().GetOutputMono(2), 1);
 }
 
+TEST_F(MainWindowEdits, TheRefreshLightsTheLampOfTheModelsChoice) {
+    for (const std::uint16_t mono : {std::uint16_t{1}, std::uint16_t{0}}) {
+        FWindow.SetNoSend(true);
+        Model().SetOutputMono(2, mono);
+        FWindow.RefreshAllControls();
+        EXPECT_EQ(Get<TPxPowerButton>("vrbMonoOut1").Active(), mono == 1);
+        EXPECT_EQ(Get<TPxPowerButton>("vrbStereoOut1").Active(), mono == 0);
+    }
+    EXPECT_TRUE(FRecorder.Sent.empty());
+}
+
 TEST_F(MainWindowEdits, WithTheNoSendFlagSwitchesChangeModelAndTwinsAndSendNothing) {
     const bool gateWasOn = Button("bmbGateInA").Down();
     ASSERT_EQ(Model().GetAutoMute(0) != 0, gateWasOn);
