@@ -178,6 +178,7 @@ public:
     int PresetNo() const { return FPresets->PresetNo(); }
     int StepState() const { return FPresets->StepState(); }
     int WatchdogLimit() const { return FWatchdogLimit; }
+    int WatchdogCount() const { return FWatchdogCount; }
     void SetLinkWatchdogLimit(int ticks) override { FWatchdogLimit = ticks; }
     bool IsConnected() const { return FLinked != 0; }
     const LCmd& LastCmd() const { return FLastCmd; }
@@ -346,6 +347,10 @@ private:
     void WireSwitches();
     void WirePageButtons();
     void WireLanguageMenu();
+    // A serial link may resend once without counting it and the link
+    // watchdog starts counting afresh (after steps that can hold the GUI
+    // thread up: a page switch, a resize).
+    void ForgiveSerialDelay();
     void RefreshCompressorWindow();
 
     // --- Fields the other parts share

@@ -43,13 +43,7 @@ void TfmMain::bmbMenuInAClick(QObject* sender) {
     const int next = TagOf(*pressed);
     if (next == FPage) return;
 
-    // A switch can take a while on a slow machine: the serial link may
-    // resend once for free and the watchdog starts counting afresh.
-    if (LCommProc* comm = FSendPath.CommProc()) {
-        comm->SetSkipCount(1);
-        FLinkParts->watchdog.Reset();
-        FWatchdogCount = 0;
-    }
+    ForgiveSerialDelay();
 
     // Both pages are found before anything changes, so a tag that names no
     // page leaves the window as it was.
@@ -69,6 +63,16 @@ void TfmMain::bmbMenuInAClick(QObject* sender) {
 
     if (next == kVolumePage) DrawVolumeCurves();
     FPage = next;
+}
+
+// The watchdog itself is reset, not only the count the window shows: the
+// next tick counts on from the watchdog's own count.
+void TfmMain::ForgiveSerialDelay() {
+    LCommProc* comm = FSendPath.CommProc();
+    if (comm == nullptr) return;
+    comm->SetSkipCount(1);
+    FLinkParts->watchdog.Reset();
+    FWatchdogCount = 0;
 }
 
 void TfmMain::WirePageButtons() {

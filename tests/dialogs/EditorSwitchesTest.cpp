@@ -5,16 +5,19 @@
 #include <QApplication>
 #include <QMouseEvent>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
 #include "../mainwindow/EventLoopWait.h"
 #include "../support/ConnectTestSupport.h"
 #include "dialogs/EditorWindows.h"
+#include "dialogs/TfmNetwork.h"
 #include "mainwindow/TfmMain.h"
 #include "platform/StdTimer.h"
 #include "protocol/Commands.h"
 #include "sim/PtyServer.h"
+#include "sim/SimDevice.h"
 #include "widgets/panels/PbBmpBtn.h"
 #include "widgets/panels/PxButtons.h"
 
@@ -36,6 +39,8 @@ protected:
         ASSERT_TRUE(RunLoopUntil([this] {
             return main.IsConnected() && main.ControlAs<TTimer>(QStringLiteral("tmInLevelDet"))->Enabled();
         }));
+        // The scan window closes a moment after the read.
+        ASSERT_TRUE(RunLoopUntil([this] { return !windows.Scan().isVisible(); }));
         device.ClearLog();
     }
     void TearDown() override {
@@ -94,6 +99,29 @@ TEST_F(ConnectedEditor, TheLitStereoLampClickedTwiceSendsTheStereoChoiceTwice) {
     }
     EXPECT_TRUE(main.ControlAs<TPxPowerButton>(QStringLiteral("vrbStereoOut1"))->Active());
     EXPECT_TRUE(main.IsConnected());
+}
+
+TEST_F(ConnectedEditor, APageSwitchOrAResizeStartsTheWatchdogsCountAfresh) {
+    TTimer* checkLink = main.ControlAs<TTimer>(QStringLiteral("tmCheckLink"));
+    checkLink->SetInterval(40);
+    // Replies now claim another sender: none is accepted, so the ticks add up.
+    device.Inject(sim::SimFault::OtherSender(2).Always());
+    main.SetLinkWatchdogLimit(1000);
+    const std::function<void()> steps[] = {[this] { Click("bmbMenuInB"); },
+                                           [this] { main.resize(main.width() + 10, main.height()); }};
+    for (const auto& step : steps) {
+        checkLink->SetEnabled(true);
+        ASSERT_TRUE(RunLoopUntil([this] { return main.WatchdogCount() >= 3; }));
+        checkLink->SetEnabled(false);
+        step();
+        EXPECT_EQ(main.WatchdogCount(), 0);
+        // The watchdog itself starts again from nothing: its next tick counts one.
+        checkLink->SetEnabled(true);
+        ASSERT_TRUE(RunLoopUntil([this] { return main.WatchdogCount() >= 1; }));
+        checkLink->SetEnabled(false);
+        EXPECT_EQ(main.WatchdogCount(), 1);
+    }
+    EXPECT_EQ(main.Page(), 1);
 }
 
 }  // namespace
