@@ -7,8 +7,6 @@
 // changes, so a missing one leaves the page and the model as they were.
 #include <QString>
 
-#include <iterator>
-
 #include "mainwindow/TfmMain.h"
 #include "platform/ControlTag.h"
 #include "widgets/panels/PbBmpBtn.h"
@@ -27,10 +25,12 @@ constexpr int kAllMute = 9;
 
 std::uint8_t Flag(bool on) { return on ? 1 : 0; }
 
-// A bitmap button sender with the page its tag names.
+// A bitmap button that sent a click, with its tag: the page of a phase or
+// mute, the microphone, the feedback level or the source of the others.
+// button is null for a sender of another class.
 struct Switch {
     TPbBmpButton* button;
-    int page;
+    int tag;
 };
 
 Switch SenderSwitch(QObject* sender) {
@@ -45,20 +45,20 @@ Switch SenderSwitch(QObject* sender) {
 void PhaseClick(TfmMain& window, QObject* sender, const char* prefix, bool toTwin, int subIndex) {
     const Switch s = SenderSwitch(sender);
     if (s.button == nullptr) return;
-    auto* twin = window.PageControl<TPbBmpButton>(prefix, s.page, toTwin);
+    auto* twin = window.PageControl<TPbBmpButton>(prefix, s.tag, toTwin);
     if (twin == nullptr) return;
     const bool down = s.button->Down();
     s.button->SetCaption(window.GetText(down ? QStringLiteral("SID_OUT1_INV_ON") : QStringLiteral("SID_OUT1_INV_OFF")));
     twin->SetCaption(s.button->Caption());
     twin->SetDown(down);
-    window.UnitControl().SetPolarity(s.page, Flag(down), subIndex);
+    window.UnitControl().SetPolarity(s.tag, Flag(down), subIndex);
 }
 
 // A main-output mute (left or right) on either page: twinName is the other
 // page's button of the same side.
 void MainMuteClick(TfmMain& window, QObject* sender, const char* twinName, int selector) {
     const Switch s = SenderSwitch(sender);
-    if (s.button == nullptr || s.page != kMainOutput) return;
+    if (s.button == nullptr || s.tag != kMainOutput) return;
     auto* twin = window.ControlAs<TPbBmpButton>(QString::fromLatin1(twinName));
     if (twin == nullptr) return;
     const bool down = s.button->Down();
@@ -71,12 +71,12 @@ void MainMuteClick(TfmMain& window, QObject* sender, const char* twinName, int s
 void OutputMuteClick(TfmMain& window, QObject* sender, bool toTwin) {
     const Switch s = SenderSwitch(sender);
     if (s.button == nullptr) return;
-    auto* twin = window.PageControl<TPbBmpButton>("bmbMute", s.page, toTwin);
+    auto* twin = window.PageControl<TPbBmpButton>("bmbMute", s.tag, toTwin);
     if (twin == nullptr) return;
     const bool down = s.button->Down();
-    if (toTwin) window.UnitControl().SetMute(s.page, Flag(down));
+    if (toTwin) window.UnitControl().SetMute(s.tag, Flag(down));
     twin->SetDown(down);
-    if (!toTwin) window.UnitControl().SetMute(s.page, Flag(down));
+    if (!toTwin) window.UnitControl().SetMute(s.tag, Flag(down));
 }
 
 // A music source button; its twin is the other page's button of the same
@@ -86,9 +86,9 @@ void SourceClick(TfmMain& window, QObject* sender, const char* twinPrefix) {
     if (window.NoSend()) return;
     const Switch s = SenderSwitch(sender);
     if (s.button == nullptr) return;
-    auto* twin = window.ControlAs<TPbBmpButton>(QString::fromLatin1(twinPrefix) + QChar(u'0' + s.page));
+    auto* twin = window.ControlAs<TPbBmpButton>(QString::fromLatin1(twinPrefix) + QChar(u'0' + s.tag));
     if (twin == nullptr) return;
-    window.UnitControl().SetInputSelect(static_cast<std::uint16_t>(s.page));
+    window.UnitControl().SetInputSelect(static_cast<std::uint16_t>(s.tag));
     // Putting the twin down releases the other source of its group; the
     // flag keeps anything that mirroring reaches from sending again.
     window.SetNoSend(true);
@@ -103,7 +103,7 @@ void TfmMain::bmbInvInAClick(QObject* sender) {
     if (s.button == nullptr) return;
     const bool down = s.button->Down();
     s.button->SetCaption(GetText(down ? QStringLiteral("SID_MIC_INV_ON") : QStringLiteral("SID_MIC_INV_OFF")));
-    FUnitControl->SetPolarity(s.page, Flag(down), 0);
+    FUnitControl->SetPolarity(s.tag, Flag(down), 0);
 }
 
 void TfmMain::bmbPhaseLOut1Click(QObject* sender) { PhaseClick(*this, sender, "bmbPhaseL", true, 0); }
@@ -134,14 +134,14 @@ void TfmMain::bmbAllMuteClick(QObject* sender) {
 void TfmMain::bmbMute1InAClick(QObject* sender) {
     const Switch s = SenderSwitch(sender);
     if (s.button == nullptr) return;
-    FUnitControl->SetMicMute(s.page, Flag(s.button->Down()));
+    FUnitControl->SetMicMute(s.tag, Flag(s.button->Down()));
 }
 
 void TfmMain::bmbFbtLevel0InAClick(QObject* sender) {
     const Switch s = SenderSwitch(sender);
     if (s.button == nullptr) return;
     // The buttons' group index names the channel: group 1 is the microphone input.
-    FUnitControl->SetFbt(s.button->GroupIndex() - 1, static_cast<std::uint8_t>(s.page));
+    FUnitControl->SetFbt(s.button->GroupIndex() - 1, static_cast<std::uint8_t>(s.tag));
 }
 
 void TfmMain::bmbIn0Click(QObject* sender) { SourceClick(*this, sender, "bmbBackupIn"); }
@@ -152,7 +152,7 @@ void TfmMain::bmbGateInAClick(QObject* sender) {
     if (s.button == nullptr) return;
     const bool down = s.button->Down();
     s.button->SetCaption(GetText(down ? QStringLiteral("SID_MUSIC_BBE_ON") : QStringLiteral("SID_MUSIC_BBE_OFF")));
-    FUnitControl->SetAutoMute(s.page, Flag(down));
+    FUnitControl->SetAutoMute(s.tag, Flag(down));
 }
 
 // The two lamps act as a pair of radio buttons: the clicked one is lit, the
