@@ -253,18 +253,25 @@ void TfmMain::ApplyLanguage() {
     }
 }
 
+// The item of the current language is the checked one, so a choice of the
+// current language is told by the language itself: Qt may already have
+// flipped the chosen item's check mark when it reports the choice. Exactly
+// one item is checked afterwards, and only a change of language rewrites the
+// texts.
 void TfmMain::ChineseSimplifiedClick(QObject* sender) {
     auto* chosen = qobject_cast<QAction*>(sender);
     if (chosen == nullptr) return;
     // The menu keeps an item's tag as its data.
     const int tag = chosen->data().toInt();
     if (tag < 0 || tag >= static_cast<int>(std::size(kLanguageItems))) return;
-    FLanguage = LanguageKey(kLanguageItems[tag].language);
-    FTexts.SetLanguage(kLanguageItems[tag].language);
+    const qv8::Language language = kLanguageItems[tag].language;
+    const bool unchanged = LanguageFromKey(FLanguage) == language;
+    FLanguage = LanguageKey(language);
+    FTexts.SetLanguage(language);
     auto* item = ControlAs<QAction>(Latin(kLanguageItems[tag].action));
-    if (item == nullptr || item->isChecked()) return;
     for (const LanguageItem& other : kLanguageItems)
         if (auto* action = ControlAs<QAction>(Latin(other.action))) action->setChecked(action == item);
+    if (unchanged) return;
     ApplyLanguage();
     for (const char* name : kEqPanels)
         if (auto* panel = ControlAs<TMyPEQGain>(Latin(name))) panel->update();
@@ -272,15 +279,8 @@ void TfmMain::ChineseSimplifiedClick(QObject* sender) {
 
 void TfmMain::WireLanguageMenu() {
     for (const LanguageItem& item : kLanguageItems) {
-        auto* action = ControlAs<QAction>(Latin(item.action));
-        if (action == nullptr) continue;
-        // Qt flips a checkable item before it reports the choice; the
-        // handler decides the check marks itself, from the state the menu
-        // showed when the user chose.
-        connect(action, &QAction::triggered, this, [this, action](bool checkedNow) {
-            action->setChecked(!checkedNow);
-            ChineseSimplifiedClick(action);
-        });
+        if (auto* action = ControlAs<QAction>(Latin(item.action)))
+            connect(action, &QAction::triggered, this, [this, action] { ChineseSimplifiedClick(action); });
     }
 }
 

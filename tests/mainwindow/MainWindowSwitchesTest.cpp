@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QActionGroup>
 #include <QApplication>
 #include <QMenu>
 #include <QMouseEvent>
@@ -333,12 +334,28 @@ TEST_F(MainWindowEdits, ThePageAlreadyShownChangesNothingAndTheVolumePageCopiesT
 // ---- language ----
 
 TEST_F(MainWindowEdits, ChoosingTheCheckedLanguageRewritesNothing) {
-    Button("bmbMenuGain").SetCaption(QStringLiteral("marker"));
-    Get<QAction>("ChineseSimplified").trigger();
-    EXPECT_EQ(Button("bmbMenuGain").Caption(), QStringLiteral("marker"));
-    EXPECT_TRUE(Get<QAction>("ChineseSimplified").isChecked());
-    EXPECT_FALSE(Get<QAction>("English").isChecked());
-    EXPECT_EQ(FWindow.Language(), QStringLiteral("ChineseGB"));
+    // The same whether the items flip their own check marks or stand in an
+    // exclusive group that keeps one checked.
+    for (const bool grouped : {false, true}) {
+        SCOPED_TRACE(grouped);
+        QActionGroup group(nullptr);
+        if (grouped)
+            for (const char* item : {"ChineseSimplified", "ChineseTraditional", "English"}) group.addAction(&Get<QAction>(item));
+        Button("bmbMenuGain").SetCaption(QStringLiteral("marker"));
+        Get<QAction>("ChineseSimplified").trigger();
+        EXPECT_EQ(Button("bmbMenuGain").Caption(), QStringLiteral("marker"));
+        EXPECT_TRUE(Get<QAction>("ChineseSimplified").isChecked());
+        EXPECT_FALSE(Get<QAction>("English").isChecked());
+        EXPECT_EQ(FWindow.Language(), QStringLiteral("ChineseGB"));
+
+        Get<QAction>("English").trigger();
+        EXPECT_EQ(Button("bmbMenuGain").Caption(), QStringLiteral("Gain"));
+        EXPECT_TRUE(Get<QAction>("English").isChecked());
+        EXPECT_FALSE(Get<QAction>("ChineseSimplified").isChecked());
+        Get<QAction>("ChineseSimplified").trigger();
+        ASSERT_EQ(FWindow.Language(), QStringLiteral("ChineseGB"));
+        for (const char* item : {"ChineseSimplified", "ChineseTraditional", "English"}) group.removeAction(&Get<QAction>(item));
+    }
 }
 
 TEST_F(MainWindowEdits, EnglishRewritesTheWindowAndTheLanguageMenuNamesTheOtherLanguage) {
