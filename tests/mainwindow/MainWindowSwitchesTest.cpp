@@ -363,6 +363,8 @@ TEST_F(MainWindowEdits, EnglishRewritesTheWindowAndTheLanguageMenuNamesTheOtherL
     panel.TypeBox(1)->SetItemIndex(2);
     Click("bmbEchoMono");  // stereo echo
     Click("bmbPhaseOut3");
+    Button("bmbEchoInv").SetDown(true);
+    Button("bmbRvbInv").SetDown(false);
     FRecorder.Sent.clear();
 
     Get<QAction>("English").trigger();
@@ -379,6 +381,8 @@ TEST_F(MainWindowEdits, EnglishRewritesTheWindowAndTheLanguageMenuNamesTheOtherL
     EXPECT_EQ(Button("bmbEchoMono").Caption(), QStringLiteral("Stereo"));
     EXPECT_EQ(Get<TLabel>("lbEchoRepeat").Caption(), QStringLiteral("LRepeat"));
     EXPECT_EQ(Button("bmbPhaseOut3").Caption(), Text("SID_OUT4_INV_ON"));
+    EXPECT_EQ(Button("bmbEchoInv").Caption(), Text("SID_OUT5_ECHO_INV_ON"));
+    EXPECT_EQ(Button("bmbRvbInv").Caption(), Text("SID_OUT5_RVB_INV_OFF")) << "each follows its own state";
 
     const QStringList types = panel.TypeBox(1)->Items();
     ASSERT_EQ(types.size(), 5);
