@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Pictures of the main window's seven pages at 1125 x 725 in Simplified
-# Chinese, drawn offscreen (no display needed), into docs/screenshots/.
+# Chinese and in English, and of the effect page's stereo echo layout, drawn
+# offscreen (no display needed), into docs/screenshots/.
 # Usage: scripts/screenshots.sh
 set -euo pipefail
 cd "$(dirname "$0")/.."

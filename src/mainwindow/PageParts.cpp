@@ -226,7 +226,9 @@ void CompressorGroup(QWidget* parent, const char* group, const QString& twin, co
     F::Label(box, ("lbComp" + part).constData(), {2, 4, width - 4, 16}, {}, Qt::AlignHCenter, style::kText, 8);
     F::Led(box, ("ilrCompLed" + part).constData(), {width / 2 - 12, 24, 24, 10}, channel);
     F::Slider(box, ("isCompThreshold" + part).constData(), {width / 2 - 12, 38, 24, height - 116}, channel, -80, 40, 0, 6);
-    F::Readout(box, ("cvdCompThreshold" + part).constData(), {3, height - 74, width - 6, 20}, channel,
+    // The widest readings (" +20.0dB", " -40.0dB") need the whole width of
+    // the volume page's narrow groups.
+    F::Readout(box, ("cvdCompThreshold" + part).constData(), {1, height - 74, width - 2, 20}, channel,
                QStringLiteral("+0.0dB"));
     F::Button(box, ("bmbComp" + part).constData(), {4, height - 48, width - 8, 24}, channel, 0, false);
 }

@@ -77,6 +77,9 @@ void TfmMain::BuildWindow() {
     IndexControls();
     SetupCurveViews();
     WireBandEditing();
+    WireSwitches();
+    WirePageButtons();
+    WireLanguageMenu();
 }
 
 void TfmMain::BuildTimers() {

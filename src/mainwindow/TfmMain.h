@@ -173,12 +173,46 @@ public:
     void SetCompParam(int channel, int selector, int value);
     void SetGateParam(int channel, int words01, int words23);
 
+    // --- Channel switches (TfmMainSwitches.cpp): the OnClick handlers of the
+    // pages' on/off switches and of their volume-page twins. Each reads the
+    // sender's Down after the click toggled it; a sender of another class,
+    // or a twin that cannot be found, changes nothing.
+    void bmbInvInAClick(QObject* sender);
+    // The output phase family: a page's button mirrors onto its twin on the
+    // volume page and back (Out3 shares the Out2 handlers).
+    void bmbPhaseLOut1Click(QObject* sender);
+    void bmbPhaseROut1Click(QObject* sender);
+    void bmbPhaseOut2Click(QObject* sender);
+    void bmbPhaseLBackupOut1Click(QObject* sender);
+    void bmbPhaseRBackupOut1Click(QObject* sender);
+    void bmbPhaseBackupOut2Click(QObject* sender);
+    void bmbMuteLOut1Click(QObject* sender);
+    void bmbMuteROut1Click(QObject* sender);
+    void bmbMuteLBackupOut1Click(QObject* sender);
+    void bmbMuteRBackupOut1Click(QObject* sender);
+    void bmbMuteOut2Click(QObject* sender);
+    void bmbMuteBackupOut2Click(QObject* sender);
+    void bmbAllMuteClick(QObject* sender);
+    void bmbMute1InAClick(QObject* sender);
+    void bmbFbtLevel0InAClick(QObject* sender);
+    void bmbIn0Click(QObject* sender);
+    void bmbBackupIn0Click(QObject* sender);
+    void bmbGateInAClick(QObject* sender);
+    void vrbMonoOut1Click(QObject* sender);
+
+    // --- Page switching (TfmMainPageSwitch.cpp): the seven page buttons.
+    void bmbMenuInAClick(QObject* sender);
+
+    // --- Language (TfmMainTexts.cpp): the three items of the language menu.
+    void ChineseSimplifiedClick(QObject* sender);
+
     // --- Fields other parts read
     int Page() const { return FPage; }
     int DragHandle() const { return FDragHandle; }
     int PresetNo() const { return FPresets->PresetNo(); }
     int StepState() const { return FPresets->StepState(); }
     int WatchdogLimit() const { return FWatchdogLimit; }
+    int WatchdogCount() const { return FWatchdogCount; }
     void SetLinkWatchdogLimit(int ticks) override { FWatchdogLimit = ticks; }
     bool IsConnected() const { return FLinked != 0; }
     const LCmd& LastCmd() const { return FLastCmd; }
@@ -343,6 +377,14 @@ private:
     void ReportHidOpenFailures();
     TTimer* LinkTimer(const char* name) const;
     void DrawVolumeCurves();
+    // The handlers of switches, page buttons and language items put on their controls.
+    void WireSwitches();
+    void WirePageButtons();
+    void WireLanguageMenu();
+    // A serial link may resend once without counting it and the link
+    // watchdog starts counting afresh (after steps that can hold the GUI
+    // thread up: a page switch, a resize).
+    void ForgiveSerialDelay();
     void RefreshCompressorWindow();
     // Band and cut-filter editing.
     void WireBandEditing();

@@ -27,6 +27,7 @@
 #include "widgets/panels/PbBmpBtn.h"
 #include "widgets/panels/PbCmboBx.h"
 #include "widgets/panels/PbGroupBox.h"
+#include "widgets/panels/PxButtons.h"
 
 namespace qv8 {
 
@@ -313,6 +314,11 @@ void RefreshMainOutput(const ControlFiller& f) {
     f.Slider(S("isRDelayBackupOut1"), f.Slider(S("isRDelayOut1"), m.GetDelay(8)));
     f.Mute(S("bmbMuteLOut1"), S("bmbMuteLBackupOut1"), m.GetMute(2));
     f.Mute(S("bmbMuteROut1"), S("bmbMuteRBackupOut1"), m.GetMute(8));
+    // The lamps follow the model too, so the page never shows stereo for a
+    // device set to mono.
+    const bool mono = m.GetOutputMono(2) != 0;
+    if (auto* lamp = f.Find<TPxPowerButton>(S("vrbMonoOut1"))) lamp->SetActive(mono);
+    if (auto* lamp = f.Find<TPxPowerButton>(S("vrbStereoOut1"))) lamp->SetActive(!mono);
 }
 
 void RefreshOutput(const ControlFiller& f, int channel) {

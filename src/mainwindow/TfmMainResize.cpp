@@ -28,10 +28,7 @@ void TfmMain::FormResize() {
     if (FClient == nullptr || FControls.isEmpty()) return;
     const int W = width();
     const int H = height();
-    if (LCommProc* comm = FSendPath.CommProc()) {
-        comm->SetSkipCount(1);
-        FWatchdogCount = 0;
-    }
+    ForgiveSerialDelay();
 
     // The page area fills the window and scrolls only below the design size.
     FAutoScroll = W < kDesignWidth || H < kDesignHeight;

@@ -3,8 +3,11 @@
 #include <QAction>
 #include <QMenu>
 
+#include <iterator>
+
 #include "controls/TMyPEQGain.h"
 #include "mainwindow/TfmMain.h"
+#include "texts/TextTables.h"
 #include "widgets/panels/PbBmpBtn.h"
 
 namespace qv8 {
@@ -186,6 +189,16 @@ void SetCaption(QObject* control, const QString& text) {
 
 QString Latin(const char* text) { return QString::fromLatin1(text); }
 
+// The language items by their tag, with the language each selects. The
+// Traditional Chinese item stays hidden, but a choice of it works alike.
+struct LanguageItem {
+    const char* action;
+    Language language;
+};
+
+constexpr LanguageItem kLanguageItems[] = {
+    {"ChineseSimplified", Language::ChineseGB}, {"ChineseTraditional", Language::ChineseBIG5}, {"English", Language::English}};
+
 }  // namespace
 
 QStringList TfmMain::TextKeys() {
@@ -237,6 +250,37 @@ void TfmMain::ApplyLanguage() {
         for (int type = 0; type <= 4; ++type) panel->SetEqTypeString(text(("SID_EQ_TYPE" + std::to_string(type)).c_str()), type);
         panel->SetBypassString(text("SID_EQ_BYPASS"));
         panel->ChangeLanguage();
+    }
+}
+
+// The item of the current language is the checked one, so a choice of the
+// current language is told by the language itself: Qt may already have
+// flipped the chosen item's check mark when it reports the choice. Exactly
+// one item is checked afterwards, and only a change of language rewrites the
+// texts.
+void TfmMain::ChineseSimplifiedClick(QObject* sender) {
+    auto* chosen = qobject_cast<QAction*>(sender);
+    if (chosen == nullptr) return;
+    // The menu keeps an item's tag as its data.
+    const int tag = chosen->data().toInt();
+    if (tag < 0 || tag >= static_cast<int>(std::size(kLanguageItems))) return;
+    const qv8::Language language = kLanguageItems[tag].language;
+    const bool unchanged = LanguageFromKey(FLanguage) == language;
+    FLanguage = LanguageKey(language);
+    FTexts.SetLanguage(language);
+    auto* item = ControlAs<QAction>(Latin(kLanguageItems[tag].action));
+    for (const LanguageItem& other : kLanguageItems)
+        if (auto* action = ControlAs<QAction>(Latin(other.action))) action->setChecked(action == item);
+    if (unchanged) return;
+    ApplyLanguage();
+    for (const char* name : kEqPanels)
+        if (auto* panel = ControlAs<TMyPEQGain>(Latin(name))) panel->update();
+}
+
+void TfmMain::WireLanguageMenu() {
+    for (const LanguageItem& item : kLanguageItems) {
+        if (auto* action = ControlAs<QAction>(Latin(item.action)))
+            connect(action, &QAction::triggered, this, [this, action] { ChineseSimplifiedClick(action); });
     }
 }
 
