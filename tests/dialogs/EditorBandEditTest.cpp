@@ -54,6 +54,10 @@ TEST_F(BandEditAgainstSimulator, ALongDragPutsAtMostOneFramePerReplyOnTheWireAnd
     Settle();
     ASSERT_TRUE(RunLoopUntil([&] { return !DeviceGot(Code::Peq).empty(); }));
     const std::size_t before = DeviceGot(Code::Peq).size();
+    // A device that takes a moment to answer, as a real one on a serial line
+    // does: the moves then come faster than the replies however busy the test
+    // machine is, and the queue has something to merge.
+    device.Inject(sim::SimFault::Delay(std::chrono::milliseconds(15)).ForCommand(Code::Peq).Always());
 
     const QPoint grab = HandleAt(kPage, 0);
     Press(kPage, grab);
