@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -14,6 +15,7 @@
 #include "links/LinkOwner.h"
 #include "links/LinkSendPath.h"
 #include "links/ReplyDispatcher.h"
+#include "mainwindow/FileDialogRunner.h"
 #include "mainwindow/QtGuiThread.h"
 #include "protocol/CommandSink.h"
 #include "protocol/LUnitControl.h"
@@ -47,7 +49,9 @@ class TTimer;
 // (TfmMainInputPages.cpp, TfmMainOutputPages.cpp, TfmMainEffectPage.cpp,
 // TfmMainVolumePage.cpp), the layout (TfmMainResize.cpp), the curves
 // (TfmMainCurves.cpp), the texts (TfmMainTexts.cpp), the send path and links
-// (TfmMainLinks.cpp) and the preset operations (TfmMainPresets.cpp).
+// (TfmMainLinks.cpp), the preset operations (TfmMainPresets.cpp), the main
+// menu's handlers (TfmMainMenu.cpp) and the preset and unit files
+// (TfmMainFiles.cpp).
 //
 // Window sizes are client sizes: the 1125 x 725 design size is the area below
 // the title bar, menu bar included.
@@ -242,6 +246,18 @@ public:
     // frame handed to the link before has gone out.
     void RepointClientSocket(const std::string& ipv4);
 
+    // --- The main menu (TfmMainMenu.cpp) and the files (TfmMainFiles.cpp)
+    // The file dialogs' runner (null: Qt's own, over this window).
+    void SetFileDialogRunner(FileDialogRunner* runner) { FFileDialogs = runner; }
+    // Open: asks for a preset file, loads and sends it and refreshes the
+    // pages; opened runs once a sound file was taken.
+    void OpenPresetFile(std::function<void()> opened = {});
+    void SavePresetFile();
+    void UploadUnit();
+    void DownloadUnit();
+    // The language items' handler (TfmMainLanguageItems.cpp).
+    void ChineseSimplifiedClick(QObject* sender);
+
     // --- ConnectHost
     TransportKind ActiveTransport() const override;
     void SetLinkResends(int n) override;
@@ -310,6 +326,15 @@ private:
     TTimer* LinkTimer(const char* name) const;
     void DrawVolumeCurves();
     void RefreshCompressorWindow();
+    // The main menu's handlers (TfmMainMenu.cpp).
+    void BuildMenuHandlers();
+    void WireLanguageItems();
+    void WorkingStatusClick(QAction* item);
+    void FactoryDefaultClick();
+    void RepaintPageCurveViews();
+    FileDialogRunner& FileDialogs();
+    void ShowMessageText(const QString& text);
+    void WriteChosenFile(const QString& chosen, const char* extension, const Bytes& bytes);
 
     // --- Fields the other parts share
     QString FPortName;
@@ -334,6 +359,8 @@ private:
     std::unique_ptr<PresetSequencer> FPresets;
     SecondaryWindows* FWindows = nullptr;
     CompressorWindowFill* FCompWindow = nullptr;
+    FileDialogRunner* FFileDialogs = nullptr;
+    std::unique_ptr<FileDialogRunner> FQtFileDialogs;
 
     QScrollArea* FScroller = nullptr;
     QWidget* FClient = nullptr;
