@@ -77,14 +77,14 @@ void TfmMain::SavePresetFile() {
     });
 }
 
-// A refused file leaves the model, the pages and the device as they were.
+// A refused file leaves the model, the pages (the selected equaliser bands
+// too) and the device as they were.
 // The progress window waits for the first meter reply after the preset went
 // out; without a link nothing went out, so neither the window nor the wait
 // for that reply is started.
 void TfmMain::OpenPresetFile(std::function<void()> opened) {
     FileDialogs().Run(kOpenPreset, [this, opened = std::move(opened)](const std::optional<QString>& chosen) {
         if (!chosen) return;
-        ResetEqSelection();
         std::string error;
         // One byte more than a preset file tells a longer file apart.
         const std::optional<Bytes> file = ReadFileStart(NativeFileName(*chosen), kPresetFileSize + 1, error);
@@ -97,6 +97,7 @@ void TfmMain::OpenPresetFile(std::function<void()> opened) {
             ShowInformation("SID_INFO_ERROR_FILE");
             return;
         }
+        ResetEqSelection();
         FUnitControl->SetMute(MuteSelector::All, 1);
         FUnitControl->LoadImage(*block);
         FNoSend = 1;

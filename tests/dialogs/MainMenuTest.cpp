@@ -13,8 +13,11 @@
 
 #include "ScriptedFileDialogs.h"
 #include "controls/Plot.h"
+#include "controls/TMyPEQGain.h"
 #include "dialogs/EditorWindows.h"
 #include "dialogs/MessageWindows.h"
+#include "dialogs/TfmHidData.h"
+#include "dialogs/TfmLockWindows.h"
 #include "dialogs/TfmProcess.h"
 #include "dialogs/TfmTestSignal.h"
 #include "mainwindow/TfmMain.h"
@@ -147,10 +150,26 @@ TEST_F(MainMenu, ReferenceWindowsShowTheEditionOfTheLanguage) {
     }
 }
 
-TEST_F(MainMenu, TheHiddenToneItemShowsTheTestWindowModally) {
-    Choose("Tone");
-    EXPECT_TRUE(windows.TestSignal().isVisible());
-    EXPECT_TRUE(windows.TestSignal().isModal());
+TEST_F(MainMenu, ItemsShowTheirWindowsModalOrNot) {
+    struct Case {
+        const char* item;
+        QWidget* window;
+        bool modal;
+    };
+    const Case cases[] = {
+        {"Exit", &windows.Exit(), true},
+        {"LockSetup", &windows.LockSetup(), true},
+        {"About", &windows.About(), true},
+        {"Tone", &windows.TestSignal(), true},  // hidden: reached only by code
+        {"HidData", &windows.Traffic(), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.item);
+        Choose(c.item);
+        EXPECT_TRUE(c.window->isVisible());
+        EXPECT_EQ(c.window->isModal(), c.modal);
+        c.window->hide();
+    }
 }
 
 // --- Preset files
@@ -202,6 +221,8 @@ TEST_F(MainMenu, APresetFileOfTheWrongSizeOrMarkerIsRefusedAndChangesNothing) {
          }()},
         {"marker.prs", wrongMarker},
     };
+    auto* panel = main.ControlAs<TMyPEQGain>(QStringLiteral("peqPeqInA"));
+    panel->SetNowIndex(3);
     const Image before = main.UnitControl().GetImage();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -212,6 +233,7 @@ TEST_F(MainMenu, APresetFileOfTheWrongSizeOrMarkerIsRefusedAndChangesNothing) {
         CloseMessage();
         EXPECT_EQ(main.UnitControl().GetImage(), before);
         EXPECT_EQ(Slider("isGainInB"), 37);
+        EXPECT_EQ(panel->GetNowIndex(), 3) << "the selected band stays";
     }
 }
 
