@@ -9,6 +9,7 @@
 #include "dialogs/TfmLockWindows.h"
 #include "dialogs/TfmNetwork.h"
 #include "dialogs/TfmProcess.h"
+#include "dialogs/TfmTestSignal.h"
 #include "mainwindow/TfmMain.h"
 #include "platform/sys/AnsiCodePage.h"
 #include "widgets/panels/PbBmpBtn.h"
@@ -32,7 +33,14 @@ EditorWindows::EditorWindows(TfmMain& main)
       FPeqReset(new TfmPeqRst(main, &main)),
       FMemo(new TfmMemo(&main)),
       FConnectAddress(new TfmIpAddress(main, AddressWindow::ConnectAddress, &main)),
-      FChangeAddress(new TfmIpAddress(main, AddressWindow::ChangeDeviceAddress, &main)) {
+      FChangeAddress(new TfmIpAddress(main, AddressWindow::ChangeDeviceAddress, &main)),
+      FTest(new TfmTest(main, &main)) {
+    for (DocumentKind kind : {DocumentKind::InfraredCode, DocumentKind::Rs232Code, DocumentKind::WorkingStatus}) {
+        for (bool english : {false, true}) {
+            FDocuments[static_cast<std::size_t>(kind)][english ? 1 : 0] =
+                new TfmDocument(main, DocumentSpecOf(kind, english), &main);
+        }
+    }
     auto showModal = [this](const char* action, QDialog* window) {
         QObject::connect(FMain.ControlAs<QAction>(QString::fromLatin1(action)), &QAction::triggered, window,
                          [window] {
@@ -41,7 +49,6 @@ EditorWindows::EditorWindows(TfmMain& main)
                          });
     };
     showModal("Exit", FExit);
-    showModal("FactoryDefault", FFactory);
     showModal("About", FAbout);
     // The address the editor connects to cannot change under a link.
     QObject::connect(FMain.ControlAs<QAction>(QStringLiteral("LinkIpAddrSetting")), &QAction::triggered,
@@ -59,6 +66,17 @@ EditorWindows::EditorWindows(TfmMain& main)
     });
     QObject::connect(FMain.ControlAs<QAction>(QStringLiteral("HidData")), &QAction::triggered, FTraffic,
                      [this] { FTraffic->show(); });
+    showModal("Tone", FTest);
+    struct DocumentItem {
+        const char* action;
+        DocumentKind kind;
+    };
+    for (const DocumentItem& item : {DocumentItem{"InfraredCode", DocumentKind::InfraredCode},
+                                     DocumentItem{"Rs232Code", DocumentKind::Rs232Code},
+                                     DocumentItem{"WorkingStatusHelp", DocumentKind::WorkingStatus}}) {
+        QObject::connect(FMain.ControlAs<QAction>(QString::fromLatin1(item.action)), &QAction::triggered,
+                         &Document(item.kind, false), [this, kind = item.kind] { ShowDocument(kind); });
+    }
     FMain.SetSecondaryWindows(this);
 }
 
@@ -106,6 +124,21 @@ void EditorWindows::HideProgress() { FProcess->Finish(); }
 
 void EditorWindows::ShowExitWindow() { FExit->show(); }
 
+void EditorWindows::ShowFactoryWindow() {
+    FFactory->setWindowModality(Qt::ApplicationModal);
+    FFactory->show();
+}
+
+TfmDocument& EditorWindows::Document(DocumentKind kind, bool english) {
+    return *FDocuments[static_cast<std::size_t>(kind)][english ? 1 : 0];
+}
+
+void EditorWindows::ShowDocument(DocumentKind kind) {
+    TfmDocument& window = Document(kind, FMain.Language() == QStringLiteral("English"));
+    window.setWindowModality(Qt::ApplicationModal);
+    window.show();
+}
+
 void EditorWindows::ShowPeqResetWindow(int channel) {
     FPeqReset->Channel = channel;
     FPeqReset->setWindowModality(Qt::ApplicationModal);
@@ -127,7 +160,5 @@ void EditorWindows::SetStoreName(int row, const QString& name) {
     FNames.SetStoreName(row, ToAnsi(name.toStdString()));
     FStoreList->Reload();
 }
-
-void EditorWindows::SaveUnitFile(std::span<const std::uint8_t>) {}
 
 }  // namespace qv8

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <array>
+
+#include "dialogs/DocumentWindows.h"
 #include "links/PresetNameTable.h"
 #include "mainwindow/SecondaryWindows.h"
 
@@ -20,6 +23,7 @@ class TfmNetwork;
 class TfmPresetList;
 class TfmProcess;
 class TfmStoreName;
+class TfmTest;
 
 // The editor's secondary windows, made hidden at start-up and kept for the
 // run, as the main window reaches them. The windows are children of the main
@@ -47,6 +51,12 @@ public:
     TfmMemo& Memo() { return *FMemo; }
     TfmIpAddress& ConnectAddress() { return *FConnectAddress; }
     TfmIpAddress& ChangeAddress() { return *FChangeAddress; }
+    TfmAbout& About() { return *FAbout; }
+    TfmTest& TestSignal() { return *FTest; }
+    TfmDocument& Document(DocumentKind kind, bool english);
+    // The help and working-status menus' reference window: the English
+    // edition when the language is exactly English, else the Chinese one.
+    void ShowDocument(DocumentKind kind);
 
     void StartConnect() override;
     bool IsScanWindowVisible() const override;
@@ -64,12 +74,12 @@ public:
     void CloseProgress() override;
     void HideProgress() override;
     void ShowExitWindow() override;
+    void ShowFactoryWindow() override;
     void ShowPeqResetWindow(int channel) override;
     void ShowInformation(const QString& message) override;
     void ShowInformationThen(const QString& message, std::function<void()> onClosed) override;
     void SetRecallName(int row, const QString& name) override;
     void SetStoreName(int row, const QString& name) override;
-    void SaveUnitFile(std::span<const std::uint8_t> bytes) override;
 
 private:
     TfmMain& FMain;
@@ -90,6 +100,9 @@ private:
     TfmMemo* FMemo;
     TfmIpAddress* FConnectAddress;
     TfmIpAddress* FChangeAddress;
+    TfmTest* FTest;
+    // By kind, the Chinese edition first.
+    std::array<std::array<TfmDocument*, 2>, 3> FDocuments{};
 };
 
 }  // namespace qv8

@@ -9,9 +9,9 @@
 namespace qv8 {
 
 // What the main window asks of its secondary windows (the scan, progress,
-// information and traffic-monitor windows, the preset lists, the file
-// dialogs). The windows implement it and the program's start-up hands it to
-// the main window; until then the main window does without them.
+// information, confirmation and traffic-monitor windows, the preset lists).
+// The windows implement it and the program's start-up hands it to the main
+// window; until then the main window does without them.
 class SecondaryWindows {
 public:
     virtual ~SecondaryWindows() = default;
@@ -46,6 +46,9 @@ public:
     // The exit window, not modal (the main window's close asks it first).
     virtual void ShowExitWindow() = 0;
 
+    // The factory-default confirmation, modal; its OK runs FactoryReset.
+    virtual void ShowFactoryWindow() = 0;
+
     // The equaliser reset confirmation for one page's equaliser, modal.
     virtual void ShowPeqResetWindow(int channel) = 0;
 
@@ -57,9 +60,6 @@ public:
     // A slot name in the recall list (rows 1..16) and the store list (0..15).
     virtual void SetRecallName(int row, const QString& name) = 0;
     virtual void SetStoreName(int row, const QString& name) = 0;
-
-    // Asks for a file name and saves the unit file an upload produced.
-    virtual void SaveUnitFile(std::span<const std::uint8_t> bytes) = 0;
 };
 
 }  // namespace qv8

@@ -139,6 +139,7 @@ void TfmMain::FormCreate() {
     FUnitControl->SetNameLists(this);
     FPresets = std::make_unique<PresetSequencer>(*FUnitControl, *this, *this);
     BuildLinkParts();
+    BuildMenuHandlers();
 
     FLanguage = LanguageKey(Language::ChineseGB);
     FTexts.SetLanguage(Language::ChineseGB);

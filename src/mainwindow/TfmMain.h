@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -15,6 +16,7 @@
 #include "links/LinkSendPath.h"
 #include "links/ReplyDispatcher.h"
 #include "mainwindow/CurveRedrawTimers.h"
+#include "mainwindow/FileDialogRunner.h"
 #include "mainwindow/QtGuiThread.h"
 #include "platform/VirtualKeys.h"
 #include "protocol/CommandSink.h"
@@ -50,7 +52,9 @@ enum class TMouseButton : std::uint8_t;
 // (TfmMainInputPages.cpp, TfmMainOutputPages.cpp, TfmMainEffectPage.cpp,
 // TfmMainVolumePage.cpp), the layout (TfmMainResize.cpp), the curves
 // (TfmMainCurves.cpp), the texts (TfmMainTexts.cpp), the send path and links
-// (TfmMainLinks.cpp) and the preset operations (TfmMainPresets.cpp).
+// (TfmMainLinks.cpp), the preset operations (TfmMainPresets.cpp), the main
+// menu's handlers (TfmMainMenu.cpp) and the preset and unit files
+// (TfmMainFiles.cpp).
 //
 // Window sizes are client sizes: the 1125 x 725 design size is the area below
 // the title bar, menu bar included.
@@ -310,6 +314,16 @@ public:
     // frame handed to the link before has gone out.
     void RepointClientSocket(const std::string& ipv4);
 
+    // --- The main menu (TfmMainMenu.cpp) and the files (TfmMainFiles.cpp)
+    // The file dialogs' runner (null: Qt's own, over this window).
+    void SetFileDialogRunner(FileDialogRunner* runner) { FFileDialogs = runner; }
+    // Open: asks for a preset file, loads and sends it and refreshes the
+    // pages; opened runs once a sound file was taken.
+    void OpenPresetFile(std::function<void()> opened = {});
+    void SavePresetFile();
+    void UploadUnit();
+    void DownloadUnit();
+
     // --- ConnectHost
     TransportKind ActiveTransport() const override;
     void SetLinkResends(int n) override;
@@ -396,6 +410,14 @@ private:
     void CutSlopeOrBypassChange(int kind, int page, bool urgent);
     void DragBand(int page, int band, double levelDb, float hz);
     void DragCut(int page, int slot, float hz);
+    // The main menu's handlers (TfmMainMenu.cpp).
+    void BuildMenuHandlers();
+    void WorkingStatusClick(QAction* item);
+    void FactoryDefaultClick();
+    void RepaintPageCurveViews();
+    FileDialogRunner& FileDialogs();
+    void ShowMessageText(const QString& text);
+    void WriteChosenFile(const QString& chosen, const char* extension, const Bytes& bytes);
 
     // --- Fields the other parts share
     QString FPortName;
@@ -420,6 +442,8 @@ private:
     std::unique_ptr<PresetSequencer> FPresets;
     SecondaryWindows* FWindows = nullptr;
     CompressorWindowFill* FCompWindow = nullptr;
+    FileDialogRunner* FFileDialogs = nullptr;
+    std::unique_ptr<FileDialogRunner> FQtFileDialogs;
 
     CurveRedraws FRedraws;
     int FLastCurvePointerX = 0;  // the curve views' last pointer position

@@ -103,10 +103,6 @@ void TfmMain::SetPresetReadout() {
 
 void TfmMain::SetMainWindowEnabled(bool enabled) { setEnabled(enabled); }
 
-void TfmMain::SaveUnitFile(std::span<const std::uint8_t> bytes) {
-    if (FWindows != nullptr) FWindows->SaveUnitFile(bytes);
-}
-
 void TfmMain::SetRecallName(int row, const std::string& name) {
     if (FWindows != nullptr) FWindows->SetRecallName(row, DeviceName(name));
 }

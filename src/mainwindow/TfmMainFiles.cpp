@@ -1,0 +1,150 @@
+// The preset and unit files of the File menu: the file dialogs, reading and
+// checking a chosen file, and writing the file a save or an upload made.
+//
+// A file that cannot be read or written is reported in the information
+// window with the system's text ("READ ERROR: ", "WRITE ERROR: "), not passed
+// over in silence, and a save never destroys the file it replaces (it writes
+// a temporary file beside it and renames it). The current directory is never
+// changed, so nothing has to restore it.
+#include <cerrno>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <system_error>
+
+#include "mainwindow/SecondaryWindows.h"
+#include "mainwindow/TfmMain.h"
+#include "protocol/PresetFiles.h"
+
+namespace qv8 {
+
+namespace {
+
+const FileDialogRequest kOpenPreset{FileDialogRequest::Kind::Open, QStringLiteral("odOpenPreset"), QStringLiteral("*.prs")};
+const FileDialogRequest kSavePreset{FileDialogRequest::Kind::Save, QStringLiteral("sdSavePreset"), QStringLiteral("*.prs")};
+const FileDialogRequest kOpenUnit{FileDialogRequest::Kind::Open, QStringLiteral("odOpenUnit"), QStringLiteral("*.unt")};
+const FileDialogRequest kSaveUnit{FileDialogRequest::Kind::Save, QStringLiteral("sdSaveUnit"), QStringLiteral("*.unt")};
+
+// The start of a file, at most limit bytes: the checks need no more, and a
+// file chosen by mistake (a film, a disk image) is never read whole. On
+// failure returns nothing with the system's text in error.
+std::optional<Bytes> ReadFileStart(const std::string& path, std::size_t limit, std::string& error) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) {
+        error = std::make_error_code(std::errc::is_a_directory).message();
+        return std::nullopt;
+    }
+    errno = 0;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        error = std::generic_category().message(errno != 0 ? errno : EIO);
+        return std::nullopt;
+    }
+    Bytes bytes(limit);
+    in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(limit));
+    if (in.bad()) {
+        error = std::generic_category().message(errno != 0 ? errno : EIO);
+        return std::nullopt;
+    }
+    bytes.resize(static_cast<std::size_t>(in.gcount()));
+    return bytes;
+}
+
+}  // namespace
+
+FileDialogRunner& TfmMain::FileDialogs() {
+    if (FFileDialogs != nullptr) return *FFileDialogs;
+    if (!FQtFileDialogs) FQtFileDialogs = std::make_unique<QtFileDialogRunner>(this);
+    return *FQtFileDialogs;
+}
+
+void TfmMain::ShowMessageText(const QString& text) {
+    if (FWindows != nullptr) FWindows->ShowInformation(text);
+}
+
+void TfmMain::WriteChosenFile(const QString& chosen, const char* extension, const Bytes& bytes) {
+    const std::string path = SaveFileName(NativeFileName(chosen), extension);
+    const FileResult result = WriteFileReplacing(path, bytes);
+    if (!result.ok) ShowMessageText(QStringLiteral("WRITE ERROR: ") + QString::fromStdString(result.error));
+}
+
+// The content is made before the dialog runs, as a save always clears
+// all-mute in the model whether or not the user goes on.
+void TfmMain::SavePresetFile() {
+    auto content = std::make_shared<const Bytes>(EncodePresetFile(*FUnitControl));
+    FileDialogs().Run(kSavePreset, [this, content](const std::optional<QString>& chosen) {
+        if (chosen) WriteChosenFile(*chosen, "prs", *content);
+    });
+}
+
+// A refused file leaves the model, the pages (the selected equaliser bands
+// too) and the device as they were.
+// The progress window waits for the first meter reply after the preset went
+// out; without a link nothing went out, so neither the window nor the wait
+// for that reply is started.
+void TfmMain::OpenPresetFile(std::function<void()> opened) {
+    FileDialogs().Run(kOpenPreset, [this, opened = std::move(opened)](const std::optional<QString>& chosen) {
+        if (!chosen) return;
+        std::string error;
+        // One byte more than a preset file tells a longer file apart.
+        const std::optional<Bytes> file = ReadFileStart(NativeFileName(*chosen), kPresetFileSize + 1, error);
+        if (!file) {
+            ShowMessageText(QStringLiteral("READ ERROR: ") + QString::fromStdString(error));
+            return;
+        }
+        const auto block = PresetFileBlock(*file);
+        if (!block) {
+            ShowInformation("SID_INFO_ERROR_FILE");
+            return;
+        }
+        ResetEqSelection();
+        FUnitControl->SetMute(MuteSelector::All, 1);
+        FUnitControl->LoadImage(*block);
+        FNoSend = 1;
+        RefreshAllControls();
+        FNoSend = 0;
+        if (FLinked != 0) {
+            Replies().SetPresetFileMark(ReplyDispatcher::kPresetFileMark);
+            ShowProgress("SID_LOAD_PRESET", 0, 1, true);
+        }
+        if (opened) opened();
+    });
+}
+
+void TfmMain::UploadUnit() { FPresets->UploadUnit(); }
+
+// The upload has read every used slot; the dialog is asked once the progress
+// window has gone.
+void TfmMain::SaveUnitFile(std::span<const std::uint8_t> bytes) {
+    auto content = std::make_shared<const Bytes>(bytes.begin(), bytes.end());
+    FileDialogs().Run(kSaveUnit, [this, content](const std::optional<QString>& chosen) {
+        if (chosen) WriteChosenFile(*chosen, "unt", *content);
+    });
+}
+
+void TfmMain::DownloadUnit() {
+    if (FLinked == 0) {
+        ShowInformation("SID_INFO_CON_FIRST");
+        return;
+    }
+    FileDialogs().Run(kOpenUnit, [this](const std::optional<QString>& chosen) {
+        if (!chosen) return;
+        std::string error;
+        // Bytes past the last record are never used.
+        const std::optional<Bytes> file = ReadFileStart(NativeFileName(*chosen), kUnitFileSize, error);
+        if (!file) {
+            ShowMessageText(QStringLiteral("READ ERROR: ") + QString::fromStdString(error));
+            return;
+        }
+        const std::optional<UnitFileContents> contents = DecodeUnitFile(*file);
+        if (!contents) {
+            ShowInformation("SID_INFO_ERROR_DOWNLAOD");
+            return;
+        }
+        // The link may have gone while the dialog was open: the sequence
+        // checks it again and tells the user.
+        FPresets->DownloadUnit(*contents);
+    });
+}
+
+}  // namespace qv8

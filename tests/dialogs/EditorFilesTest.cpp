@@ -1,0 +1,222 @@
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+
+#include "../mainwindow/EventLoopWait.h"
+#include "../support/ConnectTestSupport.h"
+#include "../support/RecordingSink.h"
+#include "ScriptedFileDialogs.h"
+#include "dialogs/EditorWindows.h"
+#include "dialogs/MessageWindows.h"
+#include "dialogs/TfmProcess.h"
+#include "mainwindow/TfmMain.h"
+#include "platform/StdTimer.h"
+#include "protocol/Commands.h"
+#include "protocol/LUnitControl.h"
+#include "protocol/PresetFiles.h"
+#include "sim/PtyServer.h"
+
+namespace qv8 {
+namespace {
+
+using namespace std::chrono_literals;
+using test::RunLoopFor;
+using test::RunLoopUntil;
+
+Bytes ReadFile(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return Bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// A command as it goes over the wire to the device.
+Bytes Frame(const test::SentCommand& sent) {
+    Bytes frame{0x10, 0x02, 0x00, sent.address, static_cast<std::uint8_t>(sent.payload.size() + 1), sent.code};
+    frame.insert(frame.end(), sent.payload.begin(), sent.payload.end());
+    frame.insert(frame.end(), {0x10, 0x03});
+    frame.push_back(FrameCheck(frame.data(), frame.size()));
+    return frame;
+}
+
+// The whole editor linked to the simulator over a pseudo-terminal, its file
+// dialogs answered by the test.
+class EditorFiles : public ::testing::Test {
+protected:
+    void SetUp() override {
+        server = std::make_unique<sim::PtyServer>(device);
+        ports.ports = {{1, server->Path()}};
+        main.SetPortLister(&ports);
+        main.SetFileDialogRunner(&dialogs);
+        main.ControlAs<TTimer>(QStringLiteral("tmStartConnect"))->SetEnabled(false);
+    }
+    void TearDown() override {
+        main.Disconnect();
+        server.reset();
+    }
+
+    bool Ready() { return main.IsConnected() && main.ControlAs<TTimer>(QStringLiteral("tmInLevelDet"))->Enabled(); }
+    void Connect() {
+        main.LinkButtonClick();
+        ASSERT_TRUE(RunLoopUntil([this] { return Ready(); }));
+    }
+    // Stops the meter poll and waits until the link is idle, so that what
+    // the device receives next is only what the test makes the editor send.
+    void Quieten() {
+        main.StopMeterTimers();
+        RunLoopFor(400ms);
+        device.ClearLog();
+    }
+    // The frames the device received, without the meter poll and keep-alive.
+    std::vector<Bytes> ReceivedFrames() const {
+        std::vector<Bytes> frames;
+        for (const auto& entry : device.ReceivedFrames()) {
+            const std::uint8_t code = entry.frame.command;
+            if (code == Code::Meters || code == Code::Polling || code == Code::KeepAlive) continue;
+            frames.push_back(entry.bytes);
+        }
+        return frames;
+    }
+    void Choose(const char* item) { main.ControlAs<QAction>(QString::fromLatin1(item))->trigger(); }
+    QString PathOf(const char* name) { return dir.filePath(QString::fromLatin1(name)); }
+    // Stores the current settings of the simulator, with a volume and a name, into slot n.
+    void StoreDeviceSlot(int n, std::uint16_t volume, const char* name) {
+        std::array<std::uint8_t, 14> bytes{};
+        std::copy_n(name, 7, bytes.begin());
+        for (const LCmd& cmd : {LCmd(CM_MCS_GAIN(1, 1, volume, 0)), LCmd(CM_MCS_PRESETNAME(1, bytes)),
+                                LCmd(CM_MCS_CMD(1, Code::StoreSlot, static_cast<std::uint8_t>(n)))}) {
+            device.Receive(cmd.ToBytes(kFramed));
+        }
+        device.TakeDueWrites();
+        device.ClearLog();
+    }
+
+    sim::SimDevice device;
+    std::unique_ptr<sim::PtyServer> server;
+    test::PortList ports;
+    test::ScriptedFileDialogs dialogs;
+    QTemporaryDir dir;
+    TfmMain main;
+    EditorWindows windows{main};
+};
+
+TEST_F(EditorFiles, WorkingStatusForgetIsSentEachTimeItIsChosen) {
+    Connect();
+    Quieten();
+    Choose("Forget");
+    Choose("Forget");
+    const Bytes forget{0x10, 0x02, 0x00, 0x01, 0x02, 0x6A, 0x01, 0x10, 0x03, 0x69};
+    ASSERT_TRUE(RunLoopUntil([&] { return ReceivedFrames().size() >= 2; }));
+    RunLoopFor(100ms);
+    EXPECT_EQ(ReceivedFrames(), (std::vector<Bytes>{forget, forget}));
+}
+
+TEST_F(EditorFiles, OpeningAPresetFileSendsItsSettingsInOrderAndWaitsForTheNextMeterReply) {
+    Connect();
+    Quieten();
+    // The file: the editor's settings with a few changed.
+    LUnitControl source;
+    source.SetImage(main.UnitControl().GetImage());
+    source.SetGain(1, 64, 0);
+    source.SetPeqBand(3, 2, BandSlot{150, 200, 40, 1}, false);
+    source.SetEchoGain(33);
+    const Bytes file = EncodePresetFile(source);
+    {
+        std::ofstream out(PathOf("club.prs").toStdString(), std::ios::binary);
+        out.write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
+    }
+    // What the editor must send: all-mute, then the whole block as the model
+    // sends it from the editor's image as it is now.
+    test::RecordingSink expected;
+    expected.deviceId = main.DeviceId();
+    LUnitControl twin(&expected);
+    twin.SetImage(main.UnitControl().GetImage());
+    twin.SetMute(MuteSelector::All, 1);
+    ASSERT_TRUE(twin.LoadImage(std::span<const std::uint8_t>(file).subspan(kFileMarker.size(), kBlockSize)));
+    std::vector<Bytes> frames;
+    for (const auto& sent : expected.sent) frames.push_back(Frame(sent));
+    ASSERT_GT(frames.size(), 60u);
+
+    dialogs.answers = {PathOf("club.prs")};
+    Choose("Open");
+    EXPECT_TRUE(windows.Process().isVisible()) << "the progress window waits for the device";
+    ASSERT_TRUE(RunLoopUntil([&] { return ReceivedFrames().size() >= frames.size(); }));
+    RunLoopFor(200ms);
+    EXPECT_EQ(ReceivedFrames(), frames);
+    EXPECT_EQ(device.CurrentBlock().Bytes()[87 + 62], 64) << "the device took the music volume";
+    EXPECT_EQ(main.UnitControl().GetGain(1), 64);
+    EXPECT_TRUE(windows.Process().isVisible());
+
+    main.StartMeterTimers();
+    EXPECT_TRUE(RunLoopUntil([&] { return !windows.Process().isVisible(); })) << "the next meter reply closes it";
+}
+
+TEST_F(EditorFiles, UploadWritesTheUsedSlotsAndADownloadOfTheFileRestoresThem) {
+    StoreDeviceSlot(3, 37, "ABC    ");
+    StoreDeviceSlot(7, 81, "XYZ    ");
+    const sim::SlotData slot3 = device.Slot(3);
+    const sim::SlotData slot7 = device.Slot(7);
+    Connect();
+
+    dialogs.answers = {PathOf("device")};
+    Choose("Upload");
+    const std::filesystem::path unitFile = PathOf("device.unt").toStdString();
+    ASSERT_TRUE(RunLoopUntil([&] { return std::filesystem::exists(unitFile); }));
+    EXPECT_EQ(dialogs.asked, QStringList{QStringLiteral("sdSaveUnit")});
+    const Bytes unit = ReadFile(unitFile);
+    ASSERT_EQ(unit.size(), kUnitFileSize);
+    auto record = [&](int slot) { return unit.begin() + 38 + 424 * (slot - 1); };
+    for (int slot : {3, 7}) {
+        SCOPED_TRACE(slot);
+        EXPECT_EQ(*record(slot), slot);
+        const sim::SlotData& data = slot == 3 ? slot3 : slot7;
+        EXPECT_TRUE(std::equal(data.begin(), data.end(), record(slot) + 1));
+    }
+    EXPECT_TRUE(std::all_of(record(1), record(1) + 422, [](std::uint8_t b) { return b == kUnusedRecordByte; }));
+    ASSERT_TRUE(RunLoopUntil([this] { return Ready(); })) << "the meters run again";
+
+    // The device forgets everything; the download puts the slots back.
+    device.Receive(LCmd(CM_MCS_CMD(1, Code::FactoryReset)).ToBytes(kFramed));
+    ASSERT_NE(device.Slot(3), slot3);
+    dialogs.answers = {PathOf("device.unt")};
+    Choose("Download");
+    EXPECT_TRUE(windows.Process().isVisible());
+    ASSERT_TRUE(RunLoopUntil([&] { return !main.IsLinked(); }, 30s)) << "a download ends with the device's restart";
+    EXPECT_EQ(device.Slot(3), slot3);
+    EXPECT_EQ(device.Slot(7), slot7);
+    EXPECT_FALSE(windows.Process().isVisible());
+    EXPECT_TRUE(main.isEnabled());
+}
+
+TEST_F(EditorFiles, AShortUnitFileIsRefusedAndNothingIsSent) {
+    Connect();
+    Quieten();
+    Bytes shortFile(kFileMarker.begin(), kFileMarker.end());
+    shortFile.resize(6789, 0x64);
+    {
+        std::ofstream out(PathOf("short.unt").toStdString(), std::ios::binary);
+        out.write(reinterpret_cast<const char*>(shortFile.data()), static_cast<std::streamsize>(shortFile.size()));
+    }
+    dialogs.answers = {PathOf("short.unt")};
+    Choose("Download");
+    EXPECT_EQ(windows.Information().Message(), main.GetText(QStringLiteral("SID_INFO_ERROR_DOWNLAOD")));
+    RunLoopFor(200ms);
+    EXPECT_TRUE(ReceivedFrames().empty());
+    EXPECT_TRUE(main.IsLinked());
+}
+
+TEST_F(EditorFiles, FactoryDefaultWhileLinkedAsksForConfirmation) {
+    Connect();
+    Choose("FactoryDefault");
+    EXPECT_TRUE(windows.Factory().isVisible());
+    EXPECT_FALSE(windows.Information().isVisible());
+}
+
+}  // namespace
+}  // namespace qv8
