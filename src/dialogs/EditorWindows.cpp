@@ -4,6 +4,8 @@
 
 #include "dialogs/MessageWindows.h"
 #include "dialogs/PresetWindows.h"
+#include "dialogs/TfmComp.h"
+#include "dialogs/TfmGate.h"
 #include "dialogs/TfmHidData.h"
 #include "dialogs/TfmIpAddress.h"
 #include "dialogs/TfmLockWindows.h"
@@ -32,7 +34,9 @@ EditorWindows::EditorWindows(TfmMain& main)
       FPeqReset(new TfmPeqRst(main, &main)),
       FMemo(new TfmMemo(&main)),
       FConnectAddress(new TfmIpAddress(main, AddressWindow::ConnectAddress, &main)),
-      FChangeAddress(new TfmIpAddress(main, AddressWindow::ChangeDeviceAddress, &main)) {
+      FChangeAddress(new TfmIpAddress(main, AddressWindow::ChangeDeviceAddress, &main)),
+      FGate(new TfmGate(main, &main)),
+      FComp(new TfmComp(main, &main)) {
     auto showModal = [this](const char* action, QDialog* window) {
         QObject::connect(FMain.ControlAs<QAction>(QString::fromLatin1(action)), &QAction::triggered, window,
                          [window] {
@@ -59,10 +63,19 @@ EditorWindows::EditorWindows(TfmMain& main)
     });
     QObject::connect(FMain.ControlAs<QAction>(QStringLiteral("HidData")), &QAction::triggered, FTraffic,
                      [this] { FTraffic->show(); });
+    // The gate window edits the microphone input's gate.
+    QObject::connect(FMain.ControlAs<QAction>(QStringLiteral("MicGate")), &QAction::triggered, FGate, [this] {
+        FGate->SetChannel(0);
+        FGate->ShowModal();
+    });
+    FMain.SetCompressorWindow(FComp);
     FMain.SetSecondaryWindows(this);
 }
 
-EditorWindows::~EditorWindows() { FMain.SetSecondaryWindows(nullptr); }
+EditorWindows::~EditorWindows() {
+    FMain.SetSecondaryWindows(nullptr);
+    FMain.SetCompressorWindow(nullptr);
+}
 
 void EditorWindows::StartConnect() {
     FScan->StartScan();

@@ -6,8 +6,10 @@
 namespace qv8 {
 
 class TfmAbout;
+class TfmComp;
 class TfmExit;
 class TfmFactory;
+class TfmGate;
 class TfmMemo;
 class TfmPeqRst;
 class TfmHidData;
@@ -47,6 +49,8 @@ public:
     TfmMemo& Memo() { return *FMemo; }
     TfmIpAddress& ConnectAddress() { return *FConnectAddress; }
     TfmIpAddress& ChangeAddress() { return *FChangeAddress; }
+    TfmGate& Gate() { return *FGate; }
+    TfmComp& Comp() { return *FComp; }
 
     void StartConnect() override;
     bool IsScanWindowVisible() const override;
@@ -90,6 +94,8 @@ private:
     TfmMemo* FMemo;
     TfmIpAddress* FConnectAddress;
     TfmIpAddress* FChangeAddress;
+    TfmGate* FGate;
+    TfmComp* FComp;
 };
 
 }  // namespace qv8

@@ -76,6 +76,7 @@ void TfmMain::BuildWindow() {
     BuildMainArea(FClient);
     IndexControls();
     SetupCurveViews();
+    BindCompressorControls();
 }
 
 void TfmMain::BuildTimers() {
