@@ -82,7 +82,7 @@ void BM_AddXYBurstRepaintRequests(benchmark::State& state) {
         QElapsedTimer elapsed;
         elapsed.start();
         for (int i = 0; i < 10000; ++i) channel->AddXY(i % 100, i % 37);
-        const double milliseconds = elapsed.nsecsElapsed() / 1e6;
+        const double milliseconds = static_cast<double>(elapsed.nsecsElapsed()) / 1e6;
         requests += plot.Requests;
         frames += std::ceil(milliseconds * plot.UpdateFrameRate() / 1000.0);
         bursts += 1;

@@ -1,5 +1,7 @@
 #include "widgets/plot/vPlotComponent.h"
 
+#include "platform/PopupMenu.h"
+
 #include "widgets/plot/vPlotAxis.h"
 #include "widgets/plot/vPlotChannel.h"
 #include "widgets/plot/vPlotDataCursor.h"
@@ -358,7 +360,7 @@ void TvPlotComponent::DoObjectClick(TvPlotObject* object) {
 
 QPoint TvPlotComponent::ClientToScreen(QPoint client) const { return mapToGlobal(client); }
 
-void TvPlotComponent::PopupMenu(QMenu& menu, QPoint screen) { menu.popup(screen); }
+void TvPlotComponent::PopupMenu(QMenu& menu, QPoint screen) { qv8::PopupMenu(menu, screen); }
 
 bool TvPlotComponent::ToolbarSelectActive() const { return GetSelectModeActive(); }
 bool TvPlotComponent::ToolbarZoomBoxActive() const { return ToolBarCount() > 0 && GetToolBar(0)->ZoomBoxActive(); }
@@ -485,7 +487,15 @@ void TvPlotComponent::DoAxisCustomizeLabel(TvPlotAxis* axis, double value, QStri
     int index = 0;
     if (IsLoading() || !KindEventsOf(axis, index)) return;
     const auto& event = axis->IsXAxis() ? FEvents.OnXAxisCustomizeLabel : FEvents.OnYAxisCustomizeLabel;
-    if (event) event(this, index, value, label);
+    if (!event) return;
+    FCustomizingLabel = &label;
+    try {
+        event(this, index, value, label);
+    } catch (...) {
+        FCustomizingLabel = nullptr;
+        throw;
+    }
+    FCustomizingLabel = nullptr;
 }
 
 TvPlotAxis* TvPlotComponent::FindAxis(const QString& name, bool xAxis) const {

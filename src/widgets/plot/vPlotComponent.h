@@ -292,6 +292,19 @@ public:
     void ClearAllData() { FMaster->ClearAllData(); }
     void DisableAllTracking() override;
     void EnableAllTracking() override;
+    // The values are a list of one value per channel (from channel 0), or a list
+    // of one row list per channel: a value in 1e-301..1e-300 (exclusive) adds
+    // a null point, in 1e-302..1e-301 an empty point; rows of the second form
+    // step X on from each channel's last X by xValue. Raises "Data Array
+    // must be 1 or 2 Dimensions" for anything else.
+    void AddDataArray(double xValue, const QVariant& values);
+    // Copies the points startIndex..stopIndex of one channel onto the end of
+    // another, with their null and empty flags. Raises "Start Index Must be
+    // 0 or Greater" and "StopIndex Must Out Of Range".
+    void TransferChannelData(int sourceChannelIndex, int destinationChannelIndex, int startIndex, int stopIndex);
+    // Sets the label text while an axis-label event runs (for handlers that
+    // cannot write the label they are given).
+    void SetCustomizeLabelText(const QString& value);
     bool GetSelectModeActive() const;
     void SetSelectModeActive(bool value);
 
@@ -378,6 +391,7 @@ public:
 
     // ---- IvPlotHost ----
     bool IsLoading() const override { return TvComponent::IsLoading(); }
+    bool IsDesigning() const override { return TvComponent::IsDesigning(); }
     bool IsStripChart() const override { return false; }
     QString TranslateString(const QString& text) const override;
     TCanvas& MeasureCanvas() override;
@@ -427,9 +441,9 @@ public:
     TvPlotAxis* FindAxis(const QString& name, bool xAxis) const override;
     std::vector<TvPlotAxis*> AxesOfKind(bool xAxis) const override;
     std::vector<IvPlotChannelData*> Channels() const override;
-    void RepeatAxisMouseLeft(TvPlotAxis* axis, const TvPlotMouseData& data) override;
-    void RepeatAxisMouseMove(TvPlotAxis* axis, const TvPlotMouseData& data) override;
-    void RepeatAxisMouseUp(TvPlotAxis* axis, const TvPlotMouseData& data) override;
+    void RepeatAxisMouseLeft(TvPlotAxis* axis, const TvPlotMouseData& mouseData) override;
+    void RepeatAxisMouseMove(TvPlotAxis* axis, const TvPlotMouseData& mouseData) override;
+    void RepeatAxisMouseUp(TvPlotAxis* axis, const TvPlotMouseData& mouseData) override;
     void RepeatAxisMouseWheel(TvPlotAxis* axis, int wheelDelta, TShiftState shift, int x, int y) override;
     void RepeatAxisKeyDown(TvPlotAxis* axis, int key, TShiftState shift) override;
     void AddAxesCollision(const TRect& rect) override;
@@ -477,7 +491,9 @@ private:
     static bool DeliversAlone(TvPlotObject* object);
     void UpdateHint(TvPlotObject* object, const TvHintData& filled, int x, int y);
     void StartHintTimer(int interval);
-    void SetCapture(bool value) { FHasCapture = value; }
+    // Takes or releases the mouse through the platform's capture service.
+    void SetCapture(bool value);
+    bool HasCapture() const;
     template <typename F>
     void RepeatOnSiblings(TvPlotAxis* axis, F action);
     // Drawing helpers
@@ -508,7 +524,6 @@ private:
     int FOuterMarginRight = 5;
     int FOuterMarginBottom = 5;
     bool FSelectingActive = false;
-    bool FHasCapture = false;
     TvPlotFormStyle FEditorFormStyle = ipfsModal;
     TvPlotExportFormat FCopyToClipBoardFormat = ipefMetaFile;
     bool FClipAnnotationsToAxes = true;
@@ -529,6 +544,7 @@ private:
     TvPlotKindEvents FKindEvents[ipokCount];
     TvPlotEvents FEvents;
     TNotifyEvent FOnObjectAdded;
+    QString* FCustomizingLabel = nullptr;
 };
 
 }  // namespace qv8::plot

@@ -6,6 +6,7 @@
 #include <QMimeData>
 
 #include "platform/Exception.h"
+#include "platform/MouseCapture.h"
 #include "platform/VirtualKeys.h"
 #include "widgets/plot/base/vGeneral.h"
 #include "widgets/plot/vPlotAxis.h"
@@ -28,17 +29,17 @@ bool IsButton(const TvPlotObject* object) { return dynamic_cast<const TvPlotButt
 }  // namespace
 
 TvPlotMouseData TvPlotComponent::MakeMouseData(TShiftState shift, int x, int y) const {
-    TvPlotMouseData data;
-    data.X = x;
-    data.Y = y;
+    TvPlotMouseData mouseData;
+    mouseData.X = x;
+    mouseData.Y = y;
     const QPoint axisPixels = XYAxesReverse() ? QPoint(y, x) : QPoint(x, y);
-    data.XAxisPixels = axisPixels.x();
-    data.YAxisPixels = axisPixels.y();
+    mouseData.XAxisPixels = axisPixels.x();
+    mouseData.YAxisPixels = axisPixels.y();
     const QPoint screen = ClientToScreen({x, y});
-    data.ScreenX = screen.x();
-    data.ScreenY = screen.y();
-    data.Shift = shift;
-    return data;
+    mouseData.ScreenX = screen.x();
+    mouseData.ScreenY = screen.y();
+    mouseData.Shift = shift;
+    return mouseData;
 }
 
 void TvPlotComponent::PassShiftState(TShiftState shift) {
@@ -88,11 +89,11 @@ bool TvPlotComponent::DeliversAlone(TvPlotObject* object) {
 void TvPlotComponent::vMouseDown(TMouseButton button, TShiftState shift, int x, int y) {
     PassShiftState(shift);
     FMouseDown = true;
-    const TvPlotMouseData data = MakeMouseData(shift, x, y);
+    const TvPlotMouseData mouseData = MakeMouseData(shift, x, y);
     FocusComponent(this);
     HideHint();
     if (button == TMouseButton::mbRight) FMaster->DeSelectAll();
-    FMouseDownObject = GetObjectAt(data);
+    FMouseDownObject = GetObjectAt(mouseData);
     FLastMouseClickObject = nullptr;
     if (!FMouseDownObject) {
         FMaster->DeSelectAll();
@@ -103,53 +104,64 @@ void TvPlotComponent::vMouseDown(TMouseButton button, TShiftState shift, int x, 
     if (!FMouseDownObject) return;
     if (button == TMouseButton::mbRight) SetCapture(true);
     if (button == TMouseButton::mbRight || DeliversAlone(FMouseDownObject))
-        FMouseDownObject->vMouseDown(button, shift, x, y, data.ScreenX, data.ScreenY, FPopupMenu);
+        FMouseDownObject->vMouseDown(button, shift, x, y, mouseData.ScreenX, mouseData.ScreenY, FPopupMenu);
     else
-        FMaster->ObjectManager()->MouseDownFocusObjects(button, shift, x, y, data.ScreenX, data.ScreenY, FPopupMenu);
+        FMaster->ObjectManager()->MouseDownFocusObjects(button, shift, x, y, mouseData.ScreenX, mouseData.ScreenY, FPopupMenu);
 }
 
 void TvPlotComponent::vMouseMove(TShiftState shift, int x, int y) {
     if (IsDesigning() || FSelectingActive) return;
     try {
-        if (!TRect{0, 0, width(), height()}.Contains(x, y) && !FMouseDown && FHasCapture) SetCapture(false);
+        if (!TRect{0, 0, width(), height()}.Contains(x, y) && !FMouseDown && HasCapture()) SetCapture(false);
         PassShiftState(shift);
-        const TvPlotMouseData data = MakeMouseData(shift, x, y);
+        const TvPlotMouseData mouseData = MakeMouseData(shift, x, y);
         const bool buttonHeld =
             shift.Contains(TShiftStateItem::ssLeft) || shift.Contains(TShiftStateItem::ssRight);
         if (buttonHeld && FMouseDownObject) {
             TvHintData unused;
             if (DeliversAlone(FMouseDownObject))
-                FMouseDownObject->vMouseMove(unused, shift, x, y, data.ScreenX, data.ScreenY, FDBLClickActive);
+                FMouseDownObject->vMouseMove(unused, shift, x, y, mouseData.ScreenX, mouseData.ScreenY, FDBLClickActive);
             else
-                FMaster->ObjectManager()->MouseMoveFocusObjects(unused, shift, x, y, data.ScreenX, data.ScreenY,
+                FMaster->ObjectManager()->MouseMoveFocusObjects(unused, shift, x, y, mouseData.ScreenX, mouseData.ScreenY,
                                                                 FDBLClickActive);
             SetCursor(crDefault);
             return;
         }
         // A release the plot never saw ends the press now.
         if (FMouseDownObject)
-            FMouseDownObject->vMouseUp(TMouseButton::mbLeft, shift, x, y, data.ScreenX, data.ScreenY,
+            FMouseDownObject->vMouseUp(TMouseButton::mbLeft, shift, x, y, mouseData.ScreenX, mouseData.ScreenY,
                                        FDBLClickActive, nullptr);
-        FMaster->ObjectManager()->MouseUpFocusObjects(TMouseButton::mbLeft, shift, x, y, data.ScreenX, data.ScreenY,
+        FMaster->ObjectManager()->MouseUpFocusObjects(TMouseButton::mbLeft, shift, x, y, mouseData.ScreenX, mouseData.ScreenY,
                                                       FDBLClickActive, nullptr);
-        TvPlotObject* object = GetObjectAt(data);
+        TvPlotObject* object = GetObjectAt(mouseData);
         if (FLastMouseOverObject && FLastMouseOverObject != object) FLastMouseOverObject->DoMouseNotOver();
         FLastMouseOverObject = nullptr;
         if (!object) {
             SetCursor(crDefault);
             return;
         }
-        SetCursor(object->GetMouseCursor(data));
+        SetCursor(object->GetMouseCursor(mouseData));
         TvHintData filled;
-        object->vMouseMove(filled, shift, x, y, data.ScreenX, data.ScreenY, FDBLClickActive);
+        object->vMouseMove(filled, shift, x, y, mouseData.ScreenX, mouseData.ScreenY, FDBLClickActive);
         if (FHintsShow) UpdateHint(object, filled, x, y);
         FLastMouseOverObject = object;
     } catch (const Exception&) {
     }
 }
 
+void TvPlotComponent::SetCapture(bool value) {
+    if (value)
+        MouseCapture().SetCapture(this);
+    else
+        MouseCapture().ReleaseCapture(this);
+}
+
+bool TvPlotComponent::HasCapture() const { return MouseCapture().Capture() == this; }
+
+// Starts the hint timer anew, also when it runs.
 void TvPlotComponent::StartHintTimer(int interval) {
     FHintTimerInterval = interval;
+    TimerStop();
     TimerStart(interval, interval);
 }
 
@@ -191,12 +203,12 @@ void TvPlotComponent::HintTimerTick() {
     TimerStop();
     if (FHintData.Visible) {
         HideHint();
-        SetCapture(false);
+        if (HasCapture()) SetCapture(false);
     } else {
         FHintData.Visible = true;
         FLastHintShowRect = {FLastHintX - 3, FLastHintY - 3, FLastHintX + 3, FLastHintY + 3};
         StartHintTimer(FHintsHidePause);
-        SetCapture(true);
+        if (!HasCapture()) SetCapture(true);
     }
     RepaintNow();
 }
@@ -213,10 +225,10 @@ void TvPlotComponent::vMouseUp(TMouseButton button, TShiftState shift, int x, in
     PassShiftState(shift);
     HideHint();
     FSelectingActive = false;
-    const TvPlotMouseData data = MakeMouseData(shift, x, y);
+    const TvPlotMouseData mouseData = MakeMouseData(shift, x, y);
     if (FMouseDownObject)
-        FMouseDownObject->vMouseUp(button, shift, x, y, data.ScreenX, data.ScreenY, FDBLClickActive, FPopupMenu);
-    FMaster->ObjectManager()->MouseUpFocusObjects(button, shift, x, y, data.ScreenX, data.ScreenY, FDBLClickActive,
+        FMouseDownObject->vMouseUp(button, shift, x, y, mouseData.ScreenX, mouseData.ScreenY, FDBLClickActive, FPopupMenu);
+    FMaster->ObjectManager()->MouseUpFocusObjects(button, shift, x, y, mouseData.ScreenX, mouseData.ScreenY, FDBLClickActive,
                                                   FPopupMenu);
     FLastMouseClickObject = FMouseDownObject;
     FMouseDownObject = nullptr;
@@ -255,16 +267,16 @@ void TvPlotComponent::RepeatOnSiblings(TvPlotAxis* axis, F action) {
     FMasterAxisBlock = false;
 }
 
-void TvPlotComponent::RepeatAxisMouseLeft(TvPlotAxis* axis, const TvPlotMouseData& data) {
-    RepeatOnSiblings(axis, [&](TvPlotAxis* other) { other->DoMouseLeft(data); });
+void TvPlotComponent::RepeatAxisMouseLeft(TvPlotAxis* axis, const TvPlotMouseData& mouseData) {
+    RepeatOnSiblings(axis, [&](TvPlotAxis* other) { other->DoMouseLeft(mouseData); });
 }
 
-void TvPlotComponent::RepeatAxisMouseMove(TvPlotAxis* axis, const TvPlotMouseData& data) {
-    RepeatOnSiblings(axis, [&](TvPlotAxis* other) { other->DoMouseMove(data); });
+void TvPlotComponent::RepeatAxisMouseMove(TvPlotAxis* axis, const TvPlotMouseData& mouseData) {
+    RepeatOnSiblings(axis, [&](TvPlotAxis* other) { other->DoMouseMove(mouseData); });
 }
 
-void TvPlotComponent::RepeatAxisMouseUp(TvPlotAxis* axis, const TvPlotMouseData& data) {
-    RepeatOnSiblings(axis, [&](TvPlotAxis* other) { other->DoMouseUp(data); });
+void TvPlotComponent::RepeatAxisMouseUp(TvPlotAxis* axis, const TvPlotMouseData& mouseData) {
+    RepeatOnSiblings(axis, [&](TvPlotAxis* other) { other->DoMouseUp(mouseData); });
 }
 
 void TvPlotComponent::RepeatAxisMouseWheel(TvPlotAxis* axis, int wheelDelta, TShiftState shift, int x, int y) {
@@ -295,9 +307,9 @@ void TvPlotComponent::CopyToClipBoard() {
         if (FCopyToClipBoardFormat == ipefJPEG) {
             const QByteArray jpeg = CreateJPEGImage(100, false);
             if (!jpeg.isEmpty()) {
-                auto* data = new QMimeData();
-                data->setData(QStringLiteral("image/jpeg"), jpeg);
-                QGuiApplication::clipboard()->setMimeData(data);
+                auto* mime = new QMimeData();
+                mime->setData(QStringLiteral("image/jpeg"), jpeg);
+                QGuiApplication::clipboard()->setMimeData(mime);
             }
         } else {
             QGuiApplication::clipboard()->setImage(PaintedImage());

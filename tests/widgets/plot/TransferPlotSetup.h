@@ -24,6 +24,8 @@ inline void ConfigureTransferPlot(TvXYPlot& plot, double min, double span) {
         axis->SetTrackingEnabled(false);
         axis->SetMin(min);
         axis->SetSpan(span);
+        axis->SetDesiredStart(10);
+        axis->SetDesiredIncrement(1);
         TFont labels = axis->LabelsFont();
         labels.SetColor(clYellow);
         axis->LabelsFont() = labels;

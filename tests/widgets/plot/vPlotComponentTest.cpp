@@ -5,6 +5,9 @@
 #include <QGuiApplication>
 #include <QMimeData>
 
+#include "platform/IntervalTimer.h"
+#include "platform/MouseCapture.h"
+#include "platform/PopupMenu.h"
 #include "platform/Rounding.h"
 #include "widgets/plot/vXYPlot.h"
 
@@ -39,7 +42,26 @@ protected:
 
 const TShiftState kLeftHeld{TShiftStateItem::ssLeft};
 
-TEST(PlotSelection, AClickSelectsTheObjectAndEmptyAreaDeselectsAll) {
+// Takes popup menus instead of opening them.
+class TRecordingPresenter : public TPopupMenuPresenter {
+public:
+    void Popup(QMenu& menu, QPoint) override { Shown = &menu; }
+    QMenu* Shown = nullptr;
+};
+
+// Timers on a clock the test moves, a recorded mouse capture and menus that
+// are taken, not opened; in force before the plot is made.
+class PlotInput : public ::testing::Test {
+protected:
+    TManualTimerSource timers;
+    TTimerSourceOverride timerOverride{timers};
+    TRecordedMouseCapture capture;
+    TMouseCaptureOverride captureOverride{capture};
+    TRecordingPresenter presenter;
+    TPopupMenuOverride presenterOverride{presenter};
+};
+
+TEST_F(PlotInput, AClickSelectsTheObjectAndEmptyAreaDeselectsAll) {
     TTestPlot plot;
     std::vector<int> gotFocus;
     plot.EventsOf(ipokYAxis).OnGotFocus = [&](QObject*, int index) { gotFocus.push_back(index); };
@@ -70,7 +92,7 @@ TEST(PlotSelection, AClickSelectsTheObjectAndEmptyAreaDeselectsAll) {
     EXPECT_EQ(plot.LastMouseClickObject(), nullptr);
 }
 
-TEST(PlotSelection, ObjectsUnderTheMouseAreFoundInPriorityOrder) {
+TEST_F(PlotInput, ObjectsUnderTheMouseAreFoundInPriorityOrder) {
     TTestPlot plot;
     TvPlotMouseData data;
     const QPoint inView = plot.Middle(*plot.GetDataView(0));
@@ -85,7 +107,7 @@ TEST(PlotSelection, ObjectsUnderTheMouseAreFoundInPriorityOrder) {
     EXPECT_EQ(plot.GetObjectAt(data), nullptr);
 }
 
-TEST(PlotDrag, DraggingAnAxisScrollsItsRange) {
+TEST_F(PlotInput, DraggingAnAxisScrollsItsRange) {
     TTestPlot plot;
     TvPlotYAxis* yAxis = plot.GetYAxis(0);
     const QPoint start = plot.Middle(*yAxis);
@@ -99,7 +121,7 @@ TEST(PlotDrag, DraggingAnAxisScrollsItsRange) {
     EXPECT_EQ(plot.MouseDownObject(), nullptr);
 }
 
-TEST(PlotDrag, AnObjectRemovedDuringADragIsNeverReachedAgain) {
+TEST_F(PlotInput, AnObjectRemovedDuringADragIsNeverReachedAgain) {
     TTestPlot plot;
     const QPoint start = plot.Middle(*plot.GetYAxis(0));
     plot.Press(start);
@@ -114,7 +136,7 @@ TEST(PlotDrag, AnObjectRemovedDuringADragIsNeverReachedAgain) {
     EXPECT_EQ(plot.LastMouseClickObject(), nullptr);
 }
 
-TEST(PlotPopup, AMenuOfARemovedObjectIsEmptied) {
+TEST_F(PlotInput, AMenuOfARemovedObjectIsEmptied) {
     TTestPlot plot;
     std::vector<int> popups;
     plot.EventsOf(ipokXAxis).OnPopupMenu = [&](QObject*, int index, bool&, int, int) { popups.push_back(index); };
@@ -122,39 +144,46 @@ TEST(PlotPopup, AMenuOfARemovedObjectIsEmptied) {
     plot.Press(onAxis, TMouseButton::mbRight);
     plot.Release(onAxis, TMouseButton::mbRight);
     EXPECT_EQ(popups, std::vector<int>{0});
+    EXPECT_EQ(presenter.Shown, &plot.PopupMenuObject());
+    EXPECT_EQ(capture.Capture(), nullptr);
     ASSERT_FALSE(plot.PopupMenuObject().actions().isEmpty());
     plot.DeleteXAxis(0);
     EXPECT_TRUE(plot.PopupMenuObject().actions().isEmpty());
     EXPECT_FALSE(plot.PopupMenuObject().isVisible());
 }
 
-TEST(PlotHints, AHintShowsAfterThePauseAndHidesAfterTheHidePause) {
+TEST_F(PlotInput, AHintShowsAfterThePauseAndHidesAfterTheHidePause) {
     TTestPlot plot;
     const QPoint onAxis = plot.Middle(*plot.GetYAxis(0));
     plot.Hover(onAxis);
     EXPECT_TRUE(plot.TimerActive());
-    EXPECT_EQ(plot.HintTimerInterval(), 500);
-    EXPECT_FALSE(plot.HintData().Visible);
+    timers.Advance(300);
     // Moving on over the object starts the pause again.
     plot.Hover(onAxis + QPoint(0, 1));
-    EXPECT_EQ(plot.HintTimerInterval(), 500);
-    plot.HintTimerTick();
+    timers.Advance(499);
+    EXPECT_FALSE(plot.HintData().Visible);
+    timers.Advance(1);
     EXPECT_TRUE(plot.HintData().Visible);
     EXPECT_EQ(plot.HintData().Text, "Y-Axis 1");
-    EXPECT_EQ(plot.HintTimerInterval(), 2500);
-    EXPECT_TRUE(plot.TimerActive());
+    EXPECT_EQ(capture.Capture(), &plot);
     plot.ReCalcLayout();
     EXPECT_TRUE(plot.HintShowing());
-    plot.HintTimerTick();
+    timers.Advance(2499);
+    EXPECT_TRUE(plot.HintData().Visible);
+    timers.Advance(1);
     EXPECT_FALSE(plot.HintData().Visible);
+    EXPECT_FALSE(plot.TimerActive());
+    EXPECT_EQ(capture.Capture(), nullptr);
+    // The same object shows its hint again only after another one.
+    plot.Hover(onAxis + QPoint(0, 5));
     EXPECT_FALSE(plot.TimerActive());
 }
 
-TEST(PlotHints, AMoveOffAnAxisHidesItsHintAndHintsCanBeSwitchedOff) {
+TEST_F(PlotInput, AMoveOffAnAxisHidesItsHintAndHintsCanBeSwitchedOff) {
     TTestPlot plot;
     const QPoint onAxis = plot.Middle(*plot.GetYAxis(0));
     plot.Hover(onAxis);
-    plot.HintTimerTick();
+    timers.Advance(500);
     ASSERT_TRUE(plot.HintData().Visible);
     plot.Hover(onAxis + QPoint(0, 2));
     EXPECT_FALSE(plot.HintData().Visible);
@@ -169,7 +198,7 @@ TEST(PlotHints, AMoveOffAnAxisHidesItsHintAndHintsCanBeSwitchedOff) {
     EXPECT_FALSE(quiet.TimerActive());
 }
 
-TEST(PlotKeys, ArrowKeysStayWithThePlotAndReachSelectedObjects) {
+TEST_F(PlotInput, ArrowKeysStayWithThePlotAndReachSelectedObjects) {
     TTestPlot plot;
     for (int key = 37; key <= 40; ++key) {
         int code = key;

@@ -295,5 +295,64 @@ TEST_F(BarePlot, APlotWithoutALegendDrawsNothing) {
     EXPECT_EQ(image.pixel(100, 100), qRgb(1, 2, 3));
 }
 
+
+// ---- Data operations spanning channels ----
+
+TEST_F(BarePlot, AddDataArrayFeedsOneValuePerChannel) {
+    AddAxes();
+    for (int i = 0; i < 3; ++i) plot.AddChannel();
+    plot.AddDataArray(7, QVariantList{5e-301, 5e-302, 1e-300});
+    EXPECT_TRUE(plot.GetChannel(0)->GetDataNull(0));
+    EXPECT_TRUE(plot.GetChannel(1)->GetDataEmpty(0));
+    EXPECT_TRUE(plot.GetChannel(2)->GetDataValid(0));
+    EXPECT_EQ(plot.GetChannel(2)->GetXValue(0), 7);
+    EXPECT_EQ(plot.GetChannel(2)->GetYValue(0), 1e-300);
+}
+
+TEST_F(BarePlot, AddDataArrayOfRowsStepsXOnPerChannel) {
+    AddAxes();
+    plot.AddChannel();
+    plot.AddChannel();
+    plot.GetChannel(1)->AddXY(10, 0);
+    plot.AddDataArray(0.5, QVariantList{QVariantList{1, 2}, QVariantList{3, 4}});
+    EXPECT_EQ(plot.GetChannel(0)->Count(), 2);
+    EXPECT_EQ(plot.GetChannel(0)->GetXValue(0), 0.5);
+    EXPECT_EQ(plot.GetChannel(0)->GetXValue(1), 1.0);
+    EXPECT_EQ(plot.GetChannel(1)->GetXValue(2), 11.0);
+    EXPECT_EQ(plot.GetChannel(1)->GetYValue(2), 4.0);
+    const QString message = "Data Array must be 1 or 2 Dimensions";
+    EXPECT_EQ(ErrorOf([&] { plot.AddDataArray(0, QVariant(3.0)); }), message);
+    EXPECT_EQ(ErrorOf([&] { plot.AddDataArray(0, QVariantList{QVariantList{QVariantList{1}}}); }), message);
+}
+
+TEST_F(BarePlot, TransferChannelDataCopiesPointsAndFlags) {
+    AddAxes();
+    plot.AddChannel();
+    plot.AddChannel();
+    TvPlotChannelCustom* source = plot.GetChannel(0);
+    for (int i = 0; i < 4; ++i) source->AddXY(i, i * 10);
+    source->SetDataNull(2, true);
+    plot.TransferChannelData(0, 1, 1, 3);
+    TvPlotChannelCustom* destination = plot.GetChannel(1);
+    ASSERT_EQ(destination->Count(), 3);
+    EXPECT_EQ(destination->GetXValue(0), 1);
+    EXPECT_TRUE(destination->GetDataNull(1));
+    plot.TransferChannelData(0, 1, 3, 2);
+    EXPECT_EQ(destination->Count(), 3);
+    EXPECT_EQ(ErrorOf([&] { plot.TransferChannelData(0, 1, -1, 2); }), "Start Index Must be 0 or Greater");
+    EXPECT_EQ(ErrorOf([&] { plot.TransferChannelData(0, 1, 0, 4); }), "StopIndex Must Out Of Range");
+}
+
+TEST_F(BarePlot, AxisLabelsCanBeCustomisedThroughTheEventOrTheSetter) {
+    AddAxes();
+    plot.Events().OnXAxisCustomizeLabel = [&](QObject*, int index, double value, QString& label) {
+        EXPECT_EQ(index, 0);
+        if (value == 50) plot.SetCustomizeLabelText(QStringLiteral("half"));
+        else label = label + "!";
+    };
+    EXPECT_EQ(plot.GetXAxis(0)->GetLabelText(50), "half");
+    EXPECT_EQ(plot.GetXAxis(0)->GetLabelText(20), "20!");
+    plot.SetCustomizeLabelText(QStringLiteral("ignored outside the event"));
+}
 }  // namespace
 }  // namespace qv8::plot

@@ -197,7 +197,7 @@ TEST_P(TransferPlot, DrawsTheCurveAndOperatingPointOnAFixedGrid) {
 INSTANTIATE_TEST_SUITE_P(Windows, TransferPlot,
                          ::testing::Values(TTransferPlotCase{"gate", -100, 100},
                                            TTransferPlotCase{"compressor", -40, 60}),
-                         [](const auto& info) { return std::string(info.param.Name); });
+                         [](const auto& param) { return std::string(param.param.Name); });
 
 }  // namespace
 }  // namespace qv8::plot
