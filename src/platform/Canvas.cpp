@@ -9,7 +9,6 @@
 
 #include <array>
 #include <cstdlib>
-#include <functional>
 #include <limits>
 #include <vector>
 
@@ -172,8 +171,8 @@ private:
 // moved over the steps left out, and so a segment thousands of millions of
 // pixels long (a far-off value on a logarithmic axis) costs no more than its
 // visible part. Computed in 64 bits, so no coordinate difference overflows.
-void RasterizeVisibleLine(QPoint start, QPoint end, const QRect& visible, DashWalker& dashes,
-                          const std::function<void(QPoint, bool)>& visit) {
+template <typename Visit>
+void RasterizeVisibleLine(QPoint start, QPoint end, const QRect& visible, DashWalker& dashes, Visit&& visit) {
     __extension__ typedef __int128 Wide;
     const long long dx = std::llabs(static_cast<long long>(end.x()) - start.x());
     const long long dy = std::llabs(static_cast<long long>(end.y()) - start.y());
@@ -271,6 +270,9 @@ struct TCanvas::TSavedState {
     TCopyMode CopyMode;
     unsigned TextAlign;
     TBackgroundMode BackgroundMode;
+    TGapMode GapMode;
+    TColor GapColor;
+    TPolyFillMode PolyFillMode;
     QPoint Origin;
     std::optional<QRegion> BaseClip;
     std::optional<QRegion> Clip;
@@ -386,7 +388,8 @@ std::optional<QRegion> TCanvas::ClipRegion() const {
 }
 
 int TCanvas::SaveState() {
-    FSavedStates.push_back({FPen, FBrush, FFont, FCopyMode, FTextAlign, FBackgroundMode, FOrigin, FBaseClip, FClip});
+    FSavedStates.push_back({FPen, FBrush, FFont, FCopyMode, FTextAlign, FBackgroundMode, FGapMode, FGapColor,
+                            FPolyFillMode, FOrigin, FBaseClip, FClip});
     return static_cast<int>(FSavedStates.size());
 }
 
@@ -401,6 +404,9 @@ bool TCanvas::RestoreState(int saved) {
     FCopyMode = state.CopyMode;
     FTextAlign = state.TextAlign;
     FBackgroundMode = state.BackgroundMode;
+    FGapMode = state.GapMode;
+    FGapColor = state.GapColor;
+    FPolyFillMode = state.PolyFillMode;
     FOrigin = state.Origin;
     FBaseClip = state.BaseClip;
     FClip = state.Clip;
@@ -450,6 +456,62 @@ void TCanvas::LineTo(int x, int y) {
 
 void TCanvas::Polyline(std::span<const QPoint> points) { DrawLines(points); }
 
+// The colour the gaps of a styled thin line take; none when they stay as
+// they were.
+std::optional<QColor> TCanvas::GapFill() const {
+    switch (FGapMode) {
+        case TGapMode::gmOpaque: return ToQColor(FGapColor);
+        case TGapMode::gmTransparent: return std::nullopt;
+        case TGapMode::gmFromBrush: break;
+    }
+    if (FBrush.Style() == TBrushStyle::bsSolid) return ToQColor(FBrush.Color());
+    return std::nullopt;
+}
+
+// The pixels of an image the canvas may write itself: 32-bit pixels, a
+// translation only, one clip rectangle at most. Visible is exact (logical
+// coordinates), Offset maps logical to image coordinates.
+struct TCanvas::TDirectPixels {
+    uchar* Bits = nullptr;
+    qsizetype BytesPerLine = 0;
+    QPoint Offset;
+    QRect Visible;
+};
+
+// Whether thin lines may go straight into the image's pixels rather than
+// through the painter's point drawing, which costs far more per pixel: only
+// when the pen simply copies its colour and nothing the painter would add
+// (a transform beyond a whole-pixel shift, a clip of several rectangles, a
+// shared image) is in force.
+bool TCanvas::OpenDirectPixels(TDirectPixels& target) {
+    const TPenMode mode = FPen.Mode();
+    if (mode != TPenMode::pmCopy && mode != TPenMode::pmBlack && mode != TPenMode::pmWhite) return false;
+    QPainter& painter = Painter();
+    auto* image = painter.device() != nullptr && painter.device()->devType() == QInternal::Image
+                      ? static_cast<QImage*>(painter.device())
+                      : nullptr;
+    if (image == nullptr || !image->isDetached()) return false;
+    const QImage::Format format = image->format();
+    if (format != QImage::Format_RGB32 && format != QImage::Format_ARGB32 &&
+        format != QImage::Format_ARGB32_Premultiplied)
+        return false;
+    const QTransform transform = painter.deviceTransform();
+    if (transform.type() > QTransform::TxTranslate) return false;
+    const QPoint offset(static_cast<int>(transform.dx()), static_cast<int>(transform.dy()));
+    if (offset.x() != transform.dx() || offset.y() != transform.dy()) return false;
+    QRect visible = image->rect().translated(-offset);
+    if (painter.hasClipping()) {
+        const QRegion clip = painter.clipRegion();
+        if (clip.rectCount() > 1) return false;
+        visible &= clip.boundingRect();
+    }
+    target.Bits = image->bits();
+    target.BytesPerLine = image->bytesPerLine();
+    target.Offset = offset;
+    target.Visible = visible;
+    return true;
+}
+
 // Thin lines are rasterised here, so that every segment leaves out its own
 // end pixel whichever way it runs and dashes advance pixel by pixel; wide
 // lines are stroked by the painter.
@@ -460,17 +522,31 @@ void TCanvas::DrawLines(std::span<const QPoint> points) {
         painter.drawPolyline(points.data(), static_cast<int>(points.size()));
         return;
     }
+    const std::optional<QColor> gapFill = GapFill();
+    DashWalker dashes(DashPattern(FPen.Style()));
+    if (TDirectPixels target; OpenDirectPixels(target)) {
+        const QRgb ink = PenColor(FPen).rgb() | 0xFF000000;
+        const QRgb gap = gapFill ? gapFill->rgb() | 0xFF000000 : 0;
+        const auto write = [&](QPoint pixel, bool isOn) {
+            if (!isOn && !gapFill) return;
+            auto* row = reinterpret_cast<QRgb*>(target.Bits + (pixel.y() + target.Offset.y()) * target.BytesPerLine);
+            row[pixel.x() + target.Offset.x()] = isOn ? ink : gap;
+        };
+        if (target.Visible.isEmpty()) return;
+        for (std::size_t i = 1; i < points.size(); ++i)
+            RasterizeVisibleLine(points[i - 1], points[i], target.Visible, dashes, write);
+        return;
+    }
     QPolygon on;
     QPolygon gaps;
-    DashWalker dashes(DashPattern(FPen.Style()));
     const QRect visible = VisibleRect();
     for (std::size_t i = 1; i < points.size(); ++i)
         RasterizeVisibleLine(points[i - 1], points[i], visible, dashes,
                              [&](QPoint pixel, bool isOn) { (isOn ? on : gaps).append(pixel); });
     painter.setPen(QPen(PenColor(FPen), 0));
     painter.drawPoints(on);
-    if (!gaps.isEmpty() && FBrush.Style() == TBrushStyle::bsSolid) {
-        painter.setPen(QPen(ToQColor(FBrush.Color()), 0));
+    if (!gaps.isEmpty() && gapFill) {
+        painter.setPen(QPen(*gapFill, 0));
         painter.drawPoints(gaps);
     }
 }
@@ -490,7 +566,8 @@ QRect TCanvas::VisibleRect() {
 
 void TCanvas::Polygon(std::span<const QPoint> points) {
     if (points.size() < 2 || !PrepareShape()) return;
-    Painter().drawPolygon(points.data(), static_cast<int>(points.size()), Qt::OddEvenFill);
+    const Qt::FillRule rule = FPolyFillMode == TPolyFillMode::pfWinding ? Qt::WindingFill : Qt::OddEvenFill;
+    Painter().drawPolygon(points.data(), static_cast<int>(points.size()), rule);
 }
 
 void TCanvas::Rectangle(int left, int top, int right, int bottom) {
@@ -568,6 +645,11 @@ void TCanvas::FrameRect(const TRect& rect) {
     edge(r.left(), r.bottom(), r.width(), 1);
     edge(r.left(), r.top(), 1, r.height());
     edge(r.right(), r.top(), 1, r.height());
+}
+
+void TCanvas::InvertRect(const TRect& rect) {
+    if (rect.IsEmpty()) return;
+    FillBlock(rect.ToQRect(), Qt::black, QPainter::RasterOp_NotDestination);
 }
 
 TColor TCanvas::Pixel(int x, int y) const {

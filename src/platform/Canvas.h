@@ -61,6 +61,16 @@ constexpr TColor kInvalidColor = 0xFFFFFFFF;
 // colour.
 enum class TBackgroundMode { bmFromBrush, bmOpaque, bmTransparent };
 
+// How the gaps of thin dashed and dotted lines are painted: as the brush
+// says (a solid brush paints them in its colour, any other leaves them), or
+// apart from the brush: opaque in the canvas's gap colour, or left as they
+// were. The classic device background colour and mode, for lines.
+enum class TGapMode { gmFromBrush, gmOpaque, gmTransparent };
+
+// Which parts of a self-crossing polygon Polygon fills: alternate (odd-even,
+// the classic default) or winding (every part the outline winds around).
+enum class TPolyFillMode { pfAlternate, pfWinding };
+
 // Clip shapes, in the coordinates the canvas draws in (the origin applies
 // when the canvas takes them).
 QRegion RectRegion(const TRect& rect);
@@ -80,7 +90,8 @@ QRegion PolygonRegion(std::span<const QPoint> points, bool winding = false);
 // - the pen mode applies to lines and to both outline and fill of shapes;
 //   FillRect, FrameRect and SetPixel always copy;
 // - a solid brush paints the gaps of styled lines in its colour, any other
-//   brush style leaves them (and the gaps of hatches) as they were;
+//   brush style leaves them (and the gaps of hatches) as they were, unless
+//   the gap mode says otherwise;
 // - no antialiasing of shapes (text keeps its font smoothing);
 // - text is drawn in the font colour; with a solid brush its cell is first
 //   filled with the brush colour (opaque), with any other brush it is not;
@@ -117,7 +128,15 @@ public:
     void MoveTo(int x, int y);
     void LineTo(int x, int y);
     void Polyline(std::span<const QPoint> points);
+    // Filled by the poly-fill mode.
     void Polygon(std::span<const QPoint> points);
+    TPolyFillMode PolyFillMode() const { return FPolyFillMode; }
+    void SetPolyFillMode(TPolyFillMode value) { FPolyFillMode = value; }
+
+    TGapMode GapMode() const { return FGapMode; }
+    void SetGapMode(TGapMode value) { FGapMode = value; }
+    TColor GapColor() const { return FGapColor; }
+    void SetGapColor(TColor value) { FGapColor = value; }
 
     void Rectangle(int left, int top, int right, int bottom);
     // A rectangle whose corners are quarters of an ellipse of ellipseWidth x
@@ -131,6 +150,9 @@ public:
     void Ellipse(const TRect& rect) { Ellipse(rect.Left, rect.Top, rect.Right, rect.Bottom); }
     void FillRect(const TRect& rect);
     void FrameRect(const TRect& rect);
+    // Inverts every pixel of the rectangle (right and bottom edge left out,
+    // as FillRect); twice restores them.
+    void InvertRect(const TRect& rect);
 
     TBackgroundMode BackgroundMode() const { return FBackgroundMode; }
     void SetBackgroundMode(TBackgroundMode value) { FBackgroundMode = value; }
@@ -200,7 +222,7 @@ public:
     std::optional<QRegion> ClipRegion() const;
 
     // The drawing state (pen, brush, font, copy mode, text alignment,
-    // background mode, origin and clip) pushed on a stack; SaveState answers
+    // background mode, gap mode and colour, poly-fill mode, origin and clip) pushed on a stack; SaveState answers
     // the depth after the push. RestoreState(n) goes back to the state saved
     // by the call that answered n; a negative n counts back from the top
     // (-1: the last one). An n that names no saved state does nothing and
@@ -222,6 +244,9 @@ private:
     bool PrepareShape();
     bool OpaqueText() const;
     void DrawLines(std::span<const QPoint> points);
+    std::optional<QColor> GapFill() const;
+    struct TDirectPixels;
+    bool OpenDirectPixels(TDirectPixels& target);
     QRect VisibleRect();
     QImage SourceBlock(const TCanvas& source, int x, int y, int width, int height) const;
     void FillBlock(const QRect& area, const QColor& color, QPainter::CompositionMode mode);
@@ -237,6 +262,9 @@ private:
     QPoint FPenPos;
     unsigned FTextAlign = TA_LEFT | TA_TOP;
     TBackgroundMode FBackgroundMode = TBackgroundMode::bmFromBrush;
+    TGapMode FGapMode = TGapMode::gmFromBrush;
+    TColor FGapColor = clWhite;
+    TPolyFillMode FPolyFillMode = TPolyFillMode::pfAlternate;
     // The borrowed painter's transform when the canvas took it over; the
     // origin is a translation on top of it.
     QTransform FBaseTransform;

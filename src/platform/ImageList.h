@@ -5,10 +5,17 @@
 
 #include <vector>
 
+#include "platform/Color.h"
+
 namespace qv8 {
 
-// A list of pictures of one size, drawn by index (the classic image list as
-// far as the libraries draw from one).
+class TCanvas;
+
+// A list of pictures of one fixed size, drawn by index: the classic image
+// list. Pictures keep an alpha channel; a masked add turns the pixels of the
+// mask colour transparent. The disabled look is the classic embossed one: the
+// picture's darker pixels drawn in the button highlight colour one pixel down
+// and right, then in the button shadow colour in place.
 class TCustomImageList {
 public:
     TCustomImageList(int width = 16, int height = 16) : FWidth(width), FHeight(height) {}
@@ -16,18 +23,25 @@ public:
     int Width() const { return FWidth; }
     int Height() const { return FHeight; }
     int Count() const { return static_cast<int>(FImages.size()); }
+    // A new size drops every picture.
+    void SetSize(int width, int height);
+    void Clear() { FImages.clear(); }
     // Scaled to the list's size; answers the new picture's index.
-    int Add(const QImage& image) {
-        FImages.push_back(image.scaled(FWidth, FHeight).convertToFormat(QImage::Format_ARGB32_Premultiplied));
-        return Count() - 1;
-    }
+    int Add(const QImage& image);
+    // Cuts the image into pictures of the list's width from the left (a
+    // narrower image gives one picture, its right part transparent), the
+    // pixels of maskColor transparent; answers the first new index, -1 for a
+    // null image.
+    int AddMasked(const QImage& image, TColor maskColor);
+    const QImage& Picture(int index) const { return FImages[static_cast<std::size_t>(index)]; }
+
     // Nothing for an index outside the list.
-    void Draw(QPainter& painter, int x, int y, int index) const {
-        if (index < 0 || index >= Count()) return;
-        painter.drawImage(x, y, FImages[static_cast<std::size_t>(index)]);
-    }
+    void Draw(QPainter& painter, int x, int y, int index) const;
+    void Draw(TCanvas& canvas, int x, int y, int index, bool enabled = true) const;
 
 private:
+    QImage DisabledSilhouette(int index, TColor color) const;
+
     int FWidth;
     int FHeight;
     std::vector<QImage> FImages;

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <QImage>
+
 #include <cstdlib>
 #include <limits>
 #include <set>
 #include <utility>
+#include <vector>
 
 #include "platform/Bitmap.h"
 #include "platform/Canvas.h"
@@ -108,6 +111,45 @@ TEST_F(CanvasLineClipTest, ClipAndOriginAreHonoured) {
     canvas.RemoveClip();
     canvas.SetOrigin(QPoint(0, 0));
     EXPECT_EQ(Black(FBitmap), (Pixels{{2, 3}, {3, 3}, {4, 3}, {5, 3}}));
+}
+
+// Thin lines on a plain image go straight into its pixels; a clip of two
+// rectangles sends them through the painter instead. Both ways must give the
+// same picture, dashes, gaps, origin and clip included.
+TEST(CanvasLineDirectPixels, WritingPixelsDirectlyMatchesThePainterPath) {
+    const auto draw = [](bool splitClip, TPenStyle style, TPenMode mode) {
+        QImage image(40, 30, QImage::Format_RGB32);
+        image.fill(qRgb(90, 160, 30));
+        {
+            TCanvas canvas(image);
+            canvas.SetOrigin(QPoint(3, -2));
+            if (splitClip) canvas.SetClip(RectRegion(Rect(-1, 3, 10, 29)).united(RectRegion(Rect(10, 3, 30, 29))));
+            else canvas.SetClip(RectRegion(Rect(-1, 3, 30, 29)));
+            canvas.Pen().SetStyle(style);
+            canvas.Pen().SetMode(mode);
+            canvas.Pen().SetColor(clBlue);
+            canvas.Brush().SetStyle(TBrushStyle::bsClear);
+            canvas.SetGapMode(TGapMode::gmOpaque);
+            canvas.SetGapColor(clRed);
+            unsigned seed = 7;
+            const auto next = [&seed] {
+                seed = seed * 1103515245 + 12345;
+                return static_cast<int>((seed >> 16) % 80) - 20;
+            };
+            std::vector<QPoint> points;
+            for (int i = 0; i < 60; ++i) points.emplace_back(next(), next());
+            canvas.Polyline(points);
+            canvas.MoveTo(-100000, 100001);
+            canvas.LineTo(100000, -99990);
+        }
+        return image;
+    };
+    for (const TPenStyle style : {TPenStyle::psSolid, TPenStyle::psDashDot})
+        for (const TPenMode mode : {TPenMode::pmCopy, TPenMode::pmWhite, TPenMode::pmXor}) {
+            const QImage direct = draw(false, style, mode);
+            EXPECT_EQ(direct, draw(true, style, mode)) << static_cast<int>(style) << " " << static_cast<int>(mode);
+            EXPECT_NE(direct, draw(false, TPenStyle::psClear, mode));  // something was drawn
+        }
 }
 
 }  // namespace

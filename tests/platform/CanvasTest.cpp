@@ -296,6 +296,58 @@ TEST_F(CanvasTest, StyledPenGapsTakeTheSolidBrushColourOrStayClear) {
     EXPECT_EQ(Picture(bitmap), expected);
 }
 
+TEST_F(CanvasTest, GapModeAndColourPaintTheGapsApartFromTheBrush) {
+    TBitmap bitmap(12, 3);
+    TCanvas& canvas = bitmap.Canvas();
+    canvas.Brush().SetColor(clLime);
+    canvas.FillRect(Rect(0, 0, 12, 3));
+    canvas.Pen().SetStyle(TPenStyle::psDot);
+    canvas.Brush().SetStyle(TBrushStyle::bsClear);
+    canvas.SetGapMode(TGapMode::gmOpaque);
+    canvas.SetGapColor(clRed);
+    canvas.MoveTo(0, 0);
+    canvas.LineTo(12, 0);
+    // A solid brush no longer paints them while the mode is transparent.
+    canvas.Brush().SetStyle(TBrushStyle::bsSolid);
+    canvas.Brush().SetColor(clBlue);
+    canvas.SetGapMode(TGapMode::gmTransparent);
+    canvas.MoveTo(0, 1);
+    canvas.LineTo(12, 1);
+    // Saved and restored with the rest of the state.
+    canvas.SaveState();
+    canvas.SetGapMode(TGapMode::gmOpaque);
+    canvas.RestoreState();
+    EXPECT_EQ(canvas.GapMode(), TGapMode::gmTransparent);
+    canvas.SetGapMode(TGapMode::gmFromBrush);
+    canvas.MoveTo(0, 2);
+    canvas.LineTo(12, 2);
+    const std::vector<std::string> expected = {"###rrr###rrr", "###ggg###ggg", "###bbb###bbb"};
+    EXPECT_EQ(Picture(bitmap), expected);
+}
+
+TEST_F(CanvasTest, InvertRectInvertsTheRectangleLessRightAndBottomAndTwiceRestores) {
+    Canvas().InvertRect(Rect(1, 1, 4, 3));
+    EXPECT_EQ(Picture(FBitmap)[0], "............");
+    EXPECT_EQ(Picture(FBitmap)[1], ".###........");
+    EXPECT_EQ(Picture(FBitmap)[2], ".###........");
+    EXPECT_EQ(Picture(FBitmap)[3], "............");
+    Canvas().InvertRect(Rect(1, 1, 4, 3));
+    EXPECT_EQ(CountOf(clWhite), 12 * 8);
+}
+
+TEST_F(CanvasTest, WindingFillFillsTheCentreOfASelfCrossingStar) {
+    // A five-pointed star drawn in one stroke: its centre is wound twice.
+    const std::array<QPoint, 5> star = {QPoint(6, 0), QPoint(10, 7), QPoint(1, 2), QPoint(11, 2), QPoint(2, 7)};
+    Canvas().Pen().SetStyle(TPenStyle::psClear);
+    Canvas().Brush().SetColor(clBlack);
+    Canvas().Polygon(star);
+    EXPECT_EQ(Canvas().Pixel(6, 4), clWhite);
+    EXPECT_EQ(Canvas().PolyFillMode(), TPolyFillMode::pfAlternate);
+    Canvas().SetPolyFillMode(TPolyFillMode::pfWinding);
+    Canvas().Polygon(star);
+    EXPECT_EQ(Canvas().Pixel(6, 4), clBlack);
+}
+
 TEST_F(CanvasTest, WidePensDrawStyledLinesSolid) {
     Canvas().Pen().SetStyle(TPenStyle::psDash);
     Canvas().Pen().SetWidth(2);

@@ -1,4 +1,6 @@
 // A channel's trace and markers.
+#include <QScopeGuard>
+
 #include <algorithm>
 #include <array>
 
@@ -164,10 +166,20 @@ private:
 
 }  // namespace
 
-void TvPlotChannelCustom::DrawTrace(TCanvas& canvas, bool xyAxesReversed, TColor) {
+void TvPlotChannelCustom::DrawTrace(TCanvas& canvas, bool xyAxesReversed, TColor backGroundColor) {
     if (!FTraceVisible) return;
     canvas.Pen().SetColor(Color());
     canvas.Brush().SetStyle(TBrushStyle::bsClear);
+    // The gaps of dashed and dotted traces take the plot's background
+    // colour (a transparent plot leaves them), for this trace only.
+    const TGapMode gapMode = canvas.GapMode();
+    const TColor gapColor = canvas.GapColor();
+    const auto restoreGaps = qScopeGuard([&] {
+        canvas.SetGapMode(gapMode);
+        canvas.SetGapColor(gapColor);
+    });
+    canvas.SetGapMode(backGroundColor == clNone ? TGapMode::gmTransparent : TGapMode::gmOpaque);
+    canvas.SetGapColor(backGroundColor);
     canvas.Pen().SetStyle(PenStyleOf(TraceLineStyle()));
     canvas.Pen().SetWidth(PenWidthOf(TraceLineWidth()));
     if (DrawStopIndex() <= DrawStartIndex()) return;

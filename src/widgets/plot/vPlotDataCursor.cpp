@@ -2,6 +2,7 @@
 
 #include <QMenu>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
@@ -373,8 +374,8 @@ void TvPlotDataCursor::ClampPositions() {
     FPointer2Position = Clamp100(FPointer2Position);
 }
 
-// Keys move the pointers by pixels here; moving by data points needs a plot
-// whose channels are ordered by X, where snapping applies.
+// Keys move the pointers by pixels, or with snapping by data points (which
+// only a strip-chart plot's channels have; elsewhere the pointer stays).
 void TvPlotDataCursor::vKeyDown(int& key, TShiftState shift, QMenu* popupMenu) {
     TvPlotManagerObject::vKeyDown(key, shift, popupMenu);
     if (!FDataView || FDataView->Width() == 0 || FDataView->Height() == 0) return;
@@ -382,6 +383,12 @@ void TvPlotDataCursor::vKeyDown(int& key, TShiftState shift, QMenu* popupMenu) {
     const double yPixel = 100.0 / FDataView->Height();
     const bool ctrl = shift.Contains(TShiftStateItem::ssCtrl);
     if (ctrl && !FPointer2Shown) return;
+    if (FSnapToDataPoint) {
+        if (!SnapKeyDown(key, ctrl, xPixel, yPixel)) return;
+        ClampPositions();
+        InvalidateNow();
+        return;
+    }
     double& position = ctrl ? FPointer2Position : FPointer1Position;
     const bool vertical = ctrl ? FPointer2Vertical : FPointer1Vertical;
     const double pixel = vertical ? xPixel : yPixel;
@@ -568,13 +575,16 @@ int TvPlotDataCursor::NearestIndex(TvPlotChannelCustom& channel, double x, doubl
 }
 
 void TvPlotDataCursor::SnapPointer(bool pointer1) {
+    // A pointer that does not snap leaves no result for the keys to move from.
+    FSnapChannelIndex = -1;
     if (!FSnapToDataPoint || !Owner() || !Owner()->IsStripChart() || FStyle == vPlotCursorEnums::ipcsDeltaY) return;
     const double p = pointer1 ? FPointer1Position : FPointer2Position;
     TvPlotChannelCustom* best = nullptr;
     int bestIndex = -1;
     double bestDistance = 0;
+    const std::vector<TvPlotChannelCustom*> channels = PlotChannels();
     const std::vector<TvPlotChannelCustom*> candidates =
-        AllChannels() ? PlotChannels() : std::vector<TvPlotChannelCustom*>{Channel()};
+        AllChannels() ? channels : std::vector<TvPlotChannelCustom*>{Channel()};
     for (TvPlotChannelCustom* channel : candidates) {
         if (!channel || !channel->XAxis()) continue;
         double distance = 0;
@@ -586,7 +596,44 @@ void TvPlotDataCursor::SnapPointer(bool pointer1) {
             bestDistance = distance;
         }
     }
-    if (best) MovePointerToDataPoint(pointer1, best, bestIndex, 0);
+    if (!best) return;
+    FSnapChannelIndex = static_cast<int>(std::find(channels.begin(), channels.end(), best) - channels.begin());
+    FSnapDataIndex = bestIndex;
+    MovePointerToDataPoint(pointer1, best, bestIndex, 0);
+}
+
+bool TvPlotDataCursor::SnapKeyDown(int key, bool ctrl, double xPixel, double yPixel) {
+    const bool pointer1 = !ctrl;
+    // Along the X axis's direction the pointer moves; across it the hint.
+    const bool swapped = XYAxesReversed();
+    const int forward = swapped ? VK_UP : VK_RIGHT;
+    const int back = swapped ? VK_DOWN : VK_LEFT;
+    const int hintUp = swapped ? VK_RIGHT : VK_UP;
+    const int hintDown = swapped ? VK_LEFT : VK_DOWN;
+    if (key == hintUp || key == hintDown) {
+        const double step = swapped ? xPixel : yPixel;
+        FHintPosition += key == hintUp ? step : -step;
+        return true;
+    }
+    int offset = 0;
+    bool toEnd = false;
+    bool toStart = false;
+    if (key == VK_PRIOR) offset = 5;
+    else if (key == VK_NEXT) offset = -5;
+    else if (key == forward) offset = 1;
+    else if (key == back) offset = -1;
+    else if (key == VK_END) toEnd = true;
+    else if (key == VK_HOME) toStart = true;
+    else return false;
+    SnapPointer(pointer1);
+    const std::vector<TvPlotChannelCustom*> channels = PlotChannels();
+    if (FSnapChannelIndex < 0 || FSnapChannelIndex >= static_cast<int>(channels.size())) return true;
+    TvPlotChannelCustom* channel = channels[static_cast<std::size_t>(FSnapChannelIndex)];
+    int index = FSnapDataIndex;
+    if (toEnd) index = channel->Count() - 1;
+    if (toStart) index = 0;
+    MovePointerToDataPoint(pointer1, channel, index, offset);
+    return true;
 }
 
 void TvPlotDataCursor::MovePointerToDataPoint(bool pointer1, TvPlotChannelCustom* channel, int index, int offset) {

@@ -187,6 +187,9 @@ private:
     // The point of one channel nearest to x, and its distance; -1 for none.
     static int NearestIndex(TvPlotChannelCustom& channel, double x, double& distance);
     void MovePointerToDataPoint(bool pointer1, TvPlotChannelCustom* channel, int index, int offset);
+    // The keys with snapping: the pointer moves by data points from where it
+    // snapped; false for a key that does nothing here.
+    bool SnapKeyDown(int key, bool ctrl, double xPixel, double yPixel);
     std::vector<TvPlotChannelCustom*> PlotChannels() const;
     void ClampPositions();
     void AddChannelMenu(QMenu* popupMenu);
@@ -242,6 +245,10 @@ private:
     int FDownX = 0;
     int FDownY = 0;
     int FDragStartPixels = 0;
+    // Where the last snap put a pointer: the channel's index among the
+    // plot's channels and the data index; -1 before any snap.
+    int FSnapChannelIndex = -1;
+    int FSnapDataIndex = -1;
 };
 
 }  // namespace qv8::plot

@@ -56,6 +56,9 @@ public:
     virtual bool IsLoading() const = 0;
     // A strip-chart plot (its X axes scroll by default).
     virtual bool IsStripChart() const = 0;
+    // The plot's design state (its OnGetDesigning may say otherwise): the
+    // OPC items of its channels stay unconnected while it is designed.
+    virtual bool IsDesigning() const { return false; }
     // The replacement of a text of the plot's own user interface.
     virtual QString TranslateString(const QString& text) const = 0;
     // A canvas with the plot's fonts to measure texts on outside a paint.

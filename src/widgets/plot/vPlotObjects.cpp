@@ -1,7 +1,6 @@
 #include "widgets/plot/vPlotObjects.h"
 
 #include <QMenu>
-#include <QTimer>
 
 #include <cmath>
 
@@ -380,11 +379,10 @@ void TvPlotButton::SetEnabled(bool value) {
 void TvPlotButton::DoMouseLeft(const TvPlotMouseData&) {
     if (FTimerEnabled) {
         if (!FTimer) {
-            FTimer = std::make_unique<QTimer>();
-            QObject::connect(FTimer.get(), &QTimer::timeout, this, [this] { TimerTick(); });
+            FTimer = CreateIntervalTimer();
+            FTimer->SetOnTimeout([this] { TimerTick(); });
         }
-        FTimer->setInterval(kFirstRepeatMilliseconds);
-        FTimer->start();
+        FTimer->Start(kFirstRepeatMilliseconds);
         FFirstTimerMessage = true;
     }
     DoInvalidate();
@@ -394,7 +392,7 @@ void TvPlotButton::DoMouseMove(const TvPlotMouseData&) {}
 
 void TvPlotButton::TimerTick() {
     if (FFirstTimerMessage) {
-        if (FTimer) FTimer->setInterval(kRepeatMilliseconds);
+        if (FTimer) FTimer->Start(kRepeatMilliseconds);
         FFirstTimerMessage = false;
     }
     if (FOnClick) FOnClick(this);
@@ -413,7 +411,7 @@ void TvPlotButton::DoMouseUp(const TvPlotMouseData& mouseData) {
 
 void TvPlotButton::FreeTimer() { FTimer.reset(); }
 
-int TvPlotButton::TimerInterval() const { return FTimer ? FTimer->interval() : 0; }
+int TvPlotButton::TimerInterval() const { return FTimer ? FTimer->Interval() : 0; }
 
 void TvPlotButton::DoInvalidate() {
     if (FOnInvalidate) FOnInvalidate(this);

@@ -9,11 +9,11 @@
 #include "platform/Color.h"
 #include "platform/ControlEvents.h"
 #include "platform/Cursors.h"
+#include "platform/IntervalTimer.h"
 #include "platform/Rect.h"
 #include "widgets/plot/vPlotHost.h"
 
 class QMenu;
-class QTimer;
 
 namespace qv8 {
 class TCanvas;
@@ -326,7 +326,8 @@ private:
 };
 
 // A small clickable part of a legend, table or toolbar, with a down state
-// and optional auto-repeat while held (after 500 ms, then every 50 ms).
+// and optional auto-repeat while held (after 500 ms, then every 50 ms), on a
+// timer of the platform's timer source (which tests drive by hand).
 class TvPlotButton : public TvPlotObject {
     Q_OBJECT
 public:
@@ -371,7 +372,7 @@ private:
     TNotifyEvent FOnGroupClick;
     TNotifyEvent FOnInvalidate;
     TNotifyEvent FOnDownChange;
-    std::unique_ptr<QTimer> FTimer;
+    std::unique_ptr<TIntervalTimer> FTimer;
     bool FFirstTimerMessage = false;
     bool FTimerEnabled = false;
     int FGroupIndex = 0;

@@ -1,10 +1,17 @@
 #include "widgets/plot/vPlotToolBar.h"
 
+#include <QImage>
+
 #include <array>
 
 #include "platform/Canvas.h"
+#include "platform/Rounding.h"
 #include "widgets/plot/base/vGeneral.h"
 #include "widgets/plot/vPlotAxis.h"
+
+// The pictures are a resource of this static library; its initialiser lies
+// outside every namespace and runs once, before the first picture loads.
+static void InitToolBarPicturesResource() { Q_INIT_RESOURCE(plot_toolbar); }
 
 namespace qv8::plot {
 namespace {
@@ -12,6 +19,16 @@ namespace {
 constexpr int kSpacerWidth = 10;
 constexpr int kInset = 3;
 constexpr TColor kPressedFace = 0xEFEFEF;
+// The key colour of the button pictures (teal), transparent when drawn.
+constexpr TColor kPictureMaskColor = 0x808000;
+
+void InitToolBarPictures() {
+    static const bool initialised = [] {
+        InitToolBarPicturesResource();
+        return true;
+    }();
+    Q_UNUSED(initialised);
+}
 
 }  // namespace
 
@@ -43,26 +60,49 @@ void TvPlotToolBarButton::DrawRaisedEdge(TCanvas& canvas, const TRect& rect) {
     canvas.LineTo(l, b);
 }
 
-// The face and frame of the button; its picture is left out until the
-// library has its own icon set.
+TCustomImageList& TvPlotToolBarButton::ImageList() const { return FToolBar->ImageList(); }
+
+// The picture of ImageName among the toolbar's pictures, its teal key colour
+// masked out; a name without a picture leaves the button bare.
+void TvPlotToolBarButton::LoadPicture() {
+    if (ImageIndex != -1 || ImageName.isEmpty()) return;
+    InitToolBarPictures();
+    const QImage picture(QStringLiteral(":/plot/toolbar/%1.bmp").arg(ImageName));
+    ImageIndex = ImageList().AddMasked(picture, kPictureMaskColor);
+}
+
 void TvPlotToolBarButton::Draw(TCanvas& canvas, TColor) {
     if (FStyle == iptbbsSpacer || !Visible()) return;
+    LoadPicture();
+    const TCustomImageList& images = ImageList();
+    const TRect r = DrawRect();
+    int x = r.Left + Div(r.Width(), 2) - Div(images.Width(), 2);
+    int y = r.Top + Div(r.Height(), 2) - Div(images.Height(), 2);
     const bool pressed = MouseDown() || Down();
     canvas.Brush().SetStyle(TBrushStyle::bsSolid);
     canvas.Brush().SetColor(kPressedFace);
     if (!Flat) {
         if (pressed) {
-            canvas.FillRect(DrawRect());
-            DrawBevelBorder(canvas, DrawRect(), ibsLowered);
+            canvas.FillRect(r);
+            DrawBevelBorder(canvas, r, ibsLowered);
+            ++x;
+            ++y;
         } else {
-            DrawBevelBorder(canvas, DrawRect(), ibsRaised);
+            DrawBevelBorder(canvas, r, ibsRaised);
         }
-        return;
+    } else {
+        if (pressed && !FMouseOver) canvas.FillRect(r);
+        if (Enabled()) {
+            if (pressed) {
+                DrawLoweredEdge(canvas, r);
+                ++x;
+                ++y;
+            } else if (FMouseOver) {
+                DrawRaisedEdge(canvas, r);
+            }
+        }
     }
-    if (pressed && !FMouseOver) canvas.FillRect(DrawRect());
-    if (!Enabled()) return;
-    if (pressed) DrawLoweredEdge(canvas, DrawRect());
-    else if (FMouseOver) DrawRaisedEdge(canvas, DrawRect());
+    images.Draw(canvas, x, y, ImageIndex, Enabled());
 }
 
 void TvPlotToolBarButton::vMouseMove(TvHintData& hintData, TShiftState shift, int x, int y, int screenX, int screenY,
@@ -173,6 +213,7 @@ void TvPlotToolBar::SetSmallButtons(bool value) {
         else if (button->ImageName.startsWith(QLatin1String("SMALL"))) button->ImageName = button->ImageName.mid(5);
         button->ImageIndex = -1;
     }
+    FImageList.SetSize(value ? 16 : 24, value ? 16 : 24);
     DoChange();
 }
 

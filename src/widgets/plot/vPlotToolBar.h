@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/ImageList.h"
 #include "widgets/plot/vPlotObjects.h"
 #include "widgets/plot/vPlotTypes.h"
 
@@ -45,8 +46,13 @@ public:
     TvPlotToolBarButton(TvPlotToolBar* toolBar, TvPlotToolBarButtonStyle style, TvPlotToolBarButtonType type);
 
     QString Hint;
+    // The name of the picture among the toolbar's pictures; the picture is
+    // loaded into the toolbar's image list at the first draw (ImageIndex
+    // -1 until then).
     QString ImageName;
     int ImageIndex = -1;
+    TCustomImageList& ImageList() const;
+    TvPlotToolBar* ToolBar() const { return FToolBar; }
     TvPlotToolBarButtonStyle Style() const { return FStyle; }
     TvPlotToolBarButtonType Type() const { return FType; }
     bool Flat = false;
@@ -61,6 +67,8 @@ public:
     static void DrawRaisedEdge(TCanvas& canvas, const TRect& rect);
 
 private:
+    void LoadPicture();
+
     TvPlotToolBar* FToolBar;
     TvPlotToolBarButtonStyle FStyle;
     TvPlotToolBarButtonType FType;
@@ -165,6 +173,8 @@ public:
     // paint does them.
     void UpdateButtons();
     int ButtonSize() const { return FSmallButtons ? 22 : 30; }
+    // The pictures of all buttons: 24 x 24, or 16 x 16 with SmallButtons.
+    TCustomImageList& ImageList() { return FImageList; }
 
     int GetRequiredSize(TCanvas& canvas) override;
     void Draw(TCanvas& canvas, TColor backGroundColor) override;
@@ -184,6 +194,7 @@ private:
 
     std::vector<std::unique_ptr<TvPlotToolBarButton>> FButtons;
     std::vector<TvPlotToolBarButton*> FSpacers;
+    TCustomImageList FImageList{24, 24};
     double FZoomInOutFactor = 2;
     bool FFlatBorder = false;
     bool FFlatButtons = false;

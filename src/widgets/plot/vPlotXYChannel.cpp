@@ -20,6 +20,7 @@ TvXYPlotChannel::TvXYPlotChannel(IvPlotHost* owner, TNotifyEvent onChange, TNoti
                                  TNotifyEvent onRemove, TNotifyEvent onRename)
     : TvPlotChannelCustom(owner, std::move(onChange), std::move(onInsert), std::move(onRemove), std::move(onRename)),
       FOPCItemManager(std::make_unique<TvOPCItemManager>(nullptr)) {
+    FOPCItemManager->SetOnGetDesigning([this] { return Owner() && Owner()->IsDesigning(); });
     for (int i = 0; i < 2; ++i) FOPCItemManager->Item(FOPCItemManager->Add())->SetPropertyName(QStringLiteral("Data"));
 }
 

@@ -43,6 +43,7 @@ public:
     std::vector<std::string> Log;
     bool Loading = false;
     bool StripChart = false;
+    bool Designing = false;
     bool CancelPopup = false;
     QString Translation;  // replaces "Edit..." when set
     std::vector<TvPlotAxis*> Axes;
@@ -66,6 +67,7 @@ public:
 
     bool IsLoading() const override { return Loading; }
     bool IsStripChart() const override { return StripChart; }
+    bool IsDesigning() const override { return Designing; }
     QString TranslateString(const QString& text) const override {
         return !Translation.isEmpty() && text == QLatin1String("Edit...") ? Translation : text;
     }

@@ -6,8 +6,11 @@
 #include <QImage>
 #include <QTemporaryDir>
 
+#include <vector>
+
 #include "platform/Clock.h"
 #include "platform/Exception.h"
+#include "platform/IntervalTimer.h"
 #include "platform/Metafile.h"
 #include "widgets/plot/base/vComponent.h"
 
@@ -147,6 +150,22 @@ TEST_F(vComponentTest, PrivateTimerStartsWithItsFirstInterval) {
     EXPECT_GE(ticks, 2);
     FComponent.TimerStop();
     EXPECT_FALSE(FComponent.TimerActive());
+}
+
+// The hint delays: shown after the first interval, then every later one,
+// on the test's own clock.
+TEST(vComponentTimer, RunsOnTheTimerSourceInForce) {
+    TManualTimerSource clock;
+    TTimerSourceOverride useClock(clock);
+    TCountingComponent component;
+    std::vector<long long> ticks;
+    component.SetOnInternalTimer([&](QObject*) { ticks.push_back(clock.Now()); });
+    component.TimerStart(500, 2500);
+    clock.Advance(5499);
+    EXPECT_EQ(ticks, (std::vector<long long>{500, 3000}));
+    component.TimerStop();
+    clock.Advance(10000);
+    EXPECT_EQ(ticks.size(), 2u);
 }
 
 TEST_F(vComponentTest, ExportsBitmapAndMetafile) {

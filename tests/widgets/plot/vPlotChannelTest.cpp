@@ -6,7 +6,9 @@
 
 #include <array>
 #include <cmath>
+#include <map>
 
+#include "FakeOPCLibrary.h"
 #include "FakePlotHost.h"
 #include "platform/Canvas.h"
 #include "platform/Exception.h"
@@ -414,6 +416,51 @@ TEST_F(vPlotChannelTest, OPCSettingsGoToTheTwoItemsAndNothingConnectsWithoutTheL
 
     FChannel->SavePropertiesToFile(Path("opc.txt"));
     EXPECT_TRUE(LoadTextFileLines(Path("opc.txt")).contains("Channel.OPCItem2Name = Y"));
+}
+
+// While the plot is designed its channels' OPC items stay unconnected.
+TEST_F(vPlotChannelTest, OPCItemsAskThePlotWhetherItIsDesigned) {
+    testing::TFakeOPCScope scope;
+    FChannel->SetOPCServerName("Server");
+    FChannel->SetOPCItemName("X");
+    FChannel->SetOPCItem2Name("Y");
+    FHost.Designing = true;
+    FChannel->OPCActivate();
+    EXPECT_TRUE(scope.Library().Signals.empty());
+    FHost.Designing = false;
+    FChannel->OPCActivate();
+    EXPECT_EQ(scope.Library().Signals.size(), 2u);
+    FChannel->OPCDeactivate();
+}
+
+// The gaps of a dotted trace take the plot's background colour; a
+// transparent plot (clNone) leaves what lies beneath.
+TEST_F(vPlotChannelTest, DottedTraceGapsTakeThePlotBackgroundColour) {
+    TvXYPlotChannel& channel = Untracked();
+    channel.SetTraceLineStyle(iplsDot);
+    channel.SetColor(clRed);
+    channel.AddXY(0, 50);
+    channel.AddXY(100, 50);
+    const auto paint = [&](TColor background) {
+        QImage image(120, 120, QImage::Format_RGB32);
+        image.fill(Qt::blue);
+        TCanvas canvas(image);
+        canvas.SetGapMode(TGapMode::gmTransparent);
+        channel.PrepareDraw(canvas);
+        channel.Draw(canvas, background);
+        EXPECT_EQ(canvas.GapMode(), TGapMode::gmTransparent);  // put back for whoever draws next
+        canvas.Release();
+        std::map<QRgb, int> colours;
+        const int row = FYAxis->PositionToPixels(50);
+        for (int x = 10; x < 90; ++x) ++colours[image.pixel(x, row) & 0xFFFFFF];
+        return colours;
+    };
+    std::map<QRgb, int> colours = paint(clLime);
+    EXPECT_GE(colours[0xFF0000], 39);
+    EXPECT_EQ(colours[0xFF0000] + colours[0x00FF00], 80);
+    colours = paint(clNone);
+    EXPECT_GE(colours[0xFF0000], 39);
+    EXPECT_EQ(colours[0xFF0000] + colours[0x0000FF], 80);
 }
 
 TEST_F(vPlotChannelTest, NullAndEmptyOnACompactChannelAreOrdinaryPoints) {

@@ -6,6 +6,8 @@
 #include "FakePlotHost.h"
 #include "platform/Canvas.h"
 #include "platform/Exception.h"
+#include "platform/PopupMenu.h"
+#include "platform/VirtualKeys.h"
 #include "widgets/plot/vPlotAxis.h"
 #include "widgets/plot/vPlotDataCursor.h"
 #include "widgets/plot/vPlotDataView.h"
@@ -203,6 +205,89 @@ TEST_F(vPlotDataCursorTest, PopupMenuOffersChannelsStylesAndOptionsButNoSnapOnAn
     FHost.StripChart = true;
     FCursor->ClearPopupMenu(&menu);
     EXPECT_EQ(menu.actions()[3]->text(), "Snap to Data-Point");
+}
+
+// A channel ordered by X, as a strip chart's channels are, with the index
+// search snapping uses.
+class TOrderedChannel : public TvXYPlotChannel {
+public:
+    using TvXYPlotChannel::TvXYPlotChannel;
+    int IndexAtOrBelow(double x) override {
+        int found = -1;
+        for (int i = 0; i < Count() && GetXValue(i) <= x; ++i) found = i;
+        return found;
+    }
+};
+
+// With snapping, keys move a pointer by data points from where it snaps;
+// Up and Down move the hint by a pixel.
+TEST_F(vPlotDataCursorTest, SnappingKeysMoveByDataPointsAlongTheXAxis) {
+    FHost.StripChart = true;
+    auto strip = Make<TOrderedChannel>();
+    strip->SetName("Strip");
+    strip->SetXAxisName("X-Axis 1");
+    strip->SetYAxisName("Y-Axis 1");
+    for (int i = 0; i <= 10; ++i) strip->AddXY(i * 10, 5);
+    FHost.ChannelList = {strip.get()};
+    FCursor->SetChannelName("Strip");
+    FCursor->SetStyle(ipcsDeltaX);
+    FCursor->SetPointer1Position(52);
+    FCursor->SetSnapToDataPoint(true);
+    const auto press = [&](int key, TShiftState shift = {}) { FCursor->vKeyDown(key, shift, nullptr); };
+    struct TStep {
+        int Key;
+        double Pointer1;
+    };
+    for (const TStep step : {TStep{VK_RIGHT, 60}, {VK_PRIOR, 100}, {VK_NEXT, 50}, {VK_LEFT, 40}, {VK_HOME, 0},
+                             {VK_LEFT, 0}, {VK_END, 100}}) {
+        press(step.Key);
+        EXPECT_DOUBLE_EQ(FCursor->Pointer1Position(), step.Pointer1) << step.Key;
+    }
+    press(VK_UP);
+    EXPECT_DOUBLE_EQ(FCursor->HintPosition(), 51);
+
+    // Ctrl moves pointer 2 (at 60), pointer 1 stays.
+    press(VK_LEFT, TShiftState{TShiftStateItem::ssCtrl});
+    EXPECT_DOUBLE_EQ(FCursor->Pointer2Position(), 50);
+    EXPECT_DOUBLE_EQ(FCursor->Pointer1Position(), 100);
+
+    // A reversed X axis turns the direction round.
+    FX->SetReverseScale(true);
+    press(VK_HOME);
+    press(VK_LEFT);
+    EXPECT_DOUBLE_EQ(FCursor->Pointer1Position(), FX->PositionToPercent(10) * 100);
+
+    // On an XY plot nothing snaps, so the pointers stay.
+    FHost.StripChart = false;
+    FCursor->SetPointer1Position(33);
+    press(VK_RIGHT);
+    EXPECT_DOUBLE_EQ(FCursor->Pointer1Position(), 33);
+}
+
+// The popup's snap item, read and clicked without opening the menu, snaps
+// both pointers when it switches snapping on.
+TEST_F(vPlotDataCursorTest, SnapMenuItemSnapsBothPointers) {
+    FHost.StripChart = true;
+    auto strip = Make<TOrderedChannel>();
+    strip->SetName("Strip");
+    strip->SetXAxisName("X-Axis 1");
+    for (int i = 0; i <= 10; ++i) strip->AddXY(i * 10, 5);
+    FHost.ChannelList = {strip.get()};
+    FCursor->SetChannelName("Strip");
+    FCursor->SetStyle(ipcsDeltaX);
+    FCursor->SetPointer1Position(52);
+    FCursor->SetPointer2Position(67);
+    QMenu menu;
+    FCursor->ClearPopupMenu(&menu);
+    const TMenuModel model(menu);
+    EXPECT_EQ(model.Captions(), (std::vector<QString>{"Channel", "Style", "Options", "Snap to Data-Point", "Edit..."}));
+    EXPECT_FALSE(model.Find("Snap to Data-Point")->Checked);
+    EXPECT_TRUE(model.Click("Snap to Data-Point"));
+    EXPECT_TRUE(FCursor->SnapToDataPoint());
+    EXPECT_DOUBLE_EQ(FCursor->Pointer1Position(), 50);
+    EXPECT_DOUBLE_EQ(FCursor->Pointer2Position(), 70);
+    FCursor->ClearPopupMenu(&menu);
+    EXPECT_TRUE(TMenuModel(menu).Find("Snap to Data-Point")->Checked);
 }
 
 // Reading a value off screen moves the cursor and the axis; everything is

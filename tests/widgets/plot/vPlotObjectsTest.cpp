@@ -6,6 +6,7 @@
 
 #include "FakePlotHost.h"
 #include "platform/Exception.h"
+#include "platform/IntervalTimer.h"
 #include "platform/VirtualKeys.h"
 #include "widgets/plot/vPlotObjects.h"
 
@@ -217,6 +218,34 @@ TEST_F(vPlotObjectsTest, ButtonRepeatsWhileHeldAndClicksOnRelease) {
     EXPECT_EQ(downChanges, 1);
     button.vMouseDown(TMouseButton::mbLeft, {}, 5, 5, 0, 0, nullptr);
     button.SetEnabled(false);
+    EXPECT_EQ(button.TimerInterval(), 0);
+}
+
+TEST_F(vPlotObjectsTest, HeldButtonRepeatsAfterHalfASecondThenEveryFiftyMilliseconds) {
+    TManualTimerSource clock;
+    TTimerSourceOverride useClock(clock);
+    TvPlotButton button;
+    int clicks = 0;
+    button.SetOnClick([&](QObject*) { ++clicks; });
+    button.SetDrawRect({0, 0, 20, 10});
+    button.SetTimerEnabled(true);
+    button.vMouseDown(TMouseButton::mbLeft, {}, 5, 5, 0, 0, nullptr);
+    clock.Advance(499);
+    EXPECT_EQ(clicks, 0);
+    clock.Advance(1);
+    EXPECT_EQ(clicks, 1);
+    clock.Advance(149);  // 550, 600 and 650 lie beyond: two more
+    EXPECT_EQ(clicks, 3);
+    button.vMouseUp(TMouseButton::mbLeft, {}, 5, 5, 0, 0, false, nullptr);
+    EXPECT_EQ(clicks, 4);  // the release's own click
+    EXPECT_EQ(clock.ActiveCount(), 0);
+    clock.Advance(1000);
+    EXPECT_EQ(clicks, 4);
+
+    // A click that disables the button frees the timer from inside its tick.
+    button.SetOnClick([&](QObject*) { button.SetEnabled(false); });
+    button.vMouseDown(TMouseButton::mbLeft, {}, 5, 5, 0, 0, nullptr);
+    clock.Advance(600);
     EXPECT_EQ(button.TimerInterval(), 0);
 }
 

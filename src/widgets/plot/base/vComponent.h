@@ -14,6 +14,7 @@
 #include "platform/DateTime.h"
 #include "platform/ControlEvents.h"
 #include "platform/Font.h"
+#include "platform/IntervalTimer.h"
 #include "platform/PropertyWalker.h"
 #include "widgets/plot/base/vTypes.h"
 
@@ -288,7 +289,7 @@ public:
     void Lock() override;
     void Unlock() override;
 
-    bool TimerActive() const override { return FTimer.isActive(); }
+    bool TimerActive() const override { return FTimer->IsActive(); }
     void TimerStart(int firstInterval, int interval) override;
     void TimerStop() override;
 
@@ -372,7 +373,9 @@ private:
     bool FNeedsTransparentCapture = false;
     std::unique_ptr<TvOPCItemManager> FOPCItemManager;
     std::unique_ptr<TvThemes> FThemes;
-    QTimer FTimer;
+    // From the platform's timer source, so that tests run the hint delays
+    // on a clock of their own.
+    std::unique_ptr<TIntervalTimer> FTimer;
     bool FTimerFirstMessage = false;
     int FTimerInterval = 0;
 };

@@ -15,13 +15,14 @@ namespace qv8::plot {
 TvWinComponent::TvWinComponent(QWidget* parent)
     : TvComponent(parent),
       FOPCItemManager(std::make_unique<TvOPCItemManager>(this)),
-      FThemes(std::make_unique<TvThemes>()) {
-    connect(&FTimer, &QTimer::timeout, this, &TvWinComponent::OnTimer);
+      FThemes(std::make_unique<TvThemes>()),
+      FTimer(CreateIntervalTimer()) {
+    FTimer->SetOnTimeout([this] { OnTimer(); });
 }
 
 TvWinComponent::~TvWinComponent() {
     FDestroying = true;
-    FTimer.stop();
+    FTimer->Stop();
     FOPCItemManager.reset();
 }
 
@@ -34,22 +35,22 @@ void TvWinComponent::Unlock() {
 }
 
 void TvWinComponent::TimerStart(int firstInterval, int interval) {
-    if (FTimer.isActive()) return;
+    if (FTimer->IsActive()) return;
     FTimerInterval = interval;
     if (firstInterval != 0) {
         FTimerFirstMessage = true;
-        FTimer.start(firstInterval);
+        FTimer->Start(firstInterval);
     } else if (interval != 0) {
-        FTimer.start(interval);
+        FTimer->Start(interval);
     }
 }
 
-void TvWinComponent::TimerStop() { FTimer.stop(); }
+void TvWinComponent::TimerStop() { FTimer->Stop(); }
 
 void TvWinComponent::OnTimer() {
     if (FTimerFirstMessage) {
         FTimerFirstMessage = false;
-        FTimer.start(FTimerInterval);
+        FTimer->Start(FTimerInterval);
     }
     FireInternalTimer();
 }

@@ -185,7 +185,10 @@ void TvOPCItem::NewData(const QVariant&, std::int32_t) {
 
 TvOPCItemManager::~TvOPCItemManager() { Clear(); }
 
-bool TvOPCItemManager::IsDesigning() const { return FOwner && FOwner->IsDesigning(); }
+bool TvOPCItemManager::IsDesigning() const {
+    if (FOnGetDesigning) return FOnGetDesigning();
+    return FOwner && FOwner->IsDesigning();
+}
 
 int TvOPCItemManager::Add() {
     FList.push_back(std::make_unique<TvOPCItem>(this));

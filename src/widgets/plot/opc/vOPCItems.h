@@ -123,7 +123,10 @@ public:
     TvOPCItemManager& operator=(const TvOPCItemManager&) = delete;
 
     TvWinComponent* Owner() const { return FOwner; }
+    // The answer of OnGetDesigning when it is assigned, else the owning
+    // component's design state (false without one).
     bool IsDesigning() const;
+    void SetOnGetDesigning(std::function<bool()> value) { FOnGetDesigning = std::move(value); }
     int Count() const { return static_cast<int>(FList.size()); }
     int Add();
     // Indexes outside the list raise the list index error.
@@ -153,6 +156,7 @@ private:
     std::vector<std::unique_ptr<TvOPCItem>> FList;
     TBeforeOPCNewDataEvent FOnBeforeNewOPCData;
     TIndexObjectEvent FOnNewOPCData;
+    std::function<bool()> FOnGetDesigning;
     bool FIncomingActive = false;
 };
 
