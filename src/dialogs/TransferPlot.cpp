@@ -1,71 +1,111 @@
 #include "dialogs/TransferPlot.h"
 
-#include <QPainter>
-#include <QWidget>
-
-#include <vector>
+#include "widgets/plot/vPlotAxis.h"
+#include "widgets/plot/vPlotDataCursor.h"
+#include "widgets/plot/vPlotDataView.h"
+#include "widgets/plot/vPlotLabel.h"
+#include "widgets/plot/vPlotLegend.h"
+#include "widgets/plot/vPlotToolBar.h"
+#include "widgets/plot/vXYPlot.h"
 
 namespace qv8 {
 
+using namespace plot;
+
 namespace {
 
-// Stands in for the XY plot until the plot library has it: it keeps the two
-// channels' points and draws the curve and marker on black.
-class PlaceholderPlot : public QWidget {
-public:
-    PlaceholderPlot(QWidget* parent, double axisMin, double axisSpan)
-        : QWidget(parent), FMin(axisMin), FSpan(axisSpan) {}
-
-    std::vector<CurvePoint> Curve;
-    std::vector<CurvePoint> Marker;
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        painter.fillRect(rect(), Qt::black);
-        const auto map = [this](CurvePoint p) {
-            return QPointF((p.x - FMin) / FSpan * width(), height() - (p.y - FMin) / FSpan * height());
-        };
-        painter.setPen(QPen(Qt::white, 2));
-        for (std::size_t i = 1; i < Curve.size(); ++i) painter.drawLine(map(Curve[i - 1]), map(Curve[i]));
-        painter.setPen(QPen(QColor(255, 128, 128), 3));
-        for (const CurvePoint& p : Marker) painter.drawEllipse(map(p), 5, 5);
-    }
-
-private:
-    double FMin;
-    double FSpan;
-};
+constexpr int kCurveChannel = 0;
+constexpr int kMarkerChannel = 1;
+constexpr TColor kMarkerColour = 0x8080FF;     // pink: red 255, green 128, blue 128
+constexpr TColor kHiddenScaleLines = 8454143;  // the X axis's scale lines, drawn in the grid's place
 
 }  // namespace
 
 TransferPlot::TransferPlot(QWidget* parent, const char* name, QRect geometry, double axisMin, double axisSpan)
-    : FWidget(new PlaceholderPlot(parent, axisMin, axisSpan)) {
-    FWidget->setObjectName(QString::fromLatin1(name));
-    FWidget->setGeometry(geometry);
+    : FPlot(new TvXYPlot(parent)) {
+    FPlot->setObjectName(QString::fromLatin1(name));
+    FPlot->SetBounds(geometry.left(), geometry.top(), geometry.width(), geometry.height());
+    Configure(axisMin, axisSpan);
 }
 
-void TransferPlot::Show(const TransferCurve& curve) {
-    auto* plot = static_cast<PlaceholderPlot*>(FWidget);
-    plot->Curve.assign(curve.corners.begin(), curve.corners.end());
-    plot->Marker.assign(1, curve.marker);
-    plot->update();
+// Everything is set before the first point goes in: with tracking on, the
+// first AddXY would move the axes, and markers set later would not apply to
+// a point already added.
+void TransferPlot::Configure(double axisMin, double axisSpan) {
+    TvXYPlot& p = *FPlot;
+    p.SetBackGroundColor(clBlack);
+    p.SetBorderStyle(ibsLowered);
+    p.SetUserCanEditObjects(false);
+    p.SetTitleVisible(false);
+    p.SetDataViewZHorz(1);
+    p.SetDataViewZVert(1);
+    p.GetToolBar(0)->SetVisible(false);
+    TvPlotLegend* legend = p.GetLegend(0);
+    legend->SetVisible(false);
+    legend->SetEnabled(false);
+    legend->SetPopupEnabled(false);
+    legend->SetCanFocus(false);
+    p.GetLabel(0)->SetVisible(false);
+    p.GetDataCursor(0)->SetVisible(false);
+
+    for (TvPlotAxis* axis : {static_cast<TvPlotAxis*>(p.GetXAxis(0)), static_cast<TvPlotAxis*>(p.GetYAxis(0))}) {
+        axis->SetEnabled(false);
+        axis->SetPopupEnabled(false);
+        axis->SetCanFocus(false);
+        axis->SetTrackingEnabled(false);
+        axis->SetMin(axisMin);
+        axis->SetSpan(axisSpan);
+        axis->SetDesiredStart(10);
+        axis->SetDesiredIncrement(1);
+        axis->LabelsFont().SetColor(clYellow);
+    }
+    p.GetXAxis(0)->SetScaleLinesColor(kHiddenScaleLines);
+
+    TvPlotDataView* view = p.GetDataView(0);
+    view->SetLayer(0);
+    view->SetPopupEnabled(false);
+    view->SetCanFocus(false);
+    view->SetAxesControlEnabled(false);
+    view->SetGridLineColor(clGreen);
+
+    TvXYPlotChannel* curve = p.GetChannel(kCurveChannel);
+    curve->SetColor(clWhite);
+    curve->SetTraceLineWidth(2);
+    curve->SetMarkersVisible(false);
+
+    // The plot makes one channel; the operating point's is added here.
+    TvXYPlotChannel* marker = p.GetChannel(p.AddChannel());
+    marker->SetColor(kMarkerColour);
+    marker->SetTraceLineStyle(iplsDot);
+    marker->SetTraceLineWidth(5);
+    marker->SetMarkersStyle(ipmsCircle);
+    marker->SetMarkersVisible(true);
+    marker->SetMarkersSize(5);
+    marker->SetMarkersPenWidth(3);
+    marker->SetMarkersAllowIndividual(true);
+}
+
+void TransferPlot::Show(const TransferCurve& shape) {
+    TvXYPlotChannel* curve = FPlot->GetChannel(kCurveChannel);
+    curve->DeletePoints(curve->Count());
+    for (const CurvePoint& corner : shape.corners) curve->AddXY(corner.x, corner.y);
+    TvXYPlotChannel* marker = FPlot->GetChannel(kMarkerChannel);
+    marker->DeletePoints(marker->Count());
+    marker->AddXY(shape.marker.x, shape.marker.y);
 }
 
 TransferCurve TransferPlot::Shown() const {
-    const auto* plot = static_cast<const PlaceholderPlot*>(FWidget);
+    const TvXYPlotChannel* curve = FPlot->GetChannel(kCurveChannel);
+    const TvXYPlotChannel* marker = FPlot->GetChannel(kMarkerChannel);
     TransferCurve shown;
-    for (std::size_t i = 0; i < plot->Curve.size() && i < shown.corners.size(); ++i) shown.corners[i] = plot->Curve[i];
-    if (!plot->Marker.empty()) shown.marker = plot->Marker.front();
+    for (int i = 0; i < curve->Count() && i < static_cast<int>(shown.corners.size()); ++i)
+        shown.corners[static_cast<std::size_t>(i)] = {curve->GetXValue(i), curve->GetYValue(i)};
+    if (marker->Count() > 0) shown.marker = {marker->GetXValue(0), marker->GetYValue(0)};
     return shown;
 }
 
-int TransferPlot::CurvePointCount() const {
-    return static_cast<int>(static_cast<const PlaceholderPlot*>(FWidget)->Curve.size());
-}
+int TransferPlot::CurvePointCount() const { return FPlot->GetChannel(kCurveChannel)->Count(); }
 
-int TransferPlot::MarkerPointCount() const {
-    return static_cast<int>(static_cast<const PlaceholderPlot*>(FWidget)->Marker.size());
-}
+int TransferPlot::MarkerPointCount() const { return FPlot->GetChannel(kMarkerChannel)->Count(); }
 
 }  // namespace qv8
