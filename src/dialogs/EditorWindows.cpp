@@ -4,6 +4,8 @@
 
 #include "dialogs/MessageWindows.h"
 #include "dialogs/PresetWindows.h"
+#include "dialogs/TfmComp.h"
+#include "dialogs/TfmGate.h"
 #include "dialogs/TfmHidData.h"
 #include "dialogs/TfmIpAddress.h"
 #include "dialogs/TfmLockWindows.h"
@@ -34,7 +36,9 @@ EditorWindows::EditorWindows(TfmMain& main)
       FMemo(new TfmMemo(&main)),
       FConnectAddress(new TfmIpAddress(main, AddressWindow::ConnectAddress, &main)),
       FChangeAddress(new TfmIpAddress(main, AddressWindow::ChangeDeviceAddress, &main)),
-      FTest(new TfmTest(main, &main)) {
+      FTest(new TfmTest(main, &main)),
+      FGate(new TfmGate(main, &main)),
+      FComp(new TfmComp(main, &main)) {
     for (DocumentKind kind : {DocumentKind::InfraredCode, DocumentKind::Rs232Code, DocumentKind::WorkingStatus}) {
         for (bool english : {false, true}) {
             FDocuments[static_cast<std::size_t>(kind)][english ? 1 : 0] =
@@ -77,10 +81,19 @@ EditorWindows::EditorWindows(TfmMain& main)
         QObject::connect(FMain.ControlAs<QAction>(QString::fromLatin1(item.action)), &QAction::triggered,
                          &Document(item.kind, false), [this, kind = item.kind] { ShowDocument(kind); });
     }
+    // The gate window edits the microphone input's gate.
+    QObject::connect(FMain.ControlAs<QAction>(QStringLiteral("MicGate")), &QAction::triggered, FGate, [this] {
+        FGate->SetChannel(0);
+        FGate->ShowModal();
+    });
+    FMain.SetCompressorWindow(FComp);
     FMain.SetSecondaryWindows(this);
 }
 
-EditorWindows::~EditorWindows() { FMain.SetSecondaryWindows(nullptr); }
+EditorWindows::~EditorWindows() {
+    FMain.SetSecondaryWindows(nullptr);
+    FMain.SetCompressorWindow(nullptr);
+}
 
 void EditorWindows::StartConnect() {
     FScan->StartScan();

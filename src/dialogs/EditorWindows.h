@@ -9,8 +9,10 @@
 namespace qv8 {
 
 class TfmAbout;
+class TfmComp;
 class TfmExit;
 class TfmFactory;
+class TfmGate;
 class TfmMemo;
 class TfmPeqRst;
 class TfmHidData;
@@ -57,6 +59,8 @@ public:
     // The help and working-status menus' reference window: the English
     // edition when the language is exactly English, else the Chinese one.
     void ShowDocument(DocumentKind kind);
+    TfmGate& Gate() { return *FGate; }
+    TfmComp& Comp() { return *FComp; }
 
     void StartConnect() override;
     bool IsScanWindowVisible() const override;
@@ -103,6 +107,8 @@ private:
     TfmTest* FTest;
     // By kind, the Chinese edition first.
     std::array<std::array<TfmDocument*, 2>, 3> FDocuments{};
+    TfmGate* FGate;
+    TfmComp* FComp;
 };
 
 }  // namespace qv8

@@ -80,6 +80,7 @@ void TfmMain::BuildWindow() {
     WireSwitches();
     WirePageButtons();
     WireLanguageMenu();
+    BindCompressorControls();
 }
 
 void TfmMain::BuildTimers() {

@@ -175,7 +175,16 @@ public:
     // --- Compressor and gate windows' edits (TfmMainComp.cpp)
     // selector: 0 threshold, 1 attack, 2 release, 3 ratio.
     void SetCompParam(int channel, int selector, int value);
-    void SetGateParam(int channel, int words01, int words23);
+    // Sends the gate's four words (the model keeps no copy of them).
+    void SetGateParam(int channel, int hold, int attack, int release, int threshold);
+
+    // --- Compressor groups of the output pages and their volume-page twins
+    // (TfmMainCompControls.cpp): the threshold sliders and the settings
+    // buttons that open the compressor window.
+    void isCompThresholdOut1Change(QObject* sender);
+    void isCompThresholdBackupOut1Change(QObject* sender);
+    void bmbCompOut1Click(QObject* sender);
+    void bmbCompBackupOut1Click(QObject* sender);
 
     // --- Channel switches (TfmMainSwitches.cpp): the OnClick handlers of the
     // pages' on/off switches and of their volume-page twins. Each reads the
@@ -418,6 +427,9 @@ private:
     FileDialogRunner& FileDialogs();
     void ShowMessageText(const QString& text);
     void WriteChosenFile(const QString& chosen, const char* extension, const Bytes& bytes);
+    void BindCompressorControls();
+    void CompThresholdChange(QObject* sender, bool twin);
+    void CompSettingsClick(QObject* sender);
 
     // --- Fields the other parts share
     QString FPortName;

@@ -31,10 +31,10 @@ void TfmMain::SetCompParam(int channel, int selector, int value) {
     FUnitControl->SetComp(channel, comp);
 }
 
-void TfmMain::SetGateParam(int channel, int words01, int words23) {
-    const auto low = [](int words) { return static_cast<std::uint16_t>(static_cast<unsigned>(words) & 0xFFFFU); };
-    const auto high = [](int words) { return static_cast<std::uint16_t>(static_cast<unsigned>(words) >> 16); };
-    FUnitControl->SetGate(channel, CompressorWords{low(words01), high(words01), low(words23), high(words23)});
+void TfmMain::SetGateParam(int channel, int hold, int attack, int release, int threshold) {
+    const auto word = [](int value) { return static_cast<std::uint16_t>(value); };
+    // The gate goes out in the compressor's frame layout: hold where the ratio goes.
+    FUnitControl->SetGate(channel, CompressorWords{word(hold), word(attack), word(release), word(threshold)});
 }
 
 }  // namespace qv8

@@ -4,6 +4,7 @@
 #include <QColor>
 
 #include "controls/LProgressBar.h"
+#include "mainwindow/CompressorWindowFill.h"
 #include "mainwindow/SecondaryWindows.h"
 #include "mainwindow/TfmMainLinkParts.h"
 #include "platform/StdLabel.h"
@@ -146,6 +147,8 @@ void TfmMain::SetCompressorLamp(int output, bool lit) {
     for (const QString& name : {QStringLiteral("ilrCompLedOut%1"), QStringLiteral("ilrCompLedBackupOut%1")}) {
         if (auto* lamp = ControlAs<plot::TvLedRectangle>(name.arg(output + 1))) lamp->SetActive(lit);
     }
+    // Outputs 0..2 are channels 2..4; the compressor window shows its own channel's.
+    if (FCompWindow != nullptr && FCompWindow->GetChannel() == output + 2) FCompWindow->SetLed(lit);
 }
 
 void TfmMain::SetInputColours(const InputSourceColours& colours) {

@@ -45,6 +45,9 @@ private:
 class CompressorWindowRecorder : public CompressorWindowFill {
 public:
     int GetChannel() const override { return 3; }
+    void SetChannel(int) override {}
+    void SetLed(bool) override {}
+    void ShowModal() override {}
     void SetFilling(int filling) override { Filling.push_back(filling); }
     void ShowCompressor(const CompressorWords& words) override {
         Shown.push_back(words);

@@ -1,0 +1,103 @@
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+
+#include <cmath>
+
+#include "BenchApplication.h"
+#include "platform/Bitmap.h"
+#include "widgets/plot/TransferPlotSetup.h"
+#include "widgets/plot/vXYPlot.h"
+
+namespace {
+
+using qv8::TBitmap;
+using qv8::plot::TvXYPlot;
+using qv8::plot::TvXYPlotChannel;
+
+void PaintOnce(TvXYPlot& plot, TBitmap& page) {
+    plot.vPaintTo(page.Canvas());
+    benchmark::DoNotOptimize(page.Canvas());
+}
+
+// The gate window's plot: a three-point transfer curve and its operating
+// point, laid out and painted whole.
+void BM_GatePlotFullRepaint(benchmark::State& state) {
+    qv8::bench::EnsureApplication("plot_component_bench");
+    TvXYPlot plot;
+    qv8::plot::testing::ConfigureTransferPlot(plot, -100, 100);
+    TvXYPlotChannel* curve = plot.GetChannel(0);
+    curve->AddXY(-100, -140);
+    curve->AddXY(-50, -50);
+    curve->AddXY(0, 0);
+    plot.GetChannel(1)->AddXY(-25, -25);
+    TBitmap page(plot.width(), plot.height());
+    for (auto _ : state) PaintOnce(plot, page);
+}
+BENCHMARK(BM_GatePlotFullRepaint)->Unit(benchmark::kMillisecond);
+
+// A default 500 x 200 plot with four channels of 100k points each.
+void BM_FourChannelsOf100kPointsRepaint(benchmark::State& state) {
+    qv8::bench::EnsureApplication("plot_component_bench");
+    TvXYPlot plot;
+    for (int c = 1; c < 4; ++c) plot.AddChannel();
+    for (int c = 0; c < 4; ++c) {
+        TvXYPlotChannel* channel = plot.GetChannel(c);
+        for (int i = 0; i < 100000; ++i) channel->AddXY(i, c * 10 + 5 * std::sin(i / 500.0));
+    }
+    TBitmap page(plot.width(), plot.height());
+    for (auto _ : state) PaintOnce(plot, page);
+}
+BENCHMARK(BM_FourChannelsOf100kPointsRepaint)->Unit(benchmark::kMillisecond);
+
+// A plot that counts the window repaints it asks for.
+class TCountingPlot : public TvXYPlot {
+public:
+    int Requests = 0;
+
+protected:
+    void InvalidateWindow() override {
+        ++Requests;
+        TvXYPlot::InvalidateWindow();
+    }
+};
+
+// A burst of 10k AddXY: the repaint requests reaching the window, per burst
+// and per frame of the burst's duration (at most one per frame when the
+// throttle coalesces them; the held change is flushed by the shared timer).
+void BM_AddXYBurstRepaintRequests(benchmark::State& state) {
+    qv8::bench::EnsureApplication("plot_component_bench");
+    TCountingPlot plot;
+    plot.GetXAxis(0)->SetTrackingEnabled(false);
+    plot.GetYAxis(0)->SetTrackingEnabled(false);
+    TvXYPlotChannel* channel = plot.GetChannel(0);
+    double requests = 0;
+    double frames = 0;
+    double bursts = 0;
+    for (auto _ : state) {
+        channel->Clear();
+        QCoreApplication::processEvents();
+        plot.Requests = 0;
+        QElapsedTimer elapsed;
+        elapsed.start();
+        for (int i = 0; i < 10000; ++i) channel->AddXY(i % 100, i % 37);
+        const double milliseconds = static_cast<double>(elapsed.nsecsElapsed()) / 1e6;
+        requests += plot.Requests;
+        frames += std::ceil(milliseconds * plot.UpdateFrameRate() / 1000.0);
+        bursts += 1;
+    }
+    state.counters["requests_per_burst"] = requests / bursts;
+    state.counters["frames_per_burst"] = frames / bursts;
+}
+BENCHMARK(BM_AddXYBurstRepaintRequests)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    qv8::bench::EnsureApplication("plot_component_bench");
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,73 @@
+#pragma once
+
+#include <QDialog>
+#include <QRect>
+#include <QString>
+
+#include <memory>
+
+#include "dialogs/TransferPlot.h"
+#include "platform/ComponentLookup.h"
+
+namespace qv8 {
+
+class TfmMain;
+namespace gdiplus {
+class TGpTrackBar;
+}
+
+// What the gate and compressor windows share: a fixed-size dialog with a
+// title bar and system menu, centred on the screen, holding a transfer plot
+// beside four slider groups (caption, vertical slider, read-only read-out),
+// and the channel its opener sets. Controls are found by name, as the
+// handlers find them. Made hidden at start-up and kept for the run, so
+// positions, read-outs and plot survive between showings.
+class DynamicsWindow : public QDialog {
+    Q_OBJECT
+
+public:
+    int Channel() const { return FChannel; }
+    void SetChannel(int channel) { FChannel = channel; }
+    QObject* Control(const QString& name) const { return FindComponent(*this, name); }
+    template <typename T>
+    T* ControlAs(const QString& name) const {
+        return qobject_cast<T*>(Control(name));
+    }
+    TransferPlot& Plot() const { return *FPlot; }
+    // Modal over the program, without a nested event loop.
+    void ShowModal();
+
+protected:
+    DynamicsWindow(TfmMain& main, const char* name, int clientWidth, int clientHeight, int channel,
+                   QWidget* parent);
+    ~DynamicsWindow() override;
+
+    struct SliderGroup {
+        const char* group;
+        const char* label;
+        const char* slider;
+        const char* readout;
+        int min;
+        int max;
+        int position;
+        const char* readoutText;
+    };
+    gdiplus::TGpTrackBar* AddSliderGroup(const SliderGroup& spec, QRect where);
+    void AddPlot(const char* name, QRect where, double axisMin, double axisSpan);
+    // The caption and each label's text from the current language.
+    void ApplyText(const char* key);
+    void ApplyLabelText(const char* label, const char* key);
+
+    // The show handler: each window takes its texts in the language current
+    // at the time.
+    virtual void FormShow() = 0;
+    void showEvent(QShowEvent* event) override;
+
+    TfmMain& FMain;
+
+private:
+    std::unique_ptr<TransferPlot> FPlot;
+    int FChannel;
+};
+
+}  // namespace qv8

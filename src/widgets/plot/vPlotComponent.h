@@ -1,0 +1,550 @@
+#pragma once
+
+#include <QMenu>
+#include <QPointer>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "platform/Bitmap.h"
+#include "platform/Font.h"
+#include "widgets/plot/base/vComponent.h"
+#include "widgets/plot/vPlotAxis.h"
+#include "widgets/plot/vPlotChannel.h"
+#include "widgets/plot/vPlotDataCursor.h"
+#include "widgets/plot/vPlotDataView.h"
+#include "widgets/plot/vPlotHost.h"
+#include "widgets/plot/vPlotLabel.h"
+#include "widgets/plot/vPlotLegend.h"
+#include "widgets/plot/vPlotMaster.h"
+#include "widgets/plot/vPlotToolBar.h"
+
+namespace qv8::plot {
+
+class TvPlotAxis;
+class TvPlotXAxis;
+class TvPlotYAxis;
+class TvPlotChannelCustom;
+class TvPlotDataView;
+class TvPlotDataCursor;
+class TvPlotLegend;
+class TvPlotToolBar;
+class TvPlotLabel;
+
+namespace vPlotComponentEnums {
+Q_NAMESPACE
+enum TvPlotFormStyle : std::uint8_t { ipfsModal, ipfsStayOnTop };
+Q_ENUM_NS(TvPlotFormStyle)
+enum TvPlotExportFormat : std::uint8_t { ipefMetaFile, ipefBitmap, ipefJPEG };
+Q_ENUM_NS(TvPlotExportFormat)
+enum TvPlotDataFileColumnSeparator : std::uint8_t { ipdfcsTab, ipdfcsComma };
+Q_ENUM_NS(TvPlotDataFileColumnSeparator)
+// The kinds of plot object, for the per-kind event families.
+enum TvPlotObjectKind : std::uint8_t {
+    ipokChannel,
+    ipokXAxis,
+    ipokYAxis,
+    ipokDataView,
+    ipokDataCursor,
+    ipokLegend,
+    ipokToolBar,
+    ipokLabel,
+    ipokCount
+};
+Q_ENUM_NS(TvPlotObjectKind)
+}  // namespace vPlotComponentEnums
+using namespace vPlotComponentEnums;
+
+using TvPlotObjectEvent = std::function<void(QObject* sender, int index)>;
+using TvPlotObjectMouseEvent =
+    std::function<void(QObject* sender, int index, TMouseButton button, TShiftState shift, int x, int y)>;
+using TvPlotObjectMouseMoveEvent = std::function<void(QObject* sender, int index, TShiftState shift, int x, int y)>;
+using TvPlotObjectMouseWheelEvent =
+    std::function<void(QObject* sender, int index, int wheelDelta, TShiftState shift, int x, int y)>;
+using TvPlotObjectGetMouseCursorEvent = std::function<void(QObject* sender, int index, TCursor& cursor)>;
+using TvPlotPopupMenuEvent =
+    std::function<void(QObject* sender, int index, bool& cancel, int screenX, int screenY)>;
+using TvPlotObjectCustomizeTextEvent = std::function<void(QObject* sender, int index, QString& text)>;
+using TvPlotObjectDoubleValueChangeEvent =
+    std::function<void(QObject* sender, int index, double oldValue, double newValue)>;
+using TvPlotAxesMinSpanChangeEvent = std::function<void(QObject* sender, int index, double oldMin, double oldSpan,
+                                                        double newMin, double newSpan)>;
+using TvPlotAxesCustomizeLabelEvent = std::function<void(QObject* sender, int index, double value, QString& label)>;
+using TvPlotDataPointMouseEvent = std::function<void(QObject* sender, int channelIndex, int dataIndex,
+                                                     TMouseButton button, TShiftState shift, int x, int y)>;
+using TvPlotDataPointMouseMoveEvent =
+    std::function<void(QObject* sender, int channelIndex, int dataIndex, TShiftState shift, int x, int y)>;
+using TvPlotClickDataPointEvent = std::function<void(QObject* sender, int channelIndex, int dataIndex)>;
+using TvPlotDataPointMovedEvent = std::function<void(QObject* sender, int channelIndex, int dataIndex, double oldX,
+                                                     double oldY, double newX, double newY)>;
+using TvPlotDataPointCustomizeTextEvent =
+    std::function<void(QObject* sender, int channelIndex, int dataIndex, QString& text)>;
+using TvPlotToolBarButtonEvent = std::function<void(QObject* sender, int index, int buttonType)>;
+using TvPlotToolBarButtonBeforeEvent =
+    std::function<void(QObject* sender, int index, int buttonType, bool& cancel)>;
+using TvPlotZoomBoxEvent = std::function<void(QObject* sender, TRect& zoomRect, bool& cancel)>;
+
+// One family of events per object kind: OnClickChannel of the classic plot
+// is EventsOf(ipokChannel).OnClick. Each names the object by its index in
+// the manager of its kind.
+struct TvPlotKindEvents {
+    TvPlotObjectMouseEvent OnMouseDown;
+    TvPlotObjectMouseMoveEvent OnMouseMove;
+    TvPlotObjectMouseEvent OnMouseUp;
+    TvPlotObjectEvent OnClick;
+    TvPlotObjectEvent OnDblClick;
+    TvPlotObjectMouseWheelEvent OnMouseWheel;
+    TvPlotObjectEvent OnGotFocus;
+    TvPlotObjectEvent OnLostFocus;
+    TvPlotObjectEvent OnAdd;
+    TvPlotObjectEvent OnRemove;
+    TvPlotObjectGetMouseCursorEvent OnGetMouseCursor;
+    TvPlotPopupMenuEvent OnPopupMenu;
+};
+
+// The events of the plot that name no kind family.
+struct TvPlotEvents {
+    TvPlotDataPointMouseEvent OnMouseDownDataPoint;
+    TvPlotDataPointMouseMoveEvent OnMouseMoveDataPoint;
+    TvPlotDataPointMouseEvent OnMouseUpDataPoint;
+    TvPlotClickDataPointEvent OnClickDataPoint;
+    TvPlotClickDataPointEvent OnDblClickDataPoint;
+    TvPlotDataPointMovedEvent OnDataPointMoved;
+    TvPlotDataPointCustomizeTextEvent OnDataPointCustomizeHint;
+    TvPlotObjectDoubleValueChangeEvent OnXAxisMinChange;
+    TvPlotObjectDoubleValueChangeEvent OnXAxisSpanChange;
+    TvPlotAxesMinSpanChangeEvent OnXAxisMinSpanChange;
+    TvPlotAxesMinSpanChangeEvent OnXAxisMinSpanChangeFinished;
+    TvPlotAxesCustomizeLabelEvent OnXAxisCustomizeLabel;
+    TvPlotObjectDoubleValueChangeEvent OnYAxisMinChange;
+    TvPlotObjectDoubleValueChangeEvent OnYAxisSpanChange;
+    TvPlotAxesMinSpanChangeEvent OnYAxisMinSpanChange;
+    TvPlotAxesMinSpanChangeEvent OnYAxisMinSpanChangeFinished;
+    TvPlotAxesCustomizeLabelEvent OnYAxisCustomizeLabel;
+    TvPlotObjectCustomizeTextEvent OnDataCursorCustomizeHint;
+    TvPlotObjectCustomizeTextEvent OnYAxisCustomizeHint;
+    TvPlotObjectCustomizeTextEvent OnXAxisCustomizeHint;
+    TvPlotObjectCustomizeTextEvent OnToolBarCustomizeHint;
+    TvPlotToolBarButtonEvent OnToolBarButtonClick;
+    TvPlotToolBarButtonBeforeEvent OnBeforeToolBarButtonClick;
+    TvPlotObjectEvent OnDataCursorChange;
+    TvPlotObjectEvent OnBeforeDataCursorUpdate;
+    TvPlotZoomBoxEvent OnBeforeZoomBox;
+    TNotifyEvent OnAfterPaint;
+};
+
+// The plot control: owns every plot object through its master manager,
+// lays them out in bands around the data view and draws them off screen
+// (vPlotComponentDraw.cpp), routes mouse and keys to them, shows their hints
+// and copies the plot to the clipboard (vPlotComponentInput.cpp). It is the
+// plot its objects see (IvPlotHost). The concrete plots (TvXYPlot) choose
+// the channel class and create the default objects.
+//
+// Repaints requested by objects go through the component base's change
+// repaint, throttled to UpdateFrameRate by the shared update timer; nothing
+// is painted synchronously while data is added.
+//
+// Files, logging, printing and the plot editor are not part of the plot yet;
+// the toolbar's save, print and preview buttons and EditProperties do
+// nothing until they come.
+class TvPlotComponent : public TvCustomComponent, public IvPlotHost {
+    Q_OBJECT
+    Q_PROPERTY(int DataViewZHorz READ DataViewZHorz WRITE SetDataViewZHorz)
+    Q_PROPERTY(int DataViewZVert READ DataViewZVert WRITE SetDataViewZVert)
+    Q_PROPERTY(bool XYAxesReverse READ XYAxesReverse WRITE SetXYAxesReverse)
+    Q_PROPERTY(bool UserCanEditObjects READ UserCanEditObjects WRITE SetUserCanEditObjects)
+    Q_PROPERTY(bool UserCanAddRemoveChannels READ UserCanAddRemoveChannels WRITE SetUserCanAddRemoveChannels)
+    Q_PROPERTY(int OuterMarginLeft READ OuterMarginLeft WRITE SetOuterMarginLeft)
+    Q_PROPERTY(int OuterMarginTop READ OuterMarginTop WRITE SetOuterMarginTop)
+    Q_PROPERTY(int OuterMarginRight READ OuterMarginRight WRITE SetOuterMarginRight)
+    Q_PROPERTY(int OuterMarginBottom READ OuterMarginBottom WRITE SetOuterMarginBottom)
+    Q_PROPERTY(int HintsPause READ HintsPause WRITE SetHintsPause)
+    Q_PROPERTY(int HintsHidePause READ HintsHidePause WRITE SetHintsHidePause)
+    Q_PROPERTY(bool HintsShow READ HintsShow WRITE SetHintsShow)
+    Q_PROPERTY(qv8::plot::vPlotComponentEnums::TvPlotFormStyle EditorFormStyle READ EditorFormStyle WRITE
+                   SetEditorFormStyle)
+    Q_PROPERTY(qv8::plot::vPlotComponentEnums::TvPlotExportFormat CopyToClipBoardFormat READ CopyToClipBoardFormat
+                   WRITE SetCopyToClipBoardFormat)
+    Q_PROPERTY(bool TitleVisible READ TitleVisible WRITE SetTitleVisible)
+    Q_PROPERTY(QString TitleText READ TitleText WRITE SetTitleText)
+    Q_PROPERTY(double TitleMargin READ TitleMargin WRITE SetTitleMargin)
+    Q_PROPERTY(bool ClipAnnotationsToAxes READ ClipAnnotationsToAxes WRITE SetClipAnnotationsToAxes)
+    Q_PROPERTY(bool BackGroundGradientEnabled READ BackGroundGradientEnabled WRITE SetBackGroundGradientEnabled)
+    Q_PROPERTY(qv8::plot::vEnums::TvFillDirection BackGroundGradientDirection READ BackGroundGradientDirection WRITE
+                   SetBackGroundGradientDirection)
+    Q_PROPERTY(qv8::TColor BackGroundGradientStartColor READ BackGroundGradientStartColor WRITE
+                   SetBackGroundGradientStartColor)
+    Q_PROPERTY(qv8::TColor BackGroundGradientStopColor READ BackGroundGradientStopColor WRITE
+                   SetBackGroundGradientStopColor)
+    Q_PROPERTY(qv8::plot::vPlotComponentEnums::TvPlotDataFileColumnSeparator DataFileColumnSeparatorStyle READ
+                   DataFileColumnSeparatorStyle WRITE SetDataFileColumnSeparatorStyle)
+    Q_PROPERTY(bool DifferentialPropertySave READ DifferentialPropertySave WRITE SetDifferentialPropertySave)
+    Q_CLASSINFO("default DataViewZHorz", "1")
+    Q_CLASSINFO("default DataViewZVert", "1")
+    Q_CLASSINFO("default XYAxesReverse", "False")
+    Q_CLASSINFO("default UserCanEditObjects", "True")
+    Q_CLASSINFO("default UserCanAddRemoveChannels", "False")
+    Q_CLASSINFO("default OuterMarginLeft", "5")
+    Q_CLASSINFO("default OuterMarginTop", "5")
+    Q_CLASSINFO("default OuterMarginRight", "5")
+    Q_CLASSINFO("default OuterMarginBottom", "5")
+    Q_CLASSINFO("default HintsPause", "500")
+    Q_CLASSINFO("default HintsHidePause", "2500")
+    Q_CLASSINFO("default HintsShow", "True")
+    Q_CLASSINFO("default EditorFormStyle", "ipfsModal")
+    Q_CLASSINFO("default CopyToClipBoardFormat", "ipefMetaFile")
+    Q_CLASSINFO("default TitleVisible", "True")
+    Q_CLASSINFO("default TitleMargin", "0")
+    Q_CLASSINFO("default ClipAnnotationsToAxes", "True")
+    Q_CLASSINFO("default BackGroundGradientEnabled", "False")
+    Q_CLASSINFO("default BackGroundGradientDirection", "ifdTopBottom")
+    Q_CLASSINFO("default BackGroundGradientStartColor", "16711680")
+    Q_CLASSINFO("default BackGroundGradientStopColor", "0")
+    Q_CLASSINFO("default DataFileColumnSeparatorStyle", "ipdfcsTab")
+    Q_CLASSINFO("default DifferentialPropertySave", "False")
+public:
+    explicit TvPlotComponent(QWidget* parent = nullptr);
+    // Detaches the master's callbacks and every object's own before the
+    // objects are freed.
+    ~TvPlotComponent() override;
+
+    TvPlotMasterManager& Master() const { return *FMaster; }
+
+    // ---- Collections ----
+    int AddChannel() { return FMaster->AddChannel(); }
+    int AddDataView() { return FMaster->AddDataView(); }
+    int AddDataCursor() { return FMaster->AddDataCursor(); }
+    int AddXAxis() { return FMaster->AddXAxis(); }
+    int AddYAxis() { return FMaster->AddYAxis(); }
+    int AddLegend() { return FMaster->AddLegend(); }
+    int AddToolBar() { return FMaster->AddToolBar(); }
+    int AddLabel() { return FMaster->AddLabel(); }
+    int AddTranslation(const QString& originalString, const QString& replacementString);
+
+    // Each frees the object at the index and repaints at once; an index
+    // outside the kind raises the list index error and changes nothing.
+    void DeleteChannel(int index);
+    void DeleteDataView(int index);
+    void DeleteDataCursor(int index);
+    void DeleteXAxis(int index);
+    void DeleteYAxis(int index);
+    void DeleteLegend(int index);
+    void DeleteToolBar(int index);
+    // Raises "Label Index 0 can not be Deleted (Resevered for Title)".
+    void DeleteLabel(int index);
+    void DeleteTranslation(int index);
+    void RemoveAllChannels();
+    void RemoveAllDataViews();
+    void RemoveAllDataCursors();
+    void RemoveAllXAxes();
+    void RemoveAllYAxes();
+    void RemoveAllLegends();
+    void RemoveAllToolBars();
+    // Keeps label 0, the title.
+    void RemoveAllLabels();
+    void RemoveAllTranslations();
+
+    int ChannelCount() const { return FMaster->ChannelManager()->Count(); }
+    int DataViewCount() const { return FMaster->DataViewManager()->Count(); }
+    int DataCursorCount() const { return FMaster->DataCursorManager()->Count(); }
+    int XAxisCount() const { return FMaster->XAxisManager()->Count(); }
+    int YAxisCount() const { return FMaster->YAxisManager()->Count(); }
+    int LegendCount() const { return FMaster->LegendManager()->Count(); }
+    int ToolBarCount() const { return FMaster->ToolBarManager()->Count(); }
+    int LabelCount() const { return FMaster->LabelManager()->Count(); }
+    int TranslationCount() const;
+
+    TvPlotChannelCustom* GetChannel(int index) const { return FMaster->ChannelManager()->Get(index); }
+    TvPlotXAxis* GetXAxis(int index) const { return FMaster->XAxisManager()->Get(index); }
+    TvPlotYAxis* GetYAxis(int index) const { return FMaster->YAxisManager()->Get(index); }
+    TvPlotDataView* GetDataView(int index) const { return FMaster->DataViewManager()->Get(index); }
+    TvPlotDataCursor* GetDataCursor(int index) const { return FMaster->DataCursorManager()->Get(index); }
+    TvPlotLegend* GetLegend(int index) const { return FMaster->LegendManager()->Get(index); }
+    TvPlotToolBar* GetToolBar(int index) const { return FMaster->ToolBarManager()->Get(index); }
+    TvPlotLabel* GetLabel(int index) const { return FMaster->LabelManager()->Get(index); }
+
+    TvPlotChannelCustom* GetChannelByName(const QString& value) const;
+    TvPlotXAxis* GetXAxisByName(const QString& value) const;
+    TvPlotYAxis* GetYAxisByName(const QString& value) const;
+    TvPlotDataView* GetDataViewByName(const QString& value) const;
+    TvPlotDataCursor* GetDataCursorByName(const QString& value) const;
+    TvPlotLegend* GetLegendByName(const QString& value) const;
+    TvPlotToolBar* GetToolBarByName(const QString& value) const;
+    TvPlotLabel* GetLabelByName(const QString& value) const;
+    int GetChannelIndexByName(const QString& value) const;
+    int GetXAxisIndexByName(const QString& value) const;
+    int GetYAxisIndexByName(const QString& value) const;
+    int GetDataViewIndexByName(const QString& value) const;
+    int GetDataCursorIndexByName(const QString& value) const;
+    int GetLegendIndexByName(const QString& value) const;
+    int GetToolBarIndexByName(const QString& value) const;
+    int GetLabelIndexByName(const QString& value) const;
+    QString GetTranslationOriginalString(int index) const;
+    QString GetTranslationReplacementString(int index) const;
+
+    // ---- Layout and data ----
+    void DisableLayoutManager();
+    void EnableLayoutManager();
+    void RefreshLayoutManager();
+    // Paints once into a scratch bitmap so that every rectangle is known.
+    void ReCalcLayout();
+    void ClearAllData() { FMaster->ClearAllData(); }
+    void DisableAllTracking() override;
+    void EnableAllTracking() override;
+    // The values are a list of one value per channel (from channel 0), or a list
+    // of one row list per channel: a value in 1e-301..1e-300 (exclusive) adds
+    // a null point, in 1e-302..1e-301 an empty point; rows of the second form
+    // step X on from each channel's last X by xValue. Raises "Data Array
+    // must be 1 or 2 Dimensions" for anything else.
+    void AddDataArray(double xValue, const QVariant& values);
+    // Copies the points startIndex..stopIndex of one channel onto the end of
+    // another, with their null and empty flags. Raises "Start Index Must be
+    // 0 or Greater" and "StopIndex Must Out Of Range".
+    void TransferChannelData(int sourceChannelIndex, int destinationChannelIndex, int startIndex, int stopIndex);
+    // Sets the label text while an axis-label event runs (for handlers that
+    // cannot write the label they are given).
+    void SetCustomizeLabelText(const QString& value);
+    bool GetSelectModeActive() const;
+    void SetSelectModeActive(bool value);
+
+    // ---- Properties ----
+    int DataViewZHorz() const;
+    void SetDataViewZHorz(int value);
+    int DataViewZVert() const;
+    void SetDataViewZVert(int value);
+    bool XYAxesReverse() const;
+    void SetXYAxesReverse(bool value);
+    bool UserCanEditObjects() const { return FMaster->UserCanEditObjects(); }
+    void SetUserCanEditObjects(bool value) { FMaster->SetUserCanEditObjects(value); }
+    bool UserCanAddRemoveChannels() const { return FUserCanAddRemoveChannels; }
+    void SetUserCanAddRemoveChannels(bool value) { FUserCanAddRemoveChannels = value; }
+    int OuterMarginLeft() const { return FOuterMarginLeft; }
+    void SetOuterMarginLeft(int value) { SetRepainting(FOuterMarginLeft, value); }
+    int OuterMarginTop() const { return FOuterMarginTop; }
+    void SetOuterMarginTop(int value) { SetRepainting(FOuterMarginTop, value); }
+    int OuterMarginRight() const { return FOuterMarginRight; }
+    void SetOuterMarginRight(int value) { SetRepainting(FOuterMarginRight, value); }
+    int OuterMarginBottom() const { return FOuterMarginBottom; }
+    void SetOuterMarginBottom(int value) { SetRepainting(FOuterMarginBottom, value); }
+    int HintsPause() const { return FHintsPause; }
+    void SetHintsPause(int value) { FHintsPause = value; }
+    int HintsHidePause() const { return FHintsHidePause; }
+    void SetHintsHidePause(int value) { FHintsHidePause = value; }
+    bool HintsShow() const { return FHintsShow; }
+    void SetHintsShow(bool value) { FHintsShow = value; }
+    const TFont& HintsFont() const { return FHintsFont; }
+    void SetHintsFont(const TFont& value) { FHintsFont = value; }
+    TvPlotFormStyle EditorFormStyle() const { return FEditorFormStyle; }
+    void SetEditorFormStyle(TvPlotFormStyle value) { FEditorFormStyle = value; }
+    TvPlotExportFormat CopyToClipBoardFormat() const { return FCopyToClipBoardFormat; }
+    void SetCopyToClipBoardFormat(TvPlotExportFormat value) { FCopyToClipBoardFormat = value; }
+    // Forwarded to label 0 (the title); ignored without labels.
+    bool TitleVisible() const;
+    void SetTitleVisible(bool value);
+    QString TitleText() const;
+    void SetTitleText(const QString& value);
+    TFont TitleFont() const;
+    void SetTitleFont(const TFont& value);
+    double TitleMargin() const;
+    void SetTitleMargin(double value);
+    bool ClipAnnotationsToAxes() const { return FClipAnnotationsToAxes; }
+    void SetClipAnnotationsToAxes(bool value) { SetRepainting(FClipAnnotationsToAxes, value); }
+    bool BackGroundGradientEnabled() const { return FBackGroundGradientEnabled; }
+    void SetBackGroundGradientEnabled(bool value) { SetRepainting(FBackGroundGradientEnabled, value); }
+    TvFillDirection BackGroundGradientDirection() const { return FBackGroundGradientDirection; }
+    void SetBackGroundGradientDirection(TvFillDirection value) { SetRepainting(FBackGroundGradientDirection, value); }
+    TColor BackGroundGradientStartColor() const { return FBackGroundGradientStartColor; }
+    void SetBackGroundGradientStartColor(TColor value) { SetRepainting(FBackGroundGradientStartColor, value); }
+    TColor BackGroundGradientStopColor() const { return FBackGroundGradientStopColor; }
+    void SetBackGroundGradientStopColor(TColor value) { SetRepainting(FBackGroundGradientStopColor, value); }
+    TvPlotDataFileColumnSeparator DataFileColumnSeparatorStyle() const { return FDataFileColumnSeparator; }
+    void SetDataFileColumnSeparatorStyle(TvPlotDataFileColumnSeparator value) { FDataFileColumnSeparator = value; }
+    bool DifferentialPropertySave() const override { return FDifferentialPropertySave; }
+    void SetDifferentialPropertySave(bool value) { FDifferentialPropertySave = value; }
+    bool PaintingActive() const { return FPaintingActive; }
+    TColor BackGroundColor() const override { return TvComponent::BackGroundColor(); }
+
+    // ---- Events ----
+    TvPlotKindEvents& EventsOf(TvPlotObjectKind kind) { return FKindEvents[kind]; }
+    TvPlotEvents& Events() { return FEvents; }
+    void SetOnAddObject(TNotifyEvent value) { FOnObjectAdded = std::move(value); }
+
+    // ---- Interaction (vPlotComponentInput.cpp) ----
+    TvPlotObject* GetObjectAt(const TvPlotMouseData& mouseData);
+    void HideHint();
+    void HintTimerTick();
+    const TvHintData& HintData() const { return FHintData; }
+    bool HintShowing() const { return FHintShowing; }
+    // The interval the hint timer was last started with.
+    int HintTimerInterval() const { return FHintTimerInterval; }
+    TvPlotObject* MouseDownObject() const { return FMouseDownObject; }
+    TvPlotObject* LastMouseOverObject() const { return FLastMouseOverObject; }
+    TvPlotObject* LastMouseClickObject() const { return FLastMouseClickObject; }
+    TvPlotObject* LastHintObject() const { return FLastHintObject; }
+    QMenu& PopupMenuObject() { return *FPopupMenu; }
+    // Puts the plot on the clipboard as a bitmap or as JPEG bytes
+    // (image/jpeg); the metafile format is given as a bitmap, since the
+    // desktop has no metafile clipboard format. Toolbars are left out and
+    // every object is deselected.
+    void CopyToClipBoard() override;
+
+    // ---- IvPlotHost ----
+    bool IsLoading() const override { return TvComponent::IsLoading(); }
+    bool IsDesigning() const override { return TvComponent::IsDesigning(); }
+    bool IsStripChart() const override { return false; }
+    QString TranslateString(const QString& text) const override;
+    TCanvas& MeasureCanvas() override;
+    QChar DataFileColumnSeparator() const override;
+    void DoObjectMouseDown(TvPlotObject* object, TMouseButton button, TShiftState shift, int x, int y) override;
+    void DoObjectMouseMove(TvPlotObject* object, TShiftState shift, int x, int y) override;
+    void DoObjectMouseUp(TvPlotObject* object, TMouseButton button, TShiftState shift, int x, int y) override;
+    void DoObjectMouseWheel(TvPlotObject* object, int wheelDelta, TShiftState shift, int x, int y) override;
+    void DoObjectPopupMenu(TvPlotObject* object, bool& cancel, int screenX, int screenY) override;
+    void DoObjectGotFocus(TvPlotObject* object) override;
+    void DoObjectLostFocus(TvPlotObject* object) override;
+    void DoObjectGetMouseCursor(TvPlotObject* object, TCursor& cursor) override;
+    void DoObjectCustomizeHint(TvPlotObject* object, TvHintData& hint) override;
+    void DoObjectClick(TvPlotObject* object) override;
+    QPoint ClientToScreen(QPoint client) const override;
+    void PopupMenu(QMenu& menu, QPoint screen) override;
+    bool ToolbarSelectActive() const override;
+    bool ToolbarZoomBoxActive() const override;
+    void DoBeforeToolBarButtonClick(TvPlotObject* object, int type, bool& cancel) override;
+    void DoToolBarButtonClick(TvPlotObject* object, int type) override;
+    void DoToolBarCustomizeHint(TvPlotObject* object, TvHintData& hint) override;
+    void DeselectAllObjects() override { FMaster->DeSelectAll(); }
+    void SetDataCursorsVisible(bool value) override;
+    void EditProperties() override { FMaster->EditProperties(); }
+    void DoBeforeZoomBox(TvPlotObject* object, TRect& zoomRect, bool& cancel) override;
+    void DoDataCursorChange(TvPlotObject* object) override;
+    void DoBeforeDataCursorUpdate(TvPlotObject* object) override;
+    void DoDataCursorCustomizeHint(TvPlotObject* object, QString& text) override;
+    void RecalculateLayout() override { ReCalcLayout(); }
+    TRect DataViewRect() const override;
+    void DoDataPointMouseDown(TvPlotObject* object, int dataIndex, TMouseButton button, TShiftState shift, int x,
+                              int y) override;
+    void DoDataPointMouseMove(TvPlotObject* object, int dataIndex, TShiftState shift, int x, int y) override;
+    void DoDataPointMouseUp(TvPlotObject* object, int dataIndex, TMouseButton button, TShiftState shift, int x,
+                            int y) override;
+    void DoDataPointClick(TvPlotObject* object, int dataIndex, bool doubleClick) override;
+    void DoDataPointMoved(TvPlotObject* object, int dataIndex, double oldX, double oldY, double newX,
+                          double newY) override;
+    void DoDataPointCustomizeHint(TvPlotObject* object, int dataIndex, QString& text) override;
+    void DoAxisMinChange(TvPlotAxis* axis, double oldValue, double newValue) override;
+    void DoAxisSpanChange(TvPlotAxis* axis, double oldValue, double newValue) override;
+    void DoAxisMinSpanChange(TvPlotAxis* axis, double oldMin, double oldSpan, double newMin,
+                             double newSpan) override;
+    void DoAxisMinSpanChangeFinished(TvPlotAxis* axis, double oldMin, double oldSpan, double newMin,
+                                     double newSpan) override;
+    void DoAxisCustomizeLabel(TvPlotAxis* axis, double value, QString& label) override;
+    TvPlotAxis* FindAxis(const QString& name, bool xAxis) const override;
+    std::vector<TvPlotAxis*> AxesOfKind(bool xAxis) const override;
+    std::vector<IvPlotChannelData*> Channels() const override;
+    void RepeatAxisMouseLeft(TvPlotAxis* axis, const TvPlotMouseData& mouseData) override;
+    void RepeatAxisMouseMove(TvPlotAxis* axis, const TvPlotMouseData& mouseData) override;
+    void RepeatAxisMouseUp(TvPlotAxis* axis, const TvPlotMouseData& mouseData) override;
+    void RepeatAxisMouseWheel(TvPlotAxis* axis, int wheelDelta, TShiftState shift, int x, int y) override;
+    void RepeatAxisKeyDown(TvPlotAxis* axis, int key, TShiftState shift) override;
+    void AddAxesCollision(const TRect& rect) override;
+    bool CheckAxesCollision(const TRect& rect) override;
+
+    // ---- Drawing (vPlotComponentDraw.cpp) ----
+    void vPaintTo(TCanvas& canvas) override;
+    // The bands around the data view, computed on the paint canvas.
+    void CalcLayout(TCanvas& canvas);
+    const std::vector<TRect>& AxesCollisionList() const { return FAxesCollisionList; }
+    // How many paints ran (for tests and benchmarks of the throttle).
+    int PaintCount() const { return FPaintCount; }
+
+protected:
+    void vMouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
+    void vMouseMove(TShiftState shift, int x, int y) override;
+    void vMouseUp(TMouseButton button, TShiftState shift, int x, int y) override;
+    void vDoubleClick() override;
+    bool vMouseWheel(int wheelDelta, TShiftState shift, QPoint mousePos) override;
+    void vWantSpecialKey(int& charCode, int& result) override;
+    void vKeyDown(int& key, TShiftState shift) override;
+
+    // Called by the master manager.
+    virtual void DoObjectAdded(QObject* object);
+    virtual void DoObjectRemoved(QObject* object);
+    virtual void DoObjectChange();
+
+private:
+    template <typename T>
+    void SetRepainting(T& field, const T& value) {
+        if (field == value) return;
+        field = value;
+        InvalidateChange();
+    }
+    // The kind and index of an object; false for objects of no kind.
+    bool KindOf(const TvPlotObject* object, TvPlotObjectKind& kind, int& index) const;
+    TvPlotKindEvents* KindEventsOf(const TvPlotObject* object, int& index);
+    void DeleteFrom(TvPlotObjectManagerCustom* manager, int index);
+    void RemoveAllFrom(TvPlotObjectManagerCustom* manager);
+    TvPlotLabel* TitleLabel() const;
+    // Input helpers
+    TvPlotMouseData MakeMouseData(TShiftState shift, int x, int y) const;
+    void PassShiftState(TShiftState shift);
+    void SelectOnPress(TvPlotObject* object, TShiftState shift);
+    static bool DeliversAlone(TvPlotObject* object);
+    void UpdateHint(TvPlotObject* object, const TvHintData& filled, int x, int y);
+    void StartHintTimer(int interval);
+    // Takes or releases the mouse through the platform's capture service.
+    void SetCapture(bool value);
+    bool HasCapture() const;
+    template <typename F>
+    void RepeatOnSiblings(TvPlotAxis* axis, F action);
+    // Drawing helpers
+    void PaintObjects(TCanvas& canvas);
+    void BuildLayerList(std::vector<std::pair<QString, TvPlotObject*>>& layers);
+    void DrawHint(TCanvas& canvas);
+
+    std::unique_ptr<TvPlotMasterManager> FMaster;
+    TvHintData FHintData;
+    int FLastHintX = 0;
+    int FLastHintY = 0;
+    TRect FLastHintShowRect;
+    TvPlotObject* FLastHintObject = nullptr;
+    bool FHintShowing = false;
+    TFont FHintsFont;
+    std::vector<TRect> FAxesCollisionList;
+    TShiftState FShiftState;
+    QMenu* FPopupMenu = nullptr;
+    TvPlotObject* FPopupObject = nullptr;
+    bool FMasterAxisBlock = false;
+    bool FUserCanAddRemoveChannels = false;
+    bool FMouseDown = false;
+    TvPlotObject* FMouseDownObject = nullptr;
+    TvPlotObject* FLastMouseOverObject = nullptr;
+    TvPlotObject* FLastMouseClickObject = nullptr;
+    int FOuterMarginTop = 5;
+    int FOuterMarginLeft = 5;
+    int FOuterMarginRight = 5;
+    int FOuterMarginBottom = 5;
+    bool FSelectingActive = false;
+    TvPlotFormStyle FEditorFormStyle = ipfsModal;
+    TvPlotExportFormat FCopyToClipBoardFormat = ipefMetaFile;
+    bool FClipAnnotationsToAxes = true;
+    bool FHintsShow = true;
+    int FHintsPause = 500;
+    int FHintsHidePause = 2500;
+    int FHintTimerInterval = 0;
+    bool FBackGroundGradientEnabled = false;
+    TColor FBackGroundGradientStartColor = clBlue;
+    TColor FBackGroundGradientStopColor = clBlack;
+    TvFillDirection FBackGroundGradientDirection = ifdTopBottom;
+    bool FPaintingActive = false;
+    bool FDBLClickActive = false;
+    TvPlotDataFileColumnSeparator FDataFileColumnSeparator = ipdfcsTab;
+    bool FDifferentialPropertySave = false;
+    int FPaintCount = 0;
+    std::unique_ptr<TBitmap> FMeasureBitmap;
+    TvPlotKindEvents FKindEvents[ipokCount];
+    TvPlotEvents FEvents;
+    TNotifyEvent FOnObjectAdded;
+    QString* FCustomizingLabel = nullptr;
+};
+
+}  // namespace qv8::plot

@@ -1,0 +1,333 @@
+#include "widgets/plot/vPlotManager.h"
+
+#include <algorithm>
+#include <climits>
+
+#include "widgets/plot/vPlotAxis.h"
+#include "widgets/plot/vPlotChannel.h"
+#include "widgets/plot/vPlotDataCursor.h"
+#include "widgets/plot/vPlotDataView.h"
+#include "widgets/plot/vPlotLabel.h"
+#include "widgets/plot/vPlotLegend.h"
+#include "widgets/plot/vPlotToolBar.h"
+
+namespace qv8::plot {
+namespace {
+
+[[noreturn]] void RaiseIndex(int index) { throw Exception(QStringLiteral("List index out of bounds (%1)").arg(index)); }
+
+// The number after a default-name prefix: leading blanks skipped, digits
+// read into 64 bits. Values at or above INT_MAX are not taken, so a stored
+// "Channel 2147483647" cannot make the next name overflow.
+bool ParseNameNumber(const QString& rest, long long& number) {
+    const QString trimmed = [&] {
+        int start = 0;
+        while (start < rest.size() && rest.at(start) == QLatin1Char(' ')) ++start;
+        return rest.mid(start);
+    }();
+    bool ok = false;
+    number = trimmed.toLongLong(&ok);
+    return ok && number < INT_MAX;
+}
+
+}  // namespace
+
+// ---- TvPlotObjectManagerCustom ----
+
+TvPlotObjectManagerCustom::TvPlotObjectManagerCustom(IvPlotHost* owner, TNotifyEvent onChange,
+                                                     TNotifyEvent onInsert, TNotifyEvent onRemove,
+                                                     TNotifyEvent onRename) {
+    if (!owner) throw Exception(QStringLiteral("Owner must be Assigned"));
+    if (!onChange) throw Exception(QStringLiteral("OnChange event handler can not be null"));
+    if (!onInsert) throw Exception(QStringLiteral("OnInsert event handler can not be null"));
+    if (!onRemove) throw Exception(QStringLiteral("OnRemove event handler can not be null"));
+    if (!onRename) throw Exception(QStringLiteral("AOnRename event handler can not be null"));
+    FOwner = owner;
+    FOnChange = std::move(onChange);
+    FOnInsert = std::move(onInsert);
+    FOnRemove = std::move(onRemove);
+    FOnRename = std::move(onRename);
+}
+
+TvPlotObjectManagerCustom::~TvPlotObjectManagerCustom() {
+    if (FOnRemove) FOnRemove(this);
+}
+
+void TvPlotObjectManagerCustom::Announce() { FOnInsert(this); }
+
+TvPlotObject* TvPlotObjectManagerCustom::GetObject(int index) const {
+    if (index < 0 || index >= Count()) RaiseIndex(index);
+    return FList[static_cast<std::size_t>(index)];
+}
+
+void TvPlotObjectManagerCustom::InsertObject(TvPlotObject* object) {
+    if (GetIndex(object) < 0) FList.push_back(object);
+}
+
+int TvPlotObjectManagerCustom::GetIndex(const TvPlotObject* object) const {
+    const auto it = std::find(FList.begin(), FList.end(), object);
+    return it == FList.end() ? -1 : static_cast<int>(it - FList.begin());
+}
+
+TvPlotObject* TvPlotObjectManagerCustom::GetObjectByName(const QString& value) const {
+    const int index = GetIndexByName(value);
+    return index < 0 ? nullptr : FList[static_cast<std::size_t>(index)];
+}
+
+int TvPlotObjectManagerCustom::GetIndexByName(const QString& value) const {
+    for (std::size_t i = 0; i < FList.size(); ++i)
+        if (FList[i]->Name().compare(value, Qt::CaseInsensitive) == 0) return static_cast<int>(i);
+    return -1;
+}
+
+QString TvPlotObjectManagerCustom::GetNextName() const {
+    const QString prefix = GetNamePrefix();
+    long long highest = 0;
+    for (const TvPlotObject* object : FList) {
+        const QString& name = object->Name();
+        if (!name.startsWith(prefix, Qt::CaseInsensitive)) continue;
+        long long number = 0;
+        if (ParseNameNumber(name.mid(prefix.size()), number) && number > highest) highest = number;
+    }
+    return prefix + QLatin1Char(' ') + QString::number(highest + 1);
+}
+
+void TvPlotObjectManagerCustom::Delete(int index) {
+    if (index < 0 || index >= Count()) RaiseIndex(index);
+    FList.erase(FList.begin() + index);
+}
+
+TvPlotObject* TvPlotObjectManagerCustom::CreateObject() { return nullptr; }
+
+void TvPlotObjectManagerCustom::NotificationInsert(TvPlotObject* sender) {
+    if (!sender || !Accepts(sender)) return;
+    InsertObject(sender);
+    if (!sender->Name().isEmpty()) return;
+    sender->SetName(GetNextName());
+    ApplyNewObjectDefaults(sender);
+}
+
+void TvPlotObjectManagerCustom::NotificationRemove(TvPlotObject* sender) { RemoveFromList(sender); }
+
+void TvPlotObjectManagerCustom::RemoveFromList(TvPlotObject* sender) {
+    for (auto it = FList.rbegin(); it != FList.rend(); ++it) {
+        if (*it != sender) continue;
+        FList.erase(std::next(it).base());
+        ObjectRemoved(sender);
+        if (FOnChange) FOnChange(this);
+        return;
+    }
+}
+
+void TvPlotObjectManagerCustom::NotificationRename(TvPlotObject* sender) {
+    const std::vector<TvPlotObject*> objects = FList;
+    for (TvPlotObject* object : objects) object->NotificationRename(sender);
+}
+
+void TvPlotObjectManagerCustom::NotificationSetFocus(TvPlotObject* sender) {
+    const std::vector<TvPlotObject*> objects = FList;
+    for (TvPlotObject* object : objects)
+        if (GetIndex(object) >= 0) object->NotificationSetFocus(sender);
+}
+
+void TvPlotObjectManagerCustom::ObjectRemoved(TvPlotObject*) {}
+void TvPlotObjectManagerCustom::ApplyNewObjectDefaults(TvPlotObject*) {}
+
+// ---- TvPlotObjectOwnedManager ----
+
+TvPlotObjectOwnedManager::~TvPlotObjectOwnedManager() { Clear(); }
+
+void TvPlotObjectOwnedManager::Clear() {
+    const std::vector<TvPlotObject*> objects = Objects();
+    for (TvPlotObject* object : objects) {
+        // An object may already have been freed by an earlier one.
+        if (GetIndex(object) < 0) continue;
+        const int before = Count();
+        delete object;
+        // Without a master wired to it the object cannot unregister itself.
+        if (Count() == before) RemoveFromList(object);
+    }
+}
+
+void TvPlotObjectOwnedManager::NotificationRemove(TvPlotObject* sender) {
+    if (static_cast<QObject*>(sender) == static_cast<QObject*>(this)) return;
+    const std::vector<TvPlotObject*> objects = Objects();
+    for (TvPlotObject* object : objects)
+        if (object != sender) object->NotificationRemove(sender);
+    RemoveFromList(sender);
+}
+
+// ---- Axis kinds ----
+
+template <class T>
+void TvPlotAxisKindManager<T>::ApplyNewObjectDefaults(TvPlotObject* object) {
+    static_cast<TvPlotAxis*>(object)->SetTitle(object->Name());
+}
+
+template class TvPlotAxisKindManager<TvPlotXAxis>;
+template class TvPlotAxisKindManager<TvPlotYAxis>;
+
+QString TvPlotAxisManagers::FirstXName() const { return X && X->Count() > 0 ? X->GetObject(0)->Name() : QString(); }
+QString TvPlotAxisManagers::FirstYName() const { return Y && Y->Count() > 0 ? Y->GetObject(0)->Name() : QString(); }
+
+void TvPlotAxisManagers::Forget(const QObject* manager) {
+    if (manager == X) X = nullptr;
+    if (manager == Y) Y = nullptr;
+}
+
+// ---- Channels ----
+
+TvPlotChannelManager::TvPlotChannelManager(IvPlotHost* owner, TNotifyEvent onChange, TNotifyEvent onInsert,
+                                           TNotifyEvent onRemove, TNotifyEvent onRename)
+    : TvPlotKindManager(QStringLiteral("Channel"), owner, std::move(onChange), std::move(onInsert),
+                        std::move(onRemove), std::move(onRename)) {}
+
+TvPlotObject* TvPlotChannelManager::CreateObject() {
+    if (!FChannelClass) throw Exception(QStringLiteral("Channel Class not Assigned"));
+    return FChannelClass(Owner(), OnChange(), OnInsert(), OnRemove(), OnRename());
+}
+
+void TvPlotChannelManager::ApplyNewObjectDefaults(TvPlotObject* object) {
+    auto* channel = static_cast<TvPlotChannelCustom*>(object);
+    channel->SetTitleText(channel->Name());
+    channel->SetColor(GetNextChannelColor());
+    if (FAxes.X && FAxes.X->Count() > 0) channel->SetXAxisName(FAxes.FirstXName());
+    if (FAxes.Y && FAxes.Y->Count() > 0) channel->SetYAxisName(FAxes.FirstYName());
+}
+
+const std::vector<TColor>& TvPlotChannelManager::ColorSequence() {
+    static const std::vector<TColor> sequence{
+        0x0000FF, 0x00FFFF, 0xFF0000, 0xFF00FF, 0xFFFF00, 0x00FF00, 0xFFFFFF, 0x000080, 0x008000, 0x008080,
+        0x800000, 0x800080, 0x808000, 0x808080, 0x0000C0, 0x00C000, 0x00C0C0, 0xC00000, 0xC000C0, 0xC0C000,
+        0xC0C0C0, 0x0080FF, 0x8000FF, 0x8080FF, 0xFF0080, 0xFF8000, 0xFF8080, 0x00FF80, 0x80FF00, 0x80FF80};
+    return sequence;
+}
+
+TColor TvPlotChannelManager::GetNextChannelColor() const {
+    const std::vector<TColor>& sequence = ColorSequence();
+    if (Count() < 2) return sequence.front();
+    std::vector<int> counts(sequence.size(), 0);
+    for (int i = 0; i < Count(); ++i) {
+        const auto it = std::find(sequence.begin(), sequence.end(), Get(i)->Color());
+        if (it != sequence.end()) ++counts[static_cast<std::size_t>(it - sequence.begin())];
+    }
+    const auto fewest = std::min_element(counts.begin(), counts.end());
+    return sequence[static_cast<std::size_t>(fewest - counts.begin())];
+}
+
+// ---- Data views ----
+
+TvPlotDataViewManager::TvPlotDataViewManager(IvPlotHost* owner, TNotifyEvent onChange, TNotifyEvent onInsert,
+                                             TNotifyEvent onRemove, TNotifyEvent onRename)
+    : TvPlotKindManager(QStringLiteral("Data View"), owner, std::move(onChange), std::move(onInsert),
+                        std::move(onRemove), std::move(onRename)) {}
+
+void TvPlotDataViewManager::ApplyNewObjectDefaults(TvPlotObject* object) {
+    auto* view = static_cast<TvPlotDataView*>(object);
+    if (FAxes.X && FAxes.X->Count() > 0) view->SetGridXAxisName(FAxes.FirstXName());
+    if (FAxes.Y && FAxes.Y->Count() > 0) view->SetGridYAxisName(FAxes.FirstYName());
+}
+
+// ---- Data cursors ----
+
+TvPlotDataCursorManager::TvPlotDataCursorManager(IvPlotHost* owner, TNotifyEvent onChange, TNotifyEvent onInsert,
+                                                 TNotifyEvent onRemove, TNotifyEvent onRename)
+    : TvPlotKindManager(QStringLiteral("Cursor"), owner, std::move(onChange), std::move(onInsert),
+                        std::move(onRemove), std::move(onRename)) {}
+
+void TvPlotDataCursorManager::ManagerRemoved(const QObject* manager) {
+    if (manager == FChannelManager) FChannelManager = nullptr;
+    if (manager == FDataViewManager) FDataViewManager = nullptr;
+}
+
+void TvPlotDataCursorManager::ApplyNewObjectDefaults(TvPlotObject* object) {
+    auto* cursor = static_cast<TvPlotDataCursor*>(object);
+    if (FDataViewManager && FDataViewManager->Count() > 0) cursor->SetDataView(FDataViewManager->Get(0));
+    if (FChannelManager && FChannelManager->Count() > 0) cursor->SetChannelName(FChannelManager->Get(0)->Name());
+}
+
+// ---- Labels ----
+
+TvPlotLabelManager::TvPlotLabelManager(IvPlotHost* owner, TNotifyEvent onChange, TNotifyEvent onInsert,
+                                       TNotifyEvent onRemove, TNotifyEvent onRename)
+    : TvPlotKindManager(QStringLiteral("Label"), owner, std::move(onChange), std::move(onInsert),
+                        std::move(onRemove), std::move(onRename)) {}
+
+void TvPlotLabelManager::ApplyNewObjectDefaults(TvPlotObject* object) {
+    auto* label = static_cast<TvPlotLabel*>(object);
+    label->SetCaption(label->Name());
+}
+
+// ---- TvPlotObjectManager ----
+
+TvPlotObject* TvPlotObjectManager::CreateObject() {
+    throw Exception(QStringLiteral("Object Manager does not support creation of objects"));
+}
+
+void TvPlotObjectManager::NotificationInsert(TvPlotObject* sender) {
+    if (sender) InsertObject(sender);
+}
+
+void TvPlotObjectManager::ClearAllUserSelections() {
+    const std::vector<TvPlotObject*> objects = Objects();
+    for (TvPlotObject* object : objects)
+        if (GetIndex(object) >= 0) object->SetUserSelected(false);
+}
+
+void TvPlotObjectManager::SetShiftState(TShiftState value) {
+    for (TvPlotObject* object : Objects()) object->SetShiftState(value);
+}
+
+std::vector<TvPlotObject*> TvPlotObjectManager::Selected() const {
+    std::vector<TvPlotObject*> selected;
+    for (TvPlotObject* object : Objects())
+        if (object->UserSelected()) selected.push_back(object);
+    return selected;
+}
+
+// An object removed by an earlier one's handling is skipped.
+template <typename F>
+void TvPlotObjectManager::ForEachStillSelected(F action) {
+    for (TvPlotObject* object : Selected())
+        if (GetIndex(object) >= 0 && object->UserSelected()) action(object);
+}
+
+void TvPlotObjectManager::MouseDownFocusObjects(TMouseButton button, TShiftState shift, int x, int y, int screenX,
+                                                int screenY, QMenu* popupMenu) {
+    ForEachStillSelected([&](TvPlotObject* o) { o->vMouseDown(button, shift, x, y, screenX, screenY, popupMenu); });
+}
+
+void TvPlotObjectManager::MouseMoveFocusObjects(TvHintData& hintData, TShiftState shift, int x, int y, int screenX,
+                                                int screenY, bool dblClickActive) {
+    ForEachStillSelected(
+        [&](TvPlotObject* o) { o->vMouseMove(hintData, shift, x, y, screenX, screenY, dblClickActive); });
+}
+
+void TvPlotObjectManager::MouseUpFocusObjects(TMouseButton button, TShiftState shift, int x, int y, int screenX,
+                                              int screenY, bool dblClickActive, QMenu* popupMenu) {
+    ForEachStillSelected([&](TvPlotObject* o) {
+        o->vMouseUp(button, shift, x, y, screenX, screenY, dblClickActive, popupMenu);
+    });
+}
+
+void TvPlotObjectManager::KeyDownFocusObjects(int& charCode, TShiftState shift, QMenu* popupMenu) {
+    ForEachStillSelected([&](TvPlotObject* o) { o->vKeyDown(charCode, shift, popupMenu); });
+}
+
+bool TvPlotObjectManager::MouseWheelFocusObjects(int wheelDelta, TShiftState shift, QPoint mousePos) {
+    bool handled = false;
+    ForEachStillSelected([&](TvPlotObject* o) {
+        if (o->vMouseWheel(wheelDelta, shift, mousePos.x(), mousePos.y())) handled = true;
+    });
+    return handled;
+}
+
+void TvPlotObjectManager::ShutDownSetup() {
+    for (TvPlotObject* object : Objects()) {
+        object->SetOnRemove({});
+        object->SetOnLayoutChange({});
+        object->SetOnChange({});
+    }
+}
+
+}  // namespace qv8::plot

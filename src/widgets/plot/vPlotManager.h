@@ -1,0 +1,294 @@
+#pragma once
+
+#include <QObject>
+#include <QPoint>
+#include <QString>
+
+#include <functional>
+#include <type_traits>
+#include <vector>
+
+#include "platform/Color.h"
+#include "platform/ControlEvents.h"
+#include "platform/Exception.h"
+#include "widgets/plot/vPlotObjects.h"
+
+class QMenu;
+
+namespace qv8::plot {
+
+class TvPlotAxis;
+class TvPlotXAxis;
+class TvPlotYAxis;
+class TvPlotChannelCustom;
+class TvPlotDataView;
+class TvPlotDataCursor;
+class TvPlotLegend;
+class TvPlotToolBar;
+class TvPlotLabel;
+
+// Makes a channel of a plot's channel class with the plot and the four
+// owner callbacks.
+using TvPlotChannelFactory = std::function<TvPlotChannelCustom*(IvPlotHost*, TNotifyEvent onChange,
+                                                                 TNotifyEvent onInsert, TNotifyEvent onRemove,
+                                                                 TNotifyEvent onRename)>;
+
+// A plot keeps its objects in one manager per kind, in creation order. A
+// manager names a new object, gives it its default references, passes the
+// plot's notifications to the objects it holds, and (for the owning kinds)
+// frees them. Managers talk to each other only through the master
+// manager's four handlers, which every manager and object receives.
+//
+// A manager announces itself through OnInsert once it is whole (Announce),
+// and its end through OnRemove from its destructor, after its owned objects
+// are gone; the master tells managers apart by identity, not by class, since
+// a manager being destroyed is no longer of its final class.
+class TvPlotObjectManagerCustom : public QObject {
+    Q_OBJECT
+public:
+    // Raises "Owner must be Assigned", then "OnChange event handler can not
+    // be null", "OnInsert event handler can not be null", "OnRemove event
+    // handler can not be null", "AOnRename event handler can not be null".
+    TvPlotObjectManagerCustom(IvPlotHost* owner, TNotifyEvent onChange, TNotifyEvent onInsert,
+                              TNotifyEvent onRemove, TNotifyEvent onRename);
+    ~TvPlotObjectManagerCustom() override;
+
+    // Tells OnInsert of this manager (the master stores it in its field).
+    void Announce();
+
+    IvPlotHost* Owner() const { return FOwner; }
+    int Count() const { return static_cast<int>(FList.size()); }
+    // Raises the list index error outside 0..Count - 1.
+    TvPlotObject* GetObject(int index) const;
+    const std::vector<TvPlotObject*>& Objects() const { return FList; }
+    // Appends an object that is not yet held.
+    void InsertObject(TvPlotObject* object);
+    int GetIndex(const TvPlotObject* object) const;
+    // Letter case ignored; none or -1 when no object has the name.
+    TvPlotObject* GetObjectByName(const QString& value) const;
+    int GetIndexByName(const QString& value) const;
+    // The prefix, a blank and one more than the highest number that follows
+    // the prefix in a held name.
+    QString GetNextName() const;
+    // Takes the entry out of the list; the object is neither freed nor told.
+    void Delete(int index);
+    virtual void Clear() {}
+    bool DoWriteToStream() const { return Count() > 0; }
+
+    virtual TvPlotObject* CreateObject();
+    virtual QString GetNamePrefix() const = 0;
+    // Whether the manager holds objects of this class.
+    virtual bool Accepts(const TvPlotObject* object) const = 0;
+
+    virtual void NotificationInsert(TvPlotObject* sender);
+    virtual void NotificationRemove(TvPlotObject* sender);
+    virtual void NotificationRename(TvPlotObject* sender);
+    virtual void NotificationSetFocus(TvPlotObject* sender);
+    // Another manager is going away: references to it are dropped.
+    virtual void ManagerRemoved(const QObject*) {}
+
+    const TNotifyEvent& OnChange() const { return FOnChange; }
+    const TNotifyEvent& OnInsert() const { return FOnInsert; }
+    const TNotifyEvent& OnRemove() const { return FOnRemove; }
+    const TNotifyEvent& OnRename() const { return FOnRename; }
+
+protected:
+    // Called once an object has left the list.
+    virtual void ObjectRemoved(TvPlotObject* sender);
+    // The defaults of a newly named object besides its name.
+    virtual void ApplyNewObjectDefaults(TvPlotObject* object);
+    // Takes Sender out of the list (searching from the end), then
+    // ObjectRemoved and OnChange.
+    void RemoveFromList(TvPlotObject* sender);
+
+private:
+    std::vector<TvPlotObject*> FList;
+    IvPlotHost* FOwner;
+    TNotifyEvent FOnChange;
+    TNotifyEvent FOnRemove;
+    TNotifyEvent FOnInsert;
+    TNotifyEvent FOnRename;
+};
+
+// A manager that owns its objects: clearing frees them, and before an
+// object is removed every other held object is told, so that it drops its
+// references to it.
+class TvPlotObjectOwnedManager : public TvPlotObjectManagerCustom {
+    Q_OBJECT
+public:
+    using TvPlotObjectManagerCustom::TvPlotObjectManagerCustom;
+    ~TvPlotObjectOwnedManager() override;
+
+    // Frees every object, first to last; each unregisters itself through
+    // the master.
+    void Clear() override;
+    void NotificationRemove(TvPlotObject* sender) override;
+};
+
+// The generic per-kind manager: holds and creates objects of class T (and
+// accepts its descendants). New kinds of plot object join a plot through
+// one more instance of this template.
+template <class T>
+class TvPlotKindManager : public TvPlotObjectOwnedManager {
+public:
+    TvPlotKindManager(QString prefix, IvPlotHost* owner, TNotifyEvent onChange, TNotifyEvent onInsert,
+                      TNotifyEvent onRemove, TNotifyEvent onRename)
+        : TvPlotObjectOwnedManager(owner, std::move(onChange), std::move(onInsert), std::move(onRemove),
+                                   std::move(onRename)),
+          FPrefix(std::move(prefix)) {}
+
+    QString GetNamePrefix() const override { return FPrefix; }
+    bool Accepts(const TvPlotObject* object) const override { return dynamic_cast<const T*>(object) != nullptr; }
+    TvPlotObject* CreateObject() override {
+        if constexpr (std::is_abstract_v<T>)
+            return nullptr;
+        else
+            return new T(Owner(), OnChange(), OnInsert(), OnRemove(), OnRename());
+    }
+
+    // Raises the list index error, or "Invalid class typecast" for an entry
+    // of another class.
+    T* Get(int index) const {
+        auto* object = dynamic_cast<T*>(GetObject(index));
+        if (!object) throw Exception(QStringLiteral("Invalid class typecast"));
+        return object;
+    }
+    T* GetByName(const QString& value) const { return dynamic_cast<T*>(GetObjectByName(value)); }
+    T* First() const { return Count() > 0 ? dynamic_cast<T*>(GetObject(0)) : nullptr; }
+
+private:
+    QString FPrefix;
+};
+
+// Axis kinds title a new axis with its name.
+template <class T>
+class TvPlotAxisKindManager : public TvPlotKindManager<T> {
+public:
+    using TvPlotKindManager<T>::TvPlotKindManager;
+
+protected:
+    void ApplyNewObjectDefaults(TvPlotObject* object) override;
+};
+
+using TvPlotToolBarManager = TvPlotKindManager<TvPlotToolBar>;
+using TvPlotLegendManager = TvPlotKindManager<TvPlotLegend>;
+using TvPlotXAxisManager = TvPlotAxisKindManager<TvPlotXAxis>;
+using TvPlotYAxisManager = TvPlotAxisKindManager<TvPlotYAxis>;
+
+// The two axis managers whose first axes name the default axes of new
+// channels, data views and limits.
+struct TvPlotAxisManagers {
+    TvPlotXAxisManager* X = nullptr;
+    TvPlotYAxisManager* Y = nullptr;
+    QString FirstXName() const;
+    QString FirstYName() const;
+    // Forgets a manager that is going away.
+    void Forget(const QObject* manager);
+};
+
+// Channels: of the plot's channel class, titled with their name, coloured
+// by the least used colour of a fixed sequence, bound to the first axes.
+class TvPlotChannelManager : public TvPlotKindManager<TvPlotChannelCustom> {
+public:
+    TvPlotChannelManager(IvPlotHost* owner, TNotifyEvent onChange, TNotifyEvent onInsert, TNotifyEvent onRemove,
+                         TNotifyEvent onRename);
+
+    TvPlotAxisManagers& AxisManagers() { return FAxes; }
+    const TvPlotChannelFactory& ChannelClass() const { return FChannelClass; }
+    void SetChannelClass(TvPlotChannelFactory value) { FChannelClass = std::move(value); }
+
+    // Raises "Channel Class not Assigned" when the plot has not chosen its
+    // channel class.
+    TvPlotObject* CreateObject() override;
+    void ManagerRemoved(const QObject* manager) override { FAxes.Forget(manager); }
+    // Red for the first two channels; then the first colour of the sequence
+    // that the fewest channels use.
+    TColor GetNextChannelColor() const;
+    static const std::vector<TColor>& ColorSequence();
+
+protected:
+    void ApplyNewObjectDefaults(TvPlotObject* object) override;
+
+private:
+    TvPlotAxisManagers FAxes;
+    TvPlotChannelFactory FChannelClass;
+};
+
+class TvPlotDataViewManager : public TvPlotKindManager<TvPlotDataView> {
+public:
+    TvPlotDataViewManager(IvPlotHost* owner, TNotifyEvent onChange, TNotifyEvent onInsert, TNotifyEvent onRemove,
+                          TNotifyEvent onRename);
+    TvPlotAxisManagers& AxisManagers() { return FAxes; }
+    void ManagerRemoved(const QObject* manager) override { FAxes.Forget(manager); }
+
+protected:
+    void ApplyNewObjectDefaults(TvPlotObject* object) override;
+
+private:
+    TvPlotAxisManagers FAxes;
+};
+
+class TvPlotDataCursorManager : public TvPlotKindManager<TvPlotDataCursor> {
+public:
+    TvPlotDataCursorManager(IvPlotHost* owner, TNotifyEvent onChange, TNotifyEvent onInsert,
+                            TNotifyEvent onRemove, TNotifyEvent onRename);
+    TvPlotChannelManager* ChannelManager() const { return FChannelManager; }
+    void SetChannelManager(TvPlotChannelManager* value) { FChannelManager = value; }
+    TvPlotDataViewManager* DataViewManager() const { return FDataViewManager; }
+    void SetDataViewManager(TvPlotDataViewManager* value) { FDataViewManager = value; }
+    void ManagerRemoved(const QObject* manager) override;
+
+protected:
+    void ApplyNewObjectDefaults(TvPlotObject* object) override;
+
+private:
+    TvPlotChannelManager* FChannelManager = nullptr;
+    TvPlotDataViewManager* FDataViewManager = nullptr;
+};
+
+class TvPlotLabelManager : public TvPlotKindManager<TvPlotLabel> {
+public:
+    TvPlotLabelManager(IvPlotHost* owner, TNotifyEvent onChange, TNotifyEvent onInsert, TNotifyEvent onRemove,
+                       TNotifyEvent onRename);
+
+protected:
+    void ApplyNewObjectDefaults(TvPlotObject* object) override;
+};
+
+// Every object of the plot, not owned: routes input to the objects the
+// user has selected.
+class TvPlotObjectManager : public TvPlotObjectManagerCustom {
+    Q_OBJECT
+public:
+    using TvPlotObjectManagerCustom::TvPlotObjectManagerCustom;
+
+    QString GetNamePrefix() const override { return QStringLiteral("n/a"); }
+    bool Accepts(const TvPlotObject*) const override { return true; }
+    // Raises "Object Manager does not support creation of objects".
+    TvPlotObject* CreateObject() override;
+    // Objects keep the names they have.
+    void NotificationInsert(TvPlotObject* sender) override;
+
+    void ClearAllUserSelections();
+    void SetShiftState(TShiftState value);
+    void MouseDownFocusObjects(TMouseButton button, TShiftState shift, int x, int y, int screenX, int screenY,
+                               QMenu* popupMenu);
+    void MouseMoveFocusObjects(TvHintData& hintData, TShiftState shift, int x, int y, int screenX, int screenY,
+                               bool dblClickActive);
+    void MouseUpFocusObjects(TMouseButton button, TShiftState shift, int x, int y, int screenX, int screenY,
+                             bool dblClickActive, QMenu* popupMenu);
+    void KeyDownFocusObjects(int& charCode, TShiftState shift, QMenu* popupMenu);
+    // Every selected object gets the wheel, also after one took it.
+    bool MouseWheelFocusObjects(int wheelDelta, TShiftState shift, QPoint mousePos);
+    // Drops every object's remove, layout and change callbacks, so that
+    // objects freed while the plot is destroyed tell nobody.
+    void ShutDownSetup();
+
+private:
+    // The selected objects now; the list may change while they handle input.
+    std::vector<TvPlotObject*> Selected() const;
+    template <typename F>
+    void ForEachStillSelected(F action);
+};
+
+}  // namespace qv8::plot

@@ -1,0 +1,227 @@
+#include "widgets/plot/vPlotMaster.h"
+
+#include <algorithm>
+
+#include "widgets/plot/vPlotAxis.h"
+#include "widgets/plot/vPlotChannel.h"
+#include "widgets/plot/vPlotDataCursor.h"
+#include "widgets/plot/vPlotDataView.h"
+#include "widgets/plot/vPlotLabel.h"
+#include "widgets/plot/vPlotLegend.h"
+#include "widgets/plot/vPlotToolBar.h"
+#include "widgets/plot/vPlotTranslation.h"
+
+namespace qv8::plot {
+
+TNotifyEvent TvPlotMasterManager::ChangeHandler() {
+    return [this](QObject* sender) { DoChange(sender); };
+}
+TNotifyEvent TvPlotMasterManager::InsertHandler() {
+    return [this](QObject* sender) { DoInsert(sender); };
+}
+TNotifyEvent TvPlotMasterManager::RemoveHandler() {
+    return [this](QObject* sender) { DoRemove(sender); };
+}
+TNotifyEvent TvPlotMasterManager::RenameHandler() {
+    return [this](QObject* sender) { DoRename(sender); };
+}
+
+template <class M>
+M* TvPlotMasterManager::Create() {
+    auto* manager = new M(FOwner, ChangeHandler(), InsertHandler(), RemoveHandler(), RenameHandler());
+    manager->Announce();
+    return manager;
+}
+
+TvPlotMasterManager::TvPlotMasterManager(IvPlotHost* owner) : FOwner(owner) {
+    const auto make = [this](auto* type, const char* prefix) {
+        using M = std::remove_pointer_t<decltype(type)>;
+        auto* manager = new M(QString::fromLatin1(prefix), FOwner, ChangeHandler(), InsertHandler(),
+                              RemoveHandler(), RenameHandler());
+        manager->Announce();
+        return manager;
+    };
+    // The order in which the managers are made is the order in which they
+    // learn of each object.
+    FPlotObjectManager = Create<TvPlotObjectManager>();
+    FToolBarManager = make(static_cast<TvPlotToolBarManager*>(nullptr), "Toolbar");
+    FLegendManager = make(static_cast<TvPlotLegendManager*>(nullptr), "Legend");
+    FChannelManager = Create<TvPlotChannelManager>();
+    FDataCursorManager = Create<TvPlotDataCursorManager>();
+    FDataViewManager = Create<TvPlotDataViewManager>();
+    FXAxisManager = make(static_cast<TvPlotXAxisManager*>(nullptr), "X-Axis");
+    FYAxisManager = make(static_cast<TvPlotYAxisManager*>(nullptr), "Y-Axis");
+    FLabelManager = Create<TvPlotLabelManager>();
+    FLayoutManager = Create<TvPlotLayoutManager>();
+    FLayoutManager->CreatePlaceholders();
+    FTranslationManager = new TvPlotTranslationManager(InsertHandler(), RemoveHandler());
+
+    FChannelManager->AxisManagers() = {FXAxisManager, FYAxisManager};
+    FDataViewManager->AxisManagers() = {FXAxisManager, FYAxisManager};
+    FDataCursorManager->SetChannelManager(FChannelManager);
+    FDataCursorManager->SetDataViewManager(FDataViewManager);
+    SetUserCanEditObjects(true);
+}
+
+TvPlotMasterManager::~TvPlotMasterManager() {
+    DetachCallbacks();
+    // Each freed object and manager reaches the remove handler, which takes
+    // it out of the managers that remain and empties the field of a freed
+    // manager, so no notification reaches a manager that is gone.
+    for (TvPlotObjectManagerCustom* manager :
+         std::vector<TvPlotObjectManagerCustom*>{FToolBarManager, FLegendManager, FChannelManager, FXAxisManager,
+                                                 FYAxisManager, FDataViewManager, FDataCursorManager, FLabelManager})
+        delete manager;
+    delete FTranslationManager;
+    delete FPlotObjectManager;
+    delete FLayoutManager;
+}
+
+void TvPlotMasterManager::DetachCallbacks() {
+    FOnChange = {};
+    FOnInsert = {};
+    FOnRemove = {};
+    FOnInvalidateNow = {};
+}
+
+std::vector<TvPlotObjectManagerCustom*> TvPlotMasterManager::KindManagers() const {
+    std::vector<TvPlotObjectManagerCustom*> managers;
+    for (TvPlotObjectManagerCustom* manager :
+         std::initializer_list<TvPlotObjectManagerCustom*>{FToolBarManager, FLegendManager, FXAxisManager,
+                                                           FYAxisManager, FChannelManager, FDataViewManager,
+                                                           FDataCursorManager, FLabelManager})
+        if (manager) managers.push_back(manager);
+    return managers;
+}
+
+TvPlotObjectManagerCustom* TvPlotMasterManager::ManagerHolding(const TvPlotObject* object) const {
+    for (TvPlotObjectManagerCustom* manager : KindManagers())
+        if (manager->GetIndex(object) >= 0) return manager;
+    return nullptr;
+}
+
+std::vector<TvPlotObject*> TvPlotMasterManager::KindObjects() const {
+    std::vector<TvPlotObject*> objects;
+    for (TvPlotObjectManagerCustom* manager : KindManagers())
+        objects.insert(objects.end(), manager->Objects().begin(), manager->Objects().end());
+    return objects;
+}
+
+// ---- Handlers ----
+
+void TvPlotMasterManager::DoChange(QObject*) {
+    if (FOnChange) FOnChange(this);
+}
+
+void TvPlotMasterManager::DoInsert(QObject* sender) {
+    if (auto* object = dynamic_cast<TvPlotObject*>(sender)) {
+        if (FPlotObjectManager) FPlotObjectManager->NotificationInsert(object);
+        if (FLayoutManager && dynamic_cast<TvPlotLayoutObject*>(object)) FLayoutManager->NotificationInsert(object);
+        for (TvPlotObjectManagerCustom* manager : KindManagers()) {
+            if (!manager->Accepts(object)) continue;
+            manager->NotificationInsert(object);
+            break;
+        }
+        HookObject(object);
+    }
+    if (FOnInsert) FOnInsert(sender);
+}
+
+void TvPlotMasterManager::HookObject(TvPlotObject* object) {
+    object->SetOnSetFocus([this](QObject* sender) { DoSetFocus(sender); });
+    object->SetOnInvalidateNow([this](QObject*) {
+        if (FOnInvalidateNow) FOnInvalidateNow(this);
+    });
+    object->SetUserCanEdit(FUserCanEditObjects);
+    object->SetOnEdit([this](QObject*) { EditProperties(); });
+    object->SetXYAxesReversed(FXYAxesReverse);
+}
+
+bool TvPlotMasterManager::ForgetManager(const QObject* sender) {
+    bool known = false;
+    const auto forget = [&](auto*& field) {
+        if (static_cast<const QObject*>(field) != sender) return;
+        field = nullptr;
+        known = true;
+    };
+    forget(FToolBarManager);
+    forget(FLegendManager);
+    forget(FXAxisManager);
+    forget(FYAxisManager);
+    forget(FChannelManager);
+    forget(FDataViewManager);
+    forget(FDataCursorManager);
+    forget(FLabelManager);
+    forget(FLayoutManager);
+    forget(FPlotObjectManager);
+    forget(FTranslationManager);
+    if (!known) return false;
+    for (TvPlotObjectManagerCustom* manager : KindManagers()) manager->ManagerRemoved(sender);
+    return true;
+}
+
+void TvPlotMasterManager::DoRemove(QObject* sender) {
+    if (FOnRemove) FOnRemove(sender);
+    if (ForgetManager(sender)) return;
+    // An object being destroyed is of its base class by now.
+    auto* object = dynamic_cast<TvPlotObject*>(sender);
+    if (!object) return;
+    if (FPlotObjectManager) FPlotObjectManager->NotificationRemove(object);
+    if (FLayoutManager) FLayoutManager->NotificationRemove(object);
+    for (TvPlotObjectManagerCustom* manager : KindManagers()) manager->NotificationRemove(object);
+}
+
+void TvPlotMasterManager::DoRename(QObject* sender) {
+    auto* object = dynamic_cast<TvPlotObject*>(sender);
+    if (!object) return;
+    for (TvPlotObjectManagerCustom* manager : KindManagers()) manager->NotificationRename(object);
+    if (FLayoutManager) FLayoutManager->NotificationRename(object);
+}
+
+void TvPlotMasterManager::DoSetFocus(QObject* sender) {
+    auto* object = dynamic_cast<TvPlotObject*>(sender);
+    if (!object) return;
+    for (TvPlotObjectManagerCustom* manager : KindManagers()) manager->NotificationSetFocus(object);
+    if (FLayoutManager) FLayoutManager->NotificationSetFocus(object);
+}
+
+// ---- Operations ----
+
+int TvPlotMasterManager::AddTo(TvPlotObjectManagerCustom* manager) {
+    TvPlotObject* object = manager->CreateObject();
+    object->DoInsert();
+    return manager->Count() - 1;
+}
+
+int TvPlotMasterManager::AddTranslation() { return FTranslationManager->Add(); }
+
+void TvPlotMasterManager::ClearAllData() {
+    for (int i = 0; i < FChannelManager->Count(); ++i) FChannelManager->Get(i)->Clear();
+    for (int i = 0; i < FXAxisManager->Count(); ++i) FXAxisManager->Get(i)->ResetFirstAlign();
+    for (int i = 0; i < FYAxisManager->Count(); ++i) FYAxisManager->Get(i)->ResetFirstAlign();
+}
+
+void TvPlotMasterManager::DeSelectAll() { FPlotObjectManager->ClearAllUserSelections(); }
+
+void TvPlotMasterManager::ShowToolBars(bool value) {
+    for (int i = 0; i < FToolBarManager->Count(); ++i) FToolBarManager->Get(i)->SetVisible(value);
+}
+
+void TvPlotMasterManager::SetUserCanEditObjects(bool value) {
+    FUserCanEditObjects = value;
+    for (TvPlotObject* object : KindObjects()) object->SetUserCanEdit(value);
+}
+
+void TvPlotMasterManager::SetXYAxesReverse(bool value) {
+    FXYAxesReverse = value;
+    FLayoutManager->SetXYAxesReverse(value);
+    for (TvPlotObject* object : KindObjects()) object->SetXYAxesReversed(value);
+    if (FOnInvalidateNow) FOnInvalidateNow(this);
+}
+
+void TvPlotMasterManager::SetChannelClass(TvPlotChannelFactory value) {
+    FChannelClass = value;
+    FChannelManager->SetChannelClass(std::move(value));
+}
+
+}  // namespace qv8::plot

@@ -1,0 +1,123 @@
+#pragma once
+
+#include <QObject>
+
+#include <vector>
+
+#include "widgets/plot/vPlotLayoutManager.h"
+#include "widgets/plot/vPlotManager.h"
+
+namespace qv8::plot {
+
+class TvPlotTranslationManager;
+
+// The one receiver of every notification of a plot: it creates and owns
+// the plot's object managers, the layout manager and the translation table,
+// routes the change, insert, remove, rename and set-focus notifications of
+// every manager and object to the managers, and runs the plot's operations
+// that span kinds.
+//
+// The plot editor is not part of the library yet: EditProperties and the
+// objects' "Edit..." items do nothing until it comes.
+class TvPlotMasterManager : public QObject {
+    Q_OBJECT
+public:
+    explicit TvPlotMasterManager(IvPlotHost* owner);
+    ~TvPlotMasterManager() override;
+
+    IvPlotHost* Owner() const { return FOwner; }
+
+    TvPlotObjectManager* ObjectManager() const { return FPlotObjectManager; }
+    TvPlotToolBarManager* ToolBarManager() const { return FToolBarManager; }
+    TvPlotLegendManager* LegendManager() const { return FLegendManager; }
+    TvPlotXAxisManager* XAxisManager() const { return FXAxisManager; }
+    TvPlotYAxisManager* YAxisManager() const { return FYAxisManager; }
+    TvPlotChannelManager* ChannelManager() const { return FChannelManager; }
+    TvPlotDataViewManager* DataViewManager() const { return FDataViewManager; }
+    TvPlotDataCursorManager* DataCursorManager() const { return FDataCursorManager; }
+    TvPlotLabelManager* LabelManager() const { return FLabelManager; }
+    TvPlotLayoutManager* LayoutManager() const { return FLayoutManager; }
+    TvPlotTranslationManager* TranslationManager() const { return FTranslationManager; }
+    // The managers of the object kinds, in the order notifications reach
+    // them; a manager that is gone is left out.
+    std::vector<TvPlotObjectManagerCustom*> KindManagers() const;
+    // The manager of the object's kind that holds it (found by identity, so
+    // also for an object being destroyed); none when no manager holds it.
+    TvPlotObjectManagerCustom* ManagerHolding(const TvPlotObject* object) const;
+
+    void SetOnChange(TNotifyEvent value) { FOnChange = std::move(value); }
+    void SetOnInsert(TNotifyEvent value) { FOnInsert = std::move(value); }
+    void SetOnRemove(TNotifyEvent value) { FOnRemove = std::move(value); }
+    void SetOnInvalidateNow(TNotifyEvent value) { FOnInvalidateNow = std::move(value); }
+    // Drops the plot's callbacks (the plot is being destroyed).
+    void DetachCallbacks();
+
+    // Each creates one object of its kind and returns its index.
+    int AddChannel() { return AddTo(FChannelManager); }
+    int AddDataView() { return AddTo(FDataViewManager); }
+    int AddDataCursor() { return AddTo(FDataCursorManager); }
+    int AddXAxis() { return AddTo(FXAxisManager); }
+    int AddYAxis() { return AddTo(FYAxisManager); }
+    int AddLegend() { return AddTo(FLegendManager); }
+    int AddToolBar() { return AddTo(FToolBarManager); }
+    int AddLabel() { return AddTo(FLabelManager); }
+    int AddTranslation();
+
+    // Empties every channel and lets every axis align to its first data
+    // again.
+    void ClearAllData();
+    void DeSelectAll();
+    void ShowToolBars(bool value);
+    // Does nothing until the plot editor exists.
+    void EditProperties() {}
+
+    bool UserCanEditObjects() const { return FUserCanEditObjects; }
+    void SetUserCanEditObjects(bool value);
+    bool XYAxesReverse() const { return FXYAxesReverse; }
+    // Re-lays the axes, flips every object and repaints at once.
+    void SetXYAxesReverse(bool value);
+    const TvPlotChannelFactory& ChannelClass() const { return FChannelClass; }
+    void SetChannelClass(TvPlotChannelFactory value);
+
+    // The four handlers every manager and object receives.
+    TNotifyEvent ChangeHandler();
+    TNotifyEvent InsertHandler();
+    TNotifyEvent RemoveHandler();
+    TNotifyEvent RenameHandler();
+
+private:
+    int AddTo(TvPlotObjectManagerCustom* manager);
+    template <class M>
+    M* Create();
+    void DoChange(QObject* sender);
+    void DoInsert(QObject* sender);
+    void DoRemove(QObject* sender);
+    void DoRename(QObject* sender);
+    void DoSetFocus(QObject* sender);
+    void HookObject(TvPlotObject* object);
+    bool ForgetManager(const QObject* sender);
+    // Every object of every kind, in kind order.
+    std::vector<TvPlotObject*> KindObjects() const;
+
+    IvPlotHost* FOwner;
+    bool FUserCanEditObjects = false;
+    TvPlotToolBarManager* FToolBarManager = nullptr;
+    TvPlotLegendManager* FLegendManager = nullptr;
+    TvPlotXAxisManager* FXAxisManager = nullptr;
+    TvPlotYAxisManager* FYAxisManager = nullptr;
+    TvPlotChannelManager* FChannelManager = nullptr;
+    TvPlotDataViewManager* FDataViewManager = nullptr;
+    TvPlotDataCursorManager* FDataCursorManager = nullptr;
+    TvPlotLabelManager* FLabelManager = nullptr;
+    TvPlotTranslationManager* FTranslationManager = nullptr;
+    TvPlotLayoutManager* FLayoutManager = nullptr;
+    TvPlotObjectManager* FPlotObjectManager = nullptr;
+    TNotifyEvent FOnInvalidateNow;
+    TNotifyEvent FOnChange;
+    TNotifyEvent FOnInsert;
+    TNotifyEvent FOnRemove;
+    TvPlotChannelFactory FChannelClass;
+    bool FXYAxesReverse = false;
+};
+
+}  // namespace qv8::plot

@@ -1,0 +1,262 @@
+#include <gtest/gtest.h>
+
+#include <QClipboard>
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QMimeData>
+
+#include "platform/IntervalTimer.h"
+#include "platform/MouseCapture.h"
+#include "platform/PopupMenu.h"
+#include "platform/Rounding.h"
+#include "widgets/plot/vXYPlot.h"
+
+namespace qv8::plot {
+namespace {
+
+// The default XY plot with its input hooks reachable, laid out once, and
+// counting the window repaints it asks for.
+class TTestPlot : public TvXYPlot {
+public:
+    TTestPlot() { ReCalcLayout(); }
+    using TvPlotComponent::vMouseDown;
+    using TvPlotComponent::vMouseMove;
+    using TvPlotComponent::vMouseUp;
+    using TvPlotComponent::vKeyDown;
+    using TvPlotComponent::vWantSpecialKey;
+    int WindowRepaints = 0;
+
+    QPoint Middle(const TvPlotLayoutObject& object) const {
+        const TRect r = object.DrawRect();
+        return {Div(r.Left + r.Right, 2), Div(r.Top + r.Bottom, 2)};
+    }
+    void Press(QPoint at, TMouseButton button = TMouseButton::mbLeft, TShiftState shift = {}) {
+        vMouseDown(button, shift, at.x(), at.y());
+    }
+    void Release(QPoint at, TMouseButton button = TMouseButton::mbLeft) { vMouseUp(button, {}, at.x(), at.y()); }
+    void Hover(QPoint at) { vMouseMove({}, at.x(), at.y()); }
+
+protected:
+    void InvalidateWindow() override { ++WindowRepaints; }
+};
+
+const TShiftState kLeftHeld{TShiftStateItem::ssLeft};
+
+// Takes popup menus instead of opening them.
+class TRecordingPresenter : public TPopupMenuPresenter {
+public:
+    void Popup(QMenu& menu, QPoint) override { Shown = &menu; }
+    QMenu* Shown = nullptr;
+};
+
+// Timers on a clock the test moves, a recorded mouse capture and menus that
+// are taken, not opened; in force before the plot is made.
+class PlotInput : public ::testing::Test {
+protected:
+    TManualTimerSource timers;
+    TTimerSourceOverride timerOverride{timers};
+    TRecordedMouseCapture capture;
+    TMouseCaptureOverride captureOverride{capture};
+    TRecordingPresenter presenter;
+    TPopupMenuOverride presenterOverride{presenter};
+};
+
+TEST_F(PlotInput, AClickSelectsTheObjectAndEmptyAreaDeselectsAll) {
+    TTestPlot plot;
+    std::vector<int> gotFocus;
+    plot.EventsOf(ipokYAxis).OnGotFocus = [&](QObject*, int index) { gotFocus.push_back(index); };
+    TvPlotYAxis* yAxis = plot.GetYAxis(0);
+    const QPoint onAxis = plot.Middle(*yAxis);
+    plot.Press(onAxis);
+    plot.Release(onAxis);
+    EXPECT_TRUE(yAxis->UserSelected());
+    EXPECT_EQ(gotFocus, std::vector<int>{0});
+    EXPECT_EQ(plot.LastMouseClickObject(), yAxis);
+    // Selecting the X axis deselects the Y axis (no Shift or Ctrl held).
+    plot.Press(plot.Middle(*plot.GetXAxis(0)));
+    plot.Release(plot.Middle(*plot.GetXAxis(0)));
+    EXPECT_FALSE(yAxis->UserSelected());
+    EXPECT_TRUE(plot.GetXAxis(0)->UserSelected());
+    // With Shift both stay selected; with Ctrl a second press deselects.
+    plot.Press(onAxis, TMouseButton::mbLeft, TShiftStateItem::ssShift);
+    plot.Release(onAxis);
+    EXPECT_TRUE(yAxis->UserSelected());
+    EXPECT_TRUE(plot.GetXAxis(0)->UserSelected());
+    plot.Press(onAxis, TMouseButton::mbLeft, TShiftStateItem::ssCtrl);
+    plot.Release(onAxis);
+    EXPECT_FALSE(yAxis->UserSelected());
+    // The outer margin holds no object.
+    plot.Press({3, 197});
+    plot.Release({3, 197});
+    EXPECT_FALSE(plot.GetXAxis(0)->UserSelected());
+    EXPECT_EQ(plot.LastMouseClickObject(), nullptr);
+}
+
+TEST_F(PlotInput, ObjectsUnderTheMouseAreFoundInPriorityOrder) {
+    TTestPlot plot;
+    TvPlotMouseData data;
+    const QPoint inView = plot.Middle(*plot.GetDataView(0));
+    data.X = inView.x();
+    data.Y = inView.y();
+    EXPECT_EQ(plot.GetObjectAt(data), plot.GetDataView(0));
+    const QPoint onAxis = plot.Middle(*plot.GetYAxis(0));
+    data.X = onAxis.x();
+    data.Y = onAxis.y();
+    EXPECT_EQ(plot.GetObjectAt(data), plot.GetYAxis(0));
+    plot.GetYAxis(0)->SetEnabled(false);
+    EXPECT_EQ(plot.GetObjectAt(data), nullptr);
+}
+
+TEST_F(PlotInput, DraggingAnAxisScrollsItsRange) {
+    TTestPlot plot;
+    TvPlotYAxis* yAxis = plot.GetYAxis(0);
+    const QPoint start = plot.Middle(*yAxis);
+    plot.Press(start);
+    const int length = yAxis->ScaleLength();
+    // Dragged down by a quarter of the scale: the range moves up by a
+    // quarter of its span.
+    plot.vMouseMove(kLeftHeld, start.x(), start.y() + length / 4);
+    plot.Release({start.x(), start.y() + length / 4});
+    EXPECT_NEAR(yAxis->Min(), 100.0 * (length / 4) / length, 1e-9);
+    EXPECT_EQ(plot.MouseDownObject(), nullptr);
+}
+
+TEST_F(PlotInput, AnObjectRemovedDuringADragIsNeverReachedAgain) {
+    TTestPlot plot;
+    const QPoint start = plot.Middle(*plot.GetYAxis(0));
+    plot.Press(start);
+    ASSERT_EQ(plot.MouseDownObject(), plot.GetYAxis(0));
+    plot.Hover(start);
+    ASSERT_EQ(plot.LastMouseOverObject(), plot.GetYAxis(0));
+    plot.DeleteYAxis(0);
+    EXPECT_EQ(plot.MouseDownObject(), nullptr);
+    EXPECT_EQ(plot.LastMouseOverObject(), nullptr);
+    plot.vMouseMove(kLeftHeld, start.x(), start.y() + 10);
+    plot.Release({start.x(), start.y() + 10});
+    EXPECT_EQ(plot.LastMouseClickObject(), nullptr);
+}
+
+TEST_F(PlotInput, AMenuOfARemovedObjectIsEmptied) {
+    TTestPlot plot;
+    std::vector<int> popups;
+    plot.EventsOf(ipokXAxis).OnPopupMenu = [&](QObject*, int index, bool&, int, int) { popups.push_back(index); };
+    const QPoint onAxis = plot.Middle(*plot.GetXAxis(0));
+    plot.Press(onAxis, TMouseButton::mbRight);
+    plot.Release(onAxis, TMouseButton::mbRight);
+    EXPECT_EQ(popups, std::vector<int>{0});
+    EXPECT_EQ(presenter.Shown, &plot.PopupMenuObject());
+    EXPECT_EQ(capture.Capture(), nullptr);
+    ASSERT_FALSE(plot.PopupMenuObject().actions().isEmpty());
+    plot.DeleteXAxis(0);
+    EXPECT_TRUE(plot.PopupMenuObject().actions().isEmpty());
+    EXPECT_FALSE(plot.PopupMenuObject().isVisible());
+}
+
+TEST_F(PlotInput, AHintShowsAfterThePauseAndHidesAfterTheHidePause) {
+    TTestPlot plot;
+    const QPoint onAxis = plot.Middle(*plot.GetYAxis(0));
+    plot.Hover(onAxis);
+    EXPECT_TRUE(plot.TimerActive());
+    timers.Advance(300);
+    // Moving on over the object starts the pause again.
+    plot.Hover(onAxis + QPoint(0, 1));
+    timers.Advance(499);
+    EXPECT_FALSE(plot.HintData().Visible);
+    timers.Advance(1);
+    EXPECT_TRUE(plot.HintData().Visible);
+    EXPECT_EQ(plot.HintData().Text, "Y-Axis 1");
+    EXPECT_EQ(capture.Capture(), &plot);
+    plot.ReCalcLayout();
+    EXPECT_TRUE(plot.HintShowing());
+    timers.Advance(2499);
+    EXPECT_TRUE(plot.HintData().Visible);
+    timers.Advance(1);
+    EXPECT_FALSE(plot.HintData().Visible);
+    EXPECT_FALSE(plot.TimerActive());
+    EXPECT_EQ(capture.Capture(), nullptr);
+    // The same object shows its hint again only after another one.
+    plot.Hover(onAxis + QPoint(0, 5));
+    EXPECT_FALSE(plot.TimerActive());
+}
+
+TEST_F(PlotInput, AMoveOffAnAxisHidesItsHintAndHintsCanBeSwitchedOff) {
+    TTestPlot plot;
+    const QPoint onAxis = plot.Middle(*plot.GetYAxis(0));
+    plot.Hover(onAxis);
+    timers.Advance(500);
+    ASSERT_TRUE(plot.HintData().Visible);
+    plot.Hover(onAxis + QPoint(0, 2));
+    EXPECT_FALSE(plot.HintData().Visible);
+    // A press hides a pending hint too.
+    plot.Hover(plot.Middle(*plot.GetXAxis(0)));
+    plot.Press(plot.Middle(*plot.GetXAxis(0)));
+    EXPECT_FALSE(plot.TimerActive());
+
+    TTestPlot quiet;
+    quiet.SetHintsShow(false);
+    quiet.Hover(quiet.Middle(*quiet.GetYAxis(0)));
+    EXPECT_FALSE(quiet.TimerActive());
+}
+
+TEST_F(PlotInput, ArrowKeysStayWithThePlotAndReachSelectedObjects) {
+    TTestPlot plot;
+    for (int key = 37; key <= 40; ++key) {
+        int code = key;
+        int result = 0;
+        plot.vWantSpecialKey(code, result);
+        EXPECT_EQ(result, 1) << key;
+    }
+    int other = 9;
+    int result = 0;
+    plot.vWantSpecialKey(other, result);
+    EXPECT_EQ(result, 0);
+}
+
+TEST(PlotRepaint, AddedPointsNeverPaintAndRequestAtMostOncePerFrame) {
+    TTestPlot plot;
+    plot.SetUpdateFrameRate(1);
+    plot.RepaintNow();
+    plot.WindowRepaints = 0;
+    const int paints = plot.PaintCount();
+    for (int i = 0; i < 1000; ++i) plot.GetChannel(0)->AddXY(i, i);
+    EXPECT_EQ(plot.PaintCount(), paints);
+    EXPECT_LE(plot.WindowRepaints, 1);
+    EXPECT_TRUE(plot.NeedsRepaint());
+}
+
+TEST(PlotClipboard, CopiesABitmapWithoutToolbarAndDeselectsAll) {
+    TTestPlot plot;
+    plot.SetCopyToClipBoardFormat(ipefBitmap);
+    plot.GetXAxis(0)->SetUserSelected(true);
+    int paintsWithToolbar = 0;
+    plot.Events().OnAfterPaint = [&](QObject*) {
+        if (plot.GetToolBar(0)->Visible()) ++paintsWithToolbar;
+    };
+    plot.CopyToClipBoard();
+    const QImage copied = QGuiApplication::clipboard()->image();
+    EXPECT_EQ(copied.size(), QSize(500, 200));
+    EXPECT_EQ(paintsWithToolbar, 0);
+    EXPECT_TRUE(plot.GetToolBar(0)->Visible());
+    EXPECT_FALSE(plot.GetXAxis(0)->UserSelected());
+    EXPECT_FALSE(plot.UpdateActive());
+    // The metafile format is given as a bitmap.
+    QGuiApplication::clipboard()->clear();
+    plot.SetCopyToClipBoardFormat(ipefMetaFile);
+    plot.CopyToClipBoard();
+    EXPECT_EQ(QGuiApplication::clipboard()->image().size(), QSize(500, 200));
+}
+
+TEST(PlotClipboard, CopiesJPEGBytes) {
+    TTestPlot plot;
+    plot.SetCopyToClipBoardFormat(ipefJPEG);
+    plot.CopyToClipBoard();
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    ASSERT_NE(data, nullptr);
+    const QByteArray jpeg = data->data(QStringLiteral("image/jpeg"));
+    ASSERT_GE(jpeg.size(), 2);
+    EXPECT_EQ(static_cast<unsigned char>(jpeg[0]), 0xFF);
+    EXPECT_EQ(static_cast<unsigned char>(jpeg[1]), 0xD8);
+}
+
+}  // namespace
+}  // namespace qv8::plot
