@@ -354,5 +354,24 @@ TEST_F(BarePlot, AxisLabelsCanBeCustomisedThroughTheEventOrTheSetter) {
     EXPECT_EQ(plot.GetXAxis(0)->GetLabelText(20), "20!");
     plot.SetCustomizeLabelText(QStringLiteral("ignored outside the event"));
 }
+
+TEST_F(BarePlot, ImageListsTakePicturesOfOneSizeOrSmallerOnesCentred) {
+    TBitmap first(16, 16);
+    first.Canvas().Brush().SetColor(clRed);
+    first.Canvas().FillRect({0, 0, 16, 16});
+    plot.ImageListAdd(1, first);
+    EXPECT_EQ(plot.ImageListCount(1), 1);
+    EXPECT_EQ(plot.ImageListWidth(1), 16);
+    plot.ImageListAdd(1, TBitmap(8, 8));
+    EXPECT_EQ(plot.ImageListCount(1), 2);
+    const QString sizeMessage =
+        "Image Width and Height must be the same as other images, or both smaller, or both larger";
+    EXPECT_EQ(ErrorOf([&] { plot.ImageListAdd(1, TBitmap(8, 20)); }), sizeMessage);
+    EXPECT_EQ(ErrorOf([&] { plot.ImageListAdd(1, TBitmap(20, 24)); }), sizeMessage);
+    EXPECT_EQ(ErrorOf([&] { plot.ImageListAdd(3, first); }), "ImageList Index must be 0-2");
+    EXPECT_EQ(ErrorOf([&] { plot.ImageListClear(-1); }), "ImageList Index must be 0-2");
+    plot.ImageListClear(1);
+    EXPECT_EQ(plot.ImageListCount(1), 0);
+}
 }  // namespace
 }  // namespace qv8::plot
