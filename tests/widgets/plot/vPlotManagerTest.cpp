@@ -322,7 +322,10 @@ TEST_F(BarePlot, AddDataArrayOfRowsStepsXOnPerChannel) {
     EXPECT_EQ(plot.GetChannel(1)->GetYValue(2), 4.0);
     const QString message = "Data Array must be 1 or 2 Dimensions";
     EXPECT_EQ(ErrorOf([&] { plot.AddDataArray(0, QVariant(3.0)); }), message);
-    EXPECT_EQ(ErrorOf([&] { plot.AddDataArray(0, QVariantList{QVariantList{QVariantList{1}}}); }), message);
+    // Built step by step: a braced list of one list would copy it.
+    QVariantList threeDimensions;
+    threeDimensions.append(QVariant(QVariantList{QVariant(QVariantList{1, 2}), 3}));
+    EXPECT_EQ(ErrorOf([&] { plot.AddDataArray(0, threeDimensions); }), message);
 }
 
 TEST_F(BarePlot, TransferChannelDataCopiesPointsAndFlags) {

@@ -111,6 +111,33 @@ TEST(XYPlot, DefaultPlotScreenshot) {
     EXPECT_EQ(image.pixel(4, 190), Pixel(clBlack));
 }
 
+TEST(XYPlot, OfTwoChannelsOnOneLayerTheFirstEndsOnTop) {
+    TvXYPlot plot;
+    plot.AddChannel();
+    for (int c = 0; c < 2; ++c) {
+        TvXYPlotChannel* channel = plot.GetChannel(c);
+        channel->SetTraceLineWidth(3);
+        channel->AddXY(0, 50);
+        channel->AddXY(100, 50);
+    }
+    const QImage image = plot.PaintedImage();
+    TvPlotYAxis* yAxis = plot.GetYAxis(0);
+    const QPoint middle(plot.GetXAxis(0)->PositionToPixels(50), yAxis->PositionToPixels(50));
+    EXPECT_EQ(image.pixel(middle), Pixel(clRed));
+}
+
+TEST(XYPlot, ReversedAxesTradeTheirSides) {
+    TvXYPlot plot;
+    plot.SetXYAxesReverse(true);
+    plot.ReCalcLayout();
+    const TRect view = plot.GetDataView(0)->DrawRect();
+    EXPECT_TRUE(plot.GetXAxis(0)->IsVert());
+    EXPECT_LE(plot.GetXAxis(0)->DrawRect().Right, view.Left);
+    EXPECT_GE(plot.GetYAxis(0)->DrawRect().Top, view.Bottom);
+    EXPECT_EQ(plot.GetXAxis(0)->ScaleRect().Top, view.Top);
+    EXPECT_EQ(plot.GetYAxis(0)->ScaleRect().Left, view.Left);
+}
+
 // The gate and compressor windows' plots: only the axis ranges differ.
 struct TTransferPlotCase {
     const char* Name;
