@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/Bitmap.h"
+#include "platform/Clock.h"
 #include "platform/Font.h"
 #include "platform/ImageList.h"
 #include "widgets/plot/base/vComponent.h"
@@ -299,6 +300,8 @@ public:
     // Paints once into a scratch bitmap so that every rectangle is known.
     void ReCalcLayout();
     void ClearAllData() { FMaster->ClearAllData(); }
+    // The current date and time as a day number (the platform's clock).
+    double GetNow() const { return qv8::Now(); }
     void DisableAllTracking() override;
     void EnableAllTracking() override;
     // The values are a list of one value per channel (from channel 0), or a list

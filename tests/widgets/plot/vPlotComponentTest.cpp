@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 #include <QMimeData>
 
+#include "platform/Clock.h"
 #include "platform/IntervalTimer.h"
 #include "platform/MouseCapture.h"
 #include "platform/PopupMenu.h"
@@ -256,15 +257,31 @@ TEST_F(PlotInput, AxesRepeatTheirInputOnTheirSiblingsOnce) {
 }
 
 TEST(PlotRepaint, AddedPointsNeverPaintAndRequestAtMostOncePerFrame) {
+    TManualClock clock;
+    clock.SetMilliseconds(1000);
+    clock.SetNow(46000.5);
+    TClockOverride clockOverride(clock);
     TTestPlot plot;
-    plot.SetUpdateFrameRate(1);
+    EXPECT_EQ(plot.GetNow(), 46000.5);
     plot.RepaintNow();
     plot.WindowRepaints = 0;
     const int paints = plot.PaintCount();
     for (int i = 0; i < 1000; ++i) plot.GetChannel(0)->AddXY(i, i);
     EXPECT_EQ(plot.PaintCount(), paints);
-    EXPECT_LE(plot.WindowRepaints, 1);
+    EXPECT_EQ(plot.WindowRepaints, 0);
     EXPECT_TRUE(plot.NeedsRepaint());
+    // The held change goes out once the frame (1/60 s) has passed.
+    clock.Advance(16);
+    TvUpdateObject::Instance().Tick();
+    EXPECT_EQ(plot.WindowRepaints, 0);
+    clock.Advance(1);
+    TvUpdateObject::Instance().Tick();
+    EXPECT_EQ(plot.WindowRepaints, 1);
+    for (int i = 0; i < 1000; ++i) plot.GetChannel(0)->AddXY(i, i);
+    EXPECT_EQ(plot.WindowRepaints, 1);
+    clock.Advance(17);
+    plot.GetChannel(0)->AddXY(0, 0);
+    EXPECT_EQ(plot.WindowRepaints, 2);
 }
 
 TEST(PlotClipboard, CopiesABitmapWithoutToolbarAndDeselectsAll) {
