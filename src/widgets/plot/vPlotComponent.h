@@ -190,6 +190,7 @@ class TvPlotComponent : public TvCustomComponent, public IvPlotHost {
     Q_PROPERTY(qv8::plot::vPlotComponentEnums::TvPlotDataFileColumnSeparator DataFileColumnSeparatorStyle READ
                    DataFileColumnSeparatorStyle WRITE SetDataFileColumnSeparatorStyle)
     Q_PROPERTY(bool DifferentialPropertySave READ DifferentialPropertySave WRITE SetDifferentialPropertySave)
+    Q_CLASSINFO("default AutoFrameRate", "True")
     Q_CLASSINFO("default DataViewZHorz", "1")
     Q_CLASSINFO("default DataViewZVert", "1")
     Q_CLASSINFO("default XYAxesReverse", "False")
