@@ -71,7 +71,7 @@ void TvPlotComponent::DoObjectAdded(QObject* sender) {
 }
 
 void TvPlotComponent::DoObjectRemoved(QObject* sender) {
-    auto* object = static_cast<TvPlotObject*>(dynamic_cast<TvPlotObject*>(sender));
+    auto* object = dynamic_cast<TvPlotObject*>(sender);
     if (!object) return;
     // Nothing that the plot still holds may lead to the object afterwards:
     // a press or drag under way, the object under the mouse, the last click,

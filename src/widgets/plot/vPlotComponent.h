@@ -8,7 +8,9 @@
 #include <vector>
 
 #include "platform/Bitmap.h"
+#include "platform/Clock.h"
 #include "platform/Font.h"
+#include "platform/ImageList.h"
 #include "widgets/plot/base/vComponent.h"
 #include "widgets/plot/vPlotAxis.h"
 #include "widgets/plot/vPlotChannel.h"
@@ -87,7 +89,9 @@ using TvPlotZoomBoxEvent = std::function<void(QObject* sender, TRect& zoomRect, 
 
 // One family of events per object kind: OnClickChannel of the classic plot
 // is EventsOf(ipokChannel).OnClick. Each names the object by its index in
-// the manager of its kind.
+// the manager of its kind, and stays silent while the plot is loading
+// (except OnAdd and OnRemove). The wheel event fires for the channels of
+// every plot, the XY plot's included.
 struct TvPlotKindEvents {
     TvPlotObjectMouseEvent OnMouseDown;
     TvPlotObjectMouseMoveEvent OnMouseMove;
@@ -148,6 +152,12 @@ struct TvPlotEvents {
 // Files, logging, printing and the plot editor are not part of the plot yet;
 // the toolbar's save, print and preview buttons and EditProperties do
 // nothing until they come.
+//
+// The mouse is captured through the platform's capture service while a hint
+// shows and while the right button is down (released with it). The desktop
+// tells a widget of no capture taken away by another window, so the classic
+// reaction to a lost capture has no trigger here; a hint ends on its timer or
+// the next move instead.
 class TvPlotComponent : public TvCustomComponent, public IvPlotHost {
     Q_OBJECT
     Q_PROPERTY(int DataViewZHorz READ DataViewZHorz WRITE SetDataViewZHorz)
@@ -180,6 +190,7 @@ class TvPlotComponent : public TvCustomComponent, public IvPlotHost {
     Q_PROPERTY(qv8::plot::vPlotComponentEnums::TvPlotDataFileColumnSeparator DataFileColumnSeparatorStyle READ
                    DataFileColumnSeparatorStyle WRITE SetDataFileColumnSeparatorStyle)
     Q_PROPERTY(bool DifferentialPropertySave READ DifferentialPropertySave WRITE SetDifferentialPropertySave)
+    Q_CLASSINFO("default AutoFrameRate", "True")
     Q_CLASSINFO("default DataViewZHorz", "1")
     Q_CLASSINFO("default DataViewZVert", "1")
     Q_CLASSINFO("default XYAxesReverse", "False")
@@ -290,6 +301,8 @@ public:
     // Paints once into a scratch bitmap so that every rectangle is known.
     void ReCalcLayout();
     void ClearAllData() { FMaster->ClearAllData(); }
+    // The current date and time as a day number (the platform's clock).
+    double GetNow() const { return qv8::Now(); }
     void DisableAllTracking() override;
     void EnableAllTracking() override;
     // The values are a list of one value per channel (from channel 0), or a list
@@ -305,6 +318,18 @@ public:
     // Sets the label text while an axis-label event runs (for handlers that
     // cannot write the label they are given).
     void SetCustomizeLabelText(const QString& value);
+    // The three picture lists of channels and labels (0 to 2), 24 x 24
+    // until the first picture sets their size. A picture smaller than the
+    // list's in both directions is centred on the list's size; one of
+    // another size raises "Image Width and Height must be the same as other
+    // images, or both smaller, or both larger". A list index other than 0,
+    // 1 or 2 raises "ImageList Index must be 0-2".
+    void ImageListAdd(int imageListIndex, const TBitmap& bitmap);
+    void ImageListClear(int imageListIndex);
+    int ImageListCount(int imageListIndex) const override;
+    int ImageListWidth(int imageListIndex) const override;
+    void DrawImageListPicture(TCanvas& canvas, int imageListIndex, int index, int x, int y,
+                              bool enabled) override;
     bool GetSelectModeActive() const;
     void SetSelectModeActive(bool value);
 
@@ -482,6 +507,7 @@ private:
     bool KindOf(const TvPlotObject* object, TvPlotObjectKind& kind, int& index) const;
     TvPlotKindEvents* KindEventsOf(const TvPlotObject* object, int& index);
     void DeleteFrom(TvPlotObjectManagerCustom* manager, int index);
+    TCustomImageList& ImageList(int imageListIndex);
     void RemoveAllFrom(TvPlotObjectManagerCustom* manager);
     TvPlotLabel* TitleLabel() const;
     // Input helpers
@@ -545,6 +571,7 @@ private:
     TvPlotEvents FEvents;
     TNotifyEvent FOnObjectAdded;
     QString* FCustomizingLabel = nullptr;
+    TCustomImageList FImageLists[3] = {{24, 24}, {24, 24}, {24, 24}};
 };
 
 }  // namespace qv8::plot

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include <QPainter>
+
+#include "platform/Color.h"
 #include "platform/Exception.h"
 #include "widgets/plot/vPlotComponent.h"
 #include "widgets/plot/vPlotXYChannel.h"
@@ -61,6 +64,54 @@ void TvPlotComponent::TransferChannelData(int sourceChannelIndex, int destinatio
         destination->SetDataNull(added, source->GetDataNull(i));
         destination->SetDataEmpty(added, source->GetDataEmpty(i));
     }
+}
+
+TCustomImageList& TvPlotComponent::ImageList(int imageListIndex) {
+    if (imageListIndex < 0 || imageListIndex > 2) throw Exception(QStringLiteral("ImageList Index must be 0-2"));
+    return FImageLists[imageListIndex];
+}
+
+void TvPlotComponent::ImageListAdd(int imageListIndex, const TBitmap& bitmap) {
+    TCustomImageList& list = ImageList(imageListIndex);
+    const TColor transparent = bitmap.TransparentColor();
+    const int w = bitmap.Width();
+    const int h = bitmap.Height();
+    QImage picture = bitmap.Image();
+    if (list.Count() == 0) {
+        list.SetSize(w, h);
+    } else if (w < list.Width() && h < list.Height()) {
+        // Centred on a picture of the list's size in the transparent colour.
+        QImage centred(list.Width(), list.Height(), QImage::Format_RGB32);
+        centred.fill(ToQColor(transparent));
+        QPainter painter(&centred);
+        painter.drawImage(list.Width() / 2 - w / 2, list.Height() / 2 - h / 2, picture);
+        painter.end();
+        picture = centred;
+    } else if (!(w >= list.Width() && h >= list.Height()) || (w != list.Width() && h != list.Height())) {
+        throw Exception(QStringLiteral(
+            "Image Width and Height must be the same as other images, or both smaller, or both larger"));
+    }
+    list.AddMasked(picture, transparent);
+    InvalidateChange();
+}
+
+void TvPlotComponent::ImageListClear(int imageListIndex) {
+    ImageList(imageListIndex).Clear();
+    InvalidateChange();
+}
+
+int TvPlotComponent::ImageListCount(int imageListIndex) const {
+    return imageListIndex >= 0 && imageListIndex <= 2 ? FImageLists[imageListIndex].Count() : 0;
+}
+
+int TvPlotComponent::ImageListWidth(int imageListIndex) const {
+    return imageListIndex >= 0 && imageListIndex <= 2 ? FImageLists[imageListIndex].Width() : 0;
+}
+
+void TvPlotComponent::DrawImageListPicture(TCanvas& canvas, int imageListIndex, int index, int x, int y,
+                                           bool enabled) {
+    if (imageListIndex < 0 || imageListIndex > 2) return;
+    FImageLists[imageListIndex].Draw(canvas, x, y, index, enabled);
 }
 
 void TvPlotComponent::SetCustomizeLabelText(const QString& value) {

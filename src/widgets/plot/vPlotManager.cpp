@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 
+#include "widgets/plot/base/vFiler.h"
 #include "widgets/plot/vPlotAxis.h"
 #include "widgets/plot/vPlotChannel.h"
 #include "widgets/plot/vPlotDataCursor.h"
@@ -98,6 +99,30 @@ void TvPlotObjectManagerCustom::Delete(int index) {
 }
 
 TvPlotObject* TvPlotObjectManagerCustom::CreateObject() { return nullptr; }
+
+void TvPlotObjectManagerCustom::WriteToStream(TvWriter& writer) const {
+    writer.WriteCollection();
+    for (TvPlotObject* object : FList) {
+        writer.WriteListBegin();
+        WriteStoredProperties(writer, object);
+        writer.WriteListEnd();
+    }
+    writer.WriteListEnd();
+}
+
+void TvPlotObjectManagerCustom::ReadFromStream(TvReader& reader) {
+    Clear();
+    if (!reader.ReadCollection()) return;
+    while (!reader.EndOfList()) {
+        TvPlotObject* object = CreateObject();
+        if (!object) throw Exception(QStringLiteral("Object Manager does not support creation of objects"));
+        reader.ReadListBegin();
+        ReadStoredProperties(reader, object);
+        reader.ReadListEnd();
+        object->DoInsert();
+    }
+    reader.ReadListEnd();
+}
 
 void TvPlotObjectManagerCustom::NotificationInsert(TvPlotObject* sender) {
     if (!sender || !Accepts(sender)) return;

@@ -17,6 +17,8 @@ class QMenu;
 
 namespace qv8::plot {
 
+class TvReader;
+class TvWriter;
 class TvPlotAxis;
 class TvPlotXAxis;
 class TvPlotYAxis;
@@ -74,6 +76,13 @@ public:
     void Delete(int index);
     virtual void Clear() {}
     bool DoWriteToStream() const { return Count() > 0; }
+    // The objects as one collection: per object its stored published
+    // properties between list markers.
+    void WriteToStream(TvWriter& writer) const;
+    // Clears the manager, then makes one object per stored entry, reads its
+    // properties and announces it; an entry without a name gets the kind's
+    // defaults when it is announced.
+    void ReadFromStream(TvReader& reader);
 
     virtual TvPlotObject* CreateObject();
     virtual QString GetNamePrefix() const = 0;

@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 #include <QMimeData>
 
+#include "platform/Clock.h"
 #include "platform/IntervalTimer.h"
 #include "platform/MouseCapture.h"
 #include "platform/PopupMenu.h"
@@ -198,6 +199,28 @@ TEST_F(PlotInput, AMoveOffAnAxisHidesItsHintAndHintsCanBeSwitchedOff) {
     EXPECT_FALSE(quiet.TimerActive());
 }
 
+TEST_F(PlotInput, AToolbarHintFollowsTheMouseFromButtonToButton) {
+    TTestPlot plot;
+    std::vector<TvPlotToolBarButton*> buttons;
+    for (const auto& button : plot.GetToolBar(0)->Buttons())
+        if (button->Visible() && button->Style() == iptbbsButton) buttons.push_back(button.get());
+    ASSERT_GE(buttons.size(), 2u);
+    const auto middle = [](const TvPlotToolBarButton& b) {
+        return QPoint(Div(b.Left + b.Right, 2), Div(b.Top + b.Bottom, 2));
+    };
+    plot.Hover(middle(*buttons[0]));
+    timers.Advance(500);
+    ASSERT_TRUE(plot.HintData().Visible);
+    EXPECT_EQ(plot.HintData().Text, buttons[0]->Hint);
+    plot.Hover(middle(*buttons[1]));
+    EXPECT_TRUE(plot.HintData().Visible);
+    EXPECT_EQ(plot.HintData().Text, buttons[1]->Hint);
+    timers.Advance(2499);
+    EXPECT_TRUE(plot.HintData().Visible);
+    timers.Advance(1);
+    EXPECT_FALSE(plot.HintData().Visible);
+}
+
 TEST_F(PlotInput, ArrowKeysStayWithThePlotAndReachSelectedObjects) {
     TTestPlot plot;
     for (int key = 37; key <= 40; ++key) {
@@ -210,18 +233,55 @@ TEST_F(PlotInput, ArrowKeysStayWithThePlotAndReachSelectedObjects) {
     int result = 0;
     plot.vWantSpecialKey(other, result);
     EXPECT_EQ(result, 0);
+    // Only the selected axis moves.
+    const QPoint onAxis = plot.Middle(*plot.GetYAxis(0));
+    plot.Press(onAxis);
+    plot.Release(onAxis);
+    int up = 38;
+    plot.vKeyDown(up, {});
+    EXPECT_GT(plot.GetYAxis(0)->Min(), 0);
+    EXPECT_EQ(plot.GetXAxis(0)->Min(), 0);
+}
+
+TEST_F(PlotInput, AxesRepeatTheirInputOnTheirSiblingsOnce) {
+    TTestPlot plot;
+    plot.AddYAxis();
+    TvPlotYAxis* first = plot.GetYAxis(0);
+    TvPlotYAxis* second = plot.GetYAxis(1);
+    first->SetMasterUIInput(true);
+    second->SetMasterUIInput(true);
+    int up = 38;
+    first->vKeyDown(up, {}, nullptr);
+    EXPECT_GT(second->Min(), 0);
+    EXPECT_EQ(second->Min(), first->Min());
 }
 
 TEST(PlotRepaint, AddedPointsNeverPaintAndRequestAtMostOncePerFrame) {
+    TManualClock clock;
+    clock.SetMilliseconds(1000);
+    clock.SetNow(46000.5);
+    TClockOverride clockOverride(clock);
     TTestPlot plot;
-    plot.SetUpdateFrameRate(1);
+    EXPECT_EQ(plot.GetNow(), 46000.5);
     plot.RepaintNow();
     plot.WindowRepaints = 0;
     const int paints = plot.PaintCount();
     for (int i = 0; i < 1000; ++i) plot.GetChannel(0)->AddXY(i, i);
     EXPECT_EQ(plot.PaintCount(), paints);
-    EXPECT_LE(plot.WindowRepaints, 1);
+    EXPECT_EQ(plot.WindowRepaints, 0);
     EXPECT_TRUE(plot.NeedsRepaint());
+    // The held change goes out once the frame (1/60 s) has passed.
+    clock.Advance(16);
+    TvUpdateObject::Instance().Tick();
+    EXPECT_EQ(plot.WindowRepaints, 0);
+    clock.Advance(1);
+    TvUpdateObject::Instance().Tick();
+    EXPECT_EQ(plot.WindowRepaints, 1);
+    for (int i = 0; i < 1000; ++i) plot.GetChannel(0)->AddXY(i, i);
+    EXPECT_EQ(plot.WindowRepaints, 1);
+    clock.Advance(17);
+    plot.GetChannel(0)->AddXY(0, 0);
+    EXPECT_EQ(plot.WindowRepaints, 2);
 }
 
 TEST(PlotClipboard, CopiesABitmapWithoutToolbarAndDeselectsAll) {

@@ -4,6 +4,7 @@
 
 #include "ErrorOf.h"
 #include "FakePlotHost.h"
+#include "widgets/plot/base/vFiler.h"
 #include "widgets/plot/vPlotComponent.h"
 #include "widgets/plot/vPlotXYChannel.h"
 
@@ -11,15 +12,17 @@ namespace qv8::plot {
 namespace {
 using testing::ErrorOf;
 
-// A plot component with axes but no default objects, making XY channels.
+void UseXYChannels(TvPlotComponent& plot) {
+    plot.Master().SetChannelClass([](IvPlotHost* owner, TNotifyEvent c, TNotifyEvent i, TNotifyEvent r,
+                                     TNotifyEvent n) -> TvPlotChannelCustom* {
+        return new TvXYPlotChannel(owner, std::move(c), std::move(i), std::move(r), std::move(n));
+    });
+}
+
+// A plot component with no default objects, making XY channels.
 class BarePlot : public ::testing::Test {
 protected:
-    BarePlot() {
-        plot.Master().SetChannelClass([](IvPlotHost* owner, TNotifyEvent c, TNotifyEvent i, TNotifyEvent r,
-                                         TNotifyEvent n) -> TvPlotChannelCustom* {
-            return new TvXYPlotChannel(owner, std::move(c), std::move(i), std::move(r), std::move(n));
-        });
-    }
+    BarePlot() { UseXYChannels(plot); }
     void AddAxes() {
         plot.AddXAxis();
         plot.AddYAxis();
@@ -322,7 +325,10 @@ TEST_F(BarePlot, AddDataArrayOfRowsStepsXOnPerChannel) {
     EXPECT_EQ(plot.GetChannel(1)->GetYValue(2), 4.0);
     const QString message = "Data Array must be 1 or 2 Dimensions";
     EXPECT_EQ(ErrorOf([&] { plot.AddDataArray(0, QVariant(3.0)); }), message);
-    EXPECT_EQ(ErrorOf([&] { plot.AddDataArray(0, QVariantList{QVariantList{QVariantList{1}}}); }), message);
+    // Built step by step: a braced list of one list would copy it.
+    QVariantList threeDimensions;
+    threeDimensions.append(QVariant(QVariantList{QVariant(QVariantList{1, 2}), 3}));
+    EXPECT_EQ(ErrorOf([&] { plot.AddDataArray(0, threeDimensions); }), message);
 }
 
 TEST_F(BarePlot, TransferChannelDataCopiesPointsAndFlags) {
@@ -353,6 +359,67 @@ TEST_F(BarePlot, AxisLabelsCanBeCustomisedThroughTheEventOrTheSetter) {
     EXPECT_EQ(plot.GetXAxis(0)->GetLabelText(50), "half");
     EXPECT_EQ(plot.GetXAxis(0)->GetLabelText(20), "20!");
     plot.SetCustomizeLabelText(QStringLiteral("ignored outside the event"));
+}
+
+TEST_F(BarePlot, ImageListsTakePicturesOfOneSizeOrSmallerOnesCentred) {
+    TBitmap first(16, 16);
+    first.Canvas().Brush().SetColor(clRed);
+    first.Canvas().FillRect({0, 0, 16, 16});
+    plot.ImageListAdd(1, first);
+    EXPECT_EQ(plot.ImageListCount(1), 1);
+    EXPECT_EQ(plot.ImageListWidth(1), 16);
+    plot.ImageListAdd(1, TBitmap(8, 8));
+    EXPECT_EQ(plot.ImageListCount(1), 2);
+    const QString sizeMessage =
+        "Image Width and Height must be the same as other images, or both smaller, or both larger";
+    EXPECT_EQ(ErrorOf([&] { plot.ImageListAdd(1, TBitmap(8, 20)); }), sizeMessage);
+    EXPECT_EQ(ErrorOf([&] { plot.ImageListAdd(1, TBitmap(20, 24)); }), sizeMessage);
+    EXPECT_EQ(ErrorOf([&] { plot.ImageListAdd(3, first); }), "ImageList Index must be 0-2");
+    EXPECT_EQ(ErrorOf([&] { plot.ImageListClear(-1); }), "ImageList Index must be 0-2");
+    plot.ImageListClear(1);
+    EXPECT_EQ(plot.ImageListCount(1), 0);
+}
+
+TEST_F(BarePlot, StoredChannelsKeepTheirNamesColoursAndAxesUnnamedOnesGetDefaults) {
+    AddAxes();
+    plot.AddChannel();
+    plot.AddChannel();
+    plot.GetChannel(0)->SetName(QStringLiteral("Main"));
+    plot.GetChannel(1)->SetColor(0x123456);
+    plot.GetChannel(1)->SetYAxisName(QStringLiteral("Elsewhere"));
+    TvMemoryFiler filer;
+    plot.Master().ChannelManager()->WriteToStream(filer);
+    // A third entry stored without any property.
+    filer.WriteListBegin();
+    filer.WriteListEnd();
+    filer.WriteListEnd();
+    std::vector<TvMemoryFiler::TItem> items = filer.Items();
+    items.erase(items.end() - 4);  // the collection's first end, now before the extra entry
+
+    TvMemoryFiler stored;
+    for (const TvMemoryFiler::TItem& item : items) {
+        switch (item.Token) {
+        case TvMemoryFiler::TToken::Collection: stored.WriteCollection(); break;
+        case TvMemoryFiler::TToken::ListBegin: stored.WriteListBegin(); break;
+        case TvMemoryFiler::TToken::ListEnd: stored.WriteListEnd(); break;
+        case TvMemoryFiler::TToken::Property: stored.WriteProperty(item.Name, item.Value); break;
+        case TvMemoryFiler::TToken::Value: stored.WriteValue(item.Value); break;
+        }
+    }
+    TvPlotComponent other;
+    UseXYChannels(other);
+    other.AddXAxis();
+    other.AddYAxis();
+    other.AddChannel();
+    other.Master().ChannelManager()->ReadFromStream(stored);
+    ASSERT_EQ(other.ChannelCount(), 3);
+    EXPECT_EQ(other.GetChannel(0)->Name(), "Main");
+    EXPECT_EQ(other.GetChannel(1)->Name(), "Channel 2");
+    EXPECT_EQ(other.GetChannel(1)->Color(), 0x123456u);
+    EXPECT_EQ(other.GetChannel(1)->YAxisName(), "Elsewhere");
+    EXPECT_EQ(other.GetChannel(2)->Name(), "Channel 3");
+    EXPECT_EQ(other.GetChannel(2)->XAxisName(), "X-Axis 1");
+    EXPECT_TRUE(stored.AtEnd());
 }
 }  // namespace
 }  // namespace qv8::plot

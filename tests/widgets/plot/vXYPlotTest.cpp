@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QImage>
+#include <QMetaProperty>
 
 #include <cmath>
 
@@ -54,6 +55,25 @@ TEST(XYPlot, CreatesItsDefaultObjectsNamedByTheirManagers) {
     EXPECT_EQ(plot.GetLegend(0)->ZOrder(), 2);
     EXPECT_EQ(plot.width(), 500);
     EXPECT_EQ(plot.height(), 200);
+    EXPECT_EQ(plot.BackGroundColor(), clBlack);
+    EXPECT_EQ(plot.BorderStyle(), ibsLowered);
+    EXPECT_TRUE(plot.AutoFrameRate());
+    EXPECT_EQ(plot.UpdateFrameRate(), 60);
+    // Every published property starts at its declared default.
+    const QMetaObject* meta = plot.metaObject();
+    int checked = 0;
+    for (int i = TvPlotComponent::staticMetaObject.propertyOffset(); i < meta->propertyCount(); ++i) {
+        const QMetaProperty property = meta->property(i);
+        const int info = meta->indexOfClassInfo(QByteArray("default ").append(property.name()).constData());
+        if (info < 0) continue;
+        const QString declared = QString::fromLatin1(meta->classInfo(info).value());
+        QString actual = property.read(&plot).toString();
+        if (property.isEnumType()) actual = QString::fromLatin1(property.enumerator().valueToKey(property.read(&plot).toInt()));
+        if (property.typeId() == QMetaType::Bool) actual = property.read(&plot).toBool() ? "True" : "False";
+        EXPECT_EQ(actual, declared) << property.name();
+        ++checked;
+    }
+    EXPECT_GE(checked, 20);
     EXPECT_EQ(plot.GetChannel(0)->XAxisName(), "X-Axis 1");
     EXPECT_EQ(plot.GetDataView(0)->GridXAxisName(), "X-Axis 1");
     EXPECT_EQ(plot.GetDataCursor(0)->ChannelName(), "Channel 1");
@@ -109,6 +129,33 @@ TEST(XYPlot, DefaultPlotScreenshot) {
     EXPECT_TRUE(image.save(QDir(ScreenshotDir()).filePath(QStringLiteral("xyplot-default-500x200.png"))));
     // The black background inside the bevel, away from any text.
     EXPECT_EQ(image.pixel(4, 190), Pixel(clBlack));
+}
+
+TEST(XYPlot, OfTwoChannelsOnOneLayerTheFirstEndsOnTop) {
+    TvXYPlot plot;
+    plot.AddChannel();
+    for (int c = 0; c < 2; ++c) {
+        TvXYPlotChannel* channel = plot.GetChannel(c);
+        channel->SetTraceLineWidth(3);
+        channel->AddXY(0, 50);
+        channel->AddXY(100, 50);
+    }
+    const QImage image = plot.PaintedImage();
+    TvPlotYAxis* yAxis = plot.GetYAxis(0);
+    const QPoint middle(plot.GetXAxis(0)->PositionToPixels(50), yAxis->PositionToPixels(50));
+    EXPECT_EQ(image.pixel(middle), Pixel(clRed));
+}
+
+TEST(XYPlot, ReversedAxesTradeTheirSides) {
+    TvXYPlot plot;
+    plot.SetXYAxesReverse(true);
+    plot.ReCalcLayout();
+    const TRect view = plot.GetDataView(0)->DrawRect();
+    EXPECT_TRUE(plot.GetXAxis(0)->IsVert());
+    EXPECT_LE(plot.GetXAxis(0)->DrawRect().Right, view.Left);
+    EXPECT_GE(plot.GetYAxis(0)->DrawRect().Top, view.Bottom);
+    EXPECT_EQ(plot.GetXAxis(0)->ScaleRect().Top, view.Top);
+    EXPECT_EQ(plot.GetYAxis(0)->ScaleRect().Left, view.Left);
 }
 
 // The gate and compressor windows' plots: only the axis ranges differ.
