@@ -191,6 +191,17 @@ TEST_F(vPlotTimeChannelDrawTest, PolynomialThroughEqualXDrawsNothingAndRaisesNot
     EXPECT_FALSE(FChannel->PixelPoint(40).Null);
     EXPECT_NEAR(FChannel->PixelPoint(40).YValue, 30, 1e-9);
     EXPECT_TRUE(FChannel->PixelPoint(70).Null);
+
+    // On a scale that does not fall on whole pixels every column between
+    // the points still gets its value.
+    for (const double span : {7.0, 333.0}) {
+        FChannel->Clear();
+        Add({{0, 10}, {span / 2, 30}, {span, 20}});
+        SetRange(*FXAxis, 0, span);
+        Paint();
+        for (int pixels = 0; pixels <= 100; ++pixels)
+            EXPECT_FALSE(FChannel->PixelPoint(pixels).Null) << span << " " << pixels;
+    }
 }
 
 TEST_F(vPlotTimeChannelDrawTest, BarsRunFromTheReferenceToEachPoint) {
