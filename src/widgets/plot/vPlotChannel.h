@@ -333,8 +333,9 @@ public:
     virtual double GetZoomYMax() = 0;
     virtual double GetZoomYMin() = 0;
     virtual void UpdateDataCursor(IvPlotDataCursorTarget& dataCursor) = 0;
-    // The index of the point at or just below x, for snapping; -1 where the
-    // points are not ordered by X.
+    // The channel's index search for x, for snapping: the point at x or a
+    // neighbour of x; -1 outside the data or where the points are not
+    // ordered by X.
     virtual int IndexAtOrBelow(double) { return -1; }
 
     // ---- Drawing ----

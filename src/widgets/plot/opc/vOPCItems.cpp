@@ -218,8 +218,14 @@ TTypeKind TvOPCItemManager::PropertyKind(const QString& propertyName) const {
 }
 
 void TvOPCItemManager::IncomingData(TvOPCItem& item) {
-    if (item.PropertyName().isEmpty() || !FOwner) return;
+    if (item.PropertyName().isEmpty()) return;
     const int index = FindIndex(&item);
+    // Items without a component (a plot channel's) have no property to
+    // set: their owner takes the value through the new-data event alone.
+    if (!FOwner) {
+        if (FOnNewOPCData) FOnNewOPCData(index);
+        return;
+    }
     QVariant value = item.Data();
     if (FOnBeforeNewOPCData) FOnBeforeNewOPCData(index, value);
     FIncomingActive = true;

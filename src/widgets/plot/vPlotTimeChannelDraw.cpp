@@ -1,0 +1,536 @@
+// A time-based channel's paint: area fill, bars, the trace in its styles,
+// markers and price bars.
+#include <QScopeGuard>
+
+#include <algorithm>
+#include <vector>
+
+#include "widgets/plot/base/vClasses.h"
+#include "platform/Canvas.h"
+#include "platform/Exception.h"
+#include "widgets/plot/base/vMath.h"
+#include "widgets/plot/vPlotAxis.h"
+#include "widgets/plot/vPlotTimeChannel.h"
+
+namespace qv8::plot {
+namespace {
+
+TPenStyle PenStyleOf(TvPlotLineStyle style) {
+    switch (style) {
+    case iplsSolid: return TPenStyle::psSolid;
+    case iplsDash: return TPenStyle::psDash;
+    case iplsDot: return TPenStyle::psDot;
+    case iplsDashDot: return TPenStyle::psDashDot;
+    case iplsDashDotDot: return TPenStyle::psDashDotDot;
+    }
+    return TPenStyle::psSolid;
+}
+
+TRect Ordered(int left, int top, int right, int bottom) {
+    return {std::min(left, right), std::min(top, bottom), std::max(left, right), std::max(top, bottom)};
+}
+
+}  // namespace
+
+void TvPlotChannel::PrepareDraw(TCanvas&) {
+    SetCanDraw(false);
+    if (!AxesAssigned() || !Visible() || Count() == 0) return;
+    TvPlotAxis* xAxis = XAxis();
+    TvPlotAxis* yAxis = YAxis();
+    FXIncreasing = XIncreasingNow();
+    const double first = GetXValue(0);
+    const double last = GetXValue(Count() - 1);
+    if (!FDrawOutOfOrderXValues) {
+        const bool beside = FXIncreasing ? last < xAxis->Min() || first > xAxis->Max()
+                                         : first < xAxis->Min() || last > xAxis->Max();
+        if (beside) return;
+    }
+    CalcStartIndex();
+    CalcStopIndex();
+    const bool differential =
+        FInterpolationStyle == ipistDifferential || FInterpolationStyle == ipistDifferentialTerminated;
+    if (!differential && (DrawStartIndex() == -1 || DrawStopIndex() == -1)) return;
+    FPixelsHigh = yAxis->PositionToPixels(DigitalLevel(true));
+    FPixelsLow = yAxis->PositionToPixels(DigitalLevel(false));
+    FPixelListStart = std::min(xAxis->MinPixels(), xAxis->MaxPixels());
+    FPixelListStop = std::max(xAxis->MinPixels(), xAxis->MaxPixels());
+    const std::size_t needed = static_cast<std::size_t>(FPixelListStop - FPixelListStart + 1);
+    if (FPixelList.size() < needed) FPixelList.resize(needed);
+    for (std::size_t i = 0; i < FPixelList.size(); ++i) {
+        FPixelList[i].Null = true;
+        FPixelList[i].XPixel = FPixelListStart + static_cast<int>(i);
+    }
+    FPixelListPrepared = true;
+    SetCanDraw(true);
+}
+
+double TvPlotChannel::DigitalLevel(bool high) {
+    const double level = high ? FDigitalReferenceHigh : FDigitalReferenceLow;
+    if (FDigitalReferenceStyle == ipdrScale) return level;
+    return YAxis()->Min() + YAxis()->Span() * level / 100;
+}
+
+void TvPlotChannel::Draw(TCanvas& canvas, TColor backGroundColor) {
+    const bool reversed = XYAxesReversed();
+    if (ClipToAxes()) {
+        TvPlotAxis* horizontal = reversed ? YAxis() : XAxis();
+        TvPlotAxis* vertical = reversed ? XAxis() : YAxis();
+        canvas.IntersectClipRect(Ordered(horizontal->MinPixels(), vertical->MinPixels(), horizontal->MaxPixels(),
+                                         vertical->MaxPixels()));
+    }
+    // A failure (interpolation through equal X values, a pixel off the
+    // list) ends this channel's paint quietly; what was drawn stays.
+    try {
+        DrawFill(canvas);
+        DrawBars(canvas, backGroundColor);
+        DrawTrace(canvas, reversed, backGroundColor);
+        DrawMarkers(canvas, reversed, backGroundColor);
+        DrawHighLow(canvas, backGroundColor);
+    } catch (const Exception&) {
+    }
+}
+
+// ---- Primitives in data values ----
+
+void TvPlotChannel::ValueLine(TCanvas& canvas, double x1, double y1, double x2, double y2) {
+    if (!ClipSegment(x1, y1, x2, y2)) return;
+    const QPoint from = ValueToPixels(x1, y1, XYAxesReversed());
+    const QPoint to = ValueToPixels(x2, y2, XYAxesReversed());
+    canvas.MoveTo(from.x(), from.y());
+    canvas.LineTo(to.x(), to.y());
+}
+
+void TvPlotChannel::FillValuePolygon(TCanvas& canvas, std::initializer_list<std::pair<double, double>> corners) {
+    std::vector<QPoint> points;
+    points.reserve(corners.size());
+    for (const auto& [x, y] : corners) points.push_back(ValueToPixels(x, y, XYAxesReversed()));
+    canvas.Polygon(points);
+}
+
+void TvPlotChannel::FillValueBox(TCanvas& canvas, double x1, double y1, double x2, double y2) {
+    FillValuePolygon(canvas, {{x1, y1}, {x1, y2}, {x2, y2}, {x2, y1}});
+}
+
+void TvPlotChannel::SetFillBrush(TCanvas& canvas) {
+    canvas.Brush().SetStyle(FFillStyle);
+    canvas.Brush().SetColor(FillBrushColor());
+    canvas.Pen().SetColor(FillBrushColor());
+}
+
+// A rectangle given along the X axis and across it, on screen.
+TRect TvPlotChannel::AxisRect(int along1, int across1, int along2, int across2) const {
+    return XYAxesReversed() ? Ordered(across1, along1, across2, along2) : Ordered(along1, across1, along2, across2);
+}
+
+// ---- Area fill and bars ----
+
+void TvPlotChannel::DrawFill(TCanvas& canvas) {
+    if (!FFillEnabled || FFillStyle == TBrushStyle::bsClear || FInterpolationStyle != ipistStraightLine ||
+        FDigitalEnabled || DrawStartIndex() < 0)
+        return;
+    SetFillBrush(canvas);
+    canvas.Pen().SetWidth(0);
+    canvas.Pen().SetStyle(TPenStyle::psClear);
+    bool runStarted = false;
+    double previousX = 0;
+    double previousY = 0;
+    for (int index = DrawStartIndex(); index <= DrawStopIndex(); ++index) {
+        const TvPlotDataCustomList::TPoint point = GetXYEmptyNull(index);
+        if (point.Empty) continue;
+        if (point.Null) {
+            runStarted = false;
+            continue;
+        }
+        if (runStarted)
+            FillValuePolygon(canvas, {{previousX, FFillReference},
+                                      {previousX, previousY},
+                                      {point.X, point.Y},
+                                      {point.X, FFillReference}});
+        runStarted = true;
+        previousX = point.X;
+        previousY = point.Y;
+    }
+}
+
+void TvPlotChannel::DrawBars(TCanvas& canvas, TColor backGroundColor) {
+    if (!FBarEnabled || DrawStartIndex() < 0) return;
+    TvPlotDataCustomList& list = DataList();
+    TvPlotAxis* xAxis = XAxis();
+    TvPlotAxis* yAxis = YAxis();
+    canvas.SetGapColor(backGroundColor);
+    for (int index = DrawStartIndex(); index <= DrawStopIndex(); ++index) {
+        if (!GetDataValid(index) || !list.GetBarVisible(index)) continue;
+        canvas.Brush().SetColor(FBarBrushUseChannelColor ? Color() : list.GetBarBrushColor(index));
+        canvas.Pen().SetColor(FBarPenUseChannelColor ? Color() : list.GetBarPenColor(index));
+        canvas.Pen().SetWidth(list.GetBarPenWidth(index));
+        canvas.Pen().SetStyle(list.GetBarPenStyle(index));
+        canvas.Brush().SetStyle(list.GetBarBrushStyle(index));
+        const double x = GetXValue(index);
+        const double halfWidth = list.GetBarWidth(index) / 2;
+        int left = xAxis->PositionToPixels(x - halfWidth);
+        int right = xAxis->PositionToPixels(x + halfWidth);
+        if (left > right) std::swap(left, right);
+        if (left == right) ++right;
+        canvas.Rectangle(AxisRect(left, yAxis->PositionToPixels(list.GetBarReference(index)), right,
+                                  yAxis->PositionToPixels(GetYValue(index))));
+    }
+}
+
+// ---- Trace ----
+
+void TvPlotChannel::DrawTrace(TCanvas& canvas, bool xyAxesReversed, TColor backGroundColor) {
+    if (!TraceVisible()) return;
+    const bool straight = FInterpolationStyle == ipistStraightLine;
+    if (straight && !FDigitalEnabled && !FFastDrawEnabled) {
+        TvPlotChannelCustom::DrawTrace(canvas, xyAxesReversed, backGroundColor);
+        return;
+    }
+    canvas.Pen().SetColor(Color());
+    canvas.Brush().SetStyle(TBrushStyle::bsClear);
+    canvas.Pen().SetStyle(PenStyleOf(TraceLineStyle()));
+    canvas.Pen().SetWidth(TraceLineWidth() == 1 ? 0 : TraceLineWidth());
+    const TGapMode gapMode = canvas.GapMode();
+    const TColor gapColor = canvas.GapColor();
+    const auto restoreGaps = qScopeGuard([&] {
+        canvas.SetGapMode(gapMode);
+        canvas.SetGapColor(gapColor);
+    });
+    canvas.SetGapMode(backGroundColor == clNone ? TGapMode::gmTransparent : TGapMode::gmOpaque);
+    canvas.SetGapColor(backGroundColor);
+    if (FDigitalEnabled) {
+        DrawDigitalTrace(canvas);
+        return;
+    }
+    switch (FInterpolationStyle) {
+    case ipistStraightLine: DrawFastTrace(canvas); break;
+    case ipistCubicSpline: DrawSpline(canvas); break;
+    case ipistPolynomial: DrawInterpolated(canvas, false); break;
+    case ipistRational: DrawInterpolated(canvas, true); break;
+    case ipistDifferential:
+    case ipistDifferentialTerminated: DrawDifferential(canvas); break;
+    }
+}
+
+// Every pixel column costs at most its vertical span and one connector to
+// the next column, however many points fall into it.
+void TvPlotChannel::DrawFastTrace(TCanvas& canvas) {
+    if (DrawStartIndex() < 0 || DrawStartIndex() == DrawStopIndex()) return;
+    TvPlotAxis* xAxis = XAxis();
+    TvPlotMinMaxPoint p;
+    TvPlotMinMaxPoint q;
+    TvPlotMinMaxPoint r;
+    const auto span = [&](const TvPlotMinMaxPoint& column) {
+        if (!column.Empty && column.YMin != column.YMax)
+            ValueLine(canvas, column.XValue, column.YMin, column.XValue, column.YMax);
+    };
+    const auto connect = [&](const TvPlotMinMaxPoint& from, const TvPlotMinMaxPoint& to) {
+        if (!from.Empty && !to.Empty) ValueLine(canvas, from.XValue, from.YLast, to.XValue, to.YFirst);
+    };
+    const auto flush = [&] {
+        span(p);
+        span(q);
+        connect(p, q);
+        connect(q, r);
+    };
+    for (int index = DrawStartIndex(); index <= DrawStopIndex(); ++index) {
+        const TvPlotDataCustomList::TPoint point = GetXYEmptyNull(index);
+        if (point.Empty) continue;
+        if (point.Null) {
+            flush();
+            p.Clear();
+            q.Clear();
+            r.Clear();
+            continue;
+        }
+        const int pixels = xAxis->PositionToPixels(point.X);
+        if (p.Empty || pixels == p.XPixels) {
+            p.AddData(point.X, point.Y, pixels);
+        } else if (q.Empty || pixels == q.XPixels) {
+            q.AddData(point.X, point.Y, pixels);
+        } else {
+            r.AddData(point.X, point.Y, pixels);
+            flush();
+            p.AssignDown(r);
+            q.Clear();
+            r.Clear();
+        }
+    }
+    flush();
+}
+
+void TvPlotChannel::DrawDigitalTrace(TCanvas& canvas) {
+    if (DrawStartIndex() < 0 || DrawStartIndex() == DrawStopIndex()) return;
+    TDigitalSequenceData run;
+    run.Clear();
+    const auto level = [this](bool high) { return DigitalLevel(high); };
+    const auto fillTo = [&](double stopX) {
+        if (!FFillEnabled) return;
+        SetFillBrush(canvas);
+        FillValueBox(canvas, run.StartXValue, FFillReference, stopX, level(run.StartYValue));
+        canvas.Pen().SetColor(Color());
+    };
+    const auto flush = [&] {
+        if (run.TransitionSet) {
+            fillTo(run.TransitionXValue);
+            const double from = level(run.StartYValue);
+            ValueLine(canvas, run.StartXValue, from, run.TransitionXValue, from);
+            ValueLine(canvas, run.TransitionXValue, from, run.TransitionXValue, level(!run.StartYValue));
+        } else if (run.StartSet && run.StopSet) {
+            fillTo(run.StopXValue);
+            const double at = level(run.StartYValue);
+            ValueLine(canvas, run.StartXValue, at, run.StopXValue, at);
+        }
+        run.Clear();
+    };
+    for (int index = DrawStartIndex(); index <= DrawStopIndex(); ++index) {
+        const TvPlotDataCustomList::TPoint point = GetXYEmptyNull(index);
+        if (point.Empty) continue;
+        if (point.Null) {
+            flush();
+            continue;
+        }
+        const bool high = point.Y != 0;
+        if (run.StartSet && high == run.StartYValue) {
+            run.StopSet = true;
+            run.StopXValue = point.X;
+            continue;
+        }
+        if (run.StartSet) {
+            run.TransitionSet = true;
+            run.TransitionXValue = point.X;
+            flush();
+        }
+        run.StartSet = true;
+        run.StartXValue = point.X;
+        run.StartYValue = high;
+    }
+    flush();
+}
+
+// The curve drawn pixel by pixel over the X axis's part of xFirst..xLast;
+// each pixel's value is kept in the pixel list for the data cursor.
+template <typename TCurve>
+void TvPlotChannel::DrawCurve(TCanvas& canvas, double xFirst, double xLast, TCurve curve) {
+    TvPlotAxis* xAxis = XAxis();
+    const double low = std::min(xAxis->Min(), xAxis->Max());
+    const double high = std::max(xAxis->Min(), xAxis->Max());
+    const int a = xAxis->PositionToPixels(std::clamp(xFirst, low, high));
+    const int b = xAxis->PositionToPixels(std::clamp(xLast, low, high));
+    const int p0 = std::min(a, b);
+    const int p1 = std::max(a, b);
+    const bool fill = FillOn();
+    const TColor brushColor = FillBrushColor();
+    const auto fillDown = [&](double x, double y) {
+        if (!fill) return;
+        canvas.Pen().SetColor(brushColor);
+        ValueLine(canvas, x, FFillReference, x, y);
+        canvas.Pen().SetColor(Color());
+    };
+    double previousX = xAxis->PixelsToPosition(p0);
+    double previousY = curve(previousX);
+    fillDown(previousX, previousY);
+    for (int pixels = p0; pixels <= p1; ++pixels) {
+        const double x = xAxis->PixelsToPosition(pixels);
+        const double y = curve(x);
+        fillDown(x, y);
+        ValueLine(canvas, previousX, previousY, x, y);
+        TvPlotPixelPoint& entry = PixelPoint(xAxis->PositionToPixels(x));
+        entry.Null = false;
+        entry.YValue = y;
+        previousX = x;
+        previousY = y;
+    }
+}
+
+void TvPlotChannel::DrawSpline(TCanvas& canvas) {
+    if (Count() < 2) return;
+    canvas.Brush().SetStyle(FFillStyle);
+    canvas.Brush().SetColor(FillBrushColor());
+    // Arrays from 1, as the spline routines take them.
+    std::vector<double> xs{0};
+    std::vector<double> ys{0};
+    const auto drawRun = [&] {
+        const int n = static_cast<int>(xs.size()) - 1;
+        if (n >= 2) {
+            std::vector<double> second(xs.size(), 0.0);
+            SplineSecondDerivatives(xs, ys, n, second);
+            DrawCurve(canvas, xs[1], xs.back(), [&](double x) { return SplineInterpolate(xs, ys, second, x, n); });
+        }
+        xs.resize(1);
+        ys.resize(1);
+    };
+    for (int index = 0; index < Count(); ++index) {
+        const TvPlotDataCustomList::TPoint point = GetXYEmptyNull(index);
+        if (point.Empty) continue;
+        if (point.Null) {
+            drawRun();
+            continue;
+        }
+        xs.push_back(point.X);
+        ys.push_back(point.Y);
+    }
+    drawRun();
+}
+
+void TvPlotChannel::DrawInterpolated(TCanvas& canvas, bool rational) {
+    const int n = Count();
+    if (n < 2) return;
+    canvas.Brush().SetStyle(FFillStyle);
+    canvas.Brush().SetColor(FillBrushColor());
+    std::vector<double> xs(static_cast<std::size_t>(n) + 1, 0.0);
+    std::vector<double> ys(static_cast<std::size_t>(n) + 1, 0.0);
+    for (int index = 0; index < n; ++index) {
+        xs[static_cast<std::size_t>(index) + 1] = GetXValue(index);
+        ys[static_cast<std::size_t>(index) + 1] = GetYValue(index);
+    }
+    DrawCurve(canvas, xs[1], xs.back(), [&](double x) {
+        return rational ? RationalInterpolate(xs, ys, n, x).Y : PolynomialInterpolate(xs, ys, n, x).Y;
+    });
+}
+
+void TvPlotChannel::DrawDifferential(TCanvas& canvas) {
+    if (Count() == 0) return;
+    canvas.Brush().SetStyle(FFillStyle);
+    canvas.Brush().SetColor(FillBrushColor());
+    bool previousSet = false;
+    double previousX = 0;
+    double previousY = 0;
+    const auto step = [&](double toX) {
+        if (FillOn()) {
+            SetFillBrush(canvas);
+            FillValueBox(canvas, previousX, FFillReference, toX, previousY);
+            canvas.Pen().SetColor(Color());
+        }
+        ValueLine(canvas, previousX, previousY, toX, previousY);
+    };
+    if (DrawStartIndex() < 0 || DrawStopIndex() < 0) {
+        const int last = LastValidIndex();
+        if (last >= 0) {
+            previousSet = true;
+            previousX = GetXValue(last);
+            previousY = GetYValue(last);
+        }
+    } else {
+        for (int index = DrawStartIndex(); index <= DrawStopIndex(); ++index) {
+            const TvPlotDataCustomList::TPoint point = GetXYEmptyNull(index);
+            if (point.Empty) continue;
+            if (point.Null) {
+                if (previousSet) step(point.X);
+                previousSet = false;
+                continue;
+            }
+            if (previousSet) {
+                step(point.X);
+                ValueLine(canvas, point.X, previousY, point.X, point.Y);
+            }
+            previousSet = true;
+            previousX = point.X;
+            previousY = point.Y;
+        }
+    }
+    if (FInterpolationStyle == ipistDifferential && previousSet) {
+        canvas.Pen().SetColor(Color());
+        ValueLine(canvas, previousX, previousY, XAxis()->Max(), previousY);
+    }
+}
+
+// ---- Markers ----
+
+void TvPlotChannel::DrawMarkers(TCanvas& canvas, bool xyAxesReversed, TColor backGroundColor) {
+    if (DrawStartIndex() < 0 || DrawStopIndex() < 0 || !MarkersVisible()) return;
+    if (!FDigitalEnabled) {
+        TvPlotChannelCustom::DrawMarkers(canvas, xyAxesReversed, backGroundColor);
+        return;
+    }
+    TvPlotAxis* xAxis = XAxis();
+    TvPlotAxis* yAxis = YAxis();
+    canvas.Font() = MarkersFont();
+    for (int index = DrawStartIndex(); index <= DrawStopIndex(); ++index) {
+        // A point's own marker switch counts only where markers are
+        // individual, as on every other channel.
+        if (!GetDataValid(index) || (MarkersAllowIndividual() && !GetDataMarkerVisible(index))) continue;
+        const double x = GetXValue(index);
+        const double y = GetYValue(index);
+        if (!xAxis->ValueOnScale(x) || !yAxis->ValueOnScale(y)) continue;
+        const int along = xAxis->PositionToPixels(x);
+        const int across = y != 0 ? FPixelsHigh : FPixelsLow;
+        const QPoint at = xyAxesReversed ? QPoint(across, along) : QPoint(along, across);
+        DrawMarker(canvas, index, at.x(), at.y(), backGroundColor);
+    }
+}
+
+// ---- Price bars ----
+
+void TvPlotChannel::DrawHighLow(TCanvas& canvas, TColor backGroundColor) {
+    if (!FHighLowEnabled || DrawStartIndex() < 0) return;
+    canvas.Pen().SetWidth(0);
+    canvas.Pen().SetStyle(TPenStyle::psSolid);
+    canvas.Brush().SetStyle(TBrushStyle::bsSolid);
+    canvas.SetGapColor(backGroundColor);
+    for (int index = DrawStartIndex(); index <= DrawStopIndex(); ++index) {
+        if (!GetDataValid(index)) continue;
+        const int x = XAxis()->PositionToPixels(GetXValue(index));
+        if (FHighLowStyle == iphlsOpenClose) DrawOpenClose(canvas, index, x);
+        else DrawCandleStick(canvas, index, x);
+    }
+}
+
+void TvPlotChannel::DrawOpenClose(TCanvas& canvas, int index, int x) {
+    TvPlotAxis* xAxis = XAxis();
+    TvPlotAxis* yAxis = YAxis();
+    TvPlotDataCustomList& list = DataList();
+    const int w = xAxis->WidthToPixels(FHighLowBarWidth);
+    const int h = w / 2;
+    const int left = w == 0 ? x : x - h;
+    const int right = w == 0 ? x + 1 : x + w - h;
+    const int high = yAxis->PositionToPixels(list.GetHigh(index));
+    int low = yAxis->PositionToPixels(list.GetLow(index));
+    if (low == high) ++low;
+    const int middle = (left + right) / 2;
+    const auto tick = [&](double value, double width, double height, TColor color, bool open) {
+        const int o = xAxis->WidthToPixels(width);
+        const int t = yAxis->WidthToPixels(height);
+        const int at = yAxis->PositionToPixels(value);
+        const int top = at - t / 2;
+        int bottom = at + t - t / 2 - 1;
+        if (bottom == top) ++bottom;
+        int from = open ? middle - o + 1 : middle;
+        int to = open ? middle : middle + o - 1;
+        if (o == 1) {
+            from = middle;
+            to = middle + 1;
+        }
+        canvas.Pen().SetColor(color);
+        canvas.Brush().SetColor(color);
+        canvas.Rectangle(AxisRect(from, top, to, bottom));
+    };
+    if (FHighLowOpenShow)
+        tick(list.GetOpen(index), FHighLowOpenWidth, FHighLowOpenHeight, FHighLowOpenColor, true);
+    if (FHighLowCloseShow)
+        tick(list.GetClose(index), FHighLowCloseWidth, FHighLowCloseHeight, FHighLowCloseColor, false);
+    canvas.Pen().SetColor(FHighLowBarColor);
+    canvas.Brush().SetColor(FHighLowBarColor);
+    canvas.Rectangle(AxisRect(left, high, right, low));
+}
+
+void TvPlotChannel::DrawCandleStick(TCanvas& canvas, int index, int x) {
+    TvPlotAxis* yAxis = YAxis();
+    TvPlotDataCustomList& list = DataList();
+    const int high = yAxis->PositionToPixels(list.GetHigh(index));
+    const int low = yAxis->PositionToPixels(list.GetLow(index));
+    canvas.Pen().SetColor(FHighLowShadowColor);
+    const QPoint shadowFrom = XYAxesReversed() ? QPoint(high, x) : QPoint(x, high);
+    const QPoint shadowTo = XYAxesReversed() ? QPoint(low, x) : QPoint(x, low);
+    canvas.MoveTo(shadowFrom.x(), shadowFrom.y());
+    canvas.LineTo(shadowTo.x(), shadowTo.y());
+    const int g = XAxis()->WidthToPixels(FHighLowBarWidth) / 2;
+    const double open = list.GetOpen(index);
+    const double close = list.GetClose(index);
+    const int openPixels = yAxis->PositionToPixels(open);
+    int closePixels = yAxis->PositionToPixels(close);
+    if (closePixels == openPixels) ++closePixels;
+    canvas.Brush().SetColor(open > close ? FHighLowBearishColor : FHighLowBullishColor);
+    canvas.Rectangle(AxisRect(x - g, openPixels, x + g + 1, closePixels));
+}
+
+}  // namespace qv8::plot
