@@ -135,6 +135,7 @@ void TfmMain::FormCreate() {
     FUnitControl->SetNameLists(this);
     FPresets = std::make_unique<PresetSequencer>(*FUnitControl, *this, *this);
     BuildLinkParts();
+    BindLevelHandlers();
 
     FLanguage = LanguageKey(Language::ChineseGB);
     FTexts.SetLanguage(Language::ChineseGB);
