@@ -2,6 +2,7 @@
 // against a window whose sends are recorded.
 #include <gtest/gtest.h>
 
+#include "EventLoopWait.h"
 #include "LevelEditingSupport.h"
 #include "platform/StdLabel.h"
 #include "platform/StdTimer.h"
@@ -278,6 +279,16 @@ TEST_F(Limiters, HoldingAStepButtonRepeatsOnTheChannelsPageButtonUntilReleased) 
     SendMouse(sub, QEvent::MouseButtonRelease, {-5, -5});
     EXPECT_FALSE(Get<TTimer>("tmLimitDown").Enabled());
     ExpectLimit(kLimits[0], 49);  // a release off the button gives no step
+
+    // The window's timer drives the steps while the button is held.
+    SetChannel(kLimits[1], 50, 10);
+    auto& music = Get<TPbBmpButton>(kLimits[1].buttons[3]);
+    MousePress(music);
+    EXPECT_TRUE(RunLoopUntil([&] { return Model().GetLimit(1) >= 52; }));
+    SendMouse(music, QEvent::MouseButtonRelease, {-5, -5});
+    const int held = Model().GetLimit(1);
+    RunLoopFor(std::chrono::milliseconds(450));
+    EXPECT_EQ(Model().GetLimit(1), held) << "no step after the release";
 }
 
 // The repeat used to run on when its button never got the release.
