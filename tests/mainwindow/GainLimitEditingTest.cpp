@@ -2,6 +2,8 @@
 // against a window whose sends are recorded.
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "EventLoopWait.h"
 #include "LevelEditingSupport.h"
 #include "platform/StdLabel.h"
@@ -289,6 +291,21 @@ TEST_F(Limiters, HoldingAStepButtonRepeatsOnTheChannelsPageButtonUntilReleased) 
     const int held = Model().GetLimit(1);
     RunLoopFor(std::chrono::milliseconds(450));
     EXPECT_EQ(Model().GetLimit(1), held) << "no step after the release";
+}
+
+TEST(LimiterTeardown, DestroyingTheWindowWithTheFocusInALimitBoxRunsItsExitWhileTheWindowStands) {
+    auto window = std::make_unique<RecordingMain>();
+    window->show();
+    QApplication::processEvents();
+    window->activateWindow();
+    QApplication::processEvents();
+    auto* edit = window->ControlAs<ValueBox>(QStringLiteral("cvdLimitBackupInB"));
+    ASSERT_NE(edit, nullptr);
+    edit->SetFocus();
+    edit->Edit().setText(QStringLiteral("80"));
+    ASSERT_TRUE(edit->Edit().hasFocus());
+    window.reset();  // the box loses the focus as the window goes
+    SUCCEED();
 }
 
 // The repeat used to run on when its button never got the release.
