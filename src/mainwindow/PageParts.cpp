@@ -244,6 +244,15 @@ TPbGroupBox* LimitGroup(QWidget* parent, const char* group, const char* label, c
     return box;
 }
 
+void CompactReadout(QWidget* readout) {
+    auto* box = qobject_cast<ValueBox*>(readout);
+    if (box == nullptr) return;
+    box->SetRounding(2);
+    TFont font = box->Font();
+    font.SetSize(style::kSmallFontSize - 1);
+    box->SetFont(font);
+}
+
 QString FrequencyText(int index) {
     const float hz = static_cast<float>(FreqIndexToHz(index));
     return hz >= 1000 ? Printf("%4.2f", hz / 1000.0) + QStringLiteral("KHz") : Printf(" %4.1f", hz) + QStringLiteral("Hz");

@@ -73,6 +73,10 @@ void CompressorGroup(QWidget* parent, const char* group, const QString& twin, co
 TPbGroupBox* LimitGroup(QWidget* parent, const char* group, const char* label, const char* upDown, const char* readout,
                 const char* sub, const char* add, int tag, int left, int top);
 
+// Gives a narrow read-out a tighter corner and a smaller font, so texts
+// like "-31.0dB", "100.00ms" or " 250 ms" show whole.
+void CompactReadout(QWidget* readout);
+
 // The read-out texts of the shared scales.
 QString FrequencyText(int index);
 QString GainText(int index);

@@ -54,6 +54,11 @@ TfmMain::~TfmMain() {
     FSendPath.DropCommProc();
     FSendPath.DropUsbProc();
     FSendPath.DropNetProc();
+    // The pages go while the window's fields still stand: a control that
+    // loses the focus as it goes runs its handler, which reads them.
+    delete takeCentralWidget();
+    FScroller = nullptr;
+    FClient = nullptr;
 }
 
 void TfmMain::BuildWindow() {
@@ -141,6 +146,7 @@ void TfmMain::FormCreate() {
     FPresets = std::make_unique<PresetSequencer>(*FUnitControl, *this, *this);
     BuildLinkParts();
     BuildMenuHandlers();
+    BindLevelHandlers();
 
     FLanguage = LanguageKey(Language::ChineseGB);
     FTexts.SetLanguage(Language::ChineseGB);

@@ -30,14 +30,20 @@ class QScrollArea;
 
 namespace qv8 {
 
+class ButtonHoldWatch;
 class HidBackend;
 class CompressorWindowFill;
 class Plot;
 class THidDevice;
 class THidDeviceController;
 class SecondaryWindows;
+class SliderHold;
 class TTimer;
 enum class TMouseButton : std::uint8_t;
+class TUpDown;
+namespace gdiplus {
+class TRoundEdit;
+}  // namespace gdiplus
 
 // The editor's main window, the hub that the model, the links and the
 // secondary windows call. It builds its seven pages in code (the volume page
@@ -218,6 +224,48 @@ public:
 
     // --- Language (TfmMainTexts.cpp): the three items of the language menu.
     void ChineseSimplifiedClick(QObject* sender);
+
+    // --- Level editing: delays (TfmMainDelays.cpp), echo and reverb
+    // (TfmMainEcho.cpp), gains (TfmMainGains.cpp), limiters
+    // (TfmMainLimiters.cpp). Bound to their controls at creation; the
+    // refresh runs the slider handlers with sending held back.
+    // Every output page's delay slider, and every one of the volume page.
+    void isLDelayOut1Change(QObject* sender);
+    void isLDelayBackupOut1Change(QObject* sender);
+    void isEchoGainChange(QObject* sender);
+    void isEchoDelayChange(QObject* sender);
+    void isRvbPreDelayChange(QObject* sender);
+    void isRvbStereoChange(QObject* sender);
+    void isRvbHighCutChange(QObject* sender);
+    void bmbEchoStereoClick(QObject* sender);
+    void bmbEchoInvClick(QObject* sender);
+    // The echo's mono or stereo layout and texts.
+    void ShowEchoLayout(bool stereo);
+    // The master volumes: each serves its three sliders.
+    void isMicVolBackupChange(QObject* sender);
+    void isGainInBChange(QObject* sender);
+    void isGainOut4Change(QObject* sender);
+    // The output gains; isGainOut2Change serves the centre and the woofer.
+    void isGainLOut1Change(QObject* sender);
+    void isGainROut1Change(QObject* sender);
+    void isGainOut2Change(QObject* sender);
+    void isGainLBackupOut1Change(QObject* sender);
+    void isGainRBackupOut1Change(QObject* sender);
+    void isGainBackupOut2Change(QObject* sender);
+    void isGain1InAChange(QObject* sender);
+    void isDvdGainChange(QObject* sender);
+    // The limiters' "+" and "-" buttons of every channel and page, their
+    // hold to repeat, and the typed limit (on leaving the box or Enter).
+    void shpLimitAddInBClick(QObject* sender);
+    void shpLimitSubInBClick(QObject* sender);
+    void bmbMicLimitAddBackupMouseDown(QObject* sender);
+    void bmbMicLimitSubBackupMouseDown(QObject* sender);
+    void tmLimitUpTimer();
+    void tmLimitDownTimer();
+    void cvdLimitBackupInBExit(QObject* sender);
+    void cvdLimitBackupInBKeyDown(QObject* sender, int key);
+    // The key-held and mouse-held flags of the sliders that send when let go.
+    const SliderHold& SliderHolds() const { return *FSliderHold; }
 
     // --- Fields other parts read
     int Page() const { return FPage; }
@@ -430,6 +478,25 @@ private:
     void BindCompressorControls();
     void CompThresholdChange(QObject* sender, bool twin);
     void CompSettingsClick(QObject* sender);
+    // Level editing.
+    void BindLevelHandlers();
+    void BindDelayHandlers();
+    void BindEchoHandlers();
+    void BindGainHandlers();
+    void BindLimitHandlers();
+    void DelayChange(QObject* sender, bool onVolumePage);
+    void SendEcho(bool secondCommand);
+    void VolumeChange(int groupIndex, QObject* sender);
+    void OutputGainChange(const char* side, QObject* sender, bool onVolumePage);
+    bool FindLimitGroup(int channel, bool onVolumePage, TUpDown*& upDown, gdiplus::TRoundEdit*& readout) const;
+    void LimitStep(QObject* sender, int step);
+    void ShowLimit(int channel, int value, TUpDown& first, TUpDown& second, gdiplus::TRoundEdit& firstBox,
+                   gdiplus::TRoundEdit& secondBox);
+    void TakeFocusFromLimitEdit();
+    void ApplyLimitText(gdiplus::TRoundEdit& edit);
+    void StartLimitRepeat(QObject* sender, bool up);
+    void StopLimitRepeat();
+    void LimitRepeatTick(bool up);
 
     // --- Fields the other parts share
     QString FPortName;
@@ -465,6 +532,10 @@ private:
     QWidget* FClient = nullptr;
     QHash<QString, QPointer<QObject>> FControls;
     std::unique_ptr<LinkParts> FLinkParts;
+    // Level editing.
+    SliderHold* FSliderHold = nullptr;       // owned by the window
+    ButtonHoldWatch* FLimitHold = nullptr;   // owned by the window
+    int FLimitRepeatChannel = 0;             // the tag of the step button pressed last
 };
 
 }  // namespace qv8

@@ -1,12 +1,12 @@
 // The effect page: the echo and reverb, the effect level and its equaliser.
-#include <cstdio>
 #include <iterator>
 
 #include "mainwindow/ControlFactory.h"
+#include "mainwindow/LevelTexts.h"
 #include "mainwindow/MainWindowStyle.h"
 #include "mainwindow/PageParts.h"
 #include "mainwindow/TfmMain.h"
-#include "protocol/Scales.h"
+#include "mainwindow/ValueControls.h"
 #include "widgets/panels/PbBmpBtn.h"
 #include "widgets/panels/PbGroupBox.h"
 
@@ -21,17 +21,20 @@ namespace {
 constexpr int kRowSlider = 82;
 constexpr int kRowHeight = 134;
 
-QString CutText(int index) {
-    char text[32];
-    const float hz = static_cast<float>(FreqIndexToHz(index));
-    if (hz >= 1000) std::snprintf(text, sizeof text, "%4.2fK", hz / 1000.0);
-    else std::snprintf(text, sizeof text, "%4.1f", static_cast<double>(hz));
-    return QString::fromLatin1(text);
+// The effect rows' strips are narrow for their read-outs (" 250 ms",
+// "20.16K"): each read-out takes its strip's whole width, compacted.
+void WidenReadouts(QWidget* row) {
+    for (auto* box : row->findChildren<ValueBox*>()) {
+        const QRect r = box->geometry();
+        box->setGeometry(r.x() - 2, r.y(), r.width() + 4, r.height());
+        CompactReadout(box);
+    }
 }
 
 void BoxedStrip(QWidget* page, const char* group, const Strip& strip, int left, int top, int width) {
     auto* box = F::Section(page, group, {left, top, width, kRowHeight});
     PlaceStrip(box, strip, 2, 4, width - 4, kRowSlider);
+    WidenReadouts(box);
 }
 
 }  // namespace
@@ -88,8 +91,8 @@ void TfmMain::BuildEffectPage(QWidget* grpMain) {
         {"lbRvbTime", "isRvbTime", "cvdRvbTime", 1, 0, 199, 0, 1, QStringLiteral("0.1ms")},
         {"lbRvbPreDelay", "isRvbPreDelay", "cvdRvbPreDelay", 0, 0, 250, 0, 1, QStringLiteral("   0 ms")},
         {"lbRvbStereo", "isRvbStereo", "cvdRvbStereo", 2, 0, 50, 0, 1, QStringLiteral("  0 ms")},
-        {"lbRvbHighCut", "isRvbHighCut", "cvdRvbHighCut", 0, 200, 300, 300, 1, CutText(300)},
-        {"lbRvbLowCut", "isRvbLowCut", "cvdRvbLowCut", 1, 0, 131, 0, 1, CutText(0)},
+        {"lbRvbHighCut", "isRvbHighCut", "cvdRvbHighCut", 0, 200, 300, 300, 1, LevelTexts::ReverbCut(300)},
+        {"lbRvbLowCut", "isRvbLowCut", "cvdRvbLowCut", 1, 0, 131, 0, 1, LevelTexts::ReverbCut(0)},
     };
     constexpr int kStrips = static_cast<int>(std::size(strips));
     const int stripWidth = (rowWidth - 4) / kStrips;
@@ -99,6 +102,7 @@ void TfmMain::BuildEffectPage(QWidget* grpMain) {
         PlaceStrip(reverb, strip, x, 4, stripWidth - 2, kRowSlider);
         x += stripWidth;
     }
+    WidenReadouts(reverb);
     auto* polarity = F::Section(page, "grpRvbInv", {switchesLeft, 146, kSwitchesWidth, kRowHeight});
     F::Label(polarity, "lbRevInv", {2, 6, kSwitchesWidth - 4, 16}, {}, Qt::AlignHCenter, style::kText, 8);
     F::Button(polarity, "bmbRvbInv", {4, 28, kSwitchesWidth - 8, 26}, 1, 3, true);

@@ -35,6 +35,8 @@ void OutputStrips(QWidget* page, const char* group, const QByteArray& side, cons
                2 + column, 4, column, 150);
     F::Readout(box, ("cvd" + side + "Meter" + sfx.toLatin1()).constData(), {4 + column, 202, column - 4, 20}, delayTag,
                QStringLiteral("0.00M"));
+    for (const QByteArray& readout : {"cvdGain" + out, "cvd" + delay, "cvd" + side + "Meter" + sfx.toLatin1()})
+        CompactReadout(box->findChild<QWidget*>(QString::fromLatin1(readout)));
 }
 
 constexpr int kPageRight = 1064;  // the right edge of a page's last box

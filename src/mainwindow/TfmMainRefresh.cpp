@@ -235,16 +235,7 @@ void RefreshMicrophonePage(const ControlFiller& f) {
 void ShowEchoMode(const ControlFiller& f) {
     const bool stereo = f.M.GetEchoStereo() != 0;
     f.Button(S("bmbEchoMono"), stereo);
-    // The page keeps the stereo and mono places of the first pair; the
-    // stereo one leaves room for the second pair beside it.
-    for (const char* name : {"grpEchoRepeat", "grpEchoDelay"})
-        if (auto* group = f.Find<QWidget>(S(name)))
-            group->move(group->property(stereo ? kEchoStereoLeft : kEchoMonoLeft).toInt(), group->y());
-    for (const char* name : {"grpEchoRepeat2", "grpEchoDelay2"})
-        if (auto* group = f.Find<QWidget>(S(name))) group->setVisible(stereo);
-    f.Caption(S("bmbEchoMono"), f.W.GetText(stereo ? S("SID_OUT5_ECHO_STEREO") : S("SID_OUT5_ECHO_MONO")));
-    f.Label(S("lbEchoDelay"), f.W.GetText(stereo ? S("SID_OUT5_DELAY_STEREO") : S("SID_OUT5_DELAY_MONO")));
-    f.Label(S("lbEchoRepeat"), f.W.GetText(stereo ? S("SID_OUT5_REPEAT_STEREO") : S("SID_OUT5_REPEAT_MONO")));
+    f.W.ShowEchoLayout(stereo);
 }
 
 void RefreshReverb(const ControlFiller& f) {

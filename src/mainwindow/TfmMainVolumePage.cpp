@@ -39,6 +39,13 @@ void MainSide(QWidget* box, const char* side, int delayTag, int left) {
                 ("cvd" + s + "DelayBackupOut1").constData(), delayTag, 0, 4800, 0, 240, QStringLiteral("0.00ms")},
                53, 4, 52, 120);
     F::Readout(sub, ("cvd" + s + "MeterBackupOut1").constData(), {55, 194, 48, 20}, delayTag, QStringLiteral("0.00M"));
+    // "100.00ms" needs a little more than the columns' read-outs get.
+    for (const QByteArray& name :
+         {"cvdGain" + s + "BackupOut1", "cvd" + s + "DelayBackupOut1", "cvd" + s + "MeterBackupOut1"}) {
+        auto* readout = sub->findChild<QWidget*>(QString::fromLatin1(name));
+        readout->setGeometry(readout->geometry().adjusted(-1, 0, 1, 0));
+        CompactReadout(readout);
+    }
     F::Button(sub, ("bmbMute" + s + "BackupOut1").constData(), {4, 220, 47, 22}, 2, 3, true);
     F::Button(sub, ("bmbPhase" + s + "BackupOut1").constData(), {55, 220, 47, 22}, 2, 4, true);
 }
@@ -63,6 +70,11 @@ void OutputBox(QWidget* page, int digit, int left) {
                 ("cvdDelayBackupOut" + d).constData(), tag, 0, 4800, 0, 240, QStringLiteral("0.00ms")},
                70, 22, 52, 146);
     F::Readout(box, ("cvdMeterBackupOut" + d).constData(), {72, 216, 48, 20}, tag, QStringLiteral("0.00M"));
+    for (const char* name : {"cvdGainBackupOut", "cvdDelayBackupOut", "cvdMeterBackupOut"}) {
+        auto* readout = box->findChild<QWidget*>(QString::fromLatin1(name + d));
+        readout->setGeometry(readout->geometry().adjusted(-1, 0, 1, 0));
+        CompactReadout(readout);
+    }
     // No key names the subwoofer's delay caption: it keeps the one stored
     // with the layout in every language.
     if (digit == 3) box->findChild<TLabel*>(QStringLiteral("lbDelayBackupOut3"))->SetCaption(QStringLiteral("延时"));
