@@ -554,11 +554,16 @@ int TvPlotDataCursor::NearestIndex(TvPlotChannelCustom& channel, double x, doubl
     distance = 1e300;
     const int count = channel.Count();
     if (count == 0) return -1;
+    // Points may run in either direction along X: the ends are the highest
+    // and the lowest X, not the last and the first point.
+    const bool increasing = channel.GetXValue(count - 1) >= channel.GetXValue(0);
+    const int highEnd = increasing ? count - 1 : 0;
+    const int lowEnd = increasing ? 0 : count - 1;
     int chosen = -1;
-    if (x >= channel.GetXValue(count - 1)) {
-        chosen = count - 1;
-    } else if (x <= channel.GetXValue(0)) {
-        chosen = 0;
+    if (x >= channel.GetXValue(highEnd)) {
+        chosen = highEnd;
+    } else if (x <= channel.GetXValue(lowEnd)) {
+        chosen = lowEnd;
     } else {
         const int i = channel.IndexAtOrBelow(x);
         if (i < 0 || i >= count) return -1;

@@ -509,5 +509,17 @@ TEST_F(vPlotTimeChannelSnapTest, PointerSnapsToTheNearestPointFoundByTheIndexSea
     }
 }
 
+TEST_F(vPlotTimeChannelSnapTest, OnPointsRunningBackwardsThePointerSnapsToTheNearestPointToo) {
+    Add({{90, 1}, {70, 1}, {40, 1}, {20, 1}, {10, 1}});
+    struct Case {
+        double From, To;
+    };
+    for (const Case& c : {Case{24, 20}, {36, 40}, {56, 70}, {5, 10}, {97, 90}, {82, 90}}) {
+        FCursor->SetPointer1Position(c.From);
+        FCursor->DoSnapToDataPoint();
+        EXPECT_DOUBLE_EQ(FCursor->Pointer1Position(), c.To) << c.From;
+    }
+}
+
 }  // namespace
 }  // namespace qv8::plot
