@@ -54,6 +54,18 @@ gdiplus::TGpTrackBar* DynamicsWindow::AddSliderGroup(const SliderGroup& spec, QR
     return slider;
 }
 
+void DynamicsWindow::AddSliderRow(const SliderGroup (&groups)[4], QRect first, int gap) {
+    using Handler = void (DynamicsWindow::*)(QObject*);
+    const Handler handlers[4] = {&DynamicsWindow::isThresholdChange, &DynamicsWindow::isAttackChange,
+                                 &DynamicsWindow::isReleaseChange, &DynamicsWindow::isRatioChange};
+    QRect where = first;
+    for (int i = 0; i < 4; ++i) {
+        gdiplus::TGpTrackBar* slider = AddSliderGroup(groups[i], where);
+        slider->OnChange = [this, handler = handlers[i]](QObject* sender) { (this->*handler)(sender); };
+        where.translate(first.width() + gap, 0);
+    }
+}
+
 void DynamicsWindow::AddPlot(const char* name, QRect where, double axisMin, double axisSpan) {
     FPlot = std::make_unique<TransferPlot>(this, name, where, axisMin, axisSpan);
 }

@@ -53,6 +53,14 @@ protected:
         const char* readoutText;
     };
     gdiplus::TGpTrackBar* AddSliderGroup(const SliderGroup& spec, QRect where);
+    // The four slider groups side by side from first, gap pixels apart: the
+    // threshold, attack, release and last (ratio or hold) sliders, each
+    // bound to its change handler below.
+    void AddSliderRow(const SliderGroup (&groups)[4], QRect first, int gap);
+    virtual void isThresholdChange(QObject* sender) = 0;
+    virtual void isAttackChange(QObject* sender) = 0;
+    virtual void isReleaseChange(QObject* sender) = 0;
+    virtual void isRatioChange(QObject* sender) = 0;
     void AddPlot(const char* name, QRect where, double axisMin, double axisSpan);
     // The caption and each label's text from the current language.
     void ApplyText(const char* key);

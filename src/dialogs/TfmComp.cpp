@@ -48,15 +48,7 @@ TfmComp::TfmComp(TfmMain& main, QWidget* parent)
         {"grpRelease", "lbRelease", "isRelease", "cvdRelease", 0, 998, 499, "500ms"},
         {"grpRatio", "lbRatio", "isRatio", "cvdRatio", 0, 15, 7, "1:3.0"},
     };
-    int left = kGroupLeft;
-    for (const SliderGroup& group : groups) {
-        AddSliderGroup(group, {left, kGroupTop, kGroupWidth, kGroupHeight});
-        left += kGroupWidth + kGroupGap;
-    }
-    ControlAs<TrackBar>(QStringLiteral("isThreshold"))->OnChange = [this](QObject* s) { isThresholdChange(s); };
-    ControlAs<TrackBar>(QStringLiteral("isAttack"))->OnChange = [this](QObject* s) { isAttackChange(s); };
-    ControlAs<TrackBar>(QStringLiteral("isRelease"))->OnChange = [this](QObject* s) { isReleaseChange(s); };
-    ControlAs<TrackBar>(QStringLiteral("isRatio"))->OnChange = [this](QObject* s) { isRatioChange(s); };
+    AddSliderRow(groups, {kGroupLeft, kGroupTop, kGroupWidth, kGroupHeight}, kGroupGap);
     FormCreate();
 }
 

@@ -24,10 +24,10 @@ public:
     explicit TfmComp(TfmMain& main, QWidget* parent = nullptr);
 
     void FormCreate();
-    void isThresholdChange(QObject* sender);
-    void isAttackChange(QObject* sender);
-    void isReleaseChange(QObject* sender);
-    void isRatioChange(QObject* sender);
+    void isThresholdChange(QObject* sender) override;
+    void isAttackChange(QObject* sender) override;
+    void isReleaseChange(QObject* sender) override;
+    void isRatioChange(QObject* sender) override;
 
     bool Filling() const { return FFilling != 0; }
     bool LedActive() const;

@@ -30,15 +30,7 @@ TfmGate::TfmGate(TfmMain& main, QWidget* parent)
         {"grpRelease", "lbRelease", "isRelease", "cvdRelease", 0, 998, 499, "500ms"},
         {"grpRatio", "lbRatio", "isRatio", "cvdRatio", 0, 199, 19, "20ms"},
     };
-    int left = kGroupLeft;
-    for (const SliderGroup& group : groups) {
-        AddSliderGroup(group, {left, kGroupTop, kGroupWidth, kGroupHeight});
-        left += kGroupWidth + kGroupGap;
-    }
-    ControlAs<TrackBar>(QStringLiteral("isThreshold"))->OnChange = [this](QObject* s) { isThresholdChange(s); };
-    ControlAs<TrackBar>(QStringLiteral("isAttack"))->OnChange = [this](QObject* s) { isAttackChange(s); };
-    ControlAs<TrackBar>(QStringLiteral("isRelease"))->OnChange = [this](QObject* s) { isReleaseChange(s); };
-    ControlAs<TrackBar>(QStringLiteral("isRatio"))->OnChange = [this](QObject* s) { isRatioChange(s); };
+    AddSliderRow(groups, {kGroupLeft, kGroupTop, kGroupWidth, kGroupHeight}, kGroupGap);
     FormCreate();
 }
 
