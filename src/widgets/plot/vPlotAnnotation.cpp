@@ -242,8 +242,10 @@ void TvPlotAnnotation::ClipToChannelAxes(TCanvas& canvas) {
     if (!clip || !UsesAnyChannelFrame()) return;
     TvPlotAxis* xAxis = ChannelAxis(true);
     TvPlotAxis* yAxis = ChannelAxis(false);
-    canvas.IntersectClipRect(NormalizeRectXY(XYAxesReversed(), xAxis->MinPixels(), yAxis->MinPixels(),
-                                             xAxis->MaxPixels(), yAxis->MaxPixels()));
+    const TRect axes = NormalizeRectXY(XYAxesReversed(), xAxis->MinPixels(), yAxis->MinPixels(),
+                                       xAxis->MaxPixels(), yAxis->MaxPixels());
+    // Both end pixels of each axis belong to it.
+    canvas.IntersectClipRect({axes.Left, axes.Top, axes.Right + 1, axes.Bottom + 1});
 }
 
 void TvPlotAnnotation::Draw(TCanvas& canvas, TColor backGroundColor) {

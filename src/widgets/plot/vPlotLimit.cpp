@@ -132,8 +132,10 @@ void TvPlotLimit::Draw(TCanvas& canvas, TColor backGroundColor) {
     if (!xAxis || !yAxis) return;
     const int saved = canvas.SaveState();
     if (FClipToAxes) {
-        canvas.IntersectClipRect(NormalizeRectXY(XYAxesReversed(), xAxis->MinPixels(), yAxis->MinPixels(),
-                                                 xAxis->MaxPixels(), yAxis->MaxPixels()));
+        const TRect axes = NormalizeRectXY(XYAxesReversed(), xAxis->MinPixels(), yAxis->MinPixels(),
+                                           xAxis->MaxPixels(), yAxis->MaxPixels());
+        // Both end pixels of each axis belong to it.
+        canvas.IntersectClipRect({axes.Left, axes.Top, axes.Right + 1, axes.Bottom + 1});
     }
     TvPlotAxis& valueAxis = IsXStyle() ? *xAxis : *yAxis;
     TvPlotAxis& otherAxis = IsXStyle() ? *yAxis : *xAxis;

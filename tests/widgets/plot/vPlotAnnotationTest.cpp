@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QTemporaryDir>
 
 #include "ErrorOf.h"
 #include "FakePlotHost.h"
 #include "platform/Canvas.h"
 #include "widgets/plot/base/vPropertiesText.h"
 #include "widgets/plot/vPlotAnnotation.h"
+#include "widgets/plot/vPlotAnnotationFile.h"
 #include "widgets/plot/vPlotAxis.h"
 #include "widgets/plot/vPlotDataView.h"
 #include "widgets/plot/vPlotXYChannel.h"
@@ -394,6 +396,71 @@ TEST_F(vPlotAnnotationTest, PropertiesSaveAndLoadThroughThePropertiesText) {
         EXPECT_FALSE(ErrorOf([&] { LoadPropertiesFromStrings(&copy, "Annotation0", one); }).isEmpty()) << bad;
     }
     EXPECT_EQ(copy.Style(), ipasTextBox);
+}
+
+}  // namespace
+}  // namespace qv8::plot
+
+namespace qv8::plot {
+namespace {
+
+// The annotations a plot would hold, made by the loader.
+class vPlotAnnotationFileTest : public ::testing::Test {
+protected:
+    TvPlotAnnotation* Add() {
+        FAnnotations.push_back(std::make_unique<TvPlotAnnotation>(&FHost, nullptr, nullptr, nullptr, nullptr));
+        return FAnnotations.back().get();
+    }
+    std::vector<TvPlotAnnotation*> All() const {
+        std::vector<TvPlotAnnotation*> all;
+        for (const auto& annotation : FAnnotations) all.push_back(annotation.get());
+        return all;
+    }
+    QString Load(const QStringList& lines) {
+        FAnnotations.clear();
+        return ErrorOf([&] { LoadAnnotationFileLines(lines, [this] { return Add(); }); });
+    }
+
+    TAnnotationHost FHost;
+    std::vector<std::unique_ptr<TvPlotAnnotation>> FAnnotations;
+};
+
+TEST_F(vPlotAnnotationFileTest, AnnotationsSurviveAFile) {
+    Add()->SetText("first");
+    TvPlotAnnotation* second = Add();
+    second->SetStyle(ipasEllipse);
+    second->SetX2(33.25);
+    QTemporaryDir folder;
+    const QString path = folder.filePath("notes.txt");
+    SaveAnnotationsToFile(path, All(), true);
+    FAnnotations.clear();
+    LoadAnnotationsFromFile(path, [this] { return Add(); });
+    ASSERT_EQ(FAnnotations.size(), 2u);
+    EXPECT_EQ(FAnnotations[0]->Text(), "first");
+    EXPECT_EQ(FAnnotations[1]->Style(), ipasEllipse);
+    EXPECT_EQ(FAnnotations[1]->X2(), 33.25);
+    EXPECT_TRUE(ErrorOf([&] { LoadAnnotationsFromFile(folder.filePath("none.txt"), [this] { return Add(); }); })
+                    .startsWith("Error Loading Annotations - "));
+}
+
+TEST_F(vPlotAnnotationFileTest, DamagedFilesAreRefusedWithoutRunningAway) {
+    struct Case {
+        QStringList lines;
+        const char* error;
+        std::size_t added;
+    };
+    const Case cases[] = {
+        {{"Annotation0.X = 1"}, "", 0},
+        {{"AnnotationCount = -3"}, "", 0},
+        {{"AnnotationCount = two"}, "'two' is not a valid integer value", 0},
+        {{"AnnotationCount = 2000000000", "Annotation0.X = 1"}, "Invalid Annotation Count", 0},
+        {{"AnnotationCount = 2", "Annotation0.X = 1", "Annotation1.Style = 99"}, "'99' is not a valid", 2},
+    };
+    for (const Case& c : cases) {
+        const QString error = Load(c.lines);
+        EXPECT_TRUE(*c.error ? error.startsWith(c.error) : error.isEmpty()) << error.toStdString() << " for " << c.lines.join("|").toStdString();
+        EXPECT_EQ(FAnnotations.size(), c.added) << c.lines.join('|').toStdString();
+    }
 }
 
 }  // namespace
