@@ -457,9 +457,11 @@ TEST_F(vPlotAnnotationFileTest, DamagedFilesAreRefusedWithoutRunningAway) {
         {{"AnnotationCount = 2", "Annotation0.X = 1", "Annotation1.Style = 99"}, "'99' is not a valid", 2},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.lines.join('|').toStdString());
         const QString error = Load(c.lines);
-        EXPECT_TRUE(*c.error ? error.startsWith(c.error) : error.isEmpty()) << error.toStdString() << " for " << c.lines.join("|").toStdString();
-        EXPECT_EQ(FAnnotations.size(), c.added) << c.lines.join('|').toStdString();
+        const QString expected = QString::fromLatin1(c.error);
+        EXPECT_EQ(expected.isEmpty() ? error : error.left(expected.size()), expected);
+        EXPECT_EQ(FAnnotations.size(), c.added);
     }
 }
 
