@@ -213,6 +213,25 @@ TEST_F(vPlotAnnotationTest, ClippingToTheAxesAppliesOnlyToChannelFrames) {
     }
 }
 
+TEST_F(vPlotAnnotationTest, ATextBoxGrowsByItsOuterMarginAndHasNoGrips) {
+    FAnnotation->SetStyle(ipasTextBox);
+    FAnnotation->SetText("Note");
+    FAnnotation->SetOuterMargin(4);
+    FAnnotation->SetX(50);
+    FAnnotation->SetY(50);
+    Paint();
+    FCanvas.Font() = FAnnotation->Font();
+    const int w = FCanvas.TextWidth("Note") + 8;
+    const int h = FCanvas.TextHeight("Note") + 8;
+    EXPECT_EQ(FAnnotation->ClickRect(), (TRect{60 - w / 2, 60 - h / 2, 60 - w / 2 + w, 60 - h / 2 + h}));
+    for (const TRect& grip : FAnnotation->Grips()) EXPECT_TRUE(grip.IsEmpty());
+    // Left aligned, the box starts a margin of "A" widths right of the anchor.
+    FAnnotation->SetTextHorzAlignment(iahLeft);
+    FAnnotation->SetTextHorzMargin(0);
+    Paint();
+    EXPECT_EQ(FAnnotation->ClickRect().Left, 60 - w / 2 + w / 2);
+}
+
 TEST_F(vPlotAnnotationTest, OutsideSelectModeClicksPassThrough) {
     Box(ipasRectangle, 50, 50, 20, 20);
     Paint();

@@ -96,6 +96,17 @@ TEST_F(vPlotLimitTest, LineLimitsShowOnlyInsideTheirAxisRange) {
     }
 }
 
+TEST_F(vPlotLimitTest, SwappedAxesTurnALineAcross) {
+    FLimit->SetStyle(iplsLineY);
+    FLimit->SetLine1Position(30);
+    FLimit->SetXYAxesReversed(true);
+    Paint();
+    const int at = YPixel(30);
+    EXPECT_EQ(At(at, 20), kRed);
+    EXPECT_EQ(At(20, at), kBlack);
+    EXPECT_TRUE(FLimit->HitTest(at + 4, 20));
+}
+
 TEST_F(vPlotLimitTest, BandsFillByTheirFillStyleAndCountAsAreasUnlessClear) {
     struct Case {
         TvPlotLimitStyle style;
