@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/Canvas.h"
+#include "platform/Exception.h"
 #include "platform/NumberText.h"
 #include "platform/Rounding.h"
 #include "widgets/plot/base/vGeneral.h"
@@ -123,6 +124,12 @@ void TvPlotAnnotation::ImageLoadFromFile(const QString& fileName) {
 int TvPlotAnnotation::PolyPointAdd(double x, double y) {
     FPolyPoints.push_back({x, y});
     return PolyPointsCount() - 1;
+}
+
+const TvPlotAnnotationPoint& TvPlotAnnotation::PolyPoint(int index) const {
+    if (index < 0 || index >= PolyPointsCount())
+        throw Exception(QStringLiteral("List index out of bounds (%1)").arg(index));
+    return FPolyPoints[index];
 }
 
 bool TvPlotAnnotation::IsSizable() const {

@@ -237,7 +237,8 @@ public:
     int PolyPointAdd(double x, double y);
     void PolyPointsClear() { FPolyPoints.clear(); }
     int PolyPointsCount() const { return static_cast<int>(FPolyPoints.size()); }
-    const TvPlotAnnotationPoint& PolyPoint(int index) const { return FPolyPoints.at(index); }
+    // Raises "List index out of bounds (n)" outside 0..PolyPointsCount - 1.
+    const TvPlotAnnotationPoint& PolyPoint(int index) const;
 
     TvPlotDataView* DataView() const { return FDataView; }
     void SetDataView(TvPlotDataView* value) { FDataView = value; }

@@ -266,8 +266,10 @@ TEST_F(vPlotAnnotationTest, APolygonNeedsTwoPoints) {
     EXPECT_TRUE(FAnnotation->Showing());
     EXPECT_EQ(At(20, 70), kRed);  // inside the triangle (10,108) (10,60) (60,60)
     EXPECT_EQ(At(55, 100), kBlack);
+    EXPECT_EQ(FAnnotation->PolyPoint(2).X, 50);
     FAnnotation->PolyPointsClear();
     EXPECT_EQ(FAnnotation->PolyPointsCount(), 0);
+    EXPECT_EQ(ErrorOf([&] { FAnnotation->PolyPoint(0); }), "List index out of bounds (0)");
 }
 
 TEST_F(vPlotAnnotationTest, LinesShowButAreNeverHit) {
