@@ -136,6 +136,18 @@ public:
                                   double /*newX*/, double /*newY*/) {}
     virtual void DoDataPointCustomizeHint(TvPlotObject*, int /*dataIndex*/, QString& /*text*/) {}
 
+    // ---- Limits and annotations ----
+    // A limit's line 1 or line 2 moved (line is 1 or 2).
+    virtual void DoLimitLinePositionChange(TvPlotObject*, int /*line*/, double /*oldValue*/, double /*newValue*/) {}
+    // An annotation's coordinates changed; the user moved or resized it; a
+    // drag that changed its rectangle ended.
+    virtual void DoAnnotationCoordinatesChange(TvPlotObject*) {}
+    virtual void DoAnnotationMoveUser(TvPlotObject*) {}
+    virtual void DoAnnotationResizeUser(TvPlotObject*) {}
+    virtual void DoAnnotationCoordinatesChangeFinished(TvPlotObject*) {}
+    // Annotations in channel units are clipped to their axes.
+    virtual bool ClipAnnotationsToAxes() const { return true; }
+
     // ---- Axes ----
     virtual void DoAxisMinChange(TvPlotAxis* axis, double oldValue, double newValue) = 0;
     virtual void DoAxisSpanChange(TvPlotAxis* axis, double oldValue, double newValue) = 0;

@@ -1,0 +1,61 @@
+#include "widgets/plot/vPlotAnnotationFile.h"
+
+#include "platform/Exception.h"
+#include "platform/NumberText.h"
+#include "platform/TextFile.h"
+#include "widgets/plot/base/vPropertiesText.h"
+#include "widgets/plot/vPlotAnnotation.h"
+
+namespace qv8::plot {
+namespace {
+
+const QString kCountKey = QStringLiteral("AnnotationCount");
+
+QString SectionName(int index) { return QStringLiteral("Annotation%1").arg(index); }
+
+int ParseCount(const QString& text) {
+    bool ok = false;
+    const int count = text.trimmed().toInt(&ok);
+    if (!ok) throw EConvertError(QStringLiteral("'%1' is not a valid integer value").arg(text));
+    return count;
+}
+
+}  // namespace
+
+QStringList AnnotationFileLines(const std::vector<TvPlotAnnotation*>& annotations, bool skipDefaults) {
+    QStringList lines{kCountKey + QStringLiteral(" = ") + QString::number(annotations.size())};
+    for (std::size_t index = 0; index < annotations.size(); ++index)
+        SavePropertiesToStrings(annotations[index], SectionName(static_cast<int>(index)), lines, skipDefaults);
+    return lines;
+}
+
+void LoadAnnotationFileLines(QStringList lines, const std::function<TvPlotAnnotation*()>& add) {
+    const std::optional<QString> countText = FindAndRemoveValue(kCountKey, lines);
+    if (!countText) return;
+    const int count = ParseCount(*countText);
+    if (count > lines.size()) throw Exception(QStringLiteral("Invalid Annotation Count"));
+    for (int index = 0; index < count; ++index) {
+        TvPlotAnnotation* annotation = add();
+        if (!annotation) throw Exception(QStringLiteral("Annotation not created"));
+        LoadPropertiesFromStrings(annotation, SectionName(index), lines);
+    }
+}
+
+void SaveAnnotationsToFile(const QString& fileName, const std::vector<TvPlotAnnotation*>& annotations,
+                           bool skipDefaults) {
+    try {
+        SaveTextFileLines(fileName, AnnotationFileLines(annotations, skipDefaults));
+    } catch (const Exception& error) {
+        throw Exception(QStringLiteral("Error Saving Annotations - ") + error.Message());
+    }
+}
+
+void LoadAnnotationsFromFile(const QString& fileName, const std::function<TvPlotAnnotation*()>& add) {
+    try {
+        LoadAnnotationFileLines(LoadTextFileLines(fileName), add);
+    } catch (const Exception& error) {
+        throw Exception(QStringLiteral("Error Loading Annotations - ") + error.Message());
+    }
+}
+
+}  // namespace qv8::plot
