@@ -74,7 +74,7 @@ TEST_P(TransferPlotSetup, ConfiguredBeforeItsFirstPointAndKeptByEveryCurve) {
 INSTANTIATE_TEST_SUITE_P(Windows, TransferPlotSetup,
                          ::testing::Values(PlotCase{"ipGate", {10, 14, 279, 236}, -100, 100},
                                            PlotCase{"ipComp", {8, 12, 288, 274}, -40, 60}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& param) { return std::string(param.param.name); });
 
 }  // namespace
 }  // namespace qv8
