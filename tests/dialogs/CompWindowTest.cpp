@@ -7,12 +7,12 @@
 
 #include "../mainwindow/EventLoopWait.h"
 #include "../support/ConnectTestSupport.h"
+#include "../support/SimulatorOnPort.h"
 #include "DynamicsTestSupport.h"
 #include "dialogs/TfmComp.h"
 #include "dialogs/TfmGate.h"
 #include "platform/StdTimer.h"
 #include "protocol/Commands.h"
-#include "sim/PtyServer.h"
 #include "widgets/panels/PbBmpBtn.h"
 
 namespace qv8 {
@@ -148,17 +148,10 @@ TEST_F(CompWindow, AFullRefreshFillsTheOpenWindowWithoutSending) {
 // the channel the window edits.
 TEST(CompWindowAgainstSimulator, EditsReachTheDeviceAndItsActivityLightsTheLamp) {
     sim::SimDevice device;
-    auto server = std::make_unique<sim::PtyServer>(device);
-    test::PortList ports;
-    ports.ports = {{1, server->Path()}};
     TfmMain main;
+    test::SimulatorOnPort simulator(device, main);
     EditorWindows windows(main);
-    main.SetPortLister(&ports);
-    main.ControlAs<TTimer>(QStringLiteral("tmStartConnect"))->SetEnabled(false);
-    main.LinkButtonClick();
-    ASSERT_TRUE(test::RunLoopUntil([&] {
-        return main.IsConnected() && main.ControlAs<TTimer>(QStringLiteral("tmInLevelDet"))->Enabled();
-    }));
+    ASSERT_TRUE(simulator.Connect());
     device.ClearLog();
 
     main.ControlAs<TPbBmpButton>(QStringLiteral("bmbCompOut3"))->Click();
@@ -176,7 +169,6 @@ TEST(CompWindowAgainstSimulator, EditsReachTheDeviceAndItsActivityLightsTheLamp)
     device.SetCompressorFlags(0);
     EXPECT_TRUE(test::RunLoopUntil([&] { return !comp.LedActive(); }));
     comp.close();
-    main.Disconnect();
 }
 
 // Pictures of both windows for a person to look at.

@@ -9,9 +9,9 @@
 
 #include "../mainwindow/BandEditSupport.h"
 #include "../support/ConnectTestSupport.h"
+#include "../support/SimulatorOnPort.h"
 #include "dialogs/EditorWindows.h"
 #include "dialogs/MessageWindows.h"
-#include "sim/PtyServer.h"
 #include "widgets/panels/PxButtons.h"
 
 namespace qv8 {
@@ -22,17 +22,8 @@ using test::RunLoopUntil;
 class BandEditAgainstSimulator : public test::BandEditFixture {
 protected:
     void SetUp() override {
-        server = std::make_unique<sim::PtyServer>(device);
-        main.SetPortLister(&ports);
-        Timer("tmStartConnect").SetEnabled(false);
-        ports.ports = {{1, server->Path()}};
-        main.LinkButtonClick();
-        ASSERT_TRUE(RunLoopUntil([this] { return main.IsConnected() && Timer("tmInLevelDet").Enabled(); }));
+        ASSERT_TRUE(simulator.Connect());
         ASSERT_TRUE(RunLoopUntil([&] { return test::Received(device).size() >= test::ConnectWire().size(); }));
-    }
-    void TearDown() override {
-        main.Disconnect();
-        server.reset();
     }
     std::vector<sim::SimLogEntry> DeviceGot(std::uint8_t code) const {
         std::vector<sim::SimLogEntry> frames;
@@ -42,8 +33,7 @@ protected:
     }
 
     sim::SimDevice device;
-    std::unique_ptr<sim::PtyServer> server;
-    test::PortList ports;
+    test::SimulatorOnPort simulator{device, main};
     EditorWindows windows{main};
 };
 

@@ -12,6 +12,7 @@
 
 #include "../mainwindow/EventLoopWait.h"
 #include "../support/ConnectTestSupport.h"
+#include "../support/SimulatorOnPort.h"
 #include "../support/RecordingSink.h"
 #include "ScriptedFileDialogs.h"
 #include "dialogs/EditorWindows.h"
@@ -22,7 +23,6 @@
 #include "protocol/Commands.h"
 #include "protocol/LUnitControl.h"
 #include "protocol/PresetFiles.h"
-#include "sim/PtyServer.h"
 
 namespace qv8 {
 namespace {
@@ -49,23 +49,9 @@ Bytes Frame(const test::SentCommand& sent) {
 // dialogs answered by the test.
 class EditorFiles : public ::testing::Test {
 protected:
-    void SetUp() override {
-        server = std::make_unique<sim::PtyServer>(device);
-        ports.ports = {{1, server->Path()}};
-        main.SetPortLister(&ports);
-        main.SetFileDialogRunner(&dialogs);
-        main.ControlAs<TTimer>(QStringLiteral("tmStartConnect"))->SetEnabled(false);
-    }
-    void TearDown() override {
-        main.Disconnect();
-        server.reset();
-    }
+    void SetUp() override { main.SetFileDialogRunner(&dialogs); }
 
-    bool Ready() { return main.IsConnected() && main.ControlAs<TTimer>(QStringLiteral("tmInLevelDet"))->Enabled(); }
-    void Connect() {
-        main.LinkButtonClick();
-        ASSERT_TRUE(RunLoopUntil([this] { return Ready(); }));
-    }
+    void Connect() { ASSERT_TRUE(simulator.Connect()); }
     // Stops the meter poll and waits until the link is idle, so that what
     // the device receives next is only what the test makes the editor send.
     void Quieten() {
@@ -98,11 +84,10 @@ protected:
     }
 
     sim::SimDevice device;
-    std::unique_ptr<sim::PtyServer> server;
-    test::PortList ports;
     test::ScriptedFileDialogs dialogs;
     QTemporaryDir dir;
     TfmMain main;
+    test::SimulatorOnPort simulator{device, main};
     EditorWindows windows{main};
 };
 
@@ -179,7 +164,7 @@ TEST_F(EditorFiles, UploadWritesTheUsedSlotsAndADownloadOfTheFileRestoresThem) {
         EXPECT_TRUE(std::equal(data.begin(), data.end(), record(slot) + 1));
     }
     EXPECT_TRUE(std::all_of(record(1), record(1) + 422, [](std::uint8_t b) { return b == kUnusedRecordByte; }));
-    ASSERT_TRUE(RunLoopUntil([this] { return Ready(); })) << "the meters run again";
+    ASSERT_TRUE(RunLoopUntil([this] { return simulator.Ready(); })) << "the meters run again";
 
     // The device forgets everything; the download puts the slots back.
     device.Receive(LCmd(CM_MCS_CMD(1, Code::FactoryReset)).ToBytes(kFramed));

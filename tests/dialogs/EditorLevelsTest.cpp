@@ -9,45 +9,24 @@
 
 #include "../mainwindow/EventLoopWait.h"
 #include "../support/ConnectTestSupport.h"
+#include "../support/SimulatorOnPort.h"
 #include "dialogs/EditorWindows.h"
 #include "mainwindow/TfmMain.h"
 #include "mainwindow/ValueControls.h"
 #include "platform/StdTimer.h"
 #include "protocol/Commands.h"
-#include "sim/PtyServer.h"
 
 namespace qv8 {
 namespace {
 
 using namespace std::chrono_literals;
-using test::PortList;
 using test::RunLoopFor;
 using test::RunLoopUntil;
 
 class EditorLevelsAgainstSimulator : public ::testing::Test {
 protected:
-    void SetUp() override {
-        server = std::make_unique<sim::PtyServer>(device);
-        main.SetPortLister(&ports);
-        main.ControlAs<TTimer>(QStringLiteral("tmStartConnect"))->SetEnabled(false);
-        ports.ports = {{1, server->Path()}};
-    }
-    void TearDown() override {
-        main.Disconnect();
-        server.reset();
-    }
-    bool Connect() {
-        main.LinkButtonClick();
-        return RunLoopUntil([this] {
-            return main.IsConnected() && main.ControlAs<TTimer>(QStringLiteral("tmInLevelDet"))->Enabled();
-        });
-    }
-    std::vector<Bytes> ReceivedWith(std::uint8_t code) const {
-        std::vector<Bytes> frames;
-        for (const auto& entry : device.ReceivedFrames())
-            if (entry.frame.command == code) frames.push_back(entry.bytes);
-        return frames;
-    }
+    bool Connect() { return simulator.Connect(); }
+    std::vector<Bytes> ReceivedWith(std::uint8_t code) const { return test::FramesOf(device, code); }
     static void Mouse(TrackBar& bar, QEvent::Type type) {
         const TRect thumb = bar.GetThumbRect();
         const QPointF at((thumb.Left + thumb.Right) / 2, (thumb.Top + thumb.Bottom) / 2);
@@ -57,9 +36,8 @@ protected:
     }
 
     sim::SimDevice device;
-    std::unique_ptr<sim::PtyServer> server;
-    PortList ports;
     TfmMain main;
+    test::SimulatorOnPort simulator{device, main};
     EditorWindows windows{main};
 };
 

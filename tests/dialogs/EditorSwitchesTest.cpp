@@ -11,12 +11,12 @@
 
 #include "../mainwindow/EventLoopWait.h"
 #include "../support/ConnectTestSupport.h"
+#include "../support/SimulatorOnPort.h"
 #include "dialogs/EditorWindows.h"
 #include "dialogs/TfmNetwork.h"
 #include "mainwindow/TfmMain.h"
 #include "platform/StdTimer.h"
 #include "protocol/Commands.h"
-#include "sim/PtyServer.h"
 #include "sim/SimDevice.h"
 #include "widgets/panels/PbBmpBtn.h"
 #include "widgets/panels/PxButtons.h"
@@ -29,23 +29,12 @@ using test::RunLoopUntil;
 class ConnectedEditor : public ::testing::Test {
 protected:
     void SetUp() override {
-        server = std::make_unique<sim::PtyServer>(device);
-        main.SetPortLister(&ports);
-        main.ControlAs<TTimer>(QStringLiteral("tmStartConnect"))->SetEnabled(false);
-        ports.ports = {{1, server->Path()}};
         // A button takes a click only in a shown window, where it can take the focus.
         main.show();
-        main.LinkButtonClick();
-        ASSERT_TRUE(RunLoopUntil([this] {
-            return main.IsConnected() && main.ControlAs<TTimer>(QStringLiteral("tmInLevelDet"))->Enabled();
-        }));
+        ASSERT_TRUE(simulator.Connect());
         // The scan window closes a moment after the read.
         ASSERT_TRUE(RunLoopUntil([this] { return !windows.Scan().isVisible(); }));
         device.ClearLog();
-    }
-    void TearDown() override {
-        main.Disconnect();
-        server.reset();
     }
 
     void Click(const char* name) {
@@ -60,17 +49,11 @@ protected:
         QApplication::sendEvent(widget, &release);
     }
     // The frames of one command code the device has received, as they arrived.
-    std::vector<Bytes> FramesOf(std::uint8_t code) const {
-        std::vector<Bytes> frames;
-        for (const auto& entry : device.ReceivedFrames())
-            if (entry.frame.command == code) frames.push_back(entry.bytes);
-        return frames;
-    }
+    std::vector<Bytes> FramesOf(std::uint8_t code) const { return test::FramesOf(device, code); }
 
     sim::SimDevice device;
-    std::unique_ptr<sim::PtyServer> server;
-    test::PortList ports;
     TfmMain main;
+    test::SimulatorOnPort simulator{device, main};
     EditorWindows windows{main};
 };
 

@@ -29,6 +29,14 @@ inline Codes Received(const sim::SimDevice& device) {
     return codes;
 }
 
+// The frames of one command code the device received, as they arrived.
+inline std::vector<Bytes> FramesOf(const sim::SimDevice& device, std::uint8_t code) {
+    std::vector<Bytes> frames;
+    for (const auto& entry : device.ReceivedFrames())
+        if (entry.frame.command == code) frames.push_back(entry.bytes);
+    return frames;
+}
+
 // The frames of a connect, from the scan to the first keep-alive.
 inline Codes ConnectWire() {
     Codes codes{Code::Scan, Code::Identify, Code::LockStatus, Code::PresetFlags, Code::AfterFlags};
