@@ -144,6 +144,9 @@ void TfmMain::bmbEchoStereoClick(QObject* sender) {
 void TfmMain::ShowEchoLayout(bool stereo) {
     // The page keeps the stereo and mono places of the first repeat and
     // delay pair; the stereo one leaves room for the second pair beside it.
+    // They come from the effect page's own columns, not from fixed lefts
+    // (620/696 and 670/800 in a layout this page does not share), so that
+    // the groups stay in their columns at every window size.
     for (const char* name : {"grpEchoRepeat", "grpEchoDelay"})
         if (auto* group = ControlAs<QWidget>(S(name)))
             group->move(group->property(stereo ? kEchoStereoLeft : kEchoMonoLeft).toInt(), group->y());
