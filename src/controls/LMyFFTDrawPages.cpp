@@ -1,3 +1,4 @@
+#include <QFontMetrics>
 #include <QPaintEvent>
 
 #include <cmath>
@@ -22,13 +23,42 @@ struct LMyFFTDraw::TLayout {
     int YTitleWidth = 0;
 };
 
+namespace {
+
+// The widest of the 201 sample numbers depends only on the font and the
+// number settings, yet the layout asks for it on every size change of every
+// view; measuring them costs more than the rest of the layout, so the answers
+// are kept for the life of the process (a handful of distinct settings).
+struct TWidestTextKey {
+    TFont Font;
+    QString Prefix;
+    TStringFloatFormat Format;
+    int Precision;
+    int Digits;
+    bool operator==(const TWidestTextKey& other) const {
+        return Font == other.Font && Prefix == other.Prefix && Format == other.Format &&
+               Precision == other.Precision && Digits == other.Digits;
+    }
+};
+
+constexpr std::size_t kMaxKeptWidths = 64;
+
+}  // namespace
+
 int LMyFFTDraw::WidestNumberText(TPaintPage& page, const QString& prefix, TStringFloatFormat format, int precision,
                                  int digits) {
+    static std::vector<std::pair<TWidestTextKey, int>> kept;
+    TWidestTextKey key{page.Canvas().Font(), prefix, format, precision, digits};
+    for (const auto& [known, width] : kept)
+        if (known == key) return width;
+    const QFontMetrics metrics(ToQFont(key.Font));
     int widest = 0;
     for (int k = -100; k <= 100; ++k) {
         const QString text = prefix + FormatLabel(std::numbers::pi * std::pow(10.0, k), format, precision, digits);
-        widest = std::max(widest, page.Canvas().TextWidth(text));
+        widest = std::max(widest, metrics.horizontalAdvance(text));
     }
+    if (kept.size() >= kMaxKeptWidths) kept.clear();
+    kept.emplace_back(std::move(key), widest);
     return widest;
 }
 

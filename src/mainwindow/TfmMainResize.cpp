@@ -139,11 +139,11 @@ void TfmMain::FormResize() {
 
     apply();
 
-    // Hiding and showing the page area repaints all of it.
-    if (QWidget* main = widget(QStringLiteral("grpMain"))) {
-        main->setVisible(false);
-        main->setVisible(true);
-    }
+    // The whole page area is repainted. It is asked for directly rather than
+    // by hiding and showing the area: that costs a hide and show of every
+    // control in it on each resize, and hiding takes the keyboard focus away
+    // from the control being edited.
+    if (QWidget* main = widget(QStringLiteral("grpMain"))) main->update();
 }
 
 }  // namespace qv8

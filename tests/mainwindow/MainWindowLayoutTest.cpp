@@ -364,5 +364,21 @@ TEST_F(Resized, AMissingScaleLabelEndsTheLayoutAtOnce) {
     EXPECT_EQ(Geometry("fftDrawInA").size(), QSize(1030, 231));
 }
 
+// Hiding the page area to repaint it used to take the focus away from the
+// box being edited on every resize.
+TEST_F(Resized, TheControlBeingEditedKeepsTheFocus) {
+    ResizeTo(1125, 725);
+    FWindow->activateWindow();
+    QApplication::processEvents();
+    auto* edit = FWindow->ControlAs<ValueBox>(QStringLiteral("cvdLimitBackupInB"));
+    ASSERT_NE(edit, nullptr);
+    ASSERT_TRUE(FWindow->ControlAs<QWidget>(QStringLiteral("grpMain"))->isAncestorOf(edit));
+    edit->SetFocus();
+    ASSERT_TRUE(edit->Edit().hasFocus());
+    FWindow->resize(1300, 800);
+    QApplication::processEvents();
+    EXPECT_TRUE(edit->Edit().hasFocus());
+}
+
 }  // namespace
 }  // namespace qv8
