@@ -334,5 +334,33 @@ TEST_F(PlotKindsInput, AnAnnotationRemovedDuringADragIsNeverReachedAgain) {
     }
 }
 
+TEST_F(PlotKindsInput, AHandlerMayFreeTheAnnotationItIsToldAbout) {
+    using TSlot = TvPlotObjectEvent TvPlotEvents::*;
+    const std::pair<const char*, TSlot> cases[] = {
+        {"coordinates change", &TvPlotEvents::OnAnnotationCoordinatesChange},
+        {"move by the user", &TvPlotEvents::OnAnnotationMoveUser},
+        {"change finished", &TvPlotEvents::OnAnnotationCoordinatesChangeFinished},
+    };
+    for (const auto& [label, slot] : cases) {
+        SCOPED_TRACE(label);
+        TKindsPlot plot;
+        TvPlotAnnotation* annotation = MovableAnnotation(plot);
+        int calls = 0;
+        plot.Events().*slot = [&](QObject*, int) {
+            ++calls;
+            plot.DeleteAnnotation(0);
+        };
+        const QPoint start = Middle(annotation->ClickRect());
+        plot.vMouseDown(TMouseButton::mbLeft, {}, start.x(), start.y());
+        plot.vMouseMove(kLeftHeld, start.x() + 10, start.y() + 10);
+        plot.vMouseMove(kLeftHeld, start.x() + 20, start.y() + 10);
+        plot.vMouseUp(TMouseButton::mbLeft, {}, start.x() + 20, start.y() + 10);
+        EXPECT_EQ(calls, 1);
+        EXPECT_EQ(plot.AnnotationCount(), 0);
+        EXPECT_EQ(plot.MouseDownObject(), nullptr);
+        plot.ReCalcLayout();
+    }
+}
+
 }  // namespace
 }  // namespace qv8::plot
