@@ -283,9 +283,9 @@ private:
     TvPlotAxisManagers FAxes;
 };
 
-// Annotations keep the name they come with, even an empty one: they are
-// told apart by index, and a name given here would be written into every
-// annotations file. A new annotation is placed on the first data view at
+// Annotations keep the name they come with, even an empty one (as stored
+// plots and annotation files hold them); the plot tells them apart by their
+// index. A new annotation is placed on the first data view at
 // once, so that its coordinates convert before the first paint (each paint
 // places every annotation on it again).
 class TvPlotAnnotationManager : public TvPlotKindManager<TvPlotAnnotation> {
