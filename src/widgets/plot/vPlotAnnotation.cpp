@@ -1,5 +1,7 @@
 #include "widgets/plot/vPlotAnnotation.h"
 
+#include <QPointer>
+
 #include <algorithm>
 #include <cmath>
 
@@ -494,15 +496,23 @@ void TvPlotAnnotation::MoveTo(const TvPlotMouseData& mouseData) {
     // Axis pixels: a swapped plot moves X with the vertical travel.
     const double x = PixelsXToPosition(FDown.AnchorX + mouseData.XAxisPixels - FDown.AxisMouse.x());
     const double y = PixelsYToPosition(FDown.AnchorY + mouseData.YAxisPixels - FDown.AxisMouse.y());
+    // Every coordinate change tells the plot, whose handlers may free the
+    // annotation: each step checks that it is still there.
+    const QPointer<TvPlotAnnotation> alive(this);
     if (FStyle == ipasEllipse || FStyle == ipasRectangle2) {
         SetX2(FDown.X2 - FDown.X + x);
+        if (!alive) return;
         SetY2(FDown.Y2 - FDown.Y + y);
+        if (!alive) return;
     }
     SetX(x);
+    if (!alive) return;
     SetY(y);
+    if (!alive) return;
     FRectChanged = true;
     DoChange();
     if (Owner()) Owner()->DoAnnotationMoveUser(this);
+    if (!alive) return;
     FireCoordinatesChange();
 }
 
@@ -518,24 +528,32 @@ void TvPlotAnnotation::SizeTo(const TvPlotMouseData& mouseData) {
     }
     r = NormalizeRect(r.Left, r.Top, r.Right, r.Bottom);
     const QPoint first = GetAxisPixels(r.Left, r.Top);
+    const QPointer<TvPlotAnnotation> alive(this);
+    // Each setter may reach a plot handler that frees the annotation.
+    const auto set = [&](void (TvPlotAnnotation::*setter)(double), double value) {
+        if (alive) (this->*setter)(value);
+    };
     if (FStyle == ipasEllipse || FStyle == ipasRectangle2) {
         const QPoint second = GetAxisPixels(r.Right, r.Bottom);
-        SetX(PixelsXToPosition(first.x()));
-        SetY(PixelsYToPosition(first.y()));
-        SetX2(PixelsXToPosition(second.x()));
-        SetY2(PixelsYToPosition(second.y()));
+        set(&TvPlotAnnotation::SetX, PixelsXToPosition(first.x()));
+        set(&TvPlotAnnotation::SetY, PixelsYToPosition(first.y()));
+        set(&TvPlotAnnotation::SetX2, PixelsXToPosition(second.x()));
+        set(&TvPlotAnnotation::SetY2, PixelsYToPosition(second.y()));
     } else {
         const QPoint centre = GetAxisPixels(Div(r.Left + r.Right, 2), Div(r.Top + r.Bottom, 2));
         const QPoint extent = GetAxisPixels(r.Width(), r.Height());
-        SetX(PixelsXToPosition(centre.x()));
-        SetY(PixelsYToPosition(centre.y()));
-        SetWidth(PixelsToSizeX(extent.x()));
-        SetHeight(PixelsToSizeY(extent.y()));
+        set(&TvPlotAnnotation::SetX, PixelsXToPosition(centre.x()));
+        set(&TvPlotAnnotation::SetY, PixelsYToPosition(centre.y()));
+        set(&TvPlotAnnotation::SetWidth, PixelsToSizeX(extent.x()));
+        set(&TvPlotAnnotation::SetHeight, PixelsToSizeY(extent.y()));
     }
+    if (!alive) return;
     FRectChanged = true;
     DoChange();
     FireCoordinatesChange();
+    if (!alive) return;
     if (Owner()) Owner()->DoAnnotationResizeUser(this);
+    if (!alive) return;
     DoChange();
 }
 
@@ -550,10 +568,13 @@ void TvPlotAnnotation::DoMouseMove(const TvPlotMouseData& mouseData) {
 
 void TvPlotAnnotation::DoMouseUp(const TvPlotMouseData& mouseData) {
     if (!MouseDown()) return;
+    const QPointer<TvPlotAnnotation> alive(this);
     if (vMouseHitTest(mouseData) && Owner()) Owner()->DoObjectClick(this);
-    if (FRectChanged && Owner()) Owner()->DoAnnotationCoordinatesChangeFinished(this);
+    if (!alive) return;
+    const bool changed = FRectChanged;
     FRectChanged = false;
     FSelectStyle = TSelect::ipassNone;
+    if (changed && Owner()) Owner()->DoAnnotationCoordinatesChangeFinished(this);
 }
 
 void TvPlotAnnotation::ClearPopupMenu(QMenu* popupMenu) {

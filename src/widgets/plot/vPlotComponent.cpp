@@ -1,5 +1,6 @@
 #include "widgets/plot/vPlotComponent.h"
 
+#include "platform/NumberText.h"
 #include "platform/PopupMenu.h"
 
 #include "widgets/plot/vPlotAxis.h"
@@ -27,6 +28,7 @@ TvPlotComponent::TvPlotComponent(QWidget* parent) : TvCustomComponent(parent) {
     FMaster->SetOnInsert([this](QObject* object) { DoObjectAdded(object); });
     FMaster->SetOnInvalidateNow([this](QObject*) { RepaintNow(); });
     FPopupMenu = new QMenu(this);
+    FAnnotationDefaultFont.SetColor(clWhite);
     SetOnInternalTimer([this](QObject*) { HintTimerTick(); });
 }
 
@@ -45,7 +47,9 @@ bool TvPlotComponent::KindOf(const TvPlotObject* object, TvPlotObjectKind& kind,
         {FMaster->ChannelManager(), ipokChannel},       {FMaster->XAxisManager(), ipokXAxis},
         {FMaster->YAxisManager(), ipokYAxis},           {FMaster->DataViewManager(), ipokDataView},
         {FMaster->DataCursorManager(), ipokDataCursor}, {FMaster->LegendManager(), ipokLegend},
-        {FMaster->ToolBarManager(), ipokToolBar},       {FMaster->LabelManager(), ipokLabel}};
+        {FMaster->ToolBarManager(), ipokToolBar},       {FMaster->LabelManager(), ipokLabel},
+        {FMaster->TableManager(), ipokTable},           {FMaster->LimitManager(), ipokLimit},
+        {FMaster->AnnotationManager(), ipokAnnotation}};
     for (const auto& [manager, managerKind] : kinds) {
         if (!manager) continue;
         index = manager->GetIndex(object);
@@ -122,6 +126,38 @@ void TvPlotComponent::DeleteXAxis(int index) { DeleteFrom(FMaster->XAxisManager(
 void TvPlotComponent::DeleteYAxis(int index) { DeleteFrom(FMaster->YAxisManager(), index); }
 void TvPlotComponent::DeleteLegend(int index) { DeleteFrom(FMaster->LegendManager(), index); }
 void TvPlotComponent::DeleteToolBar(int index) { DeleteFrom(FMaster->ToolBarManager(), index); }
+void TvPlotComponent::DeleteTable(int index) { DeleteFrom(FMaster->TableManager(), index); }
+void TvPlotComponent::DeleteLimit(int index) { DeleteFrom(FMaster->LimitManager(), index); }
+void TvPlotComponent::DeleteAnnotation(int index) { DeleteFrom(FMaster->AnnotationManager(), index); }
+
+void TvPlotComponent::SetAnnotationDefaultBrushStlyeOrdinal(int value) {
+    if (value < 0 || value > static_cast<int>(TBrushStyle::bsDiagCross))
+        throw EConvertError(QStringLiteral("'%1' is not a valid TBrushStyle value").arg(value));
+    FAnnotationDefaultBrushStyle = static_cast<TBrushStyle>(value);
+}
+
+void TvPlotComponent::SetAnnotationDefaultPenStlyeOrdinal(int value) {
+    if (value < 0 || value > static_cast<int>(TPenStyle::psAlternate))
+        throw EConvertError(QStringLiteral("'%1' is not a valid TPenStyle value").arg(value));
+    FAnnotationDefaultPenStyle = static_cast<TPenStyle>(value);
+}
+
+int TvPlotComponent::AddAnnotation() {
+    const int index = FMaster->AddAnnotation();
+    TvPlotAnnotation* annotation = GetAnnotation(index);
+    annotation->SetBrushStyle(FAnnotationDefaultBrushStyle);
+    annotation->SetBrushColor(FAnnotationDefaultBrushColor);
+    annotation->SetPenStyle(FAnnotationDefaultPenStyle);
+    annotation->SetPenColor(FAnnotationDefaultPenColor);
+    annotation->SetPenWidth(FAnnotationDefaultPenWidth);
+    annotation->SetReference(FAnnotationDefaultReference);
+    annotation->SetReferencePositionX(FAnnotationDefaultReferencePositionX);
+    annotation->SetReferencePositionY(FAnnotationDefaultReferencePositionY);
+    annotation->SetReferenceSizeX(FAnnotationDefaultReferenceSizeX);
+    annotation->SetReferenceSizeY(FAnnotationDefaultReferenceSizeY);
+    annotation->SetFont(FAnnotationDefaultFont);
+    return index;
+}
 
 void TvPlotComponent::DeleteLabel(int index) {
     if (index == 0) throw Exception(QStringLiteral("Label Index 0 can not be Deleted (Resevered for Title)"));
@@ -140,6 +176,9 @@ void TvPlotComponent::RemoveAllXAxes() { RemoveAllFrom(FMaster->XAxisManager());
 void TvPlotComponent::RemoveAllYAxes() { RemoveAllFrom(FMaster->YAxisManager()); }
 void TvPlotComponent::RemoveAllLegends() { RemoveAllFrom(FMaster->LegendManager()); }
 void TvPlotComponent::RemoveAllToolBars() { RemoveAllFrom(FMaster->ToolBarManager()); }
+void TvPlotComponent::RemoveAllTables() { RemoveAllFrom(FMaster->TableManager()); }
+void TvPlotComponent::RemoveAllLimits() { RemoveAllFrom(FMaster->LimitManager()); }
+void TvPlotComponent::RemoveAllAnnotations() { RemoveAllFrom(FMaster->AnnotationManager()); }
 
 void TvPlotComponent::RemoveAllLabels() {
     while (LabelCount() > 1) delete FMaster->LabelManager()->GetObject(1);
@@ -534,6 +573,34 @@ bool TvPlotComponent::CheckAxesCollision(const TRect& rect) {
             return false;
     FAxesCollisionList.push_back(rect);
     return true;
+}
+
+// ---- Limits and annotations ----
+
+void TvPlotComponent::FireIndexed(const TvPlotObjectEvent& event, TvPlotObject* object) {
+    int index = 0;
+    if (!IsLoading() && event && KindEventsOf(object, index)) event(this, index);
+}
+
+void TvPlotComponent::DoLimitLinePositionChange(TvPlotObject* object, int line, double oldValue, double newValue) {
+    const TvPlotObjectDoubleValueChangeEvent& event =
+        line == 1 ? FEvents.OnLimitLine1PositionChange : FEvents.OnLimitLine2PositionChange;
+    int index = 0;
+    if (!IsLoading() && event && KindEventsOf(object, index)) event(this, index, oldValue, newValue);
+}
+
+void TvPlotComponent::DoAnnotationCoordinatesChange(TvPlotObject* object) {
+    FireIndexed(FEvents.OnAnnotationCoordinatesChange, object);
+}
+
+void TvPlotComponent::DoAnnotationMoveUser(TvPlotObject* object) { FireIndexed(FEvents.OnAnnotationMoveUser, object); }
+
+void TvPlotComponent::DoAnnotationResizeUser(TvPlotObject* object) {
+    FireIndexed(FEvents.OnAnnotationResizeUser, object);
+}
+
+void TvPlotComponent::DoAnnotationCoordinatesChangeFinished(TvPlotObject* object) {
+    FireIndexed(FEvents.OnAnnotationCoordinatesChangeFinished, object);
 }
 
 }  // namespace qv8::plot

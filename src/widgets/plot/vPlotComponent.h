@@ -12,6 +12,7 @@
 #include "platform/Font.h"
 #include "platform/ImageList.h"
 #include "widgets/plot/base/vComponent.h"
+#include "widgets/plot/vPlotAnnotation.h"
 #include "widgets/plot/vPlotAxis.h"
 #include "widgets/plot/vPlotChannel.h"
 #include "widgets/plot/vPlotDataCursor.h"
@@ -19,7 +20,9 @@
 #include "widgets/plot/vPlotHost.h"
 #include "widgets/plot/vPlotLabel.h"
 #include "widgets/plot/vPlotLegend.h"
+#include "widgets/plot/vPlotLimit.h"
 #include "widgets/plot/vPlotMaster.h"
+#include "widgets/plot/vPlotTable.h"
 #include "widgets/plot/vPlotToolBar.h"
 
 namespace qv8::plot {
@@ -52,6 +55,9 @@ enum TvPlotObjectKind : std::uint8_t {
     ipokLegend,
     ipokToolBar,
     ipokLabel,
+    ipokTable,
+    ipokLimit,
+    ipokAnnotation,
     ipokCount
 };
 Q_ENUM_NS(TvPlotObjectKind)
@@ -132,6 +138,12 @@ struct TvPlotEvents {
     TvPlotObjectCustomizeTextEvent OnToolBarCustomizeHint;
     TvPlotToolBarButtonEvent OnToolBarButtonClick;
     TvPlotToolBarButtonBeforeEvent OnBeforeToolBarButtonClick;
+    TvPlotObjectDoubleValueChangeEvent OnLimitLine1PositionChange;
+    TvPlotObjectDoubleValueChangeEvent OnLimitLine2PositionChange;
+    TvPlotObjectEvent OnAnnotationCoordinatesChange;
+    TvPlotObjectEvent OnAnnotationMoveUser;
+    TvPlotObjectEvent OnAnnotationResizeUser;
+    TvPlotObjectEvent OnAnnotationCoordinatesChangeFinished;
     TvPlotObjectEvent OnDataCursorChange;
     TvPlotObjectEvent OnBeforeDataCursorUpdate;
     TvPlotZoomBoxEvent OnBeforeZoomBox;
@@ -180,6 +192,25 @@ class TvPlotComponent : public TvCustomComponent, public IvPlotHost {
     Q_PROPERTY(QString TitleText READ TitleText WRITE SetTitleText)
     Q_PROPERTY(double TitleMargin READ TitleMargin WRITE SetTitleMargin)
     Q_PROPERTY(bool ClipAnnotationsToAxes READ ClipAnnotationsToAxes WRITE SetClipAnnotationsToAxes)
+    Q_PROPERTY(qv8::TFont AnnotationDefaultFont READ AnnotationDefaultFont WRITE SetAnnotationDefaultFont)
+    Q_PROPERTY(int AnnotationDefaultBrushStlye READ AnnotationDefaultBrushStlyeOrdinal WRITE
+                   SetAnnotationDefaultBrushStlyeOrdinal)
+    Q_PROPERTY(qv8::TColor AnnotationDefaultBrushColor READ AnnotationDefaultBrushColor WRITE
+                   SetAnnotationDefaultBrushColor)
+    Q_PROPERTY(int AnnotationDefaultPenStlye READ AnnotationDefaultPenStlyeOrdinal WRITE
+                   SetAnnotationDefaultPenStlyeOrdinal)
+    Q_PROPERTY(qv8::TColor AnnotationDefaultPenColor READ AnnotationDefaultPenColor WRITE SetAnnotationDefaultPenColor)
+    Q_PROPERTY(int AnnotationDefaultPenWidth READ AnnotationDefaultPenWidth WRITE SetAnnotationDefaultPenWidth)
+    Q_PROPERTY(qv8::plot::vPlotAnnotationEnums::TvPlotReferenceType AnnotationDefaultReference READ
+                   AnnotationDefaultReference WRITE SetAnnotationDefaultReference)
+    Q_PROPERTY(qv8::plot::vPlotAnnotationEnums::TvPlotReferenceIndividual AnnotationDefaultReferencePositionX READ
+                   AnnotationDefaultReferencePositionX WRITE SetAnnotationDefaultReferencePositionX)
+    Q_PROPERTY(qv8::plot::vPlotAnnotationEnums::TvPlotReferenceIndividual AnnotationDefaultReferencePositionY READ
+                   AnnotationDefaultReferencePositionY WRITE SetAnnotationDefaultReferencePositionY)
+    Q_PROPERTY(qv8::plot::vPlotAnnotationEnums::TvPlotReferenceIndividual AnnotationDefaultReferenceSizeX READ
+                   AnnotationDefaultReferenceSizeX WRITE SetAnnotationDefaultReferenceSizeX)
+    Q_PROPERTY(qv8::plot::vPlotAnnotationEnums::TvPlotReferenceIndividual AnnotationDefaultReferenceSizeY READ
+                   AnnotationDefaultReferenceSizeY WRITE SetAnnotationDefaultReferenceSizeY)
     Q_PROPERTY(bool BackGroundGradientEnabled READ BackGroundGradientEnabled WRITE SetBackGroundGradientEnabled)
     Q_PROPERTY(qv8::plot::vEnums::TvFillDirection BackGroundGradientDirection READ BackGroundGradientDirection WRITE
                    SetBackGroundGradientDirection)
@@ -208,6 +239,16 @@ class TvPlotComponent : public TvCustomComponent, public IvPlotHost {
     Q_CLASSINFO("default TitleVisible", "True")
     Q_CLASSINFO("default TitleMargin", "0")
     Q_CLASSINFO("default ClipAnnotationsToAxes", "True")
+    Q_CLASSINFO("default AnnotationDefaultBrushStlye", "0")
+    Q_CLASSINFO("default AnnotationDefaultBrushColor", "16777215")
+    Q_CLASSINFO("default AnnotationDefaultPenStlye", "0")
+    Q_CLASSINFO("default AnnotationDefaultPenColor", "16777215")
+    Q_CLASSINFO("default AnnotationDefaultPenWidth", "1")
+    Q_CLASSINFO("default AnnotationDefaultReference", "iprtDataView")
+    Q_CLASSINFO("default AnnotationDefaultReferencePositionX", "ipriAuto")
+    Q_CLASSINFO("default AnnotationDefaultReferencePositionY", "ipriAuto")
+    Q_CLASSINFO("default AnnotationDefaultReferenceSizeX", "ipriAuto")
+    Q_CLASSINFO("default AnnotationDefaultReferenceSizeY", "ipriAuto")
     Q_CLASSINFO("default BackGroundGradientEnabled", "False")
     Q_CLASSINFO("default BackGroundGradientDirection", "ifdTopBottom")
     Q_CLASSINFO("default BackGroundGradientStartColor", "16711680")
@@ -231,6 +272,10 @@ public:
     int AddLegend() { return FMaster->AddLegend(); }
     int AddToolBar() { return FMaster->AddToolBar(); }
     int AddLabel() { return FMaster->AddLabel(); }
+    int AddTable() { return FMaster->AddTable(); }
+    int AddLimit() { return FMaster->AddLimit(); }
+    // The new annotation takes the plot's annotation defaults.
+    int AddAnnotation();
     int AddTranslation(const QString& originalString, const QString& replacementString);
 
     // Each frees the object at the index and repaints at once; an index
@@ -242,6 +287,9 @@ public:
     void DeleteYAxis(int index);
     void DeleteLegend(int index);
     void DeleteToolBar(int index);
+    void DeleteTable(int index);
+    void DeleteLimit(int index);
+    void DeleteAnnotation(int index);
     // Raises "Label Index 0 can not be Deleted (Resevered for Title)".
     void DeleteLabel(int index);
     void DeleteTranslation(int index);
@@ -252,6 +300,9 @@ public:
     void RemoveAllYAxes();
     void RemoveAllLegends();
     void RemoveAllToolBars();
+    void RemoveAllTables();
+    void RemoveAllLimits();
+    void RemoveAllAnnotations();
     // Keeps label 0, the title.
     void RemoveAllLabels();
     void RemoveAllTranslations();
@@ -264,6 +315,9 @@ public:
     int LegendCount() const { return FMaster->LegendManager()->Count(); }
     int ToolBarCount() const { return FMaster->ToolBarManager()->Count(); }
     int LabelCount() const { return FMaster->LabelManager()->Count(); }
+    int TableCount() const { return FMaster->TableManager()->Count(); }
+    int LimitCount() const { return FMaster->LimitManager()->Count(); }
+    int AnnotationCount() const { return FMaster->AnnotationManager()->Count(); }
     int TranslationCount() const;
 
     TvPlotChannelCustom* GetChannel(int index) const { return FMaster->ChannelManager()->Get(index); }
@@ -274,6 +328,9 @@ public:
     TvPlotLegend* GetLegend(int index) const { return FMaster->LegendManager()->Get(index); }
     TvPlotToolBar* GetToolBar(int index) const { return FMaster->ToolBarManager()->Get(index); }
     TvPlotLabel* GetLabel(int index) const { return FMaster->LabelManager()->Get(index); }
+    TvPlotTable* GetTable(int index) const { return FMaster->TableManager()->Get(index); }
+    TvPlotLimit* GetLimit(int index) const { return FMaster->LimitManager()->Get(index); }
+    TvPlotAnnotation* GetAnnotation(int index) const { return FMaster->AnnotationManager()->Get(index); }
 
     TvPlotChannelCustom* GetChannelByName(const QString& value) const;
     TvPlotXAxis* GetXAxisByName(const QString& value) const;
@@ -283,6 +340,11 @@ public:
     TvPlotLegend* GetLegendByName(const QString& value) const;
     TvPlotToolBar* GetToolBarByName(const QString& value) const;
     TvPlotLabel* GetLabelByName(const QString& value) const;
+    TvPlotTable* GetTableByName(const QString& value) const { return FMaster->TableManager()->GetByName(value); }
+    TvPlotLimit* GetLimitByName(const QString& value) const { return FMaster->LimitManager()->GetByName(value); }
+    TvPlotAnnotation* GetAnnotationByName(const QString& value) const {
+        return FMaster->AnnotationManager()->GetByName(value);
+    }
     int GetChannelIndexByName(const QString& value) const;
     int GetXAxisIndexByName(const QString& value) const;
     int GetYAxisIndexByName(const QString& value) const;
@@ -291,6 +353,11 @@ public:
     int GetLegendIndexByName(const QString& value) const;
     int GetToolBarIndexByName(const QString& value) const;
     int GetLabelIndexByName(const QString& value) const;
+    int GetTableIndexByName(const QString& value) const { return FMaster->TableManager()->GetIndexByName(value); }
+    int GetLimitIndexByName(const QString& value) const { return FMaster->LimitManager()->GetIndexByName(value); }
+    int GetAnnotationIndexByName(const QString& value) const {
+        return FMaster->AnnotationManager()->GetIndexByName(value);
+    }
     QString GetTranslationOriginalString(int index) const;
     QString GetTranslationReplacementString(int index) const;
 
@@ -373,8 +440,41 @@ public:
     void SetTitleFont(const TFont& value);
     double TitleMargin() const;
     void SetTitleMargin(double value);
-    bool ClipAnnotationsToAxes() const { return FClipAnnotationsToAxes; }
+    bool ClipAnnotationsToAxes() const override { return FClipAnnotationsToAxes; }
     void SetClipAnnotationsToAxes(bool value) { SetRepainting(FClipAnnotationsToAxes, value); }
+    // What AddAnnotation gives a new annotation (stored only).
+    const TFont& AnnotationDefaultFont() const { return FAnnotationDefaultFont; }
+    void SetAnnotationDefaultFont(const TFont& value) { FAnnotationDefaultFont = value; }
+    TBrushStyle AnnotationDefaultBrushStlye() const { return FAnnotationDefaultBrushStyle; }
+    void SetAnnotationDefaultBrushStlye(TBrushStyle value) { FAnnotationDefaultBrushStyle = value; }
+    int AnnotationDefaultBrushStlyeOrdinal() const { return static_cast<int>(FAnnotationDefaultBrushStyle); }
+    // Raises the conversion error for a value that is no brush style.
+    void SetAnnotationDefaultBrushStlyeOrdinal(int value);
+    TColor AnnotationDefaultBrushColor() const { return FAnnotationDefaultBrushColor; }
+    void SetAnnotationDefaultBrushColor(TColor value) { FAnnotationDefaultBrushColor = value; }
+    TPenStyle AnnotationDefaultPenStlye() const { return FAnnotationDefaultPenStyle; }
+    void SetAnnotationDefaultPenStlye(TPenStyle value) { FAnnotationDefaultPenStyle = value; }
+    int AnnotationDefaultPenStlyeOrdinal() const { return static_cast<int>(FAnnotationDefaultPenStyle); }
+    // Raises the conversion error for a value that is no pen style.
+    void SetAnnotationDefaultPenStlyeOrdinal(int value);
+    TColor AnnotationDefaultPenColor() const { return FAnnotationDefaultPenColor; }
+    void SetAnnotationDefaultPenColor(TColor value) { FAnnotationDefaultPenColor = value; }
+    int AnnotationDefaultPenWidth() const { return FAnnotationDefaultPenWidth; }
+    void SetAnnotationDefaultPenWidth(int value) { FAnnotationDefaultPenWidth = value; }
+    TvPlotReferenceType AnnotationDefaultReference() const { return FAnnotationDefaultReference; }
+    void SetAnnotationDefaultReference(TvPlotReferenceType value) { FAnnotationDefaultReference = value; }
+    TvPlotReferenceIndividual AnnotationDefaultReferencePositionX() const { return FAnnotationDefaultReferencePositionX; }
+    void SetAnnotationDefaultReferencePositionX(TvPlotReferenceIndividual value) {
+        FAnnotationDefaultReferencePositionX = value;
+    }
+    TvPlotReferenceIndividual AnnotationDefaultReferencePositionY() const { return FAnnotationDefaultReferencePositionY; }
+    void SetAnnotationDefaultReferencePositionY(TvPlotReferenceIndividual value) {
+        FAnnotationDefaultReferencePositionY = value;
+    }
+    TvPlotReferenceIndividual AnnotationDefaultReferenceSizeX() const { return FAnnotationDefaultReferenceSizeX; }
+    void SetAnnotationDefaultReferenceSizeX(TvPlotReferenceIndividual value) { FAnnotationDefaultReferenceSizeX = value; }
+    TvPlotReferenceIndividual AnnotationDefaultReferenceSizeY() const { return FAnnotationDefaultReferenceSizeY; }
+    void SetAnnotationDefaultReferenceSizeY(TvPlotReferenceIndividual value) { FAnnotationDefaultReferenceSizeY = value; }
     bool BackGroundGradientEnabled() const { return FBackGroundGradientEnabled; }
     void SetBackGroundGradientEnabled(bool value) { SetRepainting(FBackGroundGradientEnabled, value); }
     TvFillDirection BackGroundGradientDirection() const { return FBackGroundGradientDirection; }
@@ -456,6 +556,11 @@ public:
     void DoDataPointMoved(TvPlotObject* object, int dataIndex, double oldX, double oldY, double newX,
                           double newY) override;
     void DoDataPointCustomizeHint(TvPlotObject* object, int dataIndex, QString& text) override;
+    void DoLimitLinePositionChange(TvPlotObject* object, int line, double oldValue, double newValue) override;
+    void DoAnnotationCoordinatesChange(TvPlotObject* object) override;
+    void DoAnnotationMoveUser(TvPlotObject* object) override;
+    void DoAnnotationResizeUser(TvPlotObject* object) override;
+    void DoAnnotationCoordinatesChangeFinished(TvPlotObject* object) override;
     void DoAxisMinChange(TvPlotAxis* axis, double oldValue, double newValue) override;
     void DoAxisSpanChange(TvPlotAxis* axis, double oldValue, double newValue) override;
     void DoAxisMinSpanChange(TvPlotAxis* axis, double oldMin, double oldSpan, double newMin,
@@ -481,6 +586,9 @@ public:
     const std::vector<TRect>& AxesCollisionList() const { return FAxesCollisionList; }
     // How many paints ran (for tests and benchmarks of the throttle).
     int PaintCount() const { return FPaintCount; }
+    // The objects drawn inside the data view, in the order a paint draws
+    // them (valid after a paint or ReCalcLayout).
+    std::vector<TvPlotObject*> DataViewLayers();
 
 protected:
     void vMouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
@@ -526,6 +634,8 @@ private:
     void PaintObjects(TCanvas& canvas);
     void BuildLayerList(std::vector<std::pair<QString, TvPlotObject*>>& layers);
     void DrawHint(TCanvas& canvas);
+    // Fires a single event of the plot with the object's index in its kind.
+    void FireIndexed(const TvPlotObjectEvent& event, TvPlotObject* object);
 
     std::unique_ptr<TvPlotMasterManager> FMaster;
     TvHintData FHintData;
@@ -553,6 +663,17 @@ private:
     TvPlotFormStyle FEditorFormStyle = ipfsModal;
     TvPlotExportFormat FCopyToClipBoardFormat = ipefMetaFile;
     bool FClipAnnotationsToAxes = true;
+    TFont FAnnotationDefaultFont;
+    TBrushStyle FAnnotationDefaultBrushStyle = TBrushStyle::bsSolid;
+    TColor FAnnotationDefaultBrushColor = clWhite;
+    TPenStyle FAnnotationDefaultPenStyle = TPenStyle::psSolid;
+    TColor FAnnotationDefaultPenColor = clWhite;
+    int FAnnotationDefaultPenWidth = 1;
+    TvPlotReferenceType FAnnotationDefaultReference = iprtDataView;
+    TvPlotReferenceIndividual FAnnotationDefaultReferencePositionX = ipriAuto;
+    TvPlotReferenceIndividual FAnnotationDefaultReferencePositionY = ipriAuto;
+    TvPlotReferenceIndividual FAnnotationDefaultReferenceSizeX = ipriAuto;
+    TvPlotReferenceIndividual FAnnotationDefaultReferenceSizeY = ipriAuto;
     bool FHintsShow = true;
     int FHintsPause = 500;
     int FHintsHidePause = 2500;

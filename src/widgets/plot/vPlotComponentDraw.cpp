@@ -223,7 +223,8 @@ void TvPlotComponent::CalcLayout(TCanvas& canvas) {
         if (dynamic_cast<TvPlotDataView*>(object) || dynamic_cast<TvPlotDataViewLayout*>(object)) continue;
         const double start = object->StartPercent() / 100;
         const double stop = object->StopPercent() / 100;
-        const bool spanOnView = dynamic_cast<TvPlotLegend*>(object) || dynamic_cast<TvPlotAxis*>(object);
+        const bool spanOnView = dynamic_cast<TvPlotLegend*>(object) || dynamic_cast<TvPlotTable*>(object) ||
+                                dynamic_cast<TvPlotAxis*>(object);
         if (object->IsHorz() && IsToolBar(object)) {
             object->SetDrawLeft(Round(start * (w - 2 * b)) + b);
             object->SetDrawRight(Round(stop * (w - 2 * b)) + b - 1);
@@ -330,13 +331,28 @@ void TvPlotComponent::BuildLayerList(std::vector<std::pair<QString, TvPlotObject
         });
         layers.insert(at, {key, object});
     };
+    // Filled limit bands lie under the grid, limit lines over it.
+    for (int i = 0; i < LimitCount(); ++i)
+        if (GetLimit(i)->IsAreaLimit()) add(GetLimit(i), 'A');
     add(GetDataView(0), 'B');
+    for (int i = 0; i < LimitCount(); ++i)
+        if (!GetLimit(i)->IsAreaLimit()) add(GetLimit(i), 'C');
     for (TvPlotAxis* axis : AxesOfKind(false))
         if (axis->IsCartesian()) add(axis, 'D');
     for (TvPlotAxis* axis : AxesOfKind(true))
         if (axis->IsCartesian()) add(axis, 'E');
     for (int i = 0; i < ChannelCount(); ++i)
         if (GetChannel(i)->CanDraw()) add(GetChannel(i), 'F');
+    for (int i = 0; i < AnnotationCount(); ++i) add(GetAnnotation(i), 'G');
+}
+
+std::vector<TvPlotObject*> TvPlotComponent::DataViewLayers() {
+    std::vector<TvPlotObject*> objects;
+    if (DataViewCount() == 0) return objects;
+    std::vector<std::pair<QString, TvPlotObject*>> layers;
+    BuildLayerList(layers);
+    for (const auto& entry : layers) objects.push_back(entry.second);
+    return objects;
 }
 
 void TvPlotComponent::PaintObjects(TCanvas& canvas) {
@@ -368,6 +384,10 @@ void TvPlotComponent::PaintObjects(TCanvas& canvas) {
     for (int i = 0; i < ChannelCount(); ++i) GetChannel(i)->PrepareDraw(canvas);
     for (TvPlotAxis* axis : xAxes) axis->PrepareDraw(canvas);
     for (TvPlotAxis* axis : yAxes) axis->PrepareDraw(canvas);
+    for (int i = 0; i < AnnotationCount(); ++i) {
+        GetAnnotation(i)->SetDataView(view);
+        GetAnnotation(i)->SetXYAxesReversed(XYAxesReverse());
+    }
     for (int i = 0; i < DataCursorCount(); ++i) GetDataCursor(i)->SetDataView(view);
 
     if (FBackGroundGradientEnabled) {
@@ -406,6 +426,8 @@ void TvPlotComponent::PaintObjects(TCanvas& canvas) {
         if (GetDataCursor(i)->Visible()) GetDataCursor(i)->Draw(canvas, layerBackGround);
     for (int i = 0; i < LegendCount(); ++i)
         if (GetLegend(i)->Visible()) GetLegend(i)->Draw(canvas, BackGroundColor());
+    for (int i = 0; i < TableCount(); ++i)
+        if (GetTable(i)->Visible()) GetTable(i)->Draw(canvas, BackGroundColor());
     DrawHint(canvas);
 }
 

@@ -4,12 +4,15 @@
 #include <climits>
 
 #include "widgets/plot/base/vFiler.h"
+#include "widgets/plot/vPlotAnnotation.h"
 #include "widgets/plot/vPlotAxis.h"
 #include "widgets/plot/vPlotChannel.h"
 #include "widgets/plot/vPlotDataCursor.h"
 #include "widgets/plot/vPlotDataView.h"
 #include "widgets/plot/vPlotLabel.h"
 #include "widgets/plot/vPlotLegend.h"
+#include "widgets/plot/vPlotLimit.h"
+#include "widgets/plot/vPlotTable.h"
 #include "widgets/plot/vPlotToolBar.h"
 
 namespace qv8::plot {
@@ -198,6 +201,37 @@ QString TvPlotAxisManagers::FirstYName() const { return Y && Y->Count() > 0 ? Y-
 void TvPlotAxisManagers::Forget(const QObject* manager) {
     if (manager == X) X = nullptr;
     if (manager == Y) Y = nullptr;
+}
+
+// ---- Limits ----
+
+TvPlotLimitManager::TvPlotLimitManager(IvPlotHost* owner, TNotifyEvent onChange, TNotifyEvent onInsert,
+                                       TNotifyEvent onRemove, TNotifyEvent onRename)
+    : TvPlotKindManager(QStringLiteral("Limit"), owner, std::move(onChange), std::move(onInsert),
+                        std::move(onRemove), std::move(onRename)) {}
+
+void TvPlotLimitManager::ApplyNewObjectDefaults(TvPlotObject* object) {
+    auto* limit = static_cast<TvPlotLimit*>(object);
+    if (FAxes.X && FAxes.X->Count() > 0) limit->SetXAxisName(FAxes.FirstXName());
+    if (FAxes.Y && FAxes.Y->Count() > 0) limit->SetYAxisName(FAxes.FirstYName());
+}
+
+// ---- Annotations ----
+
+TvPlotAnnotationManager::TvPlotAnnotationManager(IvPlotHost* owner, TNotifyEvent onChange, TNotifyEvent onInsert,
+                                                 TNotifyEvent onRemove, TNotifyEvent onRename)
+    : TvPlotKindManager(QStringLiteral("Annotation"), owner, std::move(onChange), std::move(onInsert),
+                        std::move(onRemove), std::move(onRename)) {}
+
+void TvPlotAnnotationManager::ManagerRemoved(const QObject* manager) {
+    if (manager == FDataViewManager) FDataViewManager = nullptr;
+}
+
+void TvPlotAnnotationManager::NotificationInsert(TvPlotObject* sender) {
+    if (!sender || !Accepts(sender)) return;
+    InsertObject(sender);
+    auto* annotation = static_cast<TvPlotAnnotation*>(sender);
+    if (!annotation->DataView() && FDataViewManager) annotation->SetDataView(FDataViewManager->First());
 }
 
 // ---- Channels ----

@@ -28,6 +28,9 @@ class TvPlotDataCursor;
 class TvPlotLegend;
 class TvPlotToolBar;
 class TvPlotLabel;
+class TvPlotLimit;
+class TvPlotTable;
+class TvPlotAnnotation;
 
 // Makes a channel of a plot's channel class with the plot and the four
 // owner callbacks.
@@ -183,6 +186,7 @@ using TvPlotToolBarManager = TvPlotKindManager<TvPlotToolBar>;
 using TvPlotLegendManager = TvPlotKindManager<TvPlotLegend>;
 using TvPlotXAxisManager = TvPlotAxisKindManager<TvPlotXAxis>;
 using TvPlotYAxisManager = TvPlotAxisKindManager<TvPlotYAxis>;
+using TvPlotTableManager = TvPlotKindManager<TvPlotTable>;
 
 // The two axis managers whose first axes name the default axes of new
 // channels, data views and limits.
@@ -262,6 +266,39 @@ public:
 
 protected:
     void ApplyNewObjectDefaults(TvPlotObject* object) override;
+};
+
+// Limits: bound to the first X and Y axes.
+class TvPlotLimitManager : public TvPlotKindManager<TvPlotLimit> {
+public:
+    TvPlotLimitManager(IvPlotHost* owner, TNotifyEvent onChange, TNotifyEvent onInsert, TNotifyEvent onRemove,
+                       TNotifyEvent onRename);
+    TvPlotAxisManagers& AxisManagers() { return FAxes; }
+    void ManagerRemoved(const QObject* manager) override { FAxes.Forget(manager); }
+
+protected:
+    void ApplyNewObjectDefaults(TvPlotObject* object) override;
+
+private:
+    TvPlotAxisManagers FAxes;
+};
+
+// Annotations keep the name they come with, even an empty one (as stored
+// plots and annotation files hold them); the plot tells them apart by their
+// index. A new annotation is placed on the first data view at
+// once, so that its coordinates convert before the first paint (each paint
+// places every annotation on it again).
+class TvPlotAnnotationManager : public TvPlotKindManager<TvPlotAnnotation> {
+public:
+    TvPlotAnnotationManager(IvPlotHost* owner, TNotifyEvent onChange, TNotifyEvent onInsert,
+                            TNotifyEvent onRemove, TNotifyEvent onRename);
+    TvPlotDataViewManager* DataViewManager() const { return FDataViewManager; }
+    void SetDataViewManager(TvPlotDataViewManager* value) { FDataViewManager = value; }
+    void ManagerRemoved(const QObject* manager) override;
+    void NotificationInsert(TvPlotObject* sender) override;
+
+private:
+    TvPlotDataViewManager* FDataViewManager = nullptr;
 };
 
 // Every object of the plot, not owned: routes input to the objects the

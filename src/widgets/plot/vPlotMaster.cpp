@@ -2,12 +2,15 @@
 
 #include <algorithm>
 
+#include "widgets/plot/vPlotAnnotation.h"
 #include "widgets/plot/vPlotAxis.h"
 #include "widgets/plot/vPlotChannel.h"
 #include "widgets/plot/vPlotDataCursor.h"
 #include "widgets/plot/vPlotDataView.h"
 #include "widgets/plot/vPlotLabel.h"
 #include "widgets/plot/vPlotLegend.h"
+#include "widgets/plot/vPlotLimit.h"
+#include "widgets/plot/vPlotTable.h"
 #include "widgets/plot/vPlotToolBar.h"
 #include "widgets/plot/vPlotTranslation.h"
 
@@ -46,18 +49,23 @@ TvPlotMasterManager::TvPlotMasterManager(IvPlotHost* owner) : FOwner(owner) {
     FPlotObjectManager = Create<TvPlotObjectManager>();
     FToolBarManager = make(static_cast<TvPlotToolBarManager*>(nullptr), "Toolbar");
     FLegendManager = make(static_cast<TvPlotLegendManager*>(nullptr), "Legend");
+    FTableManager = make(static_cast<TvPlotTableManager*>(nullptr), "Table");
     FChannelManager = Create<TvPlotChannelManager>();
     FDataCursorManager = Create<TvPlotDataCursorManager>();
     FDataViewManager = Create<TvPlotDataViewManager>();
     FXAxisManager = make(static_cast<TvPlotXAxisManager*>(nullptr), "X-Axis");
     FYAxisManager = make(static_cast<TvPlotYAxisManager*>(nullptr), "Y-Axis");
+    FLimitManager = Create<TvPlotLimitManager>();
     FLabelManager = Create<TvPlotLabelManager>();
+    FAnnotationManager = Create<TvPlotAnnotationManager>();
     FLayoutManager = Create<TvPlotLayoutManager>();
     FLayoutManager->CreatePlaceholders();
     FTranslationManager = new TvPlotTranslationManager(InsertHandler(), RemoveHandler());
 
     FChannelManager->AxisManagers() = {FXAxisManager, FYAxisManager};
     FDataViewManager->AxisManagers() = {FXAxisManager, FYAxisManager};
+    FLimitManager->AxisManagers() = {FXAxisManager, FYAxisManager};
+    FAnnotationManager->SetDataViewManager(FDataViewManager);
     FDataCursorManager->SetChannelManager(FChannelManager);
     FDataCursorManager->SetDataViewManager(FDataViewManager);
     SetUserCanEditObjects(true);
@@ -69,8 +77,9 @@ TvPlotMasterManager::~TvPlotMasterManager() {
     // it out of the managers that remain and empties the field of a freed
     // manager, so no notification reaches a manager that is gone.
     for (TvPlotObjectManagerCustom* manager :
-         std::vector<TvPlotObjectManagerCustom*>{FToolBarManager, FLegendManager, FChannelManager, FXAxisManager,
-                                                 FYAxisManager, FDataViewManager, FDataCursorManager, FLabelManager})
+         std::vector<TvPlotObjectManagerCustom*>{FToolBarManager, FLegendManager, FTableManager, FChannelManager,
+                                                 FXAxisManager, FYAxisManager, FDataViewManager, FDataCursorManager,
+                                                 FLimitManager, FLabelManager, FAnnotationManager})
         delete manager;
     delete FTranslationManager;
     delete FPlotObjectManager;
@@ -87,9 +96,10 @@ void TvPlotMasterManager::DetachCallbacks() {
 std::vector<TvPlotObjectManagerCustom*> TvPlotMasterManager::KindManagers() const {
     std::vector<TvPlotObjectManagerCustom*> managers;
     for (TvPlotObjectManagerCustom* manager :
-         std::initializer_list<TvPlotObjectManagerCustom*>{FToolBarManager, FLegendManager, FXAxisManager,
-                                                           FYAxisManager, FChannelManager, FDataViewManager,
-                                                           FDataCursorManager, FLabelManager})
+         std::initializer_list<TvPlotObjectManagerCustom*>{FToolBarManager, FLegendManager, FTableManager,
+                                                           FXAxisManager, FYAxisManager, FChannelManager,
+                                                           FDataViewManager, FDataCursorManager, FLimitManager,
+                                                           FLabelManager, FAnnotationManager})
         if (manager) managers.push_back(manager);
     return managers;
 }
@@ -151,7 +161,10 @@ bool TvPlotMasterManager::ForgetManager(const QObject* sender) {
     forget(FChannelManager);
     forget(FDataViewManager);
     forget(FDataCursorManager);
+    forget(FTableManager);
+    forget(FLimitManager);
     forget(FLabelManager);
+    forget(FAnnotationManager);
     forget(FLayoutManager);
     forget(FPlotObjectManager);
     forget(FTranslationManager);

@@ -36,6 +36,9 @@ public:
     TvPlotDataViewManager* DataViewManager() const { return FDataViewManager; }
     TvPlotDataCursorManager* DataCursorManager() const { return FDataCursorManager; }
     TvPlotLabelManager* LabelManager() const { return FLabelManager; }
+    TvPlotTableManager* TableManager() const { return FTableManager; }
+    TvPlotLimitManager* LimitManager() const { return FLimitManager; }
+    TvPlotAnnotationManager* AnnotationManager() const { return FAnnotationManager; }
     TvPlotLayoutManager* LayoutManager() const { return FLayoutManager; }
     TvPlotTranslationManager* TranslationManager() const { return FTranslationManager; }
     // The managers of the object kinds, in the order notifications reach
@@ -61,6 +64,9 @@ public:
     int AddLegend() { return AddTo(FLegendManager); }
     int AddToolBar() { return AddTo(FToolBarManager); }
     int AddLabel() { return AddTo(FLabelManager); }
+    int AddTable() { return AddTo(FTableManager); }
+    int AddLimit() { return AddTo(FLimitManager); }
+    int AddAnnotation() { return AddTo(FAnnotationManager); }
     int AddTranslation();
 
     // Empties every channel and lets every axis align to its first data
@@ -109,6 +115,9 @@ private:
     TvPlotDataViewManager* FDataViewManager = nullptr;
     TvPlotDataCursorManager* FDataCursorManager = nullptr;
     TvPlotLabelManager* FLabelManager = nullptr;
+    TvPlotTableManager* FTableManager = nullptr;
+    TvPlotLimitManager* FLimitManager = nullptr;
+    TvPlotAnnotationManager* FAnnotationManager = nullptr;
     TvPlotTranslationManager* FTranslationManager = nullptr;
     TvPlotLayoutManager* FLayoutManager = nullptr;
     TvPlotObjectManager* FPlotObjectManager = nullptr;

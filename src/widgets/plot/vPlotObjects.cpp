@@ -1,6 +1,7 @@
 #include "widgets/plot/vPlotObjects.h"
 
 #include <QMenu>
+#include <QPointer>
 
 #include <cmath>
 
@@ -111,7 +112,9 @@ void TvPlotObject::vMouseDown(TMouseButton button, TShiftState shift, int x, int
         DoMouseRight(data);
     } else if (button == TMouseButton::mbLeft) {
         FMouseDown = true;
+        const QPointer<TvPlotObject> alive(this);
         DoMouseLeft(data);
+        if (!alive) return;
     }
     if (vMouseHitTest(data) && FOwner) FOwner->DoObjectMouseDown(this, button, shift, x, y);
 }
@@ -120,8 +123,12 @@ void TvPlotObject::vMouseMove(TvHintData& hintData, TShiftState shift, int x, in
                               bool dblClickActive) {
     TvPlotMouseData data = MakeMouseData(shift, x, y, screenX, screenY);
     data.DblClickActive = dblClickActive;
+    // The kinds' handlers tell the plot, whose event handlers may free this
+    // object.
+    const QPointer<TvPlotObject> alive(this);
     if (FMouseDown) DoMouseMove(data);
     else DoMouseHint(data, hintData);
+    if (!alive) return;
     if (vMouseHitTest(data) && FOwner) FOwner->DoObjectMouseMove(this, shift, x, y);
 }
 
@@ -139,7 +146,9 @@ void TvPlotObject::vMouseUp(TMouseButton button, TShiftState shift, int x, int y
         }
     }
     FMouseDownPopup = false;
+    const QPointer<TvPlotObject> alive(this);
     DoMouseUp(data);
+    if (!alive) return;
     if (FMouseDown) {
         FMouseDown = false;
         if (FOwner) FOwner->DoObjectMouseUp(this, button, shift, x, y);
