@@ -485,9 +485,11 @@ public:
     QStringList PropertiesFileLines();
     void LoadPropertiesFromLines(QStringList lines);
     // The points of every channel as text (pairs of columns per channel) or
-    // as the binary "Compact Interval" file, by DataFileFormat. Loading
-    // appends the points to the existing channels. Failures raise "Error
-    // Saving Data - " or "Error Loading Data - " and the reason.
+    // as the binary "Compact Interval" file, by DataFileFormat. Numbers are
+    // written with '.' as the system's files are; a reader takes a ',' in a
+    // cell for it. Loading appends the points to the existing channels.
+    // Failures raise "Error Saving Data - " or "Error Loading Data - " and
+    // the reason, with the update bracket closed.
     void SaveDataToFile(const QString& fileName);
     void LoadDataFromFile(const QString& fileName);
     QByteArray DataFileBytes() const;

@@ -60,12 +60,17 @@ QString SectionName(const TvFileKind& kind, int index) {
 // A count line's value: a whole number from 0 up to the lines left, since
 // every object's section holds at least its name; a larger count would
 // only create empty objects (and a huge one would never end).
+int ParseInteger(const QString& text) {
+    bool ok = false;
+    const int value = text.trimmed().toInt(&ok);
+    if (!ok) throw Exception(QStringLiteral("'%1' is not a valid integer value").arg(text));
+    return value;
+}
+
 int TakeCount(const QString& key, QStringList& lines) {
     const std::optional<QString> text = FindAndRemoveValue(key, lines);
     if (!text) return 0;
-    bool ok = false;
-    const int count = text->trimmed().toInt(&ok);
-    if (!ok) throw Exception(QStringLiteral("'%1' is not a valid integer value").arg(*text));
+    const int count = ParseInteger(*text);
     if (count < 0 || count > lines.size())
         throw Exception(QStringLiteral("%1 %2 out of range").arg(key, *text));
     return count;
@@ -286,8 +291,10 @@ void TvPlotComponent::LoadPropertiesFromLines(QStringList lines) {
         std::vector<int> counts;
         for (const TvFileKind& kind : FileKinds())
             counts.push_back(TakeCount(QLatin1String(kind.Name) + QStringLiteral("Count"), lines));
-        if (const auto z = FindAndRemoveValue(QStringLiteral("DataViewZHorz"), lines)) SetDataViewZHorz(z->toInt());
-        if (const auto z = FindAndRemoveValue(QStringLiteral("DataViewZVert"), lines)) SetDataViewZVert(z->toInt());
+        if (const auto z = FindAndRemoveValue(QStringLiteral("DataViewZHorz"), lines))
+            SetDataViewZHorz(ParseInteger(*z));
+        if (const auto z = FindAndRemoveValue(QStringLiteral("DataViewZVert"), lines))
+            SetDataViewZVert(ParseInteger(*z));
         RemoveAllLegends();
         RemoveAllLabels();
         RemoveAllXAxes();

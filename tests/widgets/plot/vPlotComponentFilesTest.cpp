@@ -188,6 +188,7 @@ TEST_F(PlotFiles, DamagedPropertiesFilesAreRefusedAndLeaveThePlotUsable) {
         {{"File Type = Plot Config", "XAxisCount = 2000000000", "XAxis0.Name = A"},
          "Error Loading Properties - XAxisCount 2000000000 out of range"},
         {{"File Type = Plot Config", "ChannelCount = 1", "Channel0.Visible = 7"}, ""},
+        {{"File Type = Plot Config", "DataViewZVert = 2.5"}, "Error Loading Properties - '2.5' is not a valid integer value"},
     };
     for (const Case& c : cases) {
         TvXYPlot plot;
