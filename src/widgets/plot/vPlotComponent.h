@@ -166,8 +166,8 @@ struct TvPlotEvents {
 // repaint, throttled to UpdateFrameRate by the shared update timer; nothing
 // is painted synchronously while data is added.
 //
-// Logging to a file and the plot editor are not part of the plot yet;
-// EditProperties does nothing until the editor comes.
+// The plot editor is not part of the plot yet; EditProperties does nothing
+// until it comes.
 //
 // The mouse is captured through the platform's capture service while a hint
 // shows and while the right button is down (released with it). The desktop
@@ -223,6 +223,8 @@ class TvPlotComponent : public TvCustomComponent, public IvPlotHost {
     Q_PROPERTY(bool PrintShowDialog READ PrintShowDialog WRITE SetPrintShowDialog)
     Q_PROPERTY(QString PrintDocumentName READ PrintDocumentName WRITE SetPrintDocumentName)
     Q_PROPERTY(QString PrinterName READ PrinterName WRITE SetPrinterName)
+    Q_PROPERTY(QString LogFileName READ LogFileName WRITE SetLogFileName)
+    Q_PROPERTY(int LogBufferSize READ LogBufferSize WRITE SetLogBufferSize)
     Q_CLASSINFO("default AutoFrameRate", "True")
     Q_CLASSINFO("default DataViewZHorz", "1")
     Q_CLASSINFO("default DataViewZVert", "1")
@@ -261,6 +263,8 @@ class TvPlotComponent : public TvCustomComponent, public IvPlotHost {
     Q_CLASSINFO("default PrintShowDialog", "True")
     Q_CLASSINFO("default PrintDocumentName", "Untitled")
     Q_CLASSINFO("default PrinterName", "")
+    Q_CLASSINFO("default LogFileName", "")
+    Q_CLASSINFO("default LogBufferSize", "0")
 public:
     explicit TvPlotComponent(QWidget* parent = nullptr);
     // Detaches the master's callbacks and every object's own before the
@@ -347,7 +351,8 @@ public:
     void RefreshLayoutManager();
     // Paints once into a scratch bitmap so that every rectangle is known.
     void ReCalcLayout();
-    void ClearAllData() { FMaster->ClearAllData(); }
+    // Ends the log first.
+    void ClearAllData();
     // The current date and time as a day number (the platform's clock).
     double GetNow() const { return qv8::Now(); }
     void DisableAllTracking() override;
@@ -431,11 +436,22 @@ public:
     TColor BackGroundGradientStopColor() const { return FBackGroundGradientStopColor; }
     void SetBackGroundGradientStopColor(TColor value) { SetRepainting(FBackGroundGradientStopColor, value); }
     TvPlotDataFileColumnSeparator DataFileColumnSeparatorStyle() const { return FDataFileColumnSeparator; }
-    void SetDataFileColumnSeparatorStyle(TvPlotDataFileColumnSeparator value) { FDataFileColumnSeparator = value; }
+    // Refused while logging: "Data File Column Seperator can not be changed
+    // while logging active".
+    void SetDataFileColumnSeparatorStyle(TvPlotDataFileColumnSeparator value);
     bool DifferentialPropertySave() const override { return FDifferentialPropertySave; }
     void SetDifferentialPropertySave(bool value) { FDifferentialPropertySave = value; }
     TvPlotDataFileFormat DataFileFormat() const { return FDataFileFormat; }
-    void SetDataFileFormat(TvPlotDataFileFormat value) { FDataFileFormat = value; }
+    // Refused while logging, also for the current value: "Data File Format
+    // can not be changed while logging active".
+    void SetDataFileFormat(TvPlotDataFileFormat value);
+    const QString& LogFileName() const { return FLogFileName; }
+    // Refused while logging: "Log File Name can not be changed while
+    // logging is active."
+    void SetLogFileName(const QString& value);
+    int LogBufferSize() const { return FLogBufferSize; }
+    void SetLogBufferSize(int value) { FLogBufferSize = value; }
+    bool LoggingActive() const { return FLoggingActive; }
     const QString& DefaultSaveImageDirectory() const { return FDefaultSaveImageDirectory; }
     void SetDefaultSaveImageDirectory(const QString& value) { FDefaultSaveImageDirectory = value; }
     TvPlotImageFormatStyle DefaultSaveImageFormat() const { return FDefaultSaveImageFormat; }
@@ -494,6 +510,14 @@ public:
     void LoadDataFromFile(const QString& fileName);
     QByteArray DataFileBytes() const;
     void LoadDataFromBytes(const QByteArray& bytes);
+    // The log appends the rows AddDataArray adds to LogFileName, every
+    // LogBufferSize rows (0: after every call), in the data file's format.
+    // Without append the file is emptied and gets a header; with append it
+    // must exist. Raises "Log File Name not Defined", "Logging Already
+    // Active" and "Logging not Active".
+    void LogActivate(bool append);
+    // Writes the rows still buffered.
+    void LogDeactivate();
     const QString& LastPropertiesFileName() const { return FLastPropertiesFileName; }
     // ---- Printing and picture export (vPlotComponentPrint.cpp) ----
     // Prints the plot scaled into the page inside the print margins, one
@@ -662,6 +686,8 @@ private:
     void PaintObjects(TCanvas& canvas);
     void BuildLayerList(std::vector<std::pair<QString, TvPlotObject*>>& layers);
     void DrawHint(TCanvas& canvas);
+    void WriteLogBuffer();
+    void CountLogRows(int rows);
     // Printing helpers
     void PrintPages(TvPlotPrintDevice& device, const QPointF& resolution, const QPointF& offset);
     void PrintPage(TvPlotPrintDevice& device, const QPointF& resolution, const QPointF& offset);
@@ -719,6 +745,10 @@ private:
     QString FPrintDocumentName = QStringLiteral("Untitled");
     QString FPrinterName;
     QString FLastPropertiesFileName;
+    bool FLoggingActive = false;
+    int FLogBufferSize = 0;
+    QString FLogFileName;
+    int FLogBufferCount = 0;
     QString FLastDataFileName;
     std::shared_ptr<TvPlotPrintDevice> FPrintDevice;
     QPicture FSnapShotPicture;

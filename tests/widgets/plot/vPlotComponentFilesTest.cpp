@@ -414,5 +414,111 @@ TEST_F(PlotFiles, BadNumbersFailTheLoadWithTheReason) {
     EXPECT_TRUE(ErrorOf([&] { plot.SaveDataToFile(Path("no/folder/d.txt")); }).startsWith("Error Saving Data - "));
 }
 
+// ---- Log file ----
+
+class PlotLog : public PlotFiles {
+protected:
+    PlotLog() {
+        plot.AddChannel();
+        plot.GetChannel(0)->SetTitleText("A");
+        plot.GetChannel(1)->SetTitleText("B");
+        plot.SetLogFileName(Path("log.txt"));
+    }
+    void AddRow(double x, double a, double b) { plot.AddDataArray(x, QVariantList{a, b}); }
+    QStringList LogLines() const { return LoadTextFileLines(plot.LogFileName()); }
+
+    TvXYPlot plot;
+};
+
+TEST_F(PlotLog, EveryRowIsWrittenWhenTheBufferIsZero) {
+    plot.LogActivate(false);
+    EXPECT_TRUE(plot.LoggingActive());
+    EXPECT_EQ(LogLines(), QStringList({"(X)\tA(Y)\tB(Y)"}));
+    AddRow(1, 10, 20);
+    EXPECT_EQ(LogLines().size(), 2);
+    AddRow(2, 30, 5e-301);
+    EXPECT_EQ(LogLines(), QStringList({"(X)\tA(Y)\tB(Y)", "1\t10\t20", "2\t30\tNull"}));
+    plot.LogDeactivate();
+    EXPECT_FALSE(plot.LoggingActive());
+
+    // The log reads back as a data file with one shared X column.
+    TvXYPlot reader;
+    reader.AddChannel();
+    reader.LoadDataFromFile(plot.LogFileName());
+    ASSERT_EQ(reader.GetChannel(1)->Count(), 2);
+    EXPECT_EQ(reader.GetChannel(0)->GetXValue(1), 2);
+    EXPECT_EQ(reader.GetChannel(0)->GetYValue(1), 30);
+    EXPECT_TRUE(reader.GetChannel(1)->GetDataNull(1));
+}
+
+TEST_F(PlotLog, BufferedRowsAreWrittenWhenFullAndWhenTheLogEnds) {
+    plot.SetLogBufferSize(3);
+    plot.LogActivate(false);
+    AddRow(1, 1, 1);
+    AddRow(2, 2, 2);
+    EXPECT_EQ(LogLines().size(), 1);
+    AddRow(3, 3, 3);
+    EXPECT_EQ(LogLines().size(), 4);
+    AddRow(4, 4, 4);
+    plot.LogDeactivate();
+    EXPECT_EQ(LogLines().size(), 5);
+    EXPECT_EQ(LogLines().last(), "4\t4\t4");
+}
+
+TEST_F(PlotLog, ClearingTheDataEndsTheLogWithNothingLeftOut) {
+    plot.SetLogBufferSize(10);
+    plot.LogActivate(false);
+    AddRow(1, 1, 1);
+    plot.ClearAllData();
+    EXPECT_FALSE(plot.LoggingActive());
+    EXPECT_EQ(LogLines(), QStringList({"(X)\tA(Y)\tB(Y)", "1\t1\t1"}));
+    EXPECT_EQ(plot.GetChannel(0)->Count(), 0);
+}
+
+TEST_F(PlotLog, CompactIntervalLogWritesTheFirstTwoXValues) {
+    plot.SetDataFileFormat(ipdffCompactInterval);
+    plot.LogActivate(false);
+    AddRow(0, 1, 2);
+    AddRow(0.5, 3, 4);
+    AddRow(1, 5, 6);
+    plot.LogDeactivate();
+    EXPECT_EQ(ReadBytes(plot.LogFileName()),
+              QByteArray("Compact Interval\r\n2\r\n") + Floats({0, 1, 0, 2, 0.5F, 3, 0.5F, 4, 5, 6}));
+    TvXYPlot reader;
+    reader.AddChannel();
+    reader.LoadDataFromFile(plot.LogFileName());
+    EXPECT_EQ(reader.GetChannel(1)->Count(), 3);
+}
+
+TEST_F(PlotLog, AppendingKeepsTheFileAndNeedsIt) {
+    WriteText("log.txt", {"(X)\tA(Y)\tB(Y)", "0\t0\t0"});
+    plot.LogActivate(true);
+    AddRow(1, 1, 1);
+    plot.LogDeactivate();
+    EXPECT_EQ(LogLines(), QStringList({"(X)\tA(Y)\tB(Y)", "0\t0\t0", "1\t1\t1"}));
+    plot.SetLogFileName(Path("missing.txt"));
+    EXPECT_TRUE(ErrorOf([&] { plot.LogActivate(true); }).startsWith(Path("missing.txt")));
+    EXPECT_FALSE(plot.LoggingActive());
+}
+
+TEST_F(PlotLog, RefusedOperations) {
+    TvXYPlot unnamed;
+    unnamed.SetLogFileName("   ");
+    EXPECT_EQ(ErrorOf([&] { unnamed.LogActivate(false); }), "Log File Name not Defined");
+    EXPECT_EQ(ErrorOf([&] { plot.LogDeactivate(); }), "Logging not Active");
+    plot.LogActivate(false);
+    const std::pair<const char*, std::function<void()>> cases[] = {
+        {"Logging Already Active", [&] { plot.LogActivate(false); }},
+        {"Data File Format can not be changed while logging active", [&] { plot.SetDataFileFormat(ipdffText); }},
+        {"Data File Column Seperator can not be changed while logging active",
+         [&] { plot.SetDataFileColumnSeparatorStyle(ipdfcsComma); }},
+        {"Log File Name can not be changed while logging is active.", [&] { plot.SetLogFileName("other.txt"); }},
+    };
+    for (const auto& [message, action] : cases) EXPECT_EQ(ErrorOf(action), message);
+    EXPECT_EQ(ErrorOf([&] { plot.SetDataFileColumnSeparatorStyle(ipdfcsTab); }), "");
+    EXPECT_EQ(ErrorOf([&] { plot.SetLogFileName(plot.LogFileName()); }), "");
+    EXPECT_EQ(plot.DataFileFormat(), ipdffText);
+}
+
 }  // namespace
 }  // namespace qv8::plot
