@@ -226,7 +226,7 @@ TEST_F(PlotFiles, EveryToolBarSectionGoesToTheOneToolBar) {
     EXPECT_EQ(plot.OuterMarginLeft(), 3);
 }
 
-TEST_F(PlotFiles, FailedSaveKeepsTheOldFileAndReportsNothingSaved) {
+TEST_F(PlotFiles, AFailedSaveRaisesAndReportsNothingSaved) {
     TvXYPlot plot;
     int saved = 0;
     plot.Events().OnAfterSaveProperties = [&](QObject*) { ++saved; };
