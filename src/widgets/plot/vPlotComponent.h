@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QMenu>
+#include <QPicture>
 #include <QPointer>
 
 #include <functional>
@@ -23,6 +24,7 @@
 #include "widgets/plot/vPlotLimit.h"
 #include "widgets/plot/vPlotMaster.h"
 #include "widgets/plot/vPlotTable.h"
+#include "widgets/plot/vPlotPrint.h"
 #include "widgets/plot/vPlotToolBar.h"
 
 namespace qv8::plot {
@@ -45,6 +47,12 @@ enum TvPlotExportFormat : std::uint8_t { ipefMetaFile, ipefBitmap, ipefJPEG };
 Q_ENUM_NS(TvPlotExportFormat)
 enum TvPlotDataFileColumnSeparator : std::uint8_t { ipdfcsTab, ipdfcsComma };
 Q_ENUM_NS(TvPlotDataFileColumnSeparator)
+enum TvPlotDataFileFormat : std::uint8_t { ipdffText, ipdffCompactInterval };
+Q_ENUM_NS(TvPlotDataFileFormat)
+enum TvPlotImageFormatStyle : std::uint8_t { ipifBitmap, ipifEnhancedMetaFile, ipifJPEG, ipifPNG };
+Q_ENUM_NS(TvPlotImageFormatStyle)
+enum TPrinterOrientation : std::uint8_t { poPortrait, poLandscape };
+Q_ENUM_NS(TPrinterOrientation)
 // The kinds of plot object, for the per-kind event families.
 enum TvPlotObjectKind : std::uint8_t {
     ipokChannel,
@@ -92,6 +100,7 @@ using TvPlotToolBarButtonEvent = std::function<void(QObject* sender, int index, 
 using TvPlotToolBarButtonBeforeEvent =
     std::function<void(QObject* sender, int index, int buttonType, bool& cancel)>;
 using TvPlotZoomBoxEvent = std::function<void(QObject* sender, TRect& zoomRect, bool& cancel)>;
+using TvPlotPrintPageEvent = std::function<void(QObject* sender, int pageIndex, bool lastPage)>;
 
 // One family of events per object kind: OnClickChannel of the classic plot
 // is EventsOf(ipokChannel).OnClick. Each names the object by its index in
@@ -148,6 +157,14 @@ struct TvPlotEvents {
     TvPlotObjectEvent OnBeforeDataCursorUpdate;
     TvPlotZoomBoxEvent OnBeforeZoomBox;
     TNotifyEvent OnAfterPaint;
+    TNotifyEvent OnBeforePrint;
+    TvPlotPrintPageEvent OnBeforePrintPage;
+    TNotifyEvent OnAfterPrint;
+    TNotifyEvent OnAfterLoadProperties;
+    TNotifyEvent OnBeforeLoadProperties;
+    TNotifyEvent OnAfterLoadData;
+    TNotifyEvent OnAfterSaveData;
+    TNotifyEvent OnAfterSaveProperties;
 };
 
 // The plot control: owns every plot object through its master manager,
@@ -161,9 +178,8 @@ struct TvPlotEvents {
 // repaint, throttled to UpdateFrameRate by the shared update timer; nothing
 // is painted synchronously while data is added.
 //
-// Files, logging, printing and the plot editor are not part of the plot yet;
-// the toolbar's save, print and preview buttons and EditProperties do
-// nothing until they come.
+// The plot editor is not part of the plot yet; EditProperties does nothing
+// until it comes.
 //
 // The mouse is captured through the platform's capture service while a hint
 // shows and while the right button is down (released with it). The desktop
@@ -221,6 +237,25 @@ class TvPlotComponent : public TvCustomComponent, public IvPlotHost {
     Q_PROPERTY(qv8::plot::vPlotComponentEnums::TvPlotDataFileColumnSeparator DataFileColumnSeparatorStyle READ
                    DataFileColumnSeparatorStyle WRITE SetDataFileColumnSeparatorStyle)
     Q_PROPERTY(bool DifferentialPropertySave READ DifferentialPropertySave WRITE SetDifferentialPropertySave)
+    Q_PROPERTY(qv8::plot::vPlotComponentEnums::TvPlotDataFileFormat DataFileFormat READ DataFileFormat WRITE
+                   SetDataFileFormat)
+    Q_PROPERTY(QString DefaultSaveImageDirectory READ DefaultSaveImageDirectory WRITE SetDefaultSaveImageDirectory)
+    Q_PROPERTY(qv8::plot::vPlotComponentEnums::TvPlotImageFormatStyle DefaultSaveImageFormat READ
+                   DefaultSaveImageFormat WRITE SetDefaultSaveImageFormat)
+    Q_PROPERTY(QString DefaultPropertyDirectory READ DefaultPropertyDirectory WRITE SetDefaultPropertyDirectory)
+    Q_PROPERTY(QString DefaultDataDirectory READ DefaultDataDirectory WRITE SetDefaultDataDirectory)
+    Q_PROPERTY(QString DefaultAnnotationDirectory READ DefaultAnnotationDirectory WRITE SetDefaultAnnotationDirectory)
+    Q_PROPERTY(qv8::plot::vPlotComponentEnums::TPrinterOrientation PrintOrientation READ PrintOrientation WRITE
+                   SetPrintOrientation)
+    Q_PROPERTY(double PrintMarginLeft READ PrintMarginLeft WRITE SetPrintMarginLeft)
+    Q_PROPERTY(double PrintMarginTop READ PrintMarginTop WRITE SetPrintMarginTop)
+    Q_PROPERTY(double PrintMarginRight READ PrintMarginRight WRITE SetPrintMarginRight)
+    Q_PROPERTY(double PrintMarginBottom READ PrintMarginBottom WRITE SetPrintMarginBottom)
+    Q_PROPERTY(bool PrintShowDialog READ PrintShowDialog WRITE SetPrintShowDialog)
+    Q_PROPERTY(QString PrintDocumentName READ PrintDocumentName WRITE SetPrintDocumentName)
+    Q_PROPERTY(QString PrinterName READ PrinterName WRITE SetPrinterName)
+    Q_PROPERTY(QString LogFileName READ LogFileName WRITE SetLogFileName)
+    Q_PROPERTY(int LogBufferSize READ LogBufferSize WRITE SetLogBufferSize)
     Q_CLASSINFO("default AutoFrameRate", "True")
     Q_CLASSINFO("default DataViewZHorz", "1")
     Q_CLASSINFO("default DataViewZVert", "1")
@@ -255,6 +290,22 @@ class TvPlotComponent : public TvCustomComponent, public IvPlotHost {
     Q_CLASSINFO("default BackGroundGradientStopColor", "0")
     Q_CLASSINFO("default DataFileColumnSeparatorStyle", "ipdfcsTab")
     Q_CLASSINFO("default DifferentialPropertySave", "False")
+    Q_CLASSINFO("default DataFileFormat", "ipdffText")
+    Q_CLASSINFO("default DefaultSaveImageDirectory", "")
+    Q_CLASSINFO("default DefaultSaveImageFormat", "ipifBitmap")
+    Q_CLASSINFO("default DefaultPropertyDirectory", "")
+    Q_CLASSINFO("default DefaultDataDirectory", "")
+    Q_CLASSINFO("default DefaultAnnotationDirectory", "")
+    Q_CLASSINFO("default PrintOrientation", "poLandscape")
+    Q_CLASSINFO("default PrintMarginLeft", "1")
+    Q_CLASSINFO("default PrintMarginTop", "1")
+    Q_CLASSINFO("default PrintMarginRight", "1")
+    Q_CLASSINFO("default PrintMarginBottom", "1")
+    Q_CLASSINFO("default PrintShowDialog", "True")
+    Q_CLASSINFO("default PrintDocumentName", "Untitled")
+    Q_CLASSINFO("default PrinterName", "")
+    Q_CLASSINFO("default LogFileName", "")
+    Q_CLASSINFO("default LogBufferSize", "0")
 public:
     explicit TvPlotComponent(QWidget* parent = nullptr);
     // Detaches the master's callbacks and every object's own before the
@@ -367,7 +418,8 @@ public:
     void RefreshLayoutManager();
     // Paints once into a scratch bitmap so that every rectangle is known.
     void ReCalcLayout();
-    void ClearAllData() { FMaster->ClearAllData(); }
+    // Ends the log first.
+    void ClearAllData();
     // The current date and time as a day number (the platform's clock).
     double GetNow() const { return qv8::Now(); }
     void DisableAllTracking() override;
@@ -484,9 +536,48 @@ public:
     TColor BackGroundGradientStopColor() const { return FBackGroundGradientStopColor; }
     void SetBackGroundGradientStopColor(TColor value) { SetRepainting(FBackGroundGradientStopColor, value); }
     TvPlotDataFileColumnSeparator DataFileColumnSeparatorStyle() const { return FDataFileColumnSeparator; }
-    void SetDataFileColumnSeparatorStyle(TvPlotDataFileColumnSeparator value) { FDataFileColumnSeparator = value; }
+    // Refused while logging: "Data File Column Seperator can not be changed
+    // while logging active".
+    void SetDataFileColumnSeparatorStyle(TvPlotDataFileColumnSeparator value);
     bool DifferentialPropertySave() const override { return FDifferentialPropertySave; }
     void SetDifferentialPropertySave(bool value) { FDifferentialPropertySave = value; }
+    TvPlotDataFileFormat DataFileFormat() const { return FDataFileFormat; }
+    // Refused while logging, also for the current value: "Data File Format
+    // can not be changed while logging active".
+    void SetDataFileFormat(TvPlotDataFileFormat value);
+    const QString& LogFileName() const { return FLogFileName; }
+    // Refused while logging: "Log File Name can not be changed while
+    // logging is active."
+    void SetLogFileName(const QString& value);
+    int LogBufferSize() const { return FLogBufferSize; }
+    void SetLogBufferSize(int value) { FLogBufferSize = value; }
+    bool LoggingActive() const { return FLoggingActive; }
+    const QString& DefaultSaveImageDirectory() const { return FDefaultSaveImageDirectory; }
+    void SetDefaultSaveImageDirectory(const QString& value) { FDefaultSaveImageDirectory = value; }
+    TvPlotImageFormatStyle DefaultSaveImageFormat() const { return FDefaultSaveImageFormat; }
+    void SetDefaultSaveImageFormat(TvPlotImageFormatStyle value) { FDefaultSaveImageFormat = value; }
+    const QString& DefaultPropertyDirectory() const { return FDefaultPropertyDirectory; }
+    void SetDefaultPropertyDirectory(const QString& value) { FDefaultPropertyDirectory = value; }
+    const QString& DefaultDataDirectory() const { return FDefaultDataDirectory; }
+    void SetDefaultDataDirectory(const QString& value) { FDefaultDataDirectory = value; }
+    const QString& DefaultAnnotationDirectory() const { return FDefaultAnnotationDirectory; }
+    void SetDefaultAnnotationDirectory(const QString& value) { FDefaultAnnotationDirectory = value; }
+    TPrinterOrientation PrintOrientation() const { return FPrintOrientation; }
+    void SetPrintOrientation(TPrinterOrientation value) { FPrintOrientation = value; }
+    double PrintMarginLeft() const { return FPrintMarginLeft; }
+    void SetPrintMarginLeft(double value) { FPrintMarginLeft = value; }
+    double PrintMarginTop() const { return FPrintMarginTop; }
+    void SetPrintMarginTop(double value) { FPrintMarginTop = value; }
+    double PrintMarginRight() const { return FPrintMarginRight; }
+    void SetPrintMarginRight(double value) { FPrintMarginRight = value; }
+    double PrintMarginBottom() const { return FPrintMarginBottom; }
+    void SetPrintMarginBottom(double value) { FPrintMarginBottom = value; }
+    bool PrintShowDialog() const { return FPrintShowDialog; }
+    void SetPrintShowDialog(bool value) { FPrintShowDialog = value; }
+    const QString& PrintDocumentName() const { return FPrintDocumentName; }
+    void SetPrintDocumentName(const QString& value) { FPrintDocumentName = value; }
+    const QString& PrinterName() const { return FPrinterName; }
+    void SetPrinterName(const QString& value) { FPrinterName = value; }
     bool PaintingActive() const { return FPaintingActive; }
     TColor BackGroundColor() const override { return TvComponent::BackGroundColor(); }
 
@@ -494,6 +585,75 @@ public:
     TvPlotKindEvents& EventsOf(TvPlotObjectKind kind) { return FKindEvents[kind]; }
     TvPlotEvents& Events() { return FEvents; }
     void SetOnAddObject(TNotifyEvent value) { FOnObjectAdded = std::move(value); }
+
+    // ---- Files (vPlotComponentFiles.cpp) ----
+    // The "Plot Config" file: the object counts and the data-view z-orders,
+    // one section of published properties per object (Channel0, XAxis0,
+    // ...) and the plot's own properties. Written through a temporary file
+    // that replaces the old one only when complete. Loading replaces every
+    // object but the toolbars and the title label. Failures raise "Error
+    // Saving Properties - " or "Error Loading Properties - " and the reason;
+    // a failed load closes its update bracket and enables the layout again.
+    // This plot holds no tables and limits: their count lines are written
+    // as 0 and their sections in a loaded file are passed over.
+    void SavePropertiesToFile(const QString& fileName) override;
+    void LoadPropertiesFromFile(const QString& fileName) override;
+    QStringList PropertiesFileLines();
+    void LoadPropertiesFromLines(QStringList lines);
+    // The points of every channel as text (pairs of columns per channel) or
+    // as the binary "Compact Interval" file, by DataFileFormat. Numbers are
+    // written with '.' as the system's files are; a reader takes a ',' in a
+    // cell for it. Loading appends the points to the existing channels.
+    // Failures raise "Error Saving Data - " or "Error Loading Data - " and
+    // the reason, with the update bracket closed.
+    void SaveDataToFile(const QString& fileName);
+    void LoadDataFromFile(const QString& fileName);
+    QByteArray DataFileBytes() const;
+    void LoadDataFromBytes(const QByteArray& bytes);
+    // The log appends the rows AddDataArray adds to LogFileName, every
+    // LogBufferSize rows (0: after every call), in the data file's format.
+    // Without append the file is emptied and gets a header; with append it
+    // must exist. Raises "Log File Name not Defined", "Logging Already
+    // Active" and "Logging not Active".
+    void LogActivate(bool append);
+    // Writes the rows still buffered.
+    void LogDeactivate();
+    const QString& LastPropertiesFileName() const { return FLastPropertiesFileName; }
+    // ---- Printing and picture export (vPlotComponentPrint.cpp) ----
+    // Prints the plot scaled into the page inside the print margins, one
+    // page for each span of X axis 0 from its Min up to its Max at the
+    // start. Toolbars are left out; the axis, the plot's size, margins and
+    // toolbars are restored afterwards, also after a failure, which raises
+    // "Error Printing : " and the reason.
+    void PrintChart() override;
+    // Height to the paper's proportions of the last print (nothing before
+    // the first print: no paper is known then).
+    void PrintSizeToFillPage();
+    void PrintAdjustXSpanToMinutesPerMillimeter(double minutesPerMillimeter);
+    // The print preview window is not part of the library yet: the
+    // toolbar's preview button does nothing until it comes.
+    void PreviewChart() override {}
+    // Asks for an image file name and saves the plot's picture by the
+    // name's ending: "bmp", "emf", "jpg" or "png" as written (another
+    // ending, upper case among them, saves nothing).
+    void Save();
+    void SaveChart() override { Save(); }
+    // The plot's picture as recorded drawing commands at its size (toolbars
+    // and selections as they are), kept by the plot until the next call.
+    const QPicture& GetSnapShotPicture();
+    // The printer used by PrintChart; the desktop's by default.
+    void SetPrintDevice(std::shared_ptr<TvPlotPrintDevice> device) { FPrintDevice = std::move(device); }
+    double PrintXStart() const { return FPrintXStart; }
+    void SetPrintXStart(double value) { FPrintXStart = value; }
+    double PrintXStop() const { return FPrintXStop; }
+    void SetPrintXStop(double value) { FPrintXStop = value; }
+    double PrinterPaperWidthInches() const { return FPrinterPaperWidthInches; }
+    double PrinterPaperHeightInches() const { return FPrinterPaperHeightInches; }
+    double PrinterPaperWidthCentimeters() const { return FPrinterPaperWidthCentimeters; }
+    double PrinterPaperHeightCentimeters() const { return FPrinterPaperHeightCentimeters; }
+    int PrinterPaperWidthPixels() const { return FPrinterPaperWidthPixels; }
+    int PrinterPaperHeightPixels() const { return FPrinterPaperHeightPixels; }
+    const QString& LastDataFileName() const { return FLastDataFileName; }
 
     // ---- Interaction (vPlotComponentInput.cpp) ----
     TvPlotObject* GetObjectAt(const TvPlotMouseData& mouseData);
@@ -636,6 +796,11 @@ private:
     void DrawHint(TCanvas& canvas);
     // Fires a single event of the plot with the object's index in its kind.
     void FireIndexed(const TvPlotObjectEvent& event, TvPlotObject* object);
+    void WriteLogBuffer();
+    void CountLogRows(int rows);
+    // Printing helpers
+    void PrintPages(TvPlotPrintDevice& device, const QPointF& resolution, const QPointF& offset);
+    void PrintPage(TvPlotPrintDevice& device, const QPointF& resolution, const QPointF& offset);
 
     std::unique_ptr<TvPlotMasterManager> FMaster;
     TvHintData FHintData;
@@ -685,7 +850,37 @@ private:
     bool FPaintingActive = false;
     bool FDBLClickActive = false;
     TvPlotDataFileColumnSeparator FDataFileColumnSeparator = ipdfcsTab;
+    TvPlotDataFileFormat FDataFileFormat = ipdffText;
     bool FDifferentialPropertySave = false;
+    QString FDefaultSaveImageDirectory;
+    TvPlotImageFormatStyle FDefaultSaveImageFormat = ipifBitmap;
+    QString FDefaultPropertyDirectory;
+    QString FDefaultDataDirectory;
+    QString FDefaultAnnotationDirectory;
+    TPrinterOrientation FPrintOrientation = poLandscape;
+    double FPrintMarginLeft = 1.0;
+    double FPrintMarginTop = 1.0;
+    double FPrintMarginRight = 1.0;
+    double FPrintMarginBottom = 1.0;
+    bool FPrintShowDialog = true;
+    QString FPrintDocumentName = QStringLiteral("Untitled");
+    QString FPrinterName;
+    QString FLastPropertiesFileName;
+    bool FLoggingActive = false;
+    int FLogBufferSize = 0;
+    QString FLogFileName;
+    int FLogBufferCount = 0;
+    QString FLastDataFileName;
+    std::shared_ptr<TvPlotPrintDevice> FPrintDevice;
+    QPicture FSnapShotPicture;
+    double FPrintXStart = 0;
+    double FPrintXStop = 0;
+    double FPrinterPaperWidthInches = 0;
+    double FPrinterPaperHeightInches = 0;
+    double FPrinterPaperWidthCentimeters = 0;
+    double FPrinterPaperHeightCentimeters = 0;
+    int FPrinterPaperWidthPixels = 0;
+    int FPrinterPaperHeightPixels = 0;
     int FPaintCount = 0;
     std::unique_ptr<TBitmap> FMeasureBitmap;
     TvPlotKindEvents FKindEvents[ipokCount];

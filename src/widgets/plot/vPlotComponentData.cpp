@@ -38,6 +38,7 @@ void TvPlotComponent::AddDataArray(double xValue, const QVariant& values) {
             else
                 channel->AddXY(xValue, value);
         }
+        CountLogRows(1);
         return;
     }
     int rows = 0;
@@ -51,6 +52,7 @@ void TvPlotComponent::AddDataArray(double xValue, const QVariant& values) {
             channel->AddXY(x, channelRows[row].toDouble());
         }
     }
+    CountLogRows(rows);
 }
 
 void TvPlotComponent::TransferChannelData(int sourceChannelIndex, int destinationChannelIndex, int startIndex,

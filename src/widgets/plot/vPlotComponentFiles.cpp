@@ -1,0 +1,393 @@
+// The plot's properties file and data files.
+#include <QFile>
+#include <QtEndian>
+
+#include <cstring>
+#include <functional>
+
+#include "platform/Exception.h"
+#include "platform/NumberText.h"
+#include "platform/TextFile.h"
+#include "widgets/plot/base/vPropertiesText.h"
+#include "widgets/plot/vPlotComponent.h"
+
+namespace qv8::plot {
+namespace {
+
+const QString kPlotFileType = QStringLiteral("Plot Config");
+const QByteArray kCompactIntervalMark = QByteArrayLiteral("Compact Interval");
+constexpr float kMissingValue = 1e38F;
+constexpr float kEndMark = 2e38F;
+constexpr float kEndMarkThreshold = 1.5e38F;
+constexpr float kMissingThreshold = 9e37F;
+
+// The kinds of the properties file, in the order of its count lines and
+// of its sections. A kind without manager is one this plot holds none of.
+struct TvFileKind {
+    const char* Name;
+    TvPlotObjectManagerCustom* (*Manager)(const TvPlotMasterManager&);
+    int (*Add)(TvPlotComponent&);
+};
+
+const std::vector<TvFileKind>& FileKinds() {
+    static const std::vector<TvFileKind> kinds{
+        {"Channel", [](const TvPlotMasterManager& m) -> TvPlotObjectManagerCustom* { return m.ChannelManager(); },
+         [](TvPlotComponent& plot) { return plot.AddChannel(); }},
+        {"XAxis", [](const TvPlotMasterManager& m) -> TvPlotObjectManagerCustom* { return m.XAxisManager(); },
+         [](TvPlotComponent& plot) { return plot.AddXAxis(); }},
+        {"YAxis", [](const TvPlotMasterManager& m) -> TvPlotObjectManagerCustom* { return m.YAxisManager(); },
+         [](TvPlotComponent& plot) { return plot.AddYAxis(); }},
+        {"ToolBar", [](const TvPlotMasterManager& m) -> TvPlotObjectManagerCustom* { return m.ToolBarManager(); },
+         [](TvPlotComponent& plot) { return plot.AddToolBar(); }},
+        {"Legend", [](const TvPlotMasterManager& m) -> TvPlotObjectManagerCustom* { return m.LegendManager(); },
+         [](TvPlotComponent& plot) { return plot.AddLegend(); }},
+        {"Table", nullptr, nullptr},
+        {"Label", [](const TvPlotMasterManager& m) -> TvPlotObjectManagerCustom* { return m.LabelManager(); },
+         [](TvPlotComponent& plot) { return plot.AddLabel(); }},
+        {"DataView", [](const TvPlotMasterManager& m) -> TvPlotObjectManagerCustom* { return m.DataViewManager(); },
+         [](TvPlotComponent& plot) { return plot.AddDataView(); }},
+        {"DataCursor", [](const TvPlotMasterManager& m) -> TvPlotObjectManagerCustom* { return m.DataCursorManager(); },
+         [](TvPlotComponent& plot) { return plot.AddDataCursor(); }},
+        {"Limit", nullptr, nullptr},
+    };
+    return kinds;
+}
+
+QString SectionName(const TvFileKind& kind, int index) {
+    return QLatin1String(kind.Name) + QString::number(index);
+}
+
+// A count line's value: a whole number from 0 up to the lines left, since
+// every object's section holds at least its name; a larger count would
+// only create empty objects (and a huge one would never end).
+int ParseInteger(const QString& text) {
+    bool ok = false;
+    const int value = text.trimmed().toInt(&ok);
+    if (!ok) throw Exception(QStringLiteral("'%1' is not a valid integer value").arg(text));
+    return value;
+}
+
+int TakeCount(const QString& key, QStringList& lines) {
+    const std::optional<QString> text = FindAndRemoveValue(key, lines);
+    if (!text) return 0;
+    const int count = ParseInteger(*text);
+    if (count < 0 || count > lines.size())
+        throw Exception(QStringLiteral("%1 %2 out of range").arg(key, *text));
+    return count;
+}
+
+// Removes the leading lines of a section no object takes.
+void DropSection(const QString& prefix, QStringList& lines) {
+    while (!lines.isEmpty()) {
+        QString name = SplitNameValue(lines.first(), u'=').first;
+        if (ExtractPathPrefix(prefix, name) != prefix) return;
+        lines.removeFirst();
+    }
+}
+
+// Loads the sections of one kind: each into a new object, except that
+// every toolbar section goes to toolbar 0 (no toolbar is added) and the
+// first label section to the title label.
+void LoadSections(TvPlotComponent& plot, const TvFileKind& kind, int count, QStringList& lines) {
+    for (int index = 0; index < count; ++index) {
+        const QString prefix = SectionName(kind, index);
+        TvPlotObjectManagerCustom* manager = kind.Manager ? kind.Manager(plot.Master()) : nullptr;
+        TvPlotObject* object = nullptr;
+        if (!manager) {
+        } else if (manager == plot.Master().ToolBarManager()) {
+            if (manager->Count() > 0) object = manager->GetObject(0);
+        } else if (manager == plot.Master().LabelManager() && index == 0 && manager->Count() > 0) {
+            object = manager->GetObject(0);
+        } else {
+            object = manager->GetObject(kind.Add(plot));
+            if (auto* channel = qobject_cast<TvPlotChannelCustom*>(object)) channel->SetColor(clRed);
+        }
+        if (object) LoadPropertiesFromStrings(object, prefix, lines);
+        else DropSection(prefix, lines);
+    }
+}
+
+QStringList PlotSkipList(bool saveAll) {
+    QStringList skipList{QStringLiteral("Name")};
+    if (!saveAll)
+        skipList << QStringLiteral("Left") << QStringLiteral("Top") << QStringLiteral("Width")
+                 << QStringLiteral("Height") << QStringLiteral("Align") << QStringLiteral("Cursor")
+                 << QStringLiteral("ShowHint") << QStringLiteral("Tag") << QStringLiteral("Visible")
+                 << QStringLiteral("Enabled") << QStringLiteral("Hint") << QStringLiteral("HelpContext")
+                 << QStringLiteral("HelpKeyword");
+    return skipList;
+}
+
+QByteArray ReadFileBytes(const QString& fileName) {
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly)) throw Exception(fileName + QStringLiteral(": ") + file.errorString());
+    return file.readAll();
+}
+
+void AppendFloat(QByteArray& bytes, float value) {
+    char raw[sizeof(float)];
+    qToLittleEndian(value, raw);
+    bytes.append(raw, sizeof raw);
+}
+
+// Reads the binary data layout after its two header lines.
+class TvCompactIntervalReader {
+public:
+    explicit TvCompactIntervalReader(const QByteArray& bytes) : FBytes(bytes) {}
+
+    QByteArray ReadLine() {
+        const qsizetype end = FBytes.indexOf('\n', FPosition);
+        if (end < 0) throw Exception(QStringLiteral("Invalid Data"));
+        QByteArray line = FBytes.mid(FPosition, end - FPosition);
+        FPosition = end + 1;
+        if (line.endsWith('\r')) line.chop(1);
+        return line;
+    }
+    bool AtEnd() const { return FPosition >= FBytes.size(); }
+    float ReadFloat() {
+        if (FBytes.size() - FPosition < qsizetype(sizeof(float))) throw Exception(QStringLiteral("Invalid Data"));
+        const float value = qFromLittleEndian<float>(FBytes.constData() + FPosition);
+        FPosition += sizeof(float);
+        return value;
+    }
+
+private:
+    const QByteArray& FBytes;
+    qsizetype FPosition = 0;
+};
+
+QStringList SplitCells(const QString& line, QChar separator) {
+    QStringList cells = line.split(separator);
+    if (line.endsWith(separator)) cells.removeLast();
+    return cells;
+}
+
+// The files use '.' as decimal separator; a ',' written by another
+// program's locale is taken as one.
+QString WithDecimalPoint(QString cell) {
+    const qsizetype comma = cell.indexOf(u',');
+    if (comma >= 0) cell[comma] = u'.';
+    return cell;
+}
+
+void AddCell(TvPlotChannelCustom& channel, double x, const QString& yCell) {
+    const QString y = yCell.trimmed();
+    if (y.compare(QLatin1String("NULL"), Qt::CaseInsensitive) == 0) {
+        channel.SetDataNull(channel.AddXY(x, 0), true);
+    } else if (y.compare(QLatin1String("EMPTY"), Qt::CaseInsensitive) == 0) {
+        channel.SetDataEmpty(channel.AddXY(x, 0), true);
+    } else {
+        channel.AddXY(x, StrToFloat(WithDecimalPoint(y)));
+    }
+}
+
+// The log layout's header has one shared "(X)" column followed only by
+// "(Y)" columns; the pair layout of channels whose first title is empty
+// also starts with "(X)", but its third cell is again an X column. Taking
+// that for the log layout would misread every file saved from such a plot.
+bool IsLogLayout(const QStringList& header) {
+    if (header.isEmpty() || !header.first().left(3).startsWith(QLatin1String("(X)"), Qt::CaseInsensitive))
+        return false;
+    return header.size() < 3 || !header.at(2).endsWith(QLatin1String("(X)"), Qt::CaseInsensitive);
+}
+
+void LoadTextData(TvPlotComponent& plot, const QStringList& lines) {
+    const QChar separator = lines.first().contains(u'\t') ? QChar(u'\t') : QChar(u',');
+    const bool logLayout = IsLogLayout(SplitCells(lines.first(), separator));
+    for (qsizetype l = 1; l < lines.size(); ++l) {
+        const QStringList cells = SplitCells(lines.at(l), separator);
+        if (logLayout) {
+            if (cells.isEmpty() || cells.first().trimmed().isEmpty()) continue;
+            const double x = StrToFloat(cells.first().trimmed());
+            for (int c = 0; c < plot.ChannelCount() && c + 1 < cells.size(); ++c)
+                if (!cells.at(c + 1).trimmed().isEmpty()) AddCell(*plot.GetChannel(c), x, cells.at(c + 1));
+            continue;
+        }
+        for (int c = 0; c < plot.ChannelCount() && 2 * c + 1 < cells.size(); ++c) {
+            const QString xCell = cells.at(2 * c).trimmed();
+            if (xCell.isEmpty() || cells.at(2 * c + 1).trimmed().isEmpty()) continue;
+            AddCell(*plot.GetChannel(c), StrToFloat(WithDecimalPoint(xCell)), cells.at(2 * c + 1));
+        }
+    }
+}
+
+// Only the first two X values of each channel are stored; later points get
+// X = 0, which suits channels that derive X from a start and an interval.
+// A file of no channels ends after its header: no further byte can belong
+// to a channel. The end mark is looked for as soon as a value is read: in
+// a file of no or one row it stands where an X value is due, and waiting
+// for the Y value after it would refuse a file the plot wrote itself.
+void LoadCompactInterval(TvPlotComponent& plot, const QByteArray& bytes) {
+    TvCompactIntervalReader reader(bytes);
+    reader.ReadLine();
+    bool ok = false;
+    const int channels = QString::fromLatin1(reader.ReadLine()).trimmed().toInt(&ok);
+    if (!ok || channels < 0) throw Exception(QStringLiteral("Invalid Data"));
+    if (channels == 0) return;
+    for (int row = 0; !reader.AtEnd(); ++row)
+        for (int c = 0; c < channels; ++c) {
+            const float x = row < 2 ? reader.ReadFloat() : 0.0F;
+            if (x > kEndMarkThreshold) return;
+            const float y = reader.ReadFloat();
+            if (y > kEndMarkThreshold) return;
+            if (x < kMissingThreshold && y < kMissingThreshold && c < plot.ChannelCount()) plot.GetChannel(c)->AddXY(x, y);
+        }
+}
+
+}  // namespace
+
+// ---- Properties file ----
+
+QStringList TvPlotComponent::PropertiesFileLines() {
+    QStringList lines{QStringLiteral("File Type = ") + kPlotFileType};
+    for (const TvFileKind& kind : FileKinds()) {
+        const int count = kind.Manager ? kind.Manager(*FMaster)->Count() : 0;
+        lines << QLatin1String(kind.Name) + QStringLiteral("Count = ") + QString::number(count);
+    }
+    lines << QStringLiteral("DataViewZHorz = ") + QString::number(DataViewZHorz());
+    lines << QStringLiteral("DataViewZVert = ") + QString::number(DataViewZVert());
+    for (const TvFileKind& kind : FileKinds()) {
+        if (!kind.Manager) continue;
+        const TvPlotObjectManagerCustom* manager = kind.Manager(*FMaster);
+        for (int index = 0; index < manager->Count(); ++index)
+            SavePropertiesToStrings(manager->GetObject(index), SectionName(kind, index), lines,
+                                    FDifferentialPropertySave);
+    }
+    SavePropertiesToStrings(this, QString(), lines, FDifferentialPropertySave,
+                            PlotSkipList(OptionSaveAllProperties()));
+    return lines;
+}
+
+void TvPlotComponent::SavePropertiesToFile(const QString& fileName) {
+    try {
+        SaveTextFileLines(fileName, PropertiesFileLines());
+    } catch (const Exception& error) {
+        throw Exception(QStringLiteral("Error Saving Properties - ") + error.Message());
+    }
+    FLastPropertiesFileName = fileName;
+    if (FEvents.OnAfterSaveProperties) FEvents.OnAfterSaveProperties(this);
+}
+
+void TvPlotComponent::LoadPropertiesFromFile(const QString& fileName) {
+    try {
+        if (FEvents.OnBeforeLoadProperties) FEvents.OnBeforeLoadProperties(this);
+        LoadPropertiesFromLines(LoadTextFileLines(fileName));
+    } catch (const Exception& error) {
+        throw Exception(QStringLiteral("Error Loading Properties - ") + error.Message());
+    }
+    FLastPropertiesFileName = fileName;
+    if (FEvents.OnAfterLoadProperties) FEvents.OnAfterLoadProperties(this);
+}
+
+// A failure part way leaves the objects loaded so far, with the layout
+// enabled and the update bracket closed, so the plot keeps painting.
+void TvPlotComponent::LoadPropertiesFromLines(QStringList lines) {
+    const std::optional<QString> fileType = FindAndRemoveValue(QStringLiteral("File Type"), lines);
+    if (!fileType || fileType->trimmed().compare(kPlotFileType, Qt::CaseInsensitive) != 0)
+        throw Exception(QStringLiteral("Incompatible Plot Configuration File Type"));
+    DisableLayoutManager();
+    BeginUpdate();
+    try {
+        std::vector<int> counts;
+        for (const TvFileKind& kind : FileKinds())
+            counts.push_back(TakeCount(QLatin1String(kind.Name) + QStringLiteral("Count"), lines));
+        if (const auto z = FindAndRemoveValue(QStringLiteral("DataViewZHorz"), lines))
+            SetDataViewZHorz(ParseInteger(*z));
+        if (const auto z = FindAndRemoveValue(QStringLiteral("DataViewZVert"), lines))
+            SetDataViewZVert(ParseInteger(*z));
+        RemoveAllLegends();
+        RemoveAllLabels();
+        RemoveAllXAxes();
+        RemoveAllYAxes();
+        RemoveAllDataViews();
+        RemoveAllChannels();
+        RemoveAllDataCursors();
+        for (std::size_t k = 0; k < FileKinds().size(); ++k) LoadSections(*this, FileKinds()[k], counts[k], lines);
+        LoadPropertiesFromStrings(this, QString(), lines);
+    } catch (...) {
+        EnableLayoutManager();
+        EndUpdate();
+        throw;
+    }
+    EnableLayoutManager();
+    EndUpdate();
+}
+
+// ---- Data file ----
+
+QByteArray TvPlotComponent::DataFileBytes() const {
+    int rows = 0;
+    for (int c = 0; c < ChannelCount(); ++c) rows = std::max(rows, GetChannel(c)->Count());
+    if (FDataFileFormat == ipdffCompactInterval) {
+        QByteArray bytes = kCompactIntervalMark + "\r\n" + QByteArray::number(ChannelCount()) + "\r\n";
+        for (int row = 0; row < rows; ++row)
+            for (int c = 0; c < ChannelCount(); ++c) {
+                const TvPlotChannelCustom* channel = GetChannel(c);
+                const bool has = row < channel->Count();
+                if (row < 2) AppendFloat(bytes, has ? float(channel->GetXValue(row)) : kMissingValue);
+                AppendFloat(bytes, has ? float(channel->GetYValue(row)) : kMissingValue);
+            }
+        AppendFloat(bytes, kEndMark);
+        return bytes;
+    }
+    const QChar separator = DataFileColumnSeparator();
+    QStringList lines;
+    QStringList header;
+    for (int c = 0; c < ChannelCount(); ++c)
+        header << GetChannel(c)->TitleText() + QStringLiteral("(X)") << GetChannel(c)->TitleText() + QStringLiteral("(Y)");
+    lines << header.join(separator);
+    for (int row = 0; row < rows; ++row) {
+        QStringList cells;
+        for (int c = 0; c < ChannelCount(); ++c) {
+            const TvPlotChannelCustom* channel = GetChannel(c);
+            if (row >= channel->Count()) {
+                cells << QString() << QString();
+                continue;
+            }
+            const TvPlotDataCustomList::TPoint point = channel->GetXYEmptyNull(row);
+            cells << FloatToStr(point.X);
+            if (point.Null) cells << QStringLiteral("Null");
+            else if (point.Empty) cells << QStringLiteral("Empty");
+            else cells << FloatToStr(point.Y);
+        }
+        lines << cells.join(separator);
+    }
+    return TextLinesToBytes(lines);
+}
+
+void TvPlotComponent::SaveDataToFile(const QString& fileName) {
+    try {
+        SaveFileBytes(fileName, DataFileBytes());
+    } catch (const Exception& error) {
+        throw Exception(QStringLiteral("Error Saving Data - ") + error.Message());
+    }
+    FLastDataFileName = fileName;
+    if (FEvents.OnAfterSaveData) FEvents.OnAfterSaveData(this);
+}
+
+void TvPlotComponent::LoadDataFromFile(const QString& fileName) {
+    try {
+        LoadDataFromBytes(ReadFileBytes(fileName));
+    } catch (const Exception& error) {
+        throw Exception(QStringLiteral("Error Loading Data - ") + error.Message());
+    }
+    FLastDataFileName = fileName;
+    if (FEvents.OnAfterLoadData) FEvents.OnAfterLoadData(this);
+}
+
+void TvPlotComponent::LoadDataFromBytes(const QByteArray& bytes) {
+    BeginUpdate();
+    try {
+        const QStringList lines = TextLinesFromBytes(bytes);
+        if (!lines.isEmpty() && lines.first().compare(QString::fromLatin1(kCompactIntervalMark), Qt::CaseInsensitive) == 0)
+            LoadCompactInterval(*this, bytes);
+        else if (!lines.isEmpty())
+            LoadTextData(*this, lines);
+    } catch (...) {
+        EndUpdate();
+        throw;
+    }
+    EndUpdate();
+}
+
+}  // namespace qv8::plot

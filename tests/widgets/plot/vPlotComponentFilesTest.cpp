@@ -1,0 +1,524 @@
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtEndian>
+
+#include "ErrorOf.h"
+#include "platform/TextFile.h"
+#include "widgets/plot/vXYPlot.h"
+
+namespace qv8::plot {
+namespace {
+using testing::ErrorOf;
+
+class PlotFiles : public ::testing::Test {
+protected:
+    QString Path(const QString& name) const { return FDir.filePath(name); }
+    QString WriteText(const QString& name, const QStringList& lines) const {
+        SaveTextFileLines(Path(name), lines);
+        return Path(name);
+    }
+    QString WriteBytes(const QString& name, const QByteArray& bytes) const {
+        SaveFileBytes(Path(name), bytes);
+        return Path(name);
+    }
+    static QByteArray ReadBytes(const QString& fileName) {
+        QFile file(fileName);
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+        return file.readAll();
+    }
+    // The layout is enabled and no update bracket is left open.
+    static void ExpectUsable(const TvPlotComponent& plot) {
+        EXPECT_TRUE(plot.Master().LayoutManager()->Enabled());
+        EXPECT_FALSE(plot.UpdateActive());
+    }
+
+    QTemporaryDir FDir;
+};
+
+QByteArray Floats(std::initializer_list<float> values) {
+    QByteArray bytes;
+    for (float value : values) {
+        char raw[4];
+        qToLittleEndian(value, raw);
+        bytes.append(raw, 4);
+    }
+    return bytes;
+}
+
+// ---- Properties file ----
+
+TEST_F(PlotFiles, PropertiesFileStartsWithTypeCountsAndZOrders) {
+    TvXYPlot plot;
+    plot.AddChannel();
+    plot.SetDataViewZHorz(4);
+    const QStringList lines = plot.PropertiesFileLines();
+    const QStringList head{"File Type = Plot Config", "ChannelCount = 2",  "XAxisCount = 1",    "YAxisCount = 1",
+                           "ToolBarCount = 1",        "LegendCount = 1",   "TableCount = 0",    "LabelCount = 1",
+                           "DataViewCount = 1",       "DataCursorCount = 1", "LimitCount = 0",  "DataViewZHorz = 4",
+                           "DataViewZVert = 1"};
+    EXPECT_EQ(lines.mid(0, head.size()), head);
+    // Sections follow in kind order, then the plot's own lines without prefix.
+    const auto firstWith = [&](const QString& prefix) {
+        for (int i = 0; i < lines.size(); ++i)
+            if (lines[i].startsWith(prefix)) return i;
+        return -1;
+    };
+    EXPECT_LT(firstWith("Channel0."), firstWith("Channel1."));
+    EXPECT_LT(firstWith("Channel1."), firstWith("XAxis0."));
+    EXPECT_LT(firstWith("XAxis0."), firstWith("YAxis0."));
+    EXPECT_LT(firstWith("YAxis0."), firstWith("ToolBar0."));
+    EXPECT_LT(firstWith("ToolBar0."), firstWith("Legend0."));
+    EXPECT_LT(firstWith("Legend0."), firstWith("Label0."));
+    EXPECT_LT(firstWith("Label0."), firstWith("DataView0."));
+    EXPECT_LT(firstWith("DataView0."), firstWith("DataCursor0."));
+    EXPECT_LT(firstWith("DataCursor0."), firstWith("PrintMarginLeft = "));
+    EXPECT_EQ(firstWith("Name = "), -1);
+    EXPECT_EQ(firstWith("Width = "), -1);
+}
+
+TEST_F(PlotFiles, PropertiesRoundTripRecreatesEveryObject) {
+    TvXYPlot source;
+    source.AddChannel();
+    source.GetChannel(0)->SetTitleText("Gain");
+    source.GetChannel(1)->SetTitleText("Level");
+    source.GetChannel(1)->SetColor(clBlue);
+    source.AddXAxis();
+    source.GetXAxis(1)->SetName("Second X");
+    source.AddLabel();
+    source.GetLabel(1)->SetCaption("Note\r\nTwo lines");
+    source.SetTitleText("Transfer");
+    source.SetPrintMarginLeft(0.5);
+    source.SetPrintDocumentName("Curve");
+    source.SetOuterMarginTop(9);
+    const QString file = Path("plot.txt");
+    int saved = 0;
+    source.Events().OnAfterSaveProperties = [&](QObject*) { ++saved; };
+    source.SavePropertiesToFile(file);
+    EXPECT_EQ(saved, 1);
+    EXPECT_EQ(source.LastPropertiesFileName(), file);
+
+    TvXYPlot target;
+    target.AddLegend();
+    target.AddDataCursor();
+    QStringList order;
+    target.Events().OnBeforeLoadProperties = [&](QObject*) { order << "before"; };
+    target.Events().OnAfterLoadProperties = [&](QObject*) { order << "after"; };
+    target.LoadPropertiesFromFile(file);
+    EXPECT_EQ(order, QStringList({"before", "after"}));
+    EXPECT_EQ(target.LastPropertiesFileName(), file);
+    ASSERT_EQ(target.ChannelCount(), 2);
+    EXPECT_EQ(target.GetChannel(0)->TitleText(), "Gain");
+    EXPECT_EQ(target.GetChannel(1)->TitleText(), "Level");
+    EXPECT_EQ(target.GetChannel(1)->Color(), clBlue);
+    ASSERT_EQ(target.XAxisCount(), 2);
+    EXPECT_EQ(target.GetXAxis(1)->Name(), "Second X");
+    EXPECT_EQ(target.LegendCount(), 1);
+    EXPECT_EQ(target.DataCursorCount(), 1);
+    ASSERT_EQ(target.LabelCount(), 2);
+    EXPECT_EQ(target.GetLabel(1)->Caption(), "Note\r\nTwo lines");
+    EXPECT_EQ(target.TitleText(), "Transfer");
+    EXPECT_EQ(target.PrintMarginLeft(), 0.5);
+    EXPECT_EQ(target.PrintDocumentName(), "Curve");
+    EXPECT_EQ(target.OuterMarginTop(), 9);
+    EXPECT_EQ(target.ToolBarCount(), 1);
+    EXPECT_EQ(target.PropertiesFileLines(), source.PropertiesFileLines());
+    ExpectUsable(target);
+}
+
+TEST_F(PlotFiles, LoadedChannelsStartRedWhenTheirSectionLeavesColorOut) {
+    TvXYPlot source;
+    source.AddChannel();
+    source.GetChannel(0)->SetColor(clRed);
+    source.GetChannel(1)->SetColor(clRed);
+    source.SetDifferentialPropertySave(true);
+    const QString file = Path("plot.txt");
+    source.SavePropertiesToFile(file);
+    ASSERT_FALSE(LoadTextFileLines(file).join('\n').contains("Channel1.Color"));
+
+    TvXYPlot target;
+    target.GetChannel(0)->SetColor(clLime);
+    target.LoadPropertiesFromFile(file);
+    ASSERT_EQ(target.ChannelCount(), 2);
+    EXPECT_EQ(target.GetChannel(0)->Color(), clRed);
+    EXPECT_EQ(target.GetChannel(1)->Color(), clRed);
+}
+
+TEST_F(PlotFiles, FileTypeIsCheckedIgnoringCase) {
+    struct Case {
+        QString typeLine;
+        bool loads;
+    };
+    const Case cases[] = {
+        {"File Type = Plot Config", true},
+        {"file type = PLOT CONFIG", true},
+        {"File Type = TvXYPlot", false},
+        {"File Type = Plot Channel Config", false},
+        {"File Type = ", false},
+        {"", false},
+    };
+    for (const Case& c : cases) {
+        TvXYPlot plot;
+        const QString file = WriteText("typed.txt", {c.typeLine, "ChannelCount = 2", "Channel0.TitleText = A",
+                                                     "Channel1.TitleText = B"});
+        const QString error = ErrorOf([&] { plot.LoadPropertiesFromFile(file); });
+        if (c.loads) {
+            EXPECT_EQ(error, "") << c.typeLine.toStdString();
+            EXPECT_EQ(plot.ChannelCount(), 2) << c.typeLine.toStdString();
+        } else {
+            EXPECT_EQ(error, "Error Loading Properties - Incompatible Plot Configuration File Type")
+                << c.typeLine.toStdString();
+            EXPECT_EQ(plot.ChannelCount(), 1) << c.typeLine.toStdString();
+            EXPECT_EQ(plot.LastPropertiesFileName(), "");
+        }
+        ExpectUsable(plot);
+    }
+}
+
+TEST_F(PlotFiles, DamagedPropertiesFilesAreRefusedAndLeaveThePlotUsable) {
+    struct Case {
+        QStringList lines;
+        QString error;
+    };
+    const Case cases[] = {
+        {{"File Type = Plot Config", "ChannelCount = two"},
+         "Error Loading Properties - 'two' is not a valid integer value"},
+        {{"File Type = Plot Config", "ChannelCount = -1"}, "Error Loading Properties - ChannelCount -1 out of range"},
+        {{"File Type = Plot Config", "XAxisCount = 2000000000", "XAxis0.Name = A"},
+         "Error Loading Properties - XAxisCount 2000000000 out of range"},
+        {{"File Type = Plot Config", "ChannelCount = 1", "Channel0.Visible = 7"}, ""},
+        {{"File Type = Plot Config", "DataViewZVert = 2.5"}, "Error Loading Properties - '2.5' is not a valid integer value"},
+    };
+    for (const Case& c : cases) {
+        TvXYPlot plot;
+        const QString error = ErrorOf([&] { plot.LoadPropertiesFromFile(WriteText("bad.txt", c.lines)); });
+        if (c.error.isEmpty()) EXPECT_TRUE(error.startsWith("Error Loading Properties - ")) << error.toStdString();
+        else EXPECT_EQ(error, c.error);
+        ExpectUsable(plot);
+    }
+    TvXYPlot plot;
+    EXPECT_TRUE(ErrorOf([&] { plot.LoadPropertiesFromFile(Path("missing.txt")); })
+                    .startsWith("Error Loading Properties - "));
+}
+
+TEST_F(PlotFiles, SectionsOfKindsThePlotDoesNotHoldArePassedOver) {
+    TvXYPlot plot;
+    const QString file = WriteText(
+        "tables.txt", {"File Type = Plot Config", "ChannelCount = 1", "TableCount = 1", "LabelCount = 1",
+                       "LimitCount = 2", "Channel0.TitleText = A", "Table0.Name = T", "Table0.Visible = 0",
+                       "Label0.Caption = Title here", "Limit0.Name = L", "Limit1.Name = M", "OuterMarginLeft = 12"});
+    plot.LoadPropertiesFromFile(file);
+    EXPECT_EQ(plot.GetChannel(0)->TitleText(), "A");
+    EXPECT_EQ(plot.TitleText(), "Title here");
+    EXPECT_EQ(plot.OuterMarginLeft(), 12);
+}
+
+TEST_F(PlotFiles, EveryToolBarSectionGoesToTheOneToolBar) {
+    TvXYPlot plot;
+    const QString file =
+        WriteText("toolbars.txt", {"File Type = Plot Config", "ToolBarCount = 2", "ToolBar0.ShowSaveButton = 0",
+                                   "ToolBar1.ShowPrintButton = 0", "OuterMarginLeft = 3"});
+    plot.LoadPropertiesFromFile(file);
+    EXPECT_EQ(plot.ToolBarCount(), 1);
+    EXPECT_FALSE(plot.GetToolBar(0)->ShowSaveButton());
+    EXPECT_FALSE(plot.GetToolBar(0)->ShowPrintButton());
+    EXPECT_EQ(plot.OuterMarginLeft(), 3);
+}
+
+TEST_F(PlotFiles, AFailedSaveRaisesAndReportsNothingSaved) {
+    TvXYPlot plot;
+    int saved = 0;
+    plot.Events().OnAfterSaveProperties = [&](QObject*) { ++saved; };
+    const QString error = ErrorOf([&] { plot.SavePropertiesToFile(Path("no/such/folder/plot.txt")); });
+    EXPECT_TRUE(error.startsWith("Error Saving Properties - ")) << error.toStdString();
+    EXPECT_EQ(saved, 0);
+    EXPECT_EQ(plot.LastPropertiesFileName(), "");
+}
+
+// ---- Data file ----
+
+void AddPoints(TvPlotChannelCustom& channel, int count, double scale) {
+    for (int i = 0; i < count; ++i) channel.AddXY(i * 0.5, i * scale);
+}
+
+TEST_F(PlotFiles, TextDataFileHasPairsOfColumnsAndEmptyCellsForShortChannels) {
+    TvXYPlot plot;
+    plot.AddChannel();
+    plot.GetChannel(0)->SetTitleText("A");
+    plot.GetChannel(1)->SetTitleText("B");
+    AddPoints(*plot.GetChannel(0), 3, 1.5);
+    AddPoints(*plot.GetChannel(1), 5, 2);
+    plot.GetChannel(0)->SetDataNull(1, true);
+    plot.GetChannel(1)->SetDataEmpty(4, true);
+    const QString file = Path("data.txt");
+    plot.SaveDataToFile(file);
+    EXPECT_EQ(plot.LastDataFileName(), file);
+    const QStringList lines = LoadTextFileLines(file);
+    EXPECT_EQ(lines, QStringList({"A(X)\tA(Y)\tB(X)\tB(Y)", "0\t0\t0\t0", "0.5\tNull\t0.5\t2", "1\t3\t1\t4",
+                                  "\t\t1.5\t6", "\t\t2\tEmpty"}));
+
+    TvXYPlot target;
+    target.AddChannel();
+    target.LoadDataFromFile(file);
+    ASSERT_EQ(target.GetChannel(0)->Count(), 3);
+    ASSERT_EQ(target.GetChannel(1)->Count(), 5);
+    EXPECT_TRUE(target.GetChannel(0)->GetDataNull(1));
+    EXPECT_TRUE(target.GetChannel(1)->GetDataEmpty(4));
+    EXPECT_EQ(target.GetChannel(1)->GetYValue(3), 6);
+    EXPECT_EQ(target.GetChannel(0)->GetXValue(2), 1);
+    ExpectUsable(target);
+}
+
+TEST_F(PlotFiles, TextDataOfUntitledChannelsReadsBackAsPairs) {
+    TvXYPlot plot;
+    plot.AddChannel();
+    plot.GetChannel(0)->SetTitleText("");
+    plot.GetChannel(1)->SetTitleText("");
+    plot.GetChannel(0)->AddXY(1, 10);
+    plot.GetChannel(1)->AddXY(2, 20);
+    plot.SetDataFileColumnSeparatorStyle(ipdfcsComma);
+    const QString file = Path("untitled.csv");
+    plot.SaveDataToFile(file);
+    EXPECT_EQ(LoadTextFileLines(file).first(), "(X),(Y),(X),(Y)");
+    TvXYPlot target;
+    target.AddChannel();
+    target.LoadDataFromFile(file);
+    ASSERT_EQ(target.GetChannel(1)->Count(), 1);
+    EXPECT_EQ(target.GetChannel(1)->GetXValue(0), 2);
+    EXPECT_EQ(target.GetChannel(1)->GetYValue(0), 20);
+}
+
+TEST_F(PlotFiles, TextDataLayoutsAndCells) {
+    struct Case {
+        const char* name;
+        QStringList lines;
+        std::vector<std::vector<QPointF>> expected;  // points per channel
+    };
+    const Case cases[] = {
+        {"log layout shares X", {"(X)\tA(Y)\tB(Y)", "1\t2\t3", "2\t4\t", "\t9\t9"}, {{{1, 2}, {2, 4}}, {{1, 3}}}},
+        {"decimal commas", {"A(X)\tA(Y)", "1,5\t2,25"}, {{{1.5, 2.25}}, {}}},
+        {"comma separated, trailing separator", {"A(X),A(Y),B(X),B(Y),", "1,2,3,4,"}, {{{1, 2}}, {{3, 4}}}},
+        {"blank cells skipped", {"A(X)\tA(Y)\tB(X)\tB(Y)", " \t1\t2\t ", "3\t4"}, {{{3, 4}}, {}}},
+        {"extra channels ignored", {"A(X)\tA(Y)\tB(X)\tB(Y)\tC(X)\tC(Y)", "1\t2\t3\t4\t5\t6"}, {{{1, 2}}, {{3, 4}}}},
+        {"header only", {"A(X)\tA(Y)"}, {{}, {}}},
+    };
+    for (const Case& c : cases) {
+        TvXYPlot plot;
+        plot.AddChannel();
+        plot.LoadDataFromFile(WriteText("layout.txt", c.lines));
+        for (int ch = 0; ch < 2; ++ch) {
+            const auto& points = c.expected[ch];
+            ASSERT_EQ(plot.GetChannel(ch)->Count(), int(points.size())) << c.name << " channel " << ch;
+            for (int i = 0; i < int(points.size()); ++i) {
+                EXPECT_EQ(plot.GetChannel(ch)->GetXValue(i), points[i].x()) << c.name;
+                EXPECT_EQ(plot.GetChannel(ch)->GetYValue(i), points[i].y()) << c.name;
+            }
+        }
+    }
+}
+
+TEST_F(PlotFiles, LoadingAppendsToExistingPoints) {
+    TvXYPlot plot;
+    plot.GetChannel(0)->AddXY(7, 7);
+    plot.LoadDataFromFile(WriteText("one.txt", {"A(X)\tA(Y)", "1\t2"}));
+    EXPECT_EQ(plot.GetChannel(0)->Count(), 2);
+}
+
+TEST_F(PlotFiles, CompactIntervalFileHoldsTheFirstTwoXValuesAndEveryY) {
+    TvXYPlot plot;
+    plot.GetChannel(0)->AddXY(0, 1);
+    plot.GetChannel(0)->AddXY(0.5, 2);
+    plot.GetChannel(0)->AddXY(1, 3);
+    plot.SetDataFileFormat(ipdffCompactInterval);
+    const QString file = Path("data.bin");
+    plot.SaveDataToFile(file);
+    EXPECT_EQ(ReadBytes(file), QByteArray("Compact Interval\r\n1\r\n") + Floats({0, 1, 0.5F, 2, 3, 2e38F}));
+
+    TvXYPlot target;
+    target.LoadDataFromFile(file);
+    ASSERT_EQ(target.GetChannel(0)->Count(), 3);
+    EXPECT_EQ(target.GetChannel(0)->GetXValue(1), 0.5);
+    EXPECT_EQ(target.GetChannel(0)->GetXValue(2), 0);  // later X values are not stored
+    EXPECT_EQ(target.GetChannel(0)->GetYValue(2), 3);
+}
+
+TEST_F(PlotFiles, CompactIntervalOfOneOrNoPointReadsBack) {
+    for (int points : {0, 1}) {
+        TvXYPlot plot;
+        AddPoints(*plot.GetChannel(0), points, 4);
+        plot.SetDataFileFormat(ipdffCompactInterval);
+        const QString file = Path("short.bin");
+        plot.SaveDataToFile(file);
+        TvXYPlot target;
+        EXPECT_EQ(ErrorOf([&] { target.LoadDataFromFile(file); }), "") << points;
+        EXPECT_EQ(target.GetChannel(0)->Count(), points);
+    }
+}
+
+TEST_F(PlotFiles, CompactIntervalFillsShortChannelsWithTheMissingMark) {
+    TvXYPlot plot;
+    plot.AddChannel();
+    plot.GetChannel(0)->AddXY(0, 1);
+    AddPoints(*plot.GetChannel(1), 3, 1);
+    plot.SetDataFileFormat(ipdffCompactInterval);
+    const QByteArray bytes = plot.DataFileBytes();
+    EXPECT_EQ(bytes, QByteArray("Compact Interval\r\n2\r\n") +
+                         Floats({0, 1, 0, 0, 1e38F, 1e38F, 0.5F, 1, 1e38F, 2, 2e38F}));
+    TvXYPlot target;
+    target.AddChannel();
+    target.LoadDataFromBytes(bytes);
+    EXPECT_EQ(target.GetChannel(0)->Count(), 1);
+    EXPECT_EQ(target.GetChannel(1)->Count(), 3);
+}
+
+TEST_F(PlotFiles, DamagedCompactIntervalFiles) {
+    const QByteArray head("Compact Interval\r\n");
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        QString error;
+        int points;
+    };
+    const Case cases[] = {
+        {"float cut short", head + "1\r\n" + Floats({0}) + QByteArray(2, 'x'), "Error Loading Data - Invalid Data", 0},
+        {"no count line", head + "1", "Error Loading Data - Invalid Data", 0},
+        {"count not a number", head + "x\r\n" + Floats({0, 1}), "Error Loading Data - Invalid Data", 0},
+        {"negative count", head + "-1\r\n" + Floats({0, 1}), "Error Loading Data - Invalid Data", 0},
+        {"no channels but bytes", head + "0\r\n" + Floats({0, 1, 2}), "", 0},
+        {"no rows written", head + "1\r\n" + Floats({2e38F}), "", 0},
+        {"no end mark", head + "1\r\n" + Floats({0, 1, 1, 2, 3}), "", 3},
+        {"lower case marker", "compact interval\r\n1\r\n" + Floats({0, 1, 2e38F}), "", 1},
+        {"more channels than the plot", head + "2\r\n" + Floats({0, 1, 5, 6, 2e38F}), "", 1},
+    };
+    for (const Case& c : cases) {
+        TvXYPlot plot;
+        const QString error = ErrorOf([&] { plot.LoadDataFromFile(WriteBytes("bad.bin", c.bytes)); });
+        EXPECT_EQ(error.toStdString(), c.error.toStdString()) << c.name;
+        EXPECT_EQ(plot.GetChannel(0)->Count(), c.points) << c.name;
+        ExpectUsable(plot);
+    }
+}
+
+TEST_F(PlotFiles, BadNumbersFailTheLoadWithTheReason) {
+    TvXYPlot plot;
+    int loaded = 0;
+    plot.Events().OnAfterLoadData = [&](QObject*) { ++loaded; };
+    const QString error =
+        ErrorOf([&] { plot.LoadDataFromFile(WriteText("bad.txt", {"A(X)\tA(Y)", "1\t2", "x\t3"})); });
+    EXPECT_TRUE(error.startsWith("Error Loading Data - ")) << error.toStdString();
+    EXPECT_TRUE(error.contains("'x'")) << error.toStdString();
+    EXPECT_EQ(loaded, 0);
+    EXPECT_EQ(plot.LastDataFileName(), "");
+    ExpectUsable(plot);
+    EXPECT_TRUE(ErrorOf([&] { plot.SaveDataToFile(Path("no/folder/d.txt")); }).startsWith("Error Saving Data - "));
+}
+
+// ---- Log file ----
+
+class PlotLog : public PlotFiles {
+protected:
+    PlotLog() {
+        plot.AddChannel();
+        plot.GetChannel(0)->SetTitleText("A");
+        plot.GetChannel(1)->SetTitleText("B");
+        plot.SetLogFileName(Path("log.txt"));
+    }
+    void AddRow(double x, double a, double b) { plot.AddDataArray(x, QVariantList{a, b}); }
+    QStringList LogLines() const { return LoadTextFileLines(plot.LogFileName()); }
+
+    TvXYPlot plot;
+};
+
+TEST_F(PlotLog, EveryRowIsWrittenWhenTheBufferIsZero) {
+    plot.LogActivate(false);
+    EXPECT_TRUE(plot.LoggingActive());
+    EXPECT_EQ(LogLines(), QStringList({"(X)\tA(Y)\tB(Y)"}));
+    AddRow(1, 10, 20);
+    EXPECT_EQ(LogLines().size(), 2);
+    AddRow(2, 30, 5e-301);
+    EXPECT_EQ(LogLines(), QStringList({"(X)\tA(Y)\tB(Y)", "1\t10\t20", "2\t30\tNull"}));
+    plot.LogDeactivate();
+    EXPECT_FALSE(plot.LoggingActive());
+
+    // The log reads back as a data file with one shared X column.
+    TvXYPlot reader;
+    reader.AddChannel();
+    reader.LoadDataFromFile(plot.LogFileName());
+    ASSERT_EQ(reader.GetChannel(1)->Count(), 2);
+    EXPECT_EQ(reader.GetChannel(0)->GetXValue(1), 2);
+    EXPECT_EQ(reader.GetChannel(0)->GetYValue(1), 30);
+    EXPECT_TRUE(reader.GetChannel(1)->GetDataNull(1));
+}
+
+TEST_F(PlotLog, BufferedRowsAreWrittenWhenFullAndWhenTheLogEnds) {
+    plot.SetLogBufferSize(3);
+    plot.LogActivate(false);
+    AddRow(1, 1, 1);
+    AddRow(2, 2, 2);
+    EXPECT_EQ(LogLines().size(), 1);
+    AddRow(3, 3, 3);
+    EXPECT_EQ(LogLines().size(), 4);
+    AddRow(4, 4, 4);
+    plot.LogDeactivate();
+    EXPECT_EQ(LogLines().size(), 5);
+    EXPECT_EQ(LogLines().last(), "4\t4\t4");
+}
+
+TEST_F(PlotLog, ClearingTheDataEndsTheLogWithNothingLeftOut) {
+    plot.SetLogBufferSize(10);
+    plot.LogActivate(false);
+    AddRow(1, 1, 1);
+    plot.ClearAllData();
+    EXPECT_FALSE(plot.LoggingActive());
+    EXPECT_EQ(LogLines(), QStringList({"(X)\tA(Y)\tB(Y)", "1\t1\t1"}));
+    EXPECT_EQ(plot.GetChannel(0)->Count(), 0);
+}
+
+TEST_F(PlotLog, CompactIntervalLogWritesTheFirstTwoXValues) {
+    plot.SetDataFileFormat(ipdffCompactInterval);
+    plot.LogActivate(false);
+    AddRow(0, 1, 2);
+    AddRow(0.5, 3, 4);
+    AddRow(1, 5, 6);
+    plot.LogDeactivate();
+    EXPECT_EQ(ReadBytes(plot.LogFileName()),
+              QByteArray("Compact Interval\r\n2\r\n") + Floats({0, 1, 0, 2, 0.5F, 3, 0.5F, 4, 5, 6}));
+    TvXYPlot reader;
+    reader.AddChannel();
+    reader.LoadDataFromFile(plot.LogFileName());
+    EXPECT_EQ(reader.GetChannel(1)->Count(), 3);
+}
+
+TEST_F(PlotLog, AppendingKeepsTheFileAndNeedsIt) {
+    WriteText("log.txt", {"(X)\tA(Y)\tB(Y)", "0\t0\t0"});
+    plot.LogActivate(true);
+    AddRow(1, 1, 1);
+    plot.LogDeactivate();
+    EXPECT_EQ(LogLines(), QStringList({"(X)\tA(Y)\tB(Y)", "0\t0\t0", "1\t1\t1"}));
+    plot.SetLogFileName(Path("missing.txt"));
+    EXPECT_TRUE(ErrorOf([&] { plot.LogActivate(true); }).startsWith(Path("missing.txt")));
+    EXPECT_FALSE(plot.LoggingActive());
+}
+
+TEST_F(PlotLog, RefusedOperations) {
+    TvXYPlot unnamed;
+    unnamed.SetLogFileName("   ");
+    EXPECT_EQ(ErrorOf([&] { unnamed.LogActivate(false); }), "Log File Name not Defined");
+    EXPECT_EQ(ErrorOf([&] { plot.LogDeactivate(); }), "Logging not Active");
+    plot.LogActivate(false);
+    const std::pair<const char*, std::function<void()>> cases[] = {
+        {"Logging Already Active", [&] { plot.LogActivate(false); }},
+        {"Data File Format can not be changed while logging active", [&] { plot.SetDataFileFormat(ipdffText); }},
+        {"Data File Column Seperator can not be changed while logging active",
+         [&] { plot.SetDataFileColumnSeparatorStyle(ipdfcsComma); }},
+        {"Log File Name can not be changed while logging is active.", [&] { plot.SetLogFileName("other.txt"); }},
+    };
+    for (const auto& [message, action] : cases) EXPECT_EQ(ErrorOf(action), message);
+    EXPECT_EQ(ErrorOf([&] { plot.SetDataFileColumnSeparatorStyle(ipdfcsTab); }), "");
+    EXPECT_EQ(ErrorOf([&] { plot.SetLogFileName(plot.LogFileName()); }), "");
+    EXPECT_EQ(plot.DataFileFormat(), ipdffText);
+}
+
+}  // namespace
+}  // namespace qv8::plot
