@@ -594,8 +594,6 @@ public:
     // object but the toolbars and the title label. Failures raise "Error
     // Saving Properties - " or "Error Loading Properties - " and the reason;
     // a failed load closes its update bracket and enables the layout again.
-    // This plot holds no tables and limits: their count lines are written
-    // as 0 and their sections in a loaded file are passed over.
     void SavePropertiesToFile(const QString& fileName) override;
     void LoadPropertiesFromFile(const QString& fileName) override;
     QStringList PropertiesFileLines();

@@ -41,14 +41,16 @@ const std::vector<TvFileKind>& FileKinds() {
          [](TvPlotComponent& plot) { return plot.AddToolBar(); }},
         {"Legend", [](const TvPlotMasterManager& m) -> TvPlotObjectManagerCustom* { return m.LegendManager(); },
          [](TvPlotComponent& plot) { return plot.AddLegend(); }},
-        {"Table", nullptr, nullptr},
+        {"Table", [](const TvPlotMasterManager& m) -> TvPlotObjectManagerCustom* { return m.TableManager(); },
+         [](TvPlotComponent& plot) { return plot.AddTable(); }},
         {"Label", [](const TvPlotMasterManager& m) -> TvPlotObjectManagerCustom* { return m.LabelManager(); },
          [](TvPlotComponent& plot) { return plot.AddLabel(); }},
         {"DataView", [](const TvPlotMasterManager& m) -> TvPlotObjectManagerCustom* { return m.DataViewManager(); },
          [](TvPlotComponent& plot) { return plot.AddDataView(); }},
         {"DataCursor", [](const TvPlotMasterManager& m) -> TvPlotObjectManagerCustom* { return m.DataCursorManager(); },
          [](TvPlotComponent& plot) { return plot.AddDataCursor(); }},
-        {"Limit", nullptr, nullptr},
+        {"Limit", [](const TvPlotMasterManager& m) -> TvPlotObjectManagerCustom* { return m.LimitManager(); },
+         [](TvPlotComponent& plot) { return plot.AddLimit(); }},
     };
     return kinds;
 }
@@ -91,10 +93,9 @@ void DropSection(const QString& prefix, QStringList& lines) {
 void LoadSections(TvPlotComponent& plot, const TvFileKind& kind, int count, QStringList& lines) {
     for (int index = 0; index < count; ++index) {
         const QString prefix = SectionName(kind, index);
-        TvPlotObjectManagerCustom* manager = kind.Manager ? kind.Manager(plot.Master()) : nullptr;
+        TvPlotObjectManagerCustom* manager = kind.Manager(plot.Master());
         TvPlotObject* object = nullptr;
-        if (!manager) {
-        } else if (manager == plot.Master().ToolBarManager()) {
+        if (manager == plot.Master().ToolBarManager()) {
             if (manager->Count() > 0) object = manager->GetObject(0);
         } else if (manager == plot.Master().LabelManager() && index == 0 && manager->Count() > 0) {
             object = manager->GetObject(0);
@@ -241,13 +242,12 @@ void LoadCompactInterval(TvPlotComponent& plot, const QByteArray& bytes) {
 QStringList TvPlotComponent::PropertiesFileLines() {
     QStringList lines{QStringLiteral("File Type = ") + kPlotFileType};
     for (const TvFileKind& kind : FileKinds()) {
-        const int count = kind.Manager ? kind.Manager(*FMaster)->Count() : 0;
+        const int count = kind.Manager(*FMaster)->Count();
         lines << QLatin1String(kind.Name) + QStringLiteral("Count = ") + QString::number(count);
     }
     lines << QStringLiteral("DataViewZHorz = ") + QString::number(DataViewZHorz());
     lines << QStringLiteral("DataViewZVert = ") + QString::number(DataViewZVert());
     for (const TvFileKind& kind : FileKinds()) {
-        if (!kind.Manager) continue;
         const TvPlotObjectManagerCustom* manager = kind.Manager(*FMaster);
         for (int index = 0; index < manager->Count(); ++index)
             SavePropertiesToStrings(manager->GetObject(index), SectionName(kind, index), lines,

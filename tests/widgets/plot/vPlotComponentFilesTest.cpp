@@ -89,6 +89,9 @@ TEST_F(PlotFiles, PropertiesRoundTripRecreatesEveryObject) {
     source.AddLabel();
     source.GetLabel(1)->SetCaption("Note\r\nTwo lines");
     source.SetTitleText("Transfer");
+    source.AddTable();
+    source.AddLimit();
+    source.GetLimit(0)->SetLine1Position(7.5);
     source.SetPrintMarginLeft(0.5);
     source.SetPrintDocumentName("Curve");
     source.SetOuterMarginTop(9);
@@ -123,6 +126,9 @@ TEST_F(PlotFiles, PropertiesRoundTripRecreatesEveryObject) {
     EXPECT_EQ(target.PrintDocumentName(), "Curve");
     EXPECT_EQ(target.OuterMarginTop(), 9);
     EXPECT_EQ(target.ToolBarCount(), 1);
+    EXPECT_EQ(target.TableCount(), 1);
+    ASSERT_EQ(target.LimitCount(), 1);
+    EXPECT_EQ(target.GetLimit(0)->Line1Position(), 7.5);
     EXPECT_EQ(target.PropertiesFileLines(), source.PropertiesFileLines());
     ExpectUsable(target);
 }
@@ -202,16 +208,25 @@ TEST_F(PlotFiles, DamagedPropertiesFilesAreRefusedAndLeaveThePlotUsable) {
                     .startsWith("Error Loading Properties - "));
 }
 
-TEST_F(PlotFiles, SectionsOfKindsThePlotDoesNotHoldArePassedOver) {
+TEST_F(PlotFiles, TablesAndLimitsAreLoadedWithTheirSections) {
     TvXYPlot plot;
     const QString file = WriteText(
         "tables.txt", {"File Type = Plot Config", "ChannelCount = 1", "TableCount = 1", "LabelCount = 1",
                        "LimitCount = 2", "Channel0.TitleText = A", "Table0.Name = T", "Table0.Visible = 0",
-                       "Label0.Caption = Title here", "Limit0.Name = L", "Limit1.Name = M", "OuterMarginLeft = 12"});
+                       "Label0.Caption = Title here", "Limit0.Name = L", "Limit0.Line1Position = 5",
+                       "Limit1.Name = M", "OuterMarginLeft = 12"});
     plot.LoadPropertiesFromFile(file);
     EXPECT_EQ(plot.GetChannel(0)->TitleText(), "A");
     EXPECT_EQ(plot.TitleText(), "Title here");
     EXPECT_EQ(plot.OuterMarginLeft(), 12);
+    ASSERT_EQ(plot.TableCount(), 1);
+    EXPECT_EQ(plot.GetTable(0)->Name(), "T");
+    EXPECT_FALSE(plot.GetTable(0)->Visible());
+    ASSERT_EQ(plot.LimitCount(), 2);
+    EXPECT_EQ(plot.GetLimit(0)->Name(), "L");
+    EXPECT_EQ(plot.GetLimit(0)->Line1Position(), 5);
+    EXPECT_EQ(plot.GetLimit(1)->Name(), "M");
+    ExpectUsable(plot);
 }
 
 TEST_F(PlotFiles, EveryToolBarSectionGoesToTheOneToolBar) {
