@@ -598,6 +598,12 @@ public:
     void LoadPropertiesFromFile(const QString& fileName) override;
     QStringList PropertiesFileLines();
     void LoadPropertiesFromLines(QStringList lines);
+    // The annotations file: "AnnotationCount = " and one section per
+    // annotation. Loading replaces the plot's annotations, each new one with
+    // the plot's annotation defaults. Failures raise "Error Saving
+    // Annotations - " or "Error Loading Annotations - " and the reason.
+    void SaveAnnotationsToFile(const QString& fileName);
+    void LoadAnnotationsFromFile(const QString& fileName);
     // The points of every channel as text (pairs of columns per channel) or
     // as the binary "Compact Interval" file, by DataFileFormat. Numbers are
     // written with '.' as the system's files are; a reader takes a ',' in a

@@ -10,6 +10,7 @@
 #include "platform/TextFile.h"
 #include "widgets/plot/base/vPropertiesText.h"
 #include "widgets/plot/vPlotComponent.h"
+#include "widgets/plot/vPlotAnnotationFile.h"
 
 namespace qv8::plot {
 namespace {
@@ -302,6 +303,8 @@ void TvPlotComponent::LoadPropertiesFromLines(QStringList lines) {
         RemoveAllDataViews();
         RemoveAllChannels();
         RemoveAllDataCursors();
+        RemoveAllTables();
+        RemoveAllLimits();
         for (std::size_t k = 0; k < FileKinds().size(); ++k) LoadSections(*this, FileKinds()[k], counts[k], lines);
         LoadPropertiesFromStrings(this, QString(), lines);
     } catch (...) {
@@ -310,6 +313,28 @@ void TvPlotComponent::LoadPropertiesFromLines(QStringList lines) {
         throw;
     }
     EnableLayoutManager();
+    EndUpdate();
+}
+
+// ---- Annotations file ----
+
+void TvPlotComponent::SaveAnnotationsToFile(const QString& fileName) {
+    std::vector<TvPlotAnnotation*> annotations;
+    for (int index = 0; index < AnnotationCount(); ++index) annotations.push_back(GetAnnotation(index));
+    plot::SaveAnnotationsToFile(fileName, annotations, FDifferentialPropertySave);
+}
+
+// As with the properties file, a failure part way keeps the annotations read
+// so far and closes the update bracket, so the plot keeps painting.
+void TvPlotComponent::LoadAnnotationsFromFile(const QString& fileName) {
+    BeginUpdate();
+    try {
+        RemoveAllAnnotations();
+        plot::LoadAnnotationsFromFile(fileName, [this] { return GetAnnotation(AddAnnotation()); });
+    } catch (...) {
+        EndUpdate();
+        throw;
+    }
     EndUpdate();
 }
 

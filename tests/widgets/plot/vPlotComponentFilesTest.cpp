@@ -208,8 +208,31 @@ TEST_F(PlotFiles, DamagedPropertiesFilesAreRefusedAndLeaveThePlotUsable) {
                     .startsWith("Error Loading Properties - "));
 }
 
+TEST_F(PlotFiles, AnnotationsFileReplacesThePlotsAnnotations) {
+    TvXYPlot source;
+    for (const char* text : {"First", "Second"}) source.GetAnnotation(source.AddAnnotation())->SetText(text);
+    source.GetAnnotation(1)->SetX(42);
+    const QString file = Path("notes.txt");
+    source.SaveAnnotationsToFile(file);
+
+    TvXYPlot target;
+    target.GetAnnotation(target.AddAnnotation())->SetText("Old");
+    target.LoadAnnotationsFromFile(file);
+    ASSERT_EQ(target.AnnotationCount(), 2);
+    EXPECT_EQ(target.GetAnnotation(0)->Text(), "First");
+    EXPECT_EQ(target.GetAnnotation(1)->Text(), "Second");
+    EXPECT_EQ(target.GetAnnotation(1)->X(), 42);
+    ExpectUsable(target);
+
+    const QString damaged = WriteText("damaged.txt", {"AnnotationCount = 99", "Annotation0.Text = A"});
+    EXPECT_TRUE(ErrorOf([&] { target.LoadAnnotationsFromFile(damaged); }).startsWith("Error Loading Annotations - "));
+    ExpectUsable(target);
+}
+
 TEST_F(PlotFiles, TablesAndLimitsAreLoadedWithTheirSections) {
     TvXYPlot plot;
+    plot.AddTable();  // replaced by the file's, not added to
+    plot.AddLimit();
     const QString file = WriteText(
         "tables.txt", {"File Type = Plot Config", "ChannelCount = 1", "TableCount = 1", "LabelCount = 1",
                        "LimitCount = 2", "Channel0.TitleText = A", "Table0.Name = T", "Table0.Visible = 0",
