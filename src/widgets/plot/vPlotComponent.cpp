@@ -603,4 +603,28 @@ void TvPlotComponent::DoAnnotationCoordinatesChangeFinished(TvPlotObject* object
     FireIndexed(FEvents.OnAnnotationCoordinatesChangeFinished, object);
 }
 
+void TvPlotComponent::AddDefaultObjects() {
+    // Enabling the layout again rebuilds the side lists without inserting
+    // the objects anew.
+    DisableLayoutManager();
+    try {
+        TvPlotComponent::GetToolBar(AddToolBar())->SetZOrder(3);
+        TvPlotComponent::GetLegend(AddLegend())->SetZOrder(2);
+        AddXAxis();
+        AddYAxis();
+        AddChannel();
+        AddDataView();
+        AddDataCursor();
+        TvPlotLabel* title = GetLabel(AddLabel());
+        title->SetZOrder(2);
+        title->SetName(QStringLiteral("Title"));
+        title->SetCaption(QStringLiteral("Untitled"));
+        title->SetMarginBottom(0);
+    } catch (...) {
+        EnableLayoutManager();
+        throw;
+    }
+    EnableLayoutManager();
+}
+
 }  // namespace qv8::plot

@@ -755,6 +755,12 @@ public:
     std::vector<TvPlotObject*> DataViewLayers();
 
 protected:
+    // The default objects of the concrete plots, in their order: toolbar
+    // (z-order 3), legend (2), X and Y axis, one channel, data view, data
+    // cursor and the title label "Title" (z-order 2, caption "Untitled").
+    // The layout manager is off meanwhile, so the z-orders set here stay,
+    // and on again also when a step fails.
+    void AddDefaultObjects();
     void vMouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
     void vMouseMove(TShiftState shift, int x, int y) override;
     void vMouseUp(TMouseButton button, TShiftState shift, int x, int y) override;

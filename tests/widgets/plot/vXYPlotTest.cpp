@@ -8,6 +8,7 @@
 
 #include "ErrorOf.h"
 #include "widgets/plot/TransferPlotSetup.h"
+#include "widgets/plot/vPlot.h"
 #include "widgets/plot/vXYPlot.h"
 
 namespace qv8::plot {
@@ -88,6 +89,21 @@ TEST(XYPlot, ChannelAccessorRaisesOutsideItsChannels) {
     EXPECT_EQ(second, plot.GetChannel(1));
     EXPECT_EQ(second->Name(), "Channel 2");
     EXPECT_EQ(second->Color(), 0x00FFFFu);
+}
+
+TEST(TimePlot, HoldsTheSameDefaultObjectsWithTimeChannels) {
+    TvPlot plot;
+    EXPECT_FALSE(plot.UpdateActive()) << "its update bracket is closed";
+    EXPECT_EQ(plot.ChannelCount(), 1);
+    EXPECT_EQ(plot.LabelCount(), 1);
+    EXPECT_EQ(plot.TitleText(), "Untitled");
+    EXPECT_EQ(plot.GetToolBar(0)->ZOrder(), 3);
+    EXPECT_EQ(plot.GetLabel(0)->ZOrder(), 2);
+    TvPlotChannel* first = plot.GetChannel(0);
+    EXPECT_EQ(first->Name(), "Channel 1");
+    EXPECT_EQ(first->XAxisName(), "X-Axis 1");
+    EXPECT_EQ(ErrorOf([&] { plot.GetChannel(1); }), "List index out of bounds (1)");
+    EXPECT_EQ(plot.GetChannel(plot.AddChannel())->Name(), "Channel 2");
 }
 
 TEST(XYPlot, LaysTheDefaultObjectsOutAroundTheDataView) {
