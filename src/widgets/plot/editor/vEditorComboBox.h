@@ -1,0 +1,43 @@
+#pragma once
+
+#include "platform/Color.h"
+#include "platform/StdChoices.h"
+
+namespace qv8::plot {
+
+// The editors' drop-down list. ItemIndex and text written by code through
+// AsInteger and AsString are silent; a pick by the user tells the editor
+// form through UserChange and then fires OnChange.
+class TvComponentEditorComboBox : public TComboBox {
+    Q_OBJECT
+    Q_PROPERTY(bool Visible READ isVisible WRITE setVisible)
+    Q_CLASSINFO("default Visible", "True")
+
+public:
+    explicit TvComponentEditorComboBox(QWidget* parent = nullptr);
+
+    int AsInteger() const { return ItemIndex(); }
+    void SetAsInteger(int value);
+    // The list holds only its items: writing a text selects the item with
+    // that text, or none.
+    QString AsString() const { return currentText(); }
+    void SetAsString(const QString& value);
+
+    // Disabled and greyed with nothing selected.
+    void Disable();
+    void Enable();
+
+    TColor Color() const { return FColor; }
+    void SetOnChange(TNotifyEvent value) { FOnChange = std::move(value); }
+    bool BlockingEvents() const { return FBlockingEvents; }
+
+private:
+    void SetColor(TColor value);
+    void UserPicked();
+
+    bool FBlockingEvents = false;
+    TColor FColor = clWindow;
+    TNotifyEvent FOnChange;
+};
+
+}  // namespace qv8::plot

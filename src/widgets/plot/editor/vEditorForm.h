@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QWidget>
+
+namespace qv8::plot {
+
+// The base of the library's editor windows. Its widgets call UserChange
+// after every change the user commits, never after a value written by code.
+class TvCustomEditorForm : public QWidget {
+    Q_OBJECT
+    Q_PROPERTY(QString Caption READ Caption WRITE SetCaption)
+    Q_PROPERTY(bool AutoScroll READ AutoScroll WRITE SetAutoScroll)
+    Q_CLASSINFO("default AutoScroll", "False")
+
+public:
+    explicit TvCustomEditorForm(QWidget* parent = nullptr);
+
+    QString Caption() const { return windowTitle(); }
+    void SetCaption(const QString& value) { setWindowTitle(value); }
+    bool AutoScroll() const { return FAutoScroll; }
+    void SetAutoScroll(bool value) { FAutoScroll = value; }
+
+    virtual void UserChange() {}
+
+private:
+    bool FAutoScroll = false;
+};
+
+// The editor form a widget lives on, or null when it is on none.
+TvCustomEditorForm* OwnerEditorForm(const QWidget* widget);
+
+// Calls UserChange of the editor form the widget lives on, when there is one.
+void NotifyUserChange(const QWidget* widget);
+
+}  // namespace qv8::plot
