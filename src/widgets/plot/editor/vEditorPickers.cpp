@@ -1,0 +1,57 @@
+#include "widgets/plot/editor/vEditorPickers.h"
+
+#include "widgets/plot/base/vDialogs.h"
+#include "widgets/plot/editor/vEditorForm.h"
+
+namespace qv8::plot {
+
+namespace {
+constexpr int kPickerWidth = 75;
+constexpr int kPickerHeight = 25;
+}  // namespace
+
+TvComponentEditorButton::TvComponentEditorButton(QWidget* parent) : QPushButton(parent) {
+    connect(this, &QPushButton::clicked, this, [this] { Click(); });
+}
+
+void TvComponentEditorButton::Click() {
+    if (FOnClick) FOnClick(this);
+}
+
+QString FileDialogStartName(const QString& fileName) {
+    if (fileName.endsWith(QLatin1Char('\\')) || fileName.endsWith(QLatin1Char('/'))) {
+        return fileName + QStringLiteral("Untitled");
+    }
+    return fileName;
+}
+
+TvComponentEditorSavePicker::TvComponentEditorSavePicker(QWidget* parent) : TvComponentEditorButton(parent) {
+    setText(QStringLiteral("Save"));
+    resize(kPickerWidth, kPickerHeight);
+    setFocusPolicy(Qt::StrongFocus);
+}
+
+void TvComponentEditorSavePicker::Click() {
+    TvComponentEditorButton::Click();
+    Execute();
+}
+
+bool TvComponentEditorSavePicker::Execute() {
+    TvSaveDialog dialog(this);
+    dialog.SetFileName(FileDialogStartName(FFileName));
+    dialog.SetFilter(FFilter);
+    dialog.SetFilterIndex(FFilterIndex);
+    dialog.SetDefaultExt(FDefaultExt);
+    if (!FDefaultDirUsed) {
+        dialog.SetDefaultDir(FDefaultDir);
+        FDefaultDirUsed = true;
+    }
+    if (!dialog.Execute()) return false;
+    FFileName = dialog.FileName();
+    NotifyUserChange(this);
+    update();
+    if (FOnChange) FOnChange(this);
+    return true;
+}
+
+}  // namespace qv8::plot

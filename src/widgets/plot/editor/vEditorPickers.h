@@ -1,0 +1,67 @@
+#pragma once
+
+#include <QPushButton>
+#include <QString>
+
+#include "platform/ControlEvents.h"
+
+namespace qv8::plot {
+
+// The editors' push button: OnClick fires on a click.
+class TvComponentEditorButton : public QPushButton {
+    Q_OBJECT
+
+public:
+    explicit TvComponentEditorButton(QWidget* parent = nullptr);
+
+    void Disable() { setEnabled(false); }
+    void Enable() { setEnabled(true); }
+    void SetOnClick(TNotifyEvent value) { FOnClick = std::move(value); }
+
+protected:
+    // The click processing of the button; pickers run their dialog after it.
+    virtual void Click();
+
+private:
+    TNotifyEvent FOnClick;
+};
+
+// The name a file dialog starts with: a name ending in a folder separator
+// ("\" as stored layouts write it, or "/") is a folder, offered as
+// "Untitled" in it.
+QString FileDialogStartName(const QString& fileName);
+
+// A "Save" button that runs the save-file dialog. DefaultDir is offered
+// only on the first run; later runs start where the dialog left off. A
+// confirmed name tells the editor form and fires OnChange.
+class TvComponentEditorSavePicker : public TvComponentEditorButton {
+    Q_OBJECT
+
+public:
+    explicit TvComponentEditorSavePicker(QWidget* parent = nullptr);
+
+    const QString& FileName() const { return FFileName; }
+    void SetFileName(const QString& value) { FFileName = value; }
+    void SetFilter(const QString& value) { FFilter = value; }
+    void SetFilterIndex(int value) { FFilterIndex = value; }
+    void SetDefaultExt(const QString& value) { FDefaultExt = value; }
+    void SetDefaultDir(const QString& value) { FDefaultDir = value; }
+    void SetOnChange(TNotifyEvent value) { FOnChange = std::move(value); }
+
+    // Runs the dialog; true when the user confirmed a name.
+    bool Execute();
+
+protected:
+    void Click() override;
+
+private:
+    QString FFileName;
+    QString FFilter;
+    int FFilterIndex = 1;
+    QString FDefaultExt;
+    QString FDefaultDir;
+    bool FDefaultDirUsed = false;
+    TNotifyEvent FOnChange;
+};
+
+}  // namespace qv8::plot

@@ -1,0 +1,81 @@
+#include <gtest/gtest.h>
+
+#include <QTest>
+
+#include <optional>
+#include <vector>
+
+#include "EditorFormSpy.h"
+#include "widgets/plot/base/vDialogs.h"
+#include "widgets/plot/editor/vEditorPickers.h"
+
+namespace qv8::plot {
+namespace {
+
+// Answers the save dialog with what the test put in and keeps the requests.
+class TSaveAnswer : public TvDialogRunner {
+public:
+    std::optional<TvFileAnswer> Answer;
+    std::vector<TvFileRequest> Requests;
+    std::optional<TvFileAnswer> RunSave(QWidget*, const TvFileRequest& request) override {
+        Requests.push_back(request);
+        return Answer;
+    }
+};
+
+class vEditorSavePickerTest : public ::testing::Test {
+protected:
+    vEditorSavePickerTest() {
+        FPicker.SetOnClick([this](QObject*) { FEvents.push_back("click"); });
+        FPicker.SetOnChange([this](QObject*) { FEvents.push_back("change:" + FPicker.FileName()); });
+    }
+    TSaveAnswer FRunner;
+    TvDialogRunnerOverride FOverride{FRunner};
+    EditorFormSpy FForm;
+    TvComponentEditorSavePicker FPicker{&FForm};
+    std::vector<QString> FEvents;
+};
+
+TEST(FileDialogStartNameTest, AFolderIsOfferedAsUntitledInIt) {
+    struct Case {
+        QString fileName;
+        QString startName;
+    };
+    for (const Case& c : {Case{"C:\\plots\\", "C:\\plots\\Untitled"}, Case{"/home/a/", "/home/a/Untitled"},
+                          Case{"/home/a/plot.txt", "/home/a/plot.txt"}, Case{"", ""}}) {
+        EXPECT_EQ(FileDialogStartName(c.fileName), c.startName) << c.fileName.toStdString();
+    }
+}
+
+TEST_F(vEditorSavePickerTest, AConfirmedNameIsTakenAfterTheClickAndTellsTheForm) {
+    FPicker.SetFileName("/data/");
+    FRunner.Answer = TvFileAnswer{"/data/out.txt", 1};
+    QTest::mouseClick(&FPicker, Qt::LeftButton);
+    ASSERT_EQ(FRunner.Requests.size(), 1u);
+    EXPECT_EQ(FRunner.Requests[0].FileName, "/data/Untitled");
+    EXPECT_EQ(FPicker.FileName(), "/data/out.txt");
+    EXPECT_EQ(FEvents, (std::vector<QString>{"click", "change:/data/out.txt"}));
+    EXPECT_EQ(FForm.UserChanges, 1);
+}
+
+TEST_F(vEditorSavePickerTest, ACancelledDialogChangesNothingAndReportsFalse) {
+    FPicker.SetFileName("/data/plot.txt");
+    EXPECT_FALSE(FPicker.Execute());
+    EXPECT_EQ(FPicker.FileName(), "/data/plot.txt");
+    EXPECT_TRUE(FEvents.empty());
+    EXPECT_EQ(FForm.UserChanges, 0);
+}
+
+TEST_F(vEditorSavePickerTest, TheDefaultFolderIsOfferedOnTheFirstRunOnly) {
+    FPicker.SetDefaultDir("/defaultfolder");
+    FPicker.Execute();
+    FPicker.Execute();
+    ASSERT_EQ(FRunner.Requests.size(), 2u);
+    EXPECT_TRUE(FRunner.Requests[0].InitialDir.contains("defaultfolder"));
+    EXPECT_FALSE(FRunner.Requests[1].InitialDir.contains("defaultfolder"));
+    EXPECT_EQ(FPicker.text(), "Save");
+    EXPECT_EQ(FPicker.size(), QSize(75, 25));
+}
+
+}  // namespace
+}  // namespace qv8::plot
