@@ -54,4 +54,43 @@ bool TvComponentEditorSavePicker::Execute() {
     return true;
 }
 
+TvComponentEditorFontPicker::TvComponentEditorFontPicker(QWidget* parent) : TvComponentEditorButton(parent) {
+    setText(QStringLiteral("Font"));
+    resize(kPickerWidth, kPickerHeight);
+}
+
+void TvComponentEditorFontPicker::Click() {
+    TvComponentEditorButton::Click();
+    TvFontDialog dialog(this);
+    dialog.SetFont(FFont);
+    if (!dialog.Execute()) return;
+    FFont = dialog.Font();
+    NotifyUserChange(this);
+    update();
+    if (FOnChange) FOnChange(this);
+}
+
+TvComponentEditorOpenPicker::TvComponentEditorOpenPicker(QWidget* parent) : TvComponentEditorButton(parent) {
+    setText(QStringLiteral("Open"));
+    resize(kPickerWidth, kPickerHeight);
+    setFocusPolicy(Qt::StrongFocus);
+}
+
+void TvComponentEditorOpenPicker::Click() {
+    TvComponentEditorButton::Click();
+    TvOpenDialog dialog(this);
+    dialog.SetFileMustExist(FFileMustExist);
+    dialog.SetFileName(FileDialogStartName(FFileName));
+    dialog.SetFilter(FFilter);
+    dialog.SetDefaultExt(FDefaultExt);
+    dialog.SetDefaultDir(FDefaultDir);
+    dialog.SetAllowMultiSelect(FAllowMultiSelect);
+    if (!dialog.Execute()) return;
+    FFileName = dialog.FileName();
+    FFiles = dialog.Files();
+    NotifyUserChange(this);
+    update();
+    if (FOnChange) FOnChange(this);
+}
+
 }  // namespace qv8::plot

@@ -2,6 +2,9 @@
 
 #include <QPushButton>
 #include <QString>
+#include <QStringList>
+
+#include "platform/Font.h"
 
 #include "platform/ControlEvents.h"
 
@@ -61,6 +64,59 @@ private:
     QString FDefaultExt;
     QString FDefaultDir;
     bool FDefaultDirUsed = false;
+    TNotifyEvent FOnChange;
+};
+
+// A "Font" button that runs the font dialog on the picker's own font; a
+// confirmed font tells the editor form and fires OnChange.
+class TvComponentEditorFontPicker : public TvComponentEditorButton {
+    Q_OBJECT
+
+public:
+    explicit TvComponentEditorFontPicker(QWidget* parent = nullptr);
+
+    const TFont& Font() const { return FFont; }
+    void SetFont(const TFont& value) { FFont = value; }
+    void SetOnChange(TNotifyEvent value) { FOnChange = std::move(value); }
+
+protected:
+    void Click() override;
+
+private:
+    TFont FFont;
+    TNotifyEvent FOnChange;
+};
+
+// An "Open" button that runs the open-file dialog, starting in DefaultDir
+// every time. A confirmed choice sets FileName and Files, tells the editor
+// form and fires OnChange.
+class TvComponentEditorOpenPicker : public TvComponentEditorButton {
+    Q_OBJECT
+
+public:
+    explicit TvComponentEditorOpenPicker(QWidget* parent = nullptr);
+
+    const QString& FileName() const { return FFileName; }
+    void SetFileName(const QString& value) { FFileName = value; }
+    const QStringList& Files() const { return FFiles; }
+    void SetFilter(const QString& value) { FFilter = value; }
+    void SetDefaultExt(const QString& value) { FDefaultExt = value; }
+    void SetDefaultDir(const QString& value) { FDefaultDir = value; }
+    void SetFileMustExist(bool value) { FFileMustExist = value; }
+    void SetAllowMultiSelect(bool value) { FAllowMultiSelect = value; }
+    void SetOnChange(TNotifyEvent value) { FOnChange = std::move(value); }
+
+protected:
+    void Click() override;
+
+private:
+    QString FFileName;
+    QStringList FFiles;
+    QString FFilter;
+    QString FDefaultExt;
+    QString FDefaultDir;
+    bool FFileMustExist = false;
+    bool FAllowMultiSelect = false;
     TNotifyEvent FOnChange;
 };
 

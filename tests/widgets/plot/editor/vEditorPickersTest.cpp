@@ -12,15 +12,22 @@
 namespace qv8::plot {
 namespace {
 
-// Answers the save dialog with what the test put in and keeps the requests.
+// Answers the file and font dialogs with what the test put in and keeps
+// the requests.
 class TSaveAnswer : public TvDialogRunner {
 public:
     std::optional<TvFileAnswer> Answer;
+    std::optional<TFont> FontAnswer;
     std::vector<TvFileRequest> Requests;
     std::optional<TvFileAnswer> RunSave(QWidget*, const TvFileRequest& request) override {
         Requests.push_back(request);
         return Answer;
     }
+    std::optional<TvFileAnswer> RunOpen(QWidget*, const TvFileRequest& request) override {
+        Requests.push_back(request);
+        return Answer;
+    }
+    std::optional<TFont> RunFont(QWidget*, const TFont&) override { return FontAnswer; }
 };
 
 class vEditorSavePickerTest : public ::testing::Test {
@@ -75,6 +82,45 @@ TEST_F(vEditorSavePickerTest, TheDefaultFolderIsOfferedOnTheFirstRunOnly) {
     EXPECT_FALSE(FRunner.Requests[1].InitialDir.contains("defaultfolder"));
     EXPECT_EQ(FPicker.text(), "Save");
     EXPECT_EQ(FPicker.size(), QSize(75, 25));
+}
+
+TEST_F(vEditorSavePickerTest, TheOpenPickerStartsInItsFolderEveryTimeAndKeepsTheChosenFiles) {
+    TvComponentEditorOpenPicker open(&FForm);
+    int changes = 0;
+    open.SetOnChange([&](QObject*) { ++changes; });
+    open.SetDefaultDir("/defaultfolder");
+    open.SetFileName("/data/");
+    open.SetFileMustExist(true);
+    FRunner.Answer = TvFileAnswer{"/data/in.txt", 1};
+    QTest::mouseClick(&open, Qt::LeftButton);
+    QTest::mouseClick(&open, Qt::LeftButton);
+    ASSERT_EQ(FRunner.Requests.size(), 2u);
+    EXPECT_EQ(FRunner.Requests[0].FileName, "/data/Untitled");
+    EXPECT_TRUE(FRunner.Requests[0].FileMustExist);
+    for (const TvFileRequest& request : FRunner.Requests) EXPECT_TRUE(request.InitialDir.contains("defaultfolder"));
+    EXPECT_EQ(open.FileName(), "/data/in.txt");
+    EXPECT_EQ(open.Files(), QStringList{"/data/in.txt"});
+    EXPECT_EQ(changes, 2);
+    EXPECT_EQ(FForm.UserChanges, 2);
+    EXPECT_EQ(open.text(), "Open");
+}
+
+TEST_F(vEditorSavePickerTest, TheFontPickerTakesOnlyAConfirmedFont) {
+    TvComponentEditorFontPicker picker(&FForm);
+    int changes = 0;
+    picker.SetOnChange([&](QObject*) { ++changes; });
+    const TFont before = picker.Font();
+    QTest::mouseClick(&picker, Qt::LeftButton);
+    EXPECT_EQ(changes, 0);
+    EXPECT_EQ(picker.Font().Size(), before.Size());
+    TFont chosen;
+    chosen.SetSize(before.Size() + 5);
+    FRunner.FontAnswer = chosen;
+    QTest::mouseClick(&picker, Qt::LeftButton);
+    EXPECT_EQ(picker.Font().Size(), before.Size() + 5);
+    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(FForm.UserChanges, 1);
+    EXPECT_EQ(picker.text(), "Font");
 }
 
 }  // namespace
