@@ -71,6 +71,17 @@ TEST_F(vEditorListBoxTest, DeleteSelectedObjectFreesItAndKeepsTheSelectionInTheL
     }
 }
 
+TEST_F(vEditorListBoxTest, DeleteSelectedObjectWithoutASelectionDeletesNothing) {
+    Fill(2);
+    FList.SetItemIndex(-1);
+    FList.DeleteSelectedObject();
+    EXPECT_EQ(Order(), "ab");
+    EXPECT_FALSE(FObjects[0].isNull());
+    FList.clear();
+    FList.DeleteSelectedObject();
+    EXPECT_EQ(FList.count(), 0);
+}
+
 TEST_F(vEditorListBoxTest, DeleteObjectIndexKeepsTheObjectAndTheSelectedPlace) {
     Fill(3);
     FList.SetItemIndex(2);
