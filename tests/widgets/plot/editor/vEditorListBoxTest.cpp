@@ -184,7 +184,9 @@ TEST_F(vEditorListBoxTest, EntriesDrawTheirBackgroundAndOptionalColourBox) {
         }
         EXPECT_EQ(picture.pixel(100, 8), c.background);
         EXPECT_EQ(picture.pixel(10, 8), c.atBox);
-        if (c.colorBox) EXPECT_EQ(picture.pixel(2, 8), qRgb(0, 0, 0)) << "the box's black outline";
+        if (c.colorBox) {
+            EXPECT_EQ(picture.pixel(2, 8), qRgb(0, 0, 0)) << "the box's black outline";
+        }
     }
 }
 
