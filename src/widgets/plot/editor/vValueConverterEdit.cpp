@@ -11,18 +11,23 @@
 #include <QTimeEdit>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "platform/Clock.h"
 #include "platform/Exception.h"
 #include "platform/NumberText.h"
 #include "platform/StdEdit.h"
+#include "platform/StdUpDown.h"
 #include "widgets/plot/editor/vValueConverter.h"
 
 namespace qv8::plot {
 namespace {
 
 constexpr int kPickerWidth = 137;
+constexpr int kLowest = std::numeric_limits<int>::min();
+constexpr int kHighest = std::numeric_limits<int>::max();
 
 // A text that is no whole number reads as 0.
 qint64 IntegerOf(const TEdit* edit) {
@@ -78,6 +83,32 @@ TEdit* TvValueConverterEditForm::MakeEdit(const QString& name, void (TvValueConv
     return edit;
 }
 
+// The edit with its up-down, which steps the edit's number within the range
+// and commits it.
+QWidget* TvValueConverterEditForm::WithUpDown(TEdit* edit, int min, int max, int step) {
+    auto* row = new QWidget(edit->parentWidget());
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    edit->setParent(row);
+    auto* upDown = new TUpDown(row);
+    upDown->setObjectName(edit->objectName() + QStringLiteral("UpDown"));
+    upDown->SetMin(min);
+    upDown->SetMax(max);
+    upDown->SetIncrement(step);
+    upDown->setFixedWidth(17);
+    upDown->SetOnClick([edit, min, max, step](QObject*, TUDBtnType button) {
+        const qint64 current = IntegerOf(edit);
+        const qint64 next = current + (button == TUDBtnType::btNext ? step : -step);
+        edit->setText(QString::number(std::clamp<qint64>(next, min, max)));
+        edit->setModified(true);
+        emit edit->editingFinished();
+    });
+    layout->addWidget(edit);
+    layout->addWidget(upDown);
+    return row;
+}
+
 QWidget* TvValueConverterEditForm::MakeIntervalPage() {
     auto* page = new QWidget(this);
     page->setObjectName(QStringLiteral("IntervalTabSheet"));
@@ -88,12 +119,12 @@ QWidget* TvValueConverterEditForm::MakeIntervalPage() {
     MinutesEdit = MakeEdit(QStringLiteral("MinutesEdit"), &TvValueConverterEditForm::TimeChange);
     SecondsEdit = MakeEdit(QStringLiteral("SecondsEdit"), &TvValueConverterEditForm::TimeChange);
     MilliSecondsEdit = MakeEdit(QStringLiteral("MilliSecondsEdit"), &TvValueConverterEditForm::TimeChange);
-    layout->addRow(new QLabel(QStringLiteral("Weeks"), page), WeeksEdit);
-    layout->addRow(new QLabel(QStringLiteral("Days"), page), DaysEdit);
-    layout->addRow(new QLabel(QStringLiteral("Hours"), page), HoursEdit);
-    layout->addRow(new QLabel(QStringLiteral("Minutes"), page), MinutesEdit);
-    layout->addRow(new QLabel(QStringLiteral("Seconds"), page), SecondsEdit);
-    layout->addRow(new QLabel(QStringLiteral("mSec"), page), MilliSecondsEdit);
+    layout->addRow(new QLabel(QStringLiteral("Weeks"), page), WithUpDown(WeeksEdit, kLowest, kHighest, 1));
+    layout->addRow(new QLabel(QStringLiteral("Days"), page), WithUpDown(DaysEdit, kLowest, kHighest, 1));
+    layout->addRow(new QLabel(QStringLiteral("Hours"), page), WithUpDown(HoursEdit, 0, 23, 1));
+    layout->addRow(new QLabel(QStringLiteral("Minutes"), page), WithUpDown(MinutesEdit, 0, 59, 1));
+    layout->addRow(new QLabel(QStringLiteral("Seconds"), page), WithUpDown(SecondsEdit, 0, 59, 1));
+    layout->addRow(new QLabel(QStringLiteral("mSec"), page), WithUpDown(MilliSecondsEdit, 0, 999, 100));
     SetAllToZeroButton = new QPushButton(QStringLiteral("Set All To 0"), page);
     connect(SetAllToZeroButton, &QPushButton::clicked, this, [this] { vComponentEditorButton1Click(); });
     layout->addRow(SetAllToZeroButton);
@@ -129,9 +160,9 @@ QWidget* TvValueConverterEditForm::MakePricePage() {
     PriceIntegerEdit = MakeEdit(QStringLiteral("PriceIntegerEdit"), &TvValueConverterEditForm::Price32Change);
     Price32ndsEdit = MakeEdit(QStringLiteral("Price32ndsEdit"), &TvValueConverterEditForm::Price32Change);
     Price256thsEdit = MakeEdit(QStringLiteral("Price256thsEdit"), &TvValueConverterEditForm::Price32Change);
-    layout->addRow(new QLabel(QStringLiteral("Integer"), page), PriceIntegerEdit);
-    layout->addRow(new QLabel(QStringLiteral("32nds"), page), Price32ndsEdit);
-    layout->addRow(new QLabel(QStringLiteral("256ths"), page), Price256thsEdit);
+    layout->addRow(new QLabel(QStringLiteral("Integer"), page), WithUpDown(PriceIntegerEdit, 0, 10000, 1));
+    layout->addRow(new QLabel(QStringLiteral("32nds"), page), WithUpDown(Price32ndsEdit, 0, 31, 1));
+    layout->addRow(new QLabel(QStringLiteral("256ths"), page), WithUpDown(Price256thsEdit, 0, 7, 1));
     return page;
 }
 

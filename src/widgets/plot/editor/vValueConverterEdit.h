@@ -60,6 +60,7 @@ private:
     QWidget* MakeDateTimePage();
     QWidget* MakePricePage();
     TEdit* MakeEdit(const QString& name, void (TvValueConverterEditForm::*commit)());
+    QWidget* WithUpDown(TEdit* edit, int min, int max, int step);
     // The time of day of the span page; raises the time encoding's error.
     double SpanTime() const;
     void ShowError(const QString& message);

@@ -13,6 +13,7 @@
 #include "widgets/plot/ErrorOf.h"
 #include "platform/Clock.h"
 #include "platform/StdEdit.h"
+#include "platform/StdUpDown.h"
 #include "widgets/plot/editor/vValueConverter.h"
 #include "widgets/plot/editor/vValueConverterEdit.h"
 
@@ -150,6 +151,23 @@ TEST_F(ValueConverterForm, TypingIntoTheValueEditRefreshesNothing) {
     EXPECT_EQ(form.DaysEdit->text(), "1");
     form.ValueEdit->setText("seven");
     EXPECT_EQ(form.Value(), 0);
+}
+
+TEST_F(ValueConverterForm, UpDownsStepWithinTheirRangesAndCommit) {
+    form.SetValue(2 + 23 / 24.0);
+    auto* hours = form.findChild<TUpDown*>("HoursEditUpDown");
+    auto* milliSeconds = form.findChild<TUpDown*>("MilliSecondsEditUpDown");
+    auto* weeks = form.findChild<TUpDown*>("WeeksEditUpDown");
+    ASSERT_TRUE(hours && milliSeconds && weeks);
+    hours->Click(TUDBtnType::btNext);  // 23 is the last hour
+    EXPECT_EQ(form.HoursEdit->text(), "23");
+    hours->Click(TUDBtnType::btPrev);
+    EXPECT_NEAR(form.Value(), 2 + 22 / 24.0, 1e-12);  // the value edit holds 15 digits
+    milliSeconds->Click(TUDBtnType::btNext);
+    EXPECT_EQ(form.MilliSecondsEdit->text(), "100");
+    weeks->Click(TUDBtnType::btPrev);  // no lower limit
+    EXPECT_EQ(form.WeeksEdit->text(), "0");
+    EXPECT_EQ(form.DaysEdit->text(), "-6");
 }
 
 }  // namespace
