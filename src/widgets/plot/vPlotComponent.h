@@ -634,9 +634,13 @@ public:
     // the first print: no paper is known then).
     void PrintSizeToFillPage();
     void PrintAdjustXSpanToMinutesPerMillimeter(double minutesPerMillimeter);
-    // The print preview window is not part of the library yet: the
-    // toolbar's preview button does nothing until it comes.
-    void PreviewChart() override {}
+    // Opens the print preview window modal to the plot's window and returns
+    // at once; the window frees itself when it closes.
+    void PreviewChart() override;
+    // What PreviewChart opens in place of the preview window (tests record
+    // the call); an empty opener brings the preview window back.
+    using TvPlotPreviewOpener = std::function<void(TvPlotComponent& plot)>;
+    void SetPreviewOpener(TvPlotPreviewOpener opener) { FPreviewOpener = std::move(opener); }
     // Asks for an image file name and saves the plot's picture by the
     // name's ending: "bmp", "emf", "jpg" or "png" as written (another
     // ending, upper case among them, saves nothing).
@@ -882,6 +886,7 @@ private:
     int FLogBufferCount = 0;
     QString FLastDataFileName;
     std::shared_ptr<TvPlotPrintDevice> FPrintDevice;
+    TvPlotPreviewOpener FPreviewOpener;
     QPicture FSnapShotPicture;
     double FPrintXStart = 0;
     double FPrintXStop = 0;

@@ -5,6 +5,7 @@
 
 #include "platform/Exception.h"
 #include "widgets/plot/base/vDialogs.h"
+#include "widgets/plot/editor/vPlotPreview.h"
 #include "widgets/plot/vPlotComponent.h"
 
 namespace qv8::plot {
@@ -158,6 +159,11 @@ void TvPlotComponent::Save() {
     else if (ending == QLatin1String("emf")) SaveImageToMetaFile(fileName);
     else if (ending == QLatin1String("jpg")) SaveImageToJPEG(fileName, 100, true);
     else if (ending == QLatin1String("png")) SaveImageToPNG(fileName, 9);
+}
+
+void TvPlotComponent::PreviewChart() {
+    if (FPreviewOpener) FPreviewOpener(*this);
+    else TvPlotPreviewForm::Open(*this);
 }
 
 const QPicture& TvPlotComponent::GetSnapShotPicture() {

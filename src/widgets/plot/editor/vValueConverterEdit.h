@@ -1,0 +1,69 @@
+#pragma once
+
+#include <QDialog>
+
+class QDateEdit;
+class QPushButton;
+class QTabWidget;
+class QTimeEdit;
+
+namespace qv8 {
+class TEdit;
+}
+
+namespace qv8::plot {
+
+// The dialog behind the value converter pickers: one value shown at once as
+// a span (weeks, days, time of day), as a date and time, and as a price in
+// 32nds and 256ths. A commit on one page writes the value, and the span and
+// date pages follow it; a price commit sets only the value.
+//
+// A dialog of its own for now: the editor windows' form base takes its
+// place when the editor widget kit joins the library.
+class TvValueConverterEditForm : public QDialog {
+    Q_OBJECT
+public:
+    explicit TvValueConverterEditForm(QWidget* parent = nullptr);
+
+    // The number in the value edit (0 when it is none).
+    double Value() const;
+    // Writes every page silently.
+    void SetValue(double value);
+
+    QTabWidget* PageControl = nullptr;
+    TEdit* WeeksEdit = nullptr;
+    TEdit* DaysEdit = nullptr;
+    TEdit* HoursEdit = nullptr;
+    TEdit* MinutesEdit = nullptr;
+    TEdit* SecondsEdit = nullptr;
+    TEdit* MilliSecondsEdit = nullptr;
+    QPushButton* SetAllToZeroButton = nullptr;
+    QDateEdit* FDatePicker = nullptr;
+    QTimeEdit* FTimePicker = nullptr;
+    QPushButton* SetNowButton = nullptr;
+    TEdit* PriceIntegerEdit = nullptr;
+    TEdit* Price32ndsEdit = nullptr;
+    TEdit* Price256thsEdit = nullptr;
+    TEdit* ValueEdit = nullptr;
+    QPushButton* OkButton = nullptr;
+    QPushButton* CancelButton = nullptr;
+
+    void TimeChange();
+    void WeeksChange();
+    void DateTimePickerChange();
+    void SetNowButtonClick();
+    void vComponentEditorButton1Click();
+    void Price32Change();
+
+private:
+    QWidget* MakeIntervalPage();
+    QWidget* MakeDateTimePage();
+    QWidget* MakePricePage();
+    TEdit* MakeEdit(const QString& name, void (TvValueConverterEditForm::*commit)());
+    QWidget* WithUpDown(TEdit* edit, int min, int max, int step);
+    // The time of day of the span page; raises the time encoding's error.
+    double SpanTime() const;
+    void ShowError(const QString& message);
+};
+
+}  // namespace qv8::plot
