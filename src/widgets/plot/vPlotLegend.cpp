@@ -14,7 +14,6 @@ namespace {
 constexpr int kButtonSize = 17;
 // Room the scroll buttons take beside the entries.
 constexpr int kButtonRoom = 25;
-constexpr TColor kDisabledArrow = 0x808080;
 
 int CeilDiv(int a, int b) { return b <= 0 ? a : (a + b - 1) / b; }
 // Counts below 1 would divide by zero below; they count as 1.
@@ -22,41 +21,21 @@ int AtLeastOne(int value) { return std::max(1, value); }
 
 }  // namespace
 
-// ---- Scroll buttons ----
-
-void TvPlotLegendButton::Draw(TCanvas& canvas, TColor) {
-    if (!Visible()) return;
-    canvas.Brush().SetStyle(TBrushStyle::bsSolid);
-    canvas.Brush().SetColor(clBtnFace);
-    canvas.FillRect(DrawRect());
-    DrawBevelBorder(canvas, DrawRect(), Down() ? ibsLowered : ibsRaised);
-    const TColor arrow = Enabled() ? clBlack : kDisabledArrow;
-    canvas.Pen().SetColor(arrow);
-    canvas.Pen().SetStyle(TPenStyle::psSolid);
-    canvas.Pen().SetWidth(0);
-    canvas.Brush().SetColor(arrow);
-    const int cx = (Left + Right) / 2;
-    const int cy = (Top + Bottom) / 2;
-    const int d = FUp ? 1 : -1;
-    const std::array<QPoint, 3> points{QPoint(cx - 4, cy + 2 * d), QPoint(cx + 4, cy + 2 * d), QPoint(cx, cy - 2 * d)};
-    canvas.Polygon(points);
-}
-
 // ---- Legend ----
 
 TvPlotLegend::TvPlotLegend(IvPlotHost* owner, TNotifyEvent onChange, TNotifyEvent onInsert, TNotifyEvent onRemove,
                            TNotifyEvent onRename)
     : TvPlotLayoutObject(owner, std::move(onChange), std::move(onInsert), std::move(onRemove),
                          std::move(onRename)),
-      FUpButton(std::make_unique<TvPlotLegendButton>(true)),
-      FDownButton(std::make_unique<TvPlotLegendButton>(false)) {
+      FUpButton(std::make_unique<TvPlotScrollButton>(true)),
+      FDownButton(std::make_unique<TvPlotScrollButton>(false)) {
     SetHorizontal(false);
     FFont.SetColor(clWhite);
     FSelectedItemFont.SetColor(clBlack);
     FColumnTitlesFont.SetColor(0xFFFF00);
     FColumnTitlesFont.SetStyle(TFontStyle::fsBold);
     for (TFont* font : {&FFont, &FSelectedItemFont, &FColumnTitlesFont}) font->SetOnChange([this] { DoChange(); });
-    for (TvPlotLegendButton* button : {FUpButton.get(), FDownButton.get()}) {
+    for (TvPlotScrollButton* button : {FUpButton.get(), FDownButton.get()}) {
         button->SetTimerEnabled(true);
         button->SetVisible(false);
         button->SetOnInvalidate([this](QObject*) { InvalidateNow(); });

@@ -36,16 +36,6 @@ struct TvPlotLegendItem {
 };
 
 // A scroll button of the legend: a bevelled face with an arrow.
-class TvPlotLegendButton : public TvPlotButton {
-    Q_OBJECT
-public:
-    explicit TvPlotLegendButton(bool up) : FUp(up) {}
-    void Draw(TCanvas& canvas, TColor backGroundColor) override;
-
-private:
-    bool FUp;
-};
-
 // The plot's list of channels: samples of line and marker, names, axis
 // titles, last values and statistics, wrapped into rows and column blocks,
 // paged by two scroll buttons when not all entries fit.
@@ -233,8 +223,8 @@ public:
     int RowCount() const { return FRowCount; }
     int RequiredWidth() const { return FRequiredWidth; }
     int RequiredHeight() const { return FRequiredHeight; }
-    TvPlotLegendButton& UpButton() { return *FUpButton; }
-    TvPlotLegendButton& DownButton() { return *FDownButton; }
+    TvPlotScrollButton& UpButton() { return *FUpButton; }
+    TvPlotScrollButton& DownButton() { return *FDownButton; }
     void ScrollUp();
     void ScrollDown();
     // A value column's text for a channel: "Empty", "N/A" or the axis's
@@ -311,8 +301,8 @@ private:
     int FViewStartIndex = 0;
     int FViewStopIndex = -1;
     bool FAllChannelsCursor = false;
-    std::unique_ptr<TvPlotLegendButton> FUpButton;
-    std::unique_ptr<TvPlotLegendButton> FDownButton;
+    std::unique_ptr<TvPlotScrollButton> FUpButton;
+    std::unique_ptr<TvPlotScrollButton> FDownButton;
 
     // Derived layout.
     std::vector<TvPlotLegendItem> FItems;

@@ -3,11 +3,14 @@
 #include <QMenu>
 #include <QPointer>
 
+#include <array>
 #include <cmath>
 
+#include "platform/Canvas.h"
 #include "platform/Exception.h"
 #include "platform/Rounding.h"
 #include "platform/VirtualKeys.h"
+#include "widgets/plot/base/vGeneral.h"
 
 namespace qv8::plot {
 namespace {
@@ -424,6 +427,26 @@ int TvPlotButton::TimerInterval() const { return FTimer ? FTimer->Interval() : 0
 
 void TvPlotButton::DoInvalidate() {
     if (FOnInvalidate) FOnInvalidate(this);
+}
+
+// ---- Scroll buttons ----
+
+void TvPlotScrollButton::Draw(TCanvas& canvas, TColor) {
+    if (!Visible()) return;
+    canvas.Brush().SetStyle(TBrushStyle::bsSolid);
+    canvas.Brush().SetColor(clBtnFace);
+    canvas.FillRect(DrawRect());
+    DrawBevelBorder(canvas, DrawRect(), Down() ? ibsLowered : ibsRaised);
+    const TColor arrow = Enabled() ? clBlack : clGray;
+    canvas.Pen().SetColor(arrow);
+    canvas.Pen().SetStyle(TPenStyle::psSolid);
+    canvas.Pen().SetWidth(0);
+    canvas.Brush().SetColor(arrow);
+    const int cx = (Left + Right) / 2;
+    const int cy = (Top + Bottom) / 2;
+    const int d = FUp ? 1 : -1;
+    const std::array<QPoint, 3> points{QPoint(cx - 4, cy + 2 * d), QPoint(cx + 4, cy + 2 * d), QPoint(cx, cy - 2 * d)};
+    canvas.Polygon(points);
 }
 
 }  // namespace qv8::plot

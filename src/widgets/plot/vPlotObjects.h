@@ -378,6 +378,18 @@ private:
     int FGroupIndex = 0;
 };
 
+// A scroll button of a legend or table: a bevelled face with a triangle
+// pointing up or down, grey while disabled.
+class TvPlotScrollButton : public TvPlotButton {
+    Q_OBJECT
+public:
+    explicit TvPlotScrollButton(bool up) : FUp(up) {}
+    void Draw(TCanvas& canvas, TColor backGroundColor) override;
+
+private:
+    bool FUp;
+};
+
 // A rectangle held as an object (in lists of rectangles).
 class TvPlotRectObject {
 public:

@@ -17,31 +17,10 @@ namespace {
 // The scroll buttons: 17 pixels square, 5 pixels right of the grid.
 constexpr int kButtonGap = 5;
 constexpr int kButtonSize = 17;
-constexpr TColor kDisabledArrow = clGray;
 
 QString IndexError(int index) { return QStringLiteral("List index out of bounds (%1)").arg(index); }
 
 }  // namespace
-
-// ---- Scroll buttons ----
-
-void TvPlotTableButton::Draw(TCanvas& canvas, TColor) {
-    if (!Visible()) return;
-    canvas.Brush().SetStyle(TBrushStyle::bsSolid);
-    canvas.Brush().SetColor(clBtnFace);
-    canvas.FillRect(DrawRect());
-    DrawBevelBorder(canvas, DrawRect(), Down() ? ibsLowered : ibsRaised);
-    const TColor arrow = Enabled() ? clBlack : kDisabledArrow;
-    canvas.Pen().SetColor(arrow);
-    canvas.Pen().SetStyle(TPenStyle::psSolid);
-    canvas.Pen().SetWidth(0);
-    canvas.Brush().SetColor(arrow);
-    const int cx = Div(Left + Right, 2);
-    const int cy = Div(Top + Bottom, 2);
-    const int d = FUp ? 1 : -1;
-    const std::array<QPoint, 3> points{QPoint(cx - 4, cy + 2 * d), QPoint(cx + 4, cy + 2 * d), QPoint(cx, cy - 2 * d)};
-    canvas.Polygon(points);
-}
 
 // ---- Table ----
 
@@ -49,8 +28,8 @@ TvPlotTable::TvPlotTable(IvPlotHost* owner, TNotifyEvent onChange, TNotifyEvent 
                          TNotifyEvent onRename)
     : TvPlotLayoutObject(owner, std::move(onChange), std::move(onInsert), std::move(onRemove),
                          std::move(onRename)),
-      FUpButton(std::make_unique<TvPlotTableButton>(true)),
-      FDownButton(std::make_unique<TvPlotTableButton>(false)) {
+      FUpButton(std::make_unique<TvPlotScrollButton>(true)),
+      FDownButton(std::make_unique<TvPlotScrollButton>(false)) {
     SetHorizontal(false);
     FDataFont.SetColor(clWhite);
     FDataFont.SetStyle(TFontStyle::fsBold);
@@ -59,7 +38,7 @@ TvPlotTable::TvPlotTable(IvPlotHost* owner, TNotifyEvent onChange, TNotifyEvent 
     for (TFont* font : {&FDataFont, &FColumnTitlesFont}) font->SetOnChange([this] { DoChange(); });
     FUpButton->SetName(QStringLiteral("PlotTableUpButton"));
     FDownButton->SetName(QStringLiteral("PlotTableDownButton"));
-    for (TvPlotTableButton* button : {FUpButton.get(), FDownButton.get()}) {
+    for (TvPlotScrollButton* button : {FUpButton.get(), FDownButton.get()}) {
         button->SetTimerEnabled(true);
         button->SetVisible(false);
         button->SetOnInvalidate([this](QObject*) { InvalidateNow(); });

@@ -33,16 +33,6 @@ public:
 };
 
 // A scroll button of the table: a bevelled face with an arrow.
-class TvPlotTableButton : public TvPlotButton {
-    Q_OBJECT
-public:
-    explicit TvPlotTableButton(bool up) : FUp(up) {}
-    void Draw(TCanvas& canvas, TColor backGroundColor) override;
-
-private:
-    bool FUp;
-};
-
 // A small text grid in a band beside the data view: a row of column titles,
 // then as many rows as fit, with grid lines and two scroll buttons right of
 // the grid when not all rows fit. Each row is one text whose lines are the
@@ -132,8 +122,8 @@ public:
     // The row's line of that column; empty where the row has fewer lines.
     QString GetCellText(int column, int row) const;
 
-    TvPlotTableButton& UpButton() { return *FUpButton; }
-    TvPlotTableButton& DownButton() { return *FDownButton; }
+    TvPlotScrollButton& UpButton() { return *FUpButton; }
+    TvPlotScrollButton& DownButton() { return *FDownButton; }
     void ScrollUp();
     void ScrollDown();
 
@@ -178,8 +168,8 @@ private:
 
     std::vector<std::unique_ptr<TvPlotTableColumn>> FColumns;
     QStringList FRows;
-    std::unique_ptr<TvPlotTableButton> FUpButton;
-    std::unique_ptr<TvPlotTableButton> FDownButton;
+    std::unique_ptr<TvPlotScrollButton> FUpButton;
+    std::unique_ptr<TvPlotScrollButton> FDownButton;
 
     TRect FGridRect;
     TRect FTitleRect;

@@ -152,7 +152,7 @@ TEST_F(vPlotTableTest, ButtonClicksScrollTheRows) {
     Fill(1, 10);
     FTable->SetRowsMax(4);
     Paint();
-    TvPlotTableButton& down = FTable->DownButton();
+    TvPlotScrollButton& down = FTable->DownButton();
     const TRect r = down.DrawRect();
     EXPECT_EQ(FTable->GetMouseOverObject(r.Left + 1, r.Top + 1), &down);
     down.vMouseDown(TMouseButton::mbLeft, {}, r.Left + 1, r.Top + 1, 0, 0, nullptr);
