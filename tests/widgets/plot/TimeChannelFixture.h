@@ -7,32 +7,12 @@
 #include <memory>
 
 #include "FakePlotHost.h"
+#include "RecordingCursor.h"
 #include "platform/Canvas.h"
 #include "widgets/plot/vPlotAxis.h"
 #include "widgets/plot/vPlotTimeChannel.h"
 
 namespace qv8::plot::testing {
-
-// A cursor that reports fixed pointers and records what the channel hands
-// back.
-struct TRecordingCursor : IvPlotDataCursorTarget {
-    TStyle Style = ipcsValueXY;
-    double P1 = 0;
-    double P2 = 0;
-    double X = 0;
-    double Y = 0;
-    QString Text;
-    TStyle CursorStyle() const override { return Style; }
-    double Pointer1Position() const override { return P1; }
-    double Pointer2Position() const override { return P2; }
-    bool PositionPercentToPixelsX(double, int&) const override { return false; }
-    bool PositionPercentToPixelsY(double, int&) const override { return false; }
-    void SetValues(double x, double y) override {
-        X = x;
-        Y = y;
-    }
-    void SetDisplayText(const QString& text) override { Text = text; }
-};
 
 // A time-based channel on two axes of 0 to 100 that map one unit onto one
 // pixel: X value v at column v, Y value v at row 100 - v. Points added leave

@@ -10,6 +10,7 @@
 
 #include "FakeOPCLibrary.h"
 #include "FakePlotHost.h"
+#include "RecordingCursor.h"
 #include "platform/Canvas.h"
 #include "platform/Exception.h"
 #include "platform/TextFile.h"
@@ -20,27 +21,7 @@ namespace qv8::plot {
 namespace {
 
 using testing::TFakePlotHost;
-
-// A cursor that reports fixed pointers and records what the channel hands
-// back.
-struct TFakeCursor : IvPlotDataCursorTarget {
-    TStyle Style = ipcsValueXY;
-    double P1 = 0;
-    double P2 = 0;
-    double X = 0;
-    double Y = 0;
-    QString Text;
-    TStyle CursorStyle() const override { return Style; }
-    double Pointer1Position() const override { return P1; }
-    double Pointer2Position() const override { return P2; }
-    bool PositionPercentToPixelsX(double, int&) const override { return false; }
-    bool PositionPercentToPixelsY(double, int&) const override { return false; }
-    void SetValues(double x, double y) override {
-        X = x;
-        Y = y;
-    }
-    void SetDisplayText(const QString& text) override { Text = text; }
-};
+using testing::TRecordingCursor;
 
 // The plot's data-point events, logged, and its select mode.
 class TChannelHost : public TFakePlotHost {
@@ -371,7 +352,7 @@ TEST_F(vPlotChannelTest, DataCursorValuesAndTexts) {
     for (const Case& c : {Case{IvPlotDataCursorTarget::ipcsValueXY, 50, 60, 50, 60},
                           Case{IvPlotDataCursorTarget::ipcsDeltaX, 20, 70, 50, 0},
                           Case{IvPlotDataCursorTarget::ipcsDeltaY, 50, 60, 0, 10}}) {
-        TFakeCursor cursor;
+        TRecordingCursor cursor;
         cursor.Style = c.style;
         cursor.P1 = c.p1;
         cursor.P2 = c.p2;
@@ -380,13 +361,13 @@ TEST_F(vPlotChannelTest, DataCursorValuesAndTexts) {
         EXPECT_NEAR(cursor.Y, c.y, 1e-9) << c.style;
         EXPECT_EQ(FChannel->DataCursorStatus(), ipdpsValid);
     }
-    TFakeCursor xy;
+    TRecordingCursor xy;
     xy.P1 = 50;
     xy.P2 = 60;
     FChannel->UpdateDataCursor(xy);
     EXPECT_EQ(xy.Text, FXAxis->GetCursorText(50) + ", " + FYAxis->GetCursorText(60));
 
-    TFakeCursor inverse;
+    TRecordingCursor inverse;
     inverse.Style = IvPlotDataCursorTarget::ipcsInverseDeltaX;
     inverse.P1 = inverse.P2 = 30;
     FChannel->UpdateDataCursor(inverse);
