@@ -22,8 +22,6 @@ namespace {
 
 constexpr int kWheelNotch = 120;
 
-QRect Grown(const TRect& rect) { return rect.Inflated(1, 1).ToQRect(); }
-
 }  // namespace
 
 TCustomTrackBar::TCustomTrackBar(QWidget* parent) : QWidget(parent) {
@@ -80,8 +78,8 @@ void TCustomTrackBar::SetPosition(int value) {
     const TRect oldThumb = GetThumbRect();
     FPosition = value;
     const TRect newThumb = GetThumbRect();
-    QRegion region(Grown(oldThumb));
-    region += Grown(newThumb);
+    QRegion region(ThumbPaintArea(oldThumb));
+    region += ThumbPaintArea(newThumb);
     if (FSlider->ColorCompleted() != clNone || !FSlider->PictureCompleted().Empty()) {
         region += GetSliderRect().ToQRect();
     }
@@ -96,6 +94,15 @@ void TCustomTrackBar::SetPosition(int value) {
     update(region);
     InvalidateTrackLabel();
     DoChange();
+}
+
+QRect TCustomTrackBar::ThumbPaintArea(const TRect& thumb) const {
+    QRect area = thumb.ToQRect();
+    const TTrackBarThumb& t = *FThumb;
+    for (const TGDIPPicture* picture : {&t.Picture(), &t.PictureHot(), &t.PictureDown(), &t.PictureDisabled()}) {
+        if (!picture->Empty()) area |= QRect(thumb.Left, thumb.Top, picture->Width(), picture->Height());
+    }
+    return area.adjusted(-1, -1, 1, 1);
 }
 
 void TCustomTrackBar::DoChange() {
@@ -254,7 +261,7 @@ void TCustomTrackBar::mousePressEvent(QMouseEvent* event) {
         if (FMoveOnClick == TMoveOnClick::mcMoveSlide) {
             FThumbDown = true;
             FSliding = true;
-            update(Grown(GetThumbRect()));
+            update(ThumbPaintArea(GetThumbRect()));
         }
         return;
     }
@@ -282,7 +289,7 @@ void TCustomTrackBar::mousePressEvent(QMouseEvent* event) {
     if (CanGrabThumb()) {
         FSliding = true;
         FThumbDown = true;
-        update(Grown(thumb));
+        update(ThumbPaintArea(thumb));
         FThumbCenterOffsetX = point.x() - (thumb.Left + Div(thumb.Width(), 2));
         FThumbCenterOffsetY = point.y() - (thumb.Top + Div(thumb.Height(), 2));
     }
@@ -401,7 +408,7 @@ void TCustomTrackBar::mouseMoveEvent(QMouseEvent* event) {
 void TCustomTrackBar::UpdateThumbState(bool hot, bool down) {
     FThumbHot = hot;
     FThumbDown = down;
-    update(Grown(GetThumbRect()));
+    update(ThumbPaintArea(GetThumbRect()));
 }
 
 void TCustomTrackBar::ShowDragHint(int value, QPoint globalPos) {

@@ -247,6 +247,12 @@ private:
     void PartChanged();
     void StartRepeatTimer();
     void UpdateThumbState(bool hot, bool down);
+    // Everything a thumb at this rectangle may have drawn: the rectangle,
+    // each state's picture at its own size from the top-left (a hot or
+    // pressed picture may be larger than the plain one), and the pixel
+    // around it that the outline reaches. Repainting less leaves traces of
+    // the old thumb beside the track.
+    QRect ThumbPaintArea(const TRect& thumb) const;
     void ShowDragHint(int value, QPoint globalPos);
     void HideDragHint();
 

@@ -177,7 +177,12 @@ void Bevel(TCanvas& canvas, const std::vector<QPoint>& points, TColor border) {
     canvas.Pen().SetStyle(TPenStyle::psSolid);
     canvas.Pen().SetWidth(1);
     canvas.Polygon(points);
-    // The top and left facing edges get a white line one pixel inside.
+    // The top and left facing edges get a white line one pixel inside. The
+    // shifted lines are kept inside the shape: the left edge's line, moved
+    // down, would otherwise start a pixel below the thumb, where a repaint
+    // of the thumb's rectangle does not reach and a dot stays behind.
+    const int saved = canvas.SaveState();
+    canvas.IntersectClip(PolygonRegion(points));
     for (std::size_t i = 0; i < points.size(); ++i) {
         const QPoint from = points[i];
         const QPoint to = points[(i + 1) % points.size()];
@@ -185,6 +190,7 @@ void Bevel(TCanvas& canvas, const std::vector<QPoint>& points, TColor border) {
         if (!facesUpOrLeft) continue;
         Line(canvas, clWhite, from.x() + 1, from.y() + 1, to.x() + 1, to.y() + 1);
     }
+    canvas.RestoreState(saved);
 }
 
 void GripLine(TCanvas& canvas, const TRect& r, bool vertical, TColor border) {

@@ -70,6 +70,8 @@ struct ShapeCase {
 
 class TrackBarThumbShapes : public testing::TestWithParam<ShapeCase> {};
 
+constexpr TColor kBackdrop = RGB(255, 0, 255);
+
 TEST_P(TrackBarThumbShapes, DrawsInsideTheThumbOnly) {
     TTrackBarThumb thumb;
     thumb.SetShape(GetParam().Shape);
@@ -77,7 +79,9 @@ TEST_P(TrackBarThumbShapes, DrawsInsideTheThumbOnly) {
     const TRect rect = Rect(10, 5, 26, 34);
     for (const bool vertical : {true, false}) {
         const TRect area = vertical ? rect : Rect(5, 10, 34, 26);
-        QImage image = WhiteImage(44, 44);
+        // On a colour no shape uses, so that the white highlight shows too.
+        QImage image(44, 44, QImage::Format_RGB32);
+        image.fill(ToQColor(kBackdrop));
         {
             TCanvas canvas(image);
             const TPartColors colors{thumb.BorderColor(), thumb.Color(), thumb.ColorTo(), thumb.ColorMirror(),
@@ -88,7 +92,7 @@ TEST_P(TrackBarThumbShapes, DrawsInsideTheThumbOnly) {
         int outside = 0;
         for (int y = 0; y < image.height(); ++y) {
             for (int x = 0; x < image.width(); ++x) {
-                if (PixelColor(image, x, y) == clWhite) continue;
+                if (PixelColor(image, x, y) == kBackdrop) continue;
                 if (area.Inflated(1, 1).Contains(x, y)) {
                     ++inside;
                 } else {
@@ -101,7 +105,7 @@ TEST_P(TrackBarThumbShapes, DrawsInsideTheThumbOnly) {
             EXPECT_GT(inside, 40) << (vertical ? "vertical" : "horizontal");
             const int cx = area.Left + area.Width() / 2;
             const int cy = area.Top + area.Height() / 2;
-            EXPECT_NE(PixelColor(image, cx, cy), clWhite) << (vertical ? "vertical" : "horizontal");
+            EXPECT_NE(PixelColor(image, cx, cy), kBackdrop) << (vertical ? "vertical" : "horizontal");
         } else {
             EXPECT_EQ(inside, 0);
         }
