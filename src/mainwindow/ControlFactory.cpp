@@ -16,6 +16,7 @@
 #include "widgets/panels/PbCmboBx.h"
 #include "widgets/panels/PbGroupBox.h"
 #include "widgets/panels/PxButtons.h"
+#include "widgets/gdiplus/TrackBarThumbPictures.h"
 #include "widgets/plot/controls/vLed.h"
 
 namespace qv8 {
@@ -44,6 +45,48 @@ TAlignment ToAlignment(Qt::Alignment align) {
     if (align & Qt::AlignRight) return TAlignment::taRightJustify;
     if (align & Qt::AlignHCenter) return TAlignment::taCenter;
     return TAlignment::taLeftJustify;
+}
+
+// The corner of the read-out boxes: a box 58 wide has its edit at 6..50.
+constexpr int kReadoutRounding = 6;
+
+TFont TahomaSmall() {
+    TFont font;
+    font.SetName(QStringLiteral("Tahoma"));
+    font.SetHeight(-11);
+    return font;
+}
+
+// Every slider of the windows looks alike: a fader cap drawn from pictures
+// (normal, hot, pressed and disabled), a 3-pixel groove from white to black
+// in a medium grey frame, no tick marks, no value label and no end buttons,
+// and the dotted frame while it has the focus. Every bar gets the disabled
+// cap, so a disabled slider always shows as one.
+void ApplySliderLook(TrackBar& bar) {
+    using namespace gdiplus;
+    bar.SetShowFocus(true);
+    bar.SetTransparent(true);
+    TTrackBarThumb& thumb = bar.Thumb();
+    thumb.SetShape(TThumbShape::tsPointer);
+    LoadStockThumbPictures(thumb, bar.Orientation(), true);
+    TTrackBarSlider& groove = bar.Slider();
+    groove.SetBorderColor(clMedGray);
+    groove.SetColor(clWhite);
+    groove.SetColorTo(clBlack);
+    groove.SetDirection(gdiplus::TGradientDirection::gdHorizontal);
+    groove.SetSize(3);
+    if (!bar.IsVertical()) groove.SetOffset(8);
+    TTrackBarTick& ticks = bar.TickMark();
+    ticks.SetStyle(TTickStyle::tsNone);
+    ticks.SetColor(clBlack);
+    ticks.SetColorDisabled(clBlack);
+    ticks.SetFont(TahomaSmall());
+    bar.Buttons().SetVisible(false);
+    TTrackBarLabel& label = bar.TrackLabel();
+    label.SetVisible(false);
+    label.SetFormat(QStringLiteral("Pos: %d"));
+    label.SetFont(TahomaSmall());
+    bar.Loaded();
 }
 
 }  // namespace
@@ -92,6 +135,7 @@ gdiplus::TGpTrackBar* ControlFactory::Slider(QWidget* parent, const char* name, 
                                              int position, int pageSize) {
     auto* bar = Place(new TrackBar(parent), name, r);
     SetTrackBarVertical(*bar, r.height > r.width);
+    ApplySliderLook(*bar);
     bar->SetMin(min);
     bar->SetMax(max);
     bar->SetPosition(position);
@@ -108,7 +152,7 @@ gdiplus::TRoundEdit* ControlFactory::Readout(QWidget* parent, const char* name, 
     box->SetTag(tag);
     box->SetFont(WindowFont(0, style::kSmallFontSize));
     box->SetAlignment(TAlignment::taCenter);
-    box->SetRounding(4);  // small boxes: a tight corner leaves the text its room
+    box->SetRounding(kReadoutRounding);
     return box;
 }
 

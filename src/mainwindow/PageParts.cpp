@@ -228,8 +228,9 @@ void CompressorGroup(QWidget* parent, const char* group, const QString& twin, co
     F::Slider(box, ("isCompThreshold" + part).constData(), {width / 2 - 12, 38, 24, height - 116}, channel, -80, 40, 0, 6);
     // The widest readings (" +20.0dB", " -40.0dB") need the whole width of
     // the volume page's narrow groups.
-    F::Readout(box, ("cvdCompThreshold" + part).constData(), {1, height - 74, width - 2, 20}, channel,
-               QStringLiteral("+0.0dB"));
+    auto* readout = F::Readout(box, ("cvdCompThreshold" + part).constData(), {1, height - 74, width - 2, 20}, channel,
+                               QStringLiteral("+0.0dB"));
+    CompactReadout(readout);
     F::Button(box, ("bmbComp" + part).constData(), {4, height - 48, width - 8, 24}, channel, 0, false);
 }
 
@@ -246,8 +247,8 @@ TPbGroupBox* LimitGroup(QWidget* parent, const char* group, const char* label, c
 
 void CompactReadout(QWidget* readout) {
     auto* box = qobject_cast<ValueBox*>(readout);
-    if (box == nullptr) return;
-    box->SetRounding(2);
+    if (box == nullptr || box->width() >= kNarrowestRoundReadout) return;
+    box->SetRounding(kCompactRounding);
     TFont font = box->Font();
     font.SetSize(style::kSmallFontSize - 1);
     box->SetFont(font);

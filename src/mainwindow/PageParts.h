@@ -73,8 +73,14 @@ void CompressorGroup(QWidget* parent, const char* group, const QString& twin, co
 TPbGroupBox* LimitGroup(QWidget* parent, const char* group, const char* label, const char* upDown, const char* readout,
                 const char* sub, const char* add, int tag, int left, int top);
 
-// Gives a narrow read-out a tighter corner and a smaller font, so texts
-// like "-31.0dB", "100.00ms" or " 250 ms" show whole.
+// Gives a read-out narrower than kNarrowestRoundReadout a tighter corner and
+// a smaller font, so texts like "-31.0dB", "100.00ms" or " 250 ms" show
+// whole; a wider one keeps its look. Read-outs have the corner of 6 that
+// leaves a 58-pixel box its edit at 6..50, but some strips of these pages
+// are narrower than any box of that look, and a corner of 6 would cut their
+// widest readings.
+constexpr int kCompactRounding = 2;
+constexpr int kNarrowestRoundReadout = 56;
 void CompactReadout(QWidget* readout);
 
 // The read-out texts of the shared scales.
