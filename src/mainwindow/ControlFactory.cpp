@@ -12,11 +12,11 @@
 #include "platform/StdGraphics.h"
 #include "platform/StdLabel.h"
 #include "platform/StdUpDown.h"
+#include "widgets/gdiplus/TrackBarThumbPictures.h"
 #include "widgets/panels/PbBmpBtn.h"
 #include "widgets/panels/PbCmboBx.h"
 #include "widgets/panels/PbGroupBox.h"
 #include "widgets/panels/PxButtons.h"
-#include "widgets/gdiplus/TrackBarThumbPictures.h"
 #include "widgets/plot/controls/vLed.h"
 
 namespace qv8 {
@@ -73,7 +73,7 @@ void ApplySliderLook(TrackBar& bar) {
     groove.SetBorderColor(clMedGray);
     groove.SetColor(clWhite);
     groove.SetColorTo(clBlack);
-    groove.SetDirection(gdiplus::TGradientDirection::gdHorizontal);
+    groove.SetDirection(gdiplus::TGradientDirection::gdHorizontal);  // the panel library names one too
     groove.SetSize(3);
     if (!bar.IsVertical()) groove.SetOffset(8);
     TTrackBarTick& ticks = bar.TickMark();

@@ -228,9 +228,8 @@ void CompressorGroup(QWidget* parent, const char* group, const QString& twin, co
     F::Slider(box, ("isCompThreshold" + part).constData(), {width / 2 - 12, 38, 24, height - 116}, channel, -80, 40, 0, 6);
     // The widest readings (" +20.0dB", " -40.0dB") need the whole width of
     // the volume page's narrow groups.
-    auto* readout = F::Readout(box, ("cvdCompThreshold" + part).constData(), {1, height - 74, width - 2, 20}, channel,
-                               QStringLiteral("+0.0dB"));
-    CompactReadout(readout);
+    CompactReadout(F::Readout(box, ("cvdCompThreshold" + part).constData(), {1, height - 74, width - 2, 20}, channel,
+                              QStringLiteral("+0.0dB")));
     F::Button(box, ("bmbComp" + part).constData(), {4, height - 48, width - 8, 24}, channel, 0, false);
 }
 
