@@ -165,6 +165,10 @@ struct TvPlotEvents {
     TNotifyEvent OnAfterLoadData;
     TNotifyEvent OnAfterSaveData;
     TNotifyEvent OnAfterSaveProperties;
+    // Sender: the master manager, just before the editor shows.
+    TNotifyEvent OnAfterOpenEditor;
+    // Sender: the editor form, as it is destroyed.
+    TNotifyEvent OnAfterCloseEditor;
 };
 
 // The plot control: owns every plot object through its master manager,
@@ -178,8 +182,8 @@ struct TvPlotEvents {
 // repaint, throttled to UpdateFrameRate by the shared update timer; nothing
 // is painted synchronously while data is added.
 //
-// The plot editor is not part of the plot yet; EditProperties does nothing
-// until it comes.
+// EditProperties (the toolbar's "Properties" button, an object's "Edit...")
+// opens the plot's property editor through the master manager.
 //
 // The mouse is captured through the platform's capture service while a hint
 // shows and while the right button is down (released with it). The desktop
@@ -411,6 +415,8 @@ public:
     }
     QString GetTranslationOriginalString(int index) const;
     QString GetTranslationReplacementString(int index) const;
+    void LoadTranslationsFromFile(const QString& fileName);
+    void SaveTranslationsToFile(const QString& fileName) const;
 
     // ---- Layout and data ----
     void DisableLayoutManager();
@@ -444,6 +450,12 @@ public:
     // images, or both smaller, or both larger". A list index other than 0,
     // 1 or 2 raises "ImageList Index must be 0-2".
     void ImageListAdd(int imageListIndex, const TBitmap& bitmap);
+    // A picture compiled into the program as a Qt resource: the module's
+    // resources stand under ":/<instance>/" (":/" for an empty instance),
+    // a numbered one under its decimal number. A missing resource raises
+    // the picture loader's error.
+    void ImageListLoadFromResourceID(int imageListIndex, const QString& instance, int resID);
+    void ImageListLoadFromResourceName(int imageListIndex, const QString& instance, const QString& resName);
     void ImageListClear(int imageListIndex);
     int ImageListCount(int imageListIndex) const override;
     int ImageListWidth(int imageListIndex) const override;

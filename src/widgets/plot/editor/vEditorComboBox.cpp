@@ -18,6 +18,11 @@ void TvComponentEditorComboBox::UserPicked() {
     if (FOnChange) FOnChange(this);
 }
 
+void TvComponentEditorComboBox::showPopup() {
+    if (FOnDropDown) FOnDropDown(this);
+    TComboBox::showPopup();
+}
+
 void TvComponentEditorComboBox::SetAsInteger(int value) {
     TvEventBlocker blocker(FBlockingEvents);
     SetItemIndex(value);

@@ -29,6 +29,9 @@ public:
 
     TColor Color() const { return FColor; }
     void SetOnChange(TNotifyEvent value) { FOnChange = std::move(value); }
+    // Fires just before the list drops down, so its owner can refill it.
+    void SetOnDropDown(TNotifyEvent value) { FOnDropDown = std::move(value); }
+    void showPopup() override;
     bool BlockingEvents() const { return FBlockingEvents; }
 
 private:
@@ -38,6 +41,7 @@ private:
     bool FBlockingEvents = false;
     TColor FColor = clWindow;
     TNotifyEvent FOnChange;
+    TNotifyEvent FOnDropDown;
 };
 
 }  // namespace qv8::plot
