@@ -18,10 +18,12 @@ TvPlotEditorForm* TvPlotMasterManager::ListeningEditor() const {
     return FEditorForm && !FEditorForm->IsClosing() ? FEditorForm.data() : nullptr;
 }
 
+// A closed editor waits for its deferred deletion; it goes now too, while
+// the plot it reports its closing to is still whole.
 void TvPlotMasterManager::FreeEditorForm() {
-    TvPlotEditorForm* form = FEditorForm;
     FEditorForm = nullptr;
-    delete form;
+    if (TvPlotComponent* plot = PlotOwner())
+        qDeleteAll(plot->findChildren<TvPlotEditorForm*>(Qt::FindDirectChildrenOnly));
 }
 
 TvPlotEditorForm* TvPlotMasterManager::PrepareEditor(TvPlotComponent& plot) {

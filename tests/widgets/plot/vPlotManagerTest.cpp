@@ -2,6 +2,9 @@
 
 #include <climits>
 
+#include <QDir>
+#include <QFile>
+
 #include "ErrorOf.h"
 #include "FakePlotHost.h"
 #include "widgets/plot/base/vFiler.h"
@@ -378,6 +381,30 @@ TEST_F(BarePlot, ImageListsTakePicturesOfOneSizeOrSmallerOnesCentred) {
     EXPECT_EQ(ErrorOf([&] { plot.ImageListClear(-1); }), "ImageList Index must be 0-2");
     plot.ImageListClear(1);
     EXPECT_EQ(plot.ImageListCount(1), 0);
+}
+
+// Pictures compiled into the program stand under ":/<instance>/"; a
+// numbered one under its number.
+TEST_F(BarePlot, ImageListsLoadPicturesFromTheProgramsResources) {
+    plot.ImageListLoadFromResourceName(2, QStringLiteral("plot/toolbar"), QStringLiteral("PAUSE.bmp"));
+    EXPECT_EQ(plot.ImageListCount(2), 1);
+    EXPECT_FALSE(ErrorOf([&] { plot.ImageListLoadFromResourceID(2, QStringLiteral("plot/toolbar"), 404); }).isEmpty());
+    EXPECT_EQ(plot.ImageListCount(2), 1);
+    EXPECT_EQ(ErrorOf([&] {
+                  plot.ImageListLoadFromResourceName(5, QStringLiteral("plot/toolbar"), QStringLiteral("PAUSE.bmp"));
+              }),
+              "ImageList Index must be 0-2");
+}
+
+TEST_F(BarePlot, TranslationsSurviveSavingAndLoadingTheirFile) {
+    const QString file = QDir::temp().filePath(QStringLiteral("qv8-plot-translations.txt"));
+    plot.AddTranslation(QStringLiteral("Plot"), QStringLiteral("Diagramm"));
+    plot.SaveTranslationsToFile(file);
+    plot.RemoveAllTranslations();
+    plot.LoadTranslationsFromFile(file);
+    ASSERT_EQ(plot.TranslationCount(), 1);
+    EXPECT_EQ(plot.GetTranslationReplacementString(0), "Diagramm");
+    QFile::remove(file);
 }
 
 TEST_F(BarePlot, StoredChannelsKeepTheirNamesColoursAndAxesUnnamedOnesGetDefaults) {

@@ -77,6 +77,38 @@ QWidget* ButtonGroup(QWidget* parent, const QString& caption, std::initializer_l
     return group;
 }
 
+// The properties, data (and annotation) load and save pickers of a "File
+// I/O" page and its log group, named by the area's prefix.
+void AddFileGroups(QWidget* files, const QString& prefix, bool withAnnotations) {
+    const auto open = [&](const char* name, const QString& filter, const char* extension) {
+        return MakePicker<TvComponentEditorOpenPicker>(files, prefix + name, "Load", filter, extension);
+    };
+    const auto save = [&](const char* name, const QString& caption, const QString& filter, const char* extension) {
+        return MakePicker<TvComponentEditorSavePicker>(files, prefix + name, caption, filter, extension);
+    };
+    QLayout* layout = files->layout();
+    layout->addWidget(ButtonGroup(files, "Properties",
+                                  {open("PropertiesOpenPicker", kConfigFilter, "cfg"),
+                                   save("PropertiesSavePicker", "Save", kConfigFilter, "cfg")}));
+    layout->addWidget(ButtonGroup(files, "Data",
+                                  {open("DataOpenPicker", kDataOpenFilter, "dat"),
+                                   save("DataSavePicker", "Save", kDataSaveFilter, "dat")}));
+    // Annotations are saved as ".ano", the extension their filter shows.
+    if (withAnnotations)
+        layout->addWidget(ButtonGroup(files, "Annotations",
+                                      {open("AnnotationOpenPicker", kAnnotationFilter, "ano"),
+                                       save("AnnotationSavePicker", "Save", kAnnotationFilter, "ano")}));
+    layout->addWidget(ButtonGroup(files, "Log",
+                                  {save("LogFileNamePicker", "...", kLogFilter, "log"),
+                                   MakeButton(files, prefix + "LogActivateButton", "Activate"),
+                                   MakeButton(files, prefix + "LogDeactivateButton", "Deactivate")}));
+}
+
+template <class T>
+T* Find(QWidget* parent, const char* name) {
+    return parent->findChild<T*>(QString::fromLatin1(name));
+}
+
 }  // namespace
 
 // ---- Construction ----
@@ -89,50 +121,20 @@ void TvPlotEditorForm::BuildControlPage() {
         NestedPages(sheet, QStringLiteral("ControlPageControl"),
                     {"General", "Title", "Background", "Print", "Hints", "File I/O", "Annotation Defaults"});
     QWidget* files = Sheet(FControlPageControl, QStringLiteral("File I/O"));
-    auto* properties = MakePicker<TvComponentEditorOpenPicker>(files, "ControlPropertiesOpenPicker", "Load",
-                                                               kConfigFilter, "cfg");
-    auto* propertiesSave = MakePicker<TvComponentEditorSavePicker>(files, "ControlPropertiesSavePicker", "Save",
-                                                                   kConfigFilter, "cfg");
-    auto* data = MakePicker<TvComponentEditorOpenPicker>(files, "ControlDataOpenPicker", "Load", kDataOpenFilter,
-                                                         "dat");
-    auto* dataSave = MakePicker<TvComponentEditorSavePicker>(files, "ControlDataSavePicker", "Save",
-                                                             kDataSaveFilter, "dat");
-    auto* annotations = MakePicker<TvComponentEditorOpenPicker>(files, "ControlAnnotationOpenPicker", "Load",
-                                                                kAnnotationFilter, "ano");
-    auto* annotationsSave = MakePicker<TvComponentEditorSavePicker>(files, "ControlAnnotationSavePicker", "Save",
-                                                                    kAnnotationFilter, "ano");
-    auto* logName = MakePicker<TvComponentEditorSavePicker>(files, "ControlLogFileNamePicker", "...", kLogFilter,
-                                                            "log");
-    auto* activate = MakeButton(files, "ControlLogActivateButton", "Activate");
-    auto* deactivate = MakeButton(files, "ControlLogDeactivateButton", "Deactivate");
-    QLayout* layout = files->layout();
-    layout->addWidget(ButtonGroup(files, "Properties", {properties, propertiesSave}));
-    layout->addWidget(ButtonGroup(files, "Data", {data, dataSave}));
-    layout->addWidget(ButtonGroup(files, "Annotations", {annotations, annotationsSave}));
-    layout->addWidget(ButtonGroup(files, "Log", {logName, activate, deactivate}));
-    activate->SetOnClick([this](QObject*) { ControlLogActivateButtonClick(); });
-    deactivate->SetOnClick([this](QObject*) { ControlLogDeactivateButtonClick(); });
+    AddFileGroups(files, QStringLiteral("Control"), true);
+    Find<TvComponentEditorButton>(files, "ControlLogActivateButton")
+        ->SetOnClick([this](QObject*) { ControlLogActivateButtonClick(); });
+    Find<TvComponentEditorButton>(files, "ControlLogDeactivateButton")
+        ->SetOnClick([this](QObject*) { ControlLogDeactivateButtonClick(); });
 }
 
 void TvPlotEditorForm::BuildChannelExtras() {
     QWidget* files = Sheet(FChannelPageControl, QStringLiteral("File I/O"));
-    auto* properties = MakePicker<TvComponentEditorOpenPicker>(files, "ChannelPropertiesOpenPicker", "Load",
-                                                               kConfigFilter, "cfg");
-    auto* propertiesSave = MakePicker<TvComponentEditorSavePicker>(files, "ChannelPropertiesSavePicker", "Save",
-                                                                   kConfigFilter, "cfg");
-    auto* data = MakePicker<TvComponentEditorOpenPicker>(files, "ChannelDataOpenPicker", "Load", kDataOpenFilter,
-                                                         "dat");
-    auto* dataSave = MakePicker<TvComponentEditorSavePicker>(files, "ChannelDataSavePicker", "Save",
-                                                             kDataSaveFilter, "dat");
-    auto* logName = MakePicker<TvComponentEditorSavePicker>(files, "ChannelLogFileNamePicker", "...", kLogFilter,
-                                                            "log");
-    auto* activate = MakeButton(files, "ChannelLogActivateButton", "Activate");
-    auto* deactivate = MakeButton(files, "ChannelLogDeactivateButton", "Deactivate");
-    files->layout()->addWidget(ButtonGroup(files, "Properties", {properties, propertiesSave}));
-    files->layout()->addWidget(ButtonGroup(files, "Data", {data, dataSave}));
-    files->layout()->addWidget(ButtonGroup(files, "Log", {logName, activate, deactivate}));
-    activate->SetOnClick([this](QObject*) { ChannelLogActivateButtonClick(); });
-    deactivate->SetOnClick([this](QObject*) { ChannelLogDeactivateButtonClick(); });
+    AddFileGroups(files, QStringLiteral("Channel"), false);
+    Find<TvComponentEditorButton>(files, "ChannelLogActivateButton")
+        ->SetOnClick([this](QObject*) { ChannelLogActivateButtonClick(); });
+    Find<TvComponentEditorButton>(files, "ChannelLogDeactivateButton")
+        ->SetOnClick([this](QObject*) { ChannelLogDeactivateButtonClick(); });
 
     QWidget* stats = Sheet(FChannelPageControl, QStringLiteral("Stats"));
     auto* fields = new QFormLayout;

@@ -251,6 +251,17 @@ TEST_F(PlotEditor, AnEditorClosesWithItsPlot) {
     EXPECT_TRUE(closed);
 }
 
+TEST_F(PlotEditor, AClosedEditorAwaitingDeletionGoesWithItsPlotAndReportsItsClose) {
+    int closed = 0;
+    plot->Events().OnAfterCloseEditor = [&](QObject*) { ++closed; };
+    QPointer<TvPlotEditorForm> form = &Open();
+    form->close();
+    ASSERT_FALSE(form.isNull());  // its deletion is still to come
+    plot.reset();
+    EXPECT_TRUE(form.isNull());
+    EXPECT_EQ(closed, 1);
+}
+
 TEST_F(PlotEditor, AnObjectsEditItemOpensTheEditorOnItsPage) {
     const int added = plot->AddYAxis();
     plot->Master().EditObject(plot->GetYAxis(added));
