@@ -204,6 +204,7 @@ class TvPlotComponent : public TvCustomComponent, public IvPlotHost {
     Q_PROPERTY(int HintsPause READ HintsPause WRITE SetHintsPause)
     Q_PROPERTY(int HintsHidePause READ HintsHidePause WRITE SetHintsHidePause)
     Q_PROPERTY(bool HintsShow READ HintsShow WRITE SetHintsShow)
+    Q_PROPERTY(qv8::TFont HintsFont READ HintsFont WRITE SetHintsFont)
     Q_PROPERTY(qv8::plot::vPlotComponentEnums::TvPlotFormStyle EditorFormStyle READ EditorFormStyle WRITE
                    SetEditorFormStyle)
     Q_PROPERTY(qv8::plot::vPlotComponentEnums::TvPlotExportFormat CopyToClipBoardFormat READ CopyToClipBoardFormat
@@ -211,7 +212,11 @@ class TvPlotComponent : public TvCustomComponent, public IvPlotHost {
     Q_PROPERTY(bool TitleVisible READ TitleVisible WRITE SetTitleVisible)
     Q_PROPERTY(QString TitleText READ TitleText WRITE SetTitleText)
     Q_PROPERTY(double TitleMargin READ TitleMargin WRITE SetTitleMargin)
+    // Label 0 keeps and stores the title font.
+    Q_PROPERTY(qv8::TFont TitleFont READ TitleFont WRITE SetTitleFont STORED false)
     Q_PROPERTY(bool ClipAnnotationsToAxes READ ClipAnnotationsToAxes WRITE SetClipAnnotationsToAxes)
+    Q_PROPERTY(qv8::plot::vEnums::TvBevelStyle BorderStyle READ BorderStyle WRITE SetBorderStyle)
+    Q_PROPERTY(qv8::TColor BackGroundColor READ BackGroundColor WRITE SetBackGroundColor)
     Q_PROPERTY(qv8::TFont AnnotationDefaultFont READ AnnotationDefaultFont WRITE SetAnnotationDefaultFont)
     Q_PROPERTY(int AnnotationDefaultBrushStlye READ AnnotationDefaultBrushStlyeOrdinal WRITE
                    SetAnnotationDefaultBrushStlyeOrdinal)
@@ -278,6 +283,8 @@ class TvPlotComponent : public TvCustomComponent, public IvPlotHost {
     Q_CLASSINFO("default TitleVisible", "True")
     Q_CLASSINFO("default TitleMargin", "0")
     Q_CLASSINFO("default ClipAnnotationsToAxes", "True")
+    Q_CLASSINFO("default BorderStyle", "ibsLowered")
+    Q_CLASSINFO("default BackGroundColor", "0")
     Q_CLASSINFO("default AnnotationDefaultBrushStlye", "0")
     Q_CLASSINFO("default AnnotationDefaultBrushColor", "16777215")
     Q_CLASSINFO("default AnnotationDefaultPenStlye", "0")

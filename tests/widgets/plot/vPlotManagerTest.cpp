@@ -448,5 +448,22 @@ TEST_F(BarePlot, StoredChannelsKeepTheirNamesColoursAndAxesUnnamedOnesGetDefault
     EXPECT_EQ(other.GetChannel(2)->XAxisName(), "X-Axis 1");
     EXPECT_TRUE(stored.AtEnd());
 }
+
+// An axis stored under the old name of its span gets that span.
+TEST_F(BarePlot, StoredAxesHandTheirOldSpanNameToTheAxis) {
+    TvMemoryFiler stored;
+    stored.WriteCollection();
+    stored.WriteListBegin();
+    stored.WriteProperty(QStringLiteral("Name"), QStringLiteral("Time"));
+    stored.WriteProperty(QStringLiteral("Span_2"), 42.0);
+    stored.WriteProperty(QStringLiteral("NoSuchProperty"), 1);
+    stored.WriteListEnd();
+    stored.WriteListEnd();
+    plot.Master().XAxisManager()->ReadFromStream(stored);
+    ASSERT_EQ(plot.XAxisCount(), 1);
+    EXPECT_EQ(plot.GetXAxis(0)->Name(), "Time");
+    EXPECT_EQ(plot.GetXAxis(0)->Span(), 42.0);
+    EXPECT_TRUE(stored.AtEnd());
+}
 }  // namespace
 }  // namespace qv8::plot

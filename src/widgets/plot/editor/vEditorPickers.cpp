@@ -1,11 +1,7 @@
 #include "widgets/plot/editor/vEditorPickers.h"
 
 #include "widgets/plot/base/vDialogs.h"
-#include "widgets/plot/editor/vEditorEdit.h"
 #include "widgets/plot/editor/vEditorForm.h"
-#include "widgets/plot/editor/vValueConverterEdit.h"
-
-#include <QTabWidget>
 
 namespace qv8::plot {
 
@@ -94,44 +90,6 @@ void TvComponentEditorOpenPicker::Click() {
     FFiles = dialog.Files();
     NotifyUserChange(this);
     update();
-    if (FOnChange) FOnChange(this);
-}
-
-}  // namespace qv8::plot
-
-namespace qv8::plot {
-
-TvComponentEditorValueConverterPicker::TvComponentEditorValueConverterPicker(QWidget* parent)
-    : TvComponentEditorButton(parent) {
-    setText(QStringLiteral("..."));
-    resize(21, 21);
-    setFocusPolicy(Qt::StrongFocus);
-}
-
-TvComponentEditorValueConverterPicker::~TvComponentEditorValueConverterPicker() = default;
-
-void TvComponentEditorValueConverterPicker::SetAssociate(TvComponentEditorEdit* value) {
-    FAssociate = value;
-    if (!value) return;
-    setGeometry(value->x() + value->width(), value->y(), width(), value->height());
-}
-
-void TvComponentEditorValueConverterPicker::Click() {
-    TvComponentEditorButton::Click();
-    if (FForm) return;
-    FForm = new TvValueConverterEditForm(this);
-    FForm->setAttribute(Qt::WA_DeleteOnClose);
-    FForm->PageControl->setCurrentIndex(static_cast<int>(FDefaultPage));
-    if (FTranslationMethod) FTranslationMethod(FForm);
-    FForm->SetValue(FAssociate ? FAssociate->AsFloat() : FDateTime);
-    connect(FForm, &QDialog::finished, this, [this](int result) { Finished(result); });
-    FForm->open();
-}
-
-void TvComponentEditorValueConverterPicker::Finished(int result) {
-    if (result != QDialog::Accepted || !FForm) return;
-    FDateTime = FForm->Value();
-    if (FAssociate) FAssociate->SetDoubleWithEvent(FDateTime);
     if (FOnChange) FOnChange(this);
 }
 

@@ -1,33 +1,14 @@
 #pragma once
 
-#include <QPointer>
 #include <QPushButton>
 #include <QString>
 #include <QStringList>
 
-#include <cstdint>
-#include <functional>
-
 #include "platform/Font.h"
 
 #include "platform/ControlEvents.h"
-#include "widgets/plot/editor/vEditorEdit.h"
-#include "widgets/plot/editor/vValueConverterEdit.h"
 
 namespace qv8::plot {
-
-
-namespace vEditorPickerEnums {
-Q_NAMESPACE
-// The page the value converter window opens on.
-enum TvValueConverterPageType : std::uint8_t { ivcptInterval, ivcptDateTime, ivcptPrice32nd };
-Q_ENUM_NS(TvValueConverterPageType)
-}  // namespace vEditorPickerEnums
-using namespace vEditorPickerEnums;
-
-// Translates a window an editor opens (the value converter window) like the
-// editor itself.
-using TFormTranslationMethod = std::function<void(QWidget* AForm)>;
 
 // The editors' push button: OnClick fires on a click.
 class TvComponentEditorButton : public QPushButton {
@@ -143,44 +124,6 @@ private:
     bool FFileMustExist = false;
     bool FAllowMultiSelect = false;
     TNotifyEvent FOnChange;
-};
-
-// A "..." button that runs the value converter window on its associated
-// edit's number (or on DateTime without one). The window opens on
-// DefaultPage, translated through TranslationMethod, modal but without a
-// nested event loop; on OK, DateTime takes its value, the associate gets it
-// as if typed (so it commits) and OnChange fires.
-class TvComponentEditorValueConverterPicker : public TvComponentEditorButton {
-    Q_OBJECT
-
-public:
-    explicit TvComponentEditorValueConverterPicker(QWidget* parent = nullptr);
-    ~TvComponentEditorValueConverterPicker() override;
-
-    TvComponentEditorEdit* Associate() const { return FAssociate; }
-    // Stores the edit and moves the picker to the edit's right, as high.
-    void SetAssociate(TvComponentEditorEdit* value);
-    double DateTime() const { return FDateTime; }
-    void SetDateTime(double value) { FDateTime = value; }
-    TvValueConverterPageType DefaultPage() const { return FDefaultPage; }
-    void SetDefaultPage(TvValueConverterPageType value) { FDefaultPage = value; }
-    void SetTranslationMethod(TFormTranslationMethod value) { FTranslationMethod = std::move(value); }
-    void SetOnChange(TNotifyEvent value) { FOnChange = std::move(value); }
-    // The value converter window while it is open, else none.
-    TvValueConverterEditForm* Form() const { return FForm; }
-
-protected:
-    void Click() override;
-
-private:
-    void Finished(int result);
-
-    QPointer<TvComponentEditorEdit> FAssociate;
-    double FDateTime = 0;
-    TvValueConverterPageType FDefaultPage = ivcptInterval;
-    TFormTranslationMethod FTranslationMethod;
-    TNotifyEvent FOnChange;
-    QPointer<TvValueConverterEditForm> FForm;
 };
 
 }  // namespace qv8::plot

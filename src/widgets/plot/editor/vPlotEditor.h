@@ -13,6 +13,7 @@
 #include "widgets/plot/editor/vEditorPickers.h"
 #include "widgets/plot/editor/vPlotEditorPages.h"
 #include "widgets/plot/editor/vPlotLayoutViewer.h"
+#include "widgets/plot/editor/vValueConverterPicker.h"
 
 class QMenu;
 class QAction;

@@ -17,10 +17,12 @@ namespace qv8::plot {
 // plot component's own settings and each kind of plot object.
 enum class TvPlotEditorArea { Control, ToolBar, Legend, Table, XAxis, YAxis, DataView, Channel, DataCursor, Limit, Label };
 
-// The prefix every bound widget name of the area begins with ("Control",
-// "ToolBar", "Legend", "Table", "XAxis", "YAxis", "DataView", "Channel",
-// "DataCursor", "Limit", "Label"); the editor enables and disables a
-// kind's widgets by it.
+// The prefix every bound widget name of the area begins with ("ToolBar",
+// "Legend", "Table", "XAxis", "YAxis", "DataView", "Channel", "DataCursor",
+// "Limit", "Label"); the editor enables and disables a kind's widgets by
+// it. The control area has none: its widgets carry the names the plot's
+// master manager knows them by ("UpdateFrameRateEdit",
+// "FileColumnSeparatorComboBox", "ControlLogFileNameEdit").
 QString PlotEditorAreaPrefix(TvPlotEditorArea area);
 
 // The widgets of one area of the plot editor, bound to the properties of
@@ -99,6 +101,8 @@ public:
     TNotifyEvent OnTitleChange;
 
 private:
+    void Changed(std::size_t index);
+
     struct TBoundPages;
     TvPlotEditorArea FArea;
     std::unique_ptr<TBoundPages> FBound;

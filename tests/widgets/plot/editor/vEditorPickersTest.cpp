@@ -9,6 +9,7 @@
 #include "widgets/plot/base/vDialogs.h"
 #include "widgets/plot/editor/vEditorEdit.h"
 #include "widgets/plot/editor/vEditorPickers.h"
+#include "widgets/plot/editor/vValueConverterPicker.h"
 
 #include <QTabWidget>
 
@@ -145,19 +146,19 @@ TEST_F(vEditorSavePickerTest, TheValueConverterPickerWritesBackOnlyAConfirmedVal
     picker.SetOnChange([&](QObject*) { ++changes; });
 
     QTest::mouseClick(&picker, Qt::LeftButton);
-    ASSERT_NE(picker.Form(), nullptr);
-    EXPECT_EQ(translated, picker.Form());
-    EXPECT_EQ(picker.Form()->PageControl->currentIndex(), 2);
-    EXPECT_DOUBLE_EQ(picker.Form()->Value(), 1.5);
-    picker.Form()->reject();
+    ASSERT_NE(picker.OpenForm(), nullptr);
+    EXPECT_EQ(translated, picker.OpenForm());
+    EXPECT_EQ(picker.OpenForm()->PageControl->currentIndex(), 2);
+    EXPECT_DOUBLE_EQ(picker.OpenForm()->Value(), 1.5);
+    picker.OpenForm()->reject();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_EQ(picker.Form(), nullptr);
+    EXPECT_EQ(picker.OpenForm(), nullptr);
     EXPECT_EQ(changes, 0);
     EXPECT_EQ(updates, 0);
 
     QTest::mouseClick(&picker, Qt::LeftButton);
-    picker.Form()->SetValue(2.25);
-    picker.Form()->accept();
+    picker.OpenForm()->SetValue(2.25);
+    picker.OpenForm()->accept();
     EXPECT_DOUBLE_EQ(picker.DateTime(), 2.25);
     EXPECT_EQ(edit.AsString(), "2.25");
     EXPECT_EQ(updates, 1);
