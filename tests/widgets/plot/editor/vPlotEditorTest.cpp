@@ -7,6 +7,7 @@
 #include <QWindow>
 
 #include <memory>
+#include <string>
 
 #include "platform/PopupMenu.h"
 #include "widgets/plot/base/vDialogs.h"
@@ -16,6 +17,7 @@
 #include "widgets/plot/vPlotAxis.h"
 #include "widgets/plot/vPlotChannel.h"
 #include "widgets/plot/vPlotLabel.h"
+#include "widgets/plot/vPlotLegend.h"
 #include "widgets/plot/vPlotLimit.h"
 #include "widgets/plot/vPlotToolBar.h"
 #include "widgets/plot/vPlotTranslation.h"
@@ -472,6 +474,52 @@ TEST_F(PlotEditor, TranslatingAFormCoversCaptionsItemsAndMenusButNotAClosingEdit
     EXPECT_EQ(form.windowTitle(), "Plot");
 }
 
+// ---- With the pages' bindings ----
+
+TEST_F(PlotEditor, AnAddedLimitsWidgetsAreFilledFromIt) {
+    TvPlotEditorForm& form = Open();
+    auto* name = Find<TvComponentEditorEdit>(form, "LimitNameEdit");
+    ASSERT_NE(name, nullptr);
+    EXPECT_FALSE(name->isEnabled());
+    EXPECT_EQ(name->AsString(), "");
+    Click(form.AddButton(TvPlotEditorArea::Limit));
+    EXPECT_TRUE(name->isEnabled());
+    EXPECT_EQ(name->AsString(), plot->Master().LimitManager()->GetObject(0)->Name());
+}
+
+TEST_F(PlotEditor, EditingTheLegendWithoutChannelsStillReachesTheLegend) {
+    while (plot->Master().ChannelManager()->Count() > 0) delete plot->GetChannel(0);
+    TvPlotEditorForm& form = Open();
+    auto* margin = Find<TvComponentEditorEdit>(form, "LegendMarginLeftEdit");
+    ASSERT_NE(margin, nullptr);
+    margin->SetDoubleWithEvent(7);
+    EXPECT_DOUBLE_EQ(plot->GetLegend(0)->MarginLeft(), 7);
+}
+
+TEST_F(PlotEditor, AChannelsAxisSetToNoneLeavesItWithoutAnAxis) {
+    TvPlotEditorForm& form = Open();
+    auto* axis = Find<TvComponentEditorComboBox>(form, "ChannelXAxisNameComboBox");
+    ASSERT_NE(axis, nullptr);
+    EXPECT_EQ(axis->AsString(), plot->GetXAxis(0)->Name());
+    axis->setCurrentIndex(0);
+    emit axis->activated(0);
+    EXPECT_EQ(plot->GetChannel(0)->XAxisName(), "<None>");
+    EXPECT_EQ(plot->GetChannel(0)->XAxis(), nullptr);
+}
+
+TEST_F(PlotEditor, AModelessEditorBroughtToTheFrontShowsValuesChangedElsewhere) {
+    plot->SetEditorFormStyle(ipfsStayOnTop);
+    TvPlotEditorForm& form = Open();
+    auto* title = Find<TvComponentEditorEdit>(form, "ChannelTitleTextEdit");
+    ASSERT_NE(title, nullptr);
+    plot->GetChannel(0)->SetTitleText("Gain");
+    EXPECT_NE(title->AsString(), "Gain");
+    QEvent activation(QEvent::ActivationChange);
+    QApplication::setActiveWindow(&form);
+    QApplication::sendEvent(&form, &activation);
+    EXPECT_EQ(title->AsString(), "Gain");
+}
+
 // ---- Through the window, as a user ----
 
 TEST_F(PlotEditor, TheToolBarsPropertiesButtonOpensTheEditorModally) {
@@ -488,8 +536,22 @@ TEST_F(PlotEditor, TheToolBarsPropertiesButtonOpensTheEditorModally) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
     EXPECT_EQ(QApplication::activeModalWidget(), form);
 
-    // The modal editor takes the keyboard: Escape goes to it, not the plot,
-    // and the layout page's menu adds an axis the plot shows at once.
+    // Typed into the channel's name on the editor, the plot's legend shows
+    // the new name at once.
+    form->PageControl->setCurrentWidget(form->KindSheet(TvPlotEditorArea::Channel));
+    auto* name = Find<TvComponentEditorEdit>(*form, "ChannelNameEdit");
+    ASSERT_NE(name, nullptr);
+    ASSERT_TRUE(name->isVisible());
+    QTest::mouseClick(form->windowHandle(), Qt::LeftButton, {}, name->mapTo(form, name->rect().center()));
+    ASSERT_TRUE(name->hasFocus());
+    QTest::keyClick(form->windowHandle(), Qt::Key_A, Qt::ControlModifier);
+    for (const char key : std::string("Main")) QTest::keyClick(form->windowHandle(), key);
+    EXPECT_EQ(plot->GetChannel(0)->Name(), "Channel 1");  // nothing until committed
+    QTest::keyClick(form->windowHandle(), Qt::Key_Return);
+    EXPECT_EQ(plot->GetChannel(0)->Name(), "Main");
+    EXPECT_EQ(form->ListBox(TvPlotEditorArea::Channel)->count(), 1);
+
+    // The layout page's menu adds an axis the plot shows at once.
     form->PageControl->setCurrentIndex(1);
     form->LayoutViewer()->Recalculate();
     QTest::mouseClick(form->windowHandle(), Qt::RightButton, {},
