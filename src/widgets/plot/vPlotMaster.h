@@ -93,7 +93,7 @@ public:
     void TranslateForm(QWidget* form) const;
     // The editor form while it exists, else none.
     TvPlotEditorForm* EditorForm() const;
-    // Frees the editor form, when there is one.
+    // Frees the editor form, and a closed one still awaiting deletion.
     void FreeEditorForm();
     static constexpr int kEditorPageControls = 14;
     // The remembered active page of each of the editor's page controls.

@@ -110,12 +110,7 @@ void TvPlotEditorForm::BuildPages() {
     layout->addWidget(PageControl);
     BuildControlPage();
     BuildLayoutPage();
-    for (const TKindCaptions& kind : kListedKinds) {
-        if (kind.Kind == TvPlotEditorArea::XAxis || kind.Kind == TvPlotEditorArea::YAxis) continue;
-        BuildKindPage(kind.Kind, QString::fromLatin1(kind.Tab));
-    }
-    BuildKindPage(TvPlotEditorArea::XAxis, QStringLiteral("X-Axes"));
-    BuildKindPage(TvPlotEditorArea::YAxis, QStringLiteral("Y-Axes"));
+    for (const TKindCaptions& kind : kListedKinds) BuildKindPage(kind.Kind, QString::fromLatin1(kind.Tab));
     BuildKindPage(TvPlotEditorArea::Legend, QStringLiteral("Legend"));
     BuildKindPage(TvPlotEditorArea::Table, QStringLiteral("Tables"));
     BuildToolBarPage();
@@ -552,6 +547,8 @@ void TvPlotEditorForm::RemoveButtonClick(TvPlotEditorArea kind) {
 
 void TvPlotEditorForm::vCustomEditorFormClose() { FIsClosing = true; }
 
+// The form marks itself closing also when the master manager has taken
+// over its close: from then on no notification refills its lists.
 void TvPlotEditorForm::closeEvent(QCloseEvent* event) {
     vCustomEditorFormClose();
     TvCustomEditorForm::closeEvent(event);
@@ -567,7 +564,6 @@ void TvPlotEditorForm::changeEvent(QEvent* event) {
 }
 
 void TvPlotEditorForm::SetFormTranslationMethod(TFormTranslationMethod method) {
-    FFormTranslationMethod = method;
     for (auto* picker : findChildren<TvComponentEditorValueConverterPicker*>()) picker->SetTranslationMethod(method);
 }
 

@@ -220,7 +220,6 @@ private:
     QAction* FEditMenuItem = nullptr;
     QPointer<TvPlotLayoutObject> FRightClickObject;
     std::vector<TvComponentEditorEdit*> FChannelStats;
-    TFormTranslationMethod FFormTranslationMethod;
     bool FIsClosing = false;
     bool FApplying = false;
     std::vector<TvPlotEditorArea> FPendingRefresh;
