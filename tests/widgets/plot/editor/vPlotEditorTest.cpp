@@ -368,6 +368,36 @@ public:
     QString Name;
 };
 
+class TOpen : public TvDialogRunner {
+public:
+    std::optional<TvFileAnswer> RunOpen(QWidget*, const TvFileRequest&) override { return TvFileAnswer{Name}; }
+    QString Name;
+};
+
+// The general settings show what a loaded properties file set, so the next
+// general change does not write the old ones back.
+TEST_F(PlotEditor, ALoadedPropertiesFileShowsOnTheControlPages) {
+    TOpen answer;
+    TvDialogRunnerOverride answerOverride(answer);
+    answer.Name = QDir::temp().filePath("qv8-editor-plot.cfg");
+    plot->SetTitleText("Loaded");
+    plot->SavePropertiesToFile(answer.Name);
+    plot->SetTitleText("Changed");
+    TvPlotEditorForm& form = Open();
+    const auto shown = [&](const QString& text) {
+        for (QWidget* widget : form.AreaPages(TvPlotEditorArea::Control)->Widgets())
+            if (auto* edit = qobject_cast<TvComponentEditorEdit*>(widget); edit && edit->AsString() == text)
+                return true;
+        return false;
+    };
+    ASSERT_TRUE(shown("Changed"));
+    Click(form.FindWidget("ControlPropertiesOpenPicker"));
+    EXPECT_EQ(plot->TitleText(), "Loaded");
+    EXPECT_TRUE(shown("Loaded"));
+    EXPECT_FALSE(shown("Changed"));
+    QFile::remove(answer.Name);
+}
+
 TEST_F(PlotEditor, ALoggingChannelCannotChangeItsLogFileAndOnlyDeactivates) {
     TSaveAs answer;
     TvDialogRunnerOverride answerOverride(answer);
