@@ -1,7 +1,9 @@
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 
 #include <cmath>
 
@@ -91,6 +93,26 @@ void BM_AddXYBurstRepaintRequests(benchmark::State& state) {
     state.counters["frames_per_burst"] = frames / bursts;
 }
 BENCHMARK(BM_AddXYBurstRepaintRequests)->Unit(benchmark::kMillisecond);
+
+// A properties file of a plot with four channels and two axes of each
+// kind, every property written, loaded into a fresh plot: the property
+// lookup by name runs for each of its lines.
+void BM_LoadPropertiesFile(benchmark::State& state) {
+    qv8::bench::EnsureApplication("plot_component_bench");
+    TvXYPlot source;
+    while (source.ChannelCount() < 4) source.AddChannel();
+    source.AddXAxis();
+    source.AddYAxis();
+    const QString file = QDir::temp().filePath(QStringLiteral("plot_component_bench.txt"));
+    source.SavePropertiesToFile(file);
+    for (auto _ : state) {
+        TvXYPlot target;
+        target.LoadPropertiesFromFile(file);
+        benchmark::DoNotOptimize(target.ChannelCount());
+    }
+    QFile::remove(file);
+}
+BENCHMARK(BM_LoadPropertiesFile)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

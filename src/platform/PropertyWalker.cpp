@@ -2,6 +2,8 @@
 
 #include <QMetaEnum>
 
+#include <mutex>
+
 #include "platform/PublishedProperties.h"
 
 namespace qv8 {
@@ -43,23 +45,35 @@ TTypeKind TypeKindOf(const QMetaProperty& property) {
     return TTypeKind::tkUnknown;
 }
 
-TPublishedObject::TPublishedObject(QObject* object) : FObject(object), FMeta(object ? object->metaObject() : nullptr) {
-    CollectProperties();
-}
+TPublishedObject::TPublishedObject(QObject* object)
+    : FObject(object), FMeta(object ? object->metaObject() : nullptr), FClass(ClassProperties(FMeta)) {}
 
 TPublishedObject::TPublishedObject(std::shared_ptr<TPublishedObject> holder, int holderIndex, const QMetaObject* meta)
-    : FMeta(meta), FHolder(std::move(holder)), FHolderIndex(holderIndex) {
-    CollectProperties();
-}
+    : FMeta(meta), FHolder(std::move(holder)), FHolderIndex(holderIndex), FClass(ClassProperties(meta)) {}
 
-void TPublishedObject::CollectProperties() {
-    if (!FMeta) return;
+std::shared_ptr<const TPublishedObject::TClassProperties> TPublishedObject::ClassProperties(const QMetaObject* meta) {
+    if (!meta) return nullptr;
+    // Meta-objects live as long as the program; the cache may be reached
+    // from any thread.
+    static std::mutex mutex;
+    static QHash<const QMetaObject*, std::shared_ptr<const TClassProperties>> cache;
+    const std::lock_guard<std::mutex> lock(mutex);
+    std::shared_ptr<const TClassProperties>& cached = cache[meta];
+    if (cached) return cached;
+    auto built = std::make_shared<TClassProperties>();
     std::vector<const QMetaObject*> chain;
-    for (const QMetaObject* meta = FMeta; meta; meta = meta->superClass()) chain.insert(chain.begin(), meta);
-    for (const QMetaObject* meta : chain) {
-        if (IsQtClass(meta)) continue;
-        for (int i = meta->propertyOffset(); i < meta->propertyCount(); ++i) FProperties.push_back(meta->property(i));
+    for (const QMetaObject* m = meta; m; m = m->superClass()) chain.insert(chain.begin(), m);
+    for (const QMetaObject* m : chain) {
+        if (IsQtClass(m)) continue;
+        for (int i = m->propertyOffset(); i < m->propertyCount(); ++i) {
+            const QString lowerName = QString::fromLatin1(m->property(i).name()).toLower();
+            if (!built->IndexByLowerName.contains(lowerName))
+                built->IndexByLowerName.insert(lowerName, static_cast<int>(built->Properties.size()));
+            built->Properties.push_back(m->property(i));
+        }
     }
+    cached = std::move(built);
+    return cached;
 }
 
 QString TPublishedObject::ClassName() const {
@@ -69,9 +83,10 @@ QString TPublishedObject::ClassName() const {
 }
 
 std::optional<int> TPublishedObject::IndexOf(const QString& name) const {
-    for (int i = 0; i < Count(); ++i)
-        if (Name(i).compare(name, Qt::CaseInsensitive) == 0) return i;
-    return std::nullopt;
+    if (!FClass) return std::nullopt;
+    const auto found = FClass->IndexByLowerName.constFind(name.toLower());
+    if (found == FClass->IndexByLowerName.constEnd()) return std::nullopt;
+    return *found;
 }
 
 bool TPublishedObject::IsWritable(int index) const { return Property(index).isWritable(); }

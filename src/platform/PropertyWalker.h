@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QMetaProperty>
 #include <QObject>
 #include <QString>
@@ -63,12 +64,12 @@ public:
     QObject* Object() const { return FObject; }
     QString ClassName() const;
 
-    int Count() const { return static_cast<int>(FProperties.size()); }
-    const QMetaProperty& Property(int index) const { return FProperties[static_cast<std::size_t>(index)]; }
+    int Count() const { return FClass ? static_cast<int>(FClass->Properties.size()) : 0; }
+    const QMetaProperty& Property(int index) const { return FClass->Properties[static_cast<std::size_t>(index)]; }
     QString Name(int index) const { return QString::fromLatin1(Property(index).name()); }
     TTypeKind Kind(int index) const { return TypeKindOf(Property(index)); }
     // The index of the property of that name, compared without regard to
-    // case.
+    // case (the first of that name).
     std::optional<int> IndexOf(const QString& name) const;
 
     bool IsWritable(int index) const;
@@ -85,15 +86,23 @@ public:
     // The mask of all values an enumeration or set property declares.
     static qint64 SetMask(const QMetaProperty& property);
 
+    // A class's published properties with an index by lower-case name,
+    // built once per class: readers of property files walk the same few
+    // classes for thousands of lines.
+    struct TClassProperties {
+        std::vector<QMetaProperty> Properties;
+        QHash<QString, int> IndexByLowerName;
+    };
+
 private:
     TPublishedObject(std::shared_ptr<TPublishedObject> holder, int holderIndex, const QMetaObject* meta);
-    void CollectProperties();
+    static std::shared_ptr<const TClassProperties> ClassProperties(const QMetaObject* meta);
 
     QObject* FObject = nullptr;
     const QMetaObject* FMeta = nullptr;
     std::shared_ptr<TPublishedObject> FHolder;
     int FHolderIndex = -1;
-    std::vector<QMetaProperty> FProperties;
+    std::shared_ptr<const TClassProperties> FClass;
 };
 
 // A widget that publishes the classic properties of a windowed control:

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/Font.h"
+#include "widgets/plot/base/vFiler.h"
 #include "widgets/plot/base/vTypes.h"
 #include "widgets/plot/vPlotObjects.h"
 #include "widgets/plot/vPlotTypes.h"
@@ -36,7 +37,7 @@ struct TvPlotTextSettings {
 // between values and pixels), its ticks, labels and painting, its value
 // texts, and how it moves its range by tracking new data, zooming and user
 // input. The class's code is split by topic across vPlotAxis*.cpp.
-class TvPlotAxis : public TvPlotLayoutObject {
+class TvPlotAxis : public TvPlotLayoutObject, public IvDefinedPropertyReader {
     Q_OBJECT
     // Scale
     Q_PROPERTY(double Min READ Min WRITE SetMin)
@@ -70,6 +71,8 @@ class TvPlotAxis : public TvPlotLayoutObject {
     Q_PROPERTY(bool TitleShow READ TitleShow WRITE SetTitleShow)
     Q_PROPERTY(bool TitleRotated READ TitleRotated WRITE SetTitleRotated)
     Q_PROPERTY(double TitleMargin READ TitleMargin WRITE SetTitleMargin)
+    Q_PROPERTY(qv8::TFont LabelsFont READ LabelsFont WRITE SetLabelsFont)
+    Q_PROPERTY(qv8::TFont TitleFont READ TitleFont WRITE SetTitleFont)
     // Value texts
     Q_PROPERTY(qv8::plot::vPlotEnums::TvPlotTextFormat LabelsFormatStyle READ LabelsFormatStyle WRITE
                    SetLabelsFormatStyle)
@@ -81,6 +84,22 @@ class TvPlotAxis : public TvPlotLayoutObject {
     Q_PROPERTY(bool LabelsMinLengthAutoAdjust READ LabelsMinLengthAutoAdjust WRITE SetLabelsMinLengthAutoAdjust)
     Q_PROPERTY(bool CursorUseDefaultFormat READ CursorUseDefaultFormat WRITE SetCursorUseDefaultFormat)
     Q_PROPERTY(bool LegendUseDefaultFormat READ LegendUseDefaultFormat WRITE SetLegendUseDefaultFormat)
+    Q_PROPERTY(qv8::plot::vPlotEnums::TvPlotTextFormat CursorFormatStyle READ CursorFormatStyle WRITE
+                   SetCursorFormatStyle)
+    Q_PROPERTY(qv8::plot::vEnums::TvPrecisionStyle CursorPrecisionStyle READ CursorPrecisionStyle WRITE
+                   SetCursorPrecisionStyle)
+    Q_PROPERTY(int CursorPrecision READ CursorPrecision WRITE SetCursorPrecision)
+    Q_PROPERTY(QString CursorDateTimeFormat READ CursorDateTimeFormat WRITE SetCursorDateTimeFormat)
+    Q_PROPERTY(double CursorMinLength READ CursorMinLength WRITE SetCursorMinLength)
+    Q_PROPERTY(bool CursorMinLengthAutoAdjust READ CursorMinLengthAutoAdjust WRITE SetCursorMinLengthAutoAdjust)
+    Q_PROPERTY(qv8::plot::vPlotEnums::TvPlotTextFormat LegendFormatStyle READ LegendFormatStyle WRITE
+                   SetLegendFormatStyle)
+    Q_PROPERTY(qv8::plot::vEnums::TvPrecisionStyle LegendPrecisionStyle READ LegendPrecisionStyle WRITE
+                   SetLegendPrecisionStyle)
+    Q_PROPERTY(int LegendPrecision READ LegendPrecision WRITE SetLegendPrecision)
+    Q_PROPERTY(QString LegendDateTimeFormat READ LegendDateTimeFormat WRITE SetLegendDateTimeFormat)
+    Q_PROPERTY(double LegendMinLength READ LegendMinLength WRITE SetLegendMinLength)
+    Q_PROPERTY(bool LegendMinLengthAutoAdjust READ LegendMinLengthAutoAdjust WRITE SetLegendMinLengthAutoAdjust)
     // Tracking and interaction
     Q_PROPERTY(bool TrackingEnabled READ TrackingEnabled WRITE SetTrackingEnabled)
     Q_PROPERTY(qv8::plot::vPlotEnums::TvPlotTrackingStyle TrackingStyle READ TrackingStyle WRITE SetTrackingStyle)
@@ -134,6 +153,18 @@ class TvPlotAxis : public TvPlotLayoutObject {
     Q_CLASSINFO("default LabelsMinLengthAutoAdjust", "False")
     Q_CLASSINFO("default CursorUseDefaultFormat", "True")
     Q_CLASSINFO("default LegendUseDefaultFormat", "True")
+    Q_CLASSINFO("default CursorFormatStyle", "iptfValue")
+    Q_CLASSINFO("default CursorPrecisionStyle", "ipsSignificantDigits")
+    Q_CLASSINFO("default CursorPrecision", "3")
+    Q_CLASSINFO("default CursorDateTimeFormat", "hh:nn:ss")
+    Q_CLASSINFO("default CursorMinLength", "5")
+    Q_CLASSINFO("default CursorMinLengthAutoAdjust", "False")
+    Q_CLASSINFO("default LegendFormatStyle", "iptfValue")
+    Q_CLASSINFO("default LegendPrecisionStyle", "ipsSignificantDigits")
+    Q_CLASSINFO("default LegendPrecision", "3")
+    Q_CLASSINFO("default LegendDateTimeFormat", "hh:nn:ss")
+    Q_CLASSINFO("default LegendMinLength", "5")
+    Q_CLASSINFO("default LegendMinLengthAutoAdjust", "False")
     Q_CLASSINFO("default TrackingEnabled", "True")
     Q_CLASSINFO("default TrackingIncrementStyle", "iptisMinimum")
     Q_CLASSINFO("default TrackingScrollCompressMax", "0")
@@ -244,8 +275,12 @@ public:
     void SetTitleRotated(bool value);
     double TitleMargin() const { return FTitleMargin; }
     void SetTitleMargin(double value);
+    // The fonts repaint the axis when they change, also through these
+    // references.
     TFont& LabelsFont() { return FLabelsFont; }
+    void SetLabelsFont(const TFont& value) { FLabelsFont = value; }
     TFont& TitleFont() { return FTitleFont; }
+    void SetTitleFont(const TFont& value) { FTitleFont = value; }
 
     bool TickListCustom() const { return FTickListCustom; }
     void SetTickListCustom(bool value) { FTickListCustom = value; }
@@ -289,6 +324,30 @@ public:
     void SetCursorUseDefaultFormat(bool value);
     bool LegendUseDefaultFormat() const { return FLegendUseDefaultFormat; }
     void SetLegendUseDefaultFormat(bool value);
+    TvPlotTextFormat CursorFormatStyle() const { return FCursor.FormatStyle; }
+    void SetCursorFormatStyle(TvPlotTextFormat value);
+    TvPrecisionStyle CursorPrecisionStyle() const { return FCursor.PrecisionStyle; }
+    void SetCursorPrecisionStyle(TvPrecisionStyle value);
+    int CursorPrecision() const { return FCursor.Precision; }
+    void SetCursorPrecision(int value);
+    const QString& CursorDateTimeFormat() const { return FCursor.DateTimeFormat; }
+    void SetCursorDateTimeFormat(const QString& value);
+    double CursorMinLength() const { return FCursor.MinLength; }
+    void SetCursorMinLength(double value);
+    bool CursorMinLengthAutoAdjust() const { return FCursor.MinLengthAutoAdjust; }
+    void SetCursorMinLengthAutoAdjust(bool value);
+    TvPlotTextFormat LegendFormatStyle() const { return FLegend.FormatStyle; }
+    void SetLegendFormatStyle(TvPlotTextFormat value);
+    TvPrecisionStyle LegendPrecisionStyle() const { return FLegend.PrecisionStyle; }
+    void SetLegendPrecisionStyle(TvPrecisionStyle value);
+    int LegendPrecision() const { return FLegend.Precision; }
+    void SetLegendPrecision(int value);
+    const QString& LegendDateTimeFormat() const { return FLegend.DateTimeFormat; }
+    void SetLegendDateTimeFormat(const QString& value);
+    double LegendMinLength() const { return FLegend.MinLength; }
+    void SetLegendMinLength(double value);
+    bool LegendMinLengthAutoAdjust() const { return FLegend.MinLengthAutoAdjust; }
+    void SetLegendMinLengthAutoAdjust(bool value);
     // The Cursor and Legend settings as one record each (CursorFormatStyle,
     // CursorPrecision, ... LegendMinLengthAutoAdjust).
     const TvPlotTextSettings& CursorFormat() const { return FCursor; }
@@ -373,7 +432,7 @@ public:
     // taken. (LabelSeparation and TitleMargin of 0 need no special writing
     // here: the declared defaults make the property walker store any value
     // that differs from them, 0 included.)
-    bool ReadDefinedProperty(const QString& name, const QVariant& value);
+    bool ReadDefinedProperty(const QString& name, const QVariant& value) override;
 
 protected:
     TvPlotAxis(IvPlotHost* owner, TNotifyEvent onChange, TNotifyEvent onInsert, TNotifyEvent onRemove,

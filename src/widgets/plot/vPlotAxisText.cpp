@@ -175,6 +175,18 @@ void TvPlotAxis::SetLabelsMinLengthAutoAdjust(bool value) {
 }
 void TvPlotAxis::SetCursorUseDefaultFormat(bool value) { SetBooleanProperty(FCursorUseDefaultFormat, value); }
 void TvPlotAxis::SetLegendUseDefaultFormat(bool value) { SetBooleanProperty(FLegendUseDefaultFormat, value); }
+void TvPlotAxis::SetCursorFormatStyle(TvPlotTextFormat value) { SetProperty(FCursor.FormatStyle, value); }
+void TvPlotAxis::SetCursorPrecisionStyle(TvPrecisionStyle value) { SetProperty(FCursor.PrecisionStyle, value); }
+void TvPlotAxis::SetCursorPrecision(int value) { SetIntegerProperty(FCursor.Precision, value); }
+void TvPlotAxis::SetCursorDateTimeFormat(const QString& value) { SetStringProperty(FCursor.DateTimeFormat, value); }
+void TvPlotAxis::SetCursorMinLength(double value) { SetDoubleProperty(FCursor.MinLength, value); }
+void TvPlotAxis::SetCursorMinLengthAutoAdjust(bool value) { SetBooleanProperty(FCursor.MinLengthAutoAdjust, value); }
+void TvPlotAxis::SetLegendFormatStyle(TvPlotTextFormat value) { SetProperty(FLegend.FormatStyle, value); }
+void TvPlotAxis::SetLegendPrecisionStyle(TvPrecisionStyle value) { SetProperty(FLegend.PrecisionStyle, value); }
+void TvPlotAxis::SetLegendPrecision(int value) { SetIntegerProperty(FLegend.Precision, value); }
+void TvPlotAxis::SetLegendDateTimeFormat(const QString& value) { SetStringProperty(FLegend.DateTimeFormat, value); }
+void TvPlotAxis::SetLegendMinLength(double value) { SetDoubleProperty(FLegend.MinLength, value); }
+void TvPlotAxis::SetLegendMinLengthAutoAdjust(bool value) { SetBooleanProperty(FLegend.MinLengthAutoAdjust, value); }
 
 namespace {
 bool SameSettings(const TvPlotTextSettings& a, const TvPlotTextSettings& b) {

@@ -199,6 +199,14 @@ QString TvPlotComponent::GetTranslationReplacementString(int index) const {
     return FMaster->TranslationManager()->GetTranslation(index)->ReplacementString();
 }
 
+void TvPlotComponent::LoadTranslationsFromFile(const QString& fileName) {
+    FMaster->TranslationManager()->LoadFromFile(fileName);
+}
+
+void TvPlotComponent::SaveTranslationsToFile(const QString& fileName) const {
+    FMaster->TranslationManager()->SaveToFile(fileName);
+}
+
 TvPlotChannelCustom* TvPlotComponent::GetChannelByName(const QString& v) const {
     return FMaster->ChannelManager()->GetByName(v);
 }

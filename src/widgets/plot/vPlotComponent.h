@@ -165,6 +165,10 @@ struct TvPlotEvents {
     TNotifyEvent OnAfterLoadData;
     TNotifyEvent OnAfterSaveData;
     TNotifyEvent OnAfterSaveProperties;
+    // Sender: the master manager, just before the editor shows.
+    TNotifyEvent OnAfterOpenEditor;
+    // Sender: the editor form, as it is destroyed.
+    TNotifyEvent OnAfterCloseEditor;
 };
 
 // The plot control: owns every plot object through its master manager,
@@ -178,8 +182,8 @@ struct TvPlotEvents {
 // repaint, throttled to UpdateFrameRate by the shared update timer; nothing
 // is painted synchronously while data is added.
 //
-// The plot editor is not part of the plot yet; EditProperties does nothing
-// until it comes.
+// EditProperties (the toolbar's "Properties" button, an object's "Edit...")
+// opens the plot's property editor through the master manager.
 //
 // The mouse is captured through the platform's capture service while a hint
 // shows and while the right button is down (released with it). The desktop
@@ -200,6 +204,7 @@ class TvPlotComponent : public TvCustomComponent, public IvPlotHost {
     Q_PROPERTY(int HintsPause READ HintsPause WRITE SetHintsPause)
     Q_PROPERTY(int HintsHidePause READ HintsHidePause WRITE SetHintsHidePause)
     Q_PROPERTY(bool HintsShow READ HintsShow WRITE SetHintsShow)
+    Q_PROPERTY(qv8::TFont HintsFont READ HintsFont WRITE SetHintsFont)
     Q_PROPERTY(qv8::plot::vPlotComponentEnums::TvPlotFormStyle EditorFormStyle READ EditorFormStyle WRITE
                    SetEditorFormStyle)
     Q_PROPERTY(qv8::plot::vPlotComponentEnums::TvPlotExportFormat CopyToClipBoardFormat READ CopyToClipBoardFormat
@@ -207,7 +212,11 @@ class TvPlotComponent : public TvCustomComponent, public IvPlotHost {
     Q_PROPERTY(bool TitleVisible READ TitleVisible WRITE SetTitleVisible)
     Q_PROPERTY(QString TitleText READ TitleText WRITE SetTitleText)
     Q_PROPERTY(double TitleMargin READ TitleMargin WRITE SetTitleMargin)
+    // Label 0 keeps and stores the title font.
+    Q_PROPERTY(qv8::TFont TitleFont READ TitleFont WRITE SetTitleFont STORED false)
     Q_PROPERTY(bool ClipAnnotationsToAxes READ ClipAnnotationsToAxes WRITE SetClipAnnotationsToAxes)
+    Q_PROPERTY(qv8::plot::vEnums::TvBevelStyle BorderStyle READ BorderStyle WRITE SetBorderStyle)
+    Q_PROPERTY(qv8::TColor BackGroundColor READ BackGroundColor WRITE SetBackGroundColor)
     Q_PROPERTY(qv8::TFont AnnotationDefaultFont READ AnnotationDefaultFont WRITE SetAnnotationDefaultFont)
     Q_PROPERTY(int AnnotationDefaultBrushStlye READ AnnotationDefaultBrushStlyeOrdinal WRITE
                    SetAnnotationDefaultBrushStlyeOrdinal)
@@ -274,6 +283,8 @@ class TvPlotComponent : public TvCustomComponent, public IvPlotHost {
     Q_CLASSINFO("default TitleVisible", "True")
     Q_CLASSINFO("default TitleMargin", "0")
     Q_CLASSINFO("default ClipAnnotationsToAxes", "True")
+    Q_CLASSINFO("default BorderStyle", "ibsLowered")
+    Q_CLASSINFO("default BackGroundColor", "0")
     Q_CLASSINFO("default AnnotationDefaultBrushStlye", "0")
     Q_CLASSINFO("default AnnotationDefaultBrushColor", "16777215")
     Q_CLASSINFO("default AnnotationDefaultPenStlye", "0")
@@ -411,6 +422,8 @@ public:
     }
     QString GetTranslationOriginalString(int index) const;
     QString GetTranslationReplacementString(int index) const;
+    void LoadTranslationsFromFile(const QString& fileName);
+    void SaveTranslationsToFile(const QString& fileName) const;
 
     // ---- Layout and data ----
     void DisableLayoutManager();
@@ -444,6 +457,12 @@ public:
     // images, or both smaller, or both larger". A list index other than 0,
     // 1 or 2 raises "ImageList Index must be 0-2".
     void ImageListAdd(int imageListIndex, const TBitmap& bitmap);
+    // A picture compiled into the program as a Qt resource: the module's
+    // resources stand under ":/<instance>/" (":/" for an empty instance),
+    // a numbered one under its decimal number. A missing resource raises
+    // the picture loader's error.
+    void ImageListLoadFromResourceID(int imageListIndex, const QString& instance, int resID);
+    void ImageListLoadFromResourceName(int imageListIndex, const QString& instance, const QString& resName);
     void ImageListClear(int imageListIndex);
     int ImageListCount(int imageListIndex) const override;
     int ImageListWidth(int imageListIndex) const override;

@@ -97,6 +97,18 @@ void TvPlotComponent::ImageListAdd(int imageListIndex, const TBitmap& bitmap) {
     InvalidateChange();
 }
 
+void TvPlotComponent::ImageListLoadFromResourceID(int imageListIndex, const QString& instance, int resID) {
+    ImageListLoadFromResourceName(imageListIndex, instance, QString::number(resID));
+}
+
+void TvPlotComponent::ImageListLoadFromResourceName(int imageListIndex, const QString& instance,
+                                                    const QString& resName) {
+    const QString folder = instance.isEmpty() ? QStringLiteral(":/") : QStringLiteral(":/") + instance + u'/';
+    TBitmap bitmap;
+    bitmap.LoadFromFile(folder + resName);
+    ImageListAdd(imageListIndex, bitmap);
+}
+
 void TvPlotComponent::ImageListClear(int imageListIndex) {
     ImageList(imageListIndex).Clear();
     InvalidateChange();

@@ -93,6 +93,12 @@ public:
     void RemoveZOrder(TvPlotLayoutObject* object);
     void UpdateSideLists();
 
+    // Every held object, in the manager's order.
+    std::vector<TvPlotLayoutObject*> LayoutObjects() const;
+    static bool IsDataView(const TvPlotObject* object);
+    // A data view placeholder (DataViewHorz, DataViewVert).
+    static bool IsPlaceholder(const TvPlotObject* object);
+
 protected:
     void ObjectRemoved(TvPlotObject* sender) override;
 
@@ -101,9 +107,6 @@ private:
         int ZOrder = 0;
         bool Horizontal = false;
     };
-    std::vector<TvPlotLayoutObject*> LayoutObjects() const;
-    static bool IsDataView(const TvPlotObject* object);
-    static bool IsPlaceholder(const TvPlotObject* object);
     void Remember(TvPlotLayoutObject* object);
     void LayoutChanged(QObject* sender);
     // Every held object of one orientation but the given one; data views

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "widgets/plot/editor/vPlotEditor.h"
 #include "widgets/plot/vPlotAnnotation.h"
 #include "widgets/plot/vPlotAxis.h"
 #include "widgets/plot/vPlotChannel.h"
@@ -72,6 +73,7 @@ TvPlotMasterManager::TvPlotMasterManager(IvPlotHost* owner) : FOwner(owner) {
 }
 
 TvPlotMasterManager::~TvPlotMasterManager() {
+    FreeEditorForm();
     DetachCallbacks();
     // Each freed object and manager reaches the remove handler, which takes
     // it out of the managers that remain and empties the field of a freed
@@ -133,6 +135,7 @@ void TvPlotMasterManager::DoInsert(QObject* sender) {
             break;
         }
         HookObject(object);
+        if (TvPlotEditorForm* editor = ListeningEditor()) editor->ObjectInserted(object);
     }
     if (FOnInsert) FOnInsert(sender);
 }
@@ -143,7 +146,7 @@ void TvPlotMasterManager::HookObject(TvPlotObject* object) {
         if (FOnInvalidateNow) FOnInvalidateNow(this);
     });
     object->SetUserCanEdit(FUserCanEditObjects);
-    object->SetOnEdit([this](QObject*) { EditProperties(); });
+    object->SetOnEdit([this](QObject* sender) { EditObject(sender); });
     object->SetXYAxesReversed(FXYAxesReverse);
 }
 
@@ -179,9 +182,14 @@ void TvPlotMasterManager::DoRemove(QObject* sender) {
     // An object being destroyed is of its base class by now.
     auto* object = dynamic_cast<TvPlotObject*>(sender);
     if (!object) return;
+    TvPlotEditorForm* editor = ListeningEditor();
+    if (editor) editor->ObjectRemoved(object);
     if (FPlotObjectManager) FPlotObjectManager->NotificationRemove(object);
     if (FLayoutManager) FLayoutManager->NotificationRemove(object);
     for (TvPlotObjectManagerCustom* manager : KindManagers()) manager->NotificationRemove(object);
+    // The editor shows its lists' new selections once no manager holds the
+    // object any more.
+    if (editor) editor->RefreshAfterRemoval();
 }
 
 void TvPlotMasterManager::DoRename(QObject* sender) {
@@ -189,6 +197,7 @@ void TvPlotMasterManager::DoRename(QObject* sender) {
     if (!object) return;
     for (TvPlotObjectManagerCustom* manager : KindManagers()) manager->NotificationRename(object);
     if (FLayoutManager) FLayoutManager->NotificationRename(object);
+    if (TvPlotEditorForm* editor = ListeningEditor()) editor->ObjectRenamed(object);
 }
 
 void TvPlotMasterManager::DoSetFocus(QObject* sender) {

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
 
+#include <array>
 #include <vector>
 
 #include "widgets/plot/vPlotLayoutManager.h"
@@ -10,6 +12,8 @@
 namespace qv8::plot {
 
 class TvPlotTranslationManager;
+class TvPlotComponent;
+class TvPlotEditorForm;
 
 // The one receiver of every notification of a plot: it creates and owns
 // the plot's object managers, the layout manager and the translation table,
@@ -17,8 +21,10 @@ class TvPlotTranslationManager;
 // every manager and object to the managers, and runs the plot's operations
 // that span kinds.
 //
-// The plot editor is not part of the library yet: EditProperties and the
-// objects' "Edit..." items do nothing until it comes.
+// It hands the plot over to the plot editor (vPlotMasterEditor.cpp): builds,
+// fills, shows and frees the editor form, keeps the form's object lists in
+// step with the plot while it is open, takes the general settings back and
+// remembers the editor's pages from one opening to the next.
 class TvPlotMasterManager : public QObject {
     Q_OBJECT
 public:
@@ -74,8 +80,24 @@ public:
     void ClearAllData();
     void DeSelectAll();
     void ShowToolBars(bool value);
-    // Does nothing until the plot editor exists.
-    void EditProperties() {}
+    // Opens the plot editor (modal, or modeless and on top, by the plot's
+    // EditorFormStyle) without waiting for it to close; nothing for an
+    // owner that is no plot component.
+    void EditProperties();
+    // An object's "Edit...": the editor on the object's page.
+    void EditObject(QObject* object);
+    // Writes the editor's general settings back to the plot.
+    void BasicPropertyChanged();
+    // Replaces the captions, items and menu texts of a window by their
+    // translations; leaves a closing editor alone.
+    void TranslateForm(QWidget* form) const;
+    // The editor form while it exists, else none.
+    TvPlotEditorForm* EditorForm() const;
+    // Frees the editor form, and a closed one still awaiting deletion.
+    void FreeEditorForm();
+    static constexpr int kEditorPageControls = 14;
+    // The remembered active page of each of the editor's page controls.
+    const std::array<int, kEditorPageControls>& EditorPageIndexes() const { return FEditorPageIndexes; }
 
     bool UserCanEditObjects() const { return FUserCanEditObjects; }
     void SetUserCanEditObjects(bool value);
@@ -101,6 +123,13 @@ private:
     void DoRename(QObject* sender);
     void DoSetFocus(QObject* sender);
     void HookObject(TvPlotObject* object);
+    TvPlotComponent* PlotOwner() const;
+    TvPlotEditorForm* PrepareEditor(TvPlotComponent& plot);
+    void LoadGeneralPage(TvPlotEditorForm& form, TvPlotComponent& plot);
+    void RememberEditorPages(const TvPlotEditorForm& form);
+    void EditorClosed();
+    // The open editor the notifications reach: none while it closes.
+    TvPlotEditorForm* ListeningEditor() const;
     bool ForgetManager(const QObject* sender);
     // Every object of every kind, in kind order.
     std::vector<TvPlotObject*> KindObjects() const;
@@ -127,6 +156,8 @@ private:
     TNotifyEvent FOnRemove;
     TvPlotChannelFactory FChannelClass;
     bool FXYAxesReverse = false;
+    std::array<int, kEditorPageControls> FEditorPageIndexes{};
+    QPointer<TvPlotEditorForm> FEditorForm;
 };
 
 }  // namespace qv8::plot

@@ -133,6 +133,52 @@ TEST_F(PlotFiles, PropertiesRoundTripRecreatesEveryObject) {
     ExpectUsable(target);
 }
 
+// The cursor and legend text settings of an axis are kept by the file like
+// its label settings.
+TEST_F(PlotFiles, AxisCursorAndLegendTextSettingsSurviveTheFile) {
+    struct Setting {
+        const char* name;
+        QVariant onX;
+        QVariant onY;
+    };
+    const Setting settings[] = {
+        {"CursorFormatStyle", int(iptfExponent), int(iptfDateTime)},
+        {"CursorPrecisionStyle", int(ipsFixedDecimalPoints), int(ipsFixedDecimalPoints)},
+        {"CursorPrecision", 7, 11},
+        {"CursorDateTimeFormat", "hh:nn", "d mmm"},
+        {"CursorMinLength", 2.5, 9.0},
+        {"CursorMinLengthAutoAdjust", true, true},
+        {"LegendFormatStyle", int(iptfPrefix), int(iptfThousands)},
+        {"LegendPrecisionStyle", int(ipsFixedDecimalPoints), int(ipsFixedDecimalPoints)},
+        {"LegendPrecision", 6, 1},
+        {"LegendDateTimeFormat", "yyyy", "m/d"},
+        {"LegendMinLength", 0.5, 12.0},
+        {"LegendMinLengthAutoAdjust", true, true},
+    };
+    TvXYPlot source;
+    for (const Setting& setting : settings) {
+        ASSERT_TRUE(source.GetXAxis(0)->setProperty(setting.name, setting.onX)) << setting.name;
+        ASSERT_TRUE(source.GetYAxis(0)->setProperty(setting.name, setting.onY)) << setting.name;
+    }
+    const QString file = Path("plot.txt");
+    source.SavePropertiesToFile(file);
+
+    TvXYPlot target;
+    target.LoadPropertiesFromFile(file);
+    for (const Setting& setting : settings) {
+        QVariant onX = setting.onX;
+        QVariant onY = setting.onY;
+        const QMetaType type = target.GetXAxis(0)->property(setting.name).metaType();
+        ASSERT_TRUE(onX.convert(type) && onY.convert(type)) << setting.name;
+        EXPECT_EQ(target.GetXAxis(0)->property(setting.name), onX) << setting.name;
+        EXPECT_EQ(target.GetYAxis(0)->property(setting.name), onY) << setting.name;
+    }
+    // And the texts are made with them.
+    target.GetXAxis(0)->SetCursorUseDefaultFormat(false);
+    EXPECT_EQ(target.GetXAxis(0)->CursorFormat().Precision, 7);
+    EXPECT_EQ(target.GetXAxis(0)->CursorFormat().FormatStyle, iptfExponent);
+}
+
 TEST_F(PlotFiles, LoadedChannelsStartRedWhenTheirSectionLeavesColorOut) {
     TvXYPlot source;
     source.AddChannel();

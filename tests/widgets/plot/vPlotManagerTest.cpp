@@ -2,6 +2,9 @@
 
 #include <climits>
 
+#include <QDir>
+#include <QFile>
+
 #include "ErrorOf.h"
 #include "FakePlotHost.h"
 #include "widgets/plot/base/vFiler.h"
@@ -380,6 +383,30 @@ TEST_F(BarePlot, ImageListsTakePicturesOfOneSizeOrSmallerOnesCentred) {
     EXPECT_EQ(plot.ImageListCount(1), 0);
 }
 
+// Pictures compiled into the program stand under ":/<instance>/"; a
+// numbered one under its number.
+TEST_F(BarePlot, ImageListsLoadPicturesFromTheProgramsResources) {
+    plot.ImageListLoadFromResourceName(2, QStringLiteral("plot/toolbar"), QStringLiteral("PAUSE.bmp"));
+    EXPECT_EQ(plot.ImageListCount(2), 1);
+    EXPECT_FALSE(ErrorOf([&] { plot.ImageListLoadFromResourceID(2, QStringLiteral("plot/toolbar"), 404); }).isEmpty());
+    EXPECT_EQ(plot.ImageListCount(2), 1);
+    EXPECT_EQ(ErrorOf([&] {
+                  plot.ImageListLoadFromResourceName(5, QStringLiteral("plot/toolbar"), QStringLiteral("PAUSE.bmp"));
+              }),
+              "ImageList Index must be 0-2");
+}
+
+TEST_F(BarePlot, TranslationsSurviveSavingAndLoadingTheirFile) {
+    const QString file = QDir::temp().filePath(QStringLiteral("qv8-plot-translations.txt"));
+    plot.AddTranslation(QStringLiteral("Plot"), QStringLiteral("Diagramm"));
+    plot.SaveTranslationsToFile(file);
+    plot.RemoveAllTranslations();
+    plot.LoadTranslationsFromFile(file);
+    ASSERT_EQ(plot.TranslationCount(), 1);
+    EXPECT_EQ(plot.GetTranslationReplacementString(0), "Diagramm");
+    QFile::remove(file);
+}
+
 TEST_F(BarePlot, StoredChannelsKeepTheirNamesColoursAndAxesUnnamedOnesGetDefaults) {
     AddAxes();
     plot.AddChannel();
@@ -419,6 +446,23 @@ TEST_F(BarePlot, StoredChannelsKeepTheirNamesColoursAndAxesUnnamedOnesGetDefault
     EXPECT_EQ(other.GetChannel(1)->YAxisName(), "Elsewhere");
     EXPECT_EQ(other.GetChannel(2)->Name(), "Channel 3");
     EXPECT_EQ(other.GetChannel(2)->XAxisName(), "X-Axis 1");
+    EXPECT_TRUE(stored.AtEnd());
+}
+
+// An axis stored under the old name of its span gets that span.
+TEST_F(BarePlot, StoredAxesHandTheirOldSpanNameToTheAxis) {
+    TvMemoryFiler stored;
+    stored.WriteCollection();
+    stored.WriteListBegin();
+    stored.WriteProperty(QStringLiteral("Name"), QStringLiteral("Time"));
+    stored.WriteProperty(QStringLiteral("Span_2"), 42.0);
+    stored.WriteProperty(QStringLiteral("NoSuchProperty"), 1);
+    stored.WriteListEnd();
+    stored.WriteListEnd();
+    plot.Master().XAxisManager()->ReadFromStream(stored);
+    ASSERT_EQ(plot.XAxisCount(), 1);
+    EXPECT_EQ(plot.GetXAxis(0)->Name(), "Time");
+    EXPECT_EQ(plot.GetXAxis(0)->Span(), 42.0);
     EXPECT_TRUE(stored.AtEnd());
 }
 }  // namespace

@@ -37,9 +37,13 @@ void WriteStoredProperties(TvWriter& writer, QObject* object) {
 
 void ReadStoredProperties(TvReader& reader, QObject* object) {
     TPublishedObject walked(object);
+    auto* definedReader = dynamic_cast<IvDefinedPropertyReader*>(object);
     while (!reader.EndOfList()) {
         const auto [name, value] = reader.ReadProperty();
-        if (const auto index = walked.IndexOf(name)) walked.Write(*index, value);
+        if (const auto index = walked.IndexOf(name))
+            walked.Write(*index, value);
+        else if (definedReader)
+            definedReader->ReadDefinedProperty(name, value);
     }
 }
 

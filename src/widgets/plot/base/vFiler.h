@@ -71,13 +71,24 @@ private:
     std::size_t FPosition = 0;
 };
 
+// An object that also reads values its published properties do not carry
+// (old names kept readable); the stored-property reader hands it every name
+// it does not publish.
+class IvDefinedPropertyReader {
+public:
+    virtual ~IvDefinedPropertyReader() = default;
+    // True when the name was taken.
+    virtual bool ReadDefinedProperty(const QString& name, const QVariant& value) = 0;
+};
+
 // Writes every stored published property of the object that can be read and
 // written, in the order of its property list, skipping values equal to
 // their declared default; a failure ends the writing of that object
 // silently.
 void WriteStoredProperties(TvWriter& writer, QObject* object);
-// Reads properties into the object until the list ends; names it lacks are
-// passed over.
+// Reads properties into the object until the list ends; a name it does not
+// publish goes to its ReadDefinedProperty when it is an
+// IvDefinedPropertyReader, and is passed over otherwise.
 void ReadStoredProperties(TvReader& reader, QObject* object);
 
 }  // namespace qv8::plot

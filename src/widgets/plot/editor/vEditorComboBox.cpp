@@ -1,5 +1,6 @@
 #include "widgets/plot/editor/vEditorComboBox.h"
 
+#include <QLineEdit>
 #include <QPalette>
 
 #include "widgets/plot/editor/vEditorForm.h"
@@ -12,20 +13,41 @@ TvComponentEditorComboBox::TvComponentEditorComboBox(QWidget* parent) : TComboBo
     SetColor(clWindow);
 }
 
+void TvComponentEditorComboBox::SetEditableText(bool value) {
+    setEditable(value);
+    if (!value) return;
+    setInsertPolicy(QComboBox::NoInsert);
+    connect(lineEdit(), &QLineEdit::editingFinished, this, &TvComponentEditorComboBox::TextCommitted);
+}
+
+void TvComponentEditorComboBox::TextCommitted() {
+    if (FBlockingEvents || currentText() == FCommittedText) return;
+    UserPicked();
+}
+
 void TvComponentEditorComboBox::UserPicked() {
     if (FBlockingEvents) return;
+    FCommittedText = currentText();
     NotifyUserChange(this);
     if (FOnChange) FOnChange(this);
+}
+
+void TvComponentEditorComboBox::showPopup() {
+    if (FOnDropDown) FOnDropDown(this);
+    TComboBox::showPopup();
 }
 
 void TvComponentEditorComboBox::SetAsInteger(int value) {
     TvEventBlocker blocker(FBlockingEvents);
     SetItemIndex(value);
+    FCommittedText = currentText();
 }
 
 void TvComponentEditorComboBox::SetAsString(const QString& value) {
     TvEventBlocker blocker(FBlockingEvents);
     SetItemIndex(findText(value, Qt::MatchExactly));
+    if (isEditable()) setEditText(value);
+    FCommittedText = currentText();
 }
 
 void TvComponentEditorComboBox::Disable() {
@@ -33,6 +55,8 @@ void TvComponentEditorComboBox::Disable() {
     setEnabled(false);
     SetColor(clBtnFace);
     SetItemIndex(-1);
+    if (isEditable()) setEditText(QString());
+    FCommittedText.clear();
 }
 
 void TvComponentEditorComboBox::Enable() {

@@ -18,10 +18,13 @@ public:
 
     int AsInteger() const { return ItemIndex(); }
     void SetAsInteger(int value);
-    // The list holds only its items: writing a text selects the item with
-    // that text, or none.
+    // A drop-down list holds only its items: writing a text selects the
+    // item with that text, or none. An editable list takes any text.
     QString AsString() const { return currentText(); }
     void SetAsString(const QString& value);
+    // Editable, the items are suggestions: a typed text commits on Enter or
+    // when the field loses the focus, once per change, as a pick does.
+    void SetEditableText(bool value);
 
     // Disabled and greyed with nothing selected.
     void Disable();
@@ -29,15 +32,21 @@ public:
 
     TColor Color() const { return FColor; }
     void SetOnChange(TNotifyEvent value) { FOnChange = std::move(value); }
+    // Fires just before the list drops down, so its owner can refill it.
+    void SetOnDropDown(TNotifyEvent value) { FOnDropDown = std::move(value); }
+    void showPopup() override;
     bool BlockingEvents() const { return FBlockingEvents; }
 
 private:
     void SetColor(TColor value);
     void UserPicked();
+    void TextCommitted();
 
     bool FBlockingEvents = false;
     TColor FColor = clWindow;
     TNotifyEvent FOnChange;
+    TNotifyEvent FOnDropDown;
+    QString FCommittedText;
 };
 
 }  // namespace qv8::plot

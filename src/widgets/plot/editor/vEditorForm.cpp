@@ -1,8 +1,29 @@
 #include "widgets/plot/editor/vEditorForm.h"
 
+#include <QCloseEvent>
+
 namespace qv8::plot {
 
 TvCustomEditorForm::TvCustomEditorForm(QWidget* parent) : QWidget(parent, Qt::Window) {}
+
+TvCustomEditorForm::~TvCustomEditorForm() {
+    if (FOnDestroy) FOnDestroy(this);
+}
+
+void TvCustomEditorForm::DoCreate() {
+    if (FOnCreate) FOnCreate(this);
+}
+
+void TvCustomEditorForm::closeEvent(QCloseEvent* event) {
+    TCloseAction action = TCloseAction::caHide;
+    if (FOnClose) FOnClose(this, action);
+    if (action == TCloseAction::caNone) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    if (action == TCloseAction::caFree) deleteLater();
+}
 
 TvCustomEditorForm* OwnerEditorForm(const QWidget* widget) {
     for (QWidget* ancestor = widget ? widget->parentWidget() : nullptr; ancestor;

@@ -2,10 +2,24 @@
 
 #include <QWidget>
 
+#include <cstdint>
+#include <functional>
+
+#include "platform/ControlEvents.h"
+
 namespace qv8::plot {
+
+// What closing a window does: nothing (the close is refused), hide it, or
+// free it once the close has been processed.
+enum class TCloseAction : std::uint8_t { caNone, caHide, caFree };
+using TCloseEvent = std::function<void(QObject* sender, TCloseAction& action)>;
 
 // The base of the library's editor windows. Its widgets call UserChange
 // after every change the user commits, never after a value written by code.
+//
+// Windows are built in code, so OnCreate fires when the derived form calls
+// DoCreate at the end of its construction. OnClose decides what a close
+// does (hide by default); OnDestroy fires as the form is destroyed.
 class TvCustomEditorForm : public QWidget {
     Q_OBJECT
     Q_PROPERTY(QString Caption READ Caption WRITE SetCaption)
@@ -20,9 +34,22 @@ public:
     bool AutoScroll() const { return FAutoScroll; }
     void SetAutoScroll(bool value) { FAutoScroll = value; }
 
+    ~TvCustomEditorForm() override;
+
     virtual void UserChange() {}
 
+    void SetOnCreate(TNotifyEvent value) { FOnCreate = std::move(value); }
+    void SetOnDestroy(TNotifyEvent value) { FOnDestroy = std::move(value); }
+    void SetOnClose(TCloseEvent value) { FOnClose = std::move(value); }
+
+protected:
+    void DoCreate();
+    void closeEvent(QCloseEvent* event) override;
+
 private:
+    TNotifyEvent FOnCreate;
+    TNotifyEvent FOnDestroy;
+    TCloseEvent FOnClose;
     bool FAutoScroll = false;
 };
 

@@ -45,9 +45,12 @@ public:
 
     const QString& FileName() const { return FFileName; }
     void SetFileName(const QString& value) { FFileName = value; }
+    const QString& Filter() const { return FFilter; }
     void SetFilter(const QString& value) { FFilter = value; }
     void SetFilterIndex(int value) { FFilterIndex = value; }
+    const QString& DefaultExt() const { return FDefaultExt; }
     void SetDefaultExt(const QString& value) { FDefaultExt = value; }
+    const QString& DefaultDir() const { return FDefaultDir; }
     void SetDefaultDir(const QString& value) { FDefaultDir = value; }
     void SetOnChange(TNotifyEvent value) { FOnChange = std::move(value); }
 
@@ -99,8 +102,11 @@ public:
     const QString& FileName() const { return FFileName; }
     void SetFileName(const QString& value) { FFileName = value; }
     const QStringList& Files() const { return FFiles; }
+    const QString& Filter() const { return FFilter; }
     void SetFilter(const QString& value) { FFilter = value; }
+    const QString& DefaultExt() const { return FDefaultExt; }
     void SetDefaultExt(const QString& value) { FDefaultExt = value; }
+    const QString& DefaultDir() const { return FDefaultDir; }
     void SetDefaultDir(const QString& value) { FDefaultDir = value; }
     void SetFileMustExist(bool value) { FFileMustExist = value; }
     void SetAllowMultiSelect(bool value) { FAllowMultiSelect = value; }

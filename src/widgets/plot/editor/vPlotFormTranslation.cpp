@@ -1,11 +1,15 @@
 #include "widgets/plot/editor/vPlotFormTranslation.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QMenu>
 #include <QTabWidget>
 
+#include "widgets/plot/controls/vCheckBox.h"
+#include "widgets/plot/controls/vRadioGroup.h"
 #include "widgets/plot/vPlotTranslation.h"
 
 namespace qv8::plot {
@@ -22,7 +26,20 @@ void TranslatePlotForm(const TvPlotTranslationManager* translations, QWidget* fo
             for (int i = 0; i < tabs->count(); ++i) tabs->setTabText(i, translate(tabs->tabText(i)));
         } else if (auto* list = qobject_cast<QComboBox*>(widget)) {
             for (int i = 0; i < list->count(); ++i) list->setItemText(i, translate(list->itemText(i)));
+        } else if (auto* check = qobject_cast<TvCheckBox*>(widget)) {
+            check->SetCaption(translate(check->Caption()));
+        } else if (auto* radios = qobject_cast<TvRadioGroup*>(widget)) {
+            radios->SetCaption(translate(radios->Caption()));
+            QStringList items = radios->Items();
+            for (QString& item : items) item = translate(item);
+            radios->SetItems(items);
         }
+    }
+    // The first level of every popup menu of the form.
+    for (QMenu* menu : form->findChildren<QMenu*>()) {
+        if (qobject_cast<QMenu*>(menu->parent())) continue;
+        for (QAction* action : menu->actions())
+            if (!action->isSeparator()) action->setText(translate(action->text()));
     }
 }
 

@@ -105,7 +105,7 @@ QWidget* TvPlotPreviewForm::MakeButtonPanel() {
 void TvPlotPreviewForm::ShowCaption() { setWindowTitle(PrintDocumentName + kPreviewSuffix); }
 
 void TvPlotPreviewForm::DoTranslation() {
-    if (vComponent) TranslatePlotForm(vComponent->Master().TranslationManager(), this);
+    if (vComponent) vComponent->Master().TranslateForm(this);
 }
 
 void TvPlotPreviewForm::CloseButtonClick() { done(QDialog::Accepted); }
@@ -128,7 +128,7 @@ void TvPlotPreviewForm::SettingsButtonClick() {
     auto* form = new TvPlotPreviewSettingsForm(this);
     FSettingsForm = form;
     form->SetPage(PageSettings(), PrintDocumentName);
-    if (vComponent) TranslatePlotForm(vComponent->Master().TranslationManager(), form);
+    if (vComponent) vComponent->Master().TranslateForm(form);
     connect(form, &QDialog::finished, this, [this, form](int result) {
         if (result == QDialog::Accepted) TakeSettings(*form);
         form->deleteLater();

@@ -7,7 +7,11 @@
 
 #include "EditorFormSpy.h"
 #include "widgets/plot/base/vDialogs.h"
+#include "widgets/plot/editor/vEditorEdit.h"
 #include "widgets/plot/editor/vEditorPickers.h"
+#include "widgets/plot/editor/vValueConverterPicker.h"
+
+#include <QTabWidget>
 
 namespace qv8::plot {
 namespace {
@@ -121,6 +125,78 @@ TEST_F(vEditorSavePickerTest, TheFontPickerTakesOnlyAConfirmedFont) {
     EXPECT_EQ(changes, 1);
     EXPECT_EQ(FForm.UserChanges, 1);
     EXPECT_EQ(picker.text(), "Font");
+}
+
+// The value converter window opens on its page, translated, with the
+// associated edit's number; only OK writes back, as if the user had typed.
+TEST_F(vEditorSavePickerTest, TheValueConverterPickerWritesBackOnlyAConfirmedValue) {
+    TvComponentEditorEdit edit(&FForm);
+    edit.setGeometry(10, 20, 80, 21);
+    edit.SetAsFloat(1.5);
+    int updates = 0;
+    edit.SetOnUpdate([&](QObject*) { ++updates; });
+    TvComponentEditorValueConverterPicker picker(&FForm);
+    picker.SetAssociate(&edit);
+    EXPECT_EQ(picker.geometry(), QRect(90, 20, 21, 21));
+    EXPECT_EQ(picker.text(), "...");
+    picker.SetDefaultPage(ivcptPrice32nd);
+    QWidget* translated = nullptr;
+    picker.SetTranslationMethod([&](QWidget* form) { translated = form; });
+    int changes = 0;
+    picker.SetOnChange([&](QObject*) { ++changes; });
+
+    QTest::mouseClick(&picker, Qt::LeftButton);
+    ASSERT_NE(picker.OpenForm(), nullptr);
+    EXPECT_EQ(translated, picker.OpenForm());
+    EXPECT_EQ(picker.OpenForm()->PageControl->currentIndex(), 2);
+    EXPECT_DOUBLE_EQ(picker.OpenForm()->Value(), 1.5);
+    picker.OpenForm()->reject();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(picker.OpenForm(), nullptr);
+    EXPECT_EQ(changes, 0);
+    EXPECT_EQ(updates, 0);
+
+    QTest::mouseClick(&picker, Qt::LeftButton);
+    picker.OpenForm()->SetValue(2.25);
+    picker.OpenForm()->accept();
+    EXPECT_DOUBLE_EQ(picker.DateTime(), 2.25);
+    EXPECT_EQ(edit.AsString(), "2.25");
+    EXPECT_EQ(updates, 1);
+    EXPECT_EQ(changes, 1);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// ---- The form base ----
+
+TEST(vCustomEditorForm, CloseAsksOnCloseAndCreateAndDestroyFireTheirEvents) {
+    struct TForm : TvCustomEditorForm {
+        using TvCustomEditorForm::DoCreate;
+    };
+    auto* form = new TForm;
+    int created = 0;
+    bool destroyed = false;
+    form->SetOnCreate([&](QObject*) { ++created; });
+    form->DoCreate();
+    EXPECT_EQ(created, 1);
+    form->SetOnDestroy([&](QObject* sender) { destroyed = sender == form; });
+    TCloseAction answer = TCloseAction::caNone;
+    form->SetOnClose([&](QObject*, TCloseAction& action) {
+        EXPECT_EQ(action, TCloseAction::caHide);
+        action = answer;
+    });
+    form->show();
+    EXPECT_FALSE(form->close());
+    EXPECT_TRUE(form->isVisible());
+    answer = TCloseAction::caHide;
+    EXPECT_TRUE(form->close());
+    EXPECT_FALSE(form->isVisible());
+    answer = TCloseAction::caFree;
+    QPointer<TForm> guard = form;
+    form->show();
+    form->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(guard.isNull());
+    EXPECT_TRUE(destroyed);
 }
 
 }  // namespace

@@ -1,0 +1,75 @@
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+
+#include "BenchApplication.h"
+#include "platform/Bitmap.h"
+#include "widgets/plot/editor/vPlotEditor.h"
+#include "widgets/plot/vPlotChannel.h"
+#include "widgets/plot/vXYPlot.h"
+
+namespace {
+
+using qv8::TBitmap;
+using qv8::plot::TvPlotEditorArea;
+using qv8::plot::TvPlotEditorForm;
+using qv8::plot::TvXYPlot;
+
+// A plot with 8 channels and 4 axes (two X, two Y), 100 points each.
+void FillPlot(TvXYPlot& plot) {
+    plot.resize(500, 300);
+    plot.AddXAxis();
+    plot.AddYAxis();
+    while (plot.Master().ChannelManager()->Count() < 8) plot.AddChannel();
+    for (int c = 0; c < 8; ++c)
+        for (int i = 0; i < 100; ++i) plot.GetChannel(c)->AddXY(i, (i * (c + 1)) % 97);
+}
+
+void FreeEditor(TvXYPlot& plot) {
+    plot.Master().FreeEditorForm();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// Opening the editor: the form built, every list filled and every page
+// refreshed, the general page loaded, the window shown.
+void BM_OpenEditor(benchmark::State& state) {
+    qv8::bench::EnsureApplication("plot_editor_bench");
+    TvXYPlot plot;
+    FillPlot(plot);
+    for (auto _ : state) {
+        plot.EditProperties();
+        benchmark::DoNotOptimize(plot.Master().EditorForm());
+        state.PauseTiming();
+        FreeEditor(plot);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_OpenEditor)->Unit(benchmark::kMillisecond);
+
+// One committed change on the channel page: written into the channel, the
+// pages refreshed, and the plot painted again.
+void BM_CommittedChangeToRepaint(benchmark::State& state) {
+    qv8::bench::EnsureApplication("plot_editor_bench");
+    TvXYPlot plot;
+    FillPlot(plot);
+    plot.EditProperties();
+    TvPlotEditorForm& form = *plot.Master().EditorForm();
+    TBitmap page(plot.width(), plot.height());
+    for (auto _ : state) {
+        form.ChannelChange();
+        plot.vPaintTo(page.Canvas());
+        benchmark::DoNotOptimize(page.Canvas());
+    }
+    FreeEditor(plot);
+}
+BENCHMARK(BM_CommittedChangeToRepaint)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    qv8::bench::EnsureApplication("plot_editor_bench");
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,570 @@
+#include "widgets/plot/editor/vPlotEditor.h"
+
+#include <QBoxLayout>
+#include <QEvent>
+#include <QLabel>
+#include <QStackedWidget>
+
+#include <map>
+
+#include "widgets/plot/editor/vEditorChoices.h"
+#include "widgets/plot/editor/vEditorColorPicker.h"
+#include "widgets/plot/editor/vEditorComboBox.h"
+#include "widgets/plot/editor/vUpDown.h"
+#include "widgets/plot/vPlotAxis.h"
+#include "widgets/plot/vPlotChannel.h"
+#include "widgets/plot/vPlot.h"
+#include "widgets/plot/vPlotComponent.h"
+#include "widgets/plot/vPlotDataCursor.h"
+#include "widgets/plot/vPlotLabel.h"
+#include "widgets/plot/vPlotLimit.h"
+#include "widgets/plot/vPlotMaster.h"
+
+namespace qv8::plot {
+
+// One object kind's page: its list, buttons, nested pages and bindings.
+struct TvPlotEditorForm::TKindPage {
+    TvPlotEditorArea Kind;
+    QString Prefix;
+    QWidget* Sheet = nullptr;
+    TvComponentEditorListBox* List = nullptr;
+    TvComponentEditorButton* Add = nullptr;
+    TvComponentEditorButton* Remove = nullptr;
+    TvComponentEditorPageControl* Pages = nullptr;
+    std::unique_ptr<TvPlotEditorAreaPages> Bindings;
+    // The widgets enabled and disabled with the kind, found once.
+    std::vector<QPointer<QWidget>> PrefixWidgets;
+    bool PrefixWidgetsKnown = false;
+};
+
+namespace {
+
+struct TKindCaptions {
+    TvPlotEditorArea Kind;
+    const char* Tab;
+    const char* AddButton;  // none for the kinds without "Add"
+    const char* RemoveButton;
+};
+
+// The kinds with a visible list, in tab order, and their buttons' names.
+constexpr TKindCaptions kListedKinds[] = {
+    {TvPlotEditorArea::Channel, "Channels", "vChannelAddButton", "ChannelRemoveButton"},
+    {TvPlotEditorArea::DataCursor, "Cursors", "vDataCursorAddButton", "DataCursorRemoveButton"},
+    {TvPlotEditorArea::Limit, "Limits", "vLimitAddButton", "LimitRemoveButton"},
+    {TvPlotEditorArea::Label, "Labels", "vLabelAddButton", "LabelRemoveButton"},
+    {TvPlotEditorArea::XAxis, "X-Axes", "XAxesAddButton", "XAxisRemoveButton"},
+    {TvPlotEditorArea::YAxis, "Y-Axes", "YAxesAddButton", "YAxisRemoveButton"},
+};
+
+bool IsPageContainer(const QWidget* widget) {
+    if (qobject_cast<const QTabWidget*>(widget)) return true;
+    const QWidget* parent = widget->parentWidget();
+    return parent && qobject_cast<const QStackedWidget*>(parent) && qobject_cast<const QTabWidget*>(parent->parentWidget());
+}
+
+void SetWidgetEnabled(QWidget* widget, bool enabled) {
+    if (auto* edit = qobject_cast<TvComponentEditorEdit*>(widget)) enabled ? edit->Enable() : edit->Disable();
+    else if (auto* box = qobject_cast<TvComponentEditorCheckBox*>(widget)) enabled ? box->Enable() : box->Disable();
+    else if (auto* group = qobject_cast<TvComponentEditorRadioGroup*>(widget))
+        enabled ? group->Enable() : group->Disable();
+    else if (auto* combo = qobject_cast<TvComponentEditorComboBox*>(widget))
+        enabled ? combo->Enable() : combo->Disable();
+    else if (auto* color = qobject_cast<TvComponentEditorColorPicker*>(widget))
+        enabled ? color->Enable() : color->Disable();
+    else if (auto* upDown = qobject_cast<TvUpDown*>(widget)) enabled ? upDown->Enable() : upDown->Disable();
+    else widget->setEnabled(enabled);
+}
+
+}  // namespace
+
+TvPlotEditorForm::TvPlotEditorForm(TvPlotComponent* owner) : TvCustomEditorForm(owner), PlotComponent(owner) {
+    setObjectName(QStringLiteral("vPlotEditorForm"));
+    SetCaption(QStringLiteral("Plot"));
+    // A dialog border: a fixed client area with no maximise button.
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowSystemMenuHint);
+    setFixedSize(kClientWidth, kClientHeight);
+    for (TvPlotEditorArea kind : kKinds) {
+        auto page = std::make_unique<TKindPage>();
+        page->Kind = kind;
+        page->Prefix = PlotEditorAreaPrefix(kind);
+        FKinds.push_back(std::move(page));
+    }
+    BuildPages();
+    BindAreaPages();
+    BindNameLists();
+    BindFilePickers();
+    DoCreate();
+}
+
+TvPlotEditorForm::~TvPlotEditorForm() {
+    if (PlotComponent && PlotComponent->Events().OnAfterCloseEditor) PlotComponent->Events().OnAfterCloseEditor(this);
+}
+
+// ---- Construction ----
+
+void TvPlotEditorForm::BuildPages() {
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    PageControl = new TvComponentEditorPageControl(this);
+    PageControl->setObjectName(QStringLiteral("PageControl"));
+    layout->addWidget(PageControl);
+    BuildControlPage();
+    BuildLayoutPage();
+    for (const TKindCaptions& kind : kListedKinds) BuildKindPage(kind.Kind, QString::fromLatin1(kind.Tab));
+    BuildKindPage(TvPlotEditorArea::Legend, QStringLiteral("Legend"));
+    BuildKindPage(TvPlotEditorArea::Table, QStringLiteral("Tables"));
+    BuildToolBarPage();
+    BuildKindPage(TvPlotEditorArea::DataView, QStringLiteral("Data View"));
+    BuildChannelExtras();
+    BuildAxisExtras(TvPlotEditorArea::XAxis);
+    BuildAxisExtras(TvPlotEditorArea::YAxis);
+}
+
+TvComponentEditorPageControl* TvPlotEditorForm::NestedPages(QWidget* sheet, const QString& name,
+                                                            const QStringList& captions) {
+    auto* pages = new TvComponentEditorPageControl(sheet);
+    pages->setObjectName(name);
+    for (const QString& caption : captions) {
+        auto* page = new QWidget(pages);
+        new QVBoxLayout(page);
+        pages->addTab(page, caption);
+    }
+    if (sheet->layout()) sheet->layout()->addWidget(pages);
+    return pages;
+}
+
+QWidget* TvPlotEditorForm::Sheet(TvComponentEditorPageControl* pages, const QString& caption) const {
+    for (int i = 0; i < pages->count(); ++i)
+        if (pages->tabText(i) == caption) return pages->widget(i);
+    return nullptr;
+}
+
+void TvPlotEditorForm::BuildKindPage(TvPlotEditorArea kind, const QString& caption) {
+    TKindPage& page = Kind(kind);
+    page.Sheet = new QWidget(PageControl);
+    PageControl->addTab(page.Sheet, caption);
+    auto* row = new QHBoxLayout(page.Sheet);
+    row->setContentsMargins(4, 4, 4, 4);
+    auto* listColumn = new QVBoxLayout;
+    page.List = new TvComponentEditorListBox(page.Sheet);
+    page.List->setObjectName(page.Prefix + QStringLiteral("ListBox"));
+    page.List->setFixedWidth(130);
+    listColumn->addWidget(page.List);
+    for (const TKindCaptions& listed : kListedKinds) {
+        if (listed.Kind != kind) continue;
+        auto* buttons = new QHBoxLayout;
+        page.Add = new TvComponentEditorButton(page.Sheet);
+        page.Add->setObjectName(QString::fromLatin1(listed.AddButton));
+        page.Add->setText(QStringLiteral("Add"));
+        page.Remove = new TvComponentEditorButton(page.Sheet);
+        page.Remove->setObjectName(QString::fromLatin1(listed.RemoveButton));
+        page.Remove->setText(QStringLiteral("Remove"));
+        buttons->addWidget(page.Add);
+        buttons->addWidget(page.Remove);
+        listColumn->addLayout(buttons);
+        page.Add->SetOnClick([this, kind](QObject*) { AddButtonClick(kind); });
+        page.Remove->SetOnClick([this, kind](QObject*) { RemoveButtonClick(kind); });
+    }
+    row->addLayout(listColumn);
+    auto* pagesColumn = new QVBoxLayout;
+    row->addLayout(pagesColumn, 1);
+    static const std::map<TvPlotEditorArea, std::pair<const char*, QStringList>> kNested = {
+        {TvPlotEditorArea::Channel,
+         {"ChannelPageControl",
+          {"General", "Trace", "Marker", "Bar", "High/Low", "Fill", "Digital", "File I/O", "Stats"}}},
+        {TvPlotEditorArea::DataCursor, {"DataCursorPageControl", {"General", "Channel", "Hint"}}},
+        {TvPlotEditorArea::Limit, {"LimitPageControl", {"General"}}},
+        {TvPlotEditorArea::Label, {"LabelPageControl", {"General"}}},
+        {TvPlotEditorArea::XAxis,
+         {"XAxisPageControl", {"General", "Title", "Labels", "Tracking", "Cursor", "Scroll", "Scale", "Cartesian"}}},
+        {TvPlotEditorArea::YAxis,
+         {"YAxisPageControl", {"General", "Title", "Labels", "Tracking", "Cursor", "Scroll", "Scale", "Cartesian"}}},
+        {TvPlotEditorArea::Legend, {"LegendPageControl", {"General", "Columns", "Wrap", "Name"}}},
+        {TvPlotEditorArea::Table, {"TablePageControl", {"General", "Grid", "Layout"}}},
+        {TvPlotEditorArea::DataView, {"DataViewPageControl", {"General", "Grid Lines", "Name"}}},
+    };
+    const auto& [name, captions] = kNested.at(kind);
+    auto* holder = new QWidget(page.Sheet);
+    pagesColumn->addWidget(holder);
+    holder->setLayout(new QVBoxLayout);
+    holder->layout()->setContentsMargins(0, 0, 0, 0);
+    page.Pages = NestedPages(holder, QString::fromLatin1(name), captions);
+    // The legend and the data view have one object each: their list (and
+    // name) stand on a page that is never shown.
+    if (kind == TvPlotEditorArea::Legend || kind == TvPlotEditorArea::DataView) {
+        const int hidden = page.Pages->count() - 1;
+        page.Pages->widget(hidden)->layout()->addWidget(page.List);
+        page.Pages->setTabVisible(hidden, false);
+    }
+    if (kind == TvPlotEditorArea::DataView)
+        FDataViewGridLinesPageControl = NestedPages(Sheet(page.Pages, QStringLiteral("Grid Lines")),
+                                                    QStringLiteral("DataViewGridLinesCustomPageControl"),
+                                                    {"X-Majors", "X-Minors", "Y-Majors", "Y-Minors"});
+    if (kind == TvPlotEditorArea::Channel) FChannelPageControl = page.Pages;
+    if (kind == TvPlotEditorArea::XAxis) FXAxisPageControl = page.Pages;
+    if (kind == TvPlotEditorArea::YAxis) FYAxisPageControl = page.Pages;
+    page.List->SetOnClick([this, kind](QObject*) { ListBoxClick(kind); });
+    page.List->SetOnGetData([this, kind](int index, bool& drawColorBox, TColor& color, QString& text) {
+        const auto* object = dynamic_cast<const TvPlotObject*>(Kind(kind).List->Object(index));
+        if (!object) return;
+        text = object->Name();
+        drawColorBox = true;
+        if (const auto* axis = dynamic_cast<const TvPlotAxis*>(object))
+            color = const_cast<TvPlotAxis*>(axis)->LabelsFont().Color();
+        else if (const auto* channel = dynamic_cast<const TvPlotChannelCustom*>(object)) color = channel->Color();
+        else if (const auto* cursor = dynamic_cast<const TvPlotDataCursor*>(object)) color = cursor->Color();
+        else if (const auto* limit = dynamic_cast<const TvPlotLimit*>(object)) color = limit->Color();
+        else drawColorBox = false;
+    });
+}
+
+void TvPlotEditorForm::BuildToolBarPage() {
+    TKindPage& page = Kind(TvPlotEditorArea::ToolBar);
+    page.Sheet = new QWidget(PageControl);
+    PageControl->addTab(page.Sheet, QStringLiteral("ToolBar"));
+    auto* column = new QVBoxLayout(page.Sheet);
+    auto* group = new TvComponentEditorGroupBox(page.Sheet);
+    group->setObjectName(QStringLiteral("ToolBarListGroupBox"));
+    group->setLayout(new QVBoxLayout);
+    page.List = new TvComponentEditorListBox(group);
+    page.List->setObjectName(QStringLiteral("ToolBarListBox"));
+    group->layout()->addWidget(page.List);
+    group->hide();
+    column->addWidget(group);
+    column->addStretch(1);
+    page.List->SetOnClick([this](QObject*) { ListBoxClick(TvPlotEditorArea::ToolBar); });
+    page.List->SetOnGetData([this](int index, bool& drawColorBox, TColor&, QString& text) {
+        drawColorBox = false;
+        if (const auto* object = dynamic_cast<const TvPlotObject*>(Kind(TvPlotEditorArea::ToolBar).List->Object(index)))
+            text = object->Name();
+    });
+}
+
+void TvPlotEditorForm::BindAreaPages() {
+    FControlPages = std::make_unique<TvPlotEditorAreaPages>(TvPlotEditorArea::Control, FControlPageControl, this);
+    FControlPages->OnChange = [this](QObject*) { GeneralChanged(); };
+    FControlPages->OnTitleChange = [this](QObject*) { TitleChange(); };
+    for (const auto& page : FKinds) {
+        TvComponentEditorPageControl* pages = page->Kind == TvPlotEditorArea::ToolBar ? PageControl : page->Pages;
+        page->Bindings = std::make_unique<TvPlotEditorAreaPages>(page->Kind, pages, this);
+        const TvPlotEditorArea kind = page->Kind;
+        page->Bindings->OnChange = [this, kind](QObject*) { KindChange(kind); };
+    }
+    FXAxisLabelsPageControl =
+        Sheet(FXAxisPageControl, QStringLiteral("Labels"))->findChild<TvComponentEditorPageControl*>();
+    FYAxisLabelsPageControl =
+        Sheet(FYAxisPageControl, QStringLiteral("Labels"))->findChild<TvComponentEditorPageControl*>();
+}
+
+// ---- Lookup ----
+
+TvPlotEditorForm::TKindPage& TvPlotEditorForm::Kind(TvPlotEditorArea kind) const {
+    for (const auto& page : FKinds)
+        if (page->Kind == kind) return *page;
+    return *FKinds.front();
+}
+
+std::array<TvComponentEditorPageControl*, TvPlotEditorForm::kPageControlCount> TvPlotEditorForm::PageControls()
+    const {
+    return {PageControl,
+            FControlPageControl,
+            FChannelPageControl,
+            FXAxisPageControl,
+            FXAxisLabelsPageControl,
+            FYAxisPageControl,
+            FYAxisLabelsPageControl,
+            Kind(TvPlotEditorArea::DataCursor).Pages,
+            Kind(TvPlotEditorArea::Limit).Pages,
+            Kind(TvPlotEditorArea::Label).Pages,
+            Kind(TvPlotEditorArea::Legend).Pages,
+            Kind(TvPlotEditorArea::Table).Pages,
+            Kind(TvPlotEditorArea::DataView).Pages,
+            FDataViewGridLinesPageControl};
+}
+
+TvComponentEditorPageControl* TvPlotEditorForm::KindPageControl(TvPlotEditorArea kind) const {
+    return Kind(kind).Pages;
+}
+
+TvComponentEditorListBox* TvPlotEditorForm::ListBox(TvPlotEditorArea kind) const { return Kind(kind).List; }
+TvComponentEditorButton* TvPlotEditorForm::AddButton(TvPlotEditorArea kind) const { return Kind(kind).Add; }
+TvComponentEditorButton* TvPlotEditorForm::RemoveButton(TvPlotEditorArea kind) const { return Kind(kind).Remove; }
+QWidget* TvPlotEditorForm::KindSheet(TvPlotEditorArea kind) const { return Kind(kind).Sheet; }
+
+TvPlotEditorAreaPages* TvPlotEditorForm::AreaPages(TvPlotEditorArea area) const {
+    return area == TvPlotEditorArea::Control ? FControlPages.get() : Kind(area).Bindings.get();
+}
+
+QWidget* TvPlotEditorForm::FindWidget(const QString& name) const {
+    for (QWidget* widget : findChildren<QWidget*>())
+        if (widget->objectName().compare(name, Qt::CaseInsensitive) == 0) return widget;
+    return nullptr;
+}
+
+TvPlotObjectManagerCustom* TvPlotEditorForm::Manager(TvPlotEditorArea kind) const {
+    if (!Master) return nullptr;
+    switch (kind) {
+        case TvPlotEditorArea::ToolBar: return Master->ToolBarManager();
+        case TvPlotEditorArea::Legend: return Master->LegendManager();
+        case TvPlotEditorArea::Table: return Master->TableManager();
+        case TvPlotEditorArea::XAxis: return Master->XAxisManager();
+        case TvPlotEditorArea::YAxis: return Master->YAxisManager();
+        case TvPlotEditorArea::DataView: return Master->DataViewManager();
+        case TvPlotEditorArea::Channel: return Master->ChannelManager();
+        case TvPlotEditorArea::DataCursor: return Master->DataCursorManager();
+        case TvPlotEditorArea::Limit: return Master->LimitManager();
+        case TvPlotEditorArea::Label: return Master->LabelManager();
+        case TvPlotEditorArea::Control: break;
+    }
+    return nullptr;
+}
+
+TvPlotObject* TvPlotEditorForm::Selected(TvPlotEditorArea kind) const {
+    const TKindPage& page = Kind(kind);
+    const int index = page.List->ItemIndex();
+    return index < 0 ? nullptr : dynamic_cast<TvPlotObject*>(page.List->Object(index));
+}
+
+TvPlotEditorArea TvPlotEditorForm::KindOf(const TvPlotObject* object) const {
+    for (const auto& page : FKinds) {
+        if (const TvPlotObjectManagerCustom* manager = Manager(page->Kind); manager && manager->Accepts(object))
+            return page->Kind;
+    }
+    return TvPlotEditorArea::Control;
+}
+
+bool TvPlotEditorForm::IsFirstLabel(const TvPlotObject* object) const {
+    const TvPlotObjectManagerCustom* labels = Manager(TvPlotEditorArea::Label);
+    return object && labels && labels->Count() > 0 && labels->GetObject(0) == object;
+}
+
+// ---- Lists ----
+
+void TvPlotEditorForm::LoadObjects(TvPlotEditorArea kind, const TvPlotObjectManagerCustom& manager) {
+    TvComponentEditorListBox* list = Kind(kind).List;
+    list->clear();
+    for (TvPlotObject* object : manager.Objects()) list->AddObject(QString(), object);
+    list->SetItemIndex(list->count() > 0 ? 0 : -1);
+    Update(kind);
+    if (kind == TvPlotEditorArea::Channel) ResetChannelStats();
+}
+
+bool TvPlotEditorForm::ShowObject(const TvPlotObject* object) {
+    for (const auto& page : FKinds) {
+        TvComponentEditorListBox* list = page->List;
+        for (int i = 0; i < list->count(); ++i) {
+            if (list->Object(i) != object) continue;
+            PageControl->setCurrentWidget(page->Sheet);
+            list->SetItemIndex(i);
+            ListBoxClick(page->Kind);
+            return true;
+        }
+    }
+    return false;
+}
+
+void TvPlotEditorForm::ObjectInserted(TvPlotObject* object) {
+    const TvPlotEditorArea kind = KindOf(object);
+    if (kind == TvPlotEditorArea::Control) return;
+    TvComponentEditorListBox* list = Kind(kind).List;
+    list->AddObject(QString(), object);
+    list->SelectLast();
+    Update(kind);
+}
+
+void TvPlotEditorForm::ObjectRemoved(const TvPlotObject* object) {
+    for (const auto& page : FKinds) {
+        TvComponentEditorListBox* list = page->List;
+        bool held = false;
+        for (int i = 0; i < list->count() && !held; ++i) held = list->Object(i) == object;
+        if (!held) continue;
+        list->DeleteObjectIndex(const_cast<TvPlotObject*>(object));
+        FPendingRefresh.push_back(page->Kind);
+    }
+}
+
+void TvPlotEditorForm::RefreshAfterRemoval() {
+    const std::vector<TvPlotEditorArea> kinds = std::move(FPendingRefresh);
+    FPendingRefresh.clear();
+    for (TvPlotEditorArea kind : kinds) {
+        Update(kind);
+        if (kind == TvPlotEditorArea::XAxis || kind == TvPlotEditorArea::YAxis) Update(TvPlotEditorArea::Channel);
+        if (kind == TvPlotEditorArea::Channel) ResetChannelStats();
+    }
+}
+
+void TvPlotEditorForm::ObjectRenamed(const TvPlotObject* object) {
+    const TvPlotEditorArea kind = KindOf(object);
+    Kind(kind).List->viewport()->update();
+    // While a change is being applied its handler refreshes afterwards.
+    if (FApplying) return;
+    // The objects that name the renamed one follow the new name; showing
+    // them again selects it in their name lists.
+    if (kind == TvPlotEditorArea::XAxis || kind == TvPlotEditorArea::YAxis) {
+        for (TvPlotEditorArea dependent : {TvPlotEditorArea::Channel, TvPlotEditorArea::Limit,
+                                           TvPlotEditorArea::DataView, TvPlotEditorArea::XAxis,
+                                           TvPlotEditorArea::YAxis})
+            Update(dependent);
+    } else if (kind == TvPlotEditorArea::Channel) {
+        Update(TvPlotEditorArea::DataCursor);
+    }
+}
+
+void TvPlotEditorForm::SetChannelAddRemoveVisible(bool value) {
+    Kind(TvPlotEditorArea::Channel).Add->setVisible(value);
+    Kind(TvPlotEditorArea::Channel).Remove->setVisible(value);
+}
+
+// ---- Refresh ----
+
+void TvPlotEditorForm::UpdateAll() {
+    for (TvPlotEditorArea kind :
+         {TvPlotEditorArea::ToolBar, TvPlotEditorArea::Legend, TvPlotEditorArea::XAxis, TvPlotEditorArea::YAxis,
+          TvPlotEditorArea::Channel, TvPlotEditorArea::DataView, TvPlotEditorArea::DataCursor,
+          TvPlotEditorArea::Limit, TvPlotEditorArea::Label, TvPlotEditorArea::Table})
+        Update(kind);
+}
+
+void TvPlotEditorForm::Update(TvPlotEditorArea kind) {
+    TKindPage& page = Kind(kind);
+    if (kind == TvPlotEditorArea::Channel) ShowChannelClassPages();
+    RefillNameLists(kind);
+    TvPlotObject* object = Selected(kind);
+    SetKindEnabled(kind, object != nullptr);
+    if (!object) return;
+    page.Bindings->Refresh(object);
+    page.List->viewport()->update();
+    if (kind == TvPlotEditorArea::Label) page.Remove->setEnabled(!IsFirstLabel(object));
+    if (kind == TvPlotEditorArea::Channel) UpdateChannelLogButtons();
+}
+
+void TvPlotEditorForm::SetKindEnabled(TvPlotEditorArea kind, bool enabled) {
+    TKindPage& page = Kind(kind);
+    if (!page.PrefixWidgetsKnown) {
+        for (QWidget* widget : findChildren<QWidget*>()) {
+            if (!widget->objectName().startsWith(page.Prefix, Qt::CaseInsensitive)) continue;
+            if (qobject_cast<QLabel*>(widget) || IsPageContainer(widget)) continue;
+            page.PrefixWidgets.emplace_back(widget);
+        }
+        page.PrefixWidgetsKnown = true;
+    }
+    for (const QPointer<QWidget>& widget : page.PrefixWidgets)
+        if (widget) SetWidgetEnabled(widget, enabled);
+}
+
+void TvPlotEditorForm::ShowChannelClassPages() {
+    // The bar, high/low, fill and digital settings, the fast draw and the
+    // interpolation belong to time-based channels only.
+    const bool timeBased = qobject_cast<const TvPlot*>(PlotComponent.data()) != nullptr;
+    TvComponentEditorPageControl* pages = FChannelPageControl;
+    for (const QString& caption : {QStringLiteral("Fill"), QStringLiteral("Digital"), QStringLiteral("High/Low"),
+                                   QStringLiteral("Bar")}) {
+        for (int i = 0; i < pages->count(); ++i)
+            if (pages->tabText(i) == caption) pages->setTabVisible(i, timeBased);
+    }
+    TvPlotEditorAreaPages& bindings = *Kind(TvPlotEditorArea::Channel).Bindings;
+    for (const QString& name :
+         {QStringLiteral("ChannelFastDrawEnabledCheckBox"), QStringLiteral("ChannelInterpolationStyleComboBox")}) {
+        QWidget* widget = bindings.Widget(name);
+        if (!widget) continue;
+        widget->setVisible(timeBased);
+        for (QLabel* label : widget->parentWidget()->findChildren<QLabel*>())
+            if (label->buddy() == widget) label->setVisible(timeBased);
+    }
+}
+
+// ---- Changes ----
+
+void TvPlotEditorForm::ListBoxClick(TvPlotEditorArea kind) {
+    Update(kind);
+    if (kind == TvPlotEditorArea::Channel) ResetChannelStats();
+}
+
+void TvPlotEditorForm::KindChange(TvPlotEditorArea kind) {
+    TvPlotObject* object = Selected(kind);
+    if (!object) return;
+    FApplying = true;
+    try {
+        Kind(kind).Bindings->Apply(object);
+    } catch (...) {
+        FApplying = false;
+        throw;
+    }
+    FApplying = false;
+    AfterChange(kind);
+}
+
+void TvPlotEditorForm::AfterChange(TvPlotEditorArea kind) {
+    switch (kind) {
+        case TvPlotEditorArea::DataCursor:
+        case TvPlotEditorArea::Limit: Update(kind); break;
+        case TvPlotEditorArea::Label:
+            Update(kind);
+            if (IsFirstLabel(Selected(kind))) RefreshTitleFromFirstLabel();
+            break;
+        case TvPlotEditorArea::Table: break;
+        default: UpdateAll(); break;
+    }
+}
+
+void TvPlotEditorForm::RefreshTitleFromFirstLabel() {
+    if (PlotComponent) FControlPages->Refresh(PlotComponent);
+}
+
+void TvPlotEditorForm::TitleChange() {
+    if (!PlotComponent) return;
+    FControlPages->Apply(PlotComponent);
+    Update(TvPlotEditorArea::Label);
+}
+
+void TvPlotEditorForm::AddButtonClick(TvPlotEditorArea kind) {
+    if (!Master) return;
+    switch (kind) {
+        case TvPlotEditorArea::XAxis: Master->AddXAxis(); break;
+        case TvPlotEditorArea::YAxis: Master->AddYAxis(); break;
+        case TvPlotEditorArea::Channel: Master->AddChannel(); break;
+        case TvPlotEditorArea::DataCursor: Master->AddDataCursor(); break;
+        case TvPlotEditorArea::Limit: Master->AddLimit(); break;
+        case TvPlotEditorArea::Label: Master->AddLabel(); break;
+        case TvPlotEditorArea::Table: Master->AddTable(); break;
+        default: return;
+    }
+    Kind(kind).List->SelectLast();
+    Update(kind);
+    if (kind == TvPlotEditorArea::Channel) ResetChannelStats();
+}
+
+void TvPlotEditorForm::RemoveButtonClick(TvPlotEditorArea kind) {
+    TvComponentEditorListBox* list = Kind(kind).List;
+    if (list->ItemIndex() < 0) return;
+    list->DeleteSelectedObject();
+    Update(kind);
+    if (kind == TvPlotEditorArea::XAxis || kind == TvPlotEditorArea::YAxis) Update(TvPlotEditorArea::Channel);
+    if (kind == TvPlotEditorArea::Channel) ResetChannelStats();
+}
+
+// ---- Window ----
+
+void TvPlotEditorForm::vCustomEditorFormClose() { FIsClosing = true; }
+
+// The form marks itself closing also when the master manager has taken
+// over its close: from then on no notification refills its lists.
+void TvPlotEditorForm::closeEvent(QCloseEvent* event) {
+    vCustomEditorFormClose();
+    TvCustomEditorForm::closeEvent(event);
+}
+
+void TvPlotEditorForm::changeEvent(QEvent* event) {
+    TvCustomEditorForm::changeEvent(event);
+    // A modeless editor shows the plot as it is whenever it comes to the
+    // front.
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() &&
+        windowFlags().testFlag(Qt::WindowStaysOnTopHint) && Master && !FIsClosing)
+        UpdateAll();
+}
+
+void TvPlotEditorForm::SetFormTranslationMethod(TFormTranslationMethod method) {
+    for (auto* picker : findChildren<TvComponentEditorValueConverterPicker*>()) picker->SetTranslationMethod(method);
+}
+
+}  // namespace qv8::plot

@@ -1,0 +1,111 @@
+#pragma once
+
+#include <memory>
+
+#include <QList>
+#include <QObject>
+#include <QString>
+
+#include "platform/ControlEvents.h"
+#include "widgets/plot/editor/vEditorContainers.h"
+
+class QWidget;
+
+namespace qv8::plot {
+
+// The areas of the plot editor whose pages are bound to properties: the
+// plot component's own settings and each kind of plot object.
+enum class TvPlotEditorArea { Control, ToolBar, Legend, Table, XAxis, YAxis, DataView, Channel, DataCursor, Limit, Label };
+
+// The prefix every bound widget name of the area begins with ("ToolBar",
+// "Legend", "Table", "XAxis", "YAxis", "DataView", "Channel", "DataCursor",
+// "Limit", "Label"); the editor enables and disables a kind's widgets by
+// it. The control area has none: its widgets carry the names the plot's
+// master manager knows them by ("UpdateFrameRateEdit",
+// "FileColumnSeparatorComboBox", "ControlLogFileNameEdit").
+QString PlotEditorAreaPrefix(TvPlotEditorArea area);
+
+// The widgets of one area of the plot editor, bound to the properties of
+// the area's selected object. The bindings are data (one table per page);
+// refresh and apply walk the tables.
+//
+// Widget names are the area's prefix, the property name and the kind:
+// "Edit", "CheckBox", "RadioGroup", "ComboBox", "ColorPicker",
+// "FontPicker"; an up-down beside an edit is named like the edit with
+// "UpDown" and a value converter picker with "ValueConverterPicker" in
+// place of "Edit" (e.g. "XAxisMinEdit", "XAxisMinValueConverterPicker",
+// "ChannelXAxisNameComboBox").
+//
+// Sheets of `pages` are found by their captions: the area's top pages are
+// tabs of `pages`, a nested page is a tab of the first page control on its
+// parent sheet ("High/Low" then "Open/Close"; "Labels" then "Cursor"). The
+// area's widgets of a sheet stand in one panel inserted first into the
+// sheet's box layout (a vertical one is made when the sheet has none), so
+// the form's own widgets and nested page controls follow below it. A sheet
+// the pages lack is added at the end of its page control. Bindings the
+// editor never shows (the legend's, data view's and toolbar's `Name`) are
+// made hidden on the area's first sheet.
+//
+// Pages by area, each relative to `pages`:
+//   Control    ControlPageControl: "General", "Title", "Background",
+//              "Print", "Hints", "File I/O", "Annotation Defaults"
+//   ToolBar    the editor's top page control: "ToolBar"
+//   Legend     LegendPageControl: "General", "Columns", "Wrap"
+//   Table      TablePageControl: "General", "Grid", "Layout"
+//   XAxis,     XAxisPageControl / YAxisPageControl: "General", "Title",
+//   YAxis      "Labels" > "(Default)", "Cursor", "Legend"; "Tracking",
+//              "Cursor", "Scroll", "Scale", "Cartesian"
+//   DataView   DataViewPageControl: "General", "Grid Lines" > "X-Majors",
+//              "X-Minors", "Y-Majors", "Y-Minors"
+//   Channel    ChannelPageControl: "General", "Trace", "Marker", "Bar",
+//              "High/Low" > "Open/Close", "Candlestick"; "Fill",
+//              "Digital", "File I/O"
+//   DataCursor DataCursorPageControl: "General", "Channel", "Hint"
+//   Limit      LimitPageControl: "General"
+//   Label      LabelPageControl: "General"
+//
+// A property the object does not have (a time-based channel's
+// `FastDrawEnabled`, `InterpolationStyle`, `ClipToAxes` and its "Bar",
+// "High/Low", "Fill" and "Digital" settings on an XY channel) is neither
+// refreshed nor written.
+//
+// Name lists ("...NameComboBox") are filled by the editor; the refresh
+// selects the entry equal to the property's text (none when absent) and
+// apply writes the selected entry's text.
+class TvPlotEditorAreaPages : public QObject {
+    Q_OBJECT
+
+public:
+    TvPlotEditorAreaPages(TvPlotEditorArea area, TvComponentEditorPageControl* pages, QObject* parent = nullptr);
+    ~TvPlotEditorAreaPages() override;
+
+    TvPlotEditorArea Area() const { return FArea; }
+
+    // Writes the object's properties into the widgets, silently.
+    void Refresh(QObject* object);
+    // Reads every widget and writes the properties through their setters;
+    // a setter stores and repaints only what changed.
+    void Apply(QObject* object);
+
+    // A bound widget (edit, check box, radio group, combo box, colour or
+    // font picker, up-down, value converter picker) by its name,
+    // case-insensitively; null when the area has none of that name.
+    QWidget* Widget(const QString& name) const;
+    // Every bound widget of the area, in table order.
+    QList<QWidget*> Widgets() const;
+
+    // Any bound widget's committed change (sender: the widget). In the
+    // Control area a change on the "Title" page fires OnTitleChange instead,
+    // when that is set.
+    TNotifyEvent OnChange;
+    TNotifyEvent OnTitleChange;
+
+private:
+    void Changed(std::size_t index);
+
+    struct TBoundPages;
+    TvPlotEditorArea FArea;
+    std::unique_ptr<TBoundPages> FBound;
+};
+
+}  // namespace qv8::plot

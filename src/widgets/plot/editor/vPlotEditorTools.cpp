@@ -1,0 +1,447 @@
+// The plot editor's own widgets beside the bound ones: the control area's
+// pages with the file pickers and log buttons, the channel's files, log and
+// statistics, the axes' "Copy Default" buttons and the name lists.
+#include <QBoxLayout>
+#include <QFormLayout>
+#include <QLabel>
+#include <QMessageBox>
+#include <QSignalBlocker>
+
+#include "platform/Exception.h"
+#include "platform/NumberText.h"
+#include "widgets/plot/editor/vEditorChoices.h"
+#include "widgets/plot/editor/vEditorComboBox.h"
+#include "widgets/plot/editor/vPlotEditor.h"
+#include "widgets/plot/vPlotAxis.h"
+#include "widgets/plot/vPlotChannel.h"
+#include "widgets/plot/vPlotComponent.h"
+#include "widgets/plot/vPlotMaster.h"
+#include "widgets/plot/vPlotTranslation.h"
+
+namespace qv8::plot {
+
+namespace {
+
+const QString kConfigFilter = QStringLiteral("Config (*.cfg)|*.cfg|All Files (*.*)|*.*");
+const QString kDataOpenFilter = QStringLiteral("Data (*.dat)|*.dat|Log (*.log)|*.log|All Files (*.*)|*.*");
+const QString kDataSaveFilter = QStringLiteral("Data (*.dat)|*.dat|All Files (*.*)|*.*");
+const QString kAnnotationFilter = QStringLiteral("Annotations (*.ano)|*.ano|All Files (*.*)|*.*");
+const QString kLogFilter = QStringLiteral("Log (*.log)|*.log|All Files (*.*)|*.*");
+
+struct TStatsField {
+    const char* Name;
+    const char* Caption;
+};
+constexpr TStatsField kStatsFields[] = {
+    {"ChannelStatsCountEdit", "Count"},
+    {"ChannelStatsCapacityEdit", "Capacity"},
+    {"ChannelStatsMemoryEdit", "Memory"},
+    {"ChannelStatsDataPointSizeEdit", "Data Point Size"},
+    {"ChannelStatsMaxDataPointsEdit", "Max Data Points"},
+    {"ChannelStatsXMinEdit", "X Min"},
+    {"ChannelStatsXMaxEdit", "X Max"},
+    {"ChannelStatsXMeanEdit", "X Mean"},
+    {"ChannelStatsYMinEdit", "Y Min"},
+    {"ChannelStatsYMaxEdit", "Y Max"},
+    {"ChannelStatsYMeanEdit", "Y Mean"},
+};
+
+TvComponentEditorButton* MakeButton(QWidget* parent, const QString& name, const QString& caption) {
+    auto* button = new TvComponentEditorButton(parent);
+    button->setObjectName(name);
+    button->setText(caption);
+    return button;
+}
+
+template <class Picker>
+Picker* MakePicker(QWidget* parent, const QString& name, const QString& caption, const QString& filter,
+                   const QString& extension) {
+    auto* picker = new Picker(parent);
+    picker->setObjectName(name);
+    picker->setText(caption);
+    picker->SetFilter(filter);
+    picker->SetDefaultExt(extension);
+    return picker;
+}
+
+// A group of the "File I/O" pages: a caption and its buttons in a row.
+QWidget* ButtonGroup(QWidget* parent, const QString& caption, std::initializer_list<QWidget*> buttons) {
+    auto* group = new TvComponentEditorGroupBox(parent);
+    group->setTitle(caption);
+    auto* row = new QHBoxLayout(group);
+    for (QWidget* button : buttons) {
+        button->setParent(group);
+        row->addWidget(button);
+    }
+    row->addStretch(1);
+    return group;
+}
+
+// The properties, data (and annotation) load and save pickers of a "File
+// I/O" page and its log group, named by the area's prefix.
+void AddFileGroups(QWidget* files, const QString& prefix, bool withAnnotations) {
+    const auto open = [&](const char* name, const QString& filter, const char* extension) {
+        return MakePicker<TvComponentEditorOpenPicker>(files, prefix + name, "Load", filter, extension);
+    };
+    const auto save = [&](const char* name, const QString& caption, const QString& filter, const char* extension) {
+        return MakePicker<TvComponentEditorSavePicker>(files, prefix + name, caption, filter, extension);
+    };
+    QLayout* layout = files->layout();
+    layout->addWidget(ButtonGroup(files, "Properties",
+                                  {open("PropertiesOpenPicker", kConfigFilter, "cfg"),
+                                   save("PropertiesSavePicker", "Save", kConfigFilter, "cfg")}));
+    layout->addWidget(ButtonGroup(files, "Data",
+                                  {open("DataOpenPicker", kDataOpenFilter, "dat"),
+                                   save("DataSavePicker", "Save", kDataSaveFilter, "dat")}));
+    // Annotations are saved as ".ano", the extension their filter shows.
+    if (withAnnotations)
+        layout->addWidget(ButtonGroup(files, "Annotations",
+                                      {open("AnnotationOpenPicker", kAnnotationFilter, "ano"),
+                                       save("AnnotationSavePicker", "Save", kAnnotationFilter, "ano")}));
+    layout->addWidget(ButtonGroup(files, "Log",
+                                  {save("LogFileNamePicker", "...", kLogFilter, "log"),
+                                   MakeButton(files, prefix + "LogActivateButton", "Activate"),
+                                   MakeButton(files, prefix + "LogDeactivateButton", "Deactivate")}));
+}
+
+template <class T>
+T* Find(QWidget* parent, const char* name) {
+    return parent->findChild<T*>(QString::fromLatin1(name));
+}
+
+}  // namespace
+
+// ---- Construction ----
+
+void TvPlotEditorForm::BuildControlPage() {
+    auto* sheet = new QWidget(PageControl);
+    sheet->setLayout(new QVBoxLayout);
+    PageControl->addTab(sheet, QStringLiteral("Control"));
+    FControlPageControl =
+        NestedPages(sheet, QStringLiteral("ControlPageControl"),
+                    {"General", "Title", "Background", "Print", "Hints", "File I/O", "Annotation Defaults"});
+    QWidget* files = Sheet(FControlPageControl, QStringLiteral("File I/O"));
+    AddFileGroups(files, QStringLiteral("Control"), true);
+    Find<TvComponentEditorButton>(files, "ControlLogActivateButton")
+        ->SetOnClick([this](QObject*) { ControlLogActivateButtonClick(); });
+    Find<TvComponentEditorButton>(files, "ControlLogDeactivateButton")
+        ->SetOnClick([this](QObject*) { ControlLogDeactivateButtonClick(); });
+}
+
+void TvPlotEditorForm::BuildChannelExtras() {
+    QWidget* files = Sheet(FChannelPageControl, QStringLiteral("File I/O"));
+    AddFileGroups(files, QStringLiteral("Channel"), false);
+    Find<TvComponentEditorButton>(files, "ChannelLogActivateButton")
+        ->SetOnClick([this](QObject*) { ChannelLogActivateButtonClick(); });
+    Find<TvComponentEditorButton>(files, "ChannelLogDeactivateButton")
+        ->SetOnClick([this](QObject*) { ChannelLogDeactivateButtonClick(); });
+
+    QWidget* stats = Sheet(FChannelPageControl, QStringLiteral("Stats"));
+    auto* fields = new QFormLayout;
+    fields->setVerticalSpacing(1);
+    for (const TStatsField& field : kStatsFields) {
+        auto* edit = new TvComponentEditorEdit(stats);
+        edit->setObjectName(QString::fromLatin1(field.Name));
+        edit->setReadOnly(true);
+        fields->addRow(QString::fromLatin1(field.Caption), edit);
+        FChannelStats.push_back(edit);
+    }
+    auto* refresh = MakeButton(stats, "ChannelStatsRefreshButton", "Refresh");
+    refresh->SetOnClick([this](QObject*) { ChannelStatsRefreshButtonClick(); });
+    static_cast<QBoxLayout*>(stats->layout())->addLayout(fields);
+    stats->layout()->addWidget(refresh);
+}
+
+void TvPlotEditorForm::BuildAxisExtras(TvPlotEditorArea kind) {
+    const QString prefix = PlotEditorAreaPrefix(kind);
+    QWidget* labels = Sheet(KindPageControl(kind), QStringLiteral("Labels"));
+    TvComponentEditorPageControl* formats = NestedPages(labels, prefix + QStringLiteral("LabelsPageControl"),
+                                                        {"(Default)", "Cursor", "Legend"});
+    for (const QString& section : {QStringLiteral("Cursor"), QStringLiteral("Legend")}) {
+        QWidget* sheet = Sheet(formats, section);
+        auto* copy = MakeButton(sheet, prefix + section + QStringLiteral("CopyDefaultButton"), "Copy Default");
+        sheet->layout()->addWidget(copy);
+        copy->SetOnClick([this, kind, section](QObject*) { CopyDefaultFormat(kind, section); });
+    }
+}
+
+void TvPlotEditorForm::BindFilePickers() {
+    const auto onPick = [this](const char* name, auto action) {
+        QWidget* widget = FindWidget(QString::fromLatin1(name));
+        const auto run = [this, widget, action](QObject*) {
+            try {
+                action(widget);
+            } catch (const Exception& error) {
+                auto* message =
+                    new QMessageBox(QMessageBox::Critical, windowTitle(), error.Message(), QMessageBox::Ok, this);
+                message->setAttribute(Qt::WA_DeleteOnClose);
+                message->open();
+            }
+        };
+        if (auto* open = qobject_cast<TvComponentEditorOpenPicker*>(widget)) open->SetOnChange(run);
+        else if (auto* save = qobject_cast<TvComponentEditorSavePicker*>(widget)) save->SetOnChange(run);
+    };
+    const auto openName = [](QWidget* w) { return static_cast<TvComponentEditorOpenPicker*>(w)->FileName(); };
+    const auto saveName = [](QWidget* w) { return static_cast<TvComponentEditorSavePicker*>(w)->FileName(); };
+    // A loaded properties file changes the plot's own settings too, so the
+    // control area is shown again with the objects' pages; otherwise the
+    // next general change would write the old values back.
+    onPick("ControlPropertiesOpenPicker", [this, openName](QWidget* w) {
+        if (!PlotComponent) return;
+        PlotComponent->LoadPropertiesFromFile(openName(w));
+        UpdateAll();
+        FControlPages->Refresh(PlotComponent);
+    });
+    onPick("ControlPropertiesSavePicker", [this, saveName](QWidget* w) {
+        if (PlotComponent) PlotComponent->SavePropertiesToFile(saveName(w));
+    });
+    onPick("ControlDataOpenPicker", [this, openName](QWidget* w) {
+        if (!PlotComponent) return;
+        PlotComponent->ClearAllData();
+        PlotComponent->LoadDataFromFile(openName(w));
+    });
+    onPick("ControlDataSavePicker", [this, saveName](QWidget* w) {
+        if (PlotComponent) PlotComponent->SaveDataToFile(saveName(w));
+    });
+    onPick("ControlAnnotationOpenPicker", [this, openName](QWidget* w) {
+        if (PlotComponent) PlotComponent->LoadAnnotationsFromFile(openName(w));
+    });
+    onPick("ControlAnnotationSavePicker", [this, saveName](QWidget* w) {
+        if (PlotComponent) PlotComponent->SaveAnnotationsToFile(saveName(w));
+    });
+    const auto channel = [this] { return dynamic_cast<TvPlotChannelCustom*>(Selected(TvPlotEditorArea::Channel)); };
+    // The channel's page shows what a loaded properties file set.
+    onPick("ChannelPropertiesOpenPicker", [this, channel, openName](QWidget* w) {
+        if (TvPlotChannelCustom* selected = channel()) selected->LoadPropertiesFromFile(openName(w));
+        Update(TvPlotEditorArea::Channel);
+    });
+    onPick("ChannelPropertiesSavePicker", [channel, saveName](QWidget* w) {
+        if (TvPlotChannelCustom* selected = channel()) selected->SavePropertiesToFile(saveName(w));
+    });
+    onPick("ChannelDataOpenPicker", [channel, openName](QWidget* w) {
+        if (TvPlotChannelCustom* selected = channel()) selected->LoadDataFromFile(openName(w), true);
+    });
+    onPick("ChannelDataSavePicker", [channel, saveName](QWidget* w) {
+        if (TvPlotChannelCustom* selected = channel()) selected->SaveDataToFile(saveName(w));
+    });
+    onPick("ControlLogFileNamePicker", [this, saveName](QWidget* w) {
+        if (auto* edit = qobject_cast<TvComponentEditorEdit*>(FControlPages->Widget("ControlLogFileNameEdit")))
+            edit->SetAsString(saveName(w));
+        if (Master) Master->BasicPropertyChanged();
+    });
+    onPick("ChannelLogFileNamePicker", [this, saveName](QWidget* w) {
+        if (auto* edit = qobject_cast<TvComponentEditorEdit*>(
+                AreaPages(TvPlotEditorArea::Channel)->Widget("ChannelLogFileNameEdit")))
+            edit->SetAsString(saveName(w));
+        ChannelChange();
+    });
+}
+
+// ---- General settings ----
+
+void TvPlotEditorForm::GeneralChanged() {
+    if (!Master) return;
+    Master->BasicPropertyChanged();
+    auto* edit = qobject_cast<TvComponentEditorEdit*>(FControlPages->Widget("ControlLogFileNameEdit"));
+    auto* picker = findChild<TvComponentEditorSavePicker*>(QStringLiteral("ControlLogFileNamePicker"));
+    if (edit && picker) picker->SetFileName(edit->AsString());
+}
+
+// ---- Logging ----
+
+void TvPlotEditorForm::UpdateControlLogButtons() {
+    const bool logging = PlotComponent && PlotComponent->LoggingActive();
+    findChild<QWidget*>(QStringLiteral("ControlLogActivateButton"))->setEnabled(!logging);
+    findChild<QWidget*>(QStringLiteral("ControlLogDeactivateButton"))->setEnabled(logging);
+    findChild<QWidget*>(QStringLiteral("ControlLogFileNamePicker"))->setEnabled(!logging);
+    if (auto* edit = qobject_cast<TvComponentEditorEdit*>(FControlPages->Widget("ControlLogFileNameEdit")))
+        logging ? edit->DisableNoClear() : edit->Enable();
+}
+
+void TvPlotEditorForm::UpdateChannelLogButtons() {
+    const auto* channel = dynamic_cast<const TvPlotChannelCustom*>(Selected(TvPlotEditorArea::Channel));
+    const bool logging = channel && channel->LoggingActive();
+    findChild<QWidget*>(QStringLiteral("ChannelLogActivateButton"))->setEnabled(channel && !logging);
+    findChild<QWidget*>(QStringLiteral("ChannelLogDeactivateButton"))->setEnabled(logging);
+    findChild<QWidget*>(QStringLiteral("ChannelLogFileNamePicker"))->setEnabled(channel && !logging);
+    if (auto* edit = qobject_cast<TvComponentEditorEdit*>(
+            AreaPages(TvPlotEditorArea::Channel)->Widget("ChannelLogFileNameEdit")))
+        logging ? edit->DisableNoClear() : edit->Enable();
+}
+
+void TvPlotEditorForm::ControlLogActivateButtonClick() {
+    if (!PlotComponent) return;
+    PlotComponent->LogActivate(false);
+    if (Master) Master->BasicPropertyChanged();
+}
+
+void TvPlotEditorForm::ControlLogDeactivateButtonClick() {
+    if (!PlotComponent) return;
+    PlotComponent->LogDeactivate();
+    if (Master) Master->BasicPropertyChanged();
+}
+
+void TvPlotEditorForm::ChannelLogActivateButtonClick() {
+    auto* channel = dynamic_cast<TvPlotChannelCustom*>(Selected(TvPlotEditorArea::Channel));
+    if (!channel) return;
+    channel->LogActivate(false);
+    Update(TvPlotEditorArea::Channel);
+}
+
+void TvPlotEditorForm::ChannelLogDeactivateButtonClick() {
+    auto* channel = dynamic_cast<TvPlotChannelCustom*>(Selected(TvPlotEditorArea::Channel));
+    if (!channel) return;
+    channel->LogDeactivate();
+    Update(TvPlotEditorArea::Channel);
+}
+
+// ---- Statistics ----
+
+void TvPlotEditorForm::ResetChannelStats() {
+    const QString text = Selected(TvPlotEditorArea::Channel) ? QStringLiteral("Click Refresh") : QString();
+    for (TvComponentEditorEdit* edit : FChannelStats) edit->SetAsString(text);
+}
+
+void TvPlotEditorForm::ChannelStatsRefreshButtonClick() {
+    auto* channel = dynamic_cast<TvPlotChannelCustom*>(Selected(TvPlotEditorArea::Channel));
+    if (!channel) {
+        ResetChannelStats();
+        return;
+    }
+    channel->ReCalcRunningMinMaxMean();
+    TvPlotAxis* xAxis = channel->XAxis();
+    TvPlotAxis* yAxis = channel->YAxis();
+    const auto valueText = [](TvPlotAxis* axis, double value) {
+        return axis ? axis->GetLabelText(value) : FloatToStr(value);
+    };
+    const QString texts[] = {
+        QString::number(channel->Count()),
+        QString::number(channel->Capacity()),
+        QString::number(channel->MemoryUsed()) + QStringLiteral(" Bytes"),
+        QString::number(channel->DataPointSize()) + QStringLiteral(" Bytes"),
+        QString::number(channel->MaxDataPoints()),
+        valueText(xAxis, channel->RunningXMin()),
+        valueText(xAxis, channel->RunningXMax()),
+        valueText(xAxis, channel->RunningXMean()),
+        valueText(yAxis, channel->RunningYMin()),
+        valueText(yAxis, channel->RunningYMax()),
+        valueText(yAxis, channel->RunningYMean()),
+    };
+    for (std::size_t i = 0; i < FChannelStats.size(); ++i) FChannelStats[i]->SetAsString(texts[i]);
+}
+
+// ---- Axis label formats ----
+
+void TvPlotEditorForm::CopyDefaultFormat(TvPlotEditorArea axisKind, const QString& section) {
+    TvPlotEditorAreaPages& bindings = *AreaPages(axisKind);
+    const QString prefix = PlotEditorAreaPrefix(axisKind);
+    // (Default) widget, then its counterpart of the section.
+    const std::pair<QString, QString> fields[] = {
+        {"LabelsFormatStyleComboBox", "FormatStyleComboBox"},
+        {"DateTimeFormatComboBox", "DateTimeFormatComboBox"},
+        {"LabelsPrecisionStyleComboBox", "PrecisionStyleComboBox"},
+        {"LabelsPrecisionEdit", "PrecisionEdit"},
+        {"LabelsMinLengthEdit", "MinLengthEdit"},
+        {"LabelsMinLengthAutoAdjustCheckBox", "MinLengthAutoAdjustCheckBox"},
+    };
+    for (const auto& [from, to] : fields) {
+        QWidget* source = bindings.Widget(prefix + from);
+        QWidget* target = bindings.Widget(prefix + section + to);
+        if (!source || !target) continue;
+        if (auto* edit = qobject_cast<TvComponentEditorEdit*>(source))
+            static_cast<TvComponentEditorEdit*>(target)->SetAsString(edit->AsString());
+        else if (auto* box = qobject_cast<TvComponentEditorCheckBox*>(source))
+            static_cast<TvComponentEditorCheckBox*>(target)->SetAsBoolean(box->AsBoolean());
+        else if (auto* list = qobject_cast<TvComponentEditorComboBox*>(source)) {
+            auto* targetList = static_cast<TvComponentEditorComboBox*>(target);
+            if (list->isEditable()) targetList->SetAsString(list->AsString());
+            else targetList->SetAsInteger(list->AsInteger());
+        }
+    }
+    KindChange(axisKind);
+}
+
+// ---- Name lists ----
+
+QString TvPlotEditorForm::Translated(const QString& text) const {
+    return Master && Master->TranslationManager() ? Master->TranslationManager()->FindReplacement(text) : text;
+}
+
+void TvPlotEditorForm::FillNameList(TvComponentEditorComboBox* box, TvPlotObjectManagerCustom* manager,
+                                    const QString& first, const QString& last) {
+    if (!box || !manager) return;
+    const QString remembered = box->currentText();
+    const QSignalBlocker blocker(box);
+    box->clear();
+    box->addItem(Translated(first));
+    for (const TvPlotObject* object : manager->Objects()) box->addItem(object->Name());
+    if (!last.isEmpty()) box->addItem(Translated(last));
+    box->SetAsInteger(box->findText(remembered, Qt::MatchExactly));
+}
+
+void TvPlotEditorForm::XAxisNameComboBoxDropDown(TvComponentEditorComboBox* box) {
+    FillNameList(box, Manager(TvPlotEditorArea::XAxis), QStringLiteral("<None>"));
+}
+void TvPlotEditorForm::YAxisNameComboBoxDropDown(TvComponentEditorComboBox* box) {
+    FillNameList(box, Manager(TvPlotEditorArea::YAxis), QStringLiteral("<None>"));
+}
+void TvPlotEditorForm::DataViewGridXAxisNameComboBoxDropDown(TvComponentEditorComboBox* box) {
+    FillNameList(box, Manager(TvPlotEditorArea::XAxis), QStringLiteral("<None>"), QStringLiteral("<All>"));
+}
+void TvPlotEditorForm::DataViewGridYAxisNameComboBoxDropDown(TvComponentEditorComboBox* box) {
+    FillNameList(box, Manager(TvPlotEditorArea::YAxis), QStringLiteral("<None>"), QStringLiteral("<All>"));
+}
+void TvPlotEditorForm::ChannelNameComboBoxDropDown(TvComponentEditorComboBox* box) {
+    FillNameList(box, Manager(TvPlotEditorArea::Channel), QStringLiteral("<None>"));
+}
+void TvPlotEditorForm::DataCursorChannelNameComboBoxDropDown(TvComponentEditorComboBox* box) {
+    FillNameList(box, Manager(TvPlotEditorArea::Channel), QStringLiteral("<All>"));
+}
+
+namespace {
+
+using TNameListFill = void (TvPlotEditorForm::*)(TvComponentEditorComboBox*);
+
+struct TNameList {
+    TvPlotEditorArea Kind;
+    const char* Name;
+    TNameListFill Fill;
+};
+
+const TNameList kNameLists[] = {
+    {TvPlotEditorArea::Channel, "ChannelXAxisNameComboBox", &TvPlotEditorForm::XAxisNameComboBoxDropDown},
+    {TvPlotEditorArea::Channel, "ChannelYAxisNameComboBox", &TvPlotEditorForm::YAxisNameComboBoxDropDown},
+    {TvPlotEditorArea::Limit, "LimitXAxisNameComboBox", &TvPlotEditorForm::XAxisNameComboBoxDropDown},
+    {TvPlotEditorArea::Limit, "LimitYAxisNameComboBox", &TvPlotEditorForm::YAxisNameComboBoxDropDown},
+    {TvPlotEditorArea::XAxis, "XAxisCartesianChildRefAxisNameComboBox", &TvPlotEditorForm::YAxisNameComboBoxDropDown},
+    {TvPlotEditorArea::XAxis, "XAxisAlignRefAxisNameComboBox", &TvPlotEditorForm::XAxisNameComboBoxDropDown},
+    {TvPlotEditorArea::YAxis, "YAxisCartesianChildRefAxisNameComboBox", &TvPlotEditorForm::XAxisNameComboBoxDropDown},
+    {TvPlotEditorArea::YAxis, "YAxisAlignRefAxisNameComboBox", &TvPlotEditorForm::YAxisNameComboBoxDropDown},
+    {TvPlotEditorArea::DataView, "DataViewGridXAxisNameComboBox",
+     &TvPlotEditorForm::DataViewGridXAxisNameComboBoxDropDown},
+    {TvPlotEditorArea::DataView, "DataViewGridYAxisNameComboBox",
+     &TvPlotEditorForm::DataViewGridYAxisNameComboBoxDropDown},
+    {TvPlotEditorArea::DataCursor, "DataCursorChannelNameComboBox",
+     &TvPlotEditorForm::DataCursorChannelNameComboBoxDropDown},
+};
+
+}  // namespace
+
+void TvPlotEditorForm::BindNameLists() {
+    for (const TNameList& list : kNameLists) {
+        auto* box = qobject_cast<TvComponentEditorComboBox*>(AreaPages(list.Kind)->Widget(list.Name));
+        if (!box) continue;
+        const TNameListFill fill = list.Fill;
+        box->SetOnDropDown([this, box, fill](QObject*) { (this->*fill)(box); });
+    }
+}
+
+void TvPlotEditorForm::RefillNameLists(TvPlotEditorArea kind) {
+    for (const TNameList& list : kNameLists) {
+        if (list.Kind != kind) continue;
+        if (auto* box = qobject_cast<TvComponentEditorComboBox*>(AreaPages(kind)->Widget(list.Name)))
+            (this->*list.Fill)(box);
+    }
+}
+
+}  // namespace qv8::plot
