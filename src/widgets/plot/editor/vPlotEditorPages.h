@@ -83,8 +83,13 @@ public:
 
     // Writes the object's properties into the widgets, silently.
     void Refresh(QObject* object);
-    // Reads every widget and writes the properties through their setters;
-    // a setter stores and repaints only what changed.
+    // Reads the widgets and writes the properties through their setters; a
+    // setter stores and repaints only what changed. Into the object last
+    // refreshed only the widgets changed since that refresh are written, so
+    // a commit never puts back a value the object has moved on from (a
+    // tracking axis's Min) or one rounded by an edit's 15 digits; another
+    // object gets every widget. A list or radio group with nothing chosen
+    // writes nothing.
     void Apply(QObject* object);
 
     // A bound widget (edit, check box, radio group, combo box, colour or
