@@ -64,6 +64,10 @@ QString PlotEditorAreaPrefix(TvPlotEditorArea area);
 //   Limit      LimitPageControl: "General"
 //   Label      LabelPageControl: "General"
 //
+// Every value goes through the property's setter, the control area's print
+// settings and annotation defaults too: those setters only store, so the
+// result is the same as writing the fields, and one path serves all areas.
+//
 // A property the object does not have (a time-based channel's
 // `FastDrawEnabled`, `InterpolationStyle`, `ClipToAxes` and its "Bar",
 // "High/Low", "Fill" and "Digital" settings on an XY channel) is neither
