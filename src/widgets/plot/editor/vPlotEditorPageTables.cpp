@@ -1,5 +1,7 @@
 #include "widgets/plot/editor/vPlotEditorPageTables.h"
 
+#include <string>
+
 // Which widget of the plot editor edits which property, page by page, in
 // the order the pages lay them out. Item lists are in the order of the
 // enumerations they pick from.
@@ -560,6 +562,22 @@ std::vector<TvEditorPage> ToolBarPages() {
     };
 }
 
+// The data view's own look for one kind of grid line ("XMajor": the
+// major lines at the X axis's ticks).
+TvEditorPage CustomGridLinePage(const char* caption, const char* kind) {
+    const auto name = [kind](const char* before, const char* after) {
+        return (std::string(before) + kind + after);
+    };
+    return {{"Grid Lines", caption},
+            {
+                Check(name("GridLine", "Custom").c_str(), "Custom"),
+                Check(name("GridLineShow", "s").c_str(), "Show"),
+                Colour(name("GridLine", "Color").c_str()),
+                Integer(name("GridLine", "Width").c_str(), {{0, 100, 1}}),
+                List(name("GridLine", "Style").c_str(), kGridLineStyles),
+            }};
+}
+
 std::vector<TvEditorPage> DataViewPages() {
     return {
         {{"General"},
@@ -587,38 +605,10 @@ std::vector<TvEditorPage> DataViewPages() {
              Check("GridLineShowBottom", "Bottom"),
              Integer("Layer", kUnlimited),
          }},
-        {{"Grid Lines", "X-Majors"},
-         {
-             Check("GridLineXMajorCustom", "Custom"),
-             Check("GridLineShowXMajors", "Show"),
-             Colour("GridLineXMajorColor"),
-             Integer("GridLineXMajorWidth", {{0, 100, 1}}),
-             List("GridLineXMajorStyle", kGridLineStyles),
-         }},
-        {{"Grid Lines", "X-Minors"},
-         {
-             Check("GridLineXMinorCustom", "Custom"),
-             Check("GridLineShowXMinors", "Show"),
-             Colour("GridLineXMinorColor"),
-             Integer("GridLineXMinorWidth", {{0, 100, 1}}),
-             List("GridLineXMinorStyle", kGridLineStyles),
-         }},
-        {{"Grid Lines", "Y-Majors"},
-         {
-             Check("GridLineYMajorCustom", "Custom"),
-             Check("GridLineShowYMajors", "Show"),
-             Colour("GridLineYMajorColor"),
-             Integer("GridLineYMajorWidth", {{0, 100, 1}}),
-             List("GridLineYMajorStyle", kGridLineStyles),
-         }},
-        {{"Grid Lines", "Y-Minors"},
-         {
-             Check("GridLineYMinorCustom", "Custom"),
-             Check("GridLineShowYMinors", "Show"),
-             Colour("GridLineYMinorColor"),
-             Integer("GridLineYMinorWidth", {{0, 100, 1}}),
-             List("GridLineYMinorStyle", kGridLineStyles),
-         }},
+        CustomGridLinePage("X-Majors", "XMajor"),
+        CustomGridLinePage("X-Minors", "XMinor"),
+        CustomGridLinePage("Y-Majors", "YMajor"),
+        CustomGridLinePage("Y-Minors", "YMinor"),
     };
 }
 

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QHash>
 #include <QMetaProperty>
+#include <QPointer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -412,7 +413,9 @@ QString PlotEditorAreaPrefix(TvPlotEditorArea area) {
 struct TvPlotEditorAreaPages::TBoundPages {
     std::vector<TvBoundWidget> Bound;
     QList<QWidget*> Widgets;
-    const QObject* RefreshedObject = nullptr;
+    // Cleared when the object goes, so a new one at its address is not
+    // taken for it.
+    QPointer<QObject> RefreshedObject;
 };
 
 TvPlotEditorAreaPages::TvPlotEditorAreaPages(TvPlotEditorArea area, TvComponentEditorPageControl* pages, QObject* parent)

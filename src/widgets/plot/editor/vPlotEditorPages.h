@@ -64,6 +64,10 @@ QString PlotEditorAreaPrefix(TvPlotEditorArea area);
 //   Limit      LimitPageControl: "General"
 //   Label      LabelPageControl: "General"
 //
+// Every value goes through the property's setter, the control area's print
+// settings and annotation defaults too: those setters only store, so the
+// result is the same as writing the fields, and one path serves all areas.
+//
 // A property the object does not have (a time-based channel's
 // `FastDrawEnabled`, `InterpolationStyle`, `ClipToAxes` and its "Bar",
 // "High/Low", "Fill" and "Digital" settings on an XY channel) is neither
@@ -83,8 +87,13 @@ public:
 
     // Writes the object's properties into the widgets, silently.
     void Refresh(QObject* object);
-    // Reads every widget and writes the properties through their setters;
-    // a setter stores and repaints only what changed.
+    // Reads the widgets and writes the properties through their setters; a
+    // setter stores and repaints only what changed. Into the object last
+    // refreshed only the widgets changed since that refresh are written, so
+    // a commit never puts back a value the object has moved on from (a
+    // tracking axis's Min) or one rounded by an edit's 15 digits; another
+    // object gets every widget. A list or radio group with nothing chosen
+    // writes nothing.
     void Apply(QObject* object);
 
     // A bound widget (edit, check box, radio group, combo box, colour or
