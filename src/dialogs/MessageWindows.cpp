@@ -50,7 +50,6 @@ void TfmInformation::ShowMessage(const QString& message, std::function<void()> o
 }
 
 QString TfmInformation::Message() const { return FMessage->text(); }
-QRect TfmInformation::MessageRect() const { return FMessage->geometry(); }
 
 void TfmInformation::FitMessage() {
     constexpr int kMessageTop = 60;

@@ -34,7 +34,6 @@ public:
 
     void ShowMessage(const QString& message, std::function<void()> onClosed = {});
     QString Message() const;
-    QRect MessageRect() const;
 
 protected:
     void showEvent(QShowEvent* event) override;

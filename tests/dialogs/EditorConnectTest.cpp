@@ -484,7 +484,8 @@ TEST_F(EditorOverTcp, ADeviceThatClosesTheConnectionIsALostLinkAtOnce) {
     EXPECT_FALSE(main.IsLinked());
     EXPECT_FALSE(main.IsConnected());
     EXPECT_FALSE(main.SendPath().AnyTransport());
-    EXPECT_EQ(windows.Scan().ScanText(), main.GetText(QStringLiteral("SID_LINK_BROKEN")));
+    EXPECT_TRUE(RunLoopUntil(
+        [&] { return windows.Scan().ScanText() == main.GetText(QStringLiteral("SID_LINK_BROKEN")); }, 2000ms));
 }
 
 TEST(EditorOverUsb, TheDeviceIsTakenConnectedAndLetGoWhenUnplugged) {

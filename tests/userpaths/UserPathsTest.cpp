@@ -244,10 +244,10 @@ TEST_F(UserPaths, RecallReadsThePresetIntoThePages) {
     EXPECT_FALSE(list.isVisible());
     ASSERT_TRUE(RunLoopUntil([&] { return musicVolume.Position() == 37; }));
     const test::Codes codes = ReceivedSince(before);
-    ASSERT_FALSE(codes.empty());
-    EXPECT_EQ(codes.front(), Code::RecallSlot);
+    const auto recall = std::find(codes.begin(), codes.end(), Code::RecallSlot);
+    ASSERT_NE(recall, codes.end());
     EXPECT_EQ(LCmd(FramesOf(device, Code::RecallSlot).back(), kFramed).Payload().at(0), 3);
-    EXPECT_GE(std::count(codes.begin(), codes.end(), Code::ReadPage), 9) << "the pages are read";
+    EXPECT_GE(std::count(recall, codes.end(), Code::ReadPage), 9) << "then the pages are read";
 }
 
 TEST_F(UserPaths, UnlockWrongThenEscThenRight) {

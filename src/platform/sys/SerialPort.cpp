@@ -1,6 +1,5 @@
 #include "platform/sys/SerialPort.h"
 
-#include <cstdlib>
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/file.h>
