@@ -1,7 +1,11 @@
 #include "dialogs/MessageWindows.h"
 
+#include <QFontMetrics>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QRegularExpression>
+
+#include <algorithm>
 
 #include "mainwindow/ButtonFaces.h"
 #include "mainwindow/TfmMain.h"
@@ -17,12 +21,13 @@ TfmInformation::TfmInformation(TfmMain& main, QWidget* parent)
     FMessage = new QLabel(this);
     FMessage->setObjectName(QStringLiteral("lbMessage"));
     FMessage->setAlignment(Qt::AlignCenter);
-    FMessage->setGeometry((kClientWidth - 230) / 2, 60, 230, 20);
+    FMessage->setWordWrap(true);
     FOk = new TPbBmpButton(this);
     FOk->setObjectName(QStringLiteral("btnOK"));
     FOk->setGeometry((kClientWidth - 90) / 2, 120, 90, 30);
     ButtonFaces::Apply(*FOk);
     FOk->SetOnClick([this](QObject*) { accept(); });
+    FitMessage();
     connect(this, &QDialog::finished, this, [this] {
         auto onClosed = std::move(FOnClosed);
         FOnClosed = nullptr;
@@ -38,12 +43,32 @@ void TfmInformation::showEvent(QShowEvent* event) {
 
 void TfmInformation::ShowMessage(const QString& message, std::function<void()> onClosed) {
     FMessage->setText(message);
+    FitMessage();
     FOnClosed = std::move(onClosed);
     setWindowModality(Qt::ApplicationModal);
     show();
 }
 
 QString TfmInformation::Message() const { return FMessage->text(); }
+
+void TfmInformation::FitMessage() {
+    constexpr int kMessageTop = 60;
+    constexpr int kButtonTop = 120;
+    const QString text = FMessage->text();
+    const QFontMetrics metrics(FMessage->font());
+    int width = kMessageWidth;
+    static const QRegularExpression blanks(QStringLiteral("\\s+"));
+    for (const QString& word : text.split(blanks, Qt::SkipEmptyParts)) {
+        width = std::max(width, metrics.horizontalAdvance(word) + 2 * FMessage->margin() + 2);
+    }
+    const int height = std::max(
+        kMessageHeight, metrics.boundingRect(QRect(0, 0, width, 0), Qt::TextWordWrap | Qt::AlignHCenter, text).height());
+    const int clientWidth = std::max(kClientWidth, width + (kClientWidth - kMessageWidth));
+    const int grownBy = height - kMessageHeight;
+    setFixedSize(clientWidth, kClientHeight + grownBy);
+    FMessage->setGeometry((clientWidth - width) / 2, kMessageTop, width, height);
+    FOk->move((clientWidth - FOk->width()) / 2, kButtonTop + grownBy);
+}
 
 }  // namespace qv8
 
@@ -90,12 +115,12 @@ void TfmExit::showEvent(QShowEvent* event) {
 
 void TfmExit::OkClick() {
     FMain.SetExitConfirmed(1);
-    close();
+    accept();
     FMain.close();
 }
 
 void TfmExit::CancelClick() {
-    close();
+    QDialog::reject();
     FMain.SetExitConfirmed(0);
 }
 
@@ -109,7 +134,7 @@ void TfmFactory::showEvent(QShowEvent* event) {
 
 void TfmFactory::OkClick() {
     FMain.FactoryReset();
-    close();
+    accept();
 }
 
 TfmPeqRst::TfmPeqRst(TfmMain& main, QWidget* parent)
@@ -124,7 +149,7 @@ void TfmPeqRst::OkClick() {
     // Out of sight before the curves and panels redraw.
     hide();
     FMain.ResetChannelPeq(Channel);
-    close();
+    accept();
 }
 
 TfmMemo::TfmMemo(QWidget* parent) : QDialog(parent) {
@@ -164,7 +189,7 @@ TfmAbout::TfmAbout(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::Customize
     ok->setGeometry(403, 44, 80, 30);
     ButtonFaces::Apply(*ok);
     ok->SetCaption(QStringLiteral("OK"));
-    ok->SetOnClick([this](QObject*) { close(); });
+    ok->SetOnClick([this](QObject*) { accept(); });
 }
 
 }  // namespace qv8

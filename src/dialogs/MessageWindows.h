@@ -13,13 +13,22 @@ class TfmMain;
 class TPbBmpButton;
 
 // The information window: shows the message its caller put in, with one OK
-// button. Opened without a nested event loop; onClosed runs when it closes.
+// button. Opened without a nested event loop; onClosed runs when it closes,
+// by OK, Esc or the close button alike.
+//
+// A message is always shown whole: it wraps at blanks within the message
+// width, and the window grows from its 265 x 174 (taller for more lines,
+// wider for a word longer than a line) rather than cut the text, as a
+// system error text such as "WRITE ERROR: No such file or directory" or a
+// file path would be in the fixed window.
 class TfmInformation : public QDialog {
     Q_OBJECT
 
 public:
     static constexpr int kClientWidth = 265;
     static constexpr int kClientHeight = 174;
+    static constexpr int kMessageWidth = 230;
+    static constexpr int kMessageHeight = 20;
 
     explicit TfmInformation(TfmMain& main, QWidget* parent = nullptr);
 
@@ -30,6 +39,9 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    // Sizes the message and the window to the text.
+    void FitMessage();
+
     TfmMain& FMain;
     QLabel* FMessage = nullptr;
     TPbBmpButton* FOk = nullptr;
@@ -54,7 +66,9 @@ protected:
                   QWidget* parent);
     void ApplyTexts(const char* titleKey, const char* questionKey, const char* okKey, const char* cancelKey);
     virtual void OkClick() = 0;
-    virtual void CancelClick() { close(); }
+    virtual void CancelClick() { QDialog::reject(); }
+    // Esc and the close button take the Cancel path.
+    void reject() override { CancelClick(); }
 
     TfmMain& FMain;
 

@@ -50,10 +50,7 @@ TfmPresetList::TfmPresetList(TfmMain& main, PresetNameTable& names, Mode mode, T
     FCancel->setObjectName(QStringLiteral("bnCancel"));
     FCancel->setGeometry((kListWidth - 90) / 2, 374, 90, 30);
     ButtonFaces::Apply(*FCancel);
-    FCancel->SetOnClick([this](QObject*) {
-        FGrid->setFocus();
-        close();
-    });
+    FCancel->SetOnClick([this](QObject*) { PressCancel(); });
     Reload();
 }
 
@@ -88,6 +85,11 @@ void TfmPresetList::ShowModal() {
     show();
 }
 
+void TfmPresetList::PressCancel() {
+    FGrid->setFocus();
+    QDialog::reject();
+}
+
 void TfmPresetList::ChooseRow(int gridRow) {
     const auto& rows = Rows();
     if (gridRow < 1 || gridRow > static_cast<int>(rows.size())) return;
@@ -98,8 +100,12 @@ void TfmPresetList::ChooseRow(int gridRow) {
                                                       : PresetNameTable::RecallTitle(gridRow)));
     FNameWindow.SetStoreMode(store);
     FNameWindow.SetList(this);
+    // The list is modal over the program; the name window, opened later and
+    // modal too, is the one that takes input until it closes.
+    FNameWindow.setWindowModality(Qt::ApplicationModal);
     FNameWindow.show();
     FNameWindow.raise();
+    FNameWindow.activateWindow();
 }
 
 // --- The name window
@@ -158,8 +164,8 @@ void TfmStoreName::ShowName(const QString& name) { FField->setText(name); }
 void TfmStoreName::PressOk() {
     const bool linked = FMain.IsConnected();
     if (FList != nullptr && linked) FList->hide();
-    close();
-    if (FList != nullptr) FList->close();
+    accept();
+    if (FList != nullptr) FList->accept();
     if (FStore) {
         LinkWatchdog watchdog;
         const std::string name = FNames.StoreNamed(FSlot, FField->text().toStdString(), FMain.Presets(), watchdog);
@@ -173,8 +179,8 @@ void TfmStoreName::PressOk() {
 }
 
 void TfmStoreName::PressCancel() {
-    close();
-    if (!FStore && FList != nullptr) FList->close();
+    QDialog::reject();
+    if (!FStore && FList != nullptr) FList->PressCancel();
 }
 
 }  // namespace qv8

@@ -16,7 +16,8 @@ class TPbBmpButton;
 
 // A preset list, store or recall: a title row, then one row per preset with
 // its number and name, taken from the name table. Choosing a row opens the
-// name window above the list.
+// name window, modal above the list: the list stays open beneath it and
+// takes no input until the name window closes.
 class TfmPresetList : public QDialog {
     Q_OBJECT
 
@@ -32,6 +33,10 @@ public:
     // The cell-selection event of grid row a (1 = the first preset row).
     void ChooseRow(int gridRow);
     void ShowModal();
+    // The list's Cancel: the focus back to the grid, and the list closes.
+    void PressCancel();
+    // Esc and the close button take the Cancel path.
+    void reject() override { PressCancel(); }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -68,6 +73,8 @@ public:
     QLineEdit* Field() const { return FField; }
     void PressOk();
     void PressCancel();
+    // Esc and the close button take the Cancel path.
+    void reject() override { PressCancel(); }
 
 protected:
     void showEvent(QShowEvent* event) override;

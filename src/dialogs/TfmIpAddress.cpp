@@ -89,7 +89,7 @@ void TfmIpAddress::CheckField(int index) {
 void TfmIpAddress::PressOk() {
     std::array<std::string, 4> texts;
     for (std::size_t i = 0; i < 4; ++i) texts[i] = FFields[i]->text().toStdString();
-    if (ApplyAddressWindow(FWindow, texts, *this, FMain)) close();
+    if (ApplyAddressWindow(FWindow, texts, *this, FMain)) accept();
 }
 
 LanAddress TfmIpAddress::GetLanAddress() const { return FMain.GetLanAddress(); }

@@ -15,7 +15,10 @@ class TPbBmpButton;
 
 // The two network address windows: "Set Connect IP Address" sets the
 // address the editor connects to, "Change Unit IP Address" also makes the
-// device change its own. Four octet fields, OK applies and closes.
+// device change its own. Four octet fields, OK applies and closes. The
+// window has no Cancel: Esc and the close button close it and apply nothing,
+// as a user dismissing an address window expects (OK stays the only way to
+// change the address or the device).
 class TfmIpAddress : public QDialog, private NetworkAddressHost {
     Q_OBJECT
 

@@ -86,7 +86,7 @@ TfmLockSetup::TfmLockSetup(TfmMain& main, QWidget* parent) : LockWindowBase(main
     close->SetOnTimer([this, close](QObject*) {
         close->SetEnabled(false);
         FMain.ControlAs<TTimer>(QStringLiteral("tmDisconnect"))->SetEnabled(true);
-        this->close();
+        accept();
     });
 }
 
@@ -112,7 +112,7 @@ TfmLockPassWord::TfmLockPassWord(TfmMain& main, QWidget* parent) : LockWindowBas
     command->SetOnTimer([this, command](QObject*) {
         command->SetEnabled(false);
         FMain.SendCommand(CM_MCS_CMD(FMain.DeviceId(), Code::PresetFlags), kMayMerge, kFramed);
-        close();
+        accept();
     });
 }
 
@@ -133,7 +133,7 @@ void TfmLockPassWord::OkClick() {
 void TfmLockPassWord::CancelClick() {
     findChild<TTimer*>(QStringLiteral("tmCheck"))->SetEnabled(false);
     FMain.ControlAs<TTimer>(QStringLiteral("tmDisconnect"))->SetEnabled(true);
-    close();
+    QDialog::reject();
 }
 
 void TfmLockPassWord::CheckTick() {

@@ -34,7 +34,9 @@ protected:
     void ResetField(const QString& text);
     TTimer* AddTimer(const char* name);
     virtual void OkClick() = 0;
-    virtual void CancelClick() { close(); }
+    virtual void CancelClick() { QDialog::reject(); }
+    // Esc and the close button take the Cancel path.
+    void reject() override { CancelClick(); }
 
     TfmMain& FMain;
 

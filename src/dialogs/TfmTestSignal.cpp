@@ -71,7 +71,7 @@ TfmTest::TfmTest(CommandSink& sink, QWidget* parent)
     FExit->setGeometry((kClientWidth - 90) / 2, 168, 90, 30);
     ButtonFaces::Apply(*FExit);
     FExit->SetCaption(QStringLiteral("OK"));
-    FExit->SetOnClick([this](QObject*) { close(); });
+    FExit->SetOnClick([this](QObject*) { accept(); });
 }
 
 void TfmTest::SendMode(int mode) {

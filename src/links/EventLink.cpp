@@ -28,6 +28,7 @@ bool EventLink::Open() {
 
 void EventLink::ReleasePort() {
     FReceive.reset();
+    FHungUp = false;
     std::lock_guard lock(FReceiveGuard);
     FReceived.clear();
 }
@@ -38,6 +39,12 @@ void EventLink::OnReceive(const std::uint8_t* bytes, std::size_t length) {
         std::lock_guard lock(FReceiveGuard);
         FReceived.insert(FReceived.end(), bytes, bytes + length);
     }
+    FReceive->Set();
+}
+
+void EventLink::HangUp() {
+    if (!IsOpen()) return;
+    FHungUp = true;
     FReceive->Set();
 }
 
@@ -61,6 +68,10 @@ void EventLink::Run(std::stop_token stop) {
         } else if (result.index == kReceived) {
             const Bytes bytes = TakeReceived();
             FCore.OnBytes(bytes, stop);
+            if (FHungUp.exchange(false)) {
+                FCore.OnFailure(LinkErrorCode::PortError);
+                return;
+            }
         } else if (result.index == kTransmit) {
             FCore.OnTransmitEvent();
         } else {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <mutex>
@@ -28,6 +29,10 @@ public:
     bool Open();
     // Received bytes, from the GUI thread; nothing when not open.
     void OnReceive(const std::uint8_t* bytes, std::size_t length);
+    // The other end has gone (a TCP peer closed or reset the connection),
+    // from the GUI thread: once the bytes pushed before it are handled, the
+    // worker reports a port error and ends, as a serial port that hangs up.
+    void HangUp();
 
 protected:
     // Once the worker is gone, the bytes not yet taken are dropped.
@@ -41,6 +46,7 @@ private:
     std::mutex FReceiveGuard;
     Bytes FReceived;
     std::optional<AutoResetEvent> FReceive;
+    std::atomic<bool> FHungUp = false;
 };
 
 }  // namespace qv8

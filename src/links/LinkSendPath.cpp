@@ -165,12 +165,18 @@ bool LinkSendPath::ClientSocketRead() {
     std::uint8_t buffer[kSocketReadSize];
     long n = 0;
     bool open = false;
+    bool peerClosed = false;
     {
         std::lock_guard lock(FNetGuard);
         if (FClientSocket.GetState() != TcpClient::State::Connected) return false;
         n = FClientSocket.Receive(buffer, sizeof buffer);
         open = FClientSocket.GetState() == TcpClient::State::Connected;
+        peerClosed = !open && FClientSocket.PeerClosed();
     }
+    // A device that closed or reset the connection is gone at once, as a
+    // serial port that hangs up; the other socket errors stay silent, left
+    // to the link's time-outs.
+    if (peerClosed && FNetProc) FNetProc->HangUp();
     if (n <= 0) return open;
     const auto count = static_cast<std::size_t>(n);
     // The trace lists the bytes up to the length the first frame announces.

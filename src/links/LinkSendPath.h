@@ -93,7 +93,8 @@ public:
     // The socket became writable while connecting: true once connected.
     bool ClientSocketConnect();
     // The socket became readable: every byte read goes to the network
-    // transport. False once the socket has closed (peer gone or error).
+    // transport. False once the socket has closed (peer gone or error); a
+    // peer that closed or reset the connection hangs the transport up.
     bool ClientSocketRead();
     // The network transport's raw write (its worker thread): keeps the frame
     // as the last one written, then sends it. Send errors are swallowed.

@@ -12,8 +12,10 @@ class LinkSendPath;
 // Runs the send path's TCP client socket on Qt's event loop: it follows a
 // connect in progress until it succeeds or fails, and once connected hands
 // every readable moment to the send path, which reads the bytes into the
-// network transport. Errors are not reported (the link notices the silence);
-// OnClose only tells that the socket has gone. GUI thread.
+// network transport. A peer that closes or resets the connection hangs the
+// transport up (the send path does that); other errors are not reported (the
+// link notices the silence). OnClose only tells that the socket has gone.
+// GUI thread.
 class ClientSocketWatch {
 public:
     explicit ClientSocketWatch(LinkSendPath& path);

@@ -19,8 +19,8 @@
 
 namespace qv8 {
 
-// The serial ports the search lists: the system's, unless a test put its own
-// lister in.
+// The serial ports the search lists: the system's and the extra ones named
+// in the environment, unless a test put its own lister in.
 class SelectablePortLister : public SerialPortLister {
 public:
     std::vector<SerialPortEntry> ListPorts() const override {
@@ -29,7 +29,7 @@ public:
     void Choose(const SerialPortLister* lister) { FChosen = lister; }
 
 private:
-    SystemSerialPortLister FSystem;
+    SystemSerialPortLister FSystem{"/sys/class/tty", ExtraSerialPortsFromEnvironment()};
     const SerialPortLister* FChosen = nullptr;
 };
 

@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QLabel>
+#include <QRegularExpression>
 
 #include "dialogs/EditorWindows.h"
 #include "dialogs/MessageWindows.h"
 #include "mainwindow/TfmMain.h"
 #include "protocol/LUnitControl.h"
+#include "widgets/panels/PbBmpBtn.h"
 
 namespace qv8 {
 namespace {
@@ -50,6 +53,49 @@ TEST_F(ConfirmWindows, MessageListStartsWithItsLineAndClears) {
     windows.Memo().ClearClick();
     EXPECT_TRUE(windows.Memo().Text().isEmpty());
     EXPECT_FALSE(windows.Memo().isVisible()) << "nothing in the program shows it";
+}
+
+// Whether the label shows its whole text in the room it has.
+bool ShowsWhole(const QLabel& label) {
+    const QRect room = label.contentsRect();
+    if (!label.wordWrap()) return label.sizeHint().width() <= label.width() && label.sizeHint().height() <= label.height();
+    const QFontMetrics metrics(label.font());
+    for (const QString& word : label.text().split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts)) {
+        if (metrics.horizontalAdvance(word) > room.width()) return false;
+    }
+    return label.heightForWidth(label.width()) <= label.height();
+}
+
+TEST_F(ConfirmWindows, TheInformationWindowShowsEveryMessageWhole) {
+    TfmInformation& window = windows.Information();
+    auto* label = window.findChild<QLabel*>(QStringLiteral("lbMessage"));
+    auto* ok = window.findChild<TPbBmpButton*>(QStringLiteral("btnOK"));
+    ASSERT_NE(label, nullptr);
+    ASSERT_NE(ok, nullptr);
+    const char* const messages[] = {
+        "You Must Connect First !!",
+        "WRITE ERROR: No such file or directory",
+        "READ ERROR: /home/somebody/karaoke/room-7/presets/a-rather-long-unit-file-name.unt",
+        "\xe6\x9c\xaa\xe5\x8f\x91\xe7\x8e\xb0USB\xe7\xa1\xac\xe4\xbb\xb6\xef\xbc\x8c\xe7\xa1\xae\xe8\xae\xa4"
+        "\xe8\xbf\x9b\xe5\x85\xa5\xe6\xbc\x94\xe7\xa4\xba\xe6\xa8\xa1\xe5\xbc\x8f\xe3\x80\x82",
+    };
+    for (const char* message : messages) {
+        window.ShowMessage(QString::fromUtf8(message));
+        EXPECT_TRUE(ShowsWhole(*label)) << message;
+        const QRect client(QPoint(0, 0), window.size());
+        EXPECT_TRUE(client.contains(label->geometry())) << message;
+        EXPECT_TRUE(client.contains(ok->geometry())) << message;
+        EXPECT_GT(ok->y(), label->geometry().bottom()) << message;
+        window.hide();
+    }
+    window.ShowMessage(QString::fromUtf8(messages[1]));
+    EXPECT_TRUE(window.grab().save(QStringLiteral(QV8_SCREENSHOT_DIR "/information-long-message.png")));
+    window.hide();
+
+    window.ShowMessage(QString::fromUtf8(messages[0]));
+    EXPECT_EQ(window.size(), QSize(TfmInformation::kClientWidth, TfmInformation::kClientHeight))
+        << "a message that fits keeps the window's own size";
+    window.hide();
 }
 
 }  // namespace

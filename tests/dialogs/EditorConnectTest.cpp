@@ -430,32 +430,62 @@ TEST_F(EditorAgainstSimulator, ExitAsksFirstCancelKeepsTheWindowAndOkCloses) {
     EXPECT_FALSE(windows.Exit().isVisible());
 }
 
-TEST(EditorOverTcp, TheAddressSetInTheNetworkWindowIsTriedAndConnects) {
-    sim::SimDevice device;
-    sim::TcpServer server(device, "127.0.0.1", 0);
-    PortList noPorts;
-    TfmMain main(server.Port(), nullptr);
-    EditorWindows windows(main);
-    main.SetPortLister(&noPorts);
-    main.ControlAs<TTimer>(QStringLiteral("tmStartConnect"))->SetEnabled(false);
-
-    windows.ConnectAddress().show();
-    for (int i = 0; i < 4; ++i) {
-        windows.ConnectAddress().Field(i)->setText(QString::number(i == 0 ? 127 : i == 3 ? 1 : 0));
+// The whole editor with the simulator on a loopback TCP port and no serial port.
+class EditorOverTcp : public ::testing::Test {
+protected:
+    void SetUp() override {
+        main.SetPortLister(&noPorts);
+        main.ControlAs<TTimer>(QStringLiteral("tmStartConnect"))->SetEnabled(false);
     }
-    windows.ConnectAddress().PressOk();
+    void TearDown() override { main.Disconnect(); }
+
+    void SetAddress127001() {
+        windows.ConnectAddress().show();
+        for (int i = 0; i < 4; ++i) {
+            windows.ConnectAddress().Field(i)->setText(QString::number(i == 0 ? 127 : i == 3 ? 1 : 0));
+        }
+        windows.ConnectAddress().PressOk();
+    }
+    bool AwaitReady() {
+        return RunLoopUntil([&] { return main.IsConnected() && main.ControlAs<TTimer>(QStringLiteral("tmInLevelDet"))->Enabled(); });
+    }
+
+    sim::SimDevice device;
+    sim::TcpServer server{device, "127.0.0.1", 0};
+    PortList noPorts;
+    TfmMain main{server.Port(), nullptr};
+    EditorWindows windows{main};
+};
+
+TEST_F(EditorOverTcp, TheAddressSetInTheNetworkWindowIsTriedAndConnects) {
+    SetAddress127001();
     EXPECT_EQ(main.GetLanAddress(), 0x7F000001u);
     EXPECT_FALSE(windows.ConnectAddress().isVisible());
 
     main.LinkButtonClick();
     EXPECT_EQ(windows.Scan().ScanText(), main.GetText(QStringLiteral("SID_SCAN_NET")));
-    ASSERT_TRUE(RunLoopUntil([&] { return main.IsConnected() && main.ControlAs<TTimer>(QStringLiteral("tmInLevelDet"))->Enabled(); }));
+    ASSERT_TRUE(AwaitReady());
     EXPECT_TRUE(main.windowTitle().endsWith(QStringLiteral("IP : 127.0.0.1"))) << main.windowTitle().toStdString();
     ASSERT_TRUE(RunLoopUntil([&] { return Received(device).size() >= ConnectWire().size(); }));
     Codes wire = Received(device);
     wire.resize(ConnectWire().size());
     EXPECT_EQ(wire, ConnectWire());
-    main.Disconnect();
+}
+
+TEST_F(EditorOverTcp, ADeviceThatClosesTheConnectionIsALostLinkAtOnce) {
+    SetAddress127001();
+    main.LinkButtonClick();
+    ASSERT_TRUE(AwaitReady());
+    ASSERT_TRUE(RunLoopUntil([&] { return !windows.Scan().isVisible(); }));
+    device.HangUp();
+    // Sooner than one reply time-out of the connected link (1000 ms): no
+    // silence is waited out, the close itself is the news.
+    ASSERT_TRUE(RunLoopUntil([&] { return windows.Scan().isVisible(); }, 900ms));
+    EXPECT_FALSE(main.IsLinked());
+    EXPECT_FALSE(main.IsConnected());
+    EXPECT_FALSE(main.SendPath().AnyTransport());
+    EXPECT_TRUE(RunLoopUntil(
+        [&] { return windows.Scan().ScanText() == main.GetText(QStringLiteral("SID_LINK_BROKEN")); }, 2000ms));
 }
 
 TEST(EditorOverUsb, TheDeviceIsTakenConnectedAndLetGoWhenUnplugged) {

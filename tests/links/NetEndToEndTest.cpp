@@ -78,15 +78,21 @@ TEST_F(LinkNetEndToEnd, DroppedRepliesAreResentThenReportedAsNoAnswer) {
     EXPECT_EQ(FDevice.ReceivedFrames().size(), 3u);
 }
 
-TEST_F(LinkNetEndToEnd, HangUpEndsInNoAnswer) {
-    // Socket errors are swallowed: a lost connection shows as a frame that
-    // goes unanswered through its resends.
-    FRig.gui.Run([&] { FRig.path->SetLinkTimeout(20); });
+TEST_F(LinkNetEndToEnd, ThePeerClosingTheConnectionIsAPortErrorAtOnce) {
+    // As a serial port that hangs up: the link is lost at once, not after
+    // its time-outs and resends run out.
+    FRig.gui.Run([&] {
+        FRig.path->SetLinkTimeout(5000);
+        FRig.path->SetLinkResends(2);
+    });
     FDevice.Inject(sim::SimFault::HangUp().ForCommand(Code::Identify));
     FRig.Send(CM_MCS_CMD(1, Code::Identify));
     ASSERT_TRUE(FRig.owner.WaitForErrors(1));
-    EXPECT_EQ(FRig.owner.Errors()[0].code, LinkErrorCode::NoAnswer);
+    EXPECT_EQ(FRig.owner.Errors()[0].code, LinkErrorCode::PortError);
     EXPECT_TRUE(FRig.owner.Frames().empty());
+    EXPECT_EQ(FDevice.ReceivedFrames().size(), 1u) << "nothing resent";
+    FRig.gui.Drain();
+    EXPECT_FALSE(FRig.path->NetProc()->IsOpen());
 }
 
 TEST_F(LinkNetEndToEnd, TraceListsTheFrameWrittenAndTheBytesRead) {

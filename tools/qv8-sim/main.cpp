@@ -15,6 +15,7 @@
 
 #include "sim/PtyServer.h"
 #include "sim/SimDevice.h"
+#include "sim/SimMeterMotion.h"
 #include "sim/SimOptions.h"
 #include "sim/TcpServer.h"
 
@@ -110,8 +111,15 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    int signal = 0;
-    sigwait(&stopSignals, &signal);
+    // Until a stop signal: the meter levels move, so that a person trying the
+    // editor sees its meters work.
+    const auto start = std::chrono::steady_clock::now();
+    const timespec tick{0, 100'000'000};
+    for (;;) {
+        device.SetMeterLevels(MovingMeterLevels(
+            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start)));
+        if (sigtimedwait(&stopSignals, nullptr, &tick) > 0) break;
+    }
     tcp.reset();
     pty.reset();
     return 0;

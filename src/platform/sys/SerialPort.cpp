@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -251,7 +252,8 @@ std::optional<unsigned long long> TrailingNumber(const std::string& name) {
 
 }  // namespace
 
-SystemSerialPortLister::SystemSerialPortLister(std::string sysClassTty) : FRoot(std::move(sysClassTty)) {}
+SystemSerialPortLister::SystemSerialPortLister(std::string sysClassTty, std::vector<std::string> extraPaths)
+    : FRoot(std::move(sysClassTty)), FExtraPaths(std::move(extraPaths)) {}
 
 std::vector<SerialPortEntry> SystemSerialPortLister::ListPorts() const {
     std::vector<std::string> names;
@@ -265,7 +267,27 @@ std::vector<SerialPortEntry> SystemSerialPortLister::ListPorts() const {
     });
     std::vector<SerialPortEntry> ports;
     for (const std::string& name : names) ports.push_back({static_cast<int>(ports.size()) + 1, "/dev/" + name});
+    for (const std::string& path : FExtraPaths) {
+        const bool listed =
+            std::any_of(ports.begin(), ports.end(), [&](const SerialPortEntry& port) { return port.path == path; });
+        if (!listed) ports.push_back({static_cast<int>(ports.size()) + 1, path});
+    }
     return ports;
+}
+
+std::vector<std::string> SplitSerialPortPaths(std::string_view list) {
+    std::vector<std::string> paths;
+    while (!list.empty()) {
+        const std::size_t end = std::min(list.find(':'), list.size());
+        if (end > 0) paths.emplace_back(list.substr(0, end));
+        list.remove_prefix(std::min(end + 1, list.size()));
+    }
+    return paths;
+}
+
+std::vector<std::string> ExtraSerialPortsFromEnvironment() {
+    const char* list = std::getenv(kExtraSerialPortsVariable);
+    return list != nullptr ? SplitSerialPortPaths(list) : std::vector<std::string>{};
 }
 
 }  // namespace qv8

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 struct termios;
@@ -79,14 +80,29 @@ public:
 
 // The system's ports from /sys/class/tty: entries with a device link,
 // placeholder ttyS ports (no real UART behind them) dropped, sorted by
-// trailing number then name, numbered from 1.
+// trailing number then name, numbered from 1; then the extra device paths in
+// their given order (a pseudo-terminal never appears under /sys/class/tty),
+// each once.
 class SystemSerialPortLister : public SerialPortLister {
 public:
-    explicit SystemSerialPortLister(std::string sysClassTty = "/sys/class/tty");
+    explicit SystemSerialPortLister(std::string sysClassTty = "/sys/class/tty",
+                                    std::vector<std::string> extraPaths = {});
     std::vector<SerialPortEntry> ListPorts() const override;
 
 private:
     std::string FRoot;
+    std::vector<std::string> FExtraPaths;
 };
+
+// The environment variable of device paths, separated by ':', that the
+// editor appends to the system's serial ports, so that the device
+// simulator's pseudo-terminal can be tried by hand. It is the only thing the
+// editor reads from the environment.
+inline constexpr const char* kExtraSerialPortsVariable = "QV8_EXTRA_SERIAL_PORTS";
+
+// The paths of such a list, empty entries dropped.
+std::vector<std::string> SplitSerialPortPaths(std::string_view list);
+// The paths the variable holds; none when it is not set.
+std::vector<std::string> ExtraSerialPortsFromEnvironment();
 
 }  // namespace qv8

@@ -30,6 +30,7 @@ bool TcpClient::Connect(const std::string& ipv4, std::uint16_t port) {
         return false;
     }
     FRemote = ipv4;
+    FPeerClosed = false;
     FFd = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
     if (FFd < 0) {
         FError = Describe("cannot create a socket", errno);
@@ -74,11 +75,14 @@ long TcpClient::Receive(std::uint8_t* buffer, std::size_t capacity) {
         if (n > 0) return static_cast<long>(n);
         if (n == 0) {
             Fail("the connection was closed by the other side");
+            FPeerClosed = true;
             return -1;
         }
         if (errno == EINTR) continue;
         if (errno == EAGAIN || errno == EWOULDBLOCK) return 0;
-        Fail(Describe("receive failed", errno));
+        const int error = errno;
+        Fail(Describe("receive failed", error));
+        FPeerClosed = error == ECONNRESET;
         return -1;
     }
 }

@@ -30,6 +30,9 @@ public:
     // Reads what is available: the count, 0 when nothing is there, -1 when
     // not connected, the peer closed or the socket failed (then closed).
     long Receive(std::uint8_t* buffer, std::size_t capacity);
+    // True once the other side ended the connection, by an orderly close or
+    // a reset, until the next Connect; false after any other failure.
+    bool PeerClosed() const { return FPeerClosed; }
     // Sends without blocking (no SIGPIPE): the count taken, which may be less
     // than count (0 when the send buffer is full), or -1 when not connected or
     // the socket failed (then closed).
@@ -49,6 +52,7 @@ private:
     State FState = State::Closed;
     std::string FRemote;
     std::string FError;
+    bool FPeerClosed = false;
 };
 
 }  // namespace qv8

@@ -500,7 +500,10 @@ void TPbBmpButton::CompletePress(bool pressed) {
 
 void TPbBmpButton::keyPressEvent(QKeyEvent* event) {
     const int key = FireKeyEvent(FOnKeyDown, this, *event);
-    if (key == VK_RETURN) {
+    if (key == VK_ESCAPE) {
+        // Esc is the window's (a dialog's Cancel), not the focused button's.
+        event->ignore();
+    } else if (key == VK_RETURN) {
         Click();
     } else if (key == VK_SPACE && isEnabled()) {
         if (!FDown) {

@@ -78,5 +78,39 @@ TEST_F(SystemSerialPortListerOnFakeSysfs, FindsNothingWithoutPorts) {
     EXPECT_TRUE(SystemSerialPortLister((FTop / "missing").string()).ListPorts().empty());
 }
 
+TEST_F(SystemSerialPortListerOnFakeSysfs, ExtraPathsFollowTheSystemsPortsEachOnce) {
+    AddTty("ttyS0", "pnp0501", "4");
+    const SystemSerialPortLister lister(FRoot.string(), {"/dev/pts/7", "/dev/ttyS0", "/dev/pts/3", "/dev/pts/7"});
+    const std::vector<SerialPortEntry> ports = lister.ListPorts();
+    ASSERT_EQ(ports.size(), 3u);
+    EXPECT_EQ(ports[0].path, "/dev/ttyS0");
+    EXPECT_EQ(ports[1].path, "/dev/pts/7");
+    EXPECT_EQ(ports[2].path, "/dev/pts/3");
+    EXPECT_EQ(ports[2].number, 3);
+}
+
+TEST(ExtraSerialPorts, TheListIsSplitAtColonsWithoutEmptyEntries) {
+    struct Case {
+        const char* list;
+        std::vector<std::string> paths;
+    };
+    const Case cases[] = {
+        {"", {}},
+        {"/dev/pts/3", {"/dev/pts/3"}},
+        {"/dev/pts/3:/dev/pts/4", {"/dev/pts/3", "/dev/pts/4"}},
+        {"::/dev/pts/3::", {"/dev/pts/3"}},
+        {":", {}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(SplitSerialPortPaths(c.list), c.paths) << c.list;
+}
+
+TEST(ExtraSerialPorts, AreReadFromTheEnvironmentVariable) {
+    ASSERT_EQ(unsetenv(kExtraSerialPortsVariable), 0);
+    EXPECT_TRUE(ExtraSerialPortsFromEnvironment().empty());
+    ASSERT_EQ(setenv(kExtraSerialPortsVariable, "/dev/pts/9:/tmp/x", 1), 0);
+    EXPECT_EQ(ExtraSerialPortsFromEnvironment(), (std::vector<std::string>{"/dev/pts/9", "/tmp/x"}));
+    unsetenv(kExtraSerialPortsVariable);
+}
+
 }  // namespace
 }  // namespace qv8

@@ -98,7 +98,32 @@ TEST(TcpClient, PeerCloseEndsTheConnection) {
     EXPECT_EQ(client.GetState(), TcpClient::State::Closed);
     EXPECT_EQ(client.Fd(), -1);
     EXPECT_FALSE(client.Error().empty());
+    EXPECT_TRUE(client.PeerClosed());
     EXPECT_EQ(client.Send(last, sizeof last), -1);
+}
+
+TEST(TcpClient, PeerResetEndsTheConnectionAsAClose) {
+    LoopbackSocket listener(true);
+    TcpClient client;
+    const int server = ConnectPair(client, listener);
+    ASSERT_GE(server, 0) << client.Error();
+    EXPECT_FALSE(client.PeerClosed());
+    // A zero linger time makes the close a reset.
+    const linger resetOnClose{1, 0};
+    setsockopt(server, SOL_SOCKET, SO_LINGER, &resetOnClose, sizeof resetOnClose);
+    close(server);
+
+    std::uint8_t buffer[16];
+    ASSERT_TRUE(WaitFor(client.Fd(), POLLIN));
+    EXPECT_EQ(client.Receive(buffer, sizeof buffer), -1);
+    EXPECT_EQ(client.GetState(), TcpClient::State::Closed);
+    EXPECT_TRUE(client.PeerClosed()) << client.Error();
+
+    // A new connection starts with no close seen.
+    const int again = ConnectPair(client, listener);
+    ASSERT_GE(again, 0) << client.Error();
+    EXPECT_FALSE(client.PeerClosed());
+    close(again);
 }
 
 TEST(TcpClient, RefusedConnectFailsAndCloses) {
@@ -117,6 +142,7 @@ TEST(TcpClient, RefusedConnectFailsAndCloses) {
     EXPECT_EQ(client.GetState(), TcpClient::State::Closed);
     EXPECT_EQ(client.Fd(), -1);
     EXPECT_EQ(client.Error(), "cannot connect to 127.0.0.1: Connection refused");
+    EXPECT_FALSE(client.PeerClosed()) << "a refused connect is no lost connection";
     std::uint8_t buffer[4];
     EXPECT_EQ(client.Receive(buffer, sizeof buffer), -1);
 }

@@ -374,6 +374,20 @@ TEST_F(PbBmpButtonTest, ADisabledButtonIgnoresMouseAndKeysAndPaintsDisabled) {
     EXPECT_EQ(button.State(), TButtonState::bsDisabled);
 }
 
+TEST(PbBmpButtonInADialog, EscOnTheFocusedButtonReachesTheDialog) {
+    QDialog dialog;
+    auto* button = new TPbBmpButton(&dialog);
+    int clicks = 0;
+    button->SetOnClick([&clicks](QObject*) { ++clicks; });
+    dialog.show();
+    button->setFocus();
+    ASSERT_TRUE(button->hasFocus() || dialog.focusWidget() == button);
+    QTest::keyClick(dialog.windowHandle(), Qt::Key_Escape);
+    EXPECT_FALSE(dialog.isVisible()) << "the dialog's Cancel ran";
+    EXPECT_EQ(dialog.result(), QDialog::Rejected);
+    EXPECT_EQ(clicks, 0);
+}
+
 TEST_F(PbBmpButtonTest, AButtonEnabledAgainWhileDownIsPaintedPressed) {
     TPbBmpButton& button = Named("b", 1);
     button.SetDown(true);

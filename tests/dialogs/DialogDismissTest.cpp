@@ -1,0 +1,273 @@
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QLineEdit>
+#include <QTest>
+#include <QWindow>
+
+#include <chrono>
+#include <functional>
+
+#include "../mainwindow/EventLoopWait.h"
+#include "../support/ConnectTestSupport.h"
+#include "dialogs/EditorWindows.h"
+#include "dialogs/MessageWindows.h"
+#include "dialogs/PresetWindows.h"
+#include "dialogs/TfmComp.h"
+#include "dialogs/TfmGate.h"
+#include "dialogs/TfmHidData.h"
+#include "dialogs/TfmIpAddress.h"
+#include "dialogs/TfmLockWindows.h"
+#include "dialogs/TfmNetwork.h"
+#include "dialogs/TfmProcess.h"
+#include "dialogs/TfmTestSignal.h"
+#include "mainwindow/TfmMain.h"
+#include "platform/StdTimer.h"
+#include "protocol/LUnitControl.h"
+#include "widgets/panels/PbBmpBtn.h"
+
+namespace qv8 {
+namespace {
+
+using test::RunLoopUntil;
+
+// How the user dismisses a window without its buttons.
+enum class Dismissal { Escape, CloseButton };
+
+const char* Name(Dismissal dismissal) { return dismissal == Dismissal::Escape ? "Esc" : "close button"; }
+
+// Through the window, as the window system delivers them: Esc to the focused
+// control, the close button as the window manager's close request.
+void Dismiss(QWidget& window, Dismissal dismissal) {
+    QWindow* handle = window.windowHandle();
+    ASSERT_NE(handle, nullptr) << window.objectName().toStdString() << " is not shown";
+    if (dismissal == Dismissal::Escape) {
+        QTest::keyClick(handle, Qt::Key_Escape);
+    } else {
+        QCloseEvent request;
+        QCoreApplication::sendEvent(handle, &request);
+    }
+}
+
+// Public: the table's rows reach the editor through it.
+class DialogDismissal : public ::testing::Test {
+public:
+    void SetUp() override {
+        main.SetPortLister(&noPorts);
+        Timer("tmStartConnect")->SetEnabled(false);
+    }
+    TTimer* Timer(const char* name) { return main.ControlAs<TTimer>(QString::fromLatin1(name)); }
+    QAction* Action(const char* name) { return main.ControlAs<QAction>(QString::fromLatin1(name)); }
+
+    test::PortList noPorts;
+    TfmMain main;
+    EditorWindows windows{main};
+};
+
+// One row per secondary window: how the program opens it, and what its
+// Cancel (or its only close action) leaves behind, which Esc and the close
+// button must leave too.
+struct DismissCase {
+    const char* window;
+    std::function<QWidget&(DialogDismissal&)> open;
+    std::function<void(DialogDismissal&, const std::string& how)> expect;
+};
+
+void ExpectHidden(QWidget& window, const std::string& how) {
+    EXPECT_FALSE(window.isVisible()) << window.objectName().toStdString() << " after " << how;
+}
+
+TEST_F(DialogDismissal, EscAndTheCloseButtonTakeEachWindowsCancelPath) {
+    bool informationClosed = false;
+    const LanAddress address = 0x0A000001u;
+    main.SetLanAddress(address);
+    const DismissCase cases[] = {
+        {"unlock: the link is dropped, so the user can search again",
+         [](DialogDismissal& t) -> QWidget& {
+             t.windows.ShowUnlockWindow();
+             return t.windows.Unlock();
+         },
+         [](DialogDismissal& t, const std::string& how) {
+             ExpectHidden(t.windows.Unlock(), how);
+             EXPECT_TRUE(t.Timer("tmDisconnect")->Enabled()) << how;
+             EXPECT_FALSE(t.windows.Unlock().findChild<TTimer*>(QStringLiteral("tmCheck"))->Enabled()) << how;
+         }},
+        {"lock setup: nothing sent, no disconnect",
+         [](DialogDismissal& t) -> QWidget& {
+             t.Action("LockSetup")->trigger();
+             return t.windows.LockSetup();
+         },
+         [](DialogDismissal& t, const std::string& how) {
+             ExpectHidden(t.windows.LockSetup(), how);
+             EXPECT_FALSE(t.windows.LockSetup().findChild<TTimer*>(QStringLiteral("tmClose"))->Enabled()) << how;
+             EXPECT_FALSE(t.Timer("tmDisconnect")->Enabled()) << how;
+         }},
+        {"exit: the program goes on",
+         [](DialogDismissal& t) -> QWidget& {
+             t.main.SetExitConfirmed(1);
+             t.windows.ShowExitWindow();
+             return t.windows.Exit();
+         },
+         [](DialogDismissal& t, const std::string& how) {
+             ExpectHidden(t.windows.Exit(), how);
+             EXPECT_FALSE(t.main.ExitConfirmed()) << how;
+         }},
+        {"factory default",
+         [](DialogDismissal& t) -> QWidget& {
+             t.windows.ShowFactoryWindow();
+             return t.windows.Factory();
+         },
+         [](DialogDismissal& t, const std::string& how) { ExpectHidden(t.windows.Factory(), how); }},
+        {"equaliser reset: the band stays",
+         [](DialogDismissal& t) -> QWidget& {
+             t.main.UnitControl().SetPeqBand(1, 0, BandSlot{10, 200, 30, 0}, false);
+             t.windows.ShowPeqResetWindow(1);
+             return t.windows.PeqReset();
+         },
+         [](DialogDismissal& t, const std::string& how) {
+             ExpectHidden(t.windows.PeqReset(), how);
+             EXPECT_EQ(t.main.UnitControl().GetPeqBand(1, 0), (BandSlot{10, 200, 30, 0})) << how;
+         }},
+        {"store list",
+         [](DialogDismissal& t) -> QWidget& {
+             t.windows.StoreList().ShowModal();
+             return t.windows.StoreList();
+         },
+         [](DialogDismissal& t, const std::string& how) { ExpectHidden(t.windows.StoreList(), how); }},
+        {"name window over the store list: the list stays for another choice",
+         [](DialogDismissal& t) -> QWidget& {
+             t.windows.StoreList().ShowModal();
+             t.windows.StoreList().ChooseRow(1);
+             return t.windows.NameWindow();
+         },
+         [](DialogDismissal& t, const std::string& how) {
+             ExpectHidden(t.windows.NameWindow(), how);
+             EXPECT_TRUE(t.windows.StoreList().isVisible()) << how;
+             t.windows.StoreList().hide();
+         }},
+        {"name window over the recall list: the list closes too",
+         [](DialogDismissal& t) -> QWidget& {
+             t.windows.RecallList().ShowModal();
+             t.windows.RecallList().ChooseRow(2);
+             return t.windows.NameWindow();
+         },
+         [](DialogDismissal& t, const std::string& how) {
+             ExpectHidden(t.windows.NameWindow(), how);
+             EXPECT_FALSE(t.windows.RecallList().isVisible()) << how;
+         }},
+        {"information: its caller goes on",
+         [&informationClosed](DialogDismissal& t) -> QWidget& {
+             informationClosed = false;
+             t.windows.ShowInformationThen(QStringLiteral("Message"), [&informationClosed] { informationClosed = true; });
+             return t.windows.Information();
+         },
+         [&informationClosed](DialogDismissal& t, const std::string& how) {
+             ExpectHidden(t.windows.Information(), how);
+             EXPECT_TRUE(informationClosed) << how;
+         }},
+        {"scan window once the search is over: demo",
+         [](DialogDismissal& t) -> QWidget& {
+             t.main.LinkButtonClick();
+             auto* demo = t.windows.Scan().findChild<TPbBmpButton*>(QStringLiteral("btnExit"));
+             EXPECT_TRUE(RunLoopUntil([demo] { return demo->isEnabled(); }));
+             return t.windows.Scan();
+         },
+         [](DialogDismissal& t, const std::string& how) {
+             ExpectHidden(t.windows.Scan(), how);
+             EXPECT_TRUE(t.main.ControlAs<QWidget>(QStringLiteral("bmbMenuLink"))->isEnabled()) << how;
+             EXPECT_TRUE(t.Action("Connect")->isEnabled()) << how;
+         }},
+        {"connect address: nothing applied",
+         [](DialogDismissal& t) -> QWidget& {
+             t.Action("LinkIpAddrSetting")->trigger();
+             t.windows.ConnectAddress().Field(0)->setText(QStringLiteral("192"));
+             return t.windows.ConnectAddress();
+         },
+         [address](DialogDismissal& t, const std::string& how) {
+             ExpectHidden(t.windows.ConnectAddress(), how);
+             EXPECT_EQ(t.main.GetLanAddress(), address) << how;
+         }},
+        {"device address: nothing applied",
+         [](DialogDismissal& t) -> QWidget& {
+             t.Action("UnitIpAddrChange")->trigger();
+             t.windows.ChangeAddress().Field(0)->setText(QStringLiteral("192"));
+             return t.windows.ChangeAddress();
+         },
+         [address](DialogDismissal& t, const std::string& how) {
+             ExpectHidden(t.windows.ChangeAddress(), how);
+             EXPECT_EQ(t.main.GetLanAddress(), address) << how;
+         }},
+        {"test signal",
+         [](DialogDismissal& t) -> QWidget& {
+             t.Action("Tone")->trigger();
+             return t.windows.TestSignal();
+         },
+         [](DialogDismissal& t, const std::string& how) { ExpectHidden(t.windows.TestSignal(), how); }},
+        {"about",
+         [](DialogDismissal& t) -> QWidget& {
+             t.Action("About")->trigger();
+             return t.windows.About();
+         },
+         [](DialogDismissal& t, const std::string& how) { ExpectHidden(t.windows.About(), how); }},
+        {"traffic monitor",
+         [](DialogDismissal& t) -> QWidget& {
+             t.Action("HidData")->trigger();
+             return t.windows.Traffic();
+         },
+         [](DialogDismissal& t, const std::string& how) {
+             ExpectHidden(t.windows.Traffic(), how);
+             EXPECT_FALSE(t.windows.IsTrafficMonitorVisible()) << how;
+         }},
+        {"message list",
+         [](DialogDismissal& t) -> QWidget& {
+             t.windows.Memo().show();
+             return t.windows.Memo();
+         },
+         [](DialogDismissal& t, const std::string& how) { ExpectHidden(t.windows.Memo(), how); }},
+        {"RS232 code table",
+         [](DialogDismissal& t) -> QWidget& {
+             t.Action("Rs232Code")->trigger();
+             return t.windows.Document(DocumentKind::Rs232Code, false);
+         },
+         [](DialogDismissal& t, const std::string& how) {
+             ExpectHidden(t.windows.Document(DocumentKind::Rs232Code, false), how);
+         }},
+        {"gate",
+         [](DialogDismissal& t) -> QWidget& {
+             t.Action("MicGate")->trigger();
+             return t.windows.Gate();
+         },
+         [](DialogDismissal& t, const std::string& how) { ExpectHidden(t.windows.Gate(), how); }},
+        {"compressor",
+         [](DialogDismissal& t) -> QWidget& {
+             t.windows.Comp().ShowModal();
+             return t.windows.Comp();
+         },
+         [](DialogDismissal& t, const std::string& how) { ExpectHidden(t.windows.Comp(), how); }},
+    };
+    for (const DismissCase& c : cases) {
+        for (Dismissal dismissal : {Dismissal::Escape, Dismissal::CloseButton}) {
+            const std::string how = std::string(Name(dismissal)) + " in " + c.window;
+            Timer("tmDisconnect")->SetEnabled(false);
+            QWidget& window = c.open(*this);
+            ASSERT_TRUE(window.isVisible()) << how;
+            Dismiss(window, dismissal);
+            c.expect(*this, how);
+        }
+    }
+}
+
+TEST_F(DialogDismissal, TheProgressWindowHasNoCloseActionAndStays) {
+    windows.ShowProgress(QStringLiteral("Reading"), 0, 9, true);
+    for (Dismissal dismissal : {Dismissal::Escape, Dismissal::CloseButton}) {
+        Dismiss(windows.Process(), dismissal);
+        EXPECT_TRUE(windows.Process().isVisible()) << Name(dismissal);
+    }
+    windows.CloseProgress();
+    EXPECT_FALSE(windows.Process().isVisible());
+}
+
+}  // namespace
+}  // namespace qv8

@@ -1,0 +1,315 @@
+// The paths a person takes every day, driven as a person drives them: mouse
+// clicks and keys go in through the windows (QTest's functions that take the
+// QWindow), so Qt applies modality, focus and stacking as for real input.
+// The device simulator on a pseudo-terminal stands in for the device; each
+// test checks the frames it received and what the windows show.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QTableWidget>
+#include <QTest>
+#include <QWindow>
+
+#include <algorithm>
+#include <chrono>
+#include <memory>
+#include <string>
+
+#include "../mainwindow/EventLoopWait.h"
+#include "../support/ConnectTestSupport.h"
+#include "controls/TMyPEQGain.h"
+#include "dialogs/EditorWindows.h"
+#include "dialogs/PresetWindows.h"
+#include "dialogs/TfmLockWindows.h"
+#include "dialogs/TfmNetwork.h"
+#include "dialogs/TfmProcess.h"
+#include "mainwindow/TfmMain.h"
+#include "platform/StdEdit.h"
+#include "platform/StdTimer.h"
+#include "protocol/Commands.h"
+#include "protocol/LUnitControl.h"
+#include "sim/PtyServer.h"
+#include "sim/SimMeterMotion.h"
+#include "widgets/gdiplus/GpTrackBar.h"
+#include "widgets/panels/PbBmpBtn.h"
+
+namespace qv8 {
+namespace {
+
+using namespace std::chrono_literals;
+using test::ConnectWire;
+using test::FramesOf;
+using test::Received;
+using test::RunLoopFor;
+using test::RunLoopUntil;
+
+// --- Input as the window system delivers it.
+
+// A left click in the middle of control (or at a point of it), sent to the
+// window that holds it.
+void Click(QWidget& control, std::optional<QPoint> at = std::nullopt) {
+    QWidget* top = control.window();
+    ASSERT_NE(top->windowHandle(), nullptr) << top->objectName().toStdString() << " is not shown";
+    // A click activates its window, as the window manager does.
+    if (!top->isActiveWindow()) {
+        top->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(top));
+    }
+    const QPoint where = control.mapTo(top, at.value_or(control.rect().center()));
+    QTest::mouseClick(top->windowHandle(), Qt::LeftButton, Qt::NoModifier, where);
+}
+
+void ClickRow(QTableWidget& grid, int row) {
+    Click(*grid.viewport(), grid.visualItemRect(grid.item(row, 1)).center());
+}
+
+void Press(QWidget& window, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    ASSERT_NE(window.windowHandle(), nullptr);
+    QTest::keyClick(window.windowHandle(), key, modifiers);
+}
+
+void Type(QWidget& window, const char* text) {
+    ASSERT_NE(window.windowHandle(), nullptr);
+    for (const char* c = text; *c != '\0'; ++c) QTest::keyClick(window.windowHandle(), *c);
+}
+
+QString ScreenshotFolder() {
+    const QString folder = qEnvironmentVariable("QV8_SCREENSHOT_DIR");
+    return folder.isEmpty() ? QStringLiteral(QV8_SCREENSHOT_DIR) : folder;
+}
+
+// The editor as it starts, its main window shown, with the simulator as its
+// only serial port; the search starts when the test clicks.
+class UserPaths : public ::testing::Test {
+protected:
+    void SetUp() override {
+        server = std::make_unique<sim::PtyServer>(device);
+        ports.ports = {{1, server->Path()}};
+        main.SetPortLister(&ports);
+        Timer("tmStartConnect")->SetEnabled(false);
+        main.show();
+        ASSERT_TRUE(RunLoopUntil([&] { return main.windowHandle() != nullptr && main.windowHandle()->isExposed(); }));
+    }
+    void TearDown() override {
+        main.Disconnect();
+        server.reset();
+    }
+
+    template <class T>
+    T& Control(const char* name) {
+        T* control = main.ControlAs<T>(QString::fromLatin1(name));
+        EXPECT_NE(control, nullptr) << name;
+        return *control;
+    }
+    template <class T>
+    static T& Child(QWidget& window, const char* name) {
+        T* control = window.findChild<T*>(QString::fromLatin1(name));
+        EXPECT_NE(control, nullptr) << name;
+        return *control;
+    }
+    TTimer* Timer(const char* name) { return main.ControlAs<TTimer>(QString::fromLatin1(name)); }
+    bool Ready() { return main.IsConnected() && Timer("tmInLevelDet")->Enabled(); }
+    std::size_t Count(std::uint8_t code) const {
+        const auto codes = Received(device);
+        return static_cast<std::size_t>(std::count(codes.begin(), codes.end(), code));
+    }
+    // The codes received since the frame count was `from`.
+    test::Codes ReceivedSince(std::size_t from) const {
+        const test::Codes codes = Received(device);
+        return test::Codes(codes.begin() + static_cast<std::ptrdiff_t>(std::min(from, codes.size())), codes.end());
+    }
+
+    // Clicks the link button and waits until the device is read and the
+    // scan window has gone.
+    void ConnectByHand() {
+        Click(Control<TPbBmpButton>("bmbMenuLink"));
+        ASSERT_TRUE(RunLoopUntil([&] { return Ready() && !windows.Scan().isVisible(); }));
+    }
+
+    sim::SimDevice device;
+    std::unique_ptr<sim::PtyServer> server;
+    test::PortList ports;
+    TfmMain main;
+    EditorWindows windows{main};
+};
+
+TEST_F(UserPaths, TheScanWindowSearchesAgainAndConnects) {
+    device.SetUnplugged(true);
+    Click(Control<TPbBmpButton>("bmbMenuLink"));
+    TfmNetwork& scan = windows.Scan();
+    ASSERT_TRUE(scan.isVisible());
+    auto& again = Child<TPbBmpButton>(scan, "btnOK");
+    ASSERT_TRUE(RunLoopUntil([&] { return again.isEnabled(); }));
+    EXPECT_EQ(scan.ScanText(), main.GetText(QStringLiteral("SID_NO_DEVICE")));
+    EXPECT_EQ(again.Caption(), QString::fromUtf8("重新搜索")) << "the button searches again; it does not scan now";
+    EXPECT_EQ(Child<TPbBmpButton>(scan, "btnExit").Caption(), QString::fromUtf8("演示模式"));
+
+    // The scan window is modal: the main window beneath takes no clicks.
+    Click(Control<TPbBmpButton>("bStore"));
+    RunLoopFor(50ms);
+    EXPECT_FALSE(windows.StoreList().isVisible());
+
+    device.SetUnplugged(false);
+    Click(again);
+    // The port as the system names it, without "/dev/".
+    const QString searching =
+        QString::fromUtf8("搜索") + QString::fromStdString(server->Path()).mid(5) + QStringLiteral(" ......");
+    EXPECT_EQ(scan.ScanText(), searching);
+    EXPECT_EQ(scan.TryCounterText(), QStringLiteral("1/1"));
+    EXPECT_TRUE(scan.grab().save(ScreenshotFolder() + QStringLiteral("/scan-window-finding-the-device.png")));
+
+    ASSERT_TRUE(RunLoopUntil([&] { return Ready() && !scan.isVisible(); }));
+    ASSERT_TRUE(RunLoopUntil([&] { return Received(device).size() >= ConnectWire().size(); }));
+    test::Codes wire = Received(device);
+    wire.resize(ConnectWire().size());
+    EXPECT_EQ(wire, ConnectWire());
+    EXPECT_TRUE(main.windowTitle().contains(QStringLiteral("Connected Port => "))) << main.windowTitle().toStdString();
+    EXPECT_EQ(Control<TPbBmpButton>("bmbMenuLink").Caption(), main.GetText(QStringLiteral("SID_LINK")));
+
+    // The meters follow the device's levels.
+    device.SetMeterLevels(sim::MovingMeterLevels(700ms));
+    ASSERT_TRUE(RunLoopUntil([&] { return Control<QWidget>("pbLevelBackupInA").property("Position").toInt() > 0; }));
+    RunLoopFor(400ms);
+    EXPECT_TRUE(main.grab().save(ScreenshotFolder() + QStringLiteral("/main-window-live-meters.png")));
+}
+
+TEST_F(UserPaths, StoreThroughTheListAndTheNameWindow) {
+    ConnectByHand();
+    Click(Control<TPbBmpButton>("bStore"));
+    TfmPresetList& list = windows.StoreList();
+    ASSERT_TRUE(list.isVisible());
+    ClickRow(*list.Grid(), 2);
+    TfmStoreName& name = windows.NameWindow();
+    ASSERT_TRUE(name.isVisible());
+    EXPECT_EQ(name.Title(), QStringLiteral("U03 : "));
+    EXPECT_TRUE(list.isVisible()) << "the list stays open beneath";
+
+    // The name window is modal over the list: a click on another row is lost.
+    ClickRow(*list.Grid(), 5);
+    EXPECT_EQ(name.Title(), QStringLiteral("U03 : "));
+
+    const std::size_t before = Received(device).size();
+    Type(name, "MYSET");  // replaces the selected name
+    EXPECT_EQ(name.Field()->text(), QStringLiteral("MYSET"));
+    Click(Child<TPbBmpButton>(name, "btnOK"));
+    EXPECT_FALSE(name.isVisible());
+    EXPECT_FALSE(list.isVisible());
+    ASSERT_TRUE(RunLoopUntil([&] { return Count(Code::StoreSlot) == 1; }));
+
+    const test::Codes codes = ReceivedSince(before);
+    const auto nameAt = std::find(codes.begin(), codes.end(), Code::PresetName);
+    ASSERT_NE(nameAt, codes.end());
+    EXPECT_EQ(*std::find_if(nameAt + 1, codes.end(), [](std::uint8_t c) { return c != Code::Meters; }),
+              Code::StoreSlot)
+        << "the name, then the store";
+    const Bytes nameFrame = FramesOf(device, Code::PresetName).back();
+    EXPECT_NE(std::search(nameFrame.begin(), nameFrame.end(), std::begin("MYSET  "), std::end("MYSET  ") - 1),
+              nameFrame.end());
+    EXPECT_EQ(LCmd(FramesOf(device, Code::StoreSlot).back(), kFramed).Payload().at(0), 3) << "slot U03";
+
+    EXPECT_EQ(list.Grid()->item(2, 1)->text(), QStringLiteral("MYSET"));
+    // The progress window is modal until the device has stored the preset.
+    ASSERT_TRUE(RunLoopUntil([&] { return !windows.Process().isVisible(); }));
+    Click(Control<TPbBmpButton>("bRecall"));
+    ASSERT_TRUE(windows.RecallList().isVisible());
+    EXPECT_EQ(windows.RecallList().Grid()->item(3, 1)->text(), QStringLiteral("MYSET")) << "U03 in the recall list";
+    Press(windows.RecallList(), Qt::Key_Escape);
+    EXPECT_FALSE(windows.RecallList().isVisible());
+}
+
+TEST_F(UserPaths, RecallReadsThePresetIntoThePages) {
+    // Slot U03 holds music volume 37; the current setting has 12.
+    test::ChangeSettings(device);
+    device.Receive(LCmd(CM_MCS_GAIN(1, 1, 12, 0)).ToBytes(kFramed));
+    device.TakeDueWrites();
+    ConnectByHand();
+    auto& musicVolume = Control<gdiplus::TGpTrackBar>("isGainInB");
+    ASSERT_EQ(musicVolume.Position(), 12);
+
+    Click(Control<TPbBmpButton>("bRecall"));
+    TfmPresetList& list = windows.RecallList();
+    ASSERT_TRUE(list.isVisible());
+    ClickRow(*list.Grid(), 3);
+    TfmStoreName& name = windows.NameWindow();
+    ASSERT_TRUE(name.isVisible());
+    EXPECT_EQ(name.Title(), QStringLiteral("U03 : "));
+    EXPECT_EQ(name.Field()->text(), QStringLiteral("ABC"));
+    EXPECT_FALSE(name.Field()->isEnabled()) << "a recalled name is only read";
+
+    const std::size_t before = Received(device).size();
+    Click(Child<TPbBmpButton>(name, "btnOK"));
+    EXPECT_FALSE(list.isVisible());
+    ASSERT_TRUE(RunLoopUntil([&] { return musicVolume.Position() == 37; }));
+    const test::Codes codes = ReceivedSince(before);
+    const auto recall = std::find(codes.begin(), codes.end(), Code::RecallSlot);
+    ASSERT_NE(recall, codes.end());
+    EXPECT_EQ(LCmd(FramesOf(device, Code::RecallSlot).back(), kFramed).Payload().at(0), 3);
+    EXPECT_GE(std::count(recall, codes.end(), Code::ReadPage), 9) << "then the pages are read";
+}
+
+TEST_F(UserPaths, UnlockWrongThenEscThenRight) {
+    device.Lock("1234");
+    Click(Control<TPbBmpButton>("bmbMenuLink"));
+    TfmLockPassWord& unlock = windows.Unlock();
+    ASSERT_TRUE(RunLoopUntil([&] { return unlock.isVisible(); }));
+    EXPECT_EQ(unlock.Field()->text(), QStringLiteral("****"));
+
+    Type(unlock, "0000");
+    Press(unlock, Qt::Key_Return);
+    QMessageBox* refused = nullptr;
+    ASSERT_TRUE(RunLoopUntil([&] {
+        refused = main.findChild<QMessageBox*>(QStringLiteral("LockMessage"));
+        return refused != nullptr && refused->isVisible();
+    }));
+    EXPECT_EQ(refused->text(), QStringLiteral("Password Error!!"));
+    const Bytes wrong = FramesOf(device, Code::PassSubmit).back();
+    EXPECT_EQ(LCmd(wrong, kFramed).Payload(), (Bytes{0, '0', '0', '0', '0'}));
+    Press(*refused, Qt::Key_Return);
+    ASSERT_TRUE(RunLoopUntil([&] { return main.findChild<QMessageBox*>(QStringLiteral("LockMessage")) == nullptr; }));
+    EXPECT_TRUE(unlock.isVisible()) << "another try";
+
+    // Esc gives up: the link goes and the user can search again.
+    Press(unlock, Qt::Key_Escape);
+    EXPECT_FALSE(unlock.isVisible());
+    ASSERT_TRUE(RunLoopUntil([&] { return !main.SendPath().AnyTransport(); }));
+    EXPECT_FALSE(main.IsLinked());
+    auto& link = Control<TPbBmpButton>("bmbMenuLink");
+    EXPECT_TRUE(link.isEnabled());
+    EXPECT_TRUE(Control<QAction>("Connect").isEnabled());
+    EXPECT_EQ(Count(Code::PresetFlags), 0u) << "nothing is read of a locked device";
+
+    Click(link);
+    ASSERT_TRUE(RunLoopUntil([&] { return unlock.isVisible(); }));
+    Type(unlock, "1234");
+    Press(unlock, Qt::Key_Return);
+    ASSERT_TRUE(RunLoopUntil([&] { return Ready(); }));
+    EXPECT_FALSE(unlock.isVisible());
+    EXPECT_FALSE(device.IsLocked());
+    EXPECT_EQ(LCmd(FramesOf(device, Code::PassSubmit).back(), kFramed).Payload(), (Bytes{0, '1', '2', '3', '4'}));
+}
+
+TEST_F(UserPaths, AGainTypedIntoTheEqualiserPanelReachesTheDevice) {
+    ConnectByHand();
+    Click(Control<TPbBmpButton>("bmbMenuInA"));  // the microphone page
+    auto& panel = Control<TMyPEQGain>("peqPeqInA");
+    ASSERT_TRUE(RunLoopUntil([&] { return panel.isVisible(); }));
+    TEdit& gain = *panel.GainEdit(1);
+    Click(gain);
+    EXPECT_TRUE(gain.hasFocus());
+    const std::size_t before = FramesOf(device, Code::Peq).size();
+    Press(main, Qt::Key_A, Qt::ControlModifier);
+    Type(main, "-6");
+    Press(main, Qt::Key_Return);
+    ASSERT_TRUE(RunLoopUntil([&] { return FramesOf(device, Code::Peq).size() > before; }));
+    const LCmd sent(FramesOf(device, Code::Peq).back(), kFramed);
+    EXPECT_EQ(sent.Payload().at(0), 0) << "the microphone";
+    EXPECT_EQ(sent.Payload().at(1), 1) << "the second band";
+    EXPECT_EQ(main.UnitControl().GetPeqBand(0, 1).gain, 60) << "-6.0 dB";
+    EXPECT_EQ(gain.Text(), TMyPEQGain::GainText(-6.0));
+}
+
+}  // namespace
+}  // namespace qv8
