@@ -83,7 +83,8 @@ public:
     // Each coordinate rounded to the nearest integer, halves to even.
     Status DrawImageRect(const TGPImage* image, const TGPRectF& rect);
     // The source rectangle (in pixels) of the image through the attributes'
-    // bitmap settings; only the pixels the draw reads are recoloured.
+    // bitmap settings; only the pixels the draw reads are recoloured. A
+    // coordinate that is not a finite number answers InvalidParameter.
     Status DrawImage(const TGPImage* image, const TGPRectF& destRect, float srcX, float srcY, float srcWidth,
                      float srcHeight, Unit_ srcUnit, const TGPImageAttributes* attributes);
 
