@@ -10,7 +10,8 @@
 
 // The GDI+ layer's hot paths: decoding and drawing a picture of the
 // splash's size from its PNG bytes, the software path-gradient shadow of a
-// large fill, and the antialiased rounded body of a rounded edit box.
+// large fill, the antialiased rounded body of a rounded edit box, and a
+// large picture drawn small with and without recolouring.
 namespace {
 
 using namespace qv8::gdiplus;
@@ -95,6 +96,26 @@ void BM_AntialiasedRoundedFill58x24(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_AntialiasedRoundedFill58x24)->Unit(benchmark::kMicrosecond);
+
+// A 2000 x 2000 picture drawn at 16 x 16, plainly (state.range(0) 0) and
+// through a colour matrix (1): the matrix recolours only what is drawn, so
+// both cost about the same.
+void BM_Draw2000x2000At16x16(benchmark::State& state) {
+    EnsureApplication();
+    TGPBitmap picture(2000, 2000);
+    picture.MutableImage().fill(QColor(20, 120, 220));
+    ColorMatrix swap;
+    swap.m[0][2] = swap.m[1][1] = swap.m[2][0] = swap.m[3][3] = swap.m[4][4] = 1;
+    TGPImageAttributes attributes;
+    if (state.range(0) != 0) attributes.SetColorMatrix(&swap);
+    QImage surface(16, 16, QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : state) {
+        TGPGraphics graphics(surface);
+        graphics.DrawImage(&picture, TGPRectF{0, 0, 16, 16}, 0, 0, 2000, 2000, UnitPixel, &attributes);
+        benchmark::DoNotOptimize(surface.constBits());
+    }
+}
+BENCHMARK(BM_Draw2000x2000At16x16)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -46,8 +46,13 @@ void TGDIPPictureBase::LoadFromFile(const QString& fileName) {
     }
     FDatastream = file.readAll();
     FIsEmpty = false;
-    FireClear();
-    SizeAfterFileLoad(fileName);
+    try {
+        FireClear();
+        SizeAfterFileLoad(fileName);
+    } catch (const std::exception&) {
+        FIsEmpty = true;
+        return;
+    }
     Changed();
 }
 

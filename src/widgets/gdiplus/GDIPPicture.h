@@ -42,8 +42,9 @@ public:
     // Loads all the bytes, counts as not empty, learns the size and fires
     // OnChange.
     void LoadFromBytes(const QByteArray& bytes) override;
-    // Swallows a file that cannot be read: the picture is then empty and
-    // nothing is fired.
+    // Swallows a file that cannot be read, or whose size cannot be read
+    // from it (a bitmap file too short for its header): the picture is then
+    // empty and OnChange is not fired.
     void LoadFromFile(const QString& fileName);
     // A raw-data resource missing by name is ignored; one missing by number
     // raises EResNotFound.
@@ -124,6 +125,7 @@ public:
     int PixelFormat() const { return FPixelFormat; }
 
     // Reads the size from the file's header by its extension; always false.
+    // A bitmap file too short for its header raises EInOutError.
     bool GetImageSizesFromFileName(const QString& fileName);
     // A transparent bitmap is drawn at its own size at the rectangle's
     // top-left without its key colour; anything else scaled into the

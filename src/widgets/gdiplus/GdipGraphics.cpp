@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/Rounding.h"
+#include "widgets/gdiplus/DrawnImagePart.h"
 #include "widgets/gdiplus/GdipGraphics.h"
 
 namespace qv8::gdiplus {
@@ -239,12 +240,40 @@ Status TGPGraphics::DrawImage(const TGPImage* image, const TGPRectF& destRect, f
                               float srcWidth, float srcHeight, Unit_ /*srcUnit*/,
                               const TGPImageAttributes* attributes) {
     if (FPainter == nullptr || image == nullptr) return Record(InvalidParameter);
+    for (const float value : {destRect.X, destRect.Y, destRect.Width, destRect.Height, srcX, srcY, srcWidth, srcHeight})
+        if (!std::isfinite(value)) return Record(InvalidParameter);
     if (image->Image().isNull()) return Ok;
-    const QImage source = attributes != nullptr ? attributes->Apply(image->Image()) : image->Image();
     Prepare(false);
-    FPainter->drawImage(QRectF(destRect.X, destRect.Y, destRect.Width, destRect.Height), source,
-                        QRectF(srcX, srcY, srcWidth, srcHeight));
+    const QRectF target(destRect.X, destRect.Y, destRect.Width, destRect.Height);
+    const QRectF source(srcX, srcY, srcWidth, srcHeight);
+    const TColorAdjustment* adjustment =
+        attributes != nullptr ? &attributes->AdjustmentFor(ColorAdjustTypeBitmap) : nullptr;
+    if (adjustment == nullptr || !adjustment->ChangesPixels()) {
+        FPainter->drawImage(target, image->Image(), source);
+        return Ok;
+    }
+    std::optional<TDrawnImagePart> part =
+        DrawnImagePart(image->Image(), source, target, VisibleArea(), FPainter->worldTransform());
+    if (!part) return Ok;
+    adjustment->Adjust(part->Pixels);
+    FPainter->drawImage(part->Target, part->Pixels, part->Source);
     return Ok;
+}
+
+// The part of the surface's coordinates that can reach the device or its
+// clip, a pixel wider all round so that smoothing at the edge reads the
+// same neighbours.
+QRectF TGPGraphics::VisibleArea() const {
+    const QTransform toDevice = FPainter->worldTransform();
+    const QRectF device(-1, -1, FPainter->device()->width() + 2, FPainter->device()->height() + 2);
+    if (!toDevice.isInvertible()) return {};
+    QRectF area = toDevice.inverted().mapRect(device);
+    if (FPainter->hasClipping()) {
+        const QRectF clip = FPainter->clipBoundingRect();
+        const QRectF margin = toDevice.inverted().mapRect(QRectF(0, 0, 1, 1));
+        area &= clip.adjusted(-margin.width(), -margin.height(), margin.width(), margin.height());
+    }
+    return area;
 }
 
 Status TGPGraphics::DrawString(const QString& text, int length, const TGPFont* font, const TGPRectF& layoutRect,

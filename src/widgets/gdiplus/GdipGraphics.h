@@ -15,6 +15,7 @@
 #include "widgets/gdiplus/GdipBrushes.h"
 #include "widgets/gdiplus/GdipGeometry.h"
 #include "widgets/gdiplus/GdipImage.h"
+#include "widgets/gdiplus/GdipImageAttributes.h"
 #include "widgets/gdiplus/GdipText.h"
 
 namespace qv8::gdiplus {
@@ -81,7 +82,9 @@ public:
     Status DrawImageRect(const TGPImage* image, int x, int y, int width, int height);
     // Each coordinate rounded to the nearest integer, halves to even.
     Status DrawImageRect(const TGPImage* image, const TGPRectF& rect);
-    // The source rectangle (in pixels) of the image through the attributes.
+    // The source rectangle (in pixels) of the image through the attributes'
+    // bitmap settings; only the pixels the draw reads are recoloured. A
+    // coordinate that is not a finite number answers InvalidParameter.
     Status DrawImage(const TGPImage* image, const TGPRectF& destRect, float srcX, float srcY, float srcWidth,
                      float srcHeight, Unit_ srcUnit, const TGPImageAttributes* attributes);
 
@@ -142,6 +145,7 @@ private:
     Status Stroke(const TGPPen* pen, const QPainterPath& outline);
     Status Combine(const QPainterPath& area, CombineMode mode);
     void ApplyClip();
+    QRectF VisibleArea() const;
 
     std::unique_ptr<QPainter> FOwnPainter;
     QPainter* FPainter = nullptr;

@@ -1,6 +1,7 @@
 #include "widgets/gdiplus/GdipImage.h"
 
 #include <QBuffer>
+#include <QColorSpace>
 #include <QFile>
 #include <QImageReader>
 
@@ -21,18 +22,28 @@ TGPImageFormat TGPImage::FormatOf(const QByteArray& bytes) {
     return ifUndefined;
 }
 
-TGPImage::TGPImage(const QByteArray& bytes) { Decode(bytes); }
+TGPImage::TGPImage(const QByteArray& bytes, bool useEmbeddedColorManagement) {
+    Decode(bytes, useEmbeddedColorManagement);
+}
 
-TGPImage::TGPImage(const QString& fileName) {
+TGPImage::TGPImage(const QString& fileName, bool useEmbeddedColorManagement) {
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly)) {
         Record(FileNotFound);
         return;
     }
-    Decode(file.readAll());
+    Decode(file.readAll(), useEmbeddedColorManagement);
 }
 
-void TGPImage::Decode(const QByteArray& bytes) {
+TGPImage::TGPImage(QIODevice& stream, bool useEmbeddedColorManagement) {
+    if (!stream.isReadable()) {
+        Record(InvalidParameter);
+        return;
+    }
+    Decode(stream.readAll(), useEmbeddedColorManagement);
+}
+
+void TGPImage::Decode(const QByteArray& bytes, bool useEmbeddedColorManagement) {
     FFormat = FormatOf(bytes);
     if (FFormat == ifUndefined) {
         Record(UnknownImageFormat);
@@ -52,6 +63,9 @@ void TGPImage::Decode(const QByteArray& bytes) {
     }
     ReadSourceLayout(bytes, image);
     FImage = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    const QColorSpace embedded = FImage.colorSpace();
+    if (useEmbeddedColorManagement && embedded.isValid() && embedded != QColorSpace(QColorSpace::SRgb))
+        FImage.convertToColorSpace(QColorSpace::SRgb);
 }
 
 int TGPImage::GetPixelFormat() const {
@@ -167,75 +181,9 @@ Status TGPBitmap::GetHBITMAP(ARGB, void*& bitmap) {
     return Record(NotImplemented);
 }
 
-std::unique_ptr<TGPImageAttributes> TGPImageAttributes::Clone() const {
-    auto copy = std::make_unique<TGPImageAttributes>();
-    copy->FColorKey = FColorKey;
-    copy->FNoOp = FNoOp;
-    copy->FWrapMode = FWrapMode;
-    copy->lastResult = lastResult;
-    return copy;
-}
-
-Status TGPImageAttributes::Reset(ColorAdjustType) {
-    FColorKey.reset();
-    FNoOp = false;
-    return Ok;
-}
-
-Status TGPImageAttributes::SetNoOp(ColorAdjustType) {
-    FNoOp = true;
-    return Ok;
-}
-
-Status TGPImageAttributes::ClearNoOp(ColorAdjustType) {
-    FNoOp = false;
-    return Ok;
-}
-
-Status TGPImageAttributes::SetColorMatrix(const void*, int, ColorAdjustType) { return Record(NotImplemented); }
-Status TGPImageAttributes::ClearColorMatrix(ColorAdjustType) { return Ok; }
-Status TGPImageAttributes::SetRemapTable(int, const void*, ColorAdjustType) { return Record(NotImplemented); }
-Status TGPImageAttributes::SetOutputChannel(int, ColorAdjustType) { return Record(NotImplemented); }
-
-Status TGPImageAttributes::SetWrapMode(WrapMode wrap, ARGB, bool) {
-    FWrapMode = wrap;
-    return Ok;
-}
-
-Status TGPImageAttributes::SetColorKey(ARGB colorLow, ARGB colorHigh, ColorAdjustType) {
-    FColorKey = std::make_pair(colorLow, colorHigh);
-    return Ok;
-}
-
-Status TGPImageAttributes::ClearColorKey(ColorAdjustType) {
-    FColorKey.reset();
-    return Ok;
-}
-
-Status TGPImageAttributes::SetGamma(float, ColorAdjustType) { return Record(NotImplemented); }
-
-Status TGPImageAttributes::SetThreshold(float, ColorAdjustType) { return Record(NotImplemented); }
-
-Status TGPImageAttributes::GetLastStatus() {
-    const Status status = lastResult;
-    lastResult = Ok;
-    return status;
-}
-
-QImage TGPImageAttributes::Apply(const QImage& image) const {
-    if (!FColorKey || FNoOp) return image;
-    QImage result = image.convertToFormat(QImage::Format_ARGB32);
-    const auto within = [&](QRgb pixel, int shift) {
-        const int value = (pixel >> shift) & 0xFF;
-        return value >= static_cast<int>((FColorKey->first >> shift) & 0xFF) &&
-               value <= static_cast<int>((FColorKey->second >> shift) & 0xFF);
-    };
-    for (int y = 0; y < result.height(); ++y) {
-        auto* line = reinterpret_cast<QRgb*>(result.scanLine(y));
-        for (int x = 0; x < result.width(); ++x)
-            if (within(line[x], 16) && within(line[x], 8) && within(line[x], 0)) line[x] = 0;
-    }
-    return result;
+Status TGPBitmap::GetHICON(void*& icon) {
+    icon = nullptr;
+    return Record(NotImplemented);
 }
 
 }  // namespace qv8::gdiplus

@@ -20,8 +20,14 @@ namespace qv8::gdiplus {
 class TGPImage : public TGdiplusBase {
 public:
     TGPImage() = default;
-    explicit TGPImage(const QByteArray& bytes);
-    explicit TGPImage(const QString& fileName);
+    // With embedded colour management an image that carries a colour
+    // profile is converted from it to sRGB; without, its values are taken
+    // as they stand.
+    explicit TGPImage(const QByteArray& bytes, bool useEmbeddedColorManagement = false);
+    explicit TGPImage(const QString& fileName, bool useEmbeddedColorManagement = false);
+    // The bytes from the stream's position to its end; a stream that is not
+    // open for reading answers InvalidParameter.
+    TGPImage(QIODevice& stream, bool useEmbeddedColorManagement);
 
     TGPImageFormat GetFormat() const { return FFormat; }
     unsigned GetWidth() const { return static_cast<unsigned>(FImage.width()); }
@@ -41,7 +47,10 @@ public:
     // Saves in the format given (PNG, BMP, JPEG, GIF or TIFF).
     Status Save(const QString& fileName, TGPImageFormat format) const;
     Status Save(QIODevice& stream, TGPImageFormat format) const;
-    // Multi-frame files are not written here.
+    // Adding a frame to a multi-frame file: no image answers
+    // InvalidParameter; any other call NotImplemented, since Qt 6.4's TIFF
+    // writer (the only multi-frame format among Qt's writers) writes one
+    // image per file and Save opens no multi-frame file to add to.
     Status SaveAdd(const TGPImage* newImage);
     QImage& MutableImage() { return FImage; }
 
@@ -51,7 +60,7 @@ public:
     static TGPImageFormat FormatOf(const QByteArray& bytes);
 
 protected:
-    void Decode(const QByteArray& bytes);
+    void Decode(const QByteArray& bytes, bool useEmbeddedColorManagement = false);
     void ReadSourceLayout(const QByteArray& bytes, const QImage& decoded);
     QImage FImage;
     TGPImageFormat FFormat = ifUndefined;
@@ -66,40 +75,13 @@ public:
     TGPBitmap(int width, int height);
     Status GetPixel(int x, int y, ARGB& color) const;
     Status SetPixel(int x, int y, ARGB color);
-    // There are no device bitmaps: NotImplemented.
+    // A new bitmap decoded from the stream, owned by the caller.
+    static std::unique_ptr<TGPBitmap> FromStream(QIODevice& stream, bool useEmbeddedColorManagement = false) {
+        return std::make_unique<TGPBitmap>(stream, useEmbeddedColorManagement);
+    }
+    // There are no device bitmaps or icons: NotImplemented, none answered.
     Status GetHBITMAP(ARGB colorBackground, void*& bitmap);
-};
-
-// Image attributes: the colour key (pixels within the key's range drawn
-// transparent) is carried out; the other adjustments answer NotImplemented.
-class TGPImageAttributes : public TGdiplusBase {
-public:
-    // A copy with this object's kept status.
-    std::unique_ptr<TGPImageAttributes> Clone() const;
-    Status SetToIdentity(ColorAdjustType type = ColorAdjustTypeDefault) { return Reset(type); }
-    Status Reset(ColorAdjustType type = ColorAdjustTypeDefault);
-    // While on, no adjustment is applied.
-    Status SetNoOp(ColorAdjustType type = ColorAdjustTypeDefault);
-    Status ClearNoOp(ColorAdjustType type = ColorAdjustTypeDefault);
-    // Colour matrices, remap tables, output channels and profiles have no
-    // counterpart here: NotImplemented.
-    Status SetColorMatrix(const void* colorMatrix, int mode = 0, ColorAdjustType type = ColorAdjustTypeDefault);
-    Status ClearColorMatrix(ColorAdjustType type = ColorAdjustTypeDefault);
-    Status SetRemapTable(int mapSize, const void* map, ColorAdjustType type = ColorAdjustTypeDefault);
-    Status SetOutputChannel(int channelFlags, ColorAdjustType type = ColorAdjustTypeDefault);
-    Status SetWrapMode(WrapMode wrap, ARGB color = 0, bool clamp = false);
-    Status SetColorKey(ARGB colorLow, ARGB colorHigh, ColorAdjustType type = ColorAdjustTypeDefault);
-    Status ClearColorKey(ColorAdjustType type = ColorAdjustTypeDefault);
-    Status SetGamma(float gamma, ColorAdjustType type = ColorAdjustTypeDefault);
-    Status SetThreshold(float threshold, ColorAdjustType type = ColorAdjustTypeDefault);
-    Status GetLastStatus();
-    // The image as drawn through these attributes.
-    QImage Apply(const QImage& image) const;
-
-private:
-    std::optional<std::pair<ARGB, ARGB>> FColorKey;
-    bool FNoOp = false;
-    WrapMode FWrapMode = WrapModeClamp;
+    Status GetHICON(void*& icon);
 };
 
 }  // namespace qv8::gdiplus

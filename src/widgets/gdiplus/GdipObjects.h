@@ -7,4 +7,5 @@
 #include "widgets/gdiplus/GdipGeometry.h"
 #include "widgets/gdiplus/GdipGraphics.h"
 #include "widgets/gdiplus/GdipImage.h"
+#include "widgets/gdiplus/GdipImageAttributes.h"
 #include "widgets/gdiplus/GdipText.h"

@@ -103,7 +103,34 @@ enum StringTrimming {
     StringTrimmingEllipsisPath
 };
 enum HotkeyPrefix { HotkeyPrefixNone, HotkeyPrefixShow, HotkeyPrefixHide };
-enum ColorAdjustType { ColorAdjustTypeDefault, ColorAdjustTypeBitmap, ColorAdjustTypeBrush, ColorAdjustTypePen, ColorAdjustTypeText };
+enum ColorAdjustType {
+    ColorAdjustTypeDefault,
+    ColorAdjustTypeBitmap,
+    ColorAdjustTypeBrush,
+    ColorAdjustTypePen,
+    ColorAdjustTypeText,
+    ColorAdjustTypeCount,
+    ColorAdjustTypeAny
+};
+enum ColorMatrixFlags { ColorMatrixFlagsDefault, ColorMatrixFlagsSkipGrays, ColorMatrixFlagsAltGray };
+enum ColorChannelFlags { ColorChannelFlagsC, ColorChannelFlagsM, ColorChannelFlagsY, ColorChannelFlagsK, ColorChannelFlagsLast };
+
+// The records of the flat API's recolouring: a 5 x 5 matrix applied to the
+// row (red, green, blue, alpha, 1) with each channel as 0..1, a pair of
+// colours for a remap table, and a palette of Count entries (the entries
+// run on past the declared one, as the flat API lays them out).
+struct ColorMatrix {
+    float m[5][5] = {};
+};
+struct ColorMap {
+    ARGB oldColor = 0;
+    ARGB newColor = 0;
+};
+struct ColorPalette {
+    std::uint32_t Flags = 0;
+    std::uint32_t Count = 0;
+    ARGB Entries[1] = {};
+};
 enum FlushIntention { FlushIntentionFlush, FlushIntentionSync };
 enum FontStyle { FontStyleRegular = 0, FontStyleBold = 1, FontStyleItalic = 2, FontStyleUnderline = 4, FontStyleStrikeout = 8 };
 // Bits of the string-format flags the layer looks at.

@@ -21,7 +21,9 @@ class TGpOfficeImage : public QWidget {
     Q_OBJECT
     Q_PROPERTY(bool Center READ Center WRITE SetCenter)
     Q_PROPERTY(bool Stretch READ Stretch WRITE SetStretch)
-    Q_PROPERTY(QString Version READ Version WRITE SetVersion STORED false)
+    // Stored like any published property without a default ("1.1.0.0");
+    // a stored value read back is dropped.
+    Q_PROPERTY(QString Version READ Version WRITE SetVersion)
     Q_CLASSINFO("default Center", "True")
     Q_CLASSINFO("default Stretch", "False")
 

@@ -129,7 +129,11 @@ TImageHeaderSize HeaderSizeByExtension(const QString& fileName, const QByteArray
     const QString extension = QFileInfo(fileName).suffix().toUpper();
     if (extension == QLatin1String("JPG") || extension == QLatin1String("JPEG")) return JpegHeaderSize(data);
     if (extension == QLatin1String("PNG")) return PngHeaderSize(data);
-    if (extension == QLatin1String("BMP")) return BmpHeaderSize(data);
+    if (extension == QLatin1String("BMP")) {
+        constexpr qsizetype kHeaderSize = 2 + 6 * 4;
+        if (data.size() < 2 || (data.startsWith("BM") && data.size() < kHeaderSize)) throw EInOutError();
+        return BmpHeaderSize(data);
+    }
     if (extension == QLatin1String("TIFF")) return TiffHeaderSize(data);
     if (extension == QLatin1String("GIF")) return GifHeaderSize(data);
     return {};

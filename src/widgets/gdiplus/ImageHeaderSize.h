@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include "platform/Exception.h"
+
 namespace qv8::gdiplus {
 
 // The size of a picture as its file header states it, read without
@@ -22,9 +24,16 @@ TImageHeaderSize BmpHeaderSize(const QByteArray& data);
 TImageHeaderSize TiffHeaderSize(const QByteArray& data);
 TImageHeaderSize GifHeaderSize(const QByteArray& data);
 
+// A file too short for the header its reader must read whole.
+class EInOutError : public Exception {
+public:
+    EInOutError() : Exception(QStringLiteral("Read beyond end of file")) {}
+};
+
 // By the file name's extension (".JPG", ".JPEG", ".PNG", ".BMP", ".TIFF",
 // ".GIF", case-blind; only the four-letter TIFF extension is known); any
-// other extension gives 0 x 0.
+// other extension gives 0 x 0. A ".BMP" file too short for its "BM" and
+// the six header values after it raises EInOutError.
 TImageHeaderSize HeaderSizeByExtension(const QString& fileName, const QByteArray& data);
 
 }  // namespace qv8::gdiplus

@@ -6,12 +6,14 @@
 #include <QImage>
 #include <QTemporaryDir>
 
+#include <string>
 #include <vector>
 
 #include "platform/Bitmap.h"
 #include "platform/RawResources.h"
 #include "widgets/gdiplus/GDIPPicture.h"
 #include "widgets/gdiplus/GpHintInfo.h"
+#include "widgets/gdiplus/ImageHeaderSize.h"
 
 namespace qv8::gdiplus {
 namespace {
@@ -159,12 +161,24 @@ TEST(Pictures, BitmapsStretchInThePlainPictureOnly) {
     EXPECT_EQ(second.Canvas().Pixel(7, 0), clWhite);
 }
 
-TEST_F(PictureFiles, ShortBitmapHeaderGivesNoSizeAndKeepsThePicture) {
+TEST_F(PictureFiles, ShortBitmapHeaderLeavesThePictureEmpty) {
     TGpGDIPPicture gp;
+    gp.LoadFromBytes(Encoded(QImage(3, 4, QImage::Format_RGB32), "PNG"));
+    std::vector<std::string> events;
+    gp.SetOnChange([&](TGraphic&) { events.push_back("change"); });
+    gp.SetOnClear([&](QObject*) { events.push_back("clear"); });
     gp.LoadFromFile(Write(QStringLiteral("short.bmp"), QByteArray("BM\x10\x00\x00\x00", 6)));
+    EXPECT_TRUE(gp.Empty());
+    EXPECT_EQ(events, std::vector<std::string>{"clear"});
+    gp.LoadFromBytes(Encoded(QImage(3, 4, QImage::Format_RGB32), "PNG"));
+    EXPECT_THROW(gp.GetImageSizesFromFileName(FDir.filePath(QStringLiteral("short.bmp"))), EInOutError);
+
+    // A header just long enough gives its size.
+    const QByteArray header = QByteArray("BM") + QByteArray(16, '\0') + QByteArray("\x05\0\0\0\x07\0\0\0", 8);
+    gp.LoadFromFile(Write(QStringLiteral("header.bmp"), header));
     EXPECT_FALSE(gp.Empty());
-    EXPECT_EQ(gp.Width(), 0);
-    EXPECT_EQ(gp.Height(), 0);
+    EXPECT_EQ(gp.Width(), 5);
+    EXPECT_EQ(gp.Height(), 7);
 }
 
 TEST(Pictures, TilesFromTheSurfaceOrigin) {

@@ -4,6 +4,7 @@
 #include <QWidget>
 
 #include "PngBytes.h"
+#include "platform/PublishedProperties.h"
 #include "widgets/gdiplus/GpOfficeImage.h"
 
 namespace qv8::gdiplus {
@@ -19,6 +20,10 @@ TEST(GpOfficeImage, CreatedInCodeIsASquareCentredUnstretchedControl) {
     image.SetVersion(QStringLiteral("9.9.9.9"));
     EXPECT_EQ(image.Version(), QStringLiteral("1.1.0.0"));
     EXPECT_EQ(image.GetVersionNr(), 0x01010000u);
+    // A layout stores the version (it has no default) but not the defaults.
+    EXPECT_TRUE(ShouldWriteProp(image, "Version"));
+    EXPECT_FALSE(ShouldWriteProp(image, "Center"));
+    EXPECT_FALSE(ShouldWriteProp(image, "Stretch"));
 }
 
 TEST(GpOfficeImage, PlacesThePictureCentredAtItsOwnSizeOrStretched) {

@@ -19,6 +19,12 @@ TEST(ImageHeaderSize, ReadsTheStatedSizes) {
     QByteArray bmp = QByteArray("BM") + QByteArray(16, '\0') + Bytes({10, 0, 0, 0, 0xF6, 0xFF, 0xFF, 0xFF});
     EXPECT_EQ(BmpHeaderSize(bmp), (TImageHeaderSize{10, 10}));  // top-down: absolute height
     EXPECT_EQ(BmpHeaderSize(bmp.left(25)), (TImageHeaderSize{}));
+    // By extension a bitmap too short for its header raises; a file of
+    // another kind under the extension has no size.
+    EXPECT_EQ(HeaderSizeByExtension(QStringLiteral("a.BMP"), bmp.left(26)), (TImageHeaderSize{10, 10}));
+    EXPECT_THROW(HeaderSizeByExtension(QStringLiteral("a.bmp"), bmp.left(25)), EInOutError);
+    EXPECT_THROW(HeaderSizeByExtension(QStringLiteral("a.bmp"), QByteArray("B")), EInOutError);
+    EXPECT_EQ(HeaderSizeByExtension(QStringLiteral("a.bmp"), QByteArray("GIF89a")), (TImageHeaderSize{}));
 
     const QByteArray jpeg = Bytes({0xFF, 0xD8, 0xFF, 0xE0, 0, 4, 0, 0, 0xFF, 0xFF, 0xC0, 0, 17, 8, 0, 20, 0, 30});
     EXPECT_EQ(HeaderSizeByExtension(QStringLiteral("x.JPEG"), jpeg), (TImageHeaderSize{30, 20}));
