@@ -1,8 +1,14 @@
 #include "widgets/plot/editor/vEditorForm.h"
 
+#include "widgets/plot/editor/vEditorEdit.h"
+
 namespace qv8::plot {
 
 TvCustomEditorForm::TvCustomEditorForm(QWidget* parent) : QWidget(parent, Qt::Window) {}
+
+TvCustomEditorForm::~TvCustomEditorForm() {
+    for (TvComponentEditorEdit* edit : findChildren<TvComponentEditorEdit*>()) edit->DropHandlers();
+}
 
 TvCustomEditorForm* OwnerEditorForm(const QWidget* widget) {
     for (QWidget* ancestor = widget ? widget->parentWidget() : nullptr; ancestor;

@@ -6,6 +6,14 @@ namespace qv8::plot {
 
 // The base of the library's editor windows. Its widgets call UserChange
 // after every change the user commits, never after a value written by code.
+//
+// An editor's handlers capture the editor itself, whose own part is gone
+// by the time this base is destroyed; the widget base then takes the focus
+// from an edit that may still hold it, and the edit would commit into the
+// handlers. So the base lets go of its edits' handlers first: a value typed
+// but not yet committed when the window is destroyed is dropped. An editor
+// that wants it committed calls ReleaseFocusWithin(this) first in its own
+// destructor.
 class TvCustomEditorForm : public QWidget {
     Q_OBJECT
     Q_PROPERTY(QString Caption READ Caption WRITE SetCaption)
@@ -14,6 +22,7 @@ class TvCustomEditorForm : public QWidget {
 
 public:
     explicit TvCustomEditorForm(QWidget* parent = nullptr);
+    ~TvCustomEditorForm() override;
 
     QString Caption() const { return windowTitle(); }
     void SetCaption(const QString& value) { setWindowTitle(value); }
