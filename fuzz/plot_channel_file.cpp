@@ -1,10 +1,10 @@
 #include <QGuiApplication>
-#include <QTemporaryDir>
 
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 
+#include "MemoryFolder.h"
 #include "platform/Exception.h"
 #include "platform/TextFile.h"
 #include "widgets/plot/FakePlotHost.h"
@@ -31,7 +31,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     // Kept to the end of the process: destroying the application from the
     // exit handlers, after the fuzzer's own teardown, crashes.
     new QGuiApplication(*argc, *argv);
-    folder = std::make_unique<QTemporaryDir>();
+    folder = MakeMemoryFolder();
     return 0;
 }
 
