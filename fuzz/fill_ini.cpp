@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "MemoryFolder.h"
+#include "GuiFuzzSupport.h"
 #include "platform/IniFile.h"
 #include "widgets/gdiplus/GDIPFill.h"
 
@@ -21,7 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         qputenv("QT_QPA_PLATFORM", "offscreen");
         static QGuiApplication application(argc, argv);
     }
-    static const std::unique_ptr<QTemporaryDir> folder = MakeMemoryFolder();
+    static const std::unique_ptr<QTemporaryDir> folder = qv8::fuzz::MakeMemoryFolder();
     static const QString path = folder->filePath(QStringLiteral("fill.ini"));
     {
         QFile file(path);

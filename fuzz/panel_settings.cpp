@@ -2,14 +2,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QGuiApplication>
 #include <QString>
 
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 
-#include "MemoryFolder.h"
+#include "GuiFuzzSupport.h"
 #include "platform/Exception.h"
 #include "platform/Registry.h"
 #include "widgets/panels/PbCommon.h"
@@ -24,16 +23,14 @@
 // loaded again.
 namespace {
 
+using qv8::fuzz::Check;
+
 using namespace qv8;
 
 const QString kSection = QStringLiteral("Frame");
 const QString kRegistryPath = QStringLiteral("\\Software\\Fuzz");
 
 std::unique_ptr<QTemporaryDir> folder;
-
-void Check(bool condition) {
-    if (!condition) __builtin_trap();
-}
 
 bool WriteFile(const QString& path, const QByteArray& bytes) {
     if (!QDir().mkpath(QFileInfo(path).path())) return false;
@@ -79,7 +76,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     // The registry lives under the user's configuration folder: a fresh one,
     // set before the library reads the colour scheme at start-up.
-    folder = MakeMemoryFolder();
+    folder = qv8::fuzz::MakeMemoryFolder();
     qputenv("XDG_CONFIG_HOME", folder->path().toLocal8Bit());
     // Kept to the end of the process, as Qt's own statics need it.
     new QGuiApplication(*argc, *argv);

@@ -2,7 +2,6 @@
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
-#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 
@@ -11,7 +10,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "MemoryFolder.h"
+#include "GuiFuzzSupport.h"
 #include "platform/Bitmap.h"
 #include "platform/Canvas.h"
 #include "platform/Exception.h"
@@ -30,6 +29,8 @@
 // within 16 bits.
 namespace {
 
+using qv8::fuzz::Check;
+
 using namespace qv8;
 using namespace qv8::gdiplus;
 
@@ -37,10 +38,6 @@ constexpr std::size_t kMaxBytes = 64 * 1024;
 constexpr std::array<const char*, 8> kExtensions{".jpg", ".JPEG", ".png", ".bmp", ".tiff", ".tif", ".gif", ".dat"};
 
 std::unique_ptr<QTemporaryDir> folder;
-
-void Check(bool condition) {
-    if (!condition) __builtin_trap();
-}
 
 QImage Surface() {
     QImage surface(16, 16, QImage::Format_ARGB32_Premultiplied);
@@ -54,17 +51,25 @@ void DrawOnCanvas(const TGraphic& picture) {
     picture.Draw(canvas, Rect(0, 0, 16, 16));
 }
 
-void LoadBitmap(const QByteArray& bytes) {
-    TBitmap bitmap;
+// Reads the picture from a stream over the bytes; a refused picture stays
+// empty.
+template <typename Picture>
+bool LoadFromStream(Picture& picture, const QByteArray& bytes) {
     QBuffer stream;
     stream.setData(bytes);
     stream.open(QIODevice::ReadOnly);
     try {
-        bitmap.LoadFromStream(stream);
+        picture.LoadFromStream(stream);
     } catch (const Exception&) {
-        Check(bitmap.Empty());
-        return;
+        Check(picture.Empty());
+        return false;
     }
+    return true;
+}
+
+void LoadBitmap(const QByteArray& bytes) {
+    TBitmap bitmap;
+    if (!LoadFromStream(bitmap, bytes)) return;
     Check(bitmap.Width() > 0 && bitmap.Height() > 0);
     bitmap.SetTransparent(true);
     DrawOnCanvas(bitmap);
@@ -75,15 +80,7 @@ void LoadBitmap(const QByteArray& bytes) {
 
 void LoadMetafile(const QByteArray& bytes) {
     TMetafile metafile;
-    QBuffer stream;
-    stream.setData(bytes);
-    stream.open(QIODevice::ReadOnly);
-    try {
-        metafile.LoadFromStream(stream);
-    } catch (const Exception&) {
-        Check(metafile.Empty());
-        return;
-    }
+    if (!LoadFromStream(metafile, bytes)) return;
     QImage surface = Surface();
     QPainter painter(&surface);
     metafile.Draw(painter, Rect(0, 0, 16, 16));
@@ -133,11 +130,9 @@ void LoadByUrl(std::uint8_t extension, const QByteArray& bytes) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    // Kept to the end of the process, as Qt's own statics need it.
-    new QGuiApplication(*argc, *argv);
+    qv8::fuzz::StartOffscreenApplication(argc, argv);
     GdiplusStartup();
-    folder = MakeMemoryFolder();
+    folder = qv8::fuzz::MakeMemoryFolder();
     return 0;
 }
 

@@ -1,11 +1,11 @@
 #include <QByteArray>
-#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 
 #include <cstddef>
 #include <cstdint>
 
+#include "GuiFuzzSupport.h"
 #include "platform/RichEdit.h"
 
 // Loads arbitrary bytes as plain text (the system's code page) into the
@@ -14,16 +14,12 @@
 // into a small rectangle, wrapped or not as the first byte says.
 namespace {
 
-void Check(bool condition) {
-    if (!condition) __builtin_trap();
-}
+using qv8::fuzz::Check;
 
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    // Kept to the end of the process, as Qt's own statics need it.
-    new QGuiApplication(*argc, *argv);
+    qv8::fuzz::StartOffscreenApplication(argc, argv);
     return 0;
 }
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "MemoryFolder.h"
+#include "GuiFuzzSupport.h"
 #include "platform/Exception.h"
 #include "platform/sys/AnsiCodePage.h"
 #include "widgets/plot/vPlotTranslation.h"
@@ -15,7 +15,7 @@
 namespace {
 
 QString TempPath(const char* name) {
-    static const std::unique_ptr<QTemporaryDir> folder = MakeMemoryFolder();
+    static const std::unique_ptr<QTemporaryDir> folder = qv8::fuzz::MakeMemoryFolder();
     return folder->filePath(QStringLiteral("translation-%1.txt").arg(QString::fromLatin1(name)));
 }
 
