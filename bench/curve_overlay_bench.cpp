@@ -2,21 +2,17 @@
 
 #include <QWidget>
 
-#include "BenchApplication.h"
 #include "controls/LMyFFTDraw.h"
 #include "controls/LProgressBar.h"
 #include "controls/Plot.h"
 
 namespace {
 
-void EnsureApplication() { qv8::bench::EnsureApplication("curve_overlay_bench"); }
-
 // One frame of a band-handle drag on the editor's 1030 x 231 view with nine
 // bands: the dragged band is set, the sum recomputed and drawn, and the
 // page copied with its overlays (handles with their read-outs, the selected
 // band's read-out and its fill).
 void HandleDragFrame1030x231(benchmark::State& state) {
-    EnsureApplication();
     QWidget page;
     auto* view = new qv8::LMyFFTDraw(&page);
     view->resize(1030, 231);
@@ -46,7 +42,6 @@ BENCHMARK(HandleDragFrame1030x231)->Unit(benchmark::kMillisecond);
 
 // One level change of an editor meter (nine segments, maximum 10).
 void MeterUpdate9Segments(benchmark::State& state) {
-    EnsureApplication();
     qv8::LProgressBar meter;
     meter.SetThirdNum(7);
     meter.SetMax(10);

@@ -2,19 +2,15 @@
 
 #include <QWidget>
 
-#include "BenchApplication.h"
 #include "controls/LMyFFTDraw.h"
 #include "controls/Plot.h"
 
 namespace {
 
-void EnsureApplication() { qv8::bench::EnsureApplication("curve_view_bench"); }
-
 // One full redraw of an editor-sized view holding one 4096-point curve:
 // grid, ticks, axis, the curve, both label pages and the titles, every page
 // copied to the control.
 void FullRedraw1030x231(benchmark::State& state) {
-    EnsureApplication();
     QWidget page;  // never shown: the view's own visible flag counts
     auto* view = new qv8::LMyFFTDraw(&page);
     view->resize(1030, 231);

@@ -1,7 +1,6 @@
 #include <benchmark/benchmark.h>
 
 #include <QBuffer>
-#include <QGuiApplication>
 #include <QImage>
 #include <QLinearGradient>
 #include <QPainter>
@@ -15,16 +14,6 @@
 namespace {
 
 using namespace qv8::gdiplus;
-
-void EnsureApplication() {
-    static int argc = 1;
-    static char name[] = "gdiplus_bench";
-    static char* argv[] = {name, nullptr};
-    if (QGuiApplication::instance() == nullptr) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        static QGuiApplication application(argc, argv);
-    }
-}
 
 QByteArray PngBytes(int width, int height) {
     QImage picture(width, height, QImage::Format_ARGB32);
@@ -51,7 +40,6 @@ void RoundedPath(TGPGraphicsPath& path, float x, float y, float w, float h, floa
 }
 
 void BM_DecodeAndDrawPng623x657(benchmark::State& state) {
-    EnsureApplication();
     const QByteArray bytes = PngBytes(623, 657);
     QImage surface(623, 657, QImage::Format_ARGB32_Premultiplied);
     for (auto _ : state) {
@@ -64,7 +52,6 @@ void BM_DecodeAndDrawPng623x657(benchmark::State& state) {
 BENCHMARK(BM_DecodeAndDrawPng623x657)->Unit(benchmark::kMillisecond);
 
 void BM_PathGradientShadow620x350(benchmark::State& state) {
-    EnsureApplication();
     QImage surface(620, 350, QImage::Format_ARGB32_Premultiplied);
     for (auto _ : state) {
         TGPGraphics graphics(surface);
@@ -81,7 +68,6 @@ void BM_PathGradientShadow620x350(benchmark::State& state) {
 BENCHMARK(BM_PathGradientShadow620x350)->Unit(benchmark::kMillisecond);
 
 void BM_AntialiasedRoundedFill58x24(benchmark::State& state) {
-    EnsureApplication();
     QImage surface(58, 24, QImage::Format_ARGB32_Premultiplied);
     for (auto _ : state) {
         TGPGraphics graphics(surface);
@@ -124,7 +110,6 @@ BENCHMARK(BM_Draw2000x2000At16x16)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond
 namespace {
 
 void BM_Fill620x350WithShadow(benchmark::State& state) {
-    EnsureApplication();
     QImage surface(620, 350, QImage::Format_ARGB32_Premultiplied);
     qv8::gdiplus::TGDIPFill fill;
     fill.SetColor(qv8::clWhite);

@@ -1,6 +1,5 @@
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <QImage>
 #include <QWidget>
 
@@ -21,18 +20,7 @@ namespace {
 using namespace qv8;
 using namespace qv8::gdiplus;
 
-void EnsureApplication() {
-    static int argc = 1;
-    static char name[] = "gdiplus_widgets_bench";
-    static char* argv[] = {name, nullptr};
-    if (QApplication::instance() == nullptr) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        static QApplication application(argc, argv);
-    }
-}
-
 void BM_TrackBarSetPositionAndRepaint(benchmark::State& state) {
-    EnsureApplication();
     TGpTrackBar bar;
     bar.SetOrientation(TTrackBarOrientation::trVertical);
     bar.resize(26, 161);
@@ -54,7 +42,6 @@ void BM_TrackBarSetPositionAndRepaint(benchmark::State& state) {
 BENCHMARK(BM_TrackBarSetPositionAndRepaint);
 
 void BM_RoundEditWindowPaint(benchmark::State& state) {
-    EnsureApplication();
     QWidget window;
     window.resize(15 * 62, 7 * 30);
     std::vector<std::unique_ptr<TRoundEdit>> boxes;
@@ -74,7 +61,6 @@ void BM_RoundEditWindowPaint(benchmark::State& state) {
 BENCHMARK(BM_RoundEditWindowPaint)->Unit(benchmark::kMillisecond);
 
 void BM_ProgressBarBlocks(benchmark::State& state) {
-    EnsureApplication();
     TGaugeSettings settings;
     settings.ShowPosition = false;
     settings.Percentage = static_cast<int>(state.range(0));
@@ -87,7 +73,6 @@ void BM_ProgressBarBlocks(benchmark::State& state) {
 BENCHMARK(BM_ProgressBarBlocks)->Arg(50)->Arg(100);
 
 void BM_TrackBarTicksOverAMillion(benchmark::State& state) {
-    EnsureApplication();
     TGpTrackBar bar;
     bar.resize(400, 60);
     bar.TickMark().SetStyle(TTickStyle::tsAuto);

@@ -31,13 +31,10 @@ BENCHMARK(GradientFill1000x700)->DenseRange(0, 9)->Unit(benchmark::kMicrosecond)
 
 #include <vector>
 
-#include "BenchApplication.h"
 #include "widgets/panels/PbGroupBox.h"
 #include "widgets/panels/PbLabel.h"
 
 namespace {
-
-void EnsureApplication() { qv8::bench::EnsureApplication("panels_bench"); }
 
 // A window with a skin picture, as the editor's windows have.
 class TSkinWindow : public QWidget {
@@ -89,7 +86,6 @@ void BuildEditorLikeWindow(QWidget& window) {
 
 // One frame of the editor's main window, painted off screen.
 void RepaintNestedTransparentGroupBoxes(benchmark::State& state) {
-    EnsureApplication();
     TSkinWindow window;
     BuildEditorLikeWindow(window);
     window.show();
@@ -129,7 +125,6 @@ void SetUpBitmapButton(qv8::TPbBmpButton& button, int index, bool withCaption) {
 // One paint of a bitmap button on its parent; the argument is 1 for a
 // button with a caption over its picture.
 void PaintBitmapButton(benchmark::State& state) {
-    EnsureApplication();
     TSkinWindow window;
     auto* button = new qv8::TPbBmpButton(&window);
     SetUpBitmapButton(*button, 1, state.range(0) != 0);
@@ -145,7 +140,6 @@ BENCHMARK(PaintBitmapButton)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 // One frame of a window holding 150 bitmap buttons (captions on every other
 // one, one latched button per group of ten), painted off screen.
 void RepaintWindowWith150BitmapButtons(benchmark::State& state) {
-    EnsureApplication();
     TSkinWindow window;
     for (int i = 0; i < 150; ++i) {
         auto* button = new qv8::TPbBmpButton(&window);

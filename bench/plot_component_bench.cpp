@@ -7,7 +7,6 @@
 
 #include <cmath>
 
-#include "BenchApplication.h"
 #include "platform/Bitmap.h"
 #include "widgets/plot/TransferPlotSetup.h"
 #include "widgets/plot/vXYPlot.h"
@@ -26,7 +25,6 @@ void PaintOnce(TvXYPlot& plot, TBitmap& page) {
 // The gate window's plot: a three-point transfer curve and its operating
 // point, laid out and painted whole.
 void BM_GatePlotFullRepaint(benchmark::State& state) {
-    qv8::bench::EnsureApplication("plot_component_bench");
     TvXYPlot plot;
     qv8::plot::testing::ConfigureTransferPlot(plot, -100, 100);
     TvXYPlotChannel* curve = plot.GetChannel(0);
@@ -41,7 +39,6 @@ BENCHMARK(BM_GatePlotFullRepaint)->Unit(benchmark::kMillisecond);
 
 // A default 500 x 200 plot with four channels of 100k points each.
 void BM_FourChannelsOf100kPointsRepaint(benchmark::State& state) {
-    qv8::bench::EnsureApplication("plot_component_bench");
     TvXYPlot plot;
     for (int c = 1; c < 4; ++c) plot.AddChannel();
     for (int c = 0; c < 4; ++c) {
@@ -69,7 +66,6 @@ protected:
 // and per frame of the burst's duration (at most one per frame when the
 // throttle coalesces them; the held change is flushed by the shared timer).
 void BM_AddXYBurstRepaintRequests(benchmark::State& state) {
-    qv8::bench::EnsureApplication("plot_component_bench");
     TCountingPlot plot;
     plot.GetXAxis(0)->SetTrackingEnabled(false);
     plot.GetYAxis(0)->SetTrackingEnabled(false);
@@ -116,10 +112,3 @@ BENCHMARK(BM_LoadPropertiesFile)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    qv8::bench::EnsureApplication("plot_component_bench");
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

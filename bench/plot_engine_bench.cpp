@@ -1,9 +1,5 @@
 #include <benchmark/benchmark.h>
 
-#include <QGuiApplication>
-
-#include <memory>
-
 #include "widgets/plot/FakePlotHost.h"
 #include "widgets/plot/vPlotAxis.h"
 #include "widgets/plot/vPlotDataList.h"
@@ -42,20 +38,9 @@ void AddRing(benchmark::State& state) {
 }
 BENCHMARK(AddRing)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
 
-void EnsureApplication() {
-    static std::unique_ptr<QGuiApplication> application;
-    if (QGuiApplication::instance() != nullptr) return;
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "plot_engine_bench";
-    static char* argv[] = {name, nullptr};
-    application = std::make_unique<QGuiApplication>(argc, argv);
-}
-
 // What a paint asks of one axis before drawing: its ticks, then its layout
 // sizes (a 600-pixel linear Y axis, labels with three significant digits).
 void CalculateTicksAndLayout(benchmark::State& state) {
-    EnsureApplication();
     qv8::plot::testing::TFakePlotHost host;
     auto axis = host.MakeAxis<qv8::plot::TvPlotYAxis>("Y-Axis 1");
     axis->SetDrawRect({0, 0, 60, 600});

@@ -1,6 +1,5 @@
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <QImage>
 
 #include "widgets/gdiplus/HtmlText.h"
@@ -14,16 +13,6 @@ namespace {
 using namespace qv8;
 using namespace qv8::gdiplus;
 
-void EnsureApplication() {
-    static int argc = 1;
-    static char name[] = "splash_bench";
-    static char* argv[] = {name, nullptr};
-    if (QApplication::instance() == nullptr) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        static QApplication application(argc, argv);
-    }
-}
-
 QString Markup2K() {
     QString html;
     while (html.size() < 2048)
@@ -33,7 +22,6 @@ QString Markup2K() {
 }
 
 void MeasureAndDraw(benchmark::State& state, const QString& html) {
-    EnsureApplication();
     QImage surface(520, 270, QImage::Format_ARGB32_Premultiplied);
     TFont font;
     font.SetName(QStringLiteral("Tahoma"));
@@ -62,7 +50,6 @@ void BM_Html2KMarkup(benchmark::State& state) { MeasureAndDraw(state, Markup2K()
 BENCHMARK(BM_Html2KMarkup)->Unit(benchmark::kMicrosecond);
 
 void BM_ShowStartupSplash(benchmark::State& state) {
-    EnsureApplication();
     TGpSmoothSplashScreen splash;
     ConfigureStartupSplash(splash);
     splash.CloseOnTimeout = false;

@@ -1,10 +1,10 @@
-#include <QGuiApplication>
 
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
 
+#include "GuiFuzzSupport.h"
 #include "platform/Exception.h"
 #include "platform/TextFile.h"
 #include "widgets/plot/FakePlotHost.h"
@@ -34,10 +34,7 @@ QStringList Load(testing::TFakePlotHost& host, const QStringList& lines, TAnnota
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    // Kept to the end of the process: destroying the application from the
-    // exit handlers, after the fuzzer's own teardown, crashes.
-    new QGuiApplication(*argc, *argv);
+    qv8::fuzz::StartOffscreenApplication(argc, argv);
     return 0;
 }
 

@@ -1,12 +1,12 @@
 #include <QByteArray>
-#include <QCoreApplication>
-#include <QDir>
 #include <QFile>
 #include <QGuiApplication>
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 
+#include "GuiFuzzSupport.h"
 #include "platform/IniFile.h"
 #include "widgets/gdiplus/GDIPFill.h"
 
@@ -21,8 +21,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         qputenv("QT_QPA_PLATFORM", "offscreen");
         static QGuiApplication application(argc, argv);
     }
-    static const QString path =
-        QDir::tempPath() + QStringLiteral("/qv8-fuzz-fill-%1.ini").arg(QCoreApplication::applicationPid());
+    static const std::unique_ptr<QTemporaryDir> folder = qv8::fuzz::MakeMemoryFolder();
+    static const QString path = folder->filePath(QStringLiteral("fill.ini"));
     {
         QFile file(path);
         if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return 0;

@@ -84,3 +84,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::abort();
     return 0;
 }
+
+// The font library keeps its configuration for the whole process, which
+// the leak check would report once a character needs a fallback font.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig\n"; }

@@ -1,10 +1,9 @@
-#include <QGuiApplication>
-#include <QTemporaryDir>
 
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 
+#include "GuiFuzzSupport.h"
 #include "platform/Exception.h"
 #include "platform/TextFile.h"
 #include "widgets/plot/FakePlotHost.h"
@@ -15,23 +14,18 @@
 // error, and a data file read back after saving must give the same points.
 namespace {
 
+using qv8::fuzz::Check;
+
 using namespace qv8;
 using namespace qv8::plot;
 
 std::unique_ptr<QTemporaryDir> folder;
 
-void Check(bool condition) {
-    if (!condition) __builtin_trap();
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    // Kept to the end of the process: destroying the application from the
-    // exit handlers, after the fuzzer's own teardown, crashes.
-    new QGuiApplication(*argc, *argv);
-    folder = std::make_unique<QTemporaryDir>();
+    qv8::fuzz::StartOffscreenApplication(argc, argv);
+    folder = qv8::fuzz::MakeMemoryFolder();
     return 0;
 }
 

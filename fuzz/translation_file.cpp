@@ -1,11 +1,11 @@
-#include <QCoreApplication>
-#include <QDir>
 #include <QFile>
 #include <QString>
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 
+#include "GuiFuzzSupport.h"
 #include "platform/Exception.h"
 #include "platform/sys/AnsiCodePage.h"
 #include "widgets/plot/vPlotTranslation.h"
@@ -15,9 +15,8 @@
 namespace {
 
 QString TempPath(const char* name) {
-    return QDir::tempPath() + QStringLiteral("/qv8-fuzz-translation-%1-%2.txt")
-                                  .arg(QCoreApplication::applicationPid())
-                                  .arg(QString::fromLatin1(name));
+    static const std::unique_ptr<QTemporaryDir> folder = qv8::fuzz::MakeMemoryFolder();
+    return folder->filePath(QStringLiteral("translation-%1.txt").arg(QString::fromLatin1(name)));
 }
 
 bool SurvivesCodePage(const QString& text) {

@@ -21,7 +21,7 @@ ctest --test-dir build-asan --output-on-failure --parallel "$jobs"
 
 # Fuzz targets of the GUI platform layer; built apart below, since the build
 # above leaves Qt's GUI parts out.
-gui_fuzzers=(ini_file registry_values number_text translation_file properties_text scheme_file image_header_size picture_bytes fill_stream fill_ini safe_format plot_value_text html_text rtf_reader plot_channel_file annotation_file plot_component_file)
+gui_fuzzers=(ini_file registry_values number_text translation_file properties_text scheme_file image_header_size picture_bytes fill_stream fill_ini safe_format plot_value_text html_text rtf_reader plot_channel_file annotation_file plot_component_file picture_files rich_edit_text panel_settings)
 
 for corpus in fuzz/corpus/*/; do
   target=$(basename "$corpus")

@@ -8,6 +8,7 @@
 #include "controls/PeqTextCommit.h"
 #include "controls/TMyPEQGain.h"
 #include "platform/ControlTag.h"
+#include "platform/FocusRelease.h"
 #include "platform/NumberText.h"
 #include "platform/Rounding.h"
 #include "platform/StdChoices.h"
@@ -63,7 +64,9 @@ TMyPEQ::TMyPEQ(QWidget* owner) : TGroupBox(owner) {
     }
 }
 
-TMyPEQ::~TMyPEQ() = default;
+// An edit that still has the focus commits its text now, while the panel
+// is whole, rather than from the widget base's teardown.
+TMyPEQ::~TMyPEQ() { ReleaseFocusWithin(this); }
 
 void TMyPEQ::CreateRow(int index) {
     Row& row = FRows[index];

@@ -7,6 +7,7 @@
 
 #include "controls/PeqTextCommit.h"
 #include "platform/ControlTag.h"
+#include "platform/FocusRelease.h"
 #include "platform/Font.h"
 #include "platform/NumberText.h"
 #include "platform/Rounding.h"
@@ -69,7 +70,9 @@ TMyPEQGain::TMyPEQGain(QWidget* owner) : TPbGroupBox(owner) {
     for (int row = 0; row < FChannelNumber; ++row) FillTypeBox(FRows[row], 1);
 }
 
-TMyPEQGain::~TMyPEQGain() = default;
+// An edit that still has the focus commits its text now, while the panel
+// is whole, rather than from the widget base's teardown.
+TMyPEQGain::~TMyPEQGain() { ReleaseFocusWithin(this); }
 
 void TMyPEQGain::CreateRow(int index) {
     Row& row = FRows[index];

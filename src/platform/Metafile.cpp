@@ -30,8 +30,16 @@ void TMetafile::LoadFromFile(const QString& fileName) {
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
         throw Exception(QStringLiteral("Cannot open file \"%1\". %2").arg(fileName, file.errorString()));
+    try {
+        LoadFromStream(file);
+    } catch (const Exception&) {
+        throw Exception(QStringLiteral("\"%1\" is not a metafile").arg(fileName));
+    }
+}
+
+void TMetafile::LoadFromStream(QIODevice& stream) {
     QPicture picture;
-    if (!picture.load(&file)) throw Exception(QStringLiteral("\"%1\" is not a metafile").arg(fileName));
+    if (!picture.load(&stream)) throw Exception(QStringLiteral("The data is not a metafile"));
     FPicture = picture;
     const QRect bounds = picture.boundingRect();
     FWidth = bounds.right() + 1;

@@ -5,6 +5,8 @@
 
 #include <memory>
 
+class QIODevice;
+
 #include "platform/Canvas.h"
 
 namespace qv8 {
@@ -35,6 +37,9 @@ public:
     // raises Exception on failure.
     void SaveToFile(const QString& fileName) const;
     void LoadFromFile(const QString& fileName);
+    // Reads a recording from the stream's position; raises Exception when
+    // the bytes hold none and leaves the metafile as it was.
+    void LoadFromStream(QIODevice& stream);
 
 private:
     int FWidth = 0;

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/Rounding.h"
+#include "platform/SaturatedMath.h"
 #include "widgets/gdiplus/DrawnImagePart.h"
 #include "widgets/gdiplus/GdipGraphics.h"
 
@@ -302,6 +303,14 @@ Status TGPGraphics::DrawString(const QString& text, int length, const TGPFont* f
         box = QRectF(left, top, width, height);
         flags &= ~Qt::TextWordWrap;
     }
+    // Qt's rasteriser holds coordinates in 26.6 fixed point, so text placed
+    // tens of millions of pixels away would wrap round onto the surface.
+    // Text that far off lies outside every surface and is not drawn.
+    constexpr double kFarOff = 1 << 24;
+    const QRectF onDevice = FPainter->transform().mapRect(box);
+    if (onDevice.right() < -kFarOff || onDevice.left() > kFarOff || onDevice.bottom() < -kFarOff ||
+        onDevice.top() > kFarOff)
+        return Ok;
     FPainter->drawText(box.adjusted(padding, 0, -padding, 0), flags, part);
     return Ok;
 }
@@ -441,15 +450,19 @@ int TGPGraphics::DrawText(const QString& text, int length, TRect& rect, const TF
         QString measured = text;
         // A trailing space measures as nothing: a narrow letter stands in.
         if (measured.size() > 1 && measured.back() == u' ') measured.back() = u'i';
+        // Edges may lie anywhere in the int range: sizes are taken in wide
+        // arithmetic and the new edges stop at the range's ends.
+        const long long width = static_cast<long long>(rect.Right) - rect.Left;
+        const long long height = static_cast<long long>(rect.Bottom) - rect.Top;
         const TGPRectF layout{static_cast<float>(rect.Left), static_cast<float>(rect.Top),
-                              static_cast<float>(rect.Width() + 1000), static_cast<float>(rect.Height())};
+                              static_cast<float>(width + 1000), static_cast<float>(height)};
         TGPRectF box;
         MeasureString(measured, length, gpFont.get(), layout, nullptr, box);
-        rect.Right = rect.Left + Round(box.Width - static_cast<float>(pad));
-        rect.Bottom = rect.Top + Round(box.Height);
+        rect.Right = SaturatedAdd(rect.Left, Round(box.Width - static_cast<float>(pad)));
+        rect.Bottom = SaturatedAdd(rect.Top, Round(box.Height));
         if (bkColor != clNone) {
             const TGPSolidBrush background(OpaqueArgbFromColor(bkColor));
-            FillRectangle(&background, static_cast<float>(rect.Left + 1), static_cast<float>(rect.Top),
+            FillRectangle(&background, static_cast<float>(rect.Left) + 1, static_cast<float>(rect.Top),
                           box.Width - static_cast<float>(pad) + 1, box.Height);
         }
     }
@@ -458,7 +471,7 @@ int TGPGraphics::DrawText(const QString& text, int length, TRect& rect, const TF
         DrawString(text, length, gpFont.get(),
                    TGPPointF{static_cast<float>(rect.Left), static_cast<float>(rect.Top)}, &ink);
     }
-    return rect.Height();
+    return SaturatedSub(rect.Bottom, rect.Top);
 }
 
 }  // namespace qv8::gdiplus

@@ -10,6 +10,8 @@
 #include <map>
 #include <tuple>
 
+#include "platform/Rounding.h"
+#include "platform/SaturatedMath.h"
 #include "widgets/gdiplus/GDIPPictureContainer.h"
 
 namespace qv8::gdiplus {
@@ -73,9 +75,13 @@ int LeadingNumber(const QString& value, bool* clean = nullptr) {
     return static_cast<int>(number);
 }
 
-int SaturatedAdd(int a, int b) {
-    const long long sum = static_cast<long long>(a) + b;
-    return static_cast<int>(std::clamp<long long>(sum, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+// Positions and sizes come from markup (offsets, indents, picture sizes)
+// and from the caller's bounds, so they may lie anywhere in the int range:
+// every sum and difference of them stops at the range's ends.
+int SaturatedWidth(const TRect& rect) { return SaturatedSub(rect.Right, rect.Left); }
+
+TRect ShiftedRight(const TRect& rect, int dx) {
+    return {SaturatedAdd(rect.Left, dx), rect.Top, SaturatedAdd(rect.Right, dx), rect.Bottom};
 }
 
 // The value of attribute name (found in any case) in a tag: the text, as
@@ -156,31 +162,33 @@ public:
         while (!text.isEmpty()) {
             const TTextState lineStart = FState;
             const int gh = TextHeight(QStringLiteral("gh"));
-            TRect lineRect{bounds.Left + 1, top, std::max(bounds.Left + 1, bounds.Right), top};
+            const int lineLeft = SaturatedAdd(bounds.Left, 1);
+            TRect lineRect{lineLeft, top, std::max(lineLeft, bounds.Right), top};
             const qsizetype before = text.size();
             const TLineLayout measured = LayoutLine(text, lineRect, true, true);
             const QString consumed = FConsumed;
             if (text.size() == before && !text.isEmpty()) text.clear();  // nothing consumed: stop safely
             const int height = std::max(measured.Height, gh);
             TRect drawRect = lineRect;
-            const int freeWidth = lineRect.Width() - measured.Width;
-            if (FAlign == TAlign::Right && freeWidth > 0) drawRect = drawRect.Offset(freeWidth, 0);
-            if (FAlign == TAlign::Center && freeWidth > 0) drawRect = drawRect.Offset(freeWidth / 2, 0);
+            const int freeWidth = SaturatedSub(SaturatedWidth(lineRect), measured.Width);
+            if (FAlign == TAlign::Right && freeWidth > 0) drawRect = ShiftedRight(drawRect, freeWidth);
+            if (FAlign == TAlign::Center && freeWidth > 0) drawRect = ShiftedRight(drawRect, freeWidth / 2);
             drawRect.Left = SaturatedAdd(drawRect.Left, FIndent);
-            drawRect.Bottom = top + height + measured.SubExtra + measured.SupExtra;
+            const int extra = SaturatedAdd(measured.SubExtra, measured.SupExtra);
+            drawRect.Bottom = SaturatedAdd(SaturatedAdd(top, height), extra);
             if (!FOptions.MeasureOnly) {
                 FState = lineStart;
                 QString again = consumed;
                 const TLineLayout second = LayoutLine(again, drawRect, FOptions.HotSpotOnly, false);
-                const int bottom = drawRect.Bottom - second.PictureOffset;
+                const int bottom = SaturatedSub(drawRect.Bottom, second.PictureOffset);
                 const int ghNow = TextHeight(QStringLiteral("gh"));
-                if ((second.TextLinkHit && FOptions.PointY > bottom - ghNow && FOptions.PointY < bottom) ||
+                if ((second.TextLinkHit && FOptions.PointY > SaturatedSub(bottom, ghNow) && FOptions.PointY < bottom) ||
                     second.PictureLinkHit)
                     hit = true;
             }
             int lineHeight = height;
             if (!text.isEmpty()) lineHeight = SaturatedAdd(lineHeight, std::max(FOptions.LineGap, 0));
-            const int grow = SaturatedAdd(lineHeight, measured.SubExtra + measured.SupExtra);
+            const int grow = SaturatedAdd(lineHeight, SaturatedAdd(measured.SubExtra, measured.SupExtra));
             top = SaturatedAdd(top, grow);
             FResult.LaidOutHeight = SaturatedAdd(FResult.LaidOutHeight, grow);
             if (!FOptions.MeasureOnly && static_cast<long long>(top) + gh > bounds.Bottom) break;
@@ -232,11 +240,13 @@ private:
         return height;
     }
 
-    int MeasureRun(const QString& run, int x, int y) {
+    // Measured at the origin: a run's width does not depend on where it
+    // stands.
+    int MeasureRun(const QString& run) {
         const TMeasureKey key = KeyOf(run);
         const auto known = FWidths.find(key);
         if (known != FWidths.end()) return known->second;
-        TRect rect{x, y, x, y};
+        TRect rect;
         FGraphics.DrawText(run, -1, rect, FState.Font, kMeasureFlag, clNone);
         const int width = std::max(0, rect.Width());
         FWidths.emplace(key, width);
@@ -270,8 +280,8 @@ private:
         walk.Rect = rect;
         walk.Measuring = measuring;
         walk.FirstPass = firstPass;
-        walk.X = rect.Left + (measuring ? 0 : FState.Offset);
-        walk.Room = rect.Width() - FState.Offset;
+        walk.X = SaturatedAdd(rect.Left, measuring ? 0 : FState.Offset);
+        walk.Room = SaturatedSub(SaturatedWidth(rect), FState.Offset);
         walk.Gh = TextHeight(QStringLiteral("gh"));
         while (walk.Pos < text.size() && !walk.Ended) {
             TakeRun(text, walk);
@@ -326,12 +336,12 @@ private:
     }
 
     int MeasureAndHitTest(const QString& run, TLineWalk& walk) {
-        const int width = run == QStringLiteral(" ") ? 0 : MeasureRun(run, walk.X, walk.Rect.Top);
+        const int width = run == QStringLiteral(" ") ? 0 : MeasureRun(run);
         const int before = walk.Line.Width;
-        const int relative = FOptions.PointX - walk.Rect.Left;
-        if (FState.InLink && relative > before && relative < before + width) {
+        const int relative = SaturatedSub(FOptions.PointX, walk.Rect.Left);
+        if (FState.InLink && relative > before && relative < SaturatedAdd(before, width)) {
             walk.Line.TextLinkHit = true;
-            if (FOptions.PointY > walk.Rect.Top && FOptions.PointY < walk.Rect.Top + walk.Gh) {
+            if (FOptions.PointY > walk.Rect.Top && FOptions.PointY < SaturatedAdd(walk.Rect.Top, walk.Gh)) {
                 FResult.LinkUnderPoint = FState.LinkTarget;
                 FState.PointInLink = true;
             }
@@ -360,15 +370,17 @@ private:
 
     int DrawTextRun(const QString& run, int x, const TRect& rect, TLineLayout& line, QStringView after) {
         int top = rect.Top;
-        if (FState.Superscript) top -= line.SupExtra / 2;
-        if (FState.Subscript) top += line.SubExtra / 2;
+        if (FState.Superscript) top = SaturatedSub(top, line.SupExtra / 2);
+        if (FState.Subscript) top = SaturatedAdd(top, line.SubExtra / 2);
         if (FState.Shadow) {
             TFont shadowFont = FState.Font;
             shadowFont.SetColor(FOptions.ShadowColor);
-            TRect shadowRect{x + FOptions.ShadowShift, top + FOptions.ShadowShift, 0, 0};
+            const int shadowX = SaturatedAdd(x, FOptions.ShadowShift);
+            const int shadowY = SaturatedAdd(top, FOptions.ShadowShift);
+            TRect shadowRect{shadowX, shadowY, shadowX, shadowY};
             FGraphics.DrawText(run, -1, shadowRect, shadowFont, 0, clNone);
         }
-        const int width = MeasureRun(run, x, top);
+        const int width = MeasureRun(run);
         if (run == QStringLiteral(" ")) return width;
         if (LinkHasFocus()) FResult.FocusedLink = FState.LinkTarget;
         QString shown = run;
@@ -378,7 +390,7 @@ private:
             if (space >= 0 && closeLink >= 0 && space < closeLink) shown += u'_';
         }
         DrawRun(shown, x, top, FState.Back);
-        if (FState.ErrorMarking) DrawZigzag(x, x + width, rect.Bottom);
+        if (FState.ErrorMarking) DrawZigzag(x, SaturatedAdd(x, width), rect.Bottom);
         return width;
     }
 
@@ -386,11 +398,11 @@ private:
 
     void DrawZigzag(int left, int right, int bottom) {
         const TGPPen pen(OpaqueArgbFromColor(0x0000FF));
-        int x = left - (((left % 2) + 2) % 2);
+        long long x = left - (((left % 2) + 2) % 2);
         bool up = true;
         while (x < right) {
-            const float y1 = static_cast<float>(bottom - (up ? 2 : 4));
-            const float y2 = static_cast<float>(bottom - (up ? 4 : 2));
+            const float y1 = static_cast<float>(bottom) - (up ? 2.0F : 4.0F);
+            const float y2 = static_cast<float>(bottom) - (up ? 4.0F : 2.0F);
             FGraphics.DrawLine(&pen, static_cast<float>(x), y1, static_cast<float>(x + 2), y2);
             x += 2;
             up = !up;
@@ -441,7 +453,7 @@ private:
             } else if (c2 == u'R') {
                 if (drawing) {
                     const TGPPen pen(OpaqueArgbFromColor(clBlack));
-                    const float y = static_cast<float>(rect.Bottom + 1);
+                    const float y = static_cast<float>(rect.Bottom) + 1;
                     FGraphics.DrawLine(&pen, static_cast<float>(rect.Left), y, static_cast<float>(rect.Right), y);
                 }
                 return true;
@@ -652,8 +664,8 @@ private:
             if (!icon.isNull()) {
                 const double scale = FOptions.Printing ? FOptions.IconScale : 1.0;
                 draw = [this, icon, size, scale](int px, int py) {
-                    const int side = std::max(0, static_cast<int>(size * scale));
-                    FGraphics.Painter().drawImage(QRect(px, py, side, side), icon);
+                    const int side = std::max(0, Trunc(size * scale));
+                    FGraphics.Painter().drawImage(QRectF(px, py, side, side), icon);
                 };
             }
         } else if (!source.contains(u':') && FOptions.Pictures != nullptr) {
@@ -672,14 +684,14 @@ private:
                 };
             }
         }
-        const int relative = FOptions.PointX - rect.Left;
-        if (FState.InLink && relative > line.Width && relative < line.Width + width && FOptions.PointY > rect.Top &&
-            FOptions.PointY < rect.Top + height) {
+        const int relative = SaturatedSub(FOptions.PointX, rect.Left);
+        if (FState.InLink && relative > line.Width && relative < SaturatedAdd(line.Width, width) &&
+            FOptions.PointY > rect.Top && FOptions.PointY < SaturatedAdd(rect.Top, height)) {
             FResult.LinkUnderPoint = FState.LinkTarget;
             FPictureUnderPoint = FState.PictureCount;
             line.PictureLinkHit = true;
         }
-        if (line.Width + width > room && width < room) {
+        if (SaturatedAdd(line.Width, width) > room && width < room) {
             keepTag = true;
             return true;
         }
@@ -690,8 +702,8 @@ private:
         const QString align = AttributeValue(tag, QStringLiteral("ALIGN")).toUpper();
         const qsizetype alignAt = tag.indexOf(QStringLiteral("ALIGN=\""), 0, Qt::CaseInsensitive);
         if (alignAt >= 0) {
-            if (align.startsWith(QStringLiteral("TOP"))) line.PictureOffset = line.Height - gh;
-            else if (align.startsWith(QStringLiteral("MIDDLE"))) line.PictureOffset = (line.Height - gh) / 2;
+            if (align.startsWith(QStringLiteral("TOP"))) line.PictureOffset = SaturatedSub(line.Height, gh);
+            else if (align.startsWith(QStringLiteral("MIDDLE"))) line.PictureOffset = SaturatedSub(line.Height, gh) / 2;
         }
         if (tag.contains(QStringLiteral("WRAP"), Qt::CaseInsensitive)) {
             line.Height = gh;
@@ -721,13 +733,13 @@ private:
                 FGraphics.FillRectangle(&brush, static_cast<float>(bulletX), static_cast<float>(rect.Top), 8, 8);
             } else if (type == QStringLiteral("CIRCLE")) {
                 const TGPSolidBrush brush(OpaqueArgbFromColor(color));
-                FGraphics.FillEllipse(&brush, static_cast<float>(bulletX), static_cast<float>(rect.Top + 2), 8, 8);
+                FGraphics.FillEllipse(&brush, static_cast<float>(bulletX), static_cast<float>(rect.Top) + 2, 8, 8);
             } else if (type == QStringLiteral("IMAGE")) {
                 const QString name = AttributeValue(tag, QStringLiteral("NAME"));
                 if (FOptions.Pictures != nullptr)
                     if (TGpGDIPPicture* picture = FOptions.Pictures->FindPicture(name)) {
                         picture->GDIPDraw(FGraphics, TGPRectF{static_cast<float>(bulletX),
-                                                             static_cast<float>(rect.Top + 2),
+                                                             static_cast<float>(rect.Top) + 2,
                                                              static_cast<float>(picture->Width()),
                                                              static_cast<float>(picture->Height())});
                         if (picture->Width() > kListStep) advance += picture->Width() - kListStep;

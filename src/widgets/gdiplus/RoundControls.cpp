@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QToolTip>
 
+#include "platform/FocusRelease.h"
 #include "platform/FontFromQt.h"
 #include "platform/Rounding.h"
 #include "widgets/gdiplus/GDIPFill.h"
@@ -409,8 +410,10 @@ TRoundEdit::TRoundEdit(QWidget* parent) : TRoundControlPanel(parent), FEdit(new 
 }
 
 TRoundEdit::~TRoundEdit() {
-    // The inner edit outlives this part of the box while the widget base
+    // A focused box is left now, its exit handler seeing the box whole; the
+    // inner edit outlives this part of the box while the widget base
     // deletes its children: nothing may reach the box's handlers then.
+    ReleaseFocusWithin(this);
     FEdit->removeEventFilter(this);
     FEdit->OnKeyPressed = nullptr;
     FEdit->disconnect(this);

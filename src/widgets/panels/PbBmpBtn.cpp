@@ -616,7 +616,14 @@ TRect TPbBmpButton::PaintBorder(TCanvas& canvas) {
     canvas.Brush().SetStyle(TBrushStyle::bsSolid);
     canvas.Brush().SetColor(FColor);
     switch (FButtonBorder) {
-        case TButtonBorder::bbNone: return client;
+        case TButtonBorder::bbNone:
+            // Qt has painted the parent beneath already. The classic paint
+            // also paused the GUI thread for 10 ms here, to let the parent's
+            // own painting settle before the face went over it; Qt composes
+            // the window before showing it, so there is nothing to wait
+            // for, and the pause would only stall every repaint of the
+            // editor's borderless buttons (ten of them cost 0.1 s).
+            return client;
         case TButtonBorder::bbSingle:
             canvas.FillRect(client);
             canvas.Brush().SetColor(clBlack);

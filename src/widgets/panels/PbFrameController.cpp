@@ -164,6 +164,11 @@ void TPbFrameController::Load(const QString& section) {
         SetFlatButtonColor(static_cast<TColor>(
             storage.ReadInteger(section, QStringLiteral("FlatButtonColor"), ColorAsInteger(clBtnFace))));
         SetFlatButtons(storage.ReadBool(section, QStringLiteral("FlatButtons"), true));
+        // A section without the key (one written by hand, or by a version
+        // that did not save it) takes the property's own default, button
+        // face. The classic reader fell back to the window colour here,
+        // which drew disabled edits exactly like enabled ones and made a
+        // load of an empty section differ from a fresh controller.
         SetDisabledColor(static_cast<TColor>(
             storage.ReadInteger(section, QStringLiteral("DisabledColor"), ColorAsInteger(clBtnFace))));
         SetReadOnlyColor(static_cast<TColor>(

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <QImage>
 
 #include "platform/Font.h"
@@ -134,6 +136,29 @@ TEST(GdipText, DrawTextMeasuresWithThePadding) {
 
     TRect given = Rect(0, 0, 30, 17);
     EXPECT_EQ(graphics.DrawText(QStringLiteral("x"), -1, given, font, 0, clNone), 17);
+}
+
+// A rectangle at the ends of the int range measures without overflowing:
+// its right and bottom edges stop at the range's end, and a rectangle
+// spanning the whole range measures like any other.
+TEST(GdipText, DrawTextEdgesStopAtTheEndsOfTheIntRange) {
+    constexpr int kMax = std::numeric_limits<int>::max();
+    constexpr int kMin = std::numeric_limits<int>::min();
+    QImage surface = White(20, 20);
+    TGPGraphics graphics(surface);
+    TFont font;
+    font.SetName(QStringLiteral("Arial"));
+    font.SetSize(8);
+    TRect atTheEnd = Rect(kMax - 3, kMax - 3, kMax - 3, kMax - 3);
+    EXPECT_EQ(graphics.DrawText(QStringLiteral("abc"), -1, atTheEnd, font, 0x400, clRed), 3);
+    EXPECT_EQ(atTheEnd, Rect(kMax - 3, kMax - 3, kMax, kMax));
+
+    TRect whole = Rect(kMin, 0, kMax, 0);
+    graphics.DrawText(QStringLiteral("abc"), -1, whole, font, 0x400, clNone);
+    TRect plain = Rect(0, 0, 0, 0);
+    graphics.DrawText(QStringLiteral("abc"), -1, plain, font, 0x400, clNone);
+    EXPECT_EQ(whole.Width(), plain.Width());
+    EXPECT_EQ(surface, White(20, 20));
 }
 
 TEST(GdipText, MakeFontFallsBackToArialAndDropsStrikeOut) {

@@ -2,6 +2,9 @@
 
 #include <QImage>
 
+#include <algorithm>
+#include <limits>
+
 #include "PngBytes.h"
 #include "platform/Exception.h"
 #include "widgets/gdiplus/GDIPPictureContainer.h"
@@ -237,6 +240,37 @@ TEST_F(HtmlTextTest, ShellIconsComeFromTheProviderBySizeAndName) {
     EXPECT_EQ(icons.Asked[0], std::make_pair(QStringLiteral("readme.txt"), false));
     EXPECT_EQ(icons.Asked[1], std::make_pair(QStringLiteral("/no/such/folder"), true));
     EXPECT_TRUE(TThemeShellIconProvider().Icon(QStringLiteral("3"), false).isNull());
+}
+
+// An offset at the end of the int range leaves the line no room: the
+// picture after it goes to the next line rather than the position wrapping
+// round to the line's start. The text after such an offset is laid out
+// and drawn (off the surface) without overflowing anywhere.
+TEST_F(HtmlTextTest, OffsetAtTheEndOfTheIntRangeStopsThere) {
+    TFakeIcons icons;
+    options.ShellIcons = &icons;
+    const int gh = TextHeight(QStringLiteral("gh"), font);
+    EXPECT_EQ(Measure(QStringLiteral("<IMG src=\"SSYS:a.txt\">")).LaidOutHeight, std::max(gh, 16) + 2);
+    const THtmlTextResult pushed = Measure(QStringLiteral("<OF x=\"2147483647\"><IMG src=\"SSYS:a.txt\">"));
+    EXPECT_EQ(pushed.LaidOutHeight, gh + options.LineGap + 16 + 2);
+    EXPECT_EQ(pushed.LaidOutWidth, std::numeric_limits<int>::max());
+
+    // Everything after the offset lies two thousand million pixels to the
+    // right: nothing of it may wrap round onto the surface.
+    const QString farText =
+        QStringLiteral("<OF x=\"2147483647\">a<BR><E><SHADOW>b</SHADOW></E> <A href=\"x\">c</A><BR>d");
+    options.PointX = std::numeric_limits<int>::max();
+    THtmlTextResult drawn;
+    Draw(farText, drawn);
+    EXPECT_EQ(drawn.PlainText.left(1), QStringLiteral("a"));
+    QImage black(surface.size(), surface.format());
+    black.fill(Qt::black);
+    EXPECT_EQ(surface, black);
+    // From bounds at the far left the same offset ends near the surface's
+    // left edge, where the text is drawn.
+    options.Bounds = Rect(std::numeric_limits<int>::min(), 0, 500, 250);
+    Draw(farText, drawn);
+    EXPECT_NE(surface, black);
 }
 
 TEST(PictureContainer, FindsTheFirstPictureByNameIgnoringAsciiCase) {

@@ -80,6 +80,14 @@ void TvComponentEditorEdit::Commit() {
     if (!FBlockingEvents) NotifyUserChange(this);
 }
 
+void TvComponentEditorEdit::DropHandlers() {
+    FOnChange = nullptr;
+    FOnUpdate = nullptr;
+    SetOnExit(nullptr);
+    SetOnKeyDown(nullptr);
+    SetOnMouseDown(nullptr);
+}
+
 void TvComponentEditorEdit::keyPressEvent(QKeyEvent* event) {
     switch (event->key()) {
         case Qt::Key_Return:

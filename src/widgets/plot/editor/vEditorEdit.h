@@ -56,6 +56,9 @@ public:
 
     // Commits the text when it differs from the committed one.
     void Commit();
+    // Forgets every handler bound to the edit: the form that bound them is
+    // going, and a later focus-out must reach none of them.
+    void DropHandlers();
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

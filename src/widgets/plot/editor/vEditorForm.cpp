@@ -2,11 +2,14 @@
 
 #include <QCloseEvent>
 
+#include "widgets/plot/editor/vEditorEdit.h"
+
 namespace qv8::plot {
 
 TvCustomEditorForm::TvCustomEditorForm(QWidget* parent) : QWidget(parent, Qt::Window) {}
 
 TvCustomEditorForm::~TvCustomEditorForm() {
+    for (TvComponentEditorEdit* edit : findChildren<TvComponentEditorEdit*>()) edit->DropHandlers();
     if (FOnDestroy) FOnDestroy(this);
 }
 

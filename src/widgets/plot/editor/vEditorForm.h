@@ -20,6 +20,14 @@ using TCloseEvent = std::function<void(QObject* sender, TCloseAction& action)>;
 // Windows are built in code, so OnCreate fires when the derived form calls
 // DoCreate at the end of its construction. OnClose decides what a close
 // does (hide by default); OnDestroy fires as the form is destroyed.
+//
+// An editor's handlers capture the editor itself, whose own part is gone
+// by the time this base is destroyed; the widget base then takes the focus
+// from an edit that may still hold it, and the edit would commit into the
+// handlers. So the base lets go of its edits' handlers first: a value typed
+// but not yet committed when the window is destroyed is dropped. An editor
+// that wants it committed calls ReleaseFocusWithin(this) first in its own
+// destructor.
 class TvCustomEditorForm : public QWidget {
     Q_OBJECT
     Q_PROPERTY(QString Caption READ Caption WRITE SetCaption)
@@ -28,6 +36,7 @@ class TvCustomEditorForm : public QWidget {
 
 public:
     explicit TvCustomEditorForm(QWidget* parent = nullptr);
+    ~TvCustomEditorForm() override;
 
     QString Caption() const { return windowTitle(); }
     void SetCaption(const QString& value) { setWindowTitle(value); }

@@ -1,0 +1,45 @@
+#include <gtest/gtest.h>
+
+#include <QBuffer>
+#include <QPainter>
+#include <QPicture>
+
+#include "platform/Exception.h"
+#include "platform/Metafile.h"
+
+namespace qv8 {
+namespace {
+
+QByteArray PictureBytes() {
+    QPicture picture;
+    {
+        QPainter painter(&picture);
+        painter.fillRect(QRect(0, 0, 10, 5), Qt::red);
+    }
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer);
+    return bytes;
+}
+
+void Load(TMetafile& metafile, const QByteArray& bytes) {
+    QBuffer stream;
+    stream.setData(bytes);
+    stream.open(QIODevice::ReadOnly);
+    metafile.LoadFromStream(stream);
+}
+
+TEST(Metafile, ARecordingReadFromAStreamTakesItsSizeFromItsBounds) {
+    TMetafile metafile;
+    Load(metafile, PictureBytes());
+    EXPECT_FALSE(metafile.Empty());
+    EXPECT_EQ(metafile.Width(), 10);
+    EXPECT_EQ(metafile.Height(), 5);
+
+    EXPECT_THROW(Load(metafile, QByteArrayLiteral("not a recording")), Exception);
+    EXPECT_EQ(metafile.Width(), 10);  // left as it was
+}
+
+}  // namespace
+}  // namespace qv8
