@@ -87,7 +87,6 @@ BENCHMARK(BM_AntialiasedRoundedFill58x24)->Unit(benchmark::kMicrosecond);
 // through a colour matrix (1): the matrix recolours only what is drawn, so
 // both cost about the same.
 void BM_Draw2000x2000At16x16(benchmark::State& state) {
-    EnsureApplication();
     TGPBitmap picture(2000, 2000);
     picture.MutableImage().fill(QColor(20, 120, 220));
     ColorMatrix swap;

@@ -94,7 +94,6 @@ BENCHMARK(BM_AddXYBurstRepaintRequests)->Unit(benchmark::kMillisecond);
 // kind, every property written, loaded into a fresh plot: the property
 // lookup by name runs for each of its lines.
 void BM_LoadPropertiesFile(benchmark::State& state) {
-    qv8::bench::EnsureApplication("plot_component_bench");
     TvXYPlot source;
     while (source.ChannelCount() < 4) source.AddChannel();
     source.AddXAxis();

@@ -2,7 +2,6 @@
 
 #include <QCoreApplication>
 
-#include "BenchApplication.h"
 #include "platform/Bitmap.h"
 #include "widgets/plot/editor/vPlotEditor.h"
 #include "widgets/plot/vPlotChannel.h"
@@ -33,7 +32,6 @@ void FreeEditor(TvXYPlot& plot) {
 // Opening the editor: the form built, every list filled and every page
 // refreshed, the general page loaded, the window shown.
 void BM_OpenEditor(benchmark::State& state) {
-    qv8::bench::EnsureApplication("plot_editor_bench");
     TvXYPlot plot;
     FillPlot(plot);
     for (auto _ : state) {
@@ -49,7 +47,6 @@ BENCHMARK(BM_OpenEditor)->Unit(benchmark::kMillisecond);
 // One committed change on the channel page: written into the channel, the
 // pages refreshed, and the plot painted again.
 void BM_CommittedChangeToRepaint(benchmark::State& state) {
-    qv8::bench::EnsureApplication("plot_editor_bench");
     TvXYPlot plot;
     FillPlot(plot);
     plot.EditProperties();
@@ -65,11 +62,3 @@ void BM_CommittedChangeToRepaint(benchmark::State& state) {
 BENCHMARK(BM_CommittedChangeToRepaint)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-    qv8::bench::EnsureApplication("plot_editor_bench");
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
