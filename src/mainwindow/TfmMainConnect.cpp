@@ -136,6 +136,16 @@ void TfmMain::LinkLost() {
     FWindows->ShowScanWindow();
 }
 
+// The transport is never deleted while one of its deliveries is on the stack.
+void TfmMain::LinkLostAfterDelivery() {
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (FSendPath.AnyTransport()) LinkLost();
+        },
+        Qt::QueuedConnection);
+}
+
 // --- ConnectHost
 
 TransportKind TfmMain::ActiveTransport() const { return LinkConnector::Active(FSendPath); }
@@ -195,6 +205,13 @@ void TfmMain::ShowPendingProgress() {
     FWindows->ShowProgress(FLinkParts->progressStatus, FLinkParts->progressPosition, FLinkParts->progressMaximum,
                            true);
 }
+
+void TfmMain::ReadFailed() {
+    LinkTimer("tmProcessShow")->SetEnabled(false);
+    LinkLostAfterDelivery();
+}
+
+void TfmMain::OperationFailed() { LinkLostAfterDelivery(); }
 
 void TfmMain::ParametersRead() {
     LinkTimer("tmProcessShow")->SetEnabled(false);
