@@ -44,18 +44,13 @@ void ConnectSequence::RequestPage(std::uint8_t receiver, std::uint8_t page) {
 // A recall's first page is asked for by the preset operations, so a refused
 // one is not asked for again here: the link watchdog ends that read.
 void ConnectSequence::OnRefusedReply(std::uint8_t code) {
-    switch (FAwaited.OnRefused(code)) {
-        case AwaitedReply::Refusal::NotAwaited:
-            return;
-        case AwaitedReply::Refusal::AskAgain:
-            Send(FAwaited.Request());
-            return;
-        case AwaitedReply::Refusal::Failed:
+    FAwaited.Refuse(
+        code, [this](const LCmd& request) { Send(request); },
+        [this] {
             FReadRunning = false;
             FNextPage = 0;
             FHost.ReadFailed();
-            return;
-    }
+        });
 }
 
 void ConnectSequence::StartSearch() {

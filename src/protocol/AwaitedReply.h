@@ -17,12 +17,6 @@ public:
     // The first send and two more, as the link resends an unanswered frame.
     static constexpr int kTries = 3;
 
-    enum class Refusal {
-        NotAwaited,  // no request waits for this code: nothing to do
-        AskAgain,    // send Request() again
-        Failed,      // the tries are used up; nothing is awaited any more
-    };
-
     void Await(std::uint8_t replyCode, const LCmd& request) {
         FReplyCode = replyCode;
         FRequest = request;
@@ -31,6 +25,29 @@ public:
     void Clear() { FReplyCode.reset(); }
     bool Awaits(std::uint8_t replyCode) const { return FReplyCode == replyCode; }
     const LCmd& Request() const { return FRequest; }
+
+    // A refused reply: resend(Request()) while tries remain, failed() once
+    // they are used up; nothing when no request waits for the code.
+    template <class Resend, class Failed>
+    void Refuse(std::uint8_t replyCode, Resend&& resend, Failed&& failed) {
+        switch (OnRefused(replyCode)) {
+            case Refusal::NotAwaited:
+                return;
+            case Refusal::AskAgain:
+                resend(FRequest);
+                return;
+            case Refusal::Failed:
+                failed();
+                return;
+        }
+    }
+
+private:
+    enum class Refusal {
+        NotAwaited,  // no request waits for this code: nothing to do
+        AskAgain,    // send Request() again
+        Failed,      // the tries are used up; nothing is awaited any more
+    };
 
     Refusal OnRefused(std::uint8_t replyCode) {
         if (!Awaits(replyCode)) return Refusal::NotAwaited;
@@ -42,7 +59,6 @@ public:
         return Refusal::AskAgain;
     }
 
-private:
     std::optional<std::uint8_t> FReplyCode;
     LCmd FRequest;
     int FTries = 0;

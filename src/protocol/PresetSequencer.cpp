@@ -36,17 +36,12 @@ void PresetSequencer::Request(std::uint8_t replyCode, const LCmd& cmd) {
 }
 
 void PresetSequencer::OnRefusedReply(std::uint8_t code) {
-    switch (FAwaited.OnRefused(code)) {
-        case AwaitedReply::Refusal::NotAwaited:
-            return;
-        case AwaitedReply::Refusal::AskAgain:
-            Send(FAwaited.Request());
-            return;
-        case AwaitedReply::Refusal::Failed:
+    FAwaited.Refuse(
+        code, [this](const LCmd& request) { Send(request); },
+        [this] {
             ResetOperations();
             FHost.OperationFailed();
-            return;
-    }
+        });
 }
 
 void PresetSequencer::StopMeters() {

@@ -40,25 +40,26 @@ protected:
         Reply(Code::Identify, Text("QV-8 V010"));
     }
 
-    // Answers every request of the read with what a factory device says.
-    void AnswerTheRead() {
-        for (std::size_t i = 0; i < sink.sent.size(); ++i) {
-            const auto& c = sink.sent[i];
-            switch (c.code) {
-                case Code::LockStatus: Reply(Code::LockStatus, Bytes(6, 0)); break;
-                case Code::PresetFlags: Reply(Code::PresetFlags, Bytes(16, 0)); break;
-                case Code::AfterFlags: Reply(Code::AfterFlags, {3}); break;
-                case Code::NetworkModule: Reply(Code::NetworkModule, {192, 168, 2, 1}); break;
-                case Code::SlotName: Reply(Code::SlotName, NameReply(c.payload.at(0), c.payload[0] == 2 ? "ABC    " : "Default")); break;
-                case Code::ReadPage: {
-                    Bytes page{c.payload.at(0)};
-                    page.resize(c.payload[0] == 8 ? 17 : 51, 0);
-                    Reply(Code::SelectSlot, page);
-                    break;
-                }
-                default: break;
+    // What a factory device answers to a request of the read.
+    void AnswerRequest(const test::SentCommand c) {
+        switch (c.code) {
+            case Code::LockStatus: Reply(Code::LockStatus, Bytes(6, 0)); break;
+            case Code::PresetFlags: Reply(Code::PresetFlags, Bytes(16, 0)); break;
+            case Code::AfterFlags: Reply(Code::AfterFlags, {3}); break;
+            case Code::NetworkModule: Reply(Code::NetworkModule, {192, 168, 2, 1}); break;
+            case Code::SlotName: Reply(Code::SlotName, NameReply(c.payload.at(0), c.payload[0] == 2 ? "ABC    " : "Default")); break;
+            case Code::ReadPage: {
+                Bytes page{c.payload.at(0)};
+                page.resize(c.payload[0] == 8 ? 17 : 51, 0);
+                Reply(Code::SelectSlot, page);
+                break;
             }
+            default: break;
         }
+    }
+    // Answers every request of the read, one after the other.
+    void AnswerTheRead() {
+        for (std::size_t i = 0; i < sink.sent.size(); ++i) AnswerRequest(sink.sent[i]);
     }
 
     test::RecordingSink sink;
@@ -207,19 +208,7 @@ protected:
         while (answered < sink.sent.size()) {
             const auto c = sink.sent[answered++];
             if (c.code == request && c.payload.at(0) == payloadByte) return;
-            switch (c.code) {
-                case Code::LockStatus: Reply(Code::LockStatus, Bytes(6, 0)); break;
-                case Code::PresetFlags: Reply(Code::PresetFlags, Bytes(16, 0)); break;
-                case Code::AfterFlags: Reply(Code::AfterFlags, {0}); break;
-                case Code::SlotName: Reply(Code::SlotName, NameReply(c.payload.at(0), "Default")); break;
-                case Code::ReadPage: {
-                    Bytes page{c.payload.at(0)};
-                    page.resize(c.payload[0] == 8 ? 17 : 51, 0x22);
-                    Reply(Code::SelectSlot, page);
-                    break;
-                }
-                default: break;
-            }
+            AnswerRequest(c);
         }
         FAIL() << "never asked";
     }
@@ -300,7 +289,7 @@ TEST_F(RefusedReplyTest, ARightReplyAfterARefusedOneGoesOnWithTheRead) {
     }
     EXPECT_EQ(host.Count("ReadFailed"), 0u);
     EXPECT_EQ(host.Count("ParametersRead"), 1u);
-    EXPECT_EQ(logic.model.GetImage()[ImageOffset::InputBlock[1]], 0x22) << "the pages were taken";
+    EXPECT_EQ(logic.model.GetImage()[ImageOffset::OutputBlock[0]], 0x22) << "the pages were taken";
 }
 
 // Whatever the device answers, it cannot keep the editor asking: a device
