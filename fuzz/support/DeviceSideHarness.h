@@ -92,16 +92,22 @@ public:
     int readsCompleted = 0;
 };
 
-// The objects of one connection. The preset name table converts names
-// through the system's code-page converter, which each thread opens once.
+// The objects of one connection. A fresh preset name table converts its 33
+// default names into the device's code page, so each input starts from a
+// copy of one made once.
 struct DeviceSide {
     DeviceSide() {
         model.SetNameLists(&names);
     }
 
+    static const PresetNameTable& FreshNames() {
+        static const PresetNameTable fresh;
+        return fresh;
+    }
+
     CountingSink sink;
     QuietHost host;
-    PresetNameTable names;
+    PresetNameTable names = FreshNames();
     LUnitControl model{&sink};
     LinkWatchdog watchdog;
     PresetSequencer presets{model, sink, host};

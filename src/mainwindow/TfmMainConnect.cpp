@@ -211,7 +211,11 @@ void TfmMain::ReadFailed() {
     LinkLostAfterDelivery();
 }
 
-void TfmMain::OperationFailed() { LinkLostAfterDelivery(); }
+// A download runs with the main window disabled: a failed one gives it back.
+void TfmMain::OperationFailed() {
+    setEnabled(true);
+    LinkLostAfterDelivery();
+}
 
 void TfmMain::ParametersRead() {
     LinkTimer("tmProcessShow")->SetEnabled(false);
