@@ -31,6 +31,28 @@ ConnectSequence::ConnectSequence(LUnitControl& model, PresetSequencer& presets, 
 
 void ConnectSequence::Send(const LCmd& cmd, std::uint8_t noMerge) { FSink.SendCommand(cmd, noMerge, kFramed); }
 
+void ConnectSequence::Request(std::uint8_t replyCode, const LCmd& cmd, std::uint8_t noMerge) {
+    FAwaited.Await(replyCode, cmd);
+    Send(cmd, noMerge);
+}
+
+void ConnectSequence::RequestPage(std::uint8_t receiver, std::uint8_t page) {
+    FNextPage = page;
+    Request(Code::SelectSlot, CM_MCS_CMD(receiver, Code::ReadPage, page));
+}
+
+// A recall's first page is asked for by the preset operations, so a refused
+// one is not asked for again here: the link watchdog ends that read.
+void ConnectSequence::OnRefusedReply(std::uint8_t code) {
+    FAwaited.Refuse(
+        code, [this](const LCmd& request) { Send(request); },
+        [this] {
+            FReadRunning = false;
+            FNextPage = 0;
+            FHost.ReadFailed();
+        });
+}
+
 void ConnectSequence::StartSearch() {
     FDeviceId = kDeviceAddress;
     FScanLastAddress = kDeviceAddress;
@@ -70,6 +92,8 @@ void ConnectSequence::OnDisconnected() {
     FLinked = false;
     FConnected = false;
     FReadRunning = false;
+    FAwaited.Clear();
+    FNextPage = 0;
     FPresets.ResetOperations();
 }
 
@@ -77,11 +101,15 @@ LinkLossResponse ConnectSequence::OnLinkError(int code) const {
     return {code == LinkErrorCode::NoAnswer && FScanning, FLinked};
 }
 
+// Only while scanning: a scan answer at any other time would ask for the
+// identity again, and a device answering every request with it would be
+// asked for ever.
 void ConnectSequence::OnScanReply(std::uint8_t sender) {
     if (sender == 0) {
         FHost.EnableMainWindow();
         return;
     }
+    if (!FScanning) return;
     // A new connection: nothing of an operation of the last one may go on.
     FPresets.ResetOperations();
     // A further answer in the same scan starts the model afresh.
@@ -96,18 +124,20 @@ void ConnectSequence::OnScanReply(std::uint8_t sender) {
     }
     FScanning = false;
     FLinked = true;
-    Send(CM_MCS_CMD(DeviceId(), Code::Identify));
+    Request(Code::Identify, CM_MCS_CMD(DeviceId(), Code::Identify));
     FHost.SetLinkFlag(0);
     FHost.SetLinkResends(kIdentifyResends);
     FHost.SetLinkTimeout(kIdentifyTimeout);
 }
 
 void ConnectSequence::OnIdentifyReply(std::span<const std::uint8_t> payload) {
+    if (!FAwaited.Awaits(Code::Identify)) return;
     const IdentityCheck check = CheckIdentity(payload);
     if (check != IdentityCheck::Accepted) {
         Send(CM_MCS_CMD(ReleaseAddress(check, DeviceId()), Code::Release));
         FHost.SetLinkFlag(1);
         FLinked = false;
+        FAwaited.Clear();
         FHost.IdentityRefused(IdentityErrorKey(check));
         return;
     }
@@ -115,22 +145,27 @@ void ConnectSequence::OnIdentifyReply(std::span<const std::uint8_t> payload) {
     FHost.ShowConnected(kind);
     FHost.SetLinkTimeout(kind == TransportKind::Usb ? kUsbLinkTimeout : kLinkTimeout);
     FConnected = true;
-    Send(CM_MCS_CMD(DeviceId(), Code::LockStatus));
+    Request(Code::LockStatus, CM_MCS_CMD(DeviceId(), Code::LockStatus));
     FIdentified = true;
 }
 
 void ConnectSequence::OnLockStatusReply(std::span<const std::uint8_t> payload) {
+    if (!FAwaited.Awaits(Code::LockStatus)) return;
     if (IsDeviceLocked(payload)) {
+        FAwaited.Clear();  // the unlock window asks for the flags once the password is taken
         FPresets.SetStepState(StepState::Unlock);
         FHost.StartUnlockTimer(FHost.ActiveTransport() == TransportKind::Network ? kNetworkUnlockDelayMs
                                                                                   : kUnlockDelayMs);
         return;
     }
-    Send(CM_MCS_CMD(DeviceId(), Code::PresetFlags), kMayMerge);
+    Request(Code::PresetFlags, CM_MCS_CMD(DeviceId(), Code::PresetFlags), kMayMerge);
 }
 
+// The flags start a read also when the unlock window or a factory reset asked
+// for them, but never a second one while a read runs.
 void ConnectSequence::OnPresetFlagsReply(std::span<const std::uint8_t> payload) {
-    Send(CM_MCS_CMD(DeviceId(), Code::AfterFlags));
+    if (FReadRunning && !FAwaited.Awaits(Code::PresetFlags)) return;
+    Request(Code::AfterFlags, CM_MCS_CMD(DeviceId(), Code::AfterFlags));
     FModel.SetPresetFlags(payload);
     FModel.ResetPresetNames();
     FReadRunning = true;
@@ -138,43 +173,65 @@ void ConnectSequence::OnPresetFlagsReply(std::span<const std::uint8_t> payload) 
 }
 
 void ConnectSequence::OnPresetNumberReply(std::span<const std::uint8_t> payload) {
+    if (!FAwaited.Awaits(Code::AfterFlags)) return;
     FPresets.SetPresetNo(ReplyPayload(payload).Byte(0));
     if (FHost.ActiveTransport() == TransportKind::Usb && FIdentified) {
-        Send(CM_MCS_CMD(kNetworkModuleAddress, Code::NetworkModule));
+        Request(Code::NetworkModule, CM_MCS_CMD(kNetworkModuleAddress, Code::NetworkModule));
     } else {
-        Send(CM_MCS_CMD(DeviceId(), Code::SlotName, std::uint8_t{0}));
+        RequestSlotName(0);
     }
 }
 
-void ConnectSequence::OnModuleReply() { Send(CM_MCS_CMD(DeviceId(), Code::SlotName, std::uint8_t{0})); }
+void ConnectSequence::OnModuleReply() {
+    if (FAwaited.Awaits(Code::NetworkModule)) RequestSlotName(0);
+}
 
-// A slot outside the 16 user slots has no row to go to: no name is stored,
-// and the read goes on with the parameter pages rather than stopping for good.
+void ConnectSequence::RequestSlotName(int n) {
+    FNextSlot = n;
+    Request(Code::SlotName, CM_MCS_CMD(DeviceId(), Code::SlotName, static_cast<std::uint8_t>(n)));
+}
+
+// Only the name of the slot asked for is taken: the next request follows
+// from the slot asked for, never from what the reply claims, so a device
+// that names another slot cannot keep the read going round.
 void ConnectSequence::OnPresetNameReply(std::span<const std::uint8_t> payload) {
+    if (!FAwaited.Awaits(Code::SlotName)) return;
     const ReplyPayload reply(payload);
     const int n = reply.Byte(0);
-    if (n < kUserSlots) {
-        FModel.SetPresetName(n + 1, payload);
-        if (FPresets.PresetNo() == n + 1) {
-            const auto name = reply.BytesAt<kNameLength>(1);
-            FModel.SetName(name);
-        }
+    if (n != FNextSlot) {
+        OnRefusedReply(Code::SlotName);
+        return;
+    }
+    FModel.SetPresetName(n + 1, payload);
+    if (FPresets.PresetNo() == n + 1) {
+        const auto name = reply.BytesAt<kNameLength>(1);
+        FModel.SetName(name);
     }
     if (n + 1 < kUserSlots) {
-        Send(CM_MCS_CMD(DeviceId(), Code::SlotName, static_cast<std::uint8_t>(n + 1)));
+        RequestSlotName(n + 1);
     } else {
-        Send(CM_MCS_CMD(DeviceId(), Code::ReadPage, std::uint8_t{0}));
+        RequestPage(DeviceId(), 0);
     }
 }
 
+// Only the page asked for is taken, in order from page 0, so the model is
+// changed by a complete set of well-formed pages or not at all. Page 0 is
+// also taken unasked: a recall's read is asked for by the preset operations.
 void ConnectSequence::OnParameterPageReply(std::uint8_t sender, std::span<const std::uint8_t> payload) {
-    FModel.OnEepromPage(payload);
+    if (!FLinked) return;
     const std::uint8_t page = ReplyPayload(payload).Byte(0);
+    if (page != FNextPage) {
+        OnRefusedReply(Code::SelectSlot);
+        return;
+    }
+    FModel.OnEepromPage(payload);
     if (page < kLastPage) {
-        Send(CM_MCS_CMD(sender, Code::ReadPage, static_cast<std::uint8_t>(page + 1)));
+        RequestPage(sender, static_cast<std::uint8_t>(page + 1));
         FHost.SetProgressPosition(page);
         return;
     }
+    FAwaited.Clear();
+    FNextPage = 0;
     FReadRunning = false;
     FHost.SetProgressPosition(kParameterPages);
     FModel.ClearBypassFlags();

@@ -8,6 +8,7 @@
 #include "LinkWatchdog.h"
 #include "NetworkAddress.h"
 #include "ScanTryPlan.h"
+#include "protocol/AwaitedReply.h"
 #include "protocol/CommandSink.h"
 
 namespace qv8 {
@@ -49,6 +50,10 @@ public:
     // sending suppressed, start the meters and tmCheckSn, enable the link
     // button and Connect item, start tmPolling, close the progress window.
     virtual void ParametersRead() = 0;
+    // The read failed (a reply was refused on every try): like any other
+    // failed read, drop the link and show the scan window with the link-error
+    // text. Called inside a frame's delivery, so the drop must be queued.
+    virtual void ReadFailed() = 0;
 };
 
 // What the main window does when a transport reports an error.
@@ -65,6 +70,13 @@ struct LinkLossResponse {
 //
 // Each handler sends the next request through the sink; the transport keeps
 // one frame pending at a time. Widget-free: the host does the windows.
+//
+// A reply is taken only in answer to its request (the scan answer only while
+// scanning), and only when it is the one asked for: the slot name of the
+// slot requested, the page requested. Unasked replies are ignored. The dispatch refuses malformed replies
+// before they get here. A refused reply asks again (AwaitedReply's tries) and
+// then fails the read, so no device can keep the editor asking for ever or
+// have a partial set shown as its settings.
 class ConnectSequence {
 public:
     static constexpr int kNetworkUnlockDelayMs = 1200;
@@ -89,6 +101,8 @@ public:
     bool ParameterReadRunning() const { return FReadRunning; }
     bool Identified() const { return FIdentified; }
     int ScanAnswers() const { return FScanAnswers; }
+    // Whether a request of the sequence waits for a reply with this code.
+    bool Awaits(std::uint8_t replyCode) const { return FAwaited.Awaits(replyCode); }
 
     // A new search (the link button while not connected).
     void StartSearch();
@@ -118,9 +132,16 @@ public:
     void OnModuleReply();
     void OnPresetNameReply(std::span<const std::uint8_t> payload);
     void OnParameterPageReply(std::uint8_t sender, std::span<const std::uint8_t> payload);
+    // A reply the dispatch refused (wrong length) or a handler refused (not
+    // the slot or page asked for).
+    void OnRefusedReply(std::uint8_t code);
 
 private:
     void Send(const LCmd& cmd, std::uint8_t noMerge = kNoMerge);
+    // Sends a request of the read and awaits its reply.
+    void Request(std::uint8_t replyCode, const LCmd& cmd, std::uint8_t noMerge = kNoMerge);
+    void RequestSlotName(int n);
+    void RequestPage(std::uint8_t receiver, std::uint8_t page);
 
     LUnitControl& FModel;
     PresetSequencer& FPresets;
@@ -136,6 +157,9 @@ private:
     bool FConnected = false;
     bool FIdentified = false;  // set by the first identification, never cleared
     bool FReadRunning = false;
+    AwaitedReply FAwaited;
+    int FNextSlot = 0;   // slot index of the name reply awaited
+    int FNextPage = 0;   // page of the current set awaited (0 when none is being read)
 };
 
 // The end of the connected caption: the serial port's name, "USB", or

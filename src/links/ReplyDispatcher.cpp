@@ -7,6 +7,7 @@
 #include "protocol/Constants.h"
 #include "protocol/LUnitControl.h"
 #include "protocol/PresetSequencer.h"
+#include "protocol/ReplyShape.h"
 
 namespace qv8 {
 
@@ -28,8 +29,12 @@ void ReplyDispatcher::Dispatch(const LCmd& reply) {
         FHost.OnForeignSender();
         return;
     }
-    FWatchdog.Reset();
     const Bytes& payload = reply.Payload();
+    if (!IsWellFormedReply(reply.Command(), payload)) {
+        OnRefusedReply(reply.Command());
+        return;
+    }
+    FWatchdog.Reset();
     const ReplyPayload read(payload);
     switch (reply.Command()) {
         case Code::Ack:
@@ -79,6 +84,8 @@ void ReplyDispatcher::Dispatch(const LCmd& reply) {
             FMeters.SetInputColours(DecodeInputColours(read.Byte(0)));
             break;
         case Code::Identify:
+            // An unasked identity must not end the search's try as found.
+            if (!FConnect.Awaits(Code::Identify)) break;
             FHost.SetScanFound(true);
             FConnect.OnIdentifyReply(payload);
             break;
@@ -88,6 +95,13 @@ void ReplyDispatcher::Dispatch(const LCmd& reply) {
         default:
             break;
     }
+}
+
+// A refused reply is no answer: the link watchdog is not restarted, and the
+// exchange that awaited it asks again or fails.
+void ReplyDispatcher::OnRefusedReply(std::uint8_t code) {
+    FConnect.OnRefusedReply(code);
+    FPresets.OnRefusedReply(code);
 }
 
 std::uint16_t ReplyDispatcher::CompressorRatio(int output) const {

@@ -41,10 +41,10 @@ public:
 };
 
 // The main window's reply switch: parses each received frame, drops it
-// unless the device (sender 1) sent it, restarts the link watchdog and hands
-// the reply to the handler of its command code. Every payload is read
-// through bounds-checked accessors, so a short reply is handled with what it
-// carries and never read past its end.
+// unless the device (sender 1) sent it, refuses it unless its payload has the
+// length its command carries, restarts the link watchdog and hands the reply
+// to the handler of its command code. A refused reply is passed to the
+// exchanges that may await it, which ask again or fail.
 class ReplyDispatcher {
 public:
     static constexpr int kPresetFileMark = 12;
@@ -62,6 +62,7 @@ public:
     int PresetFileMark() const { return FPresetFileMark; }
 
 private:
+    void OnRefusedReply(std::uint8_t code);
     void OnMeterReply(const Bytes& payload);
     void OnCompressorLampReply(const Bytes& payload);
     std::uint16_t CompressorRatio(int output) const;

@@ -8,8 +8,8 @@
 namespace qv8 {
 
 // The payload of a device reply, read through bounds-checked accessors: a
-// byte the payload does not hold reads as 0, so a short reply never reads
-// past its end and the sequence it belongs to goes on.
+// byte the payload does not hold reads as 0, so no handler reads past its
+// end, even for a reply whose length its command leaves open.
 class ReplyPayload {
 public:
     explicit ReplyPayload(std::span<const std::uint8_t> bytes) : FBytes(bytes) {}

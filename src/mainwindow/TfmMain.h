@@ -324,6 +324,7 @@ public:
     void ShowWorkingStatus(int status) override;
     void SetMainWindowEnabled(bool enabled) override;
     void SaveUnitFile(std::span<const std::uint8_t> bytes) override;
+    void OperationFailed() override;
 
     // --- PresetNameLists
     void SetRecallName(int row, const std::string& name) override;
@@ -392,6 +393,7 @@ public:
     void StartUnlockTimer(int delayMs) override;
     void ShowProgress(std::string_view statusKey, int position, int maximum) override;
     void ParametersRead() override;
+    void ReadFailed() override;
 
     // --- ReplyHost
     void OnForeignSender() override;
@@ -439,6 +441,8 @@ private:
     void BuildMeterReadouts();
     void SyncLinkFields();
     void LinkLost();
+    // LinkLost once the frame being delivered has been handled.
+    void LinkLostAfterDelivery();
     void ShowLinkDisconnected();
     void ShowPendingProgress();
     void HidTaken(THidDevice& hidDev);

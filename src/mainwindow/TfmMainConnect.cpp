@@ -136,6 +136,16 @@ void TfmMain::LinkLost() {
     FWindows->ShowScanWindow();
 }
 
+// The transport is never deleted while one of its deliveries is on the stack.
+void TfmMain::LinkLostAfterDelivery() {
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (FSendPath.AnyTransport()) LinkLost();
+        },
+        Qt::QueuedConnection);
+}
+
 // --- ConnectHost
 
 TransportKind TfmMain::ActiveTransport() const { return LinkConnector::Active(FSendPath); }
@@ -194,6 +204,17 @@ void TfmMain::ShowPendingProgress() {
     if (!FLinkParts->connect.ParameterReadRunning() || FWindows == nullptr) return;
     FWindows->ShowProgress(FLinkParts->progressStatus, FLinkParts->progressPosition, FLinkParts->progressMaximum,
                            true);
+}
+
+void TfmMain::ReadFailed() {
+    LinkTimer("tmProcessShow")->SetEnabled(false);
+    LinkLostAfterDelivery();
+}
+
+// A download runs with the main window disabled: a failed one gives it back.
+void TfmMain::OperationFailed() {
+    setEnabled(true);
+    LinkLostAfterDelivery();
 }
 
 void TfmMain::ParametersRead() {

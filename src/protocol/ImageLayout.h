@@ -15,6 +15,10 @@ inline constexpr std::size_t kPageSize = 50;
 inline constexpr std::size_t kPageCount = 9;
 inline constexpr std::size_t kLastPage = kPageCount - 1;
 inline constexpr std::size_t kPageBufferSize = kPageSize * kPageCount;  // 450
+// A setting set crosses the link as 8 full pages and a last one of 16 data
+// bytes: 416 bytes, the leading byte and the 415-byte block.
+inline constexpr std::size_t kLastPageDataSize = 16;
+constexpr std::size_t PageDataSize(std::size_t page) { return page < kLastPage ? kPageSize : kLastPageDataSize; }
 inline constexpr std::size_t kSlotCount = 17;         // 16 user slots and slot 17
 inline constexpr std::size_t kScanAddressCount = 254;
 inline constexpr std::size_t kNameLength = 7;

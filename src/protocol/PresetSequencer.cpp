@@ -19,9 +19,8 @@ constexpr int kUserSlots = static_cast<int>(kPresetFlagCount);
 constexpr int kDownloadProgressMaximum = 16;
 constexpr int kRecallPageCount = 9;
 
-// A slot's data crosses the link as pages of record bytes 1 on: 8 full pages
-// and a last one of 16 bytes (record bytes 401 to 416).
-constexpr std::size_t kLastDownloadPageSize = 16;
+// A slot's data crosses the link as pages of record bytes 1 on (the last page
+// holds record bytes 401 to 416).
 constexpr std::uint8_t kRecordInUse = 0xFF;  // record byte 1 of a slot worth sending
 
 }  // namespace
@@ -30,6 +29,20 @@ PresetSequencer::PresetSequencer(LUnitControl& model, CommandSink& sink, PresetO
     : FModel(model), FSink(sink), FHost(host) {}
 
 void PresetSequencer::Send(const LCmd& cmd) { FSink.SendCommand(cmd, kNoMerge, kFramed); }
+
+void PresetSequencer::Request(std::uint8_t replyCode, const LCmd& cmd) {
+    FAwaited.Await(replyCode, cmd);
+    Send(cmd);
+}
+
+void PresetSequencer::OnRefusedReply(std::uint8_t code) {
+    FAwaited.Refuse(
+        code, [this](const LCmd& request) { Send(request); },
+        [this] {
+            ResetOperations();
+            FHost.OperationFailed();
+        });
+}
 
 void PresetSequencer::StopMeters() {
     FHost.StopMeterTimers();
@@ -97,6 +110,7 @@ void PresetSequencer::ResetOperations() {
     FStepState = StepState::Idle;
     FUploadSlot = 0;
     FDownloadRecord = 0;
+    FAwaited.Clear();
 }
 
 // --- Acknowledgements ---
@@ -131,7 +145,7 @@ void PresetSequencer::OnAcknowledge() {
             break;
         case StepState::Upload:
             FHost.SetLinkTimeout(kReplyTimeout);
-            Send(CM_MCS_CMD(FSink.DeviceId(), Code::ReadSlotPage, 0));
+            RequestSlotPage(0);
             break;
         case StepState::DownloadReset:
             FStepState = StepState::DownloadSystemBlock;
@@ -165,11 +179,15 @@ void PresetSequencer::UploadUnit() {
     FUploadProgress = 0;
     FUploadFinished = false;
     StopMeters();
-    Send(CM_MCS_READ_EEPROM(FSink.DeviceId(), 0, static_cast<std::uint8_t>(kSystemBlockSize)));
+    Request(Code::ReadEeprom, CM_MCS_READ_EEPROM(FSink.DeviceId(), 0, static_cast<std::uint8_t>(kSystemBlockSize)));
     FHost.ShowProgress("SID_UPLOAD_PRESET", 0, used, true);
 }
 
+// Taken only in answer to the upload's request: the next slot is selected
+// each time, so an unasked block would restart the slot's read.
 void PresetSequencer::OnSystemBlock(std::span<const std::uint8_t> payload) {
+    if (!FAwaited.Awaits(Code::ReadEeprom)) return;
+    FAwaited.Clear();
     FModel.SetHeaderBytes(payload);
     if (UploadRunning()) RequestNextPreset(FUploadSlot);
 }
@@ -179,14 +197,25 @@ void PresetSequencer::RequestNextPreset(int slot) {
     Send(CM_MCS_CMD(FSink.DeviceId(), Code::SelectSlot, static_cast<std::uint8_t>(slot)));
 }
 
+void PresetSequencer::RequestSlotPage(int page) {
+    FNextSlotPage = page;
+    Request(Code::ReadSlotPage, CM_MCS_CMD(FSink.DeviceId(), Code::ReadSlotPage, static_cast<std::uint8_t>(page)));
+}
+
+// The next request follows from the page asked for, never from the page the
+// reply claims: a device naming another page cannot keep the upload going round.
 void PresetSequencer::OnSlotPage(std::span<const std::uint8_t> payload) {
-    if (!UploadRunning()) return;
-    const int page = FModel.OnPresetPage(payload);
-    if (page < 0) return;
-    if (page < static_cast<int>(kLastPage)) {
-        Send(CM_MCS_CMD(FSink.DeviceId(), Code::ReadSlotPage, static_cast<std::uint8_t>(page + 1)));
+    if (!UploadRunning() || !FAwaited.Awaits(Code::ReadSlotPage)) return;
+    if (payload.empty() || payload[0] != FNextSlotPage) {
+        OnRefusedReply(Code::ReadSlotPage);
         return;
     }
+    const int page = FModel.OnPresetPage(payload);
+    if (page < static_cast<int>(kLastPage)) {
+        RequestSlotPage(page + 1);
+        return;
+    }
+    FAwaited.Clear();
     FModel.StoreSlotRecord(FUploadSlot);
     AdvanceUpload();
 }
@@ -251,9 +280,12 @@ void PresetSequencer::DownloadNextPreset(int record) {
 }
 
 void PresetSequencer::OnPageDownloaded(std::span<const std::uint8_t> payload) {
-    // The device names the page it took; anything past the last page is not
-    // an answer to a page we sent.
-    if (!DownloadRunning() || payload.empty() || payload[0] > kLastPage) return;
+    // The device names the page it took; only the page just sent is an answer.
+    if (!DownloadRunning() || !FAwaited.Awaits(Code::Download)) return;
+    if (payload.empty() || payload[0] != FDownloadPage) {
+        OnRefusedReply(Code::Download);
+        return;
+    }
     const int page = payload[0];
     if (page < static_cast<int>(kLastPage)) {
         SendDownloadPage(page + 1);
@@ -278,13 +310,15 @@ void PresetSequencer::SendDownloadPage(int page) {
     const auto record = static_cast<std::size_t>(FDownloadRecord - 1);
     const SlotRecord& data = FUnitRecords[record];
     const std::size_t first = 1 + kPageSize * static_cast<std::size_t>(page);
-    const std::size_t size = page == static_cast<int>(kLastPage) ? kLastDownloadPageSize : kPageSize;
-    std::copy_n(data.begin() + static_cast<std::ptrdiff_t>(first), size, FDownloadPage.begin());
-    Send(CM_MCS_DOWNLOAD(FSink.DeviceId(), static_cast<std::uint8_t>(page), static_cast<std::uint8_t>(record),
-                         std::span<const std::uint8_t>(FDownloadPage.data(), size)));
+    const std::size_t size = PageDataSize(static_cast<std::size_t>(page));
+    std::copy_n(data.begin() + static_cast<std::ptrdiff_t>(first), size, FDownloadPageData.begin());
+    FDownloadPage = page;
+    Request(Code::Download, CM_MCS_DOWNLOAD(FSink.DeviceId(), static_cast<std::uint8_t>(page), static_cast<std::uint8_t>(record),
+                         std::span<const std::uint8_t>(FDownloadPageData.data(), size)));
 }
 
 void PresetSequencer::FinishDownload() {
+    FAwaited.Clear();
     FHost.HideProgress();
     FHost.SetMainWindowEnabled(true);
     Send(CM_MCS_MCU_RESET(FSink.DeviceId()));

@@ -5,6 +5,7 @@
 #include <span>
 #include <string_view>
 
+#include "AwaitedReply.h"
 #include "CommandSink.h"
 #include "ImageLayout.h"
 #include "PresetFiles.h"
@@ -60,6 +61,10 @@ public:
     virtual void SetMainWindowEnabled(bool enabled) = 0;
     // Asks for a file name and saves the unit file of an upload.
     virtual void SaveUnitFile(std::span<const std::uint8_t> bytes) = 0;
+    // An upload or download failed (a reply was refused on every try): like a
+    // lost link, drop it and show the scan window. Called inside a frame's
+    // delivery, so the drop must be queued.
+    virtual void OperationFailed() = 0;
 };
 
 // The preset operations and their step sequencer: store, recall, working
@@ -97,6 +102,10 @@ public:
     void OnSystemBlock(std::span<const std::uint8_t> payload);   // reply 25
     void OnPageDownloaded(std::span<const std::uint8_t> payload); // reply 37
     void OnSlotPage(std::span<const std::uint8_t> payload);       // reply 40
+    // A reply the dispatch refused for its length. Only the page asked for
+    // is taken from replies 37 and 40, so another page is refused too; the
+    // request is sent again, and after its tries the operation fails.
+    void OnRefusedReply(std::uint8_t code);
     // tmUpload fired.
     void OnUploadTimer();
 
@@ -109,6 +118,8 @@ public:
 
 private:
     void Send(const LCmd& cmd);
+    void Request(std::uint8_t replyCode, const LCmd& cmd);
+    void RequestSlotPage(int page);
     void StopMeters();
     bool IsSlotUsed(int slot) const;
     bool UploadRunning() const;
@@ -130,8 +141,11 @@ private:
     int FDownloadRecord = 0;
     SystemBlock FUnitSystemBlock{};
     std::array<SlotRecord, kSlotCount> FUnitRecords{};
-    std::array<std::uint8_t, kPageSize> FDownloadPage{};
+    std::array<std::uint8_t, kPageSize> FDownloadPageData{};
     bool FUploadFinished = false;  // tmUpload is armed: the unit file waits to be saved
+    AwaitedReply FAwaited;
+    int FNextSlotPage = 0;   // the page of a stored slot asked for (reply 40)
+    int FDownloadPage = 0;   // the page last sent in a download (reply 37)
 };
 
 }  // namespace qv8

@@ -186,15 +186,60 @@ TEST_F(EditorAgainstSimulator, ASilentDeviceIsDroppedOnTheSixthTickUnlessALongOp
     EXPECT_FALSE(main.SendPath().AnyTransport());
 }
 
-TEST_F(EditorAgainstSimulator, ShortMeterRepliesShowWhatTheyCarry) {
+TEST_F(EditorAgainstSimulator, ShortMeterRepliesAreRefusedAndTheMetersKeepTheirLevels) {
+    device.SetMeterLevels({0x00800000, 0, 0x00800000, 0x00800000, 0x00800000, 0x00800000, 0x00800000, 0x00800000});
     UsePty();
     main.LinkButtonClick();
     ASSERT_TRUE(AwaitReady());
+    auto* meter = main.Control(QStringLiteral("pbLevelOut3"));
+    ASSERT_TRUE(RunLoopUntil([&] { return meter->property("Position").toInt() == 9; }));
     device.Inject(sim::SimFault::ShortPayload(2).ForCommand(Code::Meters).Always());
     const std::size_t before = CountReceived(Code::Meters);
     ASSERT_TRUE(RunLoopUntil([&] { return CountReceived(Code::Meters) >= before + 3; }));
     EXPECT_TRUE(main.IsConnected());
-    EXPECT_EQ(main.Control(QStringLiteral("pbLevelOut3"))->property("Position").toInt(), 0);
+    EXPECT_EQ(meter->property("Position").toInt(), 9) << "a short reply is no reading of 0";
+}
+
+// A device that answers the parameter read with another page than the one
+// asked for, or with pages cut short: the page is asked for again, and after
+// its tries the read fails like a lost link: the scan window with the
+// link-error text, the link dropped, and nothing of the pages in the model.
+TEST_F(EditorAgainstSimulator, AHostileParameterReadEndsWithTheLinkErrorAndStoresNothing) {
+    struct Case {
+        const char* name;
+        sim::SimFault fault;
+    };
+    const Case cases[] = {
+        {"every page reply says page 7 (--page 7)", sim::SimFault::PageNumber(7).ForCommand(Code::ReadPage).Always()},
+        {"page replies cut to 10 bytes (--short 39:10)", sim::SimFault::ShortPayload(10).ForCommand(Code::ReadPage).Always()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        device.ClearFaults();
+        device.ClearLog();
+        ChangeSettings(device);
+        device.Inject(c.fault);
+        const Image before = main.UnitControl().GetImage();
+        UsePty();
+        main.LinkButtonClick();
+        ASSERT_TRUE(RunLoopUntil([&] {
+            return windows.Scan().isVisible() && windows.Scan().ScanText() == main.GetText(QStringLiteral("SID_LINK_BROKEN"));
+        }));
+        ASSERT_TRUE(RunLoopUntil([&] { return !main.SendPath().AnyTransport(); }));
+        EXPECT_FALSE(main.IsLinked());
+        EXPECT_FALSE(main.IsConnected());
+        EXPECT_FALSE(windows.Process().isVisible());
+        EXPECT_FALSE(Timer("tmInLevelDet")->Enabled()) << "the meters never started";
+        EXPECT_EQ(CountReceived(Code::ReadPage), 3u) << "page 0, asked for three times";
+        for (const Bytes& request : test::FramesOf(device, Code::ReadPage)) EXPECT_EQ(request.at(6), 0);
+        EXPECT_EQ(main.UnitControl().GetGain(1), LUnitControl().GetGain(1)) << "the device's settings are not shown";
+        EXPECT_TRUE(std::equal(before.begin() + 1 + kNameLength, before.end(),
+                               main.UnitControl().GetImage().begin() + 1 + kNameLength));
+        const std::size_t requests = device.ReceivedFrames().size();
+        RunLoopFor(300ms);
+        EXPECT_EQ(device.ReceivedFrames().size(), requests) << "nothing more is asked";
+        windows.Scan().hide();
+    }
 }
 
 TEST_F(EditorAgainstSimulator, ALockedDeviceWaitsForThePassword) {

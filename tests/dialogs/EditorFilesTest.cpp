@@ -17,7 +17,9 @@
 #include "ScriptedFileDialogs.h"
 #include "dialogs/EditorWindows.h"
 #include "dialogs/MessageWindows.h"
+#include "dialogs/TfmNetwork.h"
 #include "dialogs/TfmProcess.h"
+#include "links/LComm.h"
 #include "mainwindow/TfmMain.h"
 #include "platform/StdTimer.h"
 #include "protocol/Commands.h"
@@ -52,12 +54,22 @@ protected:
     void SetUp() override { main.SetFileDialogRunner(&dialogs); }
 
     void Connect() { ASSERT_TRUE(simulator.Connect()); }
-    // Stops the meter poll and waits until the link is idle, so that what
-    // the device receives next is only what the test makes the editor send.
+    // Stops the meter poll and waits until the connect has settled (the scan
+    // and progress windows closed, the polling after the read sent) and the
+    // link is idle, so that what the device receives next, and every meter
+    // reply the editor gets, is only what the test makes the editor send.
     void Quieten() {
         main.StopMeterTimers();
-        RunLoopFor(400ms);
+        ASSERT_TRUE(RunLoopUntil([&] {
+            return LinkIdle() && !windows.Scan().isVisible() && !windows.Process().isVisible() &&
+                   !main.ControlAs<TTimer>(QStringLiteral("tmPolling"))->Enabled();
+        }));
         device.ClearLog();
+    }
+    // No frame waits for its reply and none is queued.
+    bool LinkIdle() {
+        const LCommProc* link = main.SendPath().CommProc();
+        return link != nullptr && !link->Busy() && link->QueuedFrames() == 0;
     }
     // The frames the device received, without the meter poll and keep-alive.
     std::vector<Bytes> ReceivedFrames() const {
@@ -131,8 +143,7 @@ TEST_F(EditorFiles, OpeningAPresetFileSendsItsSettingsInOrderAndWaitsForTheNextM
     dialogs.answers = {PathOf("club.prs")};
     Choose("Open");
     EXPECT_TRUE(windows.Process().isVisible()) << "the progress window waits for the device";
-    ASSERT_TRUE(RunLoopUntil([&] { return ReceivedFrames().size() >= frames.size(); }));
-    RunLoopFor(200ms);
+    ASSERT_TRUE(RunLoopUntil([&] { return ReceivedFrames().size() >= frames.size() && LinkIdle(); }));
     EXPECT_EQ(ReceivedFrames(), frames);
     EXPECT_EQ(device.CurrentBlock().Bytes()[87 + 62], 64) << "the device took the music volume";
     EXPECT_EQ(main.UnitControl().GetGain(1), 64);

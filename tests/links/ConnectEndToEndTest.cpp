@@ -146,21 +146,33 @@ TEST_F(ConnectSerialEndToEnd, RefusedIdentitiesReleaseTheDeviceOrEveryDevice) {
     }
 }
 
-TEST_F(ConnectSerialEndToEnd, ShortRepliesLetTheReadComplete) {
+// A short reply is refused and asked for again; the read completes with the
+// whole replies that follow, and a short meter reply shows nothing.
+TEST_F(ConnectSerialEndToEnd, ShortRepliesAreAskedForAgainAndTheReadCompletes) {
     device.Inject(sim::SimFault::ShortPayload(0).ForCommand(Code::LockStatus));
-    device.Inject(sim::SimFault::ShortPayload(3).ForCommand(Code::SlotName).Always());
+    device.Inject(sim::SimFault::ShortPayload(3).ForCommand(Code::SlotName).Times(2));
     editor.StartSearch(false, 0, ports);
     ASSERT_TRUE(editor.AwaitReady());
-    ASSERT_TRUE(WaitUntil([&] { return device.ReceivedFrames().size() >= ConnectWire().size(); }));
-    EXPECT_EQ(Received(device), ConnectWire());
-    rig.gui.Run([&] { EXPECT_EQ(editor.logic.names.StoreRows()[2].deviceName, "AB     "); });
+    Codes wire = ConnectWire();
+    wire.insert(wire.begin() + 2, Code::LockStatus);
+    wire.insert(wire.begin() + 6, 2, Code::SlotName);
+    ASSERT_TRUE(WaitUntil([&] { return device.ReceivedFrames().size() >= wire.size(); }));
+    EXPECT_EQ(Received(device), wire);
+    const auto names = test::FramesOf(device, Code::SlotName);
+    EXPECT_EQ(names[0], names[1]);
+    EXPECT_EQ(names[0], names[2]) << "slot 0 asked for three times";
+    rig.gui.Run([&] { EXPECT_EQ(editor.logic.names.StoreRows()[0].deviceName, "KTV1   ") << "the whole name"; });
 
     device.Inject(sim::SimFault::ShortPayload(4).ForCommand(Code::Meters));
     device.SetMeterLevels({0x00800000, 0, 0, 0, 0, 0, 0, 0});
     editor.host.Clear();
-    rig.gui.Run([&] { editor.SendCommand(CM_MCS_CMD(1, Code::Meters), kMayMerge, kFramed); });
+    rig.gui.Run([&] {
+        editor.SendCommand(CM_MCS_CMD(1, Code::Meters), kNoMerge, kFramed);  // answered short
+        editor.SendCommand(CM_MCS_CMD(1, Code::Meters), kNoMerge, kFramed);  // answered whole
+    });
     ASSERT_TRUE(WaitUntil([&] { return editor.host.Count("Meter 4") == 1; }));
-    EXPECT_EQ(editor.host.Count("Meter 0 9 -24.08"), 1u) << "the first level came whole";
+    EXPECT_EQ(editor.host.Count("Meter 0"), 1u) << "a short meter reply is no reading";
+    EXPECT_EQ(editor.host.Count("Meter 0 9 -24.08"), 1u);
 }
 
 TEST_F(ConnectSerialEndToEnd, LockedDeviceIsReadOnlyAfterTheRightPassword) {

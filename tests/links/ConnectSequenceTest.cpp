@@ -40,25 +40,26 @@ protected:
         Reply(Code::Identify, Text("QV-8 V010"));
     }
 
-    // Answers every request of the read with what a factory device says.
-    void AnswerTheRead() {
-        for (std::size_t i = 0; i < sink.sent.size(); ++i) {
-            const auto& c = sink.sent[i];
-            switch (c.code) {
-                case Code::LockStatus: Reply(Code::LockStatus, Bytes(6, 0)); break;
-                case Code::PresetFlags: Reply(Code::PresetFlags, Bytes(16, 0)); break;
-                case Code::AfterFlags: Reply(Code::AfterFlags, {3}); break;
-                case Code::NetworkModule: Reply(Code::NetworkModule, {192, 168, 2, 1}); break;
-                case Code::SlotName: Reply(Code::SlotName, NameReply(c.payload.at(0), c.payload[0] == 2 ? "ABC    " : "Default")); break;
-                case Code::ReadPage: {
-                    Bytes page{c.payload.at(0)};
-                    page.resize(c.payload[0] == 8 ? 17 : 51, 0);
-                    Reply(Code::SelectSlot, page);
-                    break;
-                }
-                default: break;
+    // What a factory device answers to a request of the read.
+    void AnswerRequest(const test::SentCommand c) {
+        switch (c.code) {
+            case Code::LockStatus: Reply(Code::LockStatus, Bytes(6, 0)); break;
+            case Code::PresetFlags: Reply(Code::PresetFlags, Bytes(16, 0)); break;
+            case Code::AfterFlags: Reply(Code::AfterFlags, {3}); break;
+            case Code::NetworkModule: Reply(Code::NetworkModule, {192, 168, 2, 1}); break;
+            case Code::SlotName: Reply(Code::SlotName, NameReply(c.payload.at(0), c.payload[0] == 2 ? "ABC    " : "Default")); break;
+            case Code::ReadPage: {
+                Bytes page{c.payload.at(0)};
+                page.resize(c.payload[0] == 8 ? 17 : 51, 0);
+                Reply(Code::SelectSlot, page);
+                break;
             }
+            default: break;
         }
+    }
+    // Answers every request of the read, one after the other.
+    void AnswerTheRead() {
+        for (std::size_t i = 0; i < sink.sent.size(); ++i) AnswerRequest(sink.sent[i]);
     }
 
     test::RecordingSink sink;
@@ -184,55 +185,190 @@ TEST_F(ConnectSequenceTest, LockedDeviceWaitsForTheUnlockWindow) {
     EXPECT_EQ(host.Count("UnlockResult 1"), 1u);
 }
 
-TEST_F(ConnectSequenceTest, NameRepliesOutsideTheUserSlotsStoreNothingAndTheReadGoesOn) {
-    ConnectUpToIdentity(TransportKind::Serial);
-    Reply(Code::LockStatus, Bytes(6, 0));
-    Reply(Code::PresetFlags, Bytes(16, 0));
-    Reply(Code::AfterFlags, {0});
-    const PresetNameTable before;
-    for (std::uint8_t slot : {std::uint8_t{16}, std::uint8_t{17}, std::uint8_t{255}}) {
-        sink.Clear();
-        Reply(Code::SlotName, NameReply(slot, "XXXXXXX"));
-        ASSERT_EQ(sink.Codes(), Codes{Code::ReadPage}) << int(slot);
-        EXPECT_EQ(sink.sent[0].payload, Bytes{0});
-    }
-    EXPECT_EQ(logic.names.StoreRows(), before.StoreRows());
-    EXPECT_EQ(logic.names.RecallRows(), before.RecallRows());
-}
-
 TEST_F(ConnectSequenceTest, TheNameOfTheCurrentPresetBecomesTheCurrentName) {
     ConnectUpToIdentity(TransportKind::Serial);
     Reply(Code::LockStatus, Bytes(6, 0));
     Reply(Code::PresetFlags, Bytes(16, 0));
-    Reply(Code::AfterFlags, {3});
-    Reply(Code::SlotName, NameReply(1, "OTHER  "));
-    Reply(Code::SlotName, NameReply(2, "ABC"));  // short: the missing bytes read as 0
+    Reply(Code::AfterFlags, {2});
+    Reply(Code::SlotName, NameReply(0, "OTHER  "));
+    Reply(Code::SlotName, NameReply(1, "ABC    "));
     const auto name = logic.model.GetName();
-    EXPECT_EQ(Bytes(name.begin(), name.end()), (Bytes{'A', 'B', 'C', 0, 0, 0, 0}));
-    EXPECT_EQ(logic.names.StoreRows()[2].deviceName, "ABC    ");
-    EXPECT_EQ(logic.names.StoreRows()[1].deviceName, "OTHER  ");
+    EXPECT_EQ(Bytes(name.begin(), name.end()), Text("ABC    "));
+    EXPECT_EQ(logic.names.StoreRows()[1].deviceName, "ABC    ");
+    EXPECT_EQ(logic.names.StoreRows()[0].deviceName, "OTHER  ");
 }
 
-TEST_F(ConnectSequenceTest, ShortRepliesReadMissingBytesAsZeroAndGoOn) {
-    ConnectUpToIdentity(TransportKind::Serial);
-    Reply(Code::LockStatus, {0, 0, 0});  // too short to hold the lock flag: unlocked
-    EXPECT_EQ(sink.Codes().back(), Code::PresetFlags);
-    Reply(Code::PresetFlags);
-    Reply(Code::AfterFlags);
-    EXPECT_EQ(logic.presets.PresetNo(), 0);
-    Reply(Code::SlotName);  // slot 0, no name bytes: blanks
-    EXPECT_EQ(logic.names.StoreRows()[0].deviceName, "       ");
-    EXPECT_EQ(sink.sent.back().payload, Bytes{1});
-    Reply(Code::SelectSlot);  // page 0 without data
-    EXPECT_EQ(sink.sent.back().code, Code::ReadPage);
-    EXPECT_EQ(sink.sent.back().payload, Bytes{1});
-    Reply(Code::Identify);  // an empty identity: wrong device
-    EXPECT_EQ(host.Count("Refused SID_INFO_ERROR_UNIT"), 1u);
-    for (std::uint8_t code : {Code::Ack, Code::ReadEeprom, Code::Download, Code::ReadSlotPage, Code::PassSubmit,
-                              Code::Meters, Code::Lamps, Code::MicMute, Code::NetworkModule, std::uint8_t{200}}) {
-        Reply(code);
+// Up to the read's step whose reply the case spoils, answered well.
+class RefusedReplyTest : public ConnectSequenceTest {
+protected:
+    // Answers every request up to (not including) the first one of code.
+    void AnswerUpTo(std::uint8_t request, std::uint8_t payloadByte) {
+        ConnectUpToIdentity(TransportKind::Serial);
+        std::size_t answered = 2;  // the scan and the identification
+        while (answered < sink.sent.size()) {
+            const auto c = sink.sent[answered++];
+            if (c.code == request && c.payload.at(0) == payloadByte) return;
+            AnswerRequest(c);
+        }
+        FAIL() << "never asked";
     }
-    EXPECT_EQ(host.Count("Meter 4 0"), 1u);
+};
+
+// A reply for another page or slot than asked for, or whose length is not
+// what its command carries, is not taken: the request goes out again, and
+// after the third refusal the read fails (the main window drops the link).
+// Nothing of a refused page or name is stored.
+TEST_F(RefusedReplyTest, ARefusedReplyIsAskedForAgainAndTheThirdFailsTheRead) {
+    struct Case {
+        const char* name;
+        std::uint8_t request;
+        std::uint8_t requestByte;
+        std::uint8_t reply;
+        Bytes payload;
+    };
+    Bytes page0(51, 0x33);
+    page0[0] = 0;
+    Bytes page3(51, 0x33);
+    page3[0] = 3;
+    Bytes lastPage(17, 0x33);
+    lastPage[0] = 8;
+    const Case cases[] = {
+        {"page 7 for page 0", Code::ReadPage, 0, Code::SelectSlot, [] { Bytes p(51, 0x33); p[0] = 7; return p; }()},
+        {"page 3 again for page 4", Code::ReadPage, 4, Code::SelectSlot, page3},
+        {"page 0 cut to 10 bytes", Code::ReadPage, 0, Code::SelectSlot, Bytes(page0.begin(), page0.begin() + 10)},
+        {"page 0 with a byte too many", Code::ReadPage, 0, Code::SelectSlot, [&] { Bytes p = page0; p.push_back(0); return p; }()},
+        {"last page with 50 data bytes", Code::ReadPage, 8, Code::SelectSlot, [] { Bytes p(51, 0x33); p[0] = 8; return p; }()},
+        {"last page cut to 16 bytes", Code::ReadPage, 8, Code::SelectSlot, Bytes(lastPage.begin(), lastPage.end() - 1)},
+        {"page past the last", Code::ReadPage, 0, Code::SelectSlot, [] { Bytes p(51, 0x33); p[0] = 9; return p; }()},
+        {"name of slot 3 for slot 0", Code::SlotName, 0, Code::SlotName, NameReply(3, "XXXXXXX")},
+        {"name of slot 16", Code::SlotName, 15, Code::SlotName, NameReply(16, "XXXXXXX")},
+        {"name cut to 3 bytes", Code::SlotName, 0, Code::SlotName, NameReply(0, "AB")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        sink.Clear();
+        host.Clear();
+        logic.connect.OnDisconnected();
+        logic.names = PresetNameTable();
+        AnswerUpTo(c.request, c.requestByte);
+        const Image image = logic.model.GetImage();
+        const auto storeRows = logic.names.StoreRows();
+        const std::size_t asked = sink.sent.size();
+        for (int reply = 1; reply <= 3; ++reply) {
+            Reply(c.reply, c.payload);
+            if (reply < 3) {
+                ASSERT_EQ(sink.sent.size(), asked + static_cast<std::size_t>(reply)) << reply;
+                EXPECT_EQ(sink.sent.back().code, c.request);
+                EXPECT_EQ(sink.sent.back().payload, Bytes{c.requestByte});
+            }
+        }
+        EXPECT_EQ(sink.sent.size(), asked + 2) << "two more tries, then no more";
+        EXPECT_EQ(host.Count("ReadFailed"), 1u);
+        EXPECT_EQ(host.Count("ParametersRead"), 0u);
+        EXPECT_FALSE(logic.connect.ParameterReadRunning());
+        EXPECT_EQ(logic.model.GetImage(), image);
+        EXPECT_EQ(logic.names.StoreRows(), storeRows);
+        Reply(c.reply, c.payload);
+        EXPECT_EQ(sink.sent.size(), asked + 2) << "a read that failed asks nothing more";
+    }
+}
+
+TEST_F(RefusedReplyTest, ARightReplyAfterARefusedOneGoesOnWithTheRead) {
+    AnswerUpTo(Code::ReadPage, 2);
+    Bytes wrong(51, 0);
+    wrong[0] = 1;
+    Reply(Code::SelectSlot, wrong);
+    Reply(Code::SelectSlot, wrong);
+    for (std::uint8_t page = 2; page <= 8; ++page) {
+        // Each page has its own tries.
+        if (page > 2) Reply(Code::SelectSlot, wrong);
+        ASSERT_EQ(sink.sent.back().payload, Bytes{page});
+        Bytes reply(page == 8 ? 17 : 51, 0x22);
+        reply[0] = page;
+        Reply(Code::SelectSlot, reply);
+    }
+    EXPECT_EQ(host.Count("ReadFailed"), 0u);
+    EXPECT_EQ(host.Count("ParametersRead"), 1u);
+    EXPECT_EQ(logic.model.GetImage()[ImageOffset::OutputBlock[0]], 0x22) << "the pages were taken";
+}
+
+// Whatever the device answers, it cannot keep the editor asking: a device
+// that answers every request with one and the same reply gets at most a few
+// requests (the old read asked for "its page + 1" for ever, a thousand
+// times a second).
+TEST_F(ConnectSequenceTest, ADeviceAnsweringEveryRequestAlikeCannotKeepTheEditorAsking) {
+    Bytes page7(51, 0);
+    page7[0] = 7;
+    Bytes page0(51, 0);
+    const struct {
+        const char* name;
+        std::uint8_t code;
+        Bytes payload;
+    } cases[] = {
+        {"scan answer", Code::Scan, {}},
+        {"identity", Code::Identify, Text("QV-8 V010")},
+        {"lock status", Code::LockStatus, Bytes(6, 0)},
+        {"preset flags", Code::PresetFlags, Bytes(16, 0)},
+        {"preset number", Code::AfterFlags, {1}},
+        {"name of slot 3", Code::SlotName, NameReply(3, "XXXXXXX")},
+        {"page 7", Code::SelectSlot, page7},
+        {"page 0", Code::SelectSlot, page0},
+        {"acknowledgement", Code::Ack, {0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        sink.Clear();
+        logic.connect.OnDisconnected();
+        host.transport = TransportKind::Serial;
+        logic.connect.StartSearch();
+        logic.connect.BeginTry(TransportKind::Serial);
+        logic.connect.TryOpened(TransportKind::Serial);
+        std::size_t answered = 0;
+        while (answered < sink.sent.size() && answered < 1000) {
+            ++answered;
+            Reply(c.code, c.payload);
+        }
+        EXPECT_LE(sink.sent.size(), 8u);
+    }
+}
+
+// Replies nobody asked for change nothing and ask for nothing.
+TEST_F(ConnectSequenceTest, UnaskedRepliesAreIgnored) {
+    ConnectUpToIdentity(TransportKind::Serial);
+    Reply(Code::LockStatus, Bytes(6, 0));
+    sink.Clear();
+    host.Clear();
+    Reply(Code::Scan);
+    Reply(Code::Identify, Text("QV-8 V010"));
+    Reply(Code::LockStatus, Bytes(6, 0));
+    Reply(Code::AfterFlags, {1});
+    Reply(Code::NetworkModule, {192, 168, 2, 1});
+    Reply(Code::SlotName, NameReply(0, "XXXXXXX"));
+    EXPECT_TRUE(sink.sent.empty());
+    EXPECT_EQ(host.Count("Found 1"), 0u) << "an unasked identity does not end the search's try";
+    EXPECT_EQ(logic.names.StoreRows()[0].deviceName, PresetNameTable().StoreRows()[0].deviceName);
+}
+
+// Replies whose payload is not read take any length; the others are refused
+// unless they have the length their command carries, and a refused reply
+// neither restarts the watchdog nor reaches its handler.
+TEST_F(ConnectSequenceTest, RepliesOfTheWrongLengthAreRefusedOutsideTheReadToo) {
+    host.linked = true;
+    for (const auto& [code, length] : {std::pair{Code::Meters, std::size_t{27}}, std::pair{Code::Meters, std::size_t{29}},
+                                       std::pair{Code::Lamps, std::size_t{0}}, std::pair{Code::MicMute, std::size_t{2}},
+                                       std::pair{Code::PassSubmit, std::size_t{1}}}) {
+        host.Clear();
+        logic.watchdog.Tick(true, true);
+        Reply(code, Bytes(length, 0xFF));
+        EXPECT_TRUE(host.Calls().empty()) << int(code) << " of " << length;
+        EXPECT_EQ(logic.watchdog.Count(), 1) << int(code) << " of " << length;
+        logic.watchdog.Reset();
+    }
+    Reply(Code::Ack, Bytes(5, 0));
+    Reply(Code::Edit, Bytes(40, 0));
+    logic.watchdog.Tick(true, true);
+    Reply(Code::LockStatus, Bytes(8, 0));  // at least six bytes: taken, though not asked for
+    EXPECT_EQ(logic.watchdog.Count(), 0);
 }
 
 TEST_F(ConnectSequenceTest, ForeignSenderIsDroppedWithoutRestartingTheWatchdog) {

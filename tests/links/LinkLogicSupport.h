@@ -70,6 +70,7 @@ public:
         Add("ShowProgress " + std::string(key) + " " + std::to_string(position) + "/" + std::to_string(maximum));
     }
     void SetProgressPosition(int position) override { Add("Progress " + std::to_string(position)); }
+    void ReadFailed() override { Add("ReadFailed"); }
     void ParametersRead() override {
         Add("ParametersRead");
         if (parametersRead) parametersRead();
@@ -115,6 +116,7 @@ public:
     void ShowWorkingStatus(int) override {}
     void SetMainWindowEnabled(bool) override {}
     void SaveUnitFile(std::span<const std::uint8_t>) override {}
+    void OperationFailed() override { Add("OperationFailed"); }
 
 private:
     void Add(std::string call) {

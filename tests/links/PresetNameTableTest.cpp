@@ -87,6 +87,7 @@ public:
     void ShowWorkingStatus(int) override {}
     void SetMainWindowEnabled(bool) override {}
     void SaveUnitFile(std::span<const std::uint8_t>) override {}
+    void OperationFailed() override {}
 };
 
 class PresetNameStore : public ::testing::Test {

@@ -47,12 +47,13 @@ struct QtLinkRig {
     std::uint8_t ReplyCode(std::size_t index) const { return LCmd(owner.Frames().at(index).bytes, kFramed).Command(); }
 };
 
-bool DeviceReceived(const sim::SimDevice& device, std::uint8_t command) {
-    for (const sim::SimLogEntry& entry : device.ReceivedFrames()) {
-        if (entry.frame.command == command) return true;
-    }
-    return false;
+std::size_t CountReceived(const sim::SimDevice& device, std::uint8_t command) {
+    std::size_t count = 0;
+    for (const sim::SimLogEntry& entry : device.ReceivedFrames()) count += entry.frame.command == command ? 1 : 0;
+    return count;
 }
+
+bool DeviceReceived(const sim::SimDevice& device, std::uint8_t command) { return CountReceived(device, command) > 0; }
 
 class SerialLinkOnQtLoop : public ::testing::Test {
 protected:
@@ -86,9 +87,13 @@ TEST_F(SerialLinkOnQtLoop, AnUnansweredFrameIsResentThenReportedThroughAPostedEr
     FRig.path->SetLinkTimeout(20);
     FDevice.Inject(sim::SimFault::Drop().Always());
     FRig.Send(CM_MCS_CMD(1, Code::Identify));
-    ASSERT_TRUE(RunLoopUntil([&] { return !FRig.owner.Errors().empty(); }));
+    // The error is posted once the last resend is written; the device logs
+    // that frame when its own thread has read it, which may come later.
+    ASSERT_TRUE(RunLoopUntil(
+        [&] { return !FRig.owner.Errors().empty() && CountReceived(FDevice, Code::Identify) >= 3; }));
     EXPECT_EQ(FRig.owner.Errors()[0].code, LinkErrorCode::NoAnswer);
-    EXPECT_EQ(FDevice.ReceivedFrames().size(), 3u);
+    EXPECT_EQ(FRig.owner.Errors().size(), 1u);
+    EXPECT_EQ(CountReceived(FDevice, Code::Identify), 3u) << "the frame and its two resends";
 }
 
 TEST_F(SerialLinkOnQtLoop, TheKeepAliveRunsOnAQtTimer) {

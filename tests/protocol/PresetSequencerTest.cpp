@@ -51,6 +51,7 @@ public:
     }
     void ShowWorkingStatus(int status) override { Add("WorkingStatus " + std::to_string(status)); }
     void SetMainWindowEnabled(bool enabled) override { Add(enabled ? "MainWindow on" : "MainWindow off"); }
+    void OperationFailed() override { Add("OperationFailed"); }
     void SaveUnitFile(std::span<const std::uint8_t> bytes) override {
         Add("SaveUnitFile");
         savedUnitFiles.emplace_back(bytes.begin(), bytes.end());
@@ -359,7 +360,11 @@ TEST_F(PresetSequencerUpload, RefusesWithoutALinkOrWithoutAUsedSlot) {
     EXPECT_TRUE(sink.sent.empty());
 }
 
-TEST_F(PresetSequencerUpload, HostileSlotPagesDoNothingHarmful) {
+// A slot page other than the one asked for is not stored: the page is asked
+// for again, and the third refusal fails the upload (the main window drops
+// the link). The old upload asked for "the reply's page + 1", so a device
+// always answering page 7 was asked for page 8 for ever.
+TEST_F(PresetSequencerUpload, SlotPagesOtherThanTheOneAskedForAreAskedAgainThenFailTheUpload) {
     MarkUsed({2});
     device.slots[2] = PatternSlot(2);
     device.silent = true;
@@ -371,17 +376,37 @@ TEST_F(PresetSequencerUpload, HostileSlotPagesDoNothingHarmful) {
 
     Bytes farPage(1 + kPageSize, 0xAB);
     farPage[0] = 200;
-    sequencer.OnSlotPage(farPage);         // past the last page
-    sequencer.OnSlotPage(Bytes{});         // no page number at all
-    Bytes oversized(1 + 300, 0xCD);
-    oversized[0] = 0;
-    sequencer.OnSlotPage(oversized);       // more data than a page holds
+    sequencer.OnSlotPage(farPage);  // past the last page
+    sequencer.OnSlotPage(Bytes{});  // no page number at all
+    ASSERT_EQ(sink.sent.size(), sentBefore + 2);
+    for (std::size_t i = sentBefore; i < sink.sent.size(); ++i) {
+        EXPECT_EQ(sink.sent[i].code, Code::ReadSlotPage);
+        EXPECT_EQ(sink.sent[i].payload, Payload({0}));
+    }
+    Bytes page7(1 + kPageSize, 0xCD);
+    page7[0] = 7;
+    sequencer.OnSlotPage(page7);
+    EXPECT_EQ(sink.sent.size(), sentBefore + 2) << "the third refusal asks nothing more";
+    EXPECT_EQ(host.calls.back(), "OperationFailed");
+    EXPECT_EQ(sequencer.StepState(), StepState::Idle);
+    EXPECT_EQ(model.GetPageBuffer(), bufferBefore);
+    sequencer.OnSlotPage(page7);
+    EXPECT_EQ(sink.sent.size(), sentBefore + 2);
+}
 
-    ASSERT_EQ(sink.sent.size(), sentBefore + 1);  // only the oversized page 0 asks for page 1
+TEST_F(PresetSequencerUpload, ARefusedSlotPageFollowedByTheRightOneGoesOn) {
+    MarkUsed({2});
+    device.silent = true;
+    sequencer.UploadUnit();
+    sequencer.OnSystemBlock(Bytes(kSystemBlockSize, 0));
+    sequencer.OnAcknowledge();
+    Bytes page(1 + kPageSize, 0x11);
+    page[0] = 3;
+    sequencer.OnSlotPage(page);
+    page[0] = 0;
+    sequencer.OnSlotPage(page);
     EXPECT_EQ(sink.sent.back().payload, Payload({1}));
-    const auto& buffer = model.GetPageBuffer();
-    EXPECT_TRUE(std::all_of(buffer.begin(), buffer.begin() + kPageSize, [](std::uint8_t b) { return b == 0xCD; }));
-    EXPECT_TRUE(std::equal(buffer.begin() + kPageSize, buffer.end(), bufferBefore.begin() + kPageSize));
+    EXPECT_EQ(model.GetPageBuffer()[0], 0x11);
 }
 
 TEST_F(PresetSequencerUpload, StrayRepliesOutsideAnUploadNeitherSendNorSave) {
@@ -515,7 +540,7 @@ TEST_F(PresetSequencerDownload, RefusedWithoutALink) {
     EXPECT_TRUE(sink.sent.empty());
 }
 
-TEST_F(PresetSequencerDownload, HostilePageAcknowledgementsDoNothingHarmful) {
+TEST_F(PresetSequencerDownload, AcknowledgementsOfAnotherPageSendItAgainThenFailTheDownload) {
     device.silent = true;
     sequencer.DownloadUnit(FileWithRecords({2}));
     sequencer.OnAcknowledge();
@@ -524,16 +549,24 @@ TEST_F(PresetSequencerDownload, HostilePageAcknowledgementsDoNothingHarmful) {
     const std::size_t sentBefore = sink.sent.size();
     const std::size_t callsBefore = host.calls.size();
 
+    // Another page than the one sent: the page goes out again.
     sequencer.OnPageDownloaded(Bytes{200});
-    sequencer.OnPageDownloaded(Bytes{9});
-    sequencer.OnPageDownloaded(Bytes{});
-    EXPECT_EQ(sink.sent.size(), sentBefore);
+    sequencer.OnPageDownloaded(Bytes{7});
+    ASSERT_EQ(sink.sent.size(), sentBefore + 2);
+    EXPECT_EQ(sink.sent.back(), sink.sent[sentBefore - 1]);
     EXPECT_EQ(host.calls.size(), callsBefore);
 
-    // The download goes on normally afterwards.
+    // The download goes on once the page is taken, with fresh tries.
     sequencer.OnPageDownloaded(Bytes{0});
-    ASSERT_EQ(sink.sent.size(), sentBefore + 1);
+    ASSERT_EQ(sink.sent.size(), sentBefore + 3);
     EXPECT_EQ(sink.sent.back().payload.at(0), 1);
+    sequencer.OnPageDownloaded(Bytes{});
+    sequencer.OnPageDownloaded(Bytes{9});
+    sequencer.OnPageDownloaded(Bytes{0});
+    EXPECT_EQ(sink.sent.size(), sentBefore + 5) << "the third refusal sends nothing";
+    EXPECT_EQ(host.calls.back(), "OperationFailed");
+    sequencer.OnPageDownloaded(Bytes{1});
+    EXPECT_EQ(sink.sent.size(), sentBefore + 5) << "a failed download writes nothing more";
 }
 
 TEST_F(PresetSequencerDownload, PageAcknowledgementsOutsideADownloadAreIgnored) {

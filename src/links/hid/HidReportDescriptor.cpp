@@ -226,6 +226,11 @@ private:
         total += bits;
         FData->FReportPresent[type][FGlobals.reportId] = true;
         if ((item.value & kConstantFlag) != 0) return std::nullopt;  // padding carries no data
+        // Fields of no bits carry nothing either. Were they kept, a report
+        // count of 65535 at size 0 would cost nothing in the report yet make
+        // every report routine walk 65535 fields per item; without them the
+        // fields are bounded by the report's bits.
+        if (bits == 0) return std::nullopt;
 
         const bool variable = (item.value & kVariableFlag) != 0;
         HidCapsCommon common = CommonCaps(item, offset);

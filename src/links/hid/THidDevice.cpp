@@ -661,7 +661,11 @@ HidStatus THidDevice::SetUsageValueArray(std::span<const std::uint8_t> usageValu
     });
 }
 
-HidStatus THidDevice::GetExtendedAttributes(HidReportType, std::uint16_t) { return HIDP_STATUS_NOT_IMPLEMENTED; }
+HidStatus THidDevice::GetExtendedAttributes(HidReportType, std::uint16_t, std::span<std::uint8_t>,
+                                            std::uint32_t& lengthAttributes) {
+    lengthAttributes = 0;
+    return HIDP_STATUS_NOT_IMPLEMENTED;
+}
 
 HidStatus THidDevice::InitializeReportForID(HidReportType reportType, std::uint8_t reportId,
                                             std::span<std::uint8_t> report) {

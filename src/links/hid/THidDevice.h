@@ -78,7 +78,6 @@ public:
     static constexpr int kMaxThreadSleepTime = 10000;
     static constexpr int kDefaultThreadSleepTime = 100;
 
-    ~THidDevice();
     THidDevice(const THidDevice&) = delete;
     THidDevice& operator=(const THidDevice&) = delete;
 
@@ -208,12 +207,27 @@ public:
     HidStatus GetUsageValueArray(std::span<std::uint8_t> usageValue, std::span<std::uint8_t> report);
     HidStatus SetUsageValueArray(std::span<const std::uint8_t> usageValue, std::span<std::uint8_t> report);
     // These two use the preparsed data as already fetched.
-    HidStatus GetExtendedAttributes(HidReportType reportType, std::uint16_t dataIndex);
+    //
+    // Extended attributes are the descriptor's global items that the HID
+    // parser does not know, listed per data index. The descriptor parser of
+    // this layer keeps no unknown items (it reads every report descriptor
+    // from hidraw and has nothing to list), so this answers as a platform
+    // without the entry point does: HIDP_STATUS_NOT_IMPLEMENTED, with
+    // lengthAttributes set to 0 and attributes untouched.
+    HidStatus GetExtendedAttributes(HidReportType reportType, std::uint16_t dataIndex,
+                                    std::span<std::uint8_t> attributes, std::uint32_t& lengthAttributes);
     HidStatus InitializeReportForID(HidReportType reportType, std::uint8_t reportId, std::span<std::uint8_t> report);
 
 private:
     friend class THidDeviceController;
     friend class THidDeviceReadThread;
+    // The controller owns its devices and alone destroys them (its list holds
+    // them in unique_ptrs): a caller's delete of a checked-out device would
+    // free it a second time when the controller drops it, and destroying a
+    // present, checked-out device must put a fresh one in its place, which
+    // only the controller can do.
+    friend struct std::default_delete<THidDevice>;
+    ~THidDevice();
 
     // Opens the device to read its attributes; throws EControllerError
     // ("device cannot be opened" / "device cannot be identified").

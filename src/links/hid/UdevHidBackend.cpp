@@ -4,9 +4,9 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
 #include <cstdlib>
 
+#include "links/hid/HidId.h"
 #include "links/hid/HidReportDescriptor.h"
 #include "links/hid/HidText.h"
 #include "platform/sys/Hidraw.h"
@@ -17,23 +17,6 @@ namespace qv8 {
 namespace {
 
 std::string Text(const char* value) { return value != nullptr ? value : ""; }
-
-// HID_ID is "bus:vendor:product" in hexadecimal, e.g. "0003:00000168:00000821".
-void ParseHidId(const std::string& hidId, HidAttributes& attributes, std::string& busType) {
-    unsigned bus = 0;
-    unsigned vendor = 0;
-    unsigned product = 0;
-    if (std::sscanf(hidId.c_str(), "%x:%x:%x", &bus, &vendor, &product) != 3) return;
-    attributes.VendorID = static_cast<std::uint16_t>(vendor);
-    attributes.ProductID = static_cast<std::uint16_t>(product);
-    switch (bus) {
-    case 0x03: busType = "usb"; break;
-    case 0x05: busType = "bluetooth"; break;
-    case 0x06: busType = "virtual"; break;
-    case 0x18: busType = "i2c"; break;
-    default: busType = "other"; break;
-    }
-}
 
 HidDeviceInfo DescribeDevice(const UdevFunctions& f, udev_device* hidraw) {
     HidDeviceInfo info;

@@ -96,12 +96,17 @@ private:
 
 }  // namespace
 
+// Opening a converter loads the system's conversion module, which costs far
+// more than converting a name, so each thread opens each direction once. A
+// converter is back in its initial state after every run.
 std::string ToAnsi(std::string_view utf8) {
-    return CodeSetConverter(kAnsiCodeSet, kUtf8CodeSet, Utf8CharacterLength).Convert(utf8);
+    thread_local CodeSetConverter converter(kAnsiCodeSet, kUtf8CodeSet, Utf8CharacterLength);
+    return converter.Convert(utf8);
 }
 
 std::string FromAnsi(std::string_view ansi) {
-    return CodeSetConverter(kUtf8CodeSet, kAnsiCodeSet, GbkCharacterLength).Convert(ansi);
+    thread_local CodeSetConverter converter(kUtf8CodeSet, kAnsiCodeSet, GbkCharacterLength);
+    return converter.Convert(ansi);
 }
 
 std::string ToDeviceName(std::string_view utf8, std::size_t width) {

@@ -1,10 +1,15 @@
 #include <cerrno>
+#include <type_traits>
 
 #include "HidControllerFixture.h"
 #include "links/hid/HidOpenFailure.h"
 
 namespace qv8::test {
 namespace {
+
+// Only the controller destroys a device: a caller's delete of one it checked
+// out would free it twice.
+static_assert(!std::is_destructible_v<THidDevice>);
 
 TEST_F(HidControllerTest, StartUpWithNoDeviceStillFiresDeviceChangeOnce) {
     LogEvents();

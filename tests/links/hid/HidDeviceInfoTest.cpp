@@ -100,7 +100,11 @@ TEST_F(HidDeviceInfoTest, CapsAndReportParserOperations) {
     ASSERT_EQ(dataLength, 2u);
     EXPECT_EQ(data[0], (HidData{0, 0, 1}));
     EXPECT_EQ(data[1], (HidData{2, 0, 1}));
-    EXPECT_EQ(OnGui([&] { return device->GetExtendedAttributes(HidP_Input, 0); }), HIDP_STATUS_NOT_IMPLEMENTED);
+    std::vector<std::uint8_t> attributes(8, 0xAA);
+    std::uint32_t attributesLength = 8;
+    EXPECT_EQ(OnGui([&] { return device->GetExtendedAttributes(HidP_Input, 0, attributes, attributesLength); }),
+              HIDP_STATUS_NOT_IMPLEMENTED);
+    EXPECT_EQ(attributesLength, 0u);
     EXPECT_EQ(OnGui([&] { return device->InitializeReportForID(HidP_Output, 0, report); }), HIDP_STATUS_SUCCESS);
 
     const HidLinkCollectionNode top = OnGui([&] { return device->GetLinkCollectionNode(0); });

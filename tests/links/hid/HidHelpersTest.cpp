@@ -3,6 +3,7 @@
 #include <cerrno>
 
 #include "links/hid/HidErrors.h"
+#include "links/hid/HidId.h"
 #include "links/hid/HidOpenFailure.h"
 #include "links/hid/HidText.h"
 #include "links/hid/Qv8HidDevice.h"
@@ -62,6 +63,41 @@ TEST(HidTextTest, SerialAgainstLanguageList) {
     EXPECT_FALSE(SerialDiffersFromLanguageIds(u"ABC", u""));  // no list: never a serial
     EXPECT_TRUE(SerialDiffersFromLanguageIds(u"SN123", u"\u0409"));
     EXPECT_FALSE(SerialDiffersFromLanguageIds(u"\u0409xyz", u"\u0409"));  // equal within the list's length
+}
+
+TEST(HidIdTest, BusVendorAndProductFromUdevText) {
+    const struct {
+        const char* text;
+        bool parsed;
+        std::uint16_t vendor;
+        std::uint16_t product;
+        const char* bus;
+    } cases[] = {
+        {"0003:00000168:00000821", true, 0x0168, 0x0821, "usb"},
+        {"0005:0000054C:000005C4", true, 0x054C, 0x05C4, "bluetooth"},
+        {"0006:1:2", true, 1, 2, "virtual"},
+        {"0018:04F3:2A1C", true, 0x04F3, 0x2A1C, "i2c"},
+        {"0019:0001FFFF:FFFF0821", true, 0xFFFF, 0x0821, "other"},  // the low 16 bits of each id
+        // Anything but three hexadecimal parts changes nothing.
+        {"", false, 0, 0, ""},
+        {"0003:00000168", false, 0, 0, ""},
+        {"0003:00000168:00000821:1", false, 0, 0, ""},
+        {"0003:00000168:", false, 0, 0, ""},
+        {"0003::00000821", false, 0, 0, ""},
+        {" 0003:00000168:00000821", false, 0, 0, ""},
+        {"0003:0x168:821", false, 0, 0, ""},
+        {"0003:-168:821", false, 0, 0, ""},
+        {"0003:00000168:00000821\n", false, 0, 0, ""},
+        {"0003:100000168:821", false, 0, 0, ""},  // nine digits
+    };
+    for (const auto& c : cases) {
+        HidAttributes attributes;
+        std::string bus;
+        EXPECT_EQ(ParseHidId(c.text, attributes, bus), c.parsed) << c.text;
+        EXPECT_EQ(attributes.VendorID, c.vendor) << c.text;
+        EXPECT_EQ(attributes.ProductID, c.product) << c.text;
+        EXPECT_EQ(bus, c.bus) << c.text;
+    }
 }
 
 TEST(HidOpenFailureTest, PlainWordsForTheUser) {

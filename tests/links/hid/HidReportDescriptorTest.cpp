@@ -2,6 +2,7 @@
 
 #include "HidTestDescriptors.h"
 #include "links/hid/HidReportDescriptor.h"
+#include "links/hid/HidReportFields.h"
 
 namespace qv8 {
 namespace {
@@ -186,6 +187,30 @@ TEST(HidDescriptorTest, HugeCountsStayBounded) {
     ASSERT_TRUE(data);
     EXPECT_EQ(data->ButtonCaps(HidP_Input).at(0).UsageMin, 1);
     EXPECT_EQ(data->ButtonCaps(HidP_Input).at(0).UsageMax, 5);
+}
+
+TEST(HidDescriptorTest, ZeroWidthFieldsAddNothing) {
+    // Button page, Report Size 0, Report Count 65535, Input (data, array):
+    // 65535 fields of no bits each, and 330 of them in the repeated form.
+    const std::vector<std::uint8_t> item = {0x05, 0x09, 0x75, 0x00, 0x96, 0xFF, 0xFF, 0x81, 0x00};
+    std::vector<std::uint8_t> repeated;
+    for (int i = 0; i < 330; ++i) repeated.insert(repeated.end(), item.begin(), item.end());
+    // The same with a variable item and with one usage.
+    const std::vector<std::uint8_t> variable = {0x05, 0x09, 0x09, 0x01, 0x75, 0x00, 0x96, 0xFF, 0xFF, 0x81, 0x02};
+    for (const std::vector<std::uint8_t>& bytes : {item, repeated, variable}) {
+        const auto data = Parse(bytes);
+        ASSERT_TRUE(data);
+        EXPECT_TRUE(data->ButtonCaps(HidP_Input).empty());
+        EXPECT_TRUE(data->ValueCaps(HidP_Input).empty());
+        EXPECT_EQ(data->MaxDataListLength(HidP_Input), 0u);
+        EXPECT_EQ(data->MaxUsageListLength(HidP_Input, 0), 0u);
+
+        const HidReportFields fields(*data);
+        std::vector<std::uint8_t> report(data->Caps().InputReportByteLength);
+        std::vector<HidUsageAndPage> usages(4);
+        std::uint32_t length = static_cast<std::uint32_t>(usages.size());
+        EXPECT_EQ(fields.GetUsagesEx({HidP_Input}, usages, length, report), HIDP_STATUS_USAGE_NOT_FOUND);
+    }
 }
 
 }  // namespace
