@@ -8,8 +8,9 @@
 # The rule this asks of the code: the files of one target share a translation
 # unit, so no two of them may define the same name at file scope inside an
 # anonymous namespace or as `static` (give such helpers a name that says whose
-# they are), and no file may leave behind what trips the next one (a macro not
-# #undef'd, a using-directive at file scope in a header-less source).
+# they are), and no file may leave behind what trips the next one (a macro
+# the next file also defines, a using-directive that makes its names
+# ambiguous). Same-named aliases of the same type are harmless.
 # A file that cannot follow the rule compiles alone:
 #   qv8_compile_alone(SomeFile.cpp)
 # which keeps the build going while the clash is mended.
