@@ -129,6 +129,8 @@ TEST_P(PxPowerButtonStates, FireTheirEventsInOrderAndToggle) {
     EXPECT_FALSE(button.Pressed());
 }
 
+// The input names stay inside: the demo button's tests use the same ones.
+namespace power_sequences {
 using enum TPowerInput;
 INSTANTIATE_TEST_SUITE_P(
     Sequences, PxPowerButtonStates,
@@ -153,6 +155,7 @@ INSTANTIATE_TEST_SUITE_P(
                    {"keydown-", "keyup-", "click+", "keyup+"}, true},
         TPowerCase{"DisabledIgnoresInput", {Press, Release, Space, SpaceUp}, {}, false, false}),
     [](const testing::TestParamInfo<TPowerCase>& row) { return std::string(row.param.Name); });
+}  // namespace power_sequences
 
 TEST(PxPowerButton, IsDrawnPressedWhileThePressedMouseIsInside) {
     TPxPowerButton button;
