@@ -22,13 +22,13 @@ namespace qv8 {
 
 namespace {
 
-constexpr int kConstructedWidth = 490;
-constexpr int kConstructedHeight = 420;
-constexpr int kNumberLeft = 12;
-constexpr int kNumberWidth = 20;
-constexpr int kEditsLeft = kNumberLeft + kNumberWidth;
+constexpr int kGainConstructedWidth = 490;
+constexpr int kGainConstructedHeight = 420;
+constexpr int kGainNumberLeft = 12;
+constexpr int kGainNumberWidth = 20;
+constexpr int kGainEditsLeft = kGainNumberLeft + kGainNumberWidth;
 constexpr int kTitleHeight = 13;
-constexpr int kHiddenTop = 10000;
+constexpr int kGainHiddenTop = 10000;
 constexpr int kEditMaxLength = 7;
 
 const std::array<QString, 5>& BuiltInTypeNames() {
@@ -43,28 +43,28 @@ const QString& BuiltInBypassCaption() {
     return caption;
 }
 
-double FrequencyOfPosition(int position) { return FreqIndexToHz(position + kFreqIndex1kHz); }
+double GainFrequencyOfPosition(int position) { return FreqIndexToHz(position + kFreqIndex1kHz); }
 
 // The Q table entry of a position; a position beyond the table (a Q byte
 // from a file or the device above 100) reads as its nearest end.
-double QOfPosition(int position) { return kQTable[static_cast<std::size_t>(std::clamp(position, 0, kQPositionMax))]; }
+double GainQOfPosition(int position) { return kQTable[static_cast<std::size_t>(std::clamp(position, 0, kQPositionMax))]; }
 
-std::string Latin(const QString& text) { return text.toStdString(); }
+std::string GainTextLatin(const QString& text) { return text.toStdString(); }
 
 }  // namespace
 
 TMyPEQGain::TMyPEQGain(QWidget* owner) : TPbGroupBox(owner) {
     SetCaption(QString());
-    resize(kConstructedWidth, kConstructedHeight);
-    FLayoutWidth = kConstructedWidth;
-    FLayoutHeight = kConstructedHeight;
+    resize(kGainConstructedWidth, kGainConstructedHeight);
+    FLayoutWidth = kGainConstructedWidth;
+    FLayoutHeight = kGainConstructedHeight;
     FEqTypeString = BuiltInTypeNames();
     FBypassString = BuiltInBypassCaption();
     for (int row = 0; row < kMaxRows; ++row) CreateRow(row);
     GiveRowsFont();
     // The place every row has before the owner sizes the panel.
-    const int columnWidth = Div(kConstructedWidth - 68, 5);
-    const int rowHeight = Div(kConstructedHeight - FTopBottomSpace - 16, kMaxRows);
+    const int columnWidth = Div(kGainConstructedWidth - 68, 5);
+    const int rowHeight = Div(kGainConstructedHeight - FTopBottomSpace - 16, kMaxRows);
     for (int row = 0; row < kMaxRows; ++row) PlaceRow(row, columnWidth, rowHeight, false);
     // What window creation adds: the type names, the second one selected.
     for (int row = 0; row < FChannelNumber; ++row) FillTypeBox(FRows[row], 1);
@@ -88,7 +88,7 @@ void TMyPEQGain::CreateRow(int index) {
     row.Number->SetFont(numberFont);
     // As tall as its text, like a label that sizes itself, so that its
     // middle is the middle of the row's edits.
-    row.Number->resize(kNumberWidth, TextMetricsOf(numberFont).Height);
+    row.Number->resize(kGainNumberWidth, TextMetricsOf(numberFont).Height);
     row.Number->SetCaption(QString::number(index + 1));
     SetTagOf(*row.Number, index);
 
@@ -176,12 +176,12 @@ void TMyPEQGain::SetBypassBackColor(TColor value) {
 // ---- Row values ----
 
 double TMyPEQGain::GetFreqValue(int row) const {
-    return IsRow(row) ? FrequencyOfPosition(FRows[row].FreqPosition) : FrequencyOfPosition(0);
+    return IsRow(row) ? GainFrequencyOfPosition(FRows[row].FreqPosition) : GainFrequencyOfPosition(0);
 }
 
 double TMyPEQGain::GetGainValue(int row) const { return IsRow(row) ? FRows[row].GainPosition * 0.1 : 0.0; }
 
-double TMyPEQGain::GetQValue(int row) const { return QOfPosition(IsRow(row) ? FRows[row].QPosition : 0); }
+double TMyPEQGain::GetQValue(int row) const { return GainQOfPosition(IsRow(row) ? FRows[row].QPosition : 0); }
 
 int TMyPEQGain::GetTypeValue(int row) const { return IsRow(row) ? FRows[row].Type->ItemIndex() : -1; }
 
@@ -269,12 +269,12 @@ QString TMyPEQGain::GainText(double db) { return FloatToStr(db) + QStringLiteral
 QString TMyPEQGain::QText(double q) { return FloatToStrF(q, TFloatFormat::ffFixed, 3, 2); }
 
 void TMyPEQGain::ShowFrequency(int row) {
-    FRows[row].Frequency->SetText(FrequencyText(FrequencyOfPosition(FRows[row].FreqPosition)));
+    FRows[row].Frequency->SetText(FrequencyText(GainFrequencyOfPosition(FRows[row].FreqPosition)));
 }
 
 void TMyPEQGain::ShowGain(int row, double db) { FRows[row].Gain->SetText(GainText(db)); }
 
-void TMyPEQGain::ShowQ(int row) { FRows[row].Q->SetText(QText(QOfPosition(FRows[row].QPosition))); }
+void TMyPEQGain::ShowQ(int row) { FRows[row].Q->SetText(QText(GainQOfPosition(FRows[row].QPosition))); }
 
 void TMyPEQGain::PaintBypassButton(int row) {
     FRows[row].Bypass->SetColor(FRows[row].Bypassed ? kBypassedColor : FBypassBackColor);
@@ -368,16 +368,16 @@ void TMyPEQGain::PlaceRow(int index, int columnWidth, int rowHeight, bool fillTy
     const int top = FTopBottomSpace + FTitleHeight + rowHeight * index + 8;
     const int editWidth = FUpdownVisable ? columnWidth - 20 : columnWidth;
     row.Number->SetCaption(QString::number(index + 1));
-    row.Number->setGeometry(kNumberLeft, top, kNumberWidth, row.Number->height());
+    row.Number->setGeometry(kGainNumberLeft, top, kGainNumberWidth, row.Number->height());
     const int editHeight = row.Frequency->AutoSizeHeight();
-    row.Frequency->setGeometry(kEditsLeft + 8, top - 1, editWidth, editHeight);
-    row.Q->setGeometry(kEditsLeft + columnWidth + 16, top - 1, editWidth, editHeight);
-    row.Gain->setGeometry(kEditsLeft + 2 * columnWidth + 24, top - 1, editWidth, editHeight);
-    row.Type->setGeometry(kEditsLeft + 3 * columnWidth + 32, top - 1, columnWidth + 8, rowHeight);
+    row.Frequency->setGeometry(kGainEditsLeft + 8, top - 1, editWidth, editHeight);
+    row.Q->setGeometry(kGainEditsLeft + columnWidth + 16, top - 1, editWidth, editHeight);
+    row.Gain->setGeometry(kGainEditsLeft + 2 * columnWidth + 24, top - 1, editWidth, editHeight);
+    row.Type->setGeometry(kGainEditsLeft + 3 * columnWidth + 32, top - 1, columnWidth + 8, rowHeight);
     // The type names are put back, and a row keeps the type it was given:
     // resetting it to the first name would send that type with the next edit.
     if (fillTypes) FillTypeBox(row, row.TypeChosen ? row.Type->ItemIndex() : 0);
-    row.Bypass->setGeometry(kEditsLeft + 4 * columnWidth + 46, top - 1, columnWidth - 14, row.Gain->height());
+    row.Bypass->setGeometry(kGainEditsLeft + 4 * columnWidth + 46, top - 1, columnWidth - 14, row.Gain->height());
     row.Bypass->SetCaption(FBypassString);
 }
 
@@ -409,7 +409,7 @@ void TMyPEQGain::HideRow(int index) {
     for (QWidget* control : std::initializer_list<QWidget*>{row.Number, row.Frequency, row.Q, row.Gain, row.Type,
                                                             row.Bypass}) {
         control->hide();
-        control->move(control->x(), kHiddenTop);
+        control->move(control->x(), kGainHiddenTop);
     }
 }
 
@@ -443,7 +443,7 @@ void TMyPEQGain::CommitFrequency(QObject* sender) {
     const int index = RowOf(sender);
     if (index < 0) return;
     Row& row = FRows[index];
-    const auto step = CommitFrequencyText(Latin(row.Frequency->Text()));
+    const auto step = CommitFrequencyText(GainTextLatin(row.Frequency->Text()));
     if (step) row.FreqPosition = *step - kFreqIndex1kHz;
     ShowFrequency(index);
     if (!step) row.Frequency->SetSelStart(static_cast<int>(row.Frequency->Text().size()));
@@ -454,7 +454,7 @@ void TMyPEQGain::CommitGain(QObject* sender) {
     const int index = RowOf(sender);
     if (index < 0) return;
     Row& row = FRows[index];
-    const auto gain = CommitGainText(Latin(row.Gain->Text()));
+    const auto gain = CommitGainText(GainTextLatin(row.Gain->Text()));
     if (gain) row.GainPosition = *gain;
     ShowGain(index, row.GainPosition / 10.0);
     if (!gain) row.Gain->SetSelStart(static_cast<int>(row.Gain->Text().size()));
@@ -465,7 +465,7 @@ void TMyPEQGain::CommitQ(QObject* sender) {
     const int index = RowOf(sender);
     if (index < 0) return;
     Row& row = FRows[index];
-    const auto q = CommitQText(Latin(row.Q->Text()));
+    const auto q = CommitQText(GainTextLatin(row.Q->Text()));
     if (q) row.QPosition = *q;
     ShowQ(index);
     if (!q) row.Q->SetSelStart(static_cast<int>(row.Q->Text().size()));

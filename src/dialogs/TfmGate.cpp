@@ -9,28 +9,28 @@ namespace qv8 {
 namespace {
 
 // Both axes run from −100 dB to 0 dB.
-constexpr double kAxisMin = -100;
-constexpr double kAxisSpan = 100;
+constexpr double kGateAxisMin = -100;
+constexpr double kGateAxisSpan = 100;
 constexpr int kMicrophone = 0;
 
-constexpr int kGroupTop = 8;
-constexpr int kGroupLeft = 298;
-constexpr int kGroupWidth = 78;
-constexpr int kGroupGap = 3;
-constexpr int kGroupHeight = 247;
+constexpr int kGateGroupTop = 8;
+constexpr int kGateGroupLeft = 298;
+constexpr int kGateGroupWidth = 78;
+constexpr int kGateGroupGap = 3;
+constexpr int kGateGroupHeight = 247;
 
 }  // namespace
 
 TfmGate::TfmGate(TfmMain& main, QWidget* parent)
     : DynamicsWindow(main, "fmGate", kClientWidth, kClientHeight, kMicrophone, parent) {
-    AddPlot("ipGate", {10, 14, 279, 236}, kAxisMin, kAxisSpan);
+    AddPlot("ipGate", {10, 14, 279, 236}, kGateAxisMin, kGateAxisSpan);
     const SliderGroup groups[] = {
         {"grpThreshold", "lbThreshold", "isThreshold", "cvdThreshold", -180, 0, -180, "-90.0dB"},
         {"grpAttack", "lbAttack", "isAttack", "cvdAttack", 0, 199, 49, "50ms"},
         {"grpRelease", "lbRelease", "isRelease", "cvdRelease", 0, 998, 499, "500ms"},
         {"grpRatio", "lbRatio", "isRatio", "cvdRatio", 0, 199, 19, "20ms"},
     };
-    AddSliderRow(groups, {kGroupLeft, kGroupTop, kGroupWidth, kGroupHeight}, kGroupGap);
+    AddSliderRow(groups, {kGateGroupLeft, kGateGroupTop, kGateGroupWidth, kGateGroupHeight}, kGateGroupGap);
     FormCreate();
 }
 

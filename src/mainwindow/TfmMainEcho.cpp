@@ -17,7 +17,7 @@ namespace qv8 {
 
 namespace {
 
-QString S(const char* text) { return QString::fromLatin1(text); }
+QString EchoLatin1(const char* text) { return QString::fromLatin1(text); }
 
 // The echo sliders' read-outs, stores and texts by tag.
 struct EchoWord {
@@ -48,7 +48,7 @@ void TfmMain::isEchoGainChange(QObject* sender) {
     const int tag = TagOf(*bar);
     const EchoWord* word = EchoLevelOfTag(tag);
     if (word == nullptr) return;
-    auto* readout = ControlAs<ValueBox>(S(word->readout));
+    auto* readout = ControlAs<ValueBox>(EchoLatin1(word->readout));
     if (readout == nullptr) return;
     const int value = bar->Position();
     (FUnitControl.get()->*word->store)(static_cast<std::uint16_t>(value));
@@ -61,7 +61,7 @@ void TfmMain::isEchoDelayChange(QObject* sender) {
     auto* bar = qobject_cast<TrackBar*>(sender);
     if (bar == nullptr) return;
     const bool right = TagOf(*bar) == 1;
-    auto* readout = ControlAs<ValueBox>(right ? S("cvdEchoDelay2") : S("cvdEchoDelay"));
+    auto* readout = ControlAs<ValueBox>(right ? EchoLatin1("cvdEchoDelay2") : EchoLatin1("cvdEchoDelay"));
     if (readout == nullptr) return;
     const auto value = static_cast<std::uint16_t>(bar->Position());
     if (right) FUnitControl->SetEchoDelay2(value);
@@ -85,19 +85,19 @@ void TfmMain::isRvbPreDelayChange(QObject* sender) {
     const auto word = static_cast<std::uint16_t>(value);
     switch (TagOf(*bar)) {
     case 0:
-        if (auto* readout = ControlAs<ValueBox>(S("cvdRvbPreDelay"))) {
+        if (auto* readout = ControlAs<ValueBox>(EchoLatin1("cvdRvbPreDelay"))) {
             readout->SetText(LevelTexts::Milliseconds(value));
             if (!FSliderHold->Holding()) FUnitControl->SetRvbPreDelay(word);
         }
         break;
     case 1:
-        if (auto* readout = ControlAs<ValueBox>(S("cvdRvbTime"))) {
+        if (auto* readout = ControlAs<ValueBox>(EchoLatin1("cvdRvbTime"))) {
             FUnitControl->SetRvbTime(word);
             readout->SetText(LevelTexts::ReverbTime(value));
         }
         break;
     case 5:
-        if (auto* readout = ControlAs<ValueBox>(S("cvdRvbGain"))) {
+        if (auto* readout = ControlAs<ValueBox>(EchoLatin1("cvdRvbGain"))) {
             FUnitControl->SetRvb(word);
             readout->SetText(TwoPlaces(value));
         }
@@ -109,7 +109,7 @@ void TfmMain::isRvbPreDelayChange(QObject* sender) {
 void TfmMain::isRvbStereoChange(QObject* sender) {
     auto* bar = qobject_cast<TrackBar*>(sender);
     if (bar == nullptr) return;
-    auto* readout = ControlAs<ValueBox>(S("cvdRvbStereo"));
+    auto* readout = ControlAs<ValueBox>(EchoLatin1("cvdRvbStereo"));
     if (readout == nullptr) return;
     const int value = bar->Position();
     readout->SetText(StereoWidth(value));
@@ -124,7 +124,7 @@ void TfmMain::isRvbHighCutChange(QObject* sender) {
     if (bar == nullptr) return;
     const int tag = TagOf(*bar);
     if (tag != 0 && tag != 1) return;
-    auto* readout = ControlAs<ValueBox>(tag == 0 ? S("cvdRvbHighCut") : S("cvdRvbLowCut"));
+    auto* readout = ControlAs<ValueBox>(tag == 0 ? EchoLatin1("cvdRvbHighCut") : EchoLatin1("cvdRvbLowCut"));
     if (readout == nullptr) return;
     const int value = bar->Position();
     if (tag == 0) FUnitControl->SetRvbLowPass(static_cast<std::uint16_t>(value));
@@ -148,16 +148,16 @@ void TfmMain::ShowEchoLayout(bool stereo) {
     // (620/696 and 670/800 in a layout this page does not share), so that
     // the groups stay in their columns at every window size.
     for (const char* name : {"grpEchoRepeat", "grpEchoDelay"})
-        if (auto* group = ControlAs<QWidget>(S(name)))
+        if (auto* group = ControlAs<QWidget>(EchoLatin1(name)))
             group->move(group->property(stereo ? kEchoStereoLeft : kEchoMonoLeft).toInt(), group->y());
     for (const char* name : {"grpEchoRepeat2", "grpEchoDelay2"})
-        if (auto* group = ControlAs<QWidget>(S(name))) group->setVisible(stereo);
-    if (auto* button = ControlAs<TPbBmpButton>(S("bmbEchoMono")))
-        button->SetCaption(GetText(stereo ? S("SID_OUT5_ECHO_STEREO") : S("SID_OUT5_ECHO_MONO")));
-    if (auto* label = ControlAs<TLabel>(S("lbEchoDelay")))
-        label->SetCaption(GetText(stereo ? S("SID_OUT5_DELAY_STEREO") : S("SID_OUT5_DELAY_MONO")));
-    if (auto* label = ControlAs<TLabel>(S("lbEchoRepeat")))
-        label->SetCaption(GetText(stereo ? S("SID_OUT5_REPEAT_STEREO") : S("SID_OUT5_REPEAT_MONO")));
+        if (auto* group = ControlAs<QWidget>(EchoLatin1(name))) group->setVisible(stereo);
+    if (auto* button = ControlAs<TPbBmpButton>(EchoLatin1("bmbEchoMono")))
+        button->SetCaption(GetText(stereo ? EchoLatin1("SID_OUT5_ECHO_STEREO") : EchoLatin1("SID_OUT5_ECHO_MONO")));
+    if (auto* label = ControlAs<TLabel>(EchoLatin1("lbEchoDelay")))
+        label->SetCaption(GetText(stereo ? EchoLatin1("SID_OUT5_DELAY_STEREO") : EchoLatin1("SID_OUT5_DELAY_MONO")));
+    if (auto* label = ControlAs<TLabel>(EchoLatin1("lbEchoRepeat")))
+        label->SetCaption(GetText(stereo ? EchoLatin1("SID_OUT5_REPEAT_STEREO") : EchoLatin1("SID_OUT5_REPEAT_MONO")));
 }
 
 void TfmMain::bmbEchoInvClick(QObject* sender) {
@@ -168,13 +168,13 @@ void TfmMain::bmbEchoInvClick(QObject* sender) {
     const bool down = button->Down();
     const char* key = tag == 0 ? (down ? "SID_OUT5_ECHO_INV_ON" : "SID_OUT5_ECHO_INV_OFF")
                                : (down ? "SID_OUT5_RVB_INV_ON" : "SID_OUT5_RVB_INV_OFF");
-    button->SetCaption(GetText(S(key)));
+    button->SetCaption(GetText(EchoLatin1(key)));
     FUnitControl->SetPolarity(tag == 0 ? 5 : 6, down ? 1 : 0, 0);
 }
 
 void TfmMain::BindEchoHandlers() {
     auto bind = [this](const char* name, void (TfmMain::*handler)(QObject*), bool guarded) {
-        auto* bar = ControlAs<TrackBar>(S(name));
+        auto* bar = ControlAs<TrackBar>(EchoLatin1(name));
         if (bar == nullptr) return;
         bar->OnChange = [this, handler](QObject* sender) { (this->*handler)(sender); };
         if (guarded) FSliderHold->Guard(*bar);
@@ -189,10 +189,10 @@ void TfmMain::BindEchoHandlers() {
     bind("isRvbStereo", &TfmMain::isRvbStereoChange, true);
     bind("isRvbHighCut", &TfmMain::isRvbHighCutChange, true);
     bind("isRvbLowCut", &TfmMain::isRvbHighCutChange, false);
-    if (auto* button = ControlAs<TPbBmpButton>(S("bmbEchoMono")))
+    if (auto* button = ControlAs<TPbBmpButton>(EchoLatin1("bmbEchoMono")))
         button->SetOnClick([this](QObject* sender) { bmbEchoStereoClick(sender); });
     for (const char* name : {"bmbEchoInv", "bmbRvbInv"})
-        if (auto* button = ControlAs<TPbBmpButton>(S(name)))
+        if (auto* button = ControlAs<TPbBmpButton>(EchoLatin1(name)))
             button->SetOnClick([this](QObject* sender) { bmbEchoInvClick(sender); });
 }
 

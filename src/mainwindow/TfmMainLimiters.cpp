@@ -24,7 +24,7 @@ namespace qv8 {
 
 namespace {
 
-QString S(const char* text) { return QString::fromLatin1(text); }
+QString LimitLatin1(const char* text) { return QString::fromLatin1(text); }
 
 constexpr const char* kTypedLimits[] = {"cvdMicLimitBackup", "cvdLimitBackupInB", "cvdLimitBackupOut4"};
 constexpr const char* kAddButtons[] = {"bmbMicLimitAdd", "bmbMicLimitAddBackup", "shpLimitAddInB",
@@ -50,9 +50,9 @@ std::optional<int> WholeNumber(const QString& text) {
 
 bool TfmMain::FindLimitGroup(int channel, bool onVolumePage, TUpDown*& upDown, ValueBox*& readout) const {
     if (channel == 0) {
-        const QString backup = onVolumePage ? S("Backup") : QString();
-        upDown = ControlAs<TUpDown>(S("udMicLimit") + backup);
-        readout = ControlAs<ValueBox>(S("cvdMicLimit") + backup);
+        const QString backup = onVolumePage ? LimitLatin1("Backup") : QString();
+        upDown = ControlAs<TUpDown>(LimitLatin1("udMicLimit") + backup);
+        readout = ControlAs<ValueBox>(LimitLatin1("cvdMicLimit") + backup);
     } else if (channel == 1 || channel == 5) {
         upDown = PageControl<TUpDown>("udLimit", channel, onVolumePage);
         readout = PageControl<ValueBox>("cvdLimit", channel, onVolumePage);
@@ -102,11 +102,11 @@ void TfmMain::ShowLimit(int channel, int value, TUpDown& first, TUpDown& second,
 void TfmMain::TakeFocusFromLimitEdit() {
     if (QWidget* focused = focusWidget()) {
         for (const char* name : kTypedLimits) {
-            auto* edit = ControlAs<ValueBox>(S(name));
+            auto* edit = ControlAs<ValueBox>(LimitLatin1(name));
             if (edit != nullptr && (edit == focused || edit->isAncestorOf(focused))) ApplyLimitText(*edit);
         }
     }
-    if (auto* link = ControlAs<QWidget>(S("bmbMenuLink"))) link->setFocus();
+    if (auto* link = ControlAs<QWidget>(LimitLatin1("bmbMenuLink"))) link->setFocus();
 }
 
 void TfmMain::cvdLimitBackupInBExit(QObject* sender) {
@@ -158,13 +158,13 @@ void TfmMain::StartLimitRepeat(QObject* sender, bool up) {
     auto* button = qobject_cast<TPbBmpButton*>(sender);
     if (button == nullptr) return;
     FLimitRepeatChannel = TagOf(*button);
-    if (auto* timer = ControlAs<TTimer>(up ? S("tmLimitUp") : S("tmLimitDown"))) timer->SetEnabled(true);
+    if (auto* timer = ControlAs<TTimer>(up ? LimitLatin1("tmLimitUp") : LimitLatin1("tmLimitDown"))) timer->SetEnabled(true);
     FLimitHold->Watch(*button);
 }
 
 void TfmMain::StopLimitRepeat() {
     for (const char* name : {"tmLimitUp", "tmLimitDown"})
-        if (auto* timer = ControlAs<TTimer>(S(name))) timer->SetEnabled(false);
+        if (auto* timer = ControlAs<TTimer>(LimitLatin1(name))) timer->SetEnabled(false);
     FLimitHold->Stop();
 }
 
@@ -174,7 +174,7 @@ void TfmMain::tmLimitDownTimer() { LimitRepeatTick(false); }
 
 void TfmMain::LimitRepeatTick(bool up) {
     QString name;
-    if (FLimitRepeatChannel == 0) name = up ? S("bmbMicLimitAdd") : S("bmbMicLimitSub");
+    if (FLimitRepeatChannel == 0) name = up ? LimitLatin1("bmbMicLimitAdd") : LimitLatin1("bmbMicLimitSub");
     else name = PageControlName(up ? "shpLimitAdd" : "shpLimitSub", FLimitRepeatChannel);
     if (auto* button = ControlAs<TPbBmpButton>(name)) button->Click();
 }
@@ -183,7 +183,7 @@ void TfmMain::BindLimitHandlers() {
     FLimitHold = new ButtonHoldWatch(*this, [this] { StopLimitRepeat(); });
     auto bindButtons = [this](const char* const(&names)[6], bool up) {
         for (const char* name : names) {
-            auto* button = ControlAs<TPbBmpButton>(S(name));
+            auto* button = ControlAs<TPbBmpButton>(LimitLatin1(name));
             if (button == nullptr) continue;
             button->SetOnClick(
                 [this, up](QObject* sender) { up ? shpLimitAddInBClick(sender) : shpLimitSubInBClick(sender); });
@@ -195,10 +195,10 @@ void TfmMain::BindLimitHandlers() {
     };
     bindButtons(kAddButtons, true);
     bindButtons(kSubButtons, false);
-    if (auto* timer = ControlAs<TTimer>(S("tmLimitUp"))) timer->SetOnTimer([this](QObject*) { tmLimitUpTimer(); });
-    if (auto* timer = ControlAs<TTimer>(S("tmLimitDown"))) timer->SetOnTimer([this](QObject*) { tmLimitDownTimer(); });
+    if (auto* timer = ControlAs<TTimer>(LimitLatin1("tmLimitUp"))) timer->SetOnTimer([this](QObject*) { tmLimitUpTimer(); });
+    if (auto* timer = ControlAs<TTimer>(LimitLatin1("tmLimitDown"))) timer->SetOnTimer([this](QObject*) { tmLimitDownTimer(); });
     for (const char* name : kTypedLimits) {
-        auto* edit = ControlAs<ValueBox>(S(name));
+        auto* edit = ControlAs<ValueBox>(LimitLatin1(name));
         if (edit == nullptr) continue;
         edit->OnExit = [this](QObject* sender) { cvdLimitBackupInBExit(sender); };
         edit->OnKeyDown = [this](QObject* sender, int& key, TShiftState) { cvdLimitBackupInBKeyDown(sender, key); };

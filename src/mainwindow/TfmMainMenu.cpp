@@ -16,7 +16,7 @@ namespace qv8 {
 
 namespace {
 
-QString Latin(const char* text) { return QString::fromLatin1(text); }
+QString MenuLatin(const char* text) { return QString::fromLatin1(text); }
 
 constexpr const char* kWorkingStatusItems[] = {"Memorize", "Forget", "U01"};
 constexpr int kPageViewCount = 6;
@@ -24,7 +24,7 @@ constexpr int kPageViewCount = 6;
 }  // namespace
 
 void TfmMain::BuildMenuHandlers() {
-    auto item = [this](const char* name) { return ControlAs<QAction>(Latin(name)); };
+    auto item = [this](const char* name) { return ControlAs<QAction>(MenuLatin(name)); };
     connect(item("Open"), &QAction::triggered, this, [this] { OpenPresetFile([this] { RepaintPageCurveViews(); }); });
     connect(item("Save"), &QAction::triggered, this, [this] { SavePresetFile(); });
     connect(item("Upload"), &QAction::triggered, this, [this] { UploadUnit(); });
@@ -61,7 +61,7 @@ void TfmMain::FactoryDefaultClick() {
 // status is sent again then.
 void TfmMain::WorkingStatusClick(QAction* item) {
     const int status = item->data().toInt();
-    for (const char* name : kWorkingStatusItems) ControlAs<QAction>(Latin(name))->setChecked(false);
+    for (const char* name : kWorkingStatusItems) ControlAs<QAction>(MenuLatin(name))->setChecked(false);
     item->setChecked(true);
     FPresets->SetWorkingStatus(status);
 }

@@ -35,7 +35,7 @@ namespace {
 
 constexpr int kTypeIndexMax = 4;
 
-QString Printf(const char* format, double value) {
+QString RefreshPrintf(const char* format, double value) {
     char text[48];
     std::snprintf(text, sizeof text, format, value);
     return QString::fromLatin1(text);
@@ -184,7 +184,7 @@ public:
         const QString backup = QStringLiteral("BackupOut") + digit;
         const int position = OffsetSlider(QStringLiteral("isCompThreshold") + page, M.GetComp(channel).threshold);
         Slider(QStringLiteral("isCompThreshold") + backup, position);
-        const QString text = Printf(" %+5.1fdB", static_cast<float>(position) * 0.5F);
+        const QString text = RefreshPrintf(" %+5.1fdB", static_cast<float>(position) * 0.5F);
         Box(QStringLiteral("cvdCompThreshold") + page, text);
         Box(QStringLiteral("cvdCompThreshold") + backup, text);
     }
@@ -208,22 +208,22 @@ private:
     static constexpr int kSlopeCount = 10;
 };
 
-QString S(const char* text) { return QString::fromLatin1(text); }
+QString RefreshLatin1(const char* text) { return QString::fromLatin1(text); }
 
 void RefreshMicrophonePage(const ControlFiller& f) {
     const LUnitControl& m = f.M;
-    const QString title = f.W.GetText(S("SID_PANEL_MIC"));
-    f.Caption(S("bmbMenuInA"), title);
-    f.Label(S("lbFftChannelInA"), title);
+    const QString title = f.W.GetText(RefreshLatin1("SID_PANEL_MIC"));
+    f.Caption(RefreshLatin1("bmbMenuInA"), title);
+    f.Label(RefreshLatin1("lbFftChannelInA"), title);
     f.EqRows(0);
-    f.Cut("Low", S("InA"), m.GetHighPass(0));
-    const bool gate = f.Button(S("bmbGateInA"), m.GetAutoMute(0) != 0);
-    f.Caption(S("bmbGateInA"), f.W.GetText(gate ? S("SID_MUSIC_BBE_ON") : S("SID_MUSIC_BBE_OFF")));
-    const int volume = f.Slider(S("isMicVol"), m.GetGain(0));
-    f.Slider(S("isMicVolExtra"), volume);
-    f.Slider(S("isMicVolBackup"), volume);
-    f.Limit(0, S("udMicLimit"), S("cvdMicLimit"), S("udMicLimitBackup"), S("cvdMicLimitBackup"));
-    f.Polarity(S("bmbInvInA"), m.GetPolarity(0));
+    f.Cut("Low", RefreshLatin1("InA"), m.GetHighPass(0));
+    const bool gate = f.Button(RefreshLatin1("bmbGateInA"), m.GetAutoMute(0) != 0);
+    f.Caption(RefreshLatin1("bmbGateInA"), f.W.GetText(gate ? RefreshLatin1("SID_MUSIC_BBE_ON") : RefreshLatin1("SID_MUSIC_BBE_OFF")));
+    const int volume = f.Slider(RefreshLatin1("isMicVol"), m.GetGain(0));
+    f.Slider(RefreshLatin1("isMicVolExtra"), volume);
+    f.Slider(RefreshLatin1("isMicVolBackup"), volume);
+    f.Limit(0, RefreshLatin1("udMicLimit"), RefreshLatin1("cvdMicLimit"), RefreshLatin1("udMicLimitBackup"), RefreshLatin1("cvdMicLimitBackup"));
+    f.Polarity(RefreshLatin1("bmbInvInA"), m.GetPolarity(0));
     f.Button(QStringLiteral("bmbFbtLevel%1InA").arg(m.GetFbt(0)), true);
     for (int mic = 0; mic < 4; ++mic) {
         f.Slider(QStringLiteral("isGain%1InA").arg(mic + 1), m.GetMicGain(mic));
@@ -234,41 +234,41 @@ void RefreshMicrophonePage(const ControlFiller& f) {
 // The echo mode: mono (word 0) or stereo (any other word), its layout and texts.
 void ShowEchoMode(const ControlFiller& f) {
     const bool stereo = f.M.GetEchoStereo() != 0;
-    f.Button(S("bmbEchoMono"), stereo);
+    f.Button(RefreshLatin1("bmbEchoMono"), stereo);
     f.W.ShowEchoLayout(stereo);
 }
 
 void RefreshReverb(const ControlFiller& f) {
     const LUnitControl& m = f.M;
-    f.Polarity(S("bmbRvbInv"), m.GetPolarity(6));
-    f.Slider(S("isRvbGain"), m.GetRvb());
-    f.Slider(S("isRvbPreDelay"), m.GetRvbPreDelay());
-    f.Slider(S("isRvbTime"), m.GetRvbTime());
-    f.Slider(S("isRvbStereo"), m.GetRvbStereo());
-    f.Slider(S("isRvbHighCut"), m.GetRvbLowPass());
-    f.Slider(S("isRvbLowCut"), m.GetRvbHighPass());
+    f.Polarity(RefreshLatin1("bmbRvbInv"), m.GetPolarity(6));
+    f.Slider(RefreshLatin1("isRvbGain"), m.GetRvb());
+    f.Slider(RefreshLatin1("isRvbPreDelay"), m.GetRvbPreDelay());
+    f.Slider(RefreshLatin1("isRvbTime"), m.GetRvbTime());
+    f.Slider(RefreshLatin1("isRvbStereo"), m.GetRvbStereo());
+    f.Slider(RefreshLatin1("isRvbHighCut"), m.GetRvbLowPass());
+    f.Slider(RefreshLatin1("isRvbLowCut"), m.GetRvbHighPass());
 }
 
 void RefreshEffectLevel(const ControlFiller& f) {
-    const int level = f.Slider(S("isGainOut4"), f.M.GetGain(5));
-    f.Slider(S("isGainBackupOut4"), level);
-    f.Slider(S("isGainExtraOut4"), level);
+    const int level = f.Slider(RefreshLatin1("isGainOut4"), f.M.GetGain(5));
+    f.Slider(RefreshLatin1("isGainBackupOut4"), level);
+    f.Slider(RefreshLatin1("isGainExtraOut4"), level);
 }
 
 void RefreshEffectLimit(const ControlFiller& f) {
-    f.Limit(5, S("udLimitOut4"), S("cvdLimitOut4"), S("udLimitBackupOut4"), S("cvdLimitBackupOut4"));
+    f.Limit(5, RefreshLatin1("udLimitOut4"), RefreshLatin1("cvdLimitOut4"), RefreshLatin1("udLimitBackupOut4"), RefreshLatin1("cvdLimitBackupOut4"));
 }
 
 void RefreshEffectPage(const ControlFiller& f) {
     const LUnitControl& m = f.M;
     f.EqRows(5);
-    f.Slider(S("isEchoDelay"), m.GetEchoDelay());
-    f.Slider(S("isEchoDelay2"), m.GetEchoDelay2());
-    f.Slider(S("isEchoGain"), m.GetEchoGain());
-    f.Slider(S("isEchoRepeat"), m.GetEchoRepeat());
-    f.Slider(S("isEchoRepeat2"), m.GetEchoRepeat2());
-    f.Slider(S("isEchoDouble"), m.GetEchoDouble());
-    f.Polarity(S("bmbEchoInv"), m.GetPolarity(5));
+    f.Slider(RefreshLatin1("isEchoDelay"), m.GetEchoDelay());
+    f.Slider(RefreshLatin1("isEchoDelay2"), m.GetEchoDelay2());
+    f.Slider(RefreshLatin1("isEchoGain"), m.GetEchoGain());
+    f.Slider(RefreshLatin1("isEchoRepeat"), m.GetEchoRepeat());
+    f.Slider(RefreshLatin1("isEchoRepeat2"), m.GetEchoRepeat2());
+    f.Slider(RefreshLatin1("isEchoDouble"), m.GetEchoDouble());
+    f.Polarity(RefreshLatin1("bmbEchoInv"), m.GetPolarity(5));
     ShowEchoMode(f);
     RefreshReverb(f);
     RefreshEffectLevel(f);
@@ -278,38 +278,38 @@ void RefreshEffectPage(const ControlFiller& f) {
 void RefreshMusicPage(const ControlFiller& f) {
     const LUnitControl& m = f.M;
     f.EqRows(1);
-    f.Cut("Low", S("InB"), m.GetHighPass(1));
-    const bool gate = f.Button(S("bmbGateInB"), m.GetAutoMute(1) != 0);
-    f.Caption(S("bmbGateInB"), f.W.GetText(gate ? S("SID_MUSIC_BBE_ON") : S("SID_MUSIC_BBE_OFF")));
-    const int gain = f.Slider(S("isGainInB"), m.GetGain(1));
-    f.Slider(S("isGainBackupInB"), gain);
-    f.Slider(S("isGainExtraInB"), gain);
-    f.Limit(1, S("udLimitInB"), S("cvdLimitInB"), S("udLimitBackupInB"), S("cvdLimitBackupInB"));
+    f.Cut("Low", RefreshLatin1("InB"), m.GetHighPass(1));
+    const bool gate = f.Button(RefreshLatin1("bmbGateInB"), m.GetAutoMute(1) != 0);
+    f.Caption(RefreshLatin1("bmbGateInB"), f.W.GetText(gate ? RefreshLatin1("SID_MUSIC_BBE_ON") : RefreshLatin1("SID_MUSIC_BBE_OFF")));
+    const int gain = f.Slider(RefreshLatin1("isGainInB"), m.GetGain(1));
+    f.Slider(RefreshLatin1("isGainBackupInB"), gain);
+    f.Slider(RefreshLatin1("isGainExtraInB"), gain);
+    f.Limit(1, RefreshLatin1("udLimitInB"), RefreshLatin1("cvdLimitInB"), RefreshLatin1("udLimitBackupInB"), RefreshLatin1("cvdLimitBackupInB"));
     const int input = m.GetInputSelect();
     f.Button(QStringLiteral("bmbIn%1").arg(input), true);
     f.Button(QStringLiteral("bmbBackupIn%1").arg(input), true);
-    f.OffsetSlider(S("isDvdGain"), m.GetPreGain(0));
-    f.OffsetSlider(S("isBgmGain"), m.GetPreGain(1));
+    f.OffsetSlider(RefreshLatin1("isDvdGain"), m.GetPreGain(0));
+    f.OffsetSlider(RefreshLatin1("isBgmGain"), m.GetPreGain(1));
 }
 
 void RefreshMainOutput(const ControlFiller& f) {
     const LUnitControl& m = f.M;
     // The main output's four rows come from the model like every channel's.
     f.EqRows(2);
-    f.Threshold(2, S("1"));
-    f.Slider(S("isGainLBackupOut1"), f.OffsetSlider(S("isGainLOut1"), m.GetGain(7)));
-    f.Slider(S("isGainRBackupOut1"), f.OffsetSlider(S("isGainROut1"), m.GetGain(8)));
-    f.Phase(S("bmbPhaseLOut1"), S("bmbPhaseLBackupOut1"), m.GetPolarity(7));
-    f.Phase(S("bmbPhaseROut1"), S("bmbPhaseRBackupOut1"), m.GetPolarity(8));
-    f.Slider(S("isLDelayBackupOut1"), f.Slider(S("isLDelayOut1"), m.GetDelay(7)));
-    f.Slider(S("isRDelayBackupOut1"), f.Slider(S("isRDelayOut1"), m.GetDelay(8)));
-    f.Mute(S("bmbMuteLOut1"), S("bmbMuteLBackupOut1"), m.GetMute(2));
-    f.Mute(S("bmbMuteROut1"), S("bmbMuteRBackupOut1"), m.GetMute(8));
+    f.Threshold(2, RefreshLatin1("1"));
+    f.Slider(RefreshLatin1("isGainLBackupOut1"), f.OffsetSlider(RefreshLatin1("isGainLOut1"), m.GetGain(7)));
+    f.Slider(RefreshLatin1("isGainRBackupOut1"), f.OffsetSlider(RefreshLatin1("isGainROut1"), m.GetGain(8)));
+    f.Phase(RefreshLatin1("bmbPhaseLOut1"), RefreshLatin1("bmbPhaseLBackupOut1"), m.GetPolarity(7));
+    f.Phase(RefreshLatin1("bmbPhaseROut1"), RefreshLatin1("bmbPhaseRBackupOut1"), m.GetPolarity(8));
+    f.Slider(RefreshLatin1("isLDelayBackupOut1"), f.Slider(RefreshLatin1("isLDelayOut1"), m.GetDelay(7)));
+    f.Slider(RefreshLatin1("isRDelayBackupOut1"), f.Slider(RefreshLatin1("isRDelayOut1"), m.GetDelay(8)));
+    f.Mute(RefreshLatin1("bmbMuteLOut1"), RefreshLatin1("bmbMuteLBackupOut1"), m.GetMute(2));
+    f.Mute(RefreshLatin1("bmbMuteROut1"), RefreshLatin1("bmbMuteRBackupOut1"), m.GetMute(8));
     // The lamps follow the model too, so the page never shows stereo for a
     // device set to mono.
     const bool mono = m.GetOutputMono(2) != 0;
-    if (auto* lamp = f.Find<TPxPowerButton>(S("vrbMonoOut1"))) lamp->SetActive(mono);
-    if (auto* lamp = f.Find<TPxPowerButton>(S("vrbStereoOut1"))) lamp->SetActive(!mono);
+    if (auto* lamp = f.Find<TPxPowerButton>(RefreshLatin1("vrbMonoOut1"))) lamp->SetActive(mono);
+    if (auto* lamp = f.Find<TPxPowerButton>(RefreshLatin1("vrbStereoOut1"))) lamp->SetActive(!mono);
 }
 
 void RefreshOutput(const ControlFiller& f, int channel) {
@@ -342,14 +342,14 @@ void RefreshWorkingStatus(const ControlFiller& f) {
     const char* const items[3] = {"Memorize", "Forget", "U01"};
     const char* const keys[3] = {"SID_MEMORIZE", "SID_FORGET", "SID_U01"};
     for (const char* item : items)
-        if (auto* action = f.Find<QAction>(S(item))) action->setChecked(false);
-    QString text = f.W.GetText(S("SID_WORK_STATUS")) + QStringLiteral(" : ");
+        if (auto* action = f.Find<QAction>(RefreshLatin1(item))) action->setChecked(false);
+    QString text = f.W.GetText(RefreshLatin1("SID_WORK_STATUS")) + QStringLiteral(" : ");
     const int status = f.M.GetWorkingStatus();
     if (status >= 0 && status <= 2) {
-        if (auto* action = f.Find<QAction>(S(items[status]))) action->setChecked(true);
-        text += f.W.GetText(S(keys[status]));
+        if (auto* action = f.Find<QAction>(RefreshLatin1(items[status]))) action->setChecked(true);
+        text += f.W.GetText(RefreshLatin1(keys[status]));
     }
-    f.Label(S("lbWorkingStatus"), text);
+    f.Label(RefreshLatin1("lbWorkingStatus"), text);
 }
 
 }  // namespace
@@ -386,26 +386,26 @@ void TfmMain::RefreshEffectControls() {
         const ControlFiller f(*this, *FUnitControl);
         f.EqRows(5);
         RefreshEffectLimit(f);
-        f.Slider(S("isEchoDelay"), FUnitControl->GetEchoDelay());
-        f.Slider(S("isEchoDelay2"), FUnitControl->GetEchoDelay2());
-        f.Slider(S("isEchoGain"), FUnitControl->GetEchoGain());
-        f.Slider(S("isEchoRepeat"), FUnitControl->GetEchoRepeat());
-        f.Slider(S("isEchoRepeat2"), FUnitControl->GetEchoRepeat2());
+        f.Slider(RefreshLatin1("isEchoDelay"), FUnitControl->GetEchoDelay());
+        f.Slider(RefreshLatin1("isEchoDelay2"), FUnitControl->GetEchoDelay2());
+        f.Slider(RefreshLatin1("isEchoGain"), FUnitControl->GetEchoGain());
+        f.Slider(RefreshLatin1("isEchoRepeat"), FUnitControl->GetEchoRepeat());
+        f.Slider(RefreshLatin1("isEchoRepeat2"), FUnitControl->GetEchoRepeat2());
         // As the full refresh: the echo double and the polarity caption too.
-        f.Slider(S("isEchoDouble"), FUnitControl->GetEchoDouble());
-        f.Polarity(S("bmbEchoInv"), FUnitControl->GetPolarity(5));
+        f.Slider(RefreshLatin1("isEchoDouble"), FUnitControl->GetEchoDouble());
+        f.Polarity(RefreshLatin1("bmbEchoInv"), FUnitControl->GetPolarity(5));
         ShowEchoMode(f);
         RefreshReverb(f);
         RefreshEffectLevel(f);
     }
-    DrawPeqCurve(Control(S("fftDrawOut4")));
+    DrawPeqCurve(Control(RefreshLatin1("fftDrawOut4")));
     SelectFirstBands();
-    if (auto* group = ControlAs<QWidget>(S("grpFftOut4"))) group->update();
+    if (auto* group = ControlAs<QWidget>(RefreshLatin1("grpFftOut4"))) group->update();
     Plot& effect = PlotAt(5);
     Plot& volume = PlotAt(8);
     volume.Filter(0)->Response = effect.Filter(Plot::kSumSlot)->Response;
     volume.DrawCurve(0, kSkyBlue);
-    if (auto* view = ControlAs<LMyFFTDraw>(S("fftGainOut4"))) view->UpdateCurvePage();
+    if (auto* view = ControlAs<LMyFFTDraw>(RefreshLatin1("fftGainOut4"))) view->UpdateCurvePage();
 }
 
 void TfmMain::RefreshCompressorWindow() {
@@ -417,20 +417,20 @@ void TfmMain::RefreshCompressorWindow() {
 }
 
 void TfmMain::DrawPageCurves() {
-    DrawPeqCurve(Control(S("fftDrawInA")));
-    DrawLowCutCurve(Control(S("fftDrawInA")));
-    DrawPeqCurve(Control(S("fftDrawInB")));
+    DrawPeqCurve(Control(RefreshLatin1("fftDrawInA")));
+    DrawLowCutCurve(Control(RefreshLatin1("fftDrawInA")));
+    DrawPeqCurve(Control(RefreshLatin1("fftDrawInB")));
     // The main output's rows are shown from the model, so its curve follows them.
-    DrawPeqCurve(Control(S("fftDrawOut1")));
-    DrawPeqCurve(Control(S("fftDrawOut2")));
-    DrawLowCutCurve(Control(S("fftDrawOut2")));
+    DrawPeqCurve(Control(RefreshLatin1("fftDrawOut1")));
+    DrawPeqCurve(Control(RefreshLatin1("fftDrawOut2")));
+    DrawLowCutCurve(Control(RefreshLatin1("fftDrawOut2")));
     // The centre output has a high cut of its own too: its curve is drawn
     // from the model like the subwoofer's, not left as it was.
-    DrawHighCutCurve(Control(S("fftDrawOut2")));
-    DrawPeqCurve(Control(S("fftDrawOut3")));
-    DrawLowCutCurve(Control(S("fftDrawOut3")));
-    DrawHighCutCurve(Control(S("fftDrawOut3")));
-    DrawPeqCurve(Control(S("fftDrawOut4")));
+    DrawHighCutCurve(Control(RefreshLatin1("fftDrawOut2")));
+    DrawPeqCurve(Control(RefreshLatin1("fftDrawOut3")));
+    DrawLowCutCurve(Control(RefreshLatin1("fftDrawOut3")));
+    DrawHighCutCurve(Control(RefreshLatin1("fftDrawOut3")));
+    DrawPeqCurve(Control(RefreshLatin1("fftDrawOut4")));
     SelectFirstBands();
     for (int page = 0; page < kEqChannelCount; ++page)
         if (auto* group = ControlAs<QWidget>(QStringLiteral("grpFft") + PageParts::Suffix(page))) group->update();
@@ -446,7 +446,7 @@ void TfmMain::DrawVolumeCurves() {
     PlotAt(7).DrawSum(0);
     PlotAt(8).DrawCurve(0, kSkyBlue);
     for (const char* name : {"fftGainInA", "fftGainInB", "fftGainOut4"})
-        if (auto* view = ControlAs<LMyFFTDraw>(S(name))) view->UpdateCurvePage();
+        if (auto* view = ControlAs<LMyFFTDraw>(RefreshLatin1(name))) view->UpdateCurvePage();
 }
 
 }  // namespace qv8

@@ -17,8 +17,8 @@ namespace {
 
 constexpr const char* kMeterPages[5] = {"InA", "InB", "Out1", "Out2", "Out3"};
 constexpr const char* kCurvePages[6] = {"InA", "InB", "Out1", "Out2", "Out3", "Out4"};
-constexpr const char* kScalePrefixes[9] = {"lbClip", "lb12", "lb5", "lb0", "lbN5", "lbN15", "lbN25", "lbN40", "lbN60"};
-constexpr int kScaleTops[9] = {33, 56, 80, 103, 127, 151, 174, 198, 222};
+constexpr const char* kResizeScalePrefixes[9] = {"lbClip", "lb12", "lb5", "lb0", "lbN5", "lbN15", "lbN25", "lbN40", "lbN60"};
+constexpr int kResizeScaleTops[9] = {33, 56, 80, 103, 127, 151, 174, 198, 222};
 
 QString Join(const char* prefix, const char* suffix) { return QString::fromLatin1(prefix) + QString::fromLatin1(suffix); }
 
@@ -73,7 +73,7 @@ void TfmMain::FormResize() {
     auto forEachScaleLabel = [&](auto&& place) {
         for (const char* page : kMeterPages) {
             for (int i = 0; i < 9; ++i) {
-                QRect* label = target(Join(kScalePrefixes[i], page));
+                QRect* label = target(Join(kResizeScalePrefixes[i], page));
                 if (label == nullptr) return false;
                 place(*label, i);
             }
@@ -81,7 +81,7 @@ void TfmMain::FormResize() {
         return true;
     };
 
-    if (!forEachScaleLabel([&](QRect& label, int i) { label.moveTop(kScaleTops[i] + i * (d / 8)); })) {
+    if (!forEachScaleLabel([&](QRect& label, int i) { label.moveTop(kResizeScaleTops[i] + i * (d / 8)); })) {
         apply();
         return;
     }

@@ -527,7 +527,7 @@ QString Format(const QString& pattern, std::initializer_list<TFormatValue> args,
 
 namespace {
 
-bool IsBlank(QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('\t'); }
+bool IsNumberBlank(QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('\t'); }
 
 bool IsAsciiDigit(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
 
@@ -608,7 +608,7 @@ double ConvertAscii(const std::string& ascii, bool& overflow) {
 
 TLeadingNumber ReadLeadingNumber(QStringView text, QChar decimalSeparator) {
     qsizetype pos = 0;
-    while (pos < text.size() && IsBlank(text[pos])) ++pos;
+    while (pos < text.size() && IsNumberBlank(text[pos])) ++pos;
     std::string ascii;
     const qsizetype length = ScanNumber(text, pos, decimalSeparator, ascii);
     if (length == 0) return {};
@@ -619,8 +619,8 @@ TLeadingNumber ReadLeadingNumber(QStringView text, QChar decimalSeparator) {
 bool TryStrToFloat(QStringView text, double& value, const TFormatSettings& settings) {
     qsizetype begin = 0;
     qsizetype end = text.size();
-    while (begin < end && IsBlank(text[begin])) ++begin;
-    while (end > begin && IsBlank(text[end - 1])) --end;
+    while (begin < end && IsNumberBlank(text[begin])) ++begin;
+    while (end > begin && IsNumberBlank(text[end - 1])) --end;
     const QStringView number = text.mid(begin, end - begin);
     std::string ascii;
     if (number.isEmpty() || ScanNumber(number, 0, settings.DecimalSeparator, ascii) != number.size()) return false;

@@ -20,8 +20,6 @@ namespace {
 
 constexpr int kGbkCodePage = 936;
 constexpr int kGbkCharset = 134;
-// Twips to the document's pixels at 96 dots per inch.
-constexpr double kTwipsPerPixel = 15.0;
 
 struct TCharState {
     int Font = -1;

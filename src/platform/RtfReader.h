@@ -5,6 +5,9 @@
 
 namespace qv8 {
 
+// Twips to the document's pixels at 96 dots per inch, read and written alike.
+inline constexpr double kTwipsPerPixel = 15.0;
+
 // Reads the subset of rich text (RTF) the editor's documents and labels use
 // into a Qt document: groups, the font and colour tables, character
 // formatting (\f \fs \b \i \ul \ulnone \strike \cf \cb \highlight \plain),

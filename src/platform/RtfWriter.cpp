@@ -1,4 +1,5 @@
 #include "platform/RtfWriter.h"
+#include "platform/RtfReader.h"
 
 #include <QTextBlock>
 #include <QTextBlockFormat>
@@ -12,8 +13,6 @@
 namespace qv8 {
 
 namespace {
-
-constexpr double kTwipsPerPixel = 15.0;
 
 class TRtfBuilder {
 public:

@@ -42,7 +42,6 @@ constexpr std::array<EffectTemplate, LUnitControl::kEffectTemplateCount> kEffect
     MakeTemplate({205, 189, 42, 56, 35, 0, 0, 0, 98, 0, 295, 96, 20, 156, 0, 45, 100}),   // long reverb, mono echo
 };
 
-std::uint8_t LowByte(std::uint16_t word) { return static_cast<std::uint8_t>(word & 0xFF); }
 
 }  // namespace
 

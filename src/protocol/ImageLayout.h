@@ -117,6 +117,7 @@ constexpr int MuteBit(int selector) {
     }
 }
 
+inline std::uint8_t LowByte(std::uint16_t word) { return static_cast<std::uint8_t>(word & 0xFF); }
 inline std::uint16_t ReadWord(const std::uint8_t* p) {
     return static_cast<std::uint16_t>(p[0] | (p[1] << 8));
 }

@@ -46,7 +46,6 @@ static_assert(BlockOffset::EffectBands + kEffectSize == BlockOffset::MuteWord);
 static_assert(BlockOffset::MuteWord + kTailSize == kBlockSize);
 static_assert(kLoadedBlockSize == 409);
 
-std::uint8_t LowByte(std::uint16_t word) { return static_cast<std::uint8_t>(word & 0xFF); }
 std::uint8_t Flag(std::uint16_t word) { return word != 0 ? 1 : 0; }
 
 void AppendWord(Bytes& out, std::uint16_t word) {

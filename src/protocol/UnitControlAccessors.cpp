@@ -65,7 +65,6 @@ void StoreByte(Image& image, std::size_t offset, std::uint8_t value) {
 }
 
 std::uint8_t Byte(int value) { return static_cast<std::uint8_t>(value); }
-std::uint8_t LowByte(std::uint16_t word) { return static_cast<std::uint8_t>(word & 0xFF); }
 
 // Pre-gains of the music input and gain/mute pairs of the four microphones.
 std::size_t PreGainOffset(int input) {

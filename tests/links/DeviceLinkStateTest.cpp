@@ -10,7 +10,7 @@
 namespace qv8 {
 namespace {
 
-Bytes Text(const std::string& text) { return Bytes(text.begin(), text.end()); }
+Bytes LinkStateText(const std::string& text) { return Bytes(text.begin(), text.end()); }
 
 TEST(LinkWatchdog, DropsASilentLinkOnTheTickAfterTheLimit) {
     for (int limit : {LinkWatchdog::kNormalLimit, LinkWatchdog::kLongLimit}) {
@@ -56,7 +56,7 @@ TEST(DeviceIdentity, ModelAndVersionDecideAndNameTheRelease) {
         {"", IdentityCheck::WrongType, 7, "SID_INFO_ERROR_UNIT"},
     };
     for (const Case& c : cases) {
-        const IdentityCheck check = CheckIdentity(Text(c.text));
+        const IdentityCheck check = CheckIdentity(LinkStateText(c.text));
         EXPECT_EQ(check, c.check) << c.text;
         EXPECT_EQ(IdentityErrorKey(check), c.key) << c.text;
         if (check != IdentityCheck::Accepted) {

@@ -22,7 +22,7 @@ QString Folder() {
     return folder;
 }
 
-const char* const kSuffixes[7] = {"InA", "InB", "Out1", "Out2", "Out3", "Out4", "Gain"};
+const char* const kLanguageSuffixes[7] = {"InA", "InB", "Out1", "Out2", "Out3", "Out4", "Gain"};
 const char* const kNames[7] = {"1-microphone", "2-music", "3-main", "4-centre", "5-subwoofer", "6-effect", "0-volume"};
 
 void Save(TfmMain& window, const QString& name) {
@@ -33,8 +33,8 @@ void Save(TfmMain& window, const QString& name) {
     EXPECT_TRUE(picture.save(file)) << file.toStdString();
 }
 
-void ShowPage(TfmMain& window, int page) {
-    auto* button = window.ControlAs<TPbBmpButton>(QStringLiteral("bmbMenu") + QString::fromLatin1(kSuffixes[page]));
+void ShowLanguagePage(TfmMain& window, int page) {
+    auto* button = window.ControlAs<TPbBmpButton>(QStringLiteral("bmbMenu") + QString::fromLatin1(kLanguageSuffixes[page]));
     button->SetDown(true);
     window.bmbMenuInAClick(button);
     ASSERT_EQ(window.Page(), page);
@@ -54,10 +54,10 @@ TEST(MainWindowScreenshots, EveryPageInEnglishAndTheEffectPageInStereoInBothLang
     window.ControlAs<QAction>(QStringLiteral("English"))->trigger();
     ASSERT_EQ(window.Language(), QStringLiteral("English"));
     for (int page = 0; page <= 6; ++page) {
-        ShowPage(window, page);
+        ShowLanguagePage(window, page);
         Save(window, QStringLiteral("en-") + QString::fromLatin1(kNames[page]));
     }
-    ShowPage(window, 5);
+    ShowLanguagePage(window, 5);
     ShowStereoEcho(window, true);
     Save(window, QStringLiteral("en-6-effect-stereo"));
 
@@ -65,7 +65,7 @@ TEST(MainWindowScreenshots, EveryPageInEnglishAndTheEffectPageInStereoInBothLang
     ASSERT_EQ(window.Language(), QStringLiteral("ChineseGB"));
     Save(window, QStringLiteral("6-effect-stereo"));
     ShowStereoEcho(window, false);
-    ShowPage(window, 6);
+    ShowLanguagePage(window, 6);
     Save(window, QStringLiteral("zh-after-english-0-volume"));
 }
 

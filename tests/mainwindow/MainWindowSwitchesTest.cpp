@@ -32,9 +32,9 @@ struct SentFrame {
     std::uint8_t noMerge;
 };
 
-class SendRecorder : public CommandSink {
+class SwitchSendRecorder : public CommandSink {
 public:
-    explicit SendRecorder(const TfmMain& window) : FWindow(window) {}
+    explicit SwitchSendRecorder(const TfmMain& window) : FWindow(window) {}
     bool NoSend() const override { return FWindow.NoSend(); }
     std::uint8_t DeviceId() const override { return 1; }
     void SendCommand(const LCmd& cmd, std::uint8_t noMerge, std::uint8_t) override { Sent.push_back({cmd, noMerge}); }
@@ -85,7 +85,7 @@ protected:
     }
 
     TfmMain FWindow;
-    SendRecorder FRecorder;
+    SwitchSendRecorder FRecorder;
 };
 
 // ---- channel switches ----

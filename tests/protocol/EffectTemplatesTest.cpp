@@ -51,7 +51,7 @@ Bytes EffectBytes(const Image& image) {
     return Bytes(image.begin() + kEffectBegin, image.begin() + kEffectEnd);
 }
 
-SentCommand ViaMute(std::uint8_t code, Bytes payload) { return {1, code, std::move(payload), kNoMerge, true}; }
+SentCommand TemplateViaMute(std::uint8_t code, Bytes payload) { return {1, code, std::move(payload), kNoMerge, true}; }
 
 class EffectTemplatesTest : public ::testing::Test {
 protected:
@@ -64,22 +64,22 @@ TEST_F(EffectTemplatesTest, FactoryTemplateOnAFreshModelChangesNothingAndSendsSi
 
     EXPECT_EQ(model.GetImage(), LUnitControl::DefaultImage());
     const std::vector<SentCommand> expected = {
-        ViaMute(51, {5, 0, 150, 0, 100, 0, 0, 0}),
-        ViaMute(51, {5, 1, 100, 0, 155, 0, 28, 0}),
-        ViaMute(51, {5, 2, 120, 0, 170, 0, 10, 0}),
-        ViaMute(51, {5, 3, 100, 0, 210, 0, 28, 0}),
-        ViaMute(51, {5, 4, 120, 0, 0x19, 0x01, 10, 4}),
-        ViaMute(98, {5, 45}),
-        ViaMute(55, {5, 100}),
-        ViaMute(68, {189, 0, 56, 0}),
-        ViaMute(59, {200, 0, 52, 75, 0}),
-        ViaMute(96, {48}),
-        ViaMute(97, {141}),
-        ViaMute(60, {18}),
-        ViaMute(102, {131, 0}),
-        ViaMute(103, {0x2C, 0x01}),
-        ViaMute(54, {6, 0, 0}),
-        ViaMute(101, {0}),
+        TemplateViaMute(51, {5, 0, 150, 0, 100, 0, 0, 0}),
+        TemplateViaMute(51, {5, 1, 100, 0, 155, 0, 28, 0}),
+        TemplateViaMute(51, {5, 2, 120, 0, 170, 0, 10, 0}),
+        TemplateViaMute(51, {5, 3, 100, 0, 210, 0, 28, 0}),
+        TemplateViaMute(51, {5, 4, 120, 0, 0x19, 0x01, 10, 4}),
+        TemplateViaMute(98, {5, 45}),
+        TemplateViaMute(55, {5, 100}),
+        TemplateViaMute(68, {189, 0, 56, 0}),
+        TemplateViaMute(59, {200, 0, 52, 75, 0}),
+        TemplateViaMute(96, {48}),
+        TemplateViaMute(97, {141}),
+        TemplateViaMute(60, {18}),
+        TemplateViaMute(102, {131, 0}),
+        TemplateViaMute(103, {0x2C, 0x01}),
+        TemplateViaMute(54, {6, 0, 0}),
+        TemplateViaMute(101, {0}),
     };
     EXPECT_EQ(sink.sent, expected);
 }
@@ -142,7 +142,7 @@ TEST_F(EffectTemplatesTest, BypassedEffectBandKeepsItsFlagAndGoesOutFlat) {
     EXPECT_EQ(model.GetPeqBand(Channel::Effect, 1), kTemplateBands[1]);
     EXPECT_EQ(model.GetPeqBypass(Channel::Effect, 1), 1);
     ASSERT_GE(sink.sent.size(), 2u);
-    EXPECT_EQ(sink.sent[1], ViaMute(51, {5, 1, 120, 0, 155, 0, 28, 0}));
+    EXPECT_EQ(sink.sent[1], TemplateViaMute(51, {5, 1, 120, 0, 155, 0, 28, 0}));
 }
 
 TEST_F(EffectTemplatesTest, TemplatesSendWhateverTheNoSendFlag) {

@@ -422,7 +422,7 @@ std::vector<SentCommand> ExpectedLoadCommands() {
     return e;
 }
 
-std::string Describe(const SentCommand& c) {
+std::string DescribeSent(const SentCommand& c) {
     std::string text = "address " + std::to_string(c.address) + " code " + std::to_string(c.code) + " payload";
     for (std::uint8_t b : c.payload) text += " " + std::to_string(b);
     text += c.noMerge != 0 ? ", no merge" : ", may merge";
@@ -434,7 +434,7 @@ void ExpectSameCommands(const std::vector<SentCommand>& sent, const std::vector<
     ASSERT_EQ(sent.size(), expected.size());
     for (std::size_t i = 0; i < sent.size(); ++i) {
         EXPECT_TRUE(sent[i] == expected[i])
-            << "command " << i << "\n  sent:     " << Describe(sent[i]) << "\n  expected: " << Describe(expected[i]);
+            << "command " << i << "\n  sent:     " << DescribeSent(sent[i]) << "\n  expected: " << DescribeSent(expected[i]);
     }
 }
 

@@ -8,7 +8,7 @@
 namespace qv8 {
 namespace {
 
-std::uint16_t ImageWord(const LUnitControl& model, std::size_t offset) {
+std::uint16_t ModelWord(const LUnitControl& model, std::size_t offset) {
     return ReadWord(&model.GetImage()[offset]);
 }
 
@@ -97,7 +97,7 @@ TEST_F(UnitControlDefaults, InputWords) {
     EXPECT_EQ(model.GetFbt(0), 3);
     EXPECT_EQ(model.GetFbt(1), 0);
     EXPECT_EQ(model.GetInputSelect(), 1);
-    EXPECT_EQ(ImageWord(model, ImageOffset::InputBlock[0] + InputOffset::Word70), 0);
+    EXPECT_EQ(ModelWord(model, ImageOffset::InputBlock[0] + InputOffset::Word70), 0);
 }
 
 TEST_F(UnitControlDefaults, MicrophonesAndPreGains) {
@@ -124,8 +124,8 @@ TEST_F(UnitControlDefaults, Outputs) {
         EXPECT_FALSE(model.GetPolarity(selector));
     }
     // The second gain word of the centre and subwoofer is carried as 0.
-    EXPECT_EQ(ImageWord(model, ImageOffset::OutputBlock[1] + OutputOffset::Gain1), 0);
-    EXPECT_EQ(ImageWord(model, ImageOffset::OutputBlock[2] + OutputOffset::Gain1), 0);
+    EXPECT_EQ(ModelWord(model, ImageOffset::OutputBlock[1] + OutputOffset::Gain1), 0);
+    EXPECT_EQ(ModelWord(model, ImageOffset::OutputBlock[2] + OutputOffset::Gain1), 0);
 }
 
 TEST_F(UnitControlDefaults, EffectWords) {
@@ -156,10 +156,10 @@ TEST_F(UnitControlDefaults, EffectWords) {
 
 TEST_F(UnitControlDefaults, StatusWords) {
     for (int selector : {9, 0, 1, 2, 3, 4, 8}) EXPECT_FALSE(model.GetMute(selector)) << selector;
-    EXPECT_EQ(ImageWord(model, ImageOffset::MuteWord), 0);
+    EXPECT_EQ(ModelWord(model, ImageOffset::MuteWord), 0);
     EXPECT_EQ(model.GetWorkingStatus(), 0);
-    EXPECT_EQ(ImageWord(model, ImageOffset::Carried1), 1);
-    EXPECT_EQ(ImageWord(model, ImageOffset::Carried2), 0);
+    EXPECT_EQ(ModelWord(model, ImageOffset::Carried1), 1);
+    EXPECT_EQ(ModelWord(model, ImageOffset::Carried2), 0);
     EXPECT_EQ(model.GetEqBypassMask(), 0);
 }
 

@@ -23,7 +23,7 @@ UniqueFd Connect(std::uint16_t port) {
     return fd;
 }
 
-Bytes Reply(std::uint8_t code, Bytes payload) { return EncodeFrame({kDeviceAddress, kEditorAddress, code, std::move(payload)}); }
+Bytes TcpReply(std::uint8_t code, Bytes payload) { return EncodeFrame({kDeviceAddress, kEditorAddress, code, std::move(payload)}); }
 
 class SimTcpTest : public ::testing::Test {
 protected:
@@ -37,7 +37,7 @@ TEST_F(SimTcpTest, ListensOnTheLoopbackPortItPicked) {
     UniqueFd client = Connect(FServer.Port());
     ASSERT_TRUE(client);
     ASSERT_TRUE(test::WriteAll(client.Get(), Request(16)));
-    EXPECT_EQ(ReadFrame(client.Get()), Reply(16, {}));
+    EXPECT_EQ(ReadFrame(client.Get()), TcpReply(16, {}));
 }
 
 TEST_F(SimTcpTest, AnswersEveryFrameOfOneSegmentAndAFrameSplitOverSegments) {
@@ -61,7 +61,7 @@ TEST_F(SimTcpTest, SplitReplyArrivesWholeAfterItsChunks) {
     UniqueFd client = Connect(FServer.Port());
     ASSERT_TRUE(client);
     ASSERT_TRUE(test::WriteAll(client.Get(), Request(82)));
-    EXPECT_EQ(ReadFrame(client.Get()), Reply(82, {'Q', 'V', '-', '8', ' ', 'V', '0', '1', '0'}));
+    EXPECT_EQ(ReadFrame(client.Get()), TcpReply(82, {'Q', 'V', '-', '8', ' ', 'V', '0', '1', '0'}));
 }
 
 TEST_F(SimTcpTest, DelayedReplyComesNoSoonerThanItsDelay) {
@@ -70,7 +70,7 @@ TEST_F(SimTcpTest, DelayedReplyComesNoSoonerThanItsDelay) {
     ASSERT_TRUE(client);
     const auto start = std::chrono::steady_clock::now();
     ASSERT_TRUE(test::WriteAll(client.Get(), Request(16)));
-    EXPECT_EQ(ReadFrame(client.Get()), Reply(16, {}));
+    EXPECT_EQ(ReadFrame(client.Get()), TcpReply(16, {}));
     EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(80));
 }
 
@@ -84,14 +84,14 @@ TEST_F(SimTcpTest, HangUpClosesTheConnectionAndTheNextClientIsServed) {
     UniqueFd second = Connect(FServer.Port());
     ASSERT_TRUE(second);
     ASSERT_TRUE(test::WriteAll(second.Get(), Request(16)));
-    EXPECT_EQ(ReadFrame(second.Get()), Reply(16, {}));
+    EXPECT_EQ(ReadFrame(second.Get()), TcpReply(16, {}));
 }
 
 TEST_F(SimTcpTest, ServesOneClientAtATime) {
     UniqueFd first = Connect(FServer.Port());
     ASSERT_TRUE(first);
     ASSERT_TRUE(test::WriteAll(first.Get(), Request(16)));
-    ASSERT_EQ(ReadFrame(first.Get()), Reply(16, {}));
+    ASSERT_EQ(ReadFrame(first.Get()), TcpReply(16, {}));
 
     UniqueFd second = Connect(FServer.Port());  // waits in the backlog
     ASSERT_TRUE(second);
@@ -106,9 +106,9 @@ TEST_F(SimTcpTest, UnsolicitedRepliesReachTheClient) {
     UniqueFd client = Connect(FServer.Port());
     ASSERT_TRUE(client);
     ASSERT_TRUE(test::WriteAll(client.Get(), Request(16)));
-    ASSERT_EQ(ReadFrame(client.Get()), Reply(16, {}));  // the client is being served now
+    ASSERT_EQ(ReadFrame(client.Get()), TcpReply(16, {}));  // the client is being served now
     FDevice.SendInputColours(0x06);
-    EXPECT_EQ(ReadFrame(client.Get()), Reply(66, {0x06}));
+    EXPECT_EQ(ReadFrame(client.Get()), TcpReply(66, {0x06}));
 }
 
 TEST(SimTcpSetup, RefusesAnAddressItCannotListenOn) {

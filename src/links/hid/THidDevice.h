@@ -27,7 +27,7 @@ using THidPlugEvent = std::function<void(THidDevice& hidDev)>;
 using THidDataEvent =
     std::function<void(THidDevice& hidDev, std::uint8_t reportId, const std::uint8_t* data, std::uint16_t size)>;
 using THidDataErrorEvent = std::function<void(THidDevice& hidDev, std::uint32_t error)>;
-using TNotifyEvent = std::function<void(THidDeviceController& sender)>;
+using THidNotifyEvent = std::function<void(THidDeviceController& sender)>;
 using THidCheckCallback = std::function<bool(THidDevice& hidDev)>;
 
 enum class THidOpenExMode { omhRead, omhWrite };

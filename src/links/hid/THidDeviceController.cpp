@@ -138,7 +138,7 @@ void THidDeviceController::DeviceChange() {
     Recount();
 
     if (changed && FDeviceChangeEvent) {
-        const TNotifyEvent handler = FDeviceChangeEvent;
+        const THidNotifyEvent handler = FDeviceChangeEvent;
         handler(*this);
     }
 }
@@ -342,7 +342,7 @@ void THidDeviceController::SetDevThreadSleepTime(int value) {
     FDevThreadSleepTime = value;
 }
 
-void THidDeviceController::SetOnDeviceChange(TNotifyEvent handler) {
+void THidDeviceController::SetOnDeviceChange(THidNotifyEvent handler) {
     FDeviceChangeEvent = std::move(handler);
     // Before the first pass the owner is still being set up; that pass follows.
     if (FStartupPassDone) DeviceChange();

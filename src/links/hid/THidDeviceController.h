@@ -72,8 +72,8 @@ public:
 
     // Events whose change reaches the devices (or, for OnDeviceChange, runs a
     // pass once the first pass has run).
-    const TNotifyEvent& OnDeviceChange() const { return FDeviceChangeEvent; }
-    void SetOnDeviceChange(TNotifyEvent handler);
+    const THidNotifyEvent& OnDeviceChange() const { return FDeviceChangeEvent; }
+    void SetOnDeviceChange(THidNotifyEvent handler);
     const THidDataEvent& OnDeviceData() const { return FDevDataEvent; }
     void SetOnDeviceData(THidDataEvent handler);
     const THidDataErrorEvent& OnDeviceDataError() const { return FDevDataErrorEvent; }
@@ -119,7 +119,7 @@ private:
 
     std::unique_ptr<HidBackend> FBackend;
     GuiThread& FGui;
-    TNotifyEvent FDeviceChangeEvent;
+    THidNotifyEvent FDeviceChangeEvent;
     THidDataEvent FDevDataEvent;
     THidDataErrorEvent FDevDataErrorEvent;
     THidPlugEvent FDevUnplugEvent;

@@ -11,7 +11,7 @@ namespace qv8::gdiplus {
 
 namespace {
 
-constexpr int kAntiAlias = 4;  // SmoothingModeAntiAlias
+constexpr int kTrackAntiAlias = 4;  // SmoothingModeAntiAlias
 
 int Channel(TColor color, int shift) { return static_cast<int>((ColorToRGB(color) >> shift) & 0xFF); }
 
@@ -161,7 +161,7 @@ void FillShape(TCanvas& canvas, const TTrackBarThumb& thumb, const TRect& rect, 
         return;
     }
     TGPGraphics graphics(canvas);
-    graphics.SetSmoothingMode(kAntiAlias);
+    graphics.SetSmoothingMode(kTrackAntiAlias);
     const auto saved = graphics.GetClip();
     graphics.SetClip(&path, CombineModeIntersect);
     DrawMirrorGradient(&graphics, canvas, rect, vertical, thumb.GradientMirror(), thumb.Gradient(), colors, clNone,
@@ -235,7 +235,7 @@ void RoundedShape(TCanvas& canvas, const TTrackBarThumb& thumb, const TRect& r, 
     FillShape(canvas, thumb, Rect(r.Left, r.Top, r.Right - 1, r.Bottom - 1), region, *path, vertical, colors);
     if (colors.Border == clNone) return;
     TGPGraphics graphics(canvas);
-    graphics.SetSmoothingMode(kAntiAlias);
+    graphics.SetSmoothingMode(kTrackAntiAlias);
     DrawRoundRectOutline(graphics, r.Left, r.Top, r.Width() - 1, r.Height() - 1, radius, clWhite);
     DrawRoundRectOutline(graphics, r.Left + 1, r.Top + 1, r.Width() - 3, r.Height() - 3, radius, colors.Border);
     if (plainFrame) {
@@ -364,7 +364,7 @@ void DrawMirrorGradient(TGPGraphics* graphics, TCanvas& canvas, const TRect& rec
         own = std::make_unique<TGPGraphics>(canvas);
         graphics = own.get();
     }
-    graphics->SetSmoothingMode(kAntiAlias);
+    graphics->SetSmoothingMode(kTrackAntiAlias);
     if (colors.Color != clNone && colors.ColorTo != clNone && colors.ColorMirror != clNone &&
         colors.ColorMirrorTo != clNone) {
         const int h = Div(rect.Bottom - rect.Top, 2);
@@ -419,7 +419,7 @@ void DrawThumbShape(TCanvas& canvas, const TTrackBarThumb& thumb, const TRect& r
         const int radius = Div(thumb.Size(), 2);
         if (office) {
             TGPGraphics graphics(canvas);
-            graphics.SetSmoothingMode(kAntiAlias);
+            graphics.SetSmoothingMode(kTrackAntiAlias);
             auto path = CreateRoundRectPath(rect.Left, rect.Top, rect.Width(), rect.Height(), radius);
             const auto saved = graphics.GetClip();
             graphics.SetClip(path.get(), CombineModeIntersect);
@@ -475,7 +475,7 @@ void DrawButtonFace(TCanvas& canvas, const TTrackBarButtons& buttons, const TRec
     const TColor inner = BlendColor(colors.Border == clNone ? clWhite : colors.Border, clWhite, 30);
     const int size = buttons.Size();
     TGPGraphics graphics(canvas);
-    graphics.SetSmoothingMode(kAntiAlias);
+    graphics.SetSmoothingMode(kTrackAntiAlias);
     TRect face = rect;
     if (buttons.Shape() == TTrackButtonShape::bsRound) {
         if (vertical) {

@@ -24,7 +24,7 @@ namespace {
 // just below the client area included.
 bool InsideForMove(int x, int y, int width, int height) { return x >= 0 && x < width && y >= 0 && y <= height; }
 
-void Line(TCanvas& canvas, int x1, int y1, int x2, int y2) {
+void ButtonLine(TCanvas& canvas, int x1, int y1, int x2, int y2) {
     canvas.MoveTo(x1, y1);
     canvas.LineTo(x2, y2);
 }
@@ -646,11 +646,11 @@ void TPbButton::PaintHotTrackFace(TCanvas& canvas, TRect& bounds) {
     {
         const auto [l, t, r, b] = bounds;
         canvas.Pen().SetColor(dark);
-        Line(canvas, l, t + 2, l, b - 2);
-        Line(canvas, l + 2, t, r - 2, t);
+        ButtonLine(canvas, l, t + 2, l, b - 2);
+        ButtonLine(canvas, l + 2, t, r - 2, t);
         canvas.Pen().SetColor(light);
-        Line(canvas, r - 1, t + 2, r - 1, b - 2);
-        Line(canvas, l + 2, b - 1, r - 2, b - 1);
+        ButtonLine(canvas, r - 1, t + 2, r - 1, b - 2);
+        ButtonLine(canvas, l + 2, b - 1, r - 2, b - 1);
         canvas.SetPixel(l + 1, t + 1, dark);
         canvas.SetPixel(r - 2, t + 1, dark);
         canvas.SetPixel(l + 1, b - 2, dark);
@@ -662,10 +662,10 @@ void TPbButton::PaintHotTrackFace(TCanvas& canvas, TRect& bounds) {
         if (!isEnabled()) ring = Color() == clBtnFace ? LighterColor(clBtnShadow, 30) : DarkerColor(Color(), 80);
         const auto [l, t, r, b] = bounds;
         canvas.Pen().SetColor(ring);
-        Line(canvas, l, t + 1, l, b - 1);
-        Line(canvas, l + 1, t, r - 1, t);
-        Line(canvas, r - 1, t + 1, r - 1, b - 1);
-        Line(canvas, l + 1, b - 1, r - 1, b - 1);
+        ButtonLine(canvas, l, t + 1, l, b - 1);
+        ButtonLine(canvas, l + 1, t, r - 1, t);
+        ButtonLine(canvas, r - 1, t + 1, r - 1, b - 1);
+        ButtonLine(canvas, l + 1, b - 1, r - 1, b - 1);
     }
     bounds = bounds.Inflated(-1, -1);
     canvas.Brush().SetStyle(TBrushStyle::bsSolid);
@@ -680,9 +680,9 @@ void TPbButton::PaintHotTrackFace(TCanvas& canvas, TRect& bounds) {
     } else {
         TRect face = bounds;
         canvas.Pen().SetColor(DarkerColor(Color(), 20));
-        Line(canvas, face.Left, face.Bottom - 2, face.Right, face.Bottom - 2);
+        ButtonLine(canvas, face.Left, face.Bottom - 2, face.Right, face.Bottom - 2);
         canvas.Pen().SetColor(DarkerColor(Color(), 30));
-        Line(canvas, face.Left, face.Bottom - 1, face.Right, face.Bottom - 1);
+        ButtonLine(canvas, face.Left, face.Bottom - 1, face.Right, face.Bottom - 1);
         face.Bottom -= 2;
         if (FullColorDisplay) {
             FillGradientRect(canvas, face, TGradientDirection::gdHorizontalEnd, LighterColor(Color(), 30),

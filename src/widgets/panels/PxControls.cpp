@@ -156,7 +156,7 @@ void TPxCustomControl::changeEvent(QEvent* event) {
 
 namespace {
 
-void CopyDrawingState(const TCanvas& from, TCanvas& to) {
+void CopyControlDrawingState(const TCanvas& from, TCanvas& to) {
     to.Pen() = from.Pen();
     to.Brush() = from.Brush();
     to.Font() = from.Font();
@@ -167,7 +167,7 @@ void CopyDrawingState(const TCanvas& from, TCanvas& to) {
 void TPxCustomControl::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     TCanvas canvas(painter);
-    CopyDrawingState(FIdleCanvas, canvas);
+    CopyControlDrawingState(FIdleCanvas, canvas);
     FPaintCanvas = &canvas;
     try {
         Paint();
@@ -175,7 +175,7 @@ void TPxCustomControl::paintEvent(QPaintEvent*) {
         // A failing paint leaves what was drawn; it must not end the program.
     }
     FPaintCanvas = nullptr;
-    CopyDrawingState(canvas, FIdleCanvas);
+    CopyControlDrawingState(canvas, FIdleCanvas);
 }
 
 // ---- TPxCustomImageControl ----

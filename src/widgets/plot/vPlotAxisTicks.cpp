@@ -22,7 +22,7 @@ constexpr double kLastTickDate = 2593224;
 constexpr double kLongestDateSpan = 36525;
 constexpr double kFirstYearTickDate = -182625;
 
-bool IsQuarterTurn(TvRotationAngle rotation) { return rotation == ira090 || rotation == ira270; }
+bool IsQuarterTurnAngle(TvRotationAngle rotation) { return rotation == ira090 || rotation == ira270; }
 
 // The first of the candidate counts (in units of unitDays) for which a
 // intervals suffice; false when none does.
@@ -122,7 +122,7 @@ int TvPlotAxis::WidestLabel(TCanvas& canvas) {
 
 int TvPlotAxis::LabelPitch(TCanvas& canvas) {
     const double gap = FLabelSeparation + 1;
-    const bool quarterTurn = IsQuarterTurn(FLabelsRotation);
+    const bool quarterTurn = IsQuarterTurnAngle(FLabelsRotation);
     int pitch = 0;
     if (IsHorz() == quarterTurn) {
         pitch = Round(canvas.TextHeight(QStringLiteral("0")) * gap);
@@ -376,7 +376,7 @@ int TvPlotAxis::GetRequiredSize(TCanvas& canvas) {
     if (FLabelsVisible) {
         canvas.Font() = FLabelsFont;
         margin = Round(canvas.TextHeight(QStringLiteral("A")) * FLabelsMargin);
-        const bool quarterTurn = IsQuarterTurn(FLabelsRotation);
+        const bool quarterTurn = IsQuarterTurnAngle(FLabelsRotation);
         const bool acrossIsWidth = IsHorz() == quarterTurn;
         labels = acrossIsWidth ? WidestLabel(canvas) : canvas.TextHeight(GetLabelText(FMin));
     }
@@ -388,7 +388,7 @@ int TvPlotAxis::GetRequiredSize(TCanvas& canvas) {
 int TvPlotAxis::GetRequiredEndMargin(TCanvas& canvas) {
     if (!FLabelsVisible) return 0;
     canvas.Font() = FLabelsFont;
-    const bool quarterTurn = IsQuarterTurn(FLabelsRotation);
+    const bool quarterTurn = IsQuarterTurnAngle(FLabelsRotation);
     if (IsHorz() == quarterTurn) return Div(canvas.TextHeight(QStringLiteral("XYZ")), 2);
     return Div(WidestLabel(canvas), 2);
 }
@@ -492,7 +492,7 @@ void TvPlotAxis::DrawLabel(TCanvas& canvas, const TvPlotTickObject& tick, TColor
     else if (FScaleLinesShow) o = FInnerMargin + FMajorLength + g;
     const TRect& r = FScaleRect;
     const int px = tick.PositionPixels;
-    const bool rotated = IsQuarterTurn(FLabelsRotation);
+    const bool rotated = IsQuarterTurnAngle(FLabelsRotation);
     const int along = rotated ? w : h;   // extent along a vertical axis
     const int across = rotated ? h : w;  // extent across a vertical axis
     TRect box;

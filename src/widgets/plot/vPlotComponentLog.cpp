@@ -10,11 +10,11 @@
 namespace qv8::plot {
 namespace {
 
-[[noreturn]] void ThrowFileError(const QFile& file) {
+[[noreturn]] void ThrowLogFileError(const QFile& file) {
     throw Exception(file.fileName() + QStringLiteral(": ") + file.errorString());
 }
 
-void AppendFloat(QByteArray& bytes, float value) {
+void AppendLogFloat(QByteArray& bytes, float value) {
     char raw[sizeof(float)];
     qToLittleEndian(value, raw);
     bytes.append(raw, sizeof raw);
@@ -59,9 +59,9 @@ void TvPlotComponent::LogActivate(bool append) {
     if (FLoggingActive) throw Exception(QStringLiteral("Logging Already Active"));
     QFile file(FLogFileName);
     if (append) {
-        if (!file.exists() || !file.open(QIODevice::ReadWrite)) ThrowFileError(file);
+        if (!file.exists() || !file.open(QIODevice::ReadWrite)) ThrowLogFileError(file);
     } else {
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) ThrowFileError(file);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) ThrowLogFileError(file);
         QByteArray header;
         if (FDataFileFormat == ipdffText) {
             QString line = QStringLiteral("(X)");
@@ -71,7 +71,7 @@ void TvPlotComponent::LogActivate(bool append) {
         } else {
             header = TextLinesToBytes({QStringLiteral("Compact Interval"), QString::number(ChannelCount())});
         }
-        if (file.write(header) != header.size()) ThrowFileError(file);
+        if (file.write(header) != header.size()) ThrowLogFileError(file);
     }
     file.close();
     FLoggingActive = true;
@@ -108,14 +108,14 @@ void TvPlotComponent::WriteLogBuffer() {
         for (int c = 0; c < ChannelCount(); ++c) {
             const TvPlotChannelCustom* channel = GetChannel(c);
             const bool has = p < channel->Count();
-            if (p <= 1) AppendFloat(bytes, has ? float(channel->GetXValue(p)) : 1e38F);
-            AppendFloat(bytes, has ? float(channel->GetYValue(p)) : 1e38F);
+            if (p <= 1) AppendLogFloat(bytes, has ? float(channel->GetXValue(p)) : 1e38F);
+            AppendLogFloat(bytes, has ? float(channel->GetYValue(p)) : 1e38F);
         }
     }
     if (!lines.isEmpty()) bytes = TextLinesToBytes(lines);
     QFile file(FLogFileName);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Append)) ThrowFileError(file);
-    if (file.write(bytes) != bytes.size()) ThrowFileError(file);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Append)) ThrowLogFileError(file);
+    if (file.write(bytes) != bytes.size()) ThrowLogFileError(file);
 }
 
 }  // namespace qv8::plot

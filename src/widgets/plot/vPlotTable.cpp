@@ -16,7 +16,7 @@ namespace {
 
 // The scroll buttons: 17 pixels square, 5 pixels right of the grid.
 constexpr int kButtonGap = 5;
-constexpr int kButtonSize = 17;
+constexpr int kTableButtonSize = 17;
 
 QString IndexError(int index) { return QStringLiteral("List index out of bounds (%1)").arg(index); }
 
@@ -207,9 +207,9 @@ void TvPlotTable::PlaceView(int shown) {
         const int right = FGridRect.Right;
         const int y1 = FTitleRect.Bottom + Div(FRowHeight, 2);
         const int y2 = FTitleRect.Bottom + shown * FRowHeight - Div(FRowHeight, 2);
-        FUpButton->SetDrawRect({right + kButtonGap, y1 - 8, right + kButtonGap + kButtonSize, y1 + 9});
-        FDownButton->SetDrawRect({right + kButtonGap, y2 - 8, right + kButtonGap + kButtonSize, y2 + 9});
-        FRequiredWidth += kButtonSize + kButtonGap;
+        FUpButton->SetDrawRect({right + kButtonGap, y1 - 8, right + kButtonGap + kTableButtonSize, y1 + 9});
+        FDownButton->SetDrawRect({right + kButtonGap, y2 - 8, right + kButtonGap + kTableButtonSize, y2 + 9});
+        FRequiredWidth += kTableButtonSize + kButtonGap;
     }
     if (scroll) {
         FLastRow = FFirstRow + shown - 1;

@@ -15,7 +15,7 @@
 namespace qv8::plot {
 namespace {
 
-TPenStyle PenStyleOf(TvPlotLineStyle style) {
+TPenStyle TimePenStyleOf(TvPlotLineStyle style) {
     switch (style) {
     case iplsSolid: return TPenStyle::psSolid;
     case iplsDash: return TPenStyle::psDash;
@@ -187,7 +187,7 @@ void TvPlotChannel::DrawTrace(TCanvas& canvas, bool xyAxesReversed, TColor backG
     }
     canvas.Pen().SetColor(Color());
     canvas.Brush().SetStyle(TBrushStyle::bsClear);
-    canvas.Pen().SetStyle(PenStyleOf(TraceLineStyle()));
+    canvas.Pen().SetStyle(TimePenStyleOf(TraceLineStyle()));
     canvas.Pen().SetWidth(TraceLineWidth() == 1 ? 0 : TraceLineWidth());
     const TGapMode gapMode = canvas.GapMode();
     const TColor gapColor = canvas.GapColor();

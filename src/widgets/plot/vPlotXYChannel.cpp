@@ -12,7 +12,7 @@ namespace qv8::plot {
 namespace {
 
 // Larger values are shown as "Infinite".
-constexpr double kInfiniteText = 1E301;
+constexpr double kXYInfiniteText = 1E301;
 
 }  // namespace
 
@@ -218,7 +218,7 @@ void TvXYPlotChannel::UpdateDataCursor(IvPlotDataCursorTarget& cursor) {
         case S::ipcsValueY:
         case S::ipcsDeltaY: display = yText; break;
         case S::ipcsInverseDeltaX:
-            xText = x < kInfiniteText ? GetXValueText(x) : TranslateString(QStringLiteral("Infinite"));
+            xText = x < kXYInfiniteText ? GetXValueText(x) : TranslateString(QStringLiteral("Infinite"));
             display = xText;
             break;
         }

@@ -18,7 +18,7 @@
 namespace qv8::gdiplus {
 namespace {
 
-QImage White(int width, int height) {
+QImage WhiteFillPicture(int width, int height) {
     QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::white);
     return image;
@@ -37,7 +37,7 @@ TEST(GDIPFillDraw, ShadowOffsetShrinksTheBody) {
         TGDIPFill fill;
         fill.SetShadowOffset(4);
         fill.SetShadowType(c.Type);
-        QImage surface = White(40, 20);
+        QImage surface = WhiteFillPicture(40, 20);
         TGPGraphics graphics(surface);
         const TGPRectF body = fill.Fill(&graphics, TGPRectF{0, 0, 40, 20});
         EXPECT_EQ(body.X, c.Expected.X) << c.Type;
@@ -53,7 +53,7 @@ TEST(GDIPFillDraw, HeightOneDrawsOnlyTheDiagonal) {
     fill.SetColorTo(clNone);
     fill.SetShadowOffset(3);
     fill.SetBorderColor(clBlack);
-    QImage surface = White(12, 4);
+    QImage surface = WhiteFillPicture(12, 4);
     {
         TGPGraphics graphics(surface);
         fill.Fill(&graphics, TGPRectF{0, 1, 10, 1});
@@ -76,7 +76,7 @@ TEST(GDIPFillDraw, MirroredHalvesOverlapByTwoPixels) {
     fill.SetColorMirror(clBlue);
     fill.SetColorMirrorTo(clNone);
     fill.SetOpacityMirror(128);
-    QImage surface = White(10, 10);
+    QImage surface = WhiteFillPicture(10, 10);
     {
         TGPGraphics graphics(surface);
         fill.Fill(&graphics, TGPRectF{0, 0, 10, 10});
@@ -94,7 +94,7 @@ TEST(GDIPFillDraw, BodyKinds) {
         TGDIPFill fill;
         fill.SetBorderColor(clBlack);
         setUp(fill);
-        QImage surface = White(10, 10);
+        QImage surface = WhiteFillPicture(10, 10);
         {
             TGPGraphics graphics(surface);
             fill.Fill(&graphics, TGPRectF{0, 0, 10, 10}, 255, opacity);
@@ -140,7 +140,7 @@ TEST(GDIPFillDraw, SmallStretchedPictureKeepsItsSizeCentred) {
     fill.SetPicturePosition(ppStretched);
     fill.SetPictureAspectRatio(true);
     fill.SetPictureAspectMode(pmNormal);
-    QImage surface = White(11, 10);
+    QImage surface = WhiteFillPicture(11, 10);
     {
         TGPGraphics graphics(surface);
         fill.Fill(&graphics, TGPRectF{0, 0, 11, 10});
@@ -158,7 +158,7 @@ TEST(GDIPFillDraw, RestoresTheCallersClipAndSmoothing) {
     fill.SetGlow(gmRadialGradient);
     fill.SetRounding(4);
     fill.SetFocus(true);
-    QImage surface = White(40, 20);
+    QImage surface = WhiteFillPicture(40, 20);
     TGPGraphics graphics(surface);
     graphics.SetClip(TGPRectF{0, 0, 30, 20});
     graphics.SetSmoothingMode(SmoothingModeNone);
@@ -178,7 +178,7 @@ TEST(GDIPFillDraw, ExtremeStoredPositionsStayInRange) {
     fill.SetPictureTop(std::numeric_limits<int>::min());
     fill.SetPictureSize(psCustom);
     fill.SetPictureWidth(std::numeric_limits<int>::max());
-    QImage surface = White(10, 10);
+    QImage surface = WhiteFillPicture(10, 10);
     TGPGraphics graphics(surface);
     fill.Fill(&graphics, TGPRectF{0, 0, 10, 10});
     fill.SetPicturePosition(ppStretched);

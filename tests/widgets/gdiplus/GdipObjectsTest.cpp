@@ -14,7 +14,7 @@
 namespace qv8::gdiplus {
 namespace {
 
-QImage White(int width, int height) {
+QImage WhiteObjectsPicture(int width, int height) {
     QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::white);
     return image;
@@ -117,7 +117,7 @@ TEST(ThemeLoaders, AMissingNameAssertsAndAnAbsentLibraryIsPassedOver) {
 }
 
 TEST(GdipGeometry, AntialiasedLineCoversOnlyItsRow) {
-    QImage image = White(12, 4);
+    QImage image = WhiteObjectsPicture(12, 4);
     {
         TGPGraphics graphics(image);
         graphics.SetSmoothingMode(SmoothingModeAntiAlias);
@@ -140,7 +140,7 @@ TEST(GdipGeometry, ImageRectanglesRoundHalvesToEven) {
     picture.save(&buffer, "PNG");
     const TGPImage image(bytes);
     ASSERT_EQ(image.GetFormat(), ifPNG);
-    QImage surface = White(30, 30);
+    QImage surface = WhiteObjectsPicture(30, 30);
     {
         TGPGraphics graphics(surface);
         graphics.DrawImageRect(&image, TGPRectF{0.5f, 1.5f, 10.5f, 20.5f});
@@ -171,7 +171,7 @@ TEST(GdipPictures, HatchStylesAreDistinctPatterns) {
     EXPECT_FALSE(TGPHatchBrush::Pattern(HatchStyleTotal));
     // Anchored at the surface origin: the horizontal hatch paints row 0 and
     // row 8 whatever rectangle is filled.
-    QImage surface = White(16, 16);
+    QImage surface = WhiteObjectsPicture(16, 16);
     {
         TGPGraphics graphics(surface);
         const TGPHatchBrush brush(HatchStyleHorizontal, 0xFF000000u, 0xFFFFFFFFu);
@@ -185,7 +185,7 @@ TEST(GdipPictures, HatchStylesAreDistinctPatterns) {
 TEST(GdipPictures, EveryHatchStyleDrawsItsPattern) {
     for (int style = 0; style < HatchStyleTotal; ++style) {
         const auto pattern = *TGPHatchBrush::Pattern(style);
-        QImage surface = White(16, 16);
+        QImage surface = WhiteObjectsPicture(16, 16);
         {
             TGPGraphics graphics(surface);
             const TGPHatchBrush brush(static_cast<HatchStyle>(style), 0xFF000000u, 0xFFFFFFFFu);
@@ -212,7 +212,7 @@ TEST(GdipPictures, DashPatterns) {
         {DashStyleDashDotDot, "###.#.#.###."},
     };
     for (const auto& c : cases) {
-        QImage surface = White(12, 1);
+        QImage surface = WhiteObjectsPicture(12, 1);
         {
             TGPGraphics graphics(surface);
             TGPPen pen(0xFF000000u, 1);
@@ -227,7 +227,7 @@ TEST(GdipPictures, DashPatterns) {
 
 TEST(GdipText, LengthBeyondTheTextMeansTheWholeText) {
     const TGPFont font(QStringLiteral("Arial"), 10);
-    QImage surface = White(10, 10);
+    QImage surface = WhiteObjectsPicture(10, 10);
     TGPGraphics graphics(surface);
     TGPRectF whole;
     TGPRectF minusOne;
@@ -282,7 +282,7 @@ TEST(GdipPictures, PathGradientFillsFromCentreToOutline) {
 }
 
 TEST(GdipGeometry, SurfaceOnACanvasKeepsItsOriginClipAndState) {
-    QImage image = White(20, 20);
+    QImage image = WhiteObjectsPicture(20, 20);
     {
         TCanvas canvas(image);
         canvas.SetOrigin(QPoint(5, 5));
@@ -305,7 +305,7 @@ TEST(GdipGeometry, SurfaceOnACanvasKeepsItsOriginClipAndState) {
 }
 
 TEST(GdipGeometry, ClipIsCombinedAndReset) {
-    QImage surface = White(10, 10);
+    QImage surface = WhiteObjectsPicture(10, 10);
     {
         TGPGraphics graphics(surface);
         graphics.SetClip(TGPRectF{0, 0, 5, 10});

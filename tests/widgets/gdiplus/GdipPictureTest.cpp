@@ -34,7 +34,7 @@ QByteArray MagentaBitmap(int width, int height) {
     return Encoded(image, "BMP");
 }
 
-QImage White(int width, int height) {
+QImage WhitePicture(int width, int height) {
     QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::white);
     return image;
@@ -112,7 +112,7 @@ TEST(Pictures, AutomaticColourKeyAndOwnAlpha) {
     TGpGDIPPicture gp;
     gp.LoadFromBytes(MagentaBitmap(4, 4));
     gp.SetTransparent(true);
-    QImage surface = White(8, 8);
+    QImage surface = WhitePicture(8, 8);
     {
         TGPGraphics graphics(surface);
         gp.GDIPDraw(graphics, TRect{0, 0, 8, 8});
@@ -127,7 +127,7 @@ TEST(Pictures, AutomaticColourKeyAndOwnAlpha) {
     TGpGDIPPicture png;
     png.LoadFromBytes(Encoded(translucent, "PNG"));
     png.SetTransparent(true);
-    QImage under = White(2, 2);
+    QImage under = WhitePicture(2, 2);
     {
         TGPGraphics graphics(under);
         png.GDIPDraw(graphics, TGPRectF{0, 0, 2, 2});
@@ -187,7 +187,7 @@ TEST(Pictures, TilesFromTheSurfaceOrigin) {
     tile.setPixelColor(0, 0, Qt::black);
     TGpGDIPPicture gp;
     gp.LoadFromBytes(Encoded(tile, "PNG"));
-    QImage surface = White(8, 8);
+    QImage surface = WhitePicture(8, 8);
     {
         TGPGraphics graphics(surface);
         gp.FillRect(graphics, TGPRectF{1, 1, 6, 6});

@@ -32,7 +32,7 @@ struct CountedBar {
 
 // A vertical bar of the editor's kind: 26 wide, its track 161 long, the
 // stock 16 x 29 thumb, range -80..40.
-void MakeEditorBar(TGpTrackBar& bar) {
+void MakeValueEditorBar(TGpTrackBar& bar) {
     bar.SetOrientation(TTrackBarOrientation::trVertical);
     bar.resize(26, 167);
     bar.Slider().SetSize(3);
@@ -190,7 +190,7 @@ TEST(TrackBarKeys, HeldKeyGivesOneKeyUpAfterTheRepeats) {
 
 TEST(TrackBarGeometry, EditorBarMapsValuesToPixels) {
     TGpTrackBar bar;
-    MakeEditorBar(bar);
+    MakeValueEditorBar(bar);
     EXPECT_EQ(bar.Thumb().Width(), 29);
     EXPECT_EQ(bar.Thumb().Size(), 16);
     const TRect track = bar.GetTrackRect();
@@ -212,7 +212,7 @@ TEST(TrackBarGeometry, EditorBarMapsValuesToPixels) {
 
 TEST(TrackBarGeometry, PixelToValueIsClamped) {
     TGpTrackBar bar;
-    MakeEditorBar(bar);
+    MakeValueEditorBar(bar);
     EXPECT_EQ(bar.PositionFromOffset(-10), -80);
     EXPECT_EQ(bar.PositionFromOffset(500), 40);
     EXPECT_EQ(bar.PositionFromOffset(66), -20);
@@ -272,7 +272,7 @@ TEST(TrackBarGeometry, HugeRangeMapsWithoutOverflow) {
 TEST(TrackBarMouse, PressOnTrackPagesThenRepeatsUntilThePressPoint) {
     CountedBar counted;
     TGpTrackBar& bar = counted.Bar;
-    MakeEditorBar(bar);
+    MakeValueEditorBar(bar);
     bar.SetMin(0);
     bar.SetMax(100);
     bar.SetPosition(0);
@@ -306,7 +306,7 @@ TEST(TrackBarMouse, PressOnTrackPagesThenRepeatsUntilThePressPoint) {
 
 TEST(TrackBarMouse, TickAfterReleaseDoesNothing) {
     TGpTrackBar bar;
-    MakeEditorBar(bar);
+    MakeValueEditorBar(bar);
     bar.SetMin(0);
     bar.SetMax(100);
     bar.SetPageSize(10);
@@ -367,7 +367,7 @@ TEST(TrackBarMouse, DragHintIsNotShownTwiceForTheSameValue) {
 
 TEST(TrackBarMouse, JumpPutsTheThumbAtThePressPoint) {
     TGpTrackBar vertical;
-    MakeEditorBar(vertical);
+    MakeValueEditorBar(vertical);
     vertical.SetMoveOnClick(TMoveOnClick::mcMove);
     vertical.SetPosition(-80);
     const int y = vertical.GetTrackRect().Top + 30;

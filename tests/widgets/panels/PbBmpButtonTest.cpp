@@ -60,7 +60,7 @@ protected:
 
 // ---- Mouse presses ----
 
-struct TMouseCase {
+struct TBmpMouseCase {
     const char* Name;
     int GroupIndex;
     bool AllowAllUp;
@@ -71,10 +71,10 @@ struct TMouseCase {
     TButtonState StateAfter;
 };
 
-class PbBmpButtonMouse : public PbBmpButtonTest, public testing::WithParamInterface<TMouseCase> {};
+class PbBmpButtonMouse : public PbBmpButtonTest, public testing::WithParamInterface<TBmpMouseCase> {};
 
 TEST_P(PbBmpButtonMouse, ReportsMouseUpThenChangesDownThenClicks) {
-    const TMouseCase& c = GetParam();
+    const TBmpMouseCase& c = GetParam();
     TPbBmpButton& button = Named("b", c.GroupIndex);
     button.SetAllowAllUp(true);
     button.SetDown(c.InitiallyDown);
@@ -97,21 +97,21 @@ const QPoint kBelowButton(40, 30);    // the row just below it counts as inside
 INSTANTIATE_TEST_SUITE_P(
     Cases, PbBmpButtonMouse,
     testing::Values(
-        TMouseCase{"Plain", 0, false, false, kInside, {"b:down(up)", "b:up(up)", "b:click(up)"}, false,
+        TBmpMouseCase{"Plain", 0, false, false, kInside, {"b:down(up)", "b:up(up)", "b:click(up)"}, false,
                    TButtonState::bsUp},
-        TMouseCase{"PlainReleasedOutside", 0, false, false, kRightOfButton, {"b:down(up)", "b:up(up)"}, false,
+        TBmpMouseCase{"PlainReleasedOutside", 0, false, false, kRightOfButton, {"b:down(up)", "b:up(up)"}, false,
                    TButtonState::bsUp},
-        TMouseCase{"PlainReleasedOnTheRowBelow", 0, false, false, kBelowButton,
+        TBmpMouseCase{"PlainReleasedOnTheRowBelow", 0, false, false, kBelowButton,
                    {"b:down(up)", "b:up(up)", "b:click(up)"}, false, TButtonState::bsUp},
-        TMouseCase{"ToggleGoesDown", 1, true, false, kInside, {"b:down(up)", "b:up(up)", "b:click(down)"}, true,
+        TBmpMouseCase{"ToggleGoesDown", 1, true, false, kInside, {"b:down(up)", "b:up(up)", "b:click(down)"}, true,
                    TButtonState::bsExclusive},
-        TMouseCase{"ToggleGoesUp", 1, true, true, kInside, {"b:down(down)", "b:up(down)", "b:click(up)"}, false,
+        TBmpMouseCase{"ToggleGoesUp", 1, true, true, kInside, {"b:down(down)", "b:up(down)", "b:click(up)"}, false,
                    TButtonState::bsUp},
-        TMouseCase{"RadioStaysDownAndStillClicks", 1, false, true, kInside,
+        TBmpMouseCase{"RadioStaysDownAndStillClicks", 1, false, true, kInside,
                    {"b:down(down)", "b:up(down)", "b:click(down)"}, true, TButtonState::bsExclusive},
-        TMouseCase{"GroupReleasedOutsideStaysUp", 1, true, false, QPoint(-1, 15), {"b:down(up)", "b:up(up)"}, false,
+        TBmpMouseCase{"GroupReleasedOutsideStaysUp", 1, true, false, QPoint(-1, 15), {"b:down(up)", "b:up(up)"}, false,
                    TButtonState::bsUp},
-        TMouseCase{"GroupReleasedOutsideStaysDown", 1, true, true, QPoint(40, -1), {"b:down(down)", "b:up(down)"},
+        TBmpMouseCase{"GroupReleasedOutsideStaysDown", 1, true, true, QPoint(40, -1), {"b:down(down)", "b:up(down)"},
                    true, TButtonState::bsExclusive}),
     CaseName());
 

@@ -18,7 +18,7 @@ namespace {
 
 using Rows = std::vector<std::string>;
 
-constexpr TColor kBackground = RGB(0, 128, 0);
+constexpr TColor kFrameBackground = RGB(0, 128, 0);
 constexpr TColor kFace = RGB(255, 255, 200);
 constexpr TColor kFrame = RGB(255, 0, 0);
 constexpr TColor kHot = RGB(0, 0, 255);
@@ -34,7 +34,7 @@ TPbComboFrameState SmallCombo() {
 }
 
 Rows Shoot(const TPbComboFrameState& state) {
-    TLetterPicture picture(state.Width, state.Height, kBackground);
+    TLetterPicture picture(state.Width, state.Height, kFrameBackground);
     picture.Name(kFace, 'C');
     picture.Name(kFrame, 'F');
     picture.Name(kHot, 'H');
@@ -51,7 +51,7 @@ Rows Shoot(const TPbComboFrameState& state) {
 
 QImage Draw(const TPbComboFrameState& state) {
     QImage image(state.Width, state.Height, QImage::Format_RGB32);
-    image.fill(ToQColor(kBackground));
+    image.fill(ToQColor(kFrameBackground));
     TCanvas canvas(image);
     DrawComboFrame(canvas, state);
     return image;
@@ -124,7 +124,7 @@ TEST(PbComboFrameDrawing, OtherStylesAreEtchedFromSystemOrFaceColours) {
         state.FrameStyle = TFrameStyle::fsGroove;
         state.Color = face;
         QImage expected(24, 10, QImage::Format_RGB32);
-        expected.fill(ToQColor(kBackground));
+        expected.fill(ToQColor(kFrameBackground));
         {
             TCanvas canvas(expected);
             const TRect client = Rect(0, 0, 24, 10);

@@ -18,8 +18,8 @@ namespace {
 using Rows = std::vector<std::string>;
 using TComboBoxStyle = TPbCustomComboBox::TComboBoxStyle;
 
-constexpr TColor kBackground = RGB(0, 128, 0);
-constexpr TColor kFace = RGB(255, 255, 200);
+constexpr TColor kOwnerDrawBackground = RGB(0, 128, 0);
+constexpr TColor kOwnerDrawFace = RGB(255, 255, 200);
 
 // A colour with every bit inverted, as the focus rectangle leaves it.
 TColor Inverted(TColor color) { return ColorToRGB(color) ^ 0x00FFFFFF; }
@@ -36,7 +36,7 @@ class PbComboBoxOwnerDraw : public testing::Test {
 protected:
     void SetUp() override {
         FBox.SetStyle(TComboBoxStyle::csOwnerDrawFixed);
-        FBox.SetColor(kFace);
+        FBox.SetColor(kOwnerDrawFace);
         for (const char* item : {"LP", "HP", "PEQ"}) FBox.Add(QString::fromLatin1(item));
         FBox.SetOnDrawItem([this](QObject*, int index, const TRect& rect, TOwnerDrawState state) {
             FCalls.push_back({index, rect, state});
@@ -47,11 +47,11 @@ protected:
     // Paints one list item (or, at -1, the empty selection field) through the
     // list's delegate onto an 8 x 4 picture.
     Rows PaintListItem(int index, bool selected) {
-        TLetterPicture picture(8, 4, kBackground);
-        picture.Name(kFace, 'C');
+        TLetterPicture picture(8, 4, kOwnerDrawBackground);
+        picture.Name(kOwnerDrawFace, 'C');
         picture.Name(clHighlight, 'H');
         picture.Name(Inverted(clHighlight), 'X');
-        picture.Name(Inverted(kBackground), 'Y');
+        picture.Name(Inverted(kOwnerDrawBackground), 'Y');
         QStyleOptionViewItem option;
         option.rect = QRect(0, 0, 8, 4);
         option.state = QStyle::State_Enabled;
@@ -102,7 +102,7 @@ TEST_F(PbComboBoxOwnerDraw, ListItemsTakeTheStateBrushAndASelectedOneTheFocusRec
 TEST_F(PbComboBoxOwnerDraw, WithoutAHandlerTheItemTextIsDrawnOnTheItemBrush) {
     FBox.SetOnDrawItem(nullptr);
     QImage image(40, 16, QImage::Format_RGB32);
-    image.fill(ToQColor(kBackground));
+    image.fill(ToQColor(kOwnerDrawBackground));
     QStyleOptionViewItem option;
     option.rect = QRect(0, 0, 40, 16);
     option.state = QStyle::State_Enabled | QStyle::State_Selected;
@@ -114,7 +114,7 @@ TEST_F(PbComboBoxOwnerDraw, WithoutAHandlerTheItemTextIsDrawnOnTheItemBrush) {
     for (int y = 1; y < 15; ++y)
         for (int x = 1; x < 39; ++x) {
             const TColor pixel = PixelAt(image, x, y);
-            EXPECT_NE(pixel, kBackground) << x << "," << y;
+            EXPECT_NE(pixel, kOwnerDrawBackground) << x << "," << y;
             text += pixel == ColorToRGB(clHighlightText);
         }
     EXPECT_GT(text, 0);
@@ -134,7 +134,7 @@ TEST_F(PbComboBoxOwnerDraw, SelectionFieldIsDrawnAsTheSelectedItemOnceFocused) {
     EXPECT_LE(shown.Rect.Right, 80);
     const int x = (shown.Rect.Left + shown.Rect.Right) / 2;
     const int y = (shown.Rect.Top + shown.Rect.Bottom) / 2;
-    EXPECT_EQ(PixelAt(FBox.grab().toImage(), x, y), kFace);
+    EXPECT_EQ(PixelAt(FBox.grab().toImage(), x, y), kOwnerDrawFace);
 
     QFocusEvent in(QEvent::FocusIn, Qt::TabFocusReason);
     QApplication::sendEvent(&FBox, &in);

@@ -22,7 +22,7 @@ namespace {
 
 using Rows = std::vector<std::string>;
 
-constexpr TColor kBackground = RGB(0, 128, 0);
+constexpr TColor kDockBackground = RGB(0, 128, 0);
 
 // A panel without frames, so that the docking area is the whole panel, and
 // its manager.
@@ -170,7 +170,7 @@ Rows PaintFrame(TAlign align, bool captions, QSize size, TRect zone) {
     TDockSite site(align);
     site.Panel.SetShowDockClientCaptions(captions);
     QLineEdit client;  // can take the focus and has none: inactive colours
-    TLetterPicture picture(size.width(), size.height(), kBackground);
+    TLetterPicture picture(size.width(), size.height(), kDockBackground);
     picture.Name(clInactiveCaption, 'I');
     picture.Name(clInactiveCaptionText, 'T');
     picture.Name(clCaptionText, 'W');
@@ -303,7 +303,7 @@ TEST(PbDockCaption, RunsRightwardsFromTheTopStripsStart) {
     QLineEdit client;
     client.setWindowTitle("Mixer");
     QImage image(120, 40, QImage::Format_RGB32);
-    image.fill(ToQColor(kBackground));
+    image.fill(ToQColor(kDockBackground));
     {
         TCanvas canvas(image);
         site.Manager->PaintDockFrame(canvas, &client, Rect(0, 0, 120, 40));
@@ -313,7 +313,7 @@ TEST(PbDockCaption, RunsRightwardsFromTheTopStripsStart) {
     EXPECT_GE(text.Left, 2);
     EXPECT_LE(text.Left, 4);
     EXPECT_GT(text.Right - text.Left, text.Bottom - text.Top);  // written across
-    EXPECT_TRUE(InkOf(image, kBackground, Rect(0, 14, 120, 40)).Empty());
+    EXPECT_TRUE(InkOf(image, kDockBackground, Rect(0, 14, 120, 40)).Empty());
 }
 
 TEST(PbDockCaption, RunsUpwardsFromTheLeftStripsBottomOnItsBaseline) {
@@ -321,7 +321,7 @@ TEST(PbDockCaption, RunsUpwardsFromTheLeftStripsBottomOnItsBaseline) {
     QLineEdit client;
     client.setWindowTitle("Mixer");
     QImage image(40, 120, QImage::Format_RGB32);
-    image.fill(ToQColor(kBackground));
+    image.fill(ToQColor(kDockBackground));
     {
         TCanvas canvas(image);
         site.Manager->PaintDockFrame(canvas, &client, Rect(0, 0, 40, 120));
@@ -333,7 +333,7 @@ TEST(PbDockCaption, RunsUpwardsFromTheLeftStripsBottomOnItsBaseline) {
     EXPECT_LE(text.Bottom, 117);
     EXPECT_GE(text.Bottom, 115);
     EXPECT_GT(text.Bottom - text.Top, text.Right - text.Left);  // written along the strip
-    EXPECT_TRUE(InkOf(image, kBackground, Rect(14, 0, 40, 120)).Empty());
+    EXPECT_TRUE(InkOf(image, kDockBackground, Rect(14, 0, 40, 120)).Empty());
 }
 
 // ---- Focus and mouse, in a shown window ----

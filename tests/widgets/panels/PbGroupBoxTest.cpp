@@ -47,7 +47,7 @@ TEST(PbGroupBoxTransparency, AnOpaqueBoxCoversThePicture) {
     EXPECT_EQ(PixelOf(GrabImage(window), 30, 30), clLime);
 }
 
-struct TInsetCase {
+struct TGroupInsetCase {
     TPbGroupBoxStyle Style;
     bool WithCaption;
     int BannerHeight;
@@ -58,7 +58,7 @@ struct TInsetCase {
 
 TEST(PbGroupBoxClientRect, InsetsPerGroupStyle) {
     using S = TPbGroupBoxStyle;
-    const std::vector<TInsetCase> cases = {
+    const std::vector<TGroupInsetCase> cases = {
         {S::gsStandard, true, 0, 0, [](int h) { return Rect(2, h + 2, 98, 103); }},
         {S::gsFlat, true, 0, 0, [](int h) { return Rect(1, h + 1, 99, 104); }},
         // A border wider than half the caption: the frame starts inside it.
@@ -70,7 +70,7 @@ TEST(PbGroupBoxClientRect, InsetsPerGroupStyle) {
         {S::gsBanner, true, 30, 0, [](int) { return Rect(0, 30, 100, 105); }},
         {S::gsUnderline, true, 0, 0, [](int h) { return Rect(0, h + 4, 100, 105); }},
     };
-    for (const TInsetCase& c : cases) {
+    for (const TGroupInsetCase& c : cases) {
         TPbGroupBox box;
         box.resize(100, 105);
         box.SetGroupStyle(c.Style);

@@ -128,7 +128,7 @@ TEST(PbPanelBounds, EdgeAlignedPanelsKeepTheirOuterEdge) {
 
 // ---- Pictures ----
 
-constexpr TColor kFace = RGB(200, 200, 200);
+constexpr TColor kPanelFace = RGB(200, 200, 200);
 constexpr TColor kGrid = RGB(0, 0, 255);
 constexpr TColor kFlat = RGB(255, 0, 0);
 
@@ -138,7 +138,7 @@ QImage PaintPanel(TPbCustomPanel& panel) {
 }
 
 std::vector<std::string> LetterRows(const QImage& image, const std::vector<std::pair<TColor, char>>& names) {
-    TLetterPicture picture(image.width(), image.height(), kFace);
+    TLetterPicture picture(image.width(), image.height(), kPanelFace);
     picture.Image() = image;
     for (const auto& [color, letter] : names) picture.Name(color, letter);
     return picture.Rows();
@@ -161,7 +161,7 @@ TEST(PbPanelPaint, GridStylesOnAFramelessPanel) {
         TPbPanel panel;
         panel.resize(9, 7);
         panel.SetBorderOuter(TFrameStyleEx::fsNone);
-        panel.SetColor(kFace);
+        panel.SetColor(kPanelFace);
         panel.SetGridColor(kGrid);
         panel.SetGridSize(4, 3);
         panel.SetGridStyle(c.Style);
@@ -174,7 +174,7 @@ TEST(PbPanelPaint, ZeroGridSizeDrawsNoLinesInThatDirection) {
     TPbPanel panel;
     panel.resize(6, 4);
     panel.SetBorderOuter(TFrameStyleEx::fsNone);
-    panel.SetColor(kFace);
+    panel.SetColor(kPanelFace);
     panel.SetGridColor(kGrid);
     panel.SetGridSize(0, 2);
     panel.SetGridStyle(TPbGridStyle::gsSolidLines);
@@ -189,7 +189,7 @@ TEST(PbPanelPaint, FlatFrameAroundTheFace) {
     panel.SetBorderOuter(TFrameStyleEx::fsFlat);
     panel.SetFlatColor(kFlat);
     panel.SetFlatColorAdjustment(0);
-    panel.SetColor(kFace);
+    panel.SetColor(kPanelFace);
     EXPECT_EQ(LetterRows(PaintPanel(panel), {{kFlat, 'F'}}),
               (std::vector<std::string>{"FFFFF", "F...F", "F...F", "FFFFF"}));
     EXPECT_EQ(panel.GetClientRect(), Rect(1, 1, 4, 3));

@@ -35,7 +35,7 @@ protected:
 
 // ---- the state machine ----
 
-enum class TInput {
+enum class TPowerInput {
     Press,
     PressRight,
     Release,
@@ -50,29 +50,29 @@ enum class TInput {
     FocusOut,
 };
 
-void Apply(QWidget& widget, TInput input) {
+void ApplyToPower(QWidget& widget, TPowerInput input) {
     const QPoint inside(widget.width() / 2, widget.height() / 2);
     switch (input) {
-        case TInput::Press: SendMouse(widget, QEvent::MouseButtonPress, inside); break;
-        case TInput::PressRight: SendMouse(widget, QEvent::MouseButtonPress, inside, Qt::RightButton); break;
-        case TInput::Release: SendMouse(widget, QEvent::MouseButtonRelease, inside); break;
-        case TInput::ReleaseRight: SendMouse(widget, QEvent::MouseButtonRelease, inside, Qt::RightButton); break;
-        case TInput::Leave: SendLeave(widget); break;
-        case TInput::Enter: {
+        case TPowerInput::Press: SendMouse(widget, QEvent::MouseButtonPress, inside); break;
+        case TPowerInput::PressRight: SendMouse(widget, QEvent::MouseButtonPress, inside, Qt::RightButton); break;
+        case TPowerInput::Release: SendMouse(widget, QEvent::MouseButtonRelease, inside); break;
+        case TPowerInput::ReleaseRight: SendMouse(widget, QEvent::MouseButtonRelease, inside, Qt::RightButton); break;
+        case TPowerInput::Leave: SendLeave(widget); break;
+        case TPowerInput::Enter: {
             const QPointF point(inside);
             QEnterEvent event(point, point, point);
             QApplication::sendEvent(&widget, &event);
             break;
         }
-        case TInput::MoveOut: SendMove(widget, QPoint(5, widget.height())); break;  // the bottom edge is outside
-        case TInput::MoveIn: SendMove(widget, inside); break;
-        case TInput::Space: SendKey(widget, QEvent::KeyPress, Qt::Key_Space); break;
-        case TInput::SpaceRepeat:
+        case TPowerInput::MoveOut: SendMove(widget, QPoint(5, widget.height())); break;  // the bottom edge is outside
+        case TPowerInput::MoveIn: SendMove(widget, inside); break;
+        case TPowerInput::Space: SendKey(widget, QEvent::KeyPress, Qt::Key_Space); break;
+        case TPowerInput::SpaceRepeat:
             SendKey(widget, QEvent::KeyRelease, Qt::Key_Space, true);
             SendKey(widget, QEvent::KeyPress, Qt::Key_Space, true);
             break;
-        case TInput::SpaceUp: SendKey(widget, QEvent::KeyRelease, Qt::Key_Space); break;
-        case TInput::FocusOut: {
+        case TPowerInput::SpaceUp: SendKey(widget, QEvent::KeyRelease, Qt::Key_Space); break;
+        case TPowerInput::FocusOut: {
             QFocusEvent event(QEvent::FocusOut, Qt::TabFocusReason);
             QApplication::sendEvent(&widget, &event);
             break;
@@ -109,7 +109,7 @@ struct TPowerRecorder {
 
 struct TPowerCase {
     const char* Name;
-    std::vector<TInput> Inputs;
+    std::vector<TPowerInput> Inputs;
     std::vector<std::string> Log;  // "+" after an event: Active was True then
     bool Active;                    // at the end
     bool Enabled = true;
@@ -123,13 +123,15 @@ TEST_P(PxPowerButtonStates, FireTheirEventsInOrderAndToggle) {
     TPxPowerButton button;
     button.setEnabled(GetParam().Enabled);
     TPowerRecorder recorder(button);
-    for (const TInput input : GetParam().Inputs) Apply(button, input);
+    for (const TPowerInput input : GetParam().Inputs) ApplyToPower(button, input);
     EXPECT_EQ(recorder.Log, GetParam().Log);
     EXPECT_EQ(button.Active(), GetParam().Active);
     EXPECT_FALSE(button.Pressed());
 }
 
-using enum TInput;
+// The input names stay inside: the demo button's tests use the same ones.
+namespace power_sequences {
+using enum TPowerInput;
 INSTANTIATE_TEST_SUITE_P(
     Sequences, PxPowerButtonStates,
     testing::Values(
@@ -153,18 +155,19 @@ INSTANTIATE_TEST_SUITE_P(
                    {"keydown-", "keyup-", "click+", "keyup+"}, true},
         TPowerCase{"DisabledIgnoresInput", {Press, Release, Space, SpaceUp}, {}, false, false}),
     [](const testing::TestParamInfo<TPowerCase>& row) { return std::string(row.param.Name); });
+}  // namespace power_sequences
 
 TEST(PxPowerButton, IsDrawnPressedWhileThePressedMouseIsInside) {
     TPxPowerButton button;
-    Apply(button, TInput::Press);
+    ApplyToPower(button, TPowerInput::Press);
     EXPECT_TRUE(button.Pressed());
-    Apply(button, TInput::Leave);
+    ApplyToPower(button, TPowerInput::Leave);
     EXPECT_FALSE(button.Pressed());
-    Apply(button, TInput::Enter);
+    ApplyToPower(button, TPowerInput::Enter);
     EXPECT_TRUE(button.Pressed());
-    Apply(button, TInput::Release);
+    ApplyToPower(button, TPowerInput::Release);
     EXPECT_FALSE(button.Pressed());
-    Apply(button, TInput::Enter);  // not held: no pressed look
+    ApplyToPower(button, TPowerInput::Enter);  // not held: no pressed look
     EXPECT_FALSE(button.Pressed());
 }
 
@@ -276,13 +279,13 @@ TEST(PxPowerButtonLayout, IsEmptyBeforeItsFirstRunAndCentresALoneLamp) {
     EXPECT_TRUE(button.TextBounds().IsEmpty());
 }
 
-struct TLayoutCase {
+struct TPowerLayoutCase {
     TPxImageTextLayout Layout;
     int Margin;
     int Spacing;
 };
 
-class PxPowerButtonLayout : public testing::TestWithParam<TLayoutCase> {};
+class PxPowerButtonLayout : public testing::TestWithParam<TPowerLayoutCase> {};
 
 TEST_P(PxPowerButtonLayout, PlacesLampAndCaptionInsideTheBevel) {
     TPxPowerButton button;
@@ -325,23 +328,23 @@ TEST_P(PxPowerButtonLayout, PlacesLampAndCaptionInsideTheBevel) {
     }
 }
 
-std::string LayoutCaseName(const TLayoutCase& row) {
+std::string LayoutCaseName(const TPowerLayoutCase& row) {
     static const char* const names[] = {"ImageLeft", "ImageRight", "ImageTop", "ImageBottom"};
     const auto number = [](int value) { return value < 0 ? std::string("Auto") : std::to_string(value); };
     return std::string(names[static_cast<int>(row.Layout)]) + "Margin" + number(row.Margin) + "Spacing" +
            number(row.Spacing);
 }
 
-std::string LayoutTestName(const testing::TestParamInfo<TLayoutCase>& row) { return LayoutCaseName(row.param); }
+std::string LayoutTestName(const testing::TestParamInfo<TPowerLayoutCase>& row) { return LayoutCaseName(row.param); }
 
-void PrintTo(const TLayoutCase& row, std::ostream* out) { *out << LayoutCaseName(row); }
+void PrintTo(const TPowerLayoutCase& row, std::ostream* out) { *out << LayoutCaseName(row); }
 
 using enum TPxImageTextLayout;
 INSTANTIATE_TEST_SUITE_P(Layouts, PxPowerButtonLayout,
-                         testing::Values(TLayoutCase{ImageLeft, -1, 5}, TLayoutCase{ImageRight, -1, 5},
-                                         TLayoutCase{ImageTop, -1, 5}, TLayoutCase{ImageBottom, -1, 5},
-                                         TLayoutCase{ImageLeft, 4, 5}, TLayoutCase{ImageLeft, 4, -1},
-                                         TLayoutCase{ImageLeft, -1, -1}),
+                         testing::Values(TPowerLayoutCase{ImageLeft, -1, 5}, TPowerLayoutCase{ImageRight, -1, 5},
+                                         TPowerLayoutCase{ImageTop, -1, 5}, TPowerLayoutCase{ImageBottom, -1, 5},
+                                         TPowerLayoutCase{ImageLeft, 4, 5}, TPowerLayoutCase{ImageLeft, 4, -1},
+                                         TPowerLayoutCase{ImageLeft, -1, -1}),
                          LayoutTestName);
 
 TEST(PxPowerButtonLayout, FollowsSizeCaptionAndLampSize) {
@@ -426,7 +429,7 @@ TEST_F(PxPowerButtonPaint, LampShowsLowOffHighOnAndTheFaceColourWhenDisabled) {
 }
 
 TEST_F(PxPowerButtonPaint, PressedFaceIsSunkenInsideTheOutline) {
-    Apply(Button, TInput::Press);
+    ApplyToPower(Button, TPowerInput::Press);
     const std::vector<std::string> rows = Rows();
     EXPECT_EQ(rows[0], "KKKKKKKKKKKKKW");
     EXPECT_EQ(rows[1], "KSSSSSSSSSSSKW");

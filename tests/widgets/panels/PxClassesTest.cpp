@@ -128,7 +128,7 @@ TBitmap& FillPicture(TBitmap& bitmap, const std::vector<const char*>& rows, TCol
     return bitmap;
 }
 
-TColor PixelOf(TBitmap& bitmap, int x, int y) {
+TColor BitmapPixelOf(TBitmap& bitmap, int x, int y) {
     bitmap.Canvas().Release();
     return FromQColor(QColor::fromRgb(bitmap.Image().pixel(x, y)));
 }
@@ -143,7 +143,7 @@ TEST(PxPalette, ToBMPRecoloursTheDarkAndLightPixelsAndKeepsTheRest) {
         for (int x = 0; x < 3; ++x) {
             const char kind = expected[y][x];
             const TColor want = kind == 'g' ? clGreen : kind == 'l' ? clLime : clRed;
-            EXPECT_EQ(PixelOf(bitmap, x, y), want) << x << "," << y;
+            EXPECT_EQ(BitmapPixelOf(bitmap, x, y), want) << x << "," << y;
         }
 }
 
@@ -156,8 +156,8 @@ TEST(PxPalette, ToBMPJudgesBothColoursOnTheImageBeforeTheCall) {
     palette.SetLow(clWhite);
     palette.SetHigh(clBlue);
     palette.ToBMP(bitmap, clBlack, clWhite);
-    EXPECT_EQ(PixelOf(bitmap, 0, 0), clWhite);
-    EXPECT_EQ(PixelOf(bitmap, 1, 0), clBlue);
+    EXPECT_EQ(BitmapPixelOf(bitmap, 0, 0), clWhite);
+    EXPECT_EQ(BitmapPixelOf(bitmap, 1, 0), clBlue);
 }
 
 TEST(PxPalette, ToBMPResolvesSystemColoursAndLeavesAnEmptyBitmapAlone) {
@@ -166,8 +166,8 @@ TEST(PxPalette, ToBMPResolvesSystemColoursAndLeavesAnEmptyBitmapAlone) {
     TPxPalette palette;
     palette.SetLow(clBtnFace);
     palette.ToBMP(bitmap, clBtnShadow, clBtnHighlight);
-    EXPECT_EQ(PixelOf(bitmap, 0, 0), ColorToRGB(clBtnFace));
-    EXPECT_EQ(PixelOf(bitmap, 1, 0), clLime);
+    EXPECT_EQ(BitmapPixelOf(bitmap, 0, 0), ColorToRGB(clBtnFace));
+    EXPECT_EQ(BitmapPixelOf(bitmap, 1, 0), clLime);
 
     TBitmap empty;
     palette.ToBMP(empty, clBlack, clWhite);

@@ -275,7 +275,7 @@ protected:
     }
 };
 
-const TShiftState kLeftHeld{TShiftStateItem::ssLeft};
+const TShiftState kKindsLeftHeld{TShiftStateItem::ssLeft};
 
 TEST_F(PlotKindsInput, DraggingAnAnnotationRaisesTheComponentsAnnotationEvents) {
     TKindsPlot plot;
@@ -298,7 +298,7 @@ TEST_F(PlotKindsInput, DraggingAnAnnotationRaisesTheComponentsAnnotationEvents) 
     const QPoint start = Middle(annotation->ClickRect());
     plot.vMouseDown(TMouseButton::mbLeft, {}, start.x(), start.y());
     ASSERT_EQ(plot.MouseDownObject(), annotation);
-    plot.vMouseMove(kLeftHeld, start.x() + 20, start.y());
+    plot.vMouseMove(kKindsLeftHeld, start.x() + 20, start.y());
     plot.vMouseUp(TMouseButton::mbLeft, {}, start.x() + 20, start.y());
     EXPECT_GT(annotation->X(), 50);
     EXPECT_GT(coordinateChanges, 0);
@@ -317,7 +317,7 @@ TEST_F(PlotKindsInput, AnAnnotationRemovedDuringADragIsNeverReachedAgain) {
         const QPoint start = Middle(annotation->ClickRect());
         plot.vMouseDown(TMouseButton::mbLeft, {}, start.x(), start.y());
         ASSERT_EQ(plot.MouseDownObject(), annotation);
-        plot.vMouseMove(kLeftHeld, start.x() + 5, start.y());
+        plot.vMouseMove(kKindsLeftHeld, start.x() + 5, start.y());
         const int movesBefore = moves;
         if (removeAll)
             plot.RemoveAllAnnotations();
@@ -325,7 +325,7 @@ TEST_F(PlotKindsInput, AnAnnotationRemovedDuringADragIsNeverReachedAgain) {
             plot.DeleteAnnotation(0);
         EXPECT_EQ(plot.MouseDownObject(), nullptr);
         EXPECT_EQ(plot.LastMouseOverObject(), nullptr);
-        plot.vMouseMove(kLeftHeld, start.x() + 15, start.y());
+        plot.vMouseMove(kKindsLeftHeld, start.x() + 15, start.y());
         plot.vMouseUp(TMouseButton::mbLeft, {}, start.x() + 15, start.y());
         EXPECT_EQ(moves, movesBefore);
         EXPECT_EQ(plot.LastMouseClickObject(), nullptr);
@@ -352,8 +352,8 @@ TEST_F(PlotKindsInput, AHandlerMayFreeTheAnnotationItIsToldAbout) {
         };
         const QPoint start = Middle(annotation->ClickRect());
         plot.vMouseDown(TMouseButton::mbLeft, {}, start.x(), start.y());
-        plot.vMouseMove(kLeftHeld, start.x() + 10, start.y() + 10);
-        plot.vMouseMove(kLeftHeld, start.x() + 20, start.y() + 10);
+        plot.vMouseMove(kKindsLeftHeld, start.x() + 10, start.y() + 10);
+        plot.vMouseMove(kKindsLeftHeld, start.x() + 20, start.y() + 10);
         plot.vMouseUp(TMouseButton::mbLeft, {}, start.x() + 20, start.y() + 10);
         EXPECT_EQ(calls, 1);
         EXPECT_EQ(plot.AnnotationCount(), 0);

@@ -26,8 +26,8 @@ public:
     }
 };
 
-constexpr QRgb kBlack = 0xFF000000;
-constexpr QRgb kRed = 0xFFFF0000;
+constexpr QRgb kLimitBlack = 0xFF000000;
+constexpr QRgb kLimitRed = 0xFFFF0000;
 
 // X axis 0..100 over pixels 0..100, Y axis 0..100 over pixels 100..0, on a
 // 140 x 140 picture.
@@ -91,7 +91,7 @@ TEST_F(vPlotLimitTest, LineLimitsShowOnlyInsideTheirAxisRange) {
         const QPoint onLine = x ? QPoint(at, 50) : QPoint(50, at);
         EXPECT_EQ(FLimit->HitTest(onLine.x(), onLine.y()), c.shown);
         if (c.shown) {
-            EXPECT_EQ(At(onLine.x(), onLine.y()), kRed);
+            EXPECT_EQ(At(onLine.x(), onLine.y()), kLimitRed);
         }
     }
 }
@@ -102,8 +102,8 @@ TEST_F(vPlotLimitTest, SwappedAxesTurnALineAcross) {
     FLimit->SetXYAxesReversed(true);
     Paint();
     const int at = YPixel(30);
-    EXPECT_EQ(At(at, 20), kRed);
-    EXPECT_EQ(At(20, at), kBlack);
+    EXPECT_EQ(At(at, 20), kLimitRed);
+    EXPECT_EQ(At(20, at), kLimitBlack);
     EXPECT_TRUE(FLimit->HitTest(at + 4, 20));
 }
 
@@ -133,12 +133,12 @@ TEST_F(vPlotLimitTest, BandsFillByTheirFillStyleAndCountAsAreasUnlessClear) {
         const int a1 = x ? XPixel(20) : YPixel(20);
         const int a2 = x ? XPixel(60) : YPixel(60);
         const int middle = (a1 + a2) / 2;
-        EXPECT_EQ(x ? At(middle, 50) : At(50, middle), c.interiorFilled ? kRed : kBlack);
+        EXPECT_EQ(x ? At(middle, 50) : At(50, middle), c.interiorFilled ? kLimitRed : kLimitBlack);
         // Both lines stand in full; a solid band's rectangle leaves out its
         // right and bottom edge.
         if (c.fill == TBrushStyle::bsClear) {
-            EXPECT_EQ(x ? At(a1, 50) : At(50, a1), kRed);
-            EXPECT_EQ(x ? At(a2, 50) : At(50, a2), kRed);
+            EXPECT_EQ(x ? At(a1, 50) : At(50, a1), kLimitRed);
+            EXPECT_EQ(x ? At(a2, 50) : At(50, a2), kLimitRed);
         }
     }
 }
@@ -159,18 +159,18 @@ TEST_F(vPlotLimitTest, PolyBandsNeedTwoElementsAndSkipPairsBelowTheAxis) {
     FLimit->SetStyle(iplsPolyBandY);
     FLimit->AddBandElement(20, 80, 40);
     Paint();
-    EXPECT_EQ(At(XPixel(20), YPixel(60)), kBlack);
+    EXPECT_EQ(At(XPixel(20), YPixel(60)), kLimitBlack);
     FLimit->AddBandElement(60, 80, 40);
     Paint();
-    EXPECT_EQ(At(XPixel(40), YPixel(60)), kRed);
-    EXPECT_EQ(At(XPixel(40), YPixel(90)), kBlack);
-    EXPECT_EQ(At(XPixel(70), YPixel(60)), kBlack);
+    EXPECT_EQ(At(XPixel(40), YPixel(60)), kLimitRed);
+    EXPECT_EQ(At(XPixel(40), YPixel(90)), kLimitBlack);
+    EXPECT_EQ(At(XPixel(70), YPixel(60)), kLimitBlack);
     // A pair wholly left of the X axis is skipped.
     FLimit->ClearAllElements();
     FLimit->AddBandElement(-50, 80, 40);
     FLimit->AddBandElement(-10, 80, 40);
     Paint();
-    EXPECT_EQ(At(0, YPixel(60)), kBlack);
+    EXPECT_EQ(At(0, YPixel(60)), kLimitBlack);
 }
 
 TEST_F(vPlotLimitTest, ClipToAxesKeepsABandInsideItsAxes) {
@@ -178,11 +178,11 @@ TEST_F(vPlotLimitTest, ClipToAxesKeepsABandInsideItsAxes) {
     FLimit->SetLine1Position(50);
     FLimit->SetLine2Position(130);
     Paint();
-    EXPECT_EQ(At(XPixel(120), 50), kRed);
+    EXPECT_EQ(At(XPixel(120), 50), kLimitRed);
     FLimit->SetClipToAxes(true);
     Paint();
-    EXPECT_EQ(At(XPixel(120), 50), kBlack);
-    EXPECT_EQ(At(XPixel(70), 50), kRed);
+    EXPECT_EQ(At(XPixel(120), 50), kLimitBlack);
+    EXPECT_EQ(At(XPixel(70), 50), kLimitRed);
 }
 
 TEST_F(vPlotLimitTest, OutsideSelectModeTheLinesCannotBeHitOrDragged) {

@@ -22,7 +22,7 @@ using testing::TRecordingCursor;
 
 class vPlotTimeChannelTest : public TimeChannelTest {};
 
-QString MessageOf(const std::function<void()>& action) {
+QString TimeMessageOf(const std::function<void()>& action) {
     try {
         action();
     } catch (const Exception& error) {
@@ -110,7 +110,7 @@ TEST_F(vPlotTimeChannelTest, OrderCheckRaisesByTheDirectionOfTheFirstTwoPoints) 
         for (double x : c.Xs) FChannel->AddXY(x, 0);
         FChannel->SetAllowOutOfOrderXValues(false);
         const int count = FChannel->Count();
-        const QString message = MessageOf([&] { FChannel->AddXY(c.NewX, 0); });
+        const QString message = TimeMessageOf([&] { FChannel->AddXY(c.NewX, 0); });
         EXPECT_EQ(message, c.Message) << c.NewX;
         EXPECT_EQ(FChannel->Count(), message.isEmpty() ? count + 1 : count) << c.NewX;
         // Null, empty and price points are checked the same way.
@@ -156,7 +156,7 @@ TEST_F(vPlotTimeChannelTest, ArrayContinuesFromTheLastPointAndMustBeFlat) {
     EXPECT_EQ(FChannel->GetYValue(3), 7);
 
     for (const QVariant& bad : {QVariant(3.0), QVariant(QVariantList{1, QVariantList{2, 3}})})
-        EXPECT_EQ(MessageOf([&] { FChannel->AddYArray(1, bad); }), "Y-Data array must be 1 dimensional");
+        EXPECT_EQ(TimeMessageOf([&] { FChannel->AddYArray(1, bad); }), "Y-Data array must be 1 dimensional");
     EXPECT_EQ(FChannel->Count(), 4);
 }
 

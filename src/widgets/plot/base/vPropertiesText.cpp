@@ -25,7 +25,7 @@ QString Join(const QString& prefix, const QString& name) {
     return TrimmedText(prefix).isEmpty() ? name : prefix + u'.' + name;
 }
 
-qint64 ParseInteger(const QString& text) {
+qint64 ParsePropertyInteger(const QString& text) {
     bool ok = false;
     const qint64 value = TrimmedText(text).toLongLong(&ok, 10);
     if (!ok) throw EConvertError(QStringLiteral("'%1' is not a valid integer value").arg(text));
@@ -33,7 +33,7 @@ qint64 ParseInteger(const QString& text) {
 }
 
 QVariant IntegerValue(const QMetaProperty& property, const QString& text) {
-    const qint64 value = ParseInteger(text);
+    const qint64 value = ParsePropertyInteger(text);
     const QMetaType type = property.metaType();
     const bool isUnsigned = type.id() == QMetaType::UInt || type.id() == QMetaType::UShort ||
                             type.id() == QMetaType::UChar;
@@ -142,9 +142,9 @@ void WriteByKind(TPublishedObject& object, int index, const QString& text, QChar
     const QMetaProperty& property = object.Property(index);
     switch (object.Kind(index)) {
         case TTypeKind::tkInteger: object.Write(index, IntegerValue(property, text)); break;
-        case TTypeKind::tkChar: object.Write(index, QVariant(static_cast<char>(ParseInteger(text)))); break;
-        case TTypeKind::tkEnumeration: object.Write(index, EnumerationValue(property, ParseInteger(text), text)); break;
-        case TTypeKind::tkSet: object.Write(index, SetValue(property, ParseInteger(text))); break;
+        case TTypeKind::tkChar: object.Write(index, QVariant(static_cast<char>(ParsePropertyInteger(text)))); break;
+        case TTypeKind::tkEnumeration: object.Write(index, EnumerationValue(property, ParsePropertyInteger(text), text)); break;
+        case TTypeKind::tkSet: object.Write(index, SetValue(property, ParsePropertyInteger(text))); break;
         case TTypeKind::tkFloat: object.Write(index, FloatValue(text, separator)); break;
         case TTypeKind::tkString: object.Write(index, UnescapeLineBreaks(text)); break;
         default: break;
@@ -262,8 +262,8 @@ void SetValueByKind(TPublishedObject& object, int index, const QString& text) {
     const QMetaProperty& property = object.Property(index);
     switch (object.Kind(index)) {
         case TTypeKind::tkInteger: object.Write(index, IntegerValue(property, text)); break;
-        case TTypeKind::tkChar: object.Write(index, QVariant(static_cast<char>(ParseInteger(text)))); break;
-        case TTypeKind::tkSet: object.Write(index, SetValue(property, ParseInteger(text))); break;
+        case TTypeKind::tkChar: object.Write(index, QVariant(static_cast<char>(ParsePropertyInteger(text)))); break;
+        case TTypeKind::tkSet: object.Write(index, SetValue(property, ParsePropertyInteger(text))); break;
         case TTypeKind::tkEnumeration: {
             QString ordinal = text;
             if (text.compare(QStringLiteral("True"), Qt::CaseInsensitive) == 0) ordinal = QStringLiteral("1");
@@ -272,7 +272,7 @@ void SetValueByKind(TPublishedObject& object, int index, const QString& text) {
                                  (property.isEnumType() && property.enumerator().keyCount() == 2 &&
                                   property.enumerator().value(0) == 0 && property.enumerator().value(1) == 1);
             if (boolean && ordinal != QStringLiteral("0")) ordinal = QStringLiteral("1");
-            object.Write(index, EnumerationValue(property, ParseInteger(ordinal), text));
+            object.Write(index, EnumerationValue(property, ParsePropertyInteger(ordinal), text));
             break;
         }
         case TTypeKind::tkFloat: object.Write(index, FloatValue(text, u'.')); break;

@@ -21,7 +21,7 @@ double MarginOf(const TEdit* edit) {
     return TryStrToFloat(edit->text().trimmed(), value) ? value : 0;
 }
 
-void SetTextSilently(TEdit* edit, const QString& text) {
+void SetMarginTextSilently(TEdit* edit, const QString& text) {
     const QSignalBlocker blocker(edit);
     edit->setText(text);
 }
@@ -95,16 +95,16 @@ TEdit* TvPlotPreviewSettingsForm::MakeMarginEdit(const QString& name) {
 }
 
 void TvPlotPreviewSettingsForm::SetPage(const TvPlotPreviewPageSettings& page, const QString& documentName) {
-    SetTextSilently(PrintMarginLeftEdit, FloatToStr(page.MarginLeft));
-    SetTextSilently(PrintMarginTopEdit, FloatToStr(page.MarginTop));
-    SetTextSilently(PrintMarginRightEdit, FloatToStr(page.MarginRight));
-    SetTextSilently(PrintMarginBottomEdit, FloatToStr(page.MarginBottom));
+    SetMarginTextSilently(PrintMarginLeftEdit, FloatToStr(page.MarginLeft));
+    SetMarginTextSilently(PrintMarginTopEdit, FloatToStr(page.MarginTop));
+    SetMarginTextSilently(PrintMarginRightEdit, FloatToStr(page.MarginRight));
+    SetMarginTextSilently(PrintMarginBottomEdit, FloatToStr(page.MarginBottom));
     {
         const QSignalBlocker portrait(PortraitButton);
         const QSignalBlocker landscape(LandscapeButton);
         (page.Landscape ? LandscapeButton : PortraitButton)->setChecked(true);
     }
-    SetTextSilently(PrintDocumentNameEdit, documentName);
+    SetMarginTextSilently(PrintDocumentNameEdit, documentName);
     const QSignalBlocker blocker(PrintPaperSizeComboBox);
     PrintPaperSizeComboBox->SetItemIndex(page.PaperSize);
 }

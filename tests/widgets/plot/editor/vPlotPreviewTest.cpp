@@ -67,7 +67,7 @@ TEST(PlotPreviewPage, NothingIsPlacedInATinyBoxOrForAnEmptyPicture) {
 // ---- The preview window ----
 
 // A printer whose pages are images, which can be told to fail.
-class RecordingPrintDevice : public TvPlotPrintDevice {
+class PreviewPrintDevice : public TvPlotPrintDevice {
 public:
     void Abort() override {}
     void SetLandscape(bool) override {}
@@ -120,7 +120,7 @@ protected:
     }
 
     TvXYPlot plot;
-    std::shared_ptr<RecordingPrintDevice> device = std::make_shared<RecordingPrintDevice>();
+    std::shared_ptr<PreviewPrintDevice> device = std::make_shared<PreviewPrintDevice>();
     QPointer<TvPlotPreviewForm> form;
 };
 

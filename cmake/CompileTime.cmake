@@ -1,0 +1,27 @@
+# Ways of compiling the same code in less time. None of them changes what is
+# compiled in: every source file of a target still ends up in it.
+
+# Unity build: the sources of a target are compiled in batches, each batch one
+# translation unit that includes its files one after another, so the Qt,
+# standard and test headers are parsed once a batch instead of once a file.
+#
+# The rule this asks of the code: the files of one target share a translation
+# unit, so no two of them may define the same name at file scope inside an
+# anonymous namespace or as `static` (give such helpers a name that says whose
+# they are), and no file may leave behind what trips the next one (a macro
+# the next file also defines, a using-directive that makes its names
+# ambiguous). Same-named aliases of the same type are harmless.
+# A file that cannot follow the rule compiles alone:
+#   qv8_compile_alone(SomeFile.cpp)
+# which keeps the build going while the clash is mended.
+option(QV8_UNITY_BUILD "Compile each target's sources in batches (unity build)" ON)
+if(QV8_UNITY_BUILD)
+  set(CMAKE_UNITY_BUILD ON)
+  set(CMAKE_UNITY_BUILD_BATCH_SIZE 8)
+endif()
+
+# Leaves the given sources of the current directory out of the unity batches.
+function(qv8_compile_alone)
+  set_source_files_properties(${ARGN} DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}
+    PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+endfunction()
