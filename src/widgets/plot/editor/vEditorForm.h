@@ -43,8 +43,6 @@ public:
     bool AutoScroll() const { return FAutoScroll; }
     void SetAutoScroll(bool value) { FAutoScroll = value; }
 
-    ~TvCustomEditorForm() override;
-
     virtual void UserChange() {}
 
     void SetOnCreate(TNotifyEvent value) { FOnCreate = std::move(value); }
