@@ -31,6 +31,7 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(FRuntime.isValid());
         qputenv("XDG_RUNTIME_DIR", FRuntime.path().toLocal8Bit());
+        FSinceStart.start();
         FStartup = std::make_unique<EditorStartup>(*qApp);
         ASSERT_TRUE(FStartup->Start([this](TfmMain& window) { FSplashSawHiddenWindow = !window.isVisible(); }));
         QApplication::processEvents();
@@ -44,6 +45,7 @@ protected:
     }
 
     QTemporaryDir FRuntime;
+    QElapsedTimer FSinceStart;  // from before the start-up, which arms the connect timer
     std::unique_ptr<EditorStartup> FStartup;
     bool FSplashSawHiddenWindow = false;
 };
@@ -91,12 +93,14 @@ TEST_F(StartedEditor, StartsOnTheVolumePageInSimplifiedChineseWithNothingSentAnd
 }
 
 TEST_F(StartedEditor, TheConnectTimerFiresOnceAndStops) {
+    // Timed from before the start-up: a start-up slowed by a loaded machine
+    // eats into the two seconds, so the test's own start says nothing.
     auto& connect = Get<TTimer>("tmStartConnect");
-    QElapsedTimer clock;
-    clock.start();
-    while (connect.Enabled() && clock.elapsed() < 5000) QApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    QElapsedTimer waited;
+    waited.start();
+    while (connect.Enabled() && waited.elapsed() < 30000) QApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
     EXPECT_FALSE(connect.Enabled());
-    EXPECT_GE(clock.elapsed(), 1500);
+    EXPECT_GE(FSinceStart.elapsed(), 1500);
 }
 
 TEST_F(StartedEditor, TextsAreLookedUpInTheCurrentLanguageWhateverTheKeysCase) {
