@@ -65,7 +65,8 @@ QSize TvColumnFlowLayout::sizeHint() const {
     // shares its sheet with a nested page control stays low.
     int rowHeight = 0;
     for (const TRow& row : FRows) rowHeight = std::max(rowHeight, RowHeight(row));
-    return SizeForHeight(4 * (rowHeight + FRowSpacing));
+    const QMargins margins = contentsMargins();
+    return SizeForHeight(4 * (rowHeight + FRowSpacing) + margins.top() + margins.bottom());
 }
 
 QSize TvColumnFlowLayout::minimumSize() const { return QSize(0, 0); }

@@ -91,6 +91,7 @@ TvPlotEditorForm::TvPlotEditorForm(TvPlotComponent* owner) : TvCustomEditorForm(
     }
     BuildPages();
     BindAreaPages();
+    BuildControlLogButtons();
     BindNameLists();
     BindFilePickers();
     DoCreate();

@@ -187,6 +187,7 @@ private:
     void BuildAxisExtras(TvPlotEditorArea kind);
     void BuildToolBarPage();
     void BindAreaPages();
+    void BuildControlLogButtons();
     void BindNameLists();
     void BindFilePickers();
     TvComponentEditorPageControl* NestedPages(QWidget* sheet, const QString& name, const QStringList& captions);

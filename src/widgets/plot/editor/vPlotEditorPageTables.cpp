@@ -82,6 +82,11 @@ TvPageBinding Captioned(TvPageBinding binding, const char* caption) {
     return binding;
 }
 
+TvPageBinding InGroup(TvPageBinding binding, const char* group) {
+    binding.Group = QString::fromLatin1(group);
+    return binding;
+}
+
 TvPageBinding HiddenBinding(TvPageBinding binding) {
     binding.Hidden = true;
     return binding;
@@ -100,10 +105,10 @@ std::vector<TvEditorPage> ControlPages() {
              List("CopyToClipBoardFormat", {"Meta File", "Bitmap", "JPEG"}),
              Named(Captioned(List("DataFileColumnSeparatorStyle", {"Tab", "Comma"}), "Column Separator"),
                    "FileColumnSeparatorComboBox"),
-             Integer("OuterMarginLeft", kUnlimited),
-             Integer("OuterMarginTop", kUnlimited),
-             Integer("OuterMarginRight", kUnlimited),
-             Integer("OuterMarginBottom", kUnlimited),
+             InGroup(Integer("OuterMarginLeft", kUnlimited), "Outer Margin"),
+             InGroup(Integer("OuterMarginTop", kUnlimited), "Outer Margin"),
+             InGroup(Integer("OuterMarginRight", kUnlimited), "Outer Margin"),
+             InGroup(Integer("OuterMarginBottom", kUnlimited), "Outer Margin"),
          }},
         {{"Title"},
          {
@@ -115,21 +120,22 @@ std::vector<TvEditorPage> ControlPages() {
         {{"Background"},
          {
              Captioned(Colour("BackGroundColor"), "Color"),
-             Check("BackGroundGradientEnabled", "Enabled"),
-             Captioned(Colour("BackGroundGradientStartColor"), "Start Color"),
-             Captioned(Colour("BackGroundGradientStopColor"), "Stop Color"),
-             Captioned(List("BackGroundGradientDirection",
-                            {"Top/Bottom", "Bottom/Top", "Left/Right", "Right/Left", "Top Left/Bottom Right",
-                             "Bottom Right/Top Left", "Bottom Left/Top Right", "Top Right/Bottom Left",
-                             "Rectangle Out", "Rectangle In", "Circle Out", "Circle In"}),
-                       "Direction"),
+             InGroup(Check("BackGroundGradientEnabled", "Enabled"), "Gradient"),
+             InGroup(Captioned(Colour("BackGroundGradientStartColor"), "Start Color"), "Gradient"),
+             InGroup(Captioned(Colour("BackGroundGradientStopColor"), "Stop Color"), "Gradient"),
+             InGroup(Captioned(List("BackGroundGradientDirection",
+                                    {"Top/Bottom", "Bottom/Top", "Left/Right", "Right/Left", "Top Left/Bottom Right",
+                                     "Bottom Right/Top Left", "Bottom Left/Top Right", "Top Right/Bottom Left",
+                                     "Rectangle Out", "Rectangle In", "Circle Out", "Circle In"}),
+                               "Direction"),
+                     "Gradient"),
          }},
         {{"Print"},
          {
-             Number("PrintMarginLeft"),
-             Number("PrintMarginTop"),
-             Number("PrintMarginRight"),
-             Number("PrintMarginBottom"),
+             InGroup(Number("PrintMarginLeft"), "Margin"),
+             InGroup(Number("PrintMarginTop"), "Margin"),
+             InGroup(Number("PrintMarginRight"), "Margin"),
+             InGroup(Number("PrintMarginBottom"), "Margin"),
              Radio("PrintOrientation", "Orientation", {"Portrait", "Landscape"}),
              Check("PrintShowDialog", "Show Dialog"),
              Captioned(Text("PrintDocumentName"), "Document Name"),
@@ -143,19 +149,18 @@ std::vector<TvEditorPage> ControlPages() {
          }},
         {{"File I/O"},
          {
-             Named(Captioned(Text("LogFileName"), "Log File Name"), "ControlLogFileNameEdit"),
-             Named(Captioned(Integer("LogBufferSize", kUnlimited), "Log Buffer Size"), "ControlLogBufferSizeEdit"),
+             InGroup(Named(Captioned(Text("LogFileName"), "Log File Name"), "ControlLogFileNameEdit"), "Log"),
+             InGroup(Named(Captioned(Integer("LogBufferSize", kUnlimited), "Log Buffer Size"), "ControlLogBufferSizeEdit"),
+                     "Log"),
          }},
         {{"Annotation Defaults"},
          {
              FontOf("AnnotationDefaultFont"),
-             Captioned(Colour("AnnotationDefaultBrushColor"), "Brush Color"),
-             Captioned(List("AnnotationDefaultBrushStlye", kBrushStyles), "Brush Style"),
-             Captioned(Colour("AnnotationDefaultPenColor"), "Pen Color"),
-             Captioned(List("AnnotationDefaultPenStlye",
-                            {"Solid", "Dash", "Dot", "DashDot", "DashDotDot", "Clear", "Inside Frame"}),
-                       "Pen Style"),
-             Captioned(Integer("AnnotationDefaultPenWidth", {{0, 100, 1}}), "Pen Width"),
+             InGroup(Captioned(Colour("AnnotationDefaultBrushColor"), "Brush Color"), "Brush"),
+             InGroup(Captioned(List("AnnotationDefaultBrushStlye", kBrushStyles), "Brush Style"), "Brush"),
+             InGroup(Captioned(Colour("AnnotationDefaultPenColor"), "Pen Color"), "Pen"),
+             InGroup(Captioned(List("AnnotationDefaultPenStlye", kPenStylesSpaced), "Pen Style"), "Pen"),
+             InGroup(Captioned(Integer("AnnotationDefaultPenWidth", {{0, 100, 1}}), "Pen Width"), "Pen"),
              Captioned(List("AnnotationDefaultReference",
                             {"DataView", "Channel", "X-Channel Y-DataView", "Y-Channel X-DataView "}),
                        "Reference"),
@@ -667,6 +672,10 @@ const std::vector<TvEditorPage>& PlotEditorPages(TvPlotEditorArea area) {
 QString BindingWidgetName(TvPlotEditorArea area, const TvPageBinding& binding) {
     if (!binding.WidgetName.isEmpty()) return binding.WidgetName;
     return PlotEditorAreaPrefix(area) + binding.Property + KindSuffix(binding.Widget);
+}
+
+QString GroupBoxName(TvPlotEditorArea area, const QString& group) {
+    return PlotEditorAreaPrefix(area) + QString(group).remove(u' ') + QStringLiteral("GroupBox");
 }
 
 }  // namespace qv8::plot

@@ -42,6 +42,9 @@ struct TvPageBinding {
     QStringList Items;
     std::optional<TvUpDownRange> UpDown;
     std::optional<TvValueConverterPageType> ConverterPage;
+    // The caption of the frame the row stands in; consecutive rows of one
+    // group share a frame. Empty for a row of the page itself.
+    QString Group;
     // On a page the editor never shows.
     bool Hidden = false;
     // Set where the editor's own code knows the widget by another name.
@@ -60,5 +63,9 @@ const std::vector<TvEditorPage>& PlotEditorPages(TvPlotEditorArea area);
 // The name of a binding's widget in the area: its WidgetName, or the
 // area's prefix, the property and the widget kind ("XAxisMinEdit").
 QString BindingWidgetName(TvPlotEditorArea area, const TvPageBinding& binding);
+
+// The name of the frame of a group of rows: the area's prefix, the group's
+// caption without spaces and "GroupBox" ("OuterMarginGroupBox").
+QString GroupBoxName(TvPlotEditorArea area, const QString& group);
 
 }  // namespace qv8::plot

@@ -30,7 +30,10 @@ constexpr int kListWidth = 97;
 constexpr int kRowHeight = 21;
 constexpr int kCheckBoxTextGap = 24;
 constexpr int kRadioItemHeight = 17;
+constexpr int kRadioItemsLeft = 14;
+constexpr int kRadioItemsRight = 4;
 constexpr int kDropDownButtonWidth = 26;
+constexpr int kGroupMargin = 4;
 
 int WidestItem(const QWidget* list, const QStringList& items) {
     const QFontMetrics metrics(list->font());
@@ -39,17 +42,29 @@ int WidestItem(const QWidget* list, const QStringList& items) {
     return widest;
 }
 
-// "LabelsMinLength" becomes "Labels Min Length".
+// "LabelsMinLength" becomes "Labels Min Length", "Line1Position" "Line 1
+// Position". Words the property names write as two ("BackGround",
+// "ClipBoard") are written as one, and an axis's letter joins its word
+// ("X-Axis"), as the editor's own captions write them.
 QString WordsOf(const QString& property) {
     QString words;
     for (qsizetype i = 0; i < property.size(); ++i) {
         const QChar c = property.at(i);
-        const bool startsWord = i > 0 && c.isUpper() &&
-                                (property.at(i - 1).isLower() ||
-                                 (i + 1 < property.size() && property.at(i + 1).isLower()));
+        const QChar before = i > 0 ? property.at(i - 1) : QChar();
+        const bool startsWord =
+            i > 0 && ((c.isUpper() && (before.isLower() || before.isDigit() ||
+                                       (i + 1 < property.size() && property.at(i + 1).isLower()))) ||
+                      (c.isDigit() && before.isLetter()));
         if (startsWord) words += u' ';
         words += c;
     }
+    static const std::pair<QLatin1String, QLatin1String> kJoined[] = {
+        {QLatin1String("Back Ground"), QLatin1String("Background")},
+        {QLatin1String("Clip Board"), QLatin1String("Clipboard")},
+        {QLatin1String("X Axis"), QLatin1String("X-Axis")},
+        {QLatin1String("Y Axis"), QLatin1String("Y-Axis")},
+    };
+    for (const auto& [split, joined] : kJoined) words.replace(split, joined);
     return words;
 }
 
@@ -128,17 +143,28 @@ public:
         layout->setContentsMargins(0, 0, 0, 0);
         const bool titlePage = FArea == TvPlotEditorArea::Control && page.Path.first() == QLatin1String("Title");
         const QString wordsToDrop = CommonPrefix(page.Path.last());
+        TvComponentEditorGroupBox* group = nullptr;
         for (const TvPageBinding& binding : page.Bindings) {
             TvBoundWidget made = Make(binding, panel);
             made.OnTitlePage = titlePage;
             QLabel* caption = nullptr;
-            if (binding.Widget != TvBindingWidget::CheckBox && binding.Widget != TvBindingWidget::RadioGroup)
+            if (binding.Widget != TvBindingWidget::CheckBox && binding.Widget != TvBindingWidget::RadioGroup) {
                 caption = new QLabel(CaptionOf(binding, wordsToDrop), panel);
+                caption->setBuddy(made.Widget);
+            }
             if (binding.Hidden) {
                 made.Row->hide();
                 if (caption) caption->hide();
-            } else {
+            } else if (binding.Group.isEmpty()) {
+                group = nullptr;
                 layout->AddRow(caption, made.Row);
+            } else {
+                if (!group || group->title() != binding.Group) {
+                    group = MakeGroup(binding.Group, panel);
+                    layout->AddRow(nullptr, group);
+                    FGroups.push_back(group);
+                }
+                static_cast<TvColumnFlowLayout*>(group->layout())->AddRow(caption, made.Row);
             }
             Connect(made, bound.size());
             bound.push_back(made);
@@ -146,6 +172,9 @@ public:
         if (QBoxLayout* sheetLayout = SheetLayout(sheet)) sheetLayout->insertWidget(0, panel, 1);
         FPanels.push_back(panel);
     }
+
+    // The group frames made, in page order.
+    const std::vector<TvComponentEditorGroupBox*>& Groups() const { return FGroups; }
 
     // A panel fills its sheet, unless a nested page control shares it.
     void Finish() const {
@@ -182,16 +211,36 @@ private:
             {QStringLiteral("Y-Minors"), QStringLiteral("GridLineYMinor")},
             {QStringLiteral("Print"), QStringLiteral("Print")},
             {QStringLiteral("Hints"), QStringLiteral("Hints")},
+            {QStringLiteral("Annotation Defaults"), QStringLiteral("AnnotationDefault")},
         };
         return prefixes.value(pageCaption);
     }
 
+    // The label beside a field; in a group's frame without the group's
+    // words ("Left" in "Outer Margin", "Color" in "Brush").
     static QString CaptionOf(const TvPageBinding& binding, const QString& wordsToDrop) {
-        if (!binding.Caption.isEmpty()) return binding.Caption;
-        QString property = binding.Property;
-        if (!wordsToDrop.isEmpty() && property.startsWith(wordsToDrop) && property.size() > wordsToDrop.size())
-            property = property.mid(wordsToDrop.size());
-        return WordsOf(property);
+        QString caption = binding.Caption;
+        if (caption.isEmpty()) {
+            QString property = binding.Property;
+            if (!wordsToDrop.isEmpty() && property.startsWith(wordsToDrop) && property.size() > wordsToDrop.size())
+                property = property.mid(wordsToDrop.size());
+            caption = WordsOf(property);
+        }
+        const QString groupWords = binding.Group + u' ';
+        if (!binding.Group.isEmpty() && caption.startsWith(groupWords) && caption.size() > groupWords.size())
+            caption = caption.mid(groupWords.size());
+        return caption;
+    }
+
+    // The frame of a group of rows, named like the area's widgets
+    // ("OuterMarginGroupBox"); its rows line up like the page's.
+    TvComponentEditorGroupBox* MakeGroup(const QString& caption, QWidget* panel) const {
+        auto* group = new TvComponentEditorGroupBox(panel);
+        group->setObjectName(GroupBoxName(FArea, caption));
+        group->setTitle(caption);
+        auto* rows = new TvColumnFlowLayout(group);
+        rows->setContentsMargins(kGroupMargin, kGroupMargin, kGroupMargin, kGroupMargin);
+        return group;
     }
 
     QString NameOf(const TvPageBinding& binding, const QString& kind) const {
@@ -255,11 +304,13 @@ private:
                 group->SetCaption(binding.Caption);
                 group->SetItems(binding.Items);
                 group->SetColumns(static_cast<int>(binding.Items.size()));
-                int width = QFontMetrics(group->font()).horizontalAdvance(binding.Caption) + 16;
-                int itemsWidth = 8;
-                for (const QString& item : binding.Items)
-                    itemsWidth += QFontMetrics(group->font()).horizontalAdvance(item) + kCheckBoxTextGap;
-                group->setFixedSize(std::max(width, itemsWidth), kRadioItemHeight * 2 + 8);
+                // The group gives its items columns of equal width after its
+                // left margin, so the widest item sets every column's width.
+                const int captionWidth = QFontMetrics(group->font()).horizontalAdvance(binding.Caption) + 16;
+                const int itemsWidth = kRadioItemsLeft + kRadioItemsRight +
+                                       static_cast<int>(binding.Items.size()) *
+                                           (WidestItem(group, binding.Items) + kCheckBoxTextGap);
+                group->setFixedSize(std::max(captionWidth, itemsWidth), kRadioItemHeight * 2 + 8);
                 return group;
             }
             case TvBindingWidget::List:
@@ -313,6 +364,7 @@ private:
 
     TvPlotEditorArea FArea;
     std::vector<QWidget*> FPanels;
+    std::vector<TvComponentEditorGroupBox*> FGroups;
     // Told the index, in the area's list, of the binding the user changed.
     std::function<void(std::size_t)> FChanged;
 };
@@ -413,6 +465,7 @@ QString PlotEditorAreaPrefix(TvPlotEditorArea area) {
 struct TvPlotEditorAreaPages::TBoundPages {
     std::vector<TvBoundWidget> Bound;
     QList<QWidget*> Widgets;
+    std::vector<TvComponentEditorGroupBox*> Groups;
     // Cleared when the object goes, so a new one at its address is not
     // taken for it.
     QPointer<QObject> RefreshedObject;
@@ -427,6 +480,7 @@ TvPlotEditorAreaPages::TvPlotEditorAreaPages(TvPlotEditorArea area, TvComponentE
     TvPageBuilder builder(area, [this](std::size_t index) { Changed(index); });
     for (const TvEditorPage& page : tables) builder.BuildPage(page, SheetAt(pages, page.Path), FBound->Bound);
     builder.Finish();
+    FBound->Groups = builder.Groups();
     for (const TvBoundWidget& bound : FBound->Bound) {
         FBound->Widgets << bound.Widget;
         if (bound.UpDown) FBound->Widgets << bound.UpDown;
@@ -480,5 +534,11 @@ QWidget* TvPlotEditorAreaPages::Widget(const QString& name) const {
 }
 
 QList<QWidget*> TvPlotEditorAreaPages::Widgets() const { return FBound->Widgets; }
+
+TvComponentEditorGroupBox* TvPlotEditorAreaPages::GroupBox(const QString& caption) const {
+    for (TvComponentEditorGroupBox* group : FBound->Groups)
+        if (group->title() == caption) return group;
+    return nullptr;
+}
 
 }  // namespace qv8::plot

@@ -41,7 +41,9 @@ QString PlotEditorAreaPrefix(TvPlotEditorArea area);
 // parent sheet ("High/Low" then "Open/Close"; "Labels" then "Cursor"). The
 // area's widgets of a sheet stand in one panel inserted first into the
 // sheet's box layout (a vertical one is made when the sheet has none), so
-// the form's own widgets and nested page controls follow below it. A sheet
+// the form's own widgets and nested page controls follow below it. Rows of
+// a group stand in a group box with the group's caption, itself a row of
+// the panel; their labels leave out the group's words. A sheet
 // the pages lack is added at the end of its page control. Bindings the
 // editor never shows (the legend's, data view's and toolbar's `Name`) are
 // made hidden on the area's first sheet.
@@ -102,6 +104,9 @@ public:
     QWidget* Widget(const QString& name) const;
     // Every bound widget of the area, in table order.
     QList<QWidget*> Widgets() const;
+    // The frame of the rows of a group ("Outer Margin", "Log"); null when
+    // the area has no group of that caption.
+    TvComponentEditorGroupBox* GroupBox(const QString& caption) const;
 
     // Any bound widget's committed change (sender: the widget). In the
     // Control area a change on the "Title" page fires OnTitleChange instead,

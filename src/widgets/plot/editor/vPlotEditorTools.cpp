@@ -65,7 +65,7 @@ Picker* MakePicker(QWidget* parent, const QString& name, const QString& caption,
 }
 
 // A group of the "File I/O" pages: a caption and its buttons in a row.
-QWidget* ButtonGroup(QWidget* parent, const QString& caption, std::initializer_list<QWidget*> buttons) {
+QWidget* ButtonGroup(QWidget* parent, const QString& caption, const QList<QWidget*>& buttons) {
     auto* group = new TvComponentEditorGroupBox(parent);
     group->setTitle(caption);
     auto* row = new QHBoxLayout(group);
@@ -78,7 +78,7 @@ QWidget* ButtonGroup(QWidget* parent, const QString& caption, std::initializer_l
 }
 
 // The properties, data (and annotation) load and save pickers of a "File
-// I/O" page and its log group, named by the area's prefix.
+// I/O" page, named by the area's prefix.
 void AddFileGroups(QWidget* files, const QString& prefix, bool withAnnotations) {
     const auto open = [&](const char* name, const QString& filter, const char* extension) {
         return MakePicker<TvComponentEditorOpenPicker>(files, prefix + name, "Load", filter, extension);
@@ -98,10 +98,14 @@ void AddFileGroups(QWidget* files, const QString& prefix, bool withAnnotations) 
         layout->addWidget(ButtonGroup(files, "Annotations",
                                       {open("AnnotationOpenPicker", kAnnotationFilter, "ano"),
                                        save("AnnotationSavePicker", "Save", kAnnotationFilter, "ano")}));
-    layout->addWidget(ButtonGroup(files, "Log",
-                                  {save("LogFileNamePicker", "...", kLogFilter, "log"),
-                                   MakeButton(files, prefix + "LogActivateButton", "Activate"),
-                                   MakeButton(files, prefix + "LogDeactivateButton", "Deactivate")}));
+}
+
+// The log file name picker and the "Activate" and "Deactivate" buttons,
+// named by the area's prefix.
+QList<QWidget*> LogButtons(QWidget* parent, const QString& prefix) {
+    return {MakePicker<TvComponentEditorSavePicker>(parent, prefix + "LogFileNamePicker", "...", kLogFilter, "log"),
+            MakeButton(parent, prefix + "LogActivateButton", "Activate"),
+            MakeButton(parent, prefix + "LogDeactivateButton", "Deactivate")};
 }
 
 template <class T>
@@ -120,17 +124,28 @@ void TvPlotEditorForm::BuildControlPage() {
     FControlPageControl =
         NestedPages(sheet, QStringLiteral("ControlPageControl"),
                     {"General", "Title", "Background", "Print", "Hints", "File I/O", "Annotation Defaults"});
-    QWidget* files = Sheet(FControlPageControl, QStringLiteral("File I/O"));
-    AddFileGroups(files, QStringLiteral("Control"), true);
-    Find<TvComponentEditorButton>(files, "ControlLogActivateButton")
+    AddFileGroups(Sheet(FControlPageControl, QStringLiteral("File I/O")), QStringLiteral("Control"), true);
+}
+
+// The plot's log buttons join the log's file name and buffer size in their
+// "Log" frame, a row below the two.
+void TvPlotEditorForm::BuildControlLogButtons() {
+    TvComponentEditorGroupBox* group = FControlPages->GroupBox(QStringLiteral("Log"));
+    auto* buttons = new QWidget(group);
+    auto* row = new QHBoxLayout(buttons);
+    row->setContentsMargins(0, 0, 0, 0);
+    for (QWidget* button : LogButtons(buttons, QStringLiteral("Control"))) row->addWidget(button);
+    group->layout()->addWidget(buttons);
+    Find<TvComponentEditorButton>(buttons, "ControlLogActivateButton")
         ->SetOnClick([this](QObject*) { ControlLogActivateButtonClick(); });
-    Find<TvComponentEditorButton>(files, "ControlLogDeactivateButton")
+    Find<TvComponentEditorButton>(buttons, "ControlLogDeactivateButton")
         ->SetOnClick([this](QObject*) { ControlLogDeactivateButtonClick(); });
 }
 
 void TvPlotEditorForm::BuildChannelExtras() {
     QWidget* files = Sheet(FChannelPageControl, QStringLiteral("File I/O"));
     AddFileGroups(files, QStringLiteral("Channel"), false);
+    files->layout()->addWidget(ButtonGroup(files, "Log", LogButtons(files, QStringLiteral("Channel"))));
     Find<TvComponentEditorButton>(files, "ChannelLogActivateButton")
         ->SetOnClick([this](QObject*) { ChannelLogActivateButtonClick(); });
     Find<TvComponentEditorButton>(files, "ChannelLogDeactivateButton")

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMetaProperty>
 #include <QPushButton>
+#include <QStackedWidget>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -610,11 +612,152 @@ TEST(PlotEditorRoundTrip, EveryEditedPropertySurvivesThePropertiesFile) {
 }
 
 
-// The sheet a binding's row stands on.
-QWidget* SheetOfRow(QWidget* row) { return row->parentWidget()->parentWidget(); }
+// The sheet a binding's row stands on: the page of the nearest page control
+// round it.
+QWidget* SheetOfRow(QWidget* row) {
+    QWidget* widget = row;
+    while (widget->parentWidget() && !qobject_cast<QStackedWidget*>(widget->parentWidget()))
+        widget = widget->parentWidget();
+    return widget;
+}
+
+QRect OnSheet(QWidget* widget, QWidget* sheet) { return {widget->mapTo(sheet, QPoint(0, 0)), widget->size()}; }
+
+// The label beside a binding's widget; null for a check box or radio group,
+// which carry their own captions.
+QLabel* CaptionLabel(const PlotEditorPagesFixture& editor, QWidget* field) {
+    for (QLabel* label : editor.Form.findChildren<QLabel*>())
+        if (label->buddy() == field) return label;
+    return nullptr;
+}
+
+// The frames of the control area, each round exactly its group's rows:
+// every other row of the page lies outside it.
+TEST(PlotEditorControlPages, GroupFramesHoldExactlyTheirRows) {
+    struct GroupCase {
+        const char* Page;
+        const char* Group;
+        QStringList Properties;
+    };
+    const GroupCase groups[] = {
+        {"General", "Outer Margin", {"OuterMarginLeft", "OuterMarginTop", "OuterMarginRight", "OuterMarginBottom"}},
+        {"Background",
+         "Gradient",
+         {"BackGroundGradientEnabled", "BackGroundGradientStartColor", "BackGroundGradientStopColor",
+          "BackGroundGradientDirection"}},
+        {"Print", "Margin", {"PrintMarginLeft", "PrintMarginTop", "PrintMarginRight", "PrintMarginBottom"}},
+        {"File I/O", "Log", {"LogFileName", "LogBufferSize"}},
+        {"Annotation Defaults", "Brush", {"AnnotationDefaultBrushColor", "AnnotationDefaultBrushStlye"}},
+        {"Annotation Defaults",
+         "Pen",
+         {"AnnotationDefaultPenColor", "AnnotationDefaultPenStlye", "AnnotationDefaultPenWidth"}},
+    };
+    TvPlot plot;
+    PlotEditorPagesFixture editor(TvPlotEditorArea::Control);
+    editor.Pages->Refresh(&plot);
+    editor.Form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&editor.Form));
+    EXPECT_EQ(editor.Form.findChildren<TvComponentEditorGroupBox*>().size(), std::size(groups));
+    for (const GroupCase& expected : groups) {
+        SCOPED_TRACE(expected.Group);
+        const QString caption = QString::fromLatin1(expected.Group);
+        editor.ShowPage({QString::fromLatin1(expected.Page)});
+        QCoreApplication::processEvents();
+        TvComponentEditorGroupBox* group = editor.Pages->GroupBox(caption);
+        ASSERT_NE(group, nullptr);
+        EXPECT_EQ(group, editor.Form.findChild<QWidget*>(GroupBoxName(TvPlotEditorArea::Control, caption)));
+        EXPECT_EQ(group->title(), caption);
+        ASSERT_TRUE(group->isVisible());
+        QWidget* sheet = SheetOfRow(group);
+        const QRect frame = OnSheet(group, sheet);
+        EXPECT_TRUE(sheet->rect().contains(frame));
+        // A frame's few rows stand in one column, top to bottom.
+        int lastTop = -1;
+        for (const TvEditorPage& page : PlotEditorPages(TvPlotEditorArea::Control)) {
+            if (page.Path.first() != QLatin1String(expected.Page)) continue;
+            for (const TvPageBinding& binding : page.Bindings) {
+                QWidget* field = editor.Pages->Widget(BindingWidgetName(TvPlotEditorArea::Control, binding));
+                const QRect row = OnSheet(field->parentWidget(), sheet);
+                const bool inGroup = expected.Properties.contains(binding.Property);
+                EXPECT_EQ(frame.contains(row), inGroup) << binding.Property.toStdString();
+                EXPECT_EQ(frame.intersects(row), inGroup) << binding.Property.toStdString();
+                if (inGroup) {
+                    EXPECT_GT(row.top(), lastTop) << binding.Property.toStdString();
+                    lastTop = row.top();
+                }
+                if (QLabel* label = CaptionLabel(editor, field))
+                    EXPECT_EQ(frame.contains(OnSheet(label, sheet)), inGroup) << binding.Property.toStdString();
+            }
+        }
+    }
+}
+
+// Labels read as words, compounds written as one ("Background",
+// "Clipboard") and axes as "X-Axis"; in a group's frame without the
+// group's words. Check boxes and radio groups show their own captions.
+TEST(PlotEditorPageCaptions, LabelsAndCaptionsReadAsTheEditorWritesThem) {
+    struct CaptionCase {
+        TvPlotEditorArea Area;
+        const char* Property;
+        const char* Caption;
+    };
+    const CaptionCase cases[] = {
+        {TvPlotEditorArea::Control, "UpdateFrameRate", "Update Frame Rate"},
+        {TvPlotEditorArea::Control, "CopyToClipBoardFormat", "Copy To Clipboard Format"},
+        {TvPlotEditorArea::Control, "BorderStyle", "Border Style"},
+        {TvPlotEditorArea::Control, "OuterMarginLeft", "Left"},
+        {TvPlotEditorArea::Control, "OuterMarginBottom", "Bottom"},
+        {TvPlotEditorArea::Control, "BackGroundColor", "Color"},
+        {TvPlotEditorArea::Control, "BackGroundGradientEnabled", "Enabled"},
+        {TvPlotEditorArea::Control, "BackGroundGradientStartColor", "Start Color"},
+        {TvPlotEditorArea::Control, "BackGroundGradientDirection", "Direction"},
+        {TvPlotEditorArea::Control, "PrintMarginTop", "Top"},
+        {TvPlotEditorArea::Control, "PrintOrientation", "Orientation"},
+        {TvPlotEditorArea::Control, "PrintDocumentName", "Document Name"},
+        {TvPlotEditorArea::Control, "HintsHidePause", "Hide Pause"},
+        {TvPlotEditorArea::Control, "LogFileName", "File Name"},
+        {TvPlotEditorArea::Control, "LogBufferSize", "Buffer Size"},
+        {TvPlotEditorArea::Control, "AnnotationDefaultFont", "Font"},
+        {TvPlotEditorArea::Control, "AnnotationDefaultBrushStlye", "Style"},
+        {TvPlotEditorArea::Control, "AnnotationDefaultPenWidth", "Width"},
+        {TvPlotEditorArea::Legend, "BackGroundColor", "Background Color"},
+        {TvPlotEditorArea::Legend, "SelectedItemBackGroundColor", "Selected Item Background Color"},
+        {TvPlotEditorArea::Legend, "BackGroundTransparent", "Transparent"},
+        {TvPlotEditorArea::Table, "GridBackGroundColor", "Grid Background Color"},
+        {TvPlotEditorArea::DataView, "BackgroundColor", "Background Color"},
+        {TvPlotEditorArea::DataView, "GridXAxisName", "Grid X-Axis Name"},
+        {TvPlotEditorArea::Channel, "YAxisName", "Y-Axis Name"},
+        {TvPlotEditorArea::Channel, "XAxisTrackingEnabled", "X-Axis Tracking Enabled"},
+        {TvPlotEditorArea::DataCursor, "Pointer1Position", "Pointer 1 Position"},
+        {TvPlotEditorArea::Limit, "Line2Position", "Line 2 Position"},
+    };
+    for (TvPlotEditorArea area : kAreas) {
+        PlotEditorPagesFixture editor(area);
+        for (const CaptionCase& expected : cases) {
+            if (expected.Area != area) continue;
+            SCOPED_TRACE(expected.Property);
+            QWidget* field = nullptr;
+            for (const TvEditorPage& page : PlotEditorPages(area))
+                for (const TvPageBinding& binding : page.Bindings)
+                    if (binding.Property == QLatin1String(expected.Property))
+                        field = editor.Pages->Widget(BindingWidgetName(area, binding));
+            ASSERT_NE(field, nullptr);
+            QString shown;
+            if (auto* box = qobject_cast<TvComponentEditorCheckBox*>(field)) shown = box->Caption();
+            else if (auto* group = qobject_cast<TvComponentEditorRadioGroup*>(field)) shown = group->Caption();
+            else if (QLabel* label = CaptionLabel(editor, field)) shown = label->text();
+            EXPECT_EQ(shown, QString::fromLatin1(expected.Caption));
+        }
+        // No label anywhere splits a word the property names write as two.
+        for (QLabel* label : editor.Form.findChildren<QLabel*>())
+            for (const char* split : {"Back Ground", "Clip Board", "X Axis", "Y Axis"})
+                EXPECT_FALSE(label->text().contains(QLatin1String(split))) << label->text().toStdString();
+    }
+}
 
 // At the editor's size every page shows its widgets whole, without
-// overlapping; the channel, axis and legend pages are saved as pictures.
+// overlapping; the control, channel, axis and legend pages are saved as
+// pictures.
 TEST(PlotEditorLayout, EveryPageFitsTheEditorWindow) {
     const QString folder = qEnvironmentVariable("QV8_SCREENSHOT_DIR", QStringLiteral("plot-editor-screenshots"));
     QDir().mkpath(folder);
@@ -637,7 +780,7 @@ TEST(PlotEditorLayout, EveryPageFitsTheEditorWindow) {
                 QWidget* row = editor.Pages->Widget(BindingWidgetName(area, binding))->parentWidget();
                 QWidget* sheet = SheetOfRow(row);
                 ASSERT_TRUE(row->isVisible()) << binding.Property.toStdString();
-                const QRect onSheet(row->mapTo(sheet, QPoint(0, 0)), row->size());
+                const QRect onSheet = OnSheet(row, sheet);
                 EXPECT_TRUE(sheet->rect().contains(onSheet)) << binding.Property.toStdString();
                 for (const QRect& other : rows) EXPECT_FALSE(other.intersects(onSheet)) << binding.Property.toStdString();
                 rows.push_back(onSheet);
@@ -646,11 +789,13 @@ TEST(PlotEditorLayout, EveryPageFitsTheEditorWindow) {
                     EXPECT_LE(onSheet.bottom(), nested->geometry().top());
                 }
             }
-            const bool pictured = area == TvPlotEditorArea::Channel || area == TvPlotEditorArea::XAxis ||
-                                  area == TvPlotEditorArea::Legend;
+            const bool pictured = area == TvPlotEditorArea::Control || area == TvPlotEditorArea::Channel ||
+                                  area == TvPlotEditorArea::XAxis || area == TvPlotEditorArea::Legend;
             if (pictured) {
+                if (area == TvPlotEditorArea::Control) pageName.prepend(QStringLiteral("Control-"));
+                pageName.replace('/', '-').replace(' ', '-');
                 EXPECT_TRUE(editor.Form.grab().save(
-                    QDir(folder).filePath(QStringLiteral("plot-editor-%1.png").arg(pageName.replace('/', '-')))));
+                    QDir(folder).filePath(QStringLiteral("plot-editor-%1.png").arg(pageName))));
             }
         }
     }

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QGroupBox>
 #include <QMenu>
 #include <QTest>
 #include <QWindow>
@@ -419,6 +420,34 @@ TEST_F(PlotEditor, ALoggingChannelCannotChangeItsLogFileAndOnlyDeactivates) {
     EXPECT_FALSE(channel.LoggingActive());
     EXPECT_TRUE(activate->isEnabled());
     QFile::remove(answer.Name);
+}
+
+// The plot's log buttons share the "Log" frame with its file name and
+// buffer size, and start and stop the plot's logging from there.
+TEST_F(PlotEditor, ThePlotsLogButtonsStandInTheLogFrameAndLog) {
+    const QString name = QDir::temp().filePath("qv8-editor-plot.log");
+    plot->SetLogFileName(name);
+    TvPlotEditorForm& form = Open();
+    auto* group = Find<QGroupBox>(form, "LogGroupBox");
+    ASSERT_NE(group, nullptr);
+    EXPECT_EQ(group->title(), "Log");
+    for (const char* inside : {"ControlLogFileNameEdit", "ControlLogBufferSizeEdit", "ControlLogFileNamePicker",
+                               "ControlLogActivateButton", "ControlLogDeactivateButton"})
+        EXPECT_TRUE(group->isAncestorOf(form.FindWidget(QString::fromLatin1(inside)))) << inside;
+    int logFrames = 0;
+    for (QGroupBox* frame : group->parentWidget()->parentWidget()->findChildren<QGroupBox*>())
+        logFrames += frame->title() == "Log";
+    EXPECT_EQ(logFrames, 1);
+    auto* activate = form.FindWidget("ControlLogActivateButton");
+    auto* deactivate = form.FindWidget("ControlLogDeactivateButton");
+    Click(activate);
+    EXPECT_TRUE(plot->LoggingActive());
+    EXPECT_FALSE(activate->isEnabled());
+    EXPECT_FALSE(form.FindWidget("ControlLogFileNameEdit")->isEnabled());
+    Click(deactivate);
+    EXPECT_FALSE(plot->LoggingActive());
+    EXPECT_TRUE(activate->isEnabled());
+    QFile::remove(name);
 }
 
 // ---- Layout page ----
