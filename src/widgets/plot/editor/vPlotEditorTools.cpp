@@ -64,11 +64,13 @@ Picker* MakePicker(QWidget* parent, const QString& name, const QString& caption,
     return picker;
 }
 
-// A group of the "File I/O" pages: a caption and its buttons in a row.
+// A group of the "File I/O" pages: a caption and its buttons in a row,
+// held close so a page holds the groups and its fields at the editor's size.
 QWidget* ButtonGroup(QWidget* parent, const QString& caption, const QList<QWidget*>& buttons) {
     auto* group = new TvComponentEditorGroupBox(parent);
     group->setTitle(caption);
     auto* row = new QHBoxLayout(group);
+    row->setContentsMargins(6, 2, 6, 4);
     for (QWidget* button : buttons) {
         button->setParent(group);
         row->addWidget(button);
@@ -78,26 +80,26 @@ QWidget* ButtonGroup(QWidget* parent, const QString& caption, const QList<QWidge
 }
 
 // The properties, data (and annotation) load and save pickers of a "File
-// I/O" page, named by the area's prefix.
-void AddFileGroups(QWidget* files, const QString& prefix, bool withAnnotations) {
+// I/O" page, named by the area's prefix, each pair in its group.
+QList<QWidget*> FileGroups(QWidget* files, const QString& prefix, bool withAnnotations) {
     const auto open = [&](const char* name, const QString& filter, const char* extension) {
         return MakePicker<TvComponentEditorOpenPicker>(files, prefix + name, "Load", filter, extension);
     };
     const auto save = [&](const char* name, const QString& caption, const QString& filter, const char* extension) {
         return MakePicker<TvComponentEditorSavePicker>(files, prefix + name, caption, filter, extension);
     };
-    QLayout* layout = files->layout();
-    layout->addWidget(ButtonGroup(files, "Properties",
-                                  {open("PropertiesOpenPicker", kConfigFilter, "cfg"),
-                                   save("PropertiesSavePicker", "Save", kConfigFilter, "cfg")}));
-    layout->addWidget(ButtonGroup(files, "Data",
-                                  {open("DataOpenPicker", kDataOpenFilter, "dat"),
-                                   save("DataSavePicker", "Save", kDataSaveFilter, "dat")}));
+    QList<QWidget*> groups{ButtonGroup(files, "Properties",
+                                       {open("PropertiesOpenPicker", kConfigFilter, "cfg"),
+                                        save("PropertiesSavePicker", "Save", kConfigFilter, "cfg")}),
+                           ButtonGroup(files, "Data",
+                                       {open("DataOpenPicker", kDataOpenFilter, "dat"),
+                                        save("DataSavePicker", "Save", kDataSaveFilter, "dat")})};
     // Annotations are saved as ".ano", the extension their filter shows.
     if (withAnnotations)
-        layout->addWidget(ButtonGroup(files, "Annotations",
-                                      {open("AnnotationOpenPicker", kAnnotationFilter, "ano"),
-                                       save("AnnotationSavePicker", "Save", kAnnotationFilter, "ano")}));
+        groups << ButtonGroup(files, "Annotations",
+                              {open("AnnotationOpenPicker", kAnnotationFilter, "ano"),
+                               save("AnnotationSavePicker", "Save", kAnnotationFilter, "ano")});
+    return groups;
 }
 
 // The log file name picker and the "Activate" and "Deactivate" buttons,
@@ -124,7 +126,15 @@ void TvPlotEditorForm::BuildControlPage() {
     FControlPageControl =
         NestedPages(sheet, QStringLiteral("ControlPageControl"),
                     {"General", "Title", "Background", "Print", "Hints", "File I/O", "Annotation Defaults"});
-    AddFileGroups(Sheet(FControlPageControl, QStringLiteral("File I/O")), QStringLiteral("Control"), true);
+    // The plot's fields (its "Log" frame) take the page's left, the file
+    // groups a column at its right.
+    QWidget* files = Sheet(FControlPageControl, QStringLiteral("File I/O"));
+    delete files->layout();
+    auto* page = new QHBoxLayout(files);
+    auto* column = new QVBoxLayout;
+    for (QWidget* group : FileGroups(files, QStringLiteral("Control"), true)) column->addWidget(group);
+    column->addStretch(1);
+    page->addLayout(column);
 }
 
 // The plot's log buttons join the log's file name and buffer size in their
@@ -144,8 +154,14 @@ void TvPlotEditorForm::BuildControlLogButtons() {
 
 void TvPlotEditorForm::BuildChannelExtras() {
     QWidget* files = Sheet(FChannelPageControl, QStringLiteral("File I/O"));
-    AddFileGroups(files, QStringLiteral("Channel"), false);
-    files->layout()->addWidget(ButtonGroup(files, "Log", LogButtons(files, QStringLiteral("Channel"))));
+    // Below the channel's fields: its file groups side by side, then its
+    // log buttons.
+    auto* page = static_cast<QBoxLayout*>(files->layout());
+    auto* fileGroups = new QHBoxLayout;
+    for (QWidget* group : FileGroups(files, QStringLiteral("Channel"), false)) fileGroups->addWidget(group);
+    page->addLayout(fileGroups);
+    page->addWidget(ButtonGroup(files, "Log", LogButtons(files, QStringLiteral("Channel"))));
+    page->addStretch(1);
     Find<TvComponentEditorButton>(files, "ChannelLogActivateButton")
         ->SetOnClick([this](QObject*) { ChannelLogActivateButtonClick(); });
     Find<TvComponentEditorButton>(files, "ChannelLogDeactivateButton")

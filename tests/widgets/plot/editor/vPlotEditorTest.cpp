@@ -450,6 +450,44 @@ TEST_F(PlotEditor, ThePlotsLogButtonsStandInTheLogFrameAndLog) {
     QFile::remove(name);
 }
 
+// At the editor's size both file pages show the log's fields beside the
+// file buttons, each whole and apart.
+TEST_F(PlotEditor, TheFilePagesShowTheLogFieldsAndEveryButtonWhole) {
+    TvPlotEditorForm& form = Open();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    const std::tuple<int, const char*, QString> areas[] = {{0, "ControlPageControl", "Control"},
+                                                           {2, "ChannelPageControl", "Channel"}};
+    for (const auto& [top, pagesName, prefix] : areas) {
+        SCOPED_TRACE(pagesName);
+        form.PageControl->setCurrentIndex(top);
+        auto* pages = Find<QTabWidget>(form, pagesName);
+        ASSERT_NE(pages, nullptr);
+        QWidget* sheet = nullptr;
+        for (int i = 0; i < pages->count(); ++i)
+            if (pages->tabText(i) == "File I/O") {
+                pages->setCurrentIndex(i);
+                sheet = pages->widget(i);
+            }
+        ASSERT_NE(sheet, nullptr);
+        QCoreApplication::processEvents();
+        QStringList names{"LogFileNameEdit",   "LogBufferSizeEdit", "LogFileNamePicker",   "LogActivateButton",
+                          "LogDeactivateButton", "PropertiesOpenPicker", "PropertiesSavePicker", "DataOpenPicker",
+                          "DataSavePicker"};
+        if (prefix == "Control") names << "AnnotationOpenPicker" << "AnnotationSavePicker";
+        std::vector<std::pair<QString, QRect>> placed;
+        for (const QString& name : names) {
+            QWidget* widget = form.FindWidget(prefix + name);
+            ASSERT_NE(widget, nullptr) << name.toStdString();
+            EXPECT_TRUE(widget->isVisible()) << name.toStdString();
+            const QRect onSheet(widget->mapTo(sheet, QPoint(0, 0)), widget->size());
+            EXPECT_TRUE(sheet->rect().contains(onSheet)) << name.toStdString();
+            for (const auto& [other, rect] : placed)
+                EXPECT_FALSE(rect.intersects(onSheet)) << name.toStdString() << " " << other.toStdString();
+            placed.emplace_back(name, onSheet);
+        }
+    }
+}
+
 // ---- Layout page ----
 
 TEST_F(PlotEditor, TheLayoutMenuOffersWhatTheObjectUnderThePointerAllows) {
@@ -639,6 +677,16 @@ TEST_F(PlotEditor, ScreenshotsOfEveryTopLevelPageAndTheLayoutDiagram) {
         const QString file = QStringLiteral("%1/plot-editor-%2-%3.png").arg(folder).arg(i, 2, 10, QChar('0')).arg(name);
         EXPECT_TRUE(form.grab().save(file)) << file.toStdString();
     }
+    // The control area's file page, with the log's fields and buttons in
+    // one frame.
+    form.PageControl->setCurrentIndex(0);
+    auto* control = Find<QTabWidget>(form, "ControlPageControl");
+    control->setCurrentIndex(control->count() - 2);
+    EXPECT_TRUE(form.grab().save(folder + "/plot-editor-00-control-file-io.png"));
+    form.PageControl->setCurrentIndex(2);
+    auto* channel = Find<QTabWidget>(form, "ChannelPageControl");
+    channel->setCurrentIndex(channel->count() - 2);
+    EXPECT_TRUE(form.grab().save(folder + "/plot-editor-02-channels-file-io.png"));
     TvPlotLayoutViewer* viewer = form.LayoutViewer();
     viewer->resize(560, 360);
     EXPECT_TRUE(viewer->PaintedImage().save(folder + "/plot-editor-layout-diagram.png"));
