@@ -10,13 +10,21 @@ namespace {
 // positions are compared exactly.
 float HandleX(const PlotFilter& filter) { return static_cast<float>(GridPosition(filter.Freq)); }
 
+// Every slot of every calculator starts as the same flat band: its response
+// is worked out once and copied, not once per slot.
+const PlotFilter& FlatStartFilter() {
+    static const PlotFilter flat = [] {
+        PlotFilter filter;
+        filter.Set(0, 1000, 0.4, 3);
+        return filter;
+    }();
+    return flat;
+}
+
 }  // namespace
 
 Plot::Plot(ICurveView& view) : View(view) {
-    for (auto& filter : FFilters) {
-        filter = std::make_unique<PlotFilter>();
-        filter->Set(0, 1000, 0.4, 3);
-    }
+    for (auto& filter : FFilters) filter = std::make_unique<PlotFilter>(FlatStartFilter());
 }
 
 PlotFilter* Plot::Filter(int n) { return n >= 0 && n < kSlotCount ? FFilters[n].get() : nullptr; }

@@ -30,6 +30,7 @@ constexpr int kGainEditsLeft = kGainNumberLeft + kGainNumberWidth;
 constexpr int kTitleHeight = 13;
 constexpr int kGainHiddenTop = 10000;
 constexpr int kEditMaxLength = 7;
+constexpr int kConstructedTopSpace = 15;
 
 const std::array<QString, 5>& BuiltInTypeNames() {
     static const std::array<QString, 5> names = {QStringLiteral(" Peak       "), QStringLiteral(" Low Shelf  "),
@@ -60,14 +61,37 @@ TMyPEQGain::TMyPEQGain(QWidget* owner) : TPbGroupBox(owner) {
     FLayoutHeight = kGainConstructedHeight;
     FEqTypeString = BuiltInTypeNames();
     FBypassString = BuiltInBypassCaption();
-    for (int row = 0; row < kMaxRows; ++row) CreateRow(row);
-    GiveRowsFont();
+}
+
+// A row's controls are made when the row is first used (Built): an owner
+// shows a handful of the fifty rows, and making all of them is most of the
+// cost of a window's start. A row made late is made exactly as the
+// constructor would have made it, and then given what has happened to the
+// rows it is not shown among since: the panel's font, and the hiding of the
+// rows past the shown ones.
+TMyPEQGain::Row& TMyPEQGain::Built(int index) {
+    for (; FBuiltRows <= index; ++FBuiltRows) BuildRow(FBuiltRows);
+    return FRows[static_cast<std::size_t>(index)];
+}
+
+const TMyPEQGain::Row& TMyPEQGain::Built(int index) const { return const_cast<TMyPEQGain*>(this)->Built(index); }
+
+void TMyPEQGain::BuildRow(int index) {
+    CreateRow(index);
+    Row& row = FRows[static_cast<std::size_t>(index)];
+    GiveRowFont(row, ToQFont(Font()));
     // The place every row has before the owner sizes the panel.
     const int columnWidth = Div(kGainConstructedWidth - 68, 5);
-    const int rowHeight = Div(kGainConstructedHeight - FTopBottomSpace - 16, kMaxRows);
-    for (int row = 0; row < kMaxRows; ++row) PlaceRow(row, columnWidth, rowHeight, false);
-    // What window creation adds: the type names, the second one selected.
-    for (int row = 0; row < FChannelNumber; ++row) FillTypeBox(FRows[row], 1);
+    const int rowHeight = Div(kGainConstructedHeight - kConstructedTopSpace - 16, kMaxRows);
+    PlaceRowAt(row, index, kConstructedTopSpace, columnWidth, rowHeight);
+    row.Bypass->SetCaption(BuiltInBypassCaption());
+    // What window creation adds: the built-in type names, the second one selected.
+    FillTypeBox(row, BuiltInTypeNames(), 1);
+    if (index >= FHiddenFrom) {
+        HideRow(index);
+    } else if (isVisible()) {
+        for (QWidget* control : RowControls(row)) control->show();
+    }
 }
 
 // An edit that still has the focus commits its text now, while the panel
@@ -75,7 +99,7 @@ TMyPEQGain::TMyPEQGain(QWidget* owner) : TPbGroupBox(owner) {
 TMyPEQGain::~TMyPEQGain() { ReleaseFocusWithin(this); }
 
 void TMyPEQGain::CreateRow(int index) {
-    Row& row = FRows[index];
+    Row& row = FRows[static_cast<std::size_t>(index)];
     row.Number = new TPbLabel(this);
     row.Number->setObjectName(QStringLiteral("lbNumber%1").arg(index));
     row.Number->SetTransparent(true);
@@ -111,8 +135,7 @@ void TMyPEQGain::CreateRow(int index) {
     row.Q = makeEdit(QStringLiteral("0.40"), &TMyPEQGain::CommitQ);
     row.Gain = makeEdit(QStringLiteral("0dB"), &TMyPEQGain::CommitGain);
 
-    row.Type = new TPbComboBox(this);
-    row.Type->SetStyle(TPbCustomComboBox::TComboBoxStyle::csDropDownList);
+    row.Type = new TPbComboBox(this, TPbCustomComboBox::TComboBoxStyle::csDropDownList);
     SetTagOf(*row.Type, index);
     row.Type->SetOnChange([this](QObject* sender) { PeqTypeChange(sender); });
     row.Type->SetOnMouseWheel([this](QObject* sender, TShiftState shift, int delta, QPoint at, bool& handled) {
@@ -157,11 +180,12 @@ void TMyPEQGain::SetLabelColor(TColor value) {
 void TMyPEQGain::SetEditBackColor(TColor value) {
     if (value == FEditBackColor) return;
     FEditBackColor = value;
-    for (int row = 0; row < ShownRows(); ++row) {
-        FRows[row].Frequency->SetColor(value);
-        FRows[row].Q->SetColor(value);
-        FRows[row].Gain->SetColor(value);
-        FRows[row].Type->SetColor(value);
+    for (int index = 0; index < ShownRows(); ++index) {
+        Row& row = Built(index);
+        row.Frequency->SetColor(value);
+        row.Q->SetColor(value);
+        row.Gain->SetColor(value);
+        row.Type->SetColor(value);
     }
     RePaint();
 }
@@ -169,7 +193,7 @@ void TMyPEQGain::SetEditBackColor(TColor value) {
 void TMyPEQGain::SetBypassBackColor(TColor value) {
     if (value == FBypassBackColor) return;
     FBypassBackColor = value;
-    for (int row = 0; row < ShownRows(); ++row) FRows[row].Bypass->SetColor(value);
+    for (int row = 0; row < ShownRows(); ++row) Built(row).Bypass->SetColor(value);
     RePaint();
 }
 
@@ -183,7 +207,7 @@ double TMyPEQGain::GetGainValue(int row) const { return IsRow(row) ? FRows[row].
 
 double TMyPEQGain::GetQValue(int row) const { return GainQOfPosition(IsRow(row) ? FRows[row].QPosition : 0); }
 
-int TMyPEQGain::GetTypeValue(int row) const { return IsRow(row) ? FRows[row].Type->ItemIndex() : -1; }
+int TMyPEQGain::GetTypeValue(int row) const { return IsRow(row) ? Built(row).Type->ItemIndex() : -1; }
 
 bool TMyPEQGain::GetBypassValue(int row) const { return IsRow(row) && FRows[row].Bypassed; }
 
@@ -231,7 +255,7 @@ void TMyPEQGain::SetQValue(int row, double position) {
 
 void TMyPEQGain::SetTypeValue(int row, int type) {
     if (!IsRow(row)) return;
-    FRows[row].Type->SetItemIndex(type);
+    Built(row).Type->SetItemIndex(type);
     FRows[row].TypeChosen = true;
     Change();
 }
@@ -244,7 +268,7 @@ void TMyPEQGain::SetBypassValue(int row, bool bypassed) {
 
 void TMyPEQGain::SetEqParamValue(int row, double hz, double qPosition, double db, int type, bool bypassed) {
     if (!IsRow(row)) return;
-    Row& r = FRows[row];
+    Row& r = Built(row);
     r.FreqPosition = SnapFrequencyPosition(hz);
     ShowFrequency(row);
     r.GainPosition = RoundGainPosition(db);
@@ -269,24 +293,25 @@ QString TMyPEQGain::GainText(double db) { return FloatToStr(db) + QStringLiteral
 QString TMyPEQGain::QText(double q) { return FloatToStrF(q, TFloatFormat::ffFixed, 3, 2); }
 
 void TMyPEQGain::ShowFrequency(int row) {
-    FRows[row].Frequency->SetText(FrequencyText(GainFrequencyOfPosition(FRows[row].FreqPosition)));
+    Built(row).Frequency->SetText(FrequencyText(GainFrequencyOfPosition(FRows[row].FreqPosition)));
 }
 
-void TMyPEQGain::ShowGain(int row, double db) { FRows[row].Gain->SetText(GainText(db)); }
+void TMyPEQGain::ShowGain(int row, double db) { Built(row).Gain->SetText(GainText(db)); }
 
-void TMyPEQGain::ShowQ(int row) { FRows[row].Q->SetText(QText(GainQOfPosition(FRows[row].QPosition))); }
+void TMyPEQGain::ShowQ(int row) { Built(row).Q->SetText(QText(GainQOfPosition(FRows[row].QPosition))); }
 
 void TMyPEQGain::PaintBypassButton(int row) {
-    FRows[row].Bypass->SetColor(FRows[row].Bypassed ? kBypassedColor : FBypassBackColor);
+    Built(row).Bypass->SetColor(FRows[row].Bypassed ? kBypassedColor : FBypassBackColor);
 }
 
 // ---- Current row and highlight ----
 
 void TMyPEQGain::SetColor(int row, TColor colour) {
     if (!IsShownRow(row)) return;
-    FRows[row].Frequency->SetFontColor(colour);
-    FRows[row].Q->SetFontColor(colour);
-    FRows[row].Gain->SetFontColor(colour);
+    Row& r = Built(row);
+    r.Frequency->SetFontColor(colour);
+    r.Q->SetFontColor(colour);
+    r.Gain->SetFontColor(colour);
 }
 
 void TMyPEQGain::SetNowIndex(int row) {
@@ -310,16 +335,17 @@ void TMyPEQGain::SetEqTypeString(const QString& text, int index) {
     if (index >= 0 && index < static_cast<int>(FEqTypeString.size())) FEqTypeString[static_cast<std::size_t>(index)] = text;
 }
 
-void TMyPEQGain::FillTypeBox(Row& row, int selected) {
+void TMyPEQGain::FillTypeBox(Row& row, const std::array<QString, 5>& names, int selected) {
     row.Type->ClearItems();
-    for (const QString& name : FEqTypeString) row.Type->Add(name);
+    for (const QString& name : names) row.Type->Add(name);
     row.Type->SetItemIndex(selected);
 }
 
 void TMyPEQGain::ChangeLanguage() {
-    for (int row = 0; row < ShownRows(); ++row) {
-        FillTypeBox(FRows[row], FRows[row].Type->ItemIndex());
-        FRows[row].Bypass->SetCaption(FBypassString);
+    for (int index = 0; index < ShownRows(); ++index) {
+        Row& row = Built(index);
+        FillTypeBox(row, FEqTypeString, row.Type->ItemIndex());
+        row.Bypass->SetCaption(FBypassString);
     }
 }
 
@@ -352,7 +378,7 @@ void TMyPEQGain::RePaint() {
 }
 
 void TMyPEQGain::LayoutRows(bool fillTypes) {
-    FNormalEditColor = FRows[0].Frequency->FontColor();
+    FNormalEditColor = Built(0).Frequency->FontColor();
     const int rows = ShownRows();
     // No row is shown, and nothing is divided, for a count below 1.
     if (rows >= 1) {
@@ -360,12 +386,20 @@ void TMyPEQGain::LayoutRows(bool fillTypes) {
         const int rowHeight = Div(height() - FTopBottomSpace - FTitleHeight - 16, rows);
         for (int row = 0; row < rows; ++row) PlaceRow(row, columnWidth, rowHeight, fillTypes);
     }
-    for (int row = rows; row < kMaxRows; ++row) HideRow(row);
+    for (int row = rows; row < FBuiltRows; ++row) HideRow(row);
+    FHiddenFrom = std::min(FHiddenFrom, std::max(rows, 0));
 }
 
 void TMyPEQGain::PlaceRow(int index, int columnWidth, int rowHeight, bool fillTypes) {
-    Row& row = FRows[index];
-    const int top = FTopBottomSpace + FTitleHeight + rowHeight * index + 8;
+    Row& row = Built(index);
+    PlaceRowAt(row, index, FTopBottomSpace + FTitleHeight, columnWidth, rowHeight);
+    // The type names are put back, and a row keeps the type it was given:
+    // resetting it to the first name would send that type with the next edit.
+    if (fillTypes) FillTypeBox(row, FEqTypeString, row.TypeChosen ? row.Type->ItemIndex() : 0);
+}
+
+void TMyPEQGain::PlaceRowAt(Row& row, int index, int firstTop, int columnWidth, int rowHeight) {
+    const int top = firstTop + rowHeight * index + 8;
     const int editWidth = FUpdownVisable ? columnWidth - 20 : columnWidth;
     row.Number->SetCaption(QString::number(index + 1));
     row.Number->setGeometry(kGainNumberLeft, top, kGainNumberWidth, row.Number->height());
@@ -374,9 +408,6 @@ void TMyPEQGain::PlaceRow(int index, int columnWidth, int rowHeight, bool fillTy
     row.Q->setGeometry(kGainEditsLeft + columnWidth + 16, top - 1, editWidth, editHeight);
     row.Gain->setGeometry(kGainEditsLeft + 2 * columnWidth + 24, top - 1, editWidth, editHeight);
     row.Type->setGeometry(kGainEditsLeft + 3 * columnWidth + 32, top - 1, columnWidth + 8, rowHeight);
-    // The type names are put back, and a row keeps the type it was given:
-    // resetting it to the first name would send that type with the next edit.
-    if (fillTypes) FillTypeBox(row, row.TypeChosen ? row.Type->ItemIndex() : 0);
     row.Bypass->setGeometry(kGainEditsLeft + 4 * columnWidth + 46, top - 1, columnWidth - 14, row.Gain->height());
     row.Bypass->SetCaption(FBypassString);
 }
@@ -389,25 +420,30 @@ void TMyPEQGain::FontChanged() {
 
 void TMyPEQGain::GiveRowsFont() {
     const QFont font = ToQFont(Font());
-    for (Row& row : FRows) {
-        for (QWidget* control : std::initializer_list<QWidget*>{row.Frequency, row.Q, row.Gain, row.Type})
-            control->setFont(font);
-    }
+    for (int index = 0; index < FBuiltRows; ++index) GiveRowFont(FRows[static_cast<std::size_t>(index)], font);
+}
+
+void TMyPEQGain::GiveRowFont(Row& row, const QFont& font) {
+    for (QWidget* control : std::initializer_list<QWidget*>{row.Frequency, row.Q, row.Gain, row.Type})
+        control->setFont(font);
 }
 
 // Heights only: the rows stay where the last layout put them.
 void TMyPEQGain::FitRowHeights() {
-    for (Row& row : FRows) {
+    for (int index = 0; index < FBuiltRows; ++index) {
+        Row& row = FRows[static_cast<std::size_t>(index)];
         const int editHeight = row.Frequency->AutoSizeHeight();
         for (QWidget* control : std::initializer_list<QWidget*>{row.Frequency, row.Q, row.Gain, row.Bypass})
             control->resize(control->width(), editHeight);
     }
 }
 
+std::array<QWidget*, 6> TMyPEQGain::RowControls(const Row& row) {
+    return {row.Number, row.Frequency, row.Q, row.Gain, row.Type, row.Bypass};
+}
+
 void TMyPEQGain::HideRow(int index) {
-    Row& row = FRows[index];
-    for (QWidget* control : std::initializer_list<QWidget*>{row.Number, row.Frequency, row.Q, row.Gain, row.Type,
-                                                            row.Bypass}) {
+    for (QWidget* control : RowControls(FRows[static_cast<std::size_t>(index)])) {
         control->hide();
         control->move(control->x(), kGainHiddenTop);
     }
@@ -415,12 +451,12 @@ void TMyPEQGain::HideRow(int index) {
 
 // ---- Row controls ----
 
-TPbLabel* TMyPEQGain::NumberLabel(int row) const { return IsRow(row) ? FRows[row].Number : nullptr; }
-TEdit* TMyPEQGain::FrequencyEdit(int row) const { return IsRow(row) ? FRows[row].Frequency : nullptr; }
-TEdit* TMyPEQGain::QEdit(int row) const { return IsRow(row) ? FRows[row].Q : nullptr; }
-TEdit* TMyPEQGain::GainEdit(int row) const { return IsRow(row) ? FRows[row].Gain : nullptr; }
-TPbComboBox* TMyPEQGain::TypeBox(int row) const { return IsRow(row) ? FRows[row].Type : nullptr; }
-TPbButton* TMyPEQGain::BypassButton(int row) const { return IsRow(row) ? FRows[row].Bypass : nullptr; }
+TPbLabel* TMyPEQGain::NumberLabel(int row) const { return IsRow(row) ? Built(row).Number : nullptr; }
+TEdit* TMyPEQGain::FrequencyEdit(int row) const { return IsRow(row) ? Built(row).Frequency : nullptr; }
+TEdit* TMyPEQGain::QEdit(int row) const { return IsRow(row) ? Built(row).Q : nullptr; }
+TEdit* TMyPEQGain::GainEdit(int row) const { return IsRow(row) ? Built(row).Gain : nullptr; }
+TPbComboBox* TMyPEQGain::TypeBox(int row) const { return IsRow(row) ? Built(row).Type : nullptr; }
+TPbButton* TMyPEQGain::BypassButton(int row) const { return IsRow(row) ? Built(row).Bypass : nullptr; }
 
 int TMyPEQGain::RowOf(QObject* control) const {
     const int row = control != nullptr ? TagOf(*control) : -1;

@@ -158,13 +158,19 @@ private:
     static bool IsRow(int row) { return row >= 0 && row < kMaxRows; }
     bool IsShownRow(int row) const { return row >= 0 && row < FChannelNumber; }
     int ShownRows() const;
+    Row& Built(int row);
+    const Row& Built(int row) const;
+    void BuildRow(int row);
     void CreateRow(int row);
+    static std::array<QWidget*, 6> RowControls(const Row& row);
     void LayoutRows(bool fillTypes);
     void PlaceRow(int row, int columnWidth, int rowHeight, bool fillTypes);
+    void PlaceRowAt(Row& row, int index, int firstTop, int columnWidth, int rowHeight);
     void HideRow(int row);
     void GiveRowsFont();
+    static void GiveRowFont(Row& row, const QFont& font);
     void FitRowHeights();
-    void FillTypeBox(Row& row, int selected);
+    static void FillTypeBox(Row& row, const std::array<QString, 5>& names, int selected);
     void ShowFrequency(int row);
     void ShowGain(int row, double db);
     void ShowQ(int row);
@@ -182,6 +188,8 @@ private:
     void ByPassClick(QObject* button);
 
     std::array<Row, kMaxRows> FRows;
+    int FBuiltRows = 0;               // rows 0 .. FBuiltRows - 1 have their controls
+    int FHiddenFrom = kMaxRows;       // the first row a layout has hidden
     int FChannelNumber = kMaxRows;
     int FTopBottomSpace = 15;
     bool FUpdownVisable = false;

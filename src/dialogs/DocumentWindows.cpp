@@ -108,14 +108,21 @@ TfmDocument::TfmDocument(TfmMain& main, const DocumentSpec& spec, QWidget* paren
     PlaceContent();
 }
 
+// The picture is drawn when the window is first shown (LoadPicture): most
+// runs never open these windows.
 void TfmDocument::BuildPicture() {
-    auto* image = new gdiplus::TGpOfficeImage(FPage);
-    image->setObjectName(QStringLiteral("GpOfficeImage"));
-    image->resize(FSpec.contentSize);
+    FPicture = new gdiplus::TGpOfficeImage(FPage);
+    FPicture->setObjectName(QStringLiteral("GpOfficeImage"));
+    FPicture->resize(FSpec.contentSize);
+    FContent = FPicture;
+}
+
+void TfmDocument::LoadPicture() {
+    if (FPicture == nullptr || FPictureLoaded) return;
+    FPictureLoaded = true;
     gdiplus::TGDIPPicture picture;
     picture.LoadFromBytes(NoticePicture(FSpec.contentSize, FSpec.english));
-    image->SetPicture(&picture);
-    FContent = image;
+    FPicture->SetPicture(&picture);
 }
 
 void TfmDocument::BuildRichText() {
@@ -157,6 +164,7 @@ void TfmDocument::ScrollHorizontal(int delta) {
 }
 
 void TfmDocument::showEvent(QShowEvent* event) {
+    LoadPicture();
     setWindowTitle(FMain.GetText(QString::fromLatin1(FSpec.captionKey)));
     QDialog::showEvent(event);
 }

@@ -9,6 +9,10 @@ class QScrollArea;
 
 namespace qv8 {
 
+namespace gdiplus {
+class TGpOfficeImage;
+}
+
 class TfmMain;
 
 // The reference documents, each in an English and a Chinese edition.
@@ -70,6 +74,7 @@ protected:
 
 private:
     void BuildPicture();
+    void LoadPicture();
     void BuildRichText();
     void PlaceContent();
     void ScrollVertical(int delta);
@@ -80,6 +85,8 @@ private:
     QScrollArea* FScroller = nullptr;
     QWidget* FPage = nullptr;
     QWidget* FContent = nullptr;
+    gdiplus::TGpOfficeImage* FPicture = nullptr;  // the infrared windows only
+    bool FPictureLoaded = false;
 };
 
 }  // namespace qv8

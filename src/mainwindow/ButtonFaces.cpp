@@ -1,5 +1,6 @@
 #include "mainwindow/ButtonFaces.h"
 
+#include <QHash>
 #include <QPainter>
 
 #include "widgets/panels/PbBmpBtn.h"
@@ -24,6 +25,26 @@ QImage Face(QSize size, QColor top, QColor bottom, QColor border) {
     return image;
 }
 
+// The four faces of one button size. The window has a few sizes and many
+// buttons of each, so the faces are drawn once per size and shared (the
+// button library copies an image only when it draws into it).
+struct FaceSet {
+    QImage up;
+    QImage hot;
+    QImage down;
+    QImage disabled;
+};
+
+const FaceSet& FacesOfSize(QSize size) {
+    static QHash<quint64, FaceSet> sets;  // GUI thread only
+    const quint64 key = (quint64(quint32(size.width())) << 32) | quint32(size.height());
+    auto it = sets.constFind(key);
+    if (it == sets.constEnd())
+        it = sets.insert(key, {ButtonFaces::Up(size), ButtonFaces::Hot(size), ButtonFaces::Down(size),
+                               ButtonFaces::Disabled(size)});
+    return *it;
+}
+
 }  // namespace
 
 QImage ButtonFaces::Up(QSize size) { return Face(size, QColor(0x6A, 0x70, 0x7A), QColor(0x3C, 0x40, 0x47), QColor(0x1E, 0x20, 0x24)); }
@@ -34,13 +55,14 @@ QImage ButtonFaces::Disabled(QSize size) { return Face(size, QColor(0x55, 0x58, 
 void ButtonFaces::Apply(TPbBmpButton& button) {
     const QSize size = button.size();
     if (size.isEmpty()) return;
+    const FaceSet& set = FacesOfSize(size);
     TPbButtonBitmaps& faces = *button.Bitmaps();
-    faces.SetUpImage(Up(size));
-    faces.SetUpAndFocusedImage(Up(size));
-    faces.SetHotImage(Hot(size));
-    faces.SetDownImage(Down(size));
-    faces.SetStayDownImage(Down(size));
-    faces.SetDisabledImage(Disabled(size));
+    faces.SetUpImage(set.up);
+    faces.SetUpAndFocusedImage(set.up);
+    faces.SetHotImage(set.hot);
+    faces.SetDownImage(set.down);
+    faces.SetStayDownImage(set.down);
+    faces.SetDisabledImage(set.disabled);
 }
 
 }  // namespace qv8

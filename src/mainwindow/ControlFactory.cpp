@@ -191,8 +191,7 @@ TPxPowerButton* ControlFactory::Lamp(QWidget* parent, const char* name, Rect r, 
 }
 
 TPbComboBox* ControlFactory::SlopeBox(QWidget* parent, const char* name, Rect r, int tag) {
-    auto* box = Place(new TPbComboBox(parent), name, r);
-    box->SetStyle(TPbCustomComboBox::TComboBoxStyle::csDropDownList);
+    auto* box = Place(new TPbComboBox(parent, TPbCustomComboBox::TComboBoxStyle::csDropDownList), name, r);
     SetTagOf(*box, tag);
     box->setFont(ToQFont(WindowFont(0, style::kSmallFontSize)));
     return box;

@@ -77,7 +77,9 @@ void TBitmap::SetTransparentColor(TColor value) {
 void TBitmap::Assign(const TBitmap& source) {
     if (&source == this) return;
     FCanvas.Release();
-    FImage = source.FImage.copy();
+    // Shares the pixels until either side draws: an image detaches before
+    // it is painted on, and one being painted on is copied at once.
+    FImage = source.FImage;
     FCanvas.SetMonochrome(source.Monochrome());
     FTransparentMode = source.FTransparentMode;
     FTransparentColor = source.FTransparentColor;

@@ -681,6 +681,23 @@ QImage TCanvas::SourceBlock(const TCanvas& source, int x, int y, int width, int 
     return block;
 }
 
+// The common transfer - the same size, both in colour, the block inside the
+// source, from another image - needs no copy of the block: the result is the
+// same pixels.
+bool TCanvas::CopyDirect(const QRect& target, const TCanvas& source, int x, int y, TCopyMode rop) {
+    const QImage* image = source.ReadableImage();
+    if (image == nullptr || image == ReadableImage() || source.FMonochrome || FMonochrome ||
+        image->format() != QImage::Format_RGB32)
+        return false;
+    const QPoint origin = source.FPainter != nullptr ? source.FPainter->deviceTransform().map(QPoint(x, y)) : QPoint(x, y);
+    const QRect block(origin, target.size());
+    if (!image->rect().contains(block)) return false;
+    QPainter& painter = Painter();
+    painter.setCompositionMode(CompositionOf(rop));
+    painter.drawImage(target.topLeft(), *image, block);
+    return true;
+}
+
 void TCanvas::StretchBlt(int x, int y, int width, int height, const TCanvas& source, int sourceX, int sourceY,
                          int sourceWidth, int sourceHeight, TCopyMode rop) {
     const Span across = SpanOf(x, width);
@@ -695,6 +712,9 @@ void TCanvas::StretchBlt(int x, int y, int width, int height, const TCanvas& sou
     const Span sourceAcross = SpanOf(sourceX, sourceWidth);
     const Span sourceDown = SpanOf(sourceY, sourceHeight);
     if (sourceAcross.Length == 0 || sourceDown.Length == 0) return;
+    const bool sameSize = sourceAcross.Length == target.width() && sourceDown.Length == target.height();
+    const bool mirrored = across.Mirrored != sourceAcross.Mirrored || down.Mirrored != sourceDown.Mirrored;
+    if (sameSize && !mirrored && CopyDirect(target, source, sourceAcross.Start, sourceDown.Start, rop)) return;
     QImage block = SourceBlock(source, sourceAcross.Start, sourceDown.Start, sourceAcross.Length, sourceDown.Length);
     if (block.isNull()) return;
     if (block.size() != target.size()) block = block.scaled(target.size(), Qt::IgnoreAspectRatio, Qt::FastTransformation);

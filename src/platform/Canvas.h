@@ -249,6 +249,8 @@ private:
     bool OpenDirectPixels(TDirectPixels& target);
     QRect VisibleRect();
     QImage SourceBlock(const TCanvas& source, int x, int y, int width, int height) const;
+    // A plain copy of another image's block: drawn straight from its pixels.
+    bool CopyDirect(const QRect& target, const TCanvas& source, int x, int y, TCopyMode rop);
     void FillBlock(const QRect& area, const QColor& color, QPainter::CompositionMode mode);
 
     QImage* FImage = nullptr;

@@ -4,6 +4,8 @@
 #include <QWheelEvent>
 
 #include <cmath>
+#include <utility>
+#include <vector>
 
 #include "controls/TMyPEQGain.h"
 #include "platform/Font.h"
@@ -285,6 +287,54 @@ TEST_F(MicPanel, RowControlsTakeThePanelsFontAndFitTheirRow) {
     EXPECT_EQ(FPanel.FrequencyEdit(4)->geometry(), QRect(40, 23 + 26 * 4 - 1, 76, largerHeight));
     EXPECT_EQ(FPanel.TypeBox(4)->geometry(), QRect(292, 23 + 26 * 4 - 1, 84, largerHeight));
     EXPECT_EQ(FPanel.BypassButton(4)->height(), largerHeight);
+}
+
+// Rows are made when first used; one first used late must look exactly as
+// if the panel had made it with itself.
+TEST(TMyPEQGain, ARowFirstUsedLateIsTheRowThePanelWouldHaveMade) {
+    TMyPEQGain early;
+    TMyPEQGain late;
+    early.NumberLabel(TMyPEQGain::kMaxRows - 1);  // every row made at once
+    auto history = [](TMyPEQGain& panel) {
+        TFont font = panel.Font();
+        font.SetHeight(-13);
+        panel.SetFont(font);
+        panel.SetChannelNumber(5);
+        panel.SetEditBackColor(clWhite);
+        panel.resize(452, 266);
+        panel.RePaint();
+        panel.SetEqTypeString(QStringLiteral("Peaking"), 0);
+        panel.SetBypassString(QStringLiteral("OFF"));
+        panel.ChangeLanguage();
+        panel.show();
+    };
+    history(early);
+    history(late);
+    auto expectSameRow = [&](int row, const char* when) {
+        const std::vector<std::pair<QWidget*, QWidget*>> controls = {
+            {early.NumberLabel(row), late.NumberLabel(row)}, {early.FrequencyEdit(row), late.FrequencyEdit(row)},
+            {early.QEdit(row), late.QEdit(row)},             {early.GainEdit(row), late.GainEdit(row)},
+            {early.TypeBox(row), late.TypeBox(row)},         {early.BypassButton(row), late.BypassButton(row)}};
+        for (const auto& [a, b] : controls) {
+            EXPECT_EQ(a->geometry(), b->geometry()) << when << " row " << row << " " << a->metaObject()->className();
+            EXPECT_EQ(a->isHidden(), b->isHidden()) << when << " row " << row << " " << a->metaObject()->className();
+            EXPECT_EQ(a->isVisible(), b->isVisible()) << when << " row " << row;
+            EXPECT_EQ(a->font(), b->font()) << when << " row " << row << " " << a->metaObject()->className();
+        }
+        EXPECT_EQ(early.FrequencyEdit(row)->Text(), late.FrequencyEdit(row)->Text()) << when << " row " << row;
+        EXPECT_EQ(early.TypeBox(row)->Items(), late.TypeBox(row)->Items()) << when << " row " << row;
+        EXPECT_EQ(early.GetTypeValue(row), late.GetTypeValue(row)) << when << " row " << row;
+        EXPECT_EQ(early.BypassButton(row)->Caption(), late.BypassButton(row)->Caption()) << when << " row " << row;
+        EXPECT_EQ(early.NumberLabel(row)->Font(), late.NumberLabel(row)->Font()) << when << " row " << row;
+    };
+    for (const int row : {0, 4, 5, 20, 49}) expectSameRow(row, "shown five");
+    early.SetChannelNumber(30);
+    late.SetChannelNumber(30);
+    early.resize(600, 700);
+    late.resize(600, 700);
+    early.RePaint();
+    late.RePaint();
+    for (const int row : {4, 5, 29, 30, 49}) expectSameRow(row, "shown thirty");
 }
 
 }  // namespace

@@ -9,6 +9,8 @@
 #include "dialogs/DocumentWindows.h"
 #include "dialogs/EditorWindows.h"
 #include "mainwindow/TfmMain.h"
+#include "widgets/gdiplus/GDIPPicture.h"
+#include "widgets/gdiplus/GpOfficeImage.h"
 #include "widgets/gdiplus/RTFLabel.h"
 
 namespace qv8 {
@@ -116,6 +118,24 @@ TEST_F(DocumentWindows, Screenshots) {
             EXPECT_TRUE(window.Scroller()->widget()->grab().save(name + QStringLiteral("-whole.png")));
             window.close();
         }
+    }
+}
+
+// The infrared windows draw their notice when first shown, the same picture
+// in each language, at the content's size.
+TEST_F(DocumentWindows, TheInfraredNoticeIsThereWhenTheWindowShows) {
+    for (const bool english : {false, true}) {
+        TfmDocument& window = Window(DocumentKind::InfraredCode, english);
+        auto* image = qobject_cast<gdiplus::TGpOfficeImage*>(window.Content());
+        ASSERT_NE(image, nullptr);
+        window.show();
+        ASSERT_FALSE(image->Picture()->Empty()) << english;
+        EXPECT_EQ(image->Picture()->Width(), window.Spec().contentSize.width()) << english;
+        EXPECT_EQ(image->Picture()->Height(), window.Spec().contentSize.height()) << english;
+        window.close();
+        window.show();
+        EXPECT_FALSE(image->Picture()->Empty()) << english;
+        window.close();
     }
 }
 

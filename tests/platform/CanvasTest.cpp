@@ -427,6 +427,35 @@ TEST_F(CanvasBlockTransferTest, CopyStretchAndMirror) {
     EXPECT_EQ(Picture(FDest)[3], "..rr#bgr");
 }
 
+TEST_F(CanvasBlockTransferTest, ABlockPastTheSourceCopiesBlackForThePartOutsideIt) {
+    FDest.Canvas().CopyRect(Rect(0, 0, 6, 3), FSource.Canvas(), Rect(0, 0, 6, 3));
+    EXPECT_EQ(Picture(FDest), (std::vector<std::string>{"rgb###..", ".rgb##..", "######..", "........"}));
+    FDest.Canvas().CopyRect(Rect(4, 0, 8, 2), FSource.Canvas(), Rect(0, 0, 4, 2));
+    EXPECT_EQ(Picture(FDest)[0], "rgb#rgb#");
+    EXPECT_EQ(Picture(FDest)[1], ".rgb.rgb");
+}
+
+// A bitmap assigned from another shares nothing it can see: drawing into
+// either leaves the other as it was.
+TEST_F(CanvasBlockTransferTest, AnAssignedBitmapAndItsSourceDrawApart) {
+    TBitmap copy;
+    copy.Assign(FSource);
+    copy.Canvas().SetPixel(0, 0, clBlue);
+    EXPECT_EQ(Picture(FSource)[0], "rgb#");
+    EXPECT_EQ(Picture(copy)[0], "bgb#");
+    TBitmap second;
+    second.Assign(FSource);
+    FSource.Canvas().Brush().SetColor(clWhite);
+    FSource.Canvas().FillRect(Rect(0, 0, 4, 2));
+    EXPECT_EQ(Picture(second), (std::vector<std::string>{"rgb#", ".rgb"}));
+    // Taken while the source is being drawn on, and drawn on again after.
+    FSource.Canvas().SetPixel(1, 1, clRed);
+    TBitmap third;
+    third.Assign(FSource);
+    FSource.Canvas().SetPixel(2, 1, clBlue);
+    EXPECT_EQ(Picture(third)[1], ".r..");
+}
+
 TEST_F(CanvasBlockTransferTest, CopiesInsideOneCanvasReadTheBlockBeforeWriting) {
     TCanvas& canvas = FDest.Canvas();
     canvas.Draw(0, 0, FSource);

@@ -1,13 +1,66 @@
 #include "widgets/gdiplus/GdipImage.h"
 
 #include <QBuffer>
+#include <QCache>
 #include <QColorSpace>
 #include <QFile>
 #include <QImageReader>
+#include <QMutex>
 
+#include <algorithm>
 #include <cstdint>
 
 namespace qv8::gdiplus {
+
+namespace {
+
+// A picture decoded from its bytes, with the file's own pixel layout.
+struct TDecodedPicture {
+    QImage Image;
+    int SourceDepth = 0;
+    bool SourcePalette = false;
+    bool SourceAlpha = false;
+};
+
+// The picture classes keep the encoded bytes and decode them whenever they
+// need pixels, and many controls carry the same picture (every slider's
+// thumb), so each distinct picture is decoded once and its pixels shared
+// (an image detaches before anyone writes into it). Bounded, so pictures no
+// control uses any more do not stay forever.
+class TDecodedPictures {
+public:
+    static TDecodedPictures& Instance() {
+        static TDecodedPictures pictures;
+        return pictures;
+    }
+
+    bool Find(const QByteArray& key, TDecodedPicture& picture) {
+        const QMutexLocker lock(&FMutex);
+        const TDecodedPicture* found = FCache.object(key);
+        if (found == nullptr) return false;
+        picture = *found;
+        return true;
+    }
+
+    void Keep(const QByteArray& key, const TDecodedPicture& picture) {
+        const QMutexLocker lock(&FMutex);
+        const qsizetype cost = std::max<qsizetype>(1, picture.Image.sizeInBytes() / 1024);
+        FCache.insert(key, new TDecodedPicture(picture), cost);
+    }
+
+private:
+    static constexpr qsizetype kBudgetKb = 8 * 1024;
+    QMutex FMutex;
+    QCache<QByteArray, TDecodedPicture> FCache{kBudgetKb};
+};
+
+// The cache key: the bytes (shared, not copied) and the colour-management
+// switch in front.
+QByteArray DecodedPictureKey(const QByteArray& bytes, bool useEmbeddedColorManagement) {
+    return (useEmbeddedColorManagement ? QByteArrayLiteral("C") : QByteArrayLiteral("-")) + bytes;
+}
+
+}  // namespace
 
 TGPImageFormat TGPImage::FormatOf(const QByteArray& bytes) {
     const auto starts = [&](const char* magic, qsizetype size) { return bytes.startsWith(QByteArray(magic, size)); };
@@ -52,6 +105,15 @@ void TGPImage::Decode(const QByteArray& bytes, bool useEmbeddedColorManagement) 
     // Metafiles are recognised only; there is nothing on this platform to
     // play them back.
     if (FFormat == ifEMF || FFormat == ifWMF) return;
+    const QByteArray key = DecodedPictureKey(bytes, useEmbeddedColorManagement);
+    TDecodedPicture decoded;
+    if (TDecodedPictures::Instance().Find(key, decoded)) {
+        FImage = decoded.Image;
+        FSourceDepth = decoded.SourceDepth;
+        FSourcePalette = decoded.SourcePalette;
+        FSourceAlpha = decoded.SourceAlpha;
+        return;
+    }
     QBuffer buffer;
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);
@@ -66,6 +128,7 @@ void TGPImage::Decode(const QByteArray& bytes, bool useEmbeddedColorManagement) 
     const QColorSpace embedded = FImage.colorSpace();
     if (useEmbeddedColorManagement && embedded.isValid() && embedded != QColorSpace(QColorSpace::SRgb))
         FImage.convertToColorSpace(QColorSpace::SRgb);
+    TDecodedPictures::Instance().Keep(key, {FImage, FSourceDepth, FSourcePalette, FSourceAlpha});
 }
 
 int TGPImage::GetPixelFormat() const {

@@ -35,7 +35,9 @@ void TPbButtonBitmaps::AssignBitmap(TBitmap& target, const TBitmap& value) {
 
 void TPbButtonBitmaps::AssignImage(TBitmap& target, const QImage& value) {
     TBitmap picture;
-    if (!value.isNull()) {
+    if (value.format() == QImage::Format_RGB32) {
+        picture.SetImage(value);  // already the bitmap's own format: shared, not redrawn
+    } else if (!value.isNull()) {
         picture.SetSize(value.width(), value.height());
         QPainter& painter = picture.Canvas().Painter();
         painter.setCompositionMode(QPainter::CompositionMode_Source);

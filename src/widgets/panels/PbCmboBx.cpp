@@ -107,15 +107,18 @@ private:
 
 // ---------------------------------------------------------------- creation
 
-TPbCustomComboBox::TPbCustomComboBox(QWidget* owner) : QComboBox(owner) {
+TPbCustomComboBox::TPbCustomComboBox(QWidget* owner) : TPbCustomComboBox(owner, TComboBoxStyle::csDropDown) {}
+
+TPbCustomComboBox::TPbCustomComboBox(QWidget* owner, TComboBoxStyle style) : QComboBox(owner) {
     setInsertPolicy(QComboBox::NoInsert);
     setMaxVisibleItems(8);
-    setEditable(true);
+    FStyle = style;
+    setEditable(IsEditable());
     ConnectEdit();
+    UseItemDelegate();
     FTimer.setInterval(kPbComboSearchResetInterval);
     connect(&FTimer, &QTimer::timeout, this, [this] { SearchTimerExpired(); });
     connect(this, &QComboBox::activated, this, [this](int index) { UserActivated(index); });
-    WatchPopupInput();
     ApplyPalette();
     new TFocusEnterExit(
         *this, [this] { if (FOnEnter) FOnEnter(this); }, [this] { if (FOnExit) FOnExit(this); });
@@ -260,7 +263,9 @@ void TPbCustomComboBox::FitFieldHeight() {
 // The owner-draw styles draw their list items themselves; the others keep
 // the widget style's item look.
 void TPbCustomComboBox::UseItemDelegate() {
-    const bool ours = itemDelegate() == FOwnerDrawDelegate && FOwnerDrawDelegate != nullptr;
+    // Asking for the item delegate builds the whole list view, so a box that
+    // never had an owner-draw style does not ask.
+    const bool ours = FOwnerDrawDelegate != nullptr && itemDelegate() == FOwnerDrawDelegate;
     if (IsOwnerDraw() && !ours) {
         FPlatformDelegate = itemDelegate();
         if (FOwnerDrawDelegate == nullptr) FOwnerDrawDelegate = new TPbComboItemDelegate(*this);
@@ -708,6 +713,7 @@ void TPbCustomComboBox::leaveEvent(QEvent* event) {
 // ---------------------------------------------------------------- list
 
 void TPbCustomComboBox::showPopup() {
+    WatchPopupInput();
     FIndexBeforeUserAction = currentIndex();
     if (FOnDropDown) FOnDropDown(this);
     int listWidth = FDropDownWidth;
@@ -735,7 +741,11 @@ void TPbCustomComboBox::hidePopup() {
 // The list reports a pick by closing itself while it handles the input that
 // picks, and only then selects the item: that input is noted here first, so
 // the close can tell a pick from a cancel before the item's text arrives.
+// Watched from the first time the list opens: the list view is built only
+// when it is first needed, and most boxes of a window are never opened.
 void TPbCustomComboBox::WatchPopupInput() {
+    if (FPopupWatched) return;
+    FPopupWatched = true;
     view()->installEventFilter(this);
     view()->viewport()->installEventFilter(this);
     if (QWidget* popup = view()->parentWidget()) popup->installEventFilter(this);
@@ -744,6 +754,7 @@ void TPbCustomComboBox::WatchPopupInput() {
 bool TPbCustomComboBox::eventFilter(QObject* watched, QEvent* event) {
     if (watched == lineEdit() && event->type() == QEvent::MouseButtonDblClick && !FReadOnly && FOnDblClick)
         FOnDblClick(this);
+    if (!FPopupWatched) return QComboBox::eventFilter(watched, event);
     if (watched == view() && event->type() == QEvent::KeyPress && FAutoCloseUp) {
         const int key = static_cast<const QKeyEvent&>(*event).key();
         const bool moves = key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_PageUp ||
@@ -1303,6 +1314,8 @@ void TPbCustomComboBox::MatchText() {
 // ---------------------------------------------------------------- values
 
 TPbComboBox::TPbComboBox(QWidget* owner) : TPbCustomComboBox(owner) {}
+
+TPbComboBox::TPbComboBox(QWidget* owner, TComboBoxStyle style) : TPbCustomComboBox(owner, style) {}
 
 QString TPbComboBox::GetItemValue(int index) const {
     // An index before the list reads nothing, like one past it.

@@ -207,6 +207,10 @@ public:
     using TMeasureItemEvent = std::function<void(QObject* control, int index, int& height)>;
 
     explicit TPbCustomComboBox(QWidget* owner = nullptr);
+    // A box that starts in the given style: the same as constructing it and
+    // setting the style, without building the edit field a list-only box
+    // would drop at once.
+    TPbCustomComboBox(QWidget* owner, TComboBoxStyle style);
     ~TPbCustomComboBox() override;
 
     // A layout loader calls Loading before it sets the stored properties and
@@ -542,6 +546,7 @@ private:
     bool FOverControl = false;
     bool FIsFocused = false;
     bool FDroppedDown = false;
+    bool FPopupWatched = false;
     int FActualDropDownWidth = 0;
     bool FLoading = false;
     // Set while code changes the selection, so the edit text that follows is
@@ -609,6 +614,7 @@ class TPbComboBox : public TPbCustomComboBox {
 
 public:
     explicit TPbComboBox(QWidget* owner = nullptr);
+    TPbComboBox(QWidget* owner, TComboBoxStyle style);
 
     // The item's own value, else its text; empty outside the list.
     virtual QString GetItemValue(int index) const;

@@ -446,5 +446,21 @@ TEST(Images, WhatHasNoCounterpartAnswersItsStatusOnce) {
     EXPECT_EQ(handle, nullptr);
 }
 
+// Pictures decoded from the same bytes share their pixels until one of
+// them is written to.
+TEST(GdipImageDecoding, TheSamePictureIsDecodedOnceAndWrittenApart) {
+    const QByteArray bytes = PngBytes(3, 2, QColor(10, 20, 30));
+    TGPImage first(bytes);
+    TGPImage second(QByteArray(bytes.constData(), bytes.size()));
+    ASSERT_EQ(first.GetLastStatus(), Ok);
+    EXPECT_EQ(first.Image().constBits(), second.Image().constBits());
+    EXPECT_EQ(first.GetPixelFormat(), second.GetPixelFormat());
+    first.MutableImage().setPixel(0, 0, qRgb(255, 0, 0));
+    EXPECT_EQ(second.Image().pixel(0, 0), qRgb(10, 20, 30));
+    EXPECT_EQ(TGPImage(bytes).Image().pixel(0, 0), qRgb(10, 20, 30));
+    // A picture decoded with its colour profile applied is another picture.
+    EXPECT_NE(TGPImage(bytes, true).Image().constBits(), second.Image().constBits());
+}
+
 }  // namespace
 }  // namespace qv8::gdiplus

@@ -603,5 +603,27 @@ TEST(PbComboBoxSize, OwnerDrawnFieldIsAnItemHighAndTheSimpleStyleTakesTheHeightG
     EXPECT_EQ(box.height(), 120);
 }
 
+// A box made in a style is the box made and then given that style.
+TEST(PbComboBoxStyleAtCreation, IsTheBoxGivenTheStyleAfterwards) {
+    using Style = TPbCustomComboBox::TComboBoxStyle;
+    for (const Style style : {Style::csDropDown, Style::csSimple, Style::csDropDownList, Style::csOwnerDrawFixed,
+                              Style::csOwnerDrawVariable}) {
+        TPbComboBox made(nullptr, style);
+        TPbComboBox restyled;
+        restyled.SetStyle(style);
+        const int row = static_cast<int>(style);
+        EXPECT_EQ(made.Style(), style) << row;
+        EXPECT_EQ(made.isEditable(), restyled.isEditable()) << row;
+        EXPECT_EQ(made.lineEdit() == nullptr, restyled.lineEdit() == nullptr) << row;
+        EXPECT_EQ(made.height(), restyled.height()) << row;
+        EXPECT_STREQ(made.itemDelegate()->metaObject()->className(), restyled.itemDelegate()->metaObject()->className())
+            << row;
+        made.Add(QStringLiteral("Peak"));
+        made.Add(QStringLiteral("Low Shelf"));
+        made.SetItemIndex(1);
+        EXPECT_EQ(made.Text(), QStringLiteral("Low Shelf")) << row;
+    }
+}
+
 }  // namespace
 }  // namespace qv8
