@@ -2,13 +2,21 @@
 // resident memory after start-up.
 #include <benchmark/benchmark.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QFile>
+#include <QTemporaryDir>
 
+#include <array>
+#include <fstream>
+#include <optional>
 
 #include "controls/LMyFFTDraw.h"
 #include "controls/Plot.h"
+#include "mainwindow/FileDialogRunner.h"
 #include "mainwindow/TfmMain.h"
+#include "protocol/LUnitControl.h"
+#include "protocol/PresetFiles.h"
 
 namespace {
 
@@ -86,6 +94,61 @@ void CutCurveComputedAndDrawn(benchmark::State& state) {
     }
 }
 BENCHMARK(CutCurveComputedAndDrawn)->Unit(benchmark::kMicrosecond);
+
+// Answers every file dialog at once with the path it holds.
+class FixedFileDialog : public qv8::FileDialogRunner {
+public:
+    QString path;
+    void Run(const qv8::FileDialogRequest&, Answer answer) override { answer(path); }
+};
+
+// A preset file of the default settings with a hand of edits on every page:
+// bands, cut filters, levels, echo layout and bypass marks.
+void WritePresetFile(const QString& path, bool variant) {
+    qv8::LUnitControl model;
+    const auto step = static_cast<std::uint16_t>(variant ? 40 : 0);
+    for (int channel = 0; channel < 6; ++channel) {
+        for (int band = 0; band < 5; ++band) {
+            const auto freq = static_cast<std::uint16_t>(60 + 40 * band + step);
+            model.SetPeqBand(channel, band, qv8::BandSlot{static_cast<std::uint16_t>(90 + 10 * band + step / 2), freq,
+                                                          static_cast<std::uint8_t>(20 + band * 5), 0},
+                             false);
+        }
+        model.SetGain(channel, static_cast<std::uint16_t>(30 + step / 2 + channel), 0);
+    }
+    model.SetHighPass(3, qv8::BandSlot{0, static_cast<std::uint16_t>(variant ? 50 : 80), 0,
+                                       static_cast<std::uint8_t>(variant ? 3 : 8)});
+    model.SetLowPass(4, qv8::BandSlot{0, static_cast<std::uint16_t>(variant ? 250 : 220), 0,
+                                      static_cast<std::uint8_t>(variant ? 5 : 10)});
+    model.SetEchoStereo(variant ? 1 : 0);
+    model.SetEchoGain(variant ? 60 : 20);
+    const qv8::Bytes bytes = qv8::EncodePresetFile(model);
+    std::ofstream out(path.toStdString(), std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+// A preset file opened from the File menu (the dialog answered at once),
+// from the click to the last control repainted by the event loop. Two files
+// take turns, so every open changes the pages.
+void PresetFileOpenedAndRepainted(benchmark::State& state) {
+    QTemporaryDir dir;
+    const std::array<QString, 2> paths{dir.filePath(QStringLiteral("a.prs")), dir.filePath(QStringLiteral("b.prs"))};
+    WritePresetFile(paths[0], false);
+    WritePresetFile(paths[1], true);
+    FixedFileDialog dialog;
+    qv8::TfmMain window;
+    window.SetFileDialogRunner(&dialog);
+    window.show();
+    QApplication::processEvents();
+    auto* open = window.ControlAs<QAction>(QStringLiteral("Open"));
+    int turn = 0;
+    for (auto _ : state) {
+        dialog.path = paths[static_cast<std::size_t>(turn++ % 2)];
+        open->trigger();
+        QApplication::processEvents();
+    }
+}
+BENCHMARK(PresetFileOpenedAndRepainted)->Unit(benchmark::kMillisecond)->Iterations(50);
 
 // The process's resident memory with one main window shown.
 void ResidentMemoryAfterStartUp(benchmark::State& state) {

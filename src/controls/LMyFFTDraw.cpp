@@ -34,6 +34,15 @@ void LMyFFTDraw::SetAutoRedraw(bool value) {
     if (value) Redraw();
 }
 
+void LMyFFTDraw::ResumeAutoRedraw() {
+    if (isVisible()) {
+        SetAutoRedraw(true);
+        return;
+    }
+    FAutoRedraw = true;
+    FRedrawPending = true;
+}
+
 void LMyFFTDraw::SetAxisColor(TColor value) {
     FAxisColor = value;
     DrawAxis();

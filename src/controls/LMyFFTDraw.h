@@ -129,6 +129,12 @@ public:
     // Properties, with the drawing each setter does after storing.
     bool AutoRedraw() const { return FAutoRedraw; }
     void SetAutoRedraw(bool value);
+    // AutoRedraw back on after an owner held it off through a burst of
+    // changes: a view on screen is drawn at once, as by SetAutoRedraw; one
+    // that is not (hidden, or on a hidden page) keeps its pages as they are
+    // until its next paint, which first makes that redraw, so the pages'
+    // drawing state (pens and fonts persist) is what it would have been.
+    void ResumeAutoRedraw();
     TColor AxisColor() const { return FAxisColor; }
     void SetAxisColor(TColor value);
     TMyAxisStyle AxisStyle() const { return FAxisStyle; }
@@ -466,6 +472,7 @@ private:
     void LayOutAndRedraw();
 
     bool FAutoRedraw = true;
+    bool FRedrawPending = false;  // a ResumeAutoRedraw left to the next paint
     TColor FAxisColor = 0x8C00;
     TMyAxisStyle FAxisStyle = TMyAxisStyle::CenteredBox;
     TMyAxisFormat FXAxisFormat = TMyAxisFormat::Linear;

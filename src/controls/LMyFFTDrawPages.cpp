@@ -367,6 +367,7 @@ void LMyFFTDraw::DrawPlotsAndLabels() {
 }
 
 void LMyFFTDraw::Redraw() {
+    FRedrawPending = false;
     DrawPlotsAndLabels();
     DrawTitles();
 }
@@ -415,6 +416,7 @@ void LMyFFTDraw::UpdatePaintPage(TPaintPage& page) {
 
 void LMyFFTDraw::paintEvent(QPaintEvent* event) {
     FBacking.Paint(*event, [this] {
+        if (FRedrawPending) Redraw();
         if (width() != FLastWidth || height() != FLastHeight) {
             FLastWidth = width();
             FLastHeight = height();

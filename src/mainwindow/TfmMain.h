@@ -33,6 +33,7 @@ namespace qv8 {
 class ButtonHoldWatch;
 class HidBackend;
 class CompressorWindowFill;
+class LMyFFTDraw;
 class Plot;
 class THidDevice;
 class THidDeviceController;
@@ -124,6 +125,8 @@ public:
     // --- The model and curves
     LUnitControl& UnitControl() { return *FUnitControl; }
     Plot& PlotAt(int index) { return *FPlots.at(static_cast<std::size_t>(index)); }
+    // The curve view of each calculator, in the calculators' order.
+    const std::array<LMyFFTDraw*, kPlotCount>& CurveViews() const { return FCurveViews; }
     // Puts channel c's bands (0..5) back to the model's defaults: model,
     // panel row, curve slot and handle; each band is queued on an open link.
     void ResetChannelPeq(int channel);
@@ -434,6 +437,9 @@ private:
     void StartConnectTimer();
     void SetPresetReadout();
     void DrawPageCurves();
+    // Copies a view's curve page to the screen, except while its drawing is
+    // held (a refresh): the hold's end draws it whole.
+    static void ShowCurvePage(LMyFFTDraw& view);
     // The connect path (TfmMainConnect.cpp, TfmMainDispatch.cpp).
     struct LinkParts;
     void BuildLinkParts();
@@ -520,6 +526,7 @@ private:
     TextTables FTexts;
     std::unique_ptr<LUnitControl> FUnitControl;
     std::array<std::unique_ptr<Plot>, kPlotCount> FPlots;
+    std::array<LMyFFTDraw*, kPlotCount> FCurveViews{};
     QtGuiThread FGui;
     LinkSendPath FSendPath;
     std::unique_ptr<PresetSequencer> FPresets;

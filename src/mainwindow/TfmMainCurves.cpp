@@ -74,6 +74,7 @@ void TfmMain::SetupCurveViews() {
 void TfmMain::CreatePlots() {
     for (int i = 0; i < kPlotCount; ++i) {
         auto* view = ControlAs<LMyFFTDraw>(QString::fromLatin1(kPlotViews[i]));
+        FCurveViews[static_cast<std::size_t>(i)] = view;
         FPlots[static_cast<std::size_t>(i)] = std::make_unique<Plot>(*view);
     }
 }
@@ -176,7 +177,7 @@ void TfmMain::SelectFirstBands() {
         plot.DrawHandle(0, static_cast<float>(gain), 1);
         plot.ShowSelectedBand(type, 0, static_cast<float>(gain), static_cast<float>(q), true);
         plot.DrawSum(0);
-        view->UpdateCurvePage();
+        ShowCurvePage(*view);
     }
 }
 
@@ -196,8 +197,12 @@ void TfmMain::ResetEqSelection() {
         Plot& plot = PlotAt(page);
         plot.ShowSelectedBand(1, 0, 0, 0.4F, false);
         plot.DrawSum(row);
-        view->UpdateCurvePage();
+        ShowCurvePage(*view);
     }
+}
+
+void TfmMain::ShowCurvePage(LMyFFTDraw& view) {
+    if (view.AutoRedraw()) view.UpdateCurvePage();
 }
 
 void TfmMain::ShowEqBandParams(int page, double q, double gainDb, double hz) {

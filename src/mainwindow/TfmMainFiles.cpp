@@ -12,6 +12,7 @@
 #include <memory>
 #include <system_error>
 
+#include "mainwindow/CurveDrawingHold.h"
 #include "mainwindow/SecondaryWindows.h"
 #include "mainwindow/TfmMain.h"
 #include "protocol/PresetFiles.h"
@@ -97,12 +98,17 @@ void TfmMain::OpenPresetFile(std::function<void()> opened) {
             ShowInformation("SID_INFO_ERROR_FILE");
             return;
         }
-        ResetEqSelection();
-        FUnitControl->SetMute(MuteSelector::All, 1);
-        FUnitControl->LoadImage(*block);
-        FNoSend = 1;
-        RefreshAllControls();
-        FNoSend = 0;
+        {
+            // The selection is cleared and drawn again by the refresh: the
+            // views are drawn once, as the refresh leaves them.
+            const CurveDrawingHold hold(CurveViews());
+            ResetEqSelection();
+            FUnitControl->SetMute(MuteSelector::All, 1);
+            FUnitControl->LoadImage(*block);
+            FNoSend = 1;
+            RefreshAllControls();
+            FNoSend = 0;
+        }
         if (FLinked != 0) {
             Replies().SetPresetFileMark(ReplyDispatcher::kPresetFileMark);
             ShowProgress("SID_LOAD_PRESET", 0, 1, true);

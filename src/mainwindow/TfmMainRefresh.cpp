@@ -10,12 +10,12 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <vector>
 
 #include "controls/LMyFFTDraw.h"
 #include "controls/Plot.h"
 #include "controls/TMyPEQGain.h"
 #include "mainwindow/CompressorWindowFill.h"
+#include "mainwindow/CurveDrawingHold.h"
 #include "mainwindow/PageParts.h"
 #include "mainwindow/TfmMain.h"
 #include "mainwindow/ValueControls.h"
@@ -52,28 +52,6 @@ public:
 
 private:
     TfmMain& FWindow;
-};
-
-// Holds back the curve views' own redraws while a refresh recomputes their
-// curves many times over (sums, handles, selections), and draws each view
-// once, as it ends up, when the refresh is done.
-class CurveRedrawBatch {
-public:
-    explicit CurveRedrawBatch(TfmMain& window) {
-        for (LMyFFTDraw* view : window.findChildren<LMyFFTDraw*>()) {
-            if (!view->AutoRedraw()) continue;
-            view->SetAutoRedraw(false);
-            FViews.push_back(view);
-        }
-    }
-    ~CurveRedrawBatch() {
-        for (LMyFFTDraw* view : FViews) view->SetAutoRedraw(true);
-    }
-    CurveRedrawBatch(const CurveRedrawBatch&) = delete;
-    CurveRedrawBatch& operator=(const CurveRedrawBatch&) = delete;
-
-private:
-    std::vector<LMyFFTDraw*> FViews;
 };
 
 // Sets controls by name from the model; a missing control is passed over.
@@ -355,7 +333,7 @@ void RefreshWorkingStatus(const ControlFiller& f) {
 }  // namespace
 
 void TfmMain::RefreshAllControls() {
-    const CurveRedrawBatch batch(*this);
+    const CurveDrawingHold hold(FCurveViews);
     ResetEqSelection();
     FNoSend = 1;
     {
@@ -378,7 +356,7 @@ void TfmMain::RefreshAllControls() {
 }
 
 void TfmMain::RefreshEffectControls() {
-    const CurveRedrawBatch batch(*this);
+    const CurveDrawingHold hold(FCurveViews);
     ResetEqSelection();
     FNoSend = 1;
     {
@@ -405,7 +383,7 @@ void TfmMain::RefreshEffectControls() {
     Plot& volume = PlotAt(8);
     volume.Filter(0)->Response = effect.Filter(Plot::kSumSlot)->Response;
     volume.DrawCurve(0, kSkyBlue);
-    if (auto* view = ControlAs<LMyFFTDraw>(RefreshLatin1("fftGainOut4"))) view->UpdateCurvePage();
+    if (auto* view = ControlAs<LMyFFTDraw>(RefreshLatin1("fftGainOut4"))) ShowCurvePage(*view);
 }
 
 void TfmMain::RefreshCompressorWindow() {
@@ -446,7 +424,7 @@ void TfmMain::DrawVolumeCurves() {
     PlotAt(7).DrawSum(0);
     PlotAt(8).DrawCurve(0, kSkyBlue);
     for (const char* name : {"fftGainInA", "fftGainInB", "fftGainOut4"})
-        if (auto* view = ControlAs<LMyFFTDraw>(RefreshLatin1(name))) view->UpdateCurvePage();
+        if (auto* view = ControlAs<LMyFFTDraw>(RefreshLatin1(name))) ShowCurvePage(*view);
 }
 
 }  // namespace qv8

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QImage>
+
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -160,6 +162,29 @@ TEST(FFTDrawPaint, WithoutAutoRedrawPlotsAreOnlyStored) {
     EXPECT_FALSE(view.RemovePlot(7));
     EXPECT_TRUE(view.RemovePlot(1));
     EXPECT_EQ(bare.Pixel(bare.Column(50), bare.Row(0)), clBlack);
+}
+
+TEST(FFTDrawPaint, ResumedAutoRedrawDrawsAViewOnScreenAtOnceAndAnOtherAtItsNextPaint) {
+    TBareView bare;
+    LMyFFTDraw& view = *bare.Control;
+    const std::vector<double> x = {0, 100};
+    const std::vector<double> y = {0, 0};
+    view.SetAutoRedraw(false);
+    view.FFTDraw(x.data(), y.data(), 2, 1, kPlotColour, TMyPlotStyle::Line);
+    view.ResumeAutoRedraw();
+    EXPECT_TRUE(view.AutoRedraw());
+    EXPECT_EQ(bare.Pixel(bare.Column(50), bare.Row(0)), clBlack) << "its page is not on screen";
+    bare.Page->show();
+    bare.Page->grab();
+    EXPECT_EQ(bare.Pixel(bare.Column(50), bare.Row(0)), kPlotColour) << "the paint that shows it draws it";
+    const QImage first = view.Screen().copy();
+    bare.Page->grab();
+    EXPECT_EQ(view.Screen(), first) << "its first paint looks like every later one";
+
+    view.SetAutoRedraw(false);
+    view.RemovePlot(1);
+    view.ResumeAutoRedraw();
+    EXPECT_EQ(bare.Pixel(bare.Column(50), bare.Row(0)), clBlack) << "on screen it is drawn at once";
 }
 
 TEST(FFTDrawPaint, AHiddenViewDrawsNoCurveButStillItsLabels) {

@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QImage>
 #include <QPixmap>
 
 #include <cmath>
@@ -379,6 +380,28 @@ TEST_P(RandomImages, RefreshWithoutASendAndReachTheLastPage) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EightSeeds, RandomImages, ::testing::Range(0, 8));
+
+// A view shows what a full redraw of it would.
+bool ShowsItsCurrentCurves(LMyFFTDraw& view) {
+    const QImage shown = view.Screen().copy();
+    view.Redraw();
+    return shown == view.Screen();
+}
+
+TEST_F(Refresh, ViewsOnScreenAreDrawnAtOnceAndTheOthersWhenTheirPageComesUp) {
+    FWindow.show();
+    QApplication::processEvents();
+    Craft([](LUnitControl& m) {
+        m.SetPeqBand(0, 0, BandSlot{200, 120, 40, 0}, false);
+        m.SetHighPass(0, BandSlot{0, 60, 0, 8});
+    });
+    RefreshAll();
+    for (LMyFFTDraw* view : FWindow.CurveViews()) EXPECT_TRUE(view->AutoRedraw()) << view->objectName().toStdString();
+    EXPECT_TRUE(ShowsItsCurrentCurves(Get<LMyFFTDraw>("fftGainInA"))) << "the volume page is on screen";
+    Get<TPbBmpButton>("bmbMenuInA").Click();
+    QApplication::processEvents();
+    EXPECT_TRUE(ShowsItsCurrentCurves(Get<LMyFFTDraw>("fftDrawInA"))) << "the microphone page came up";
+}
 
 TEST_F(Refresh, ScreenshotOfTheSubwooferPageAfterRefreshingAChangedModel) {
     Craft([](LUnitControl& m) {
