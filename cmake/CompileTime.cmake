@@ -2,7 +2,8 @@
 # compiled in: every source file of a target still ends up in it.
 #
 #   QV8_UNITY_BUILD           sources compiled in batches (below)
-#   QV8_PRECOMPILED_HEADERS   the shared headers parsed once a build
+#   QV8_PRECOMPILED_HEADERS   the shared headers parsed once a build; on by
+#                             default with clang only, where it pays
 #                             (cmake/PrecompiledHeaders.cmake)
 
 # Unity build: the sources of a target are compiled in batches, each batch one
