@@ -1,5 +1,10 @@
 # Ways of compiling the same code in less time. None of them changes what is
 # compiled in: every source file of a target still ends up in it.
+#
+#   QV8_UNITY_BUILD           sources compiled in batches (below)
+#   QV8_PRECOMPILED_HEADERS   the shared headers parsed once a build; on by
+#                             default with clang only, where it pays
+#                             (cmake/PrecompiledHeaders.cmake)
 
 # Unity build: the sources of a target are compiled in batches, each batch one
 # translation unit that includes its files one after another, so the Qt,
@@ -25,3 +30,5 @@ function(qv8_compile_alone)
   set_source_files_properties(${ARGN} DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}
     PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
 endfunction()
+
+include(${CMAKE_CURRENT_LIST_DIR}/PrecompiledHeaders.cmake)
