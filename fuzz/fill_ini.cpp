@@ -1,13 +1,11 @@
 #include <QByteArray>
-#include <QFile>
 #include <QGuiApplication>
 
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 
-#include "GuiFuzzSupport.h"
 #include "platform/IniFile.h"
+#include "platform/IniStorage.h"
 #include "widgets/gdiplus/GDIPFill.h"
 
 // Loads a fill from arbitrary bytes taken as an ini file: only the
@@ -21,16 +19,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         qputenv("QT_QPA_PLATFORM", "offscreen");
         static QGuiApplication application(argc, argv);
     }
-    static const std::unique_ptr<QTemporaryDir> folder = qv8::fuzz::MakeMemoryFolder();
-    static const QString path = folder->filePath(QStringLiteral("fill.ini"));
-    {
-        QFile file(path);
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return 0;
-        file.write(reinterpret_cast<const char*>(data), static_cast<qint64>(size));
-    }
+    qv8::TIniMemoryStorage storage(QByteArray(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size)));
     qv8::gdiplus::TGDIPFill fill;
     try {
-        qv8::TIniFile ini(path);
+        qv8::TMemIniFile ini(storage);
         fill.LoadFromFile(ini, QStringLiteral("Fill"));
     } catch (const qv8::gdiplus::EConvertError&) {
     } catch (const qv8::EIniFileException&) {

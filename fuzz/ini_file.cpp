@@ -1,7 +1,4 @@
 #include <QByteArray>
-#include <QCoreApplication>
-#include <QDir>
-#include <QFile>
 #include <QString>
 #include <QStringList>
 
@@ -10,10 +7,12 @@
 #include <vector>
 
 #include "platform/IniFile.h"
+#include "platform/IniStorage.h"
 
 // Loads arbitrary bytes as an ini file and reads every value of every section
 // through each typed reader. Writing the file back must lose nothing: the
-// file read anew holds the same sections, names and values.
+// file read anew holds the same sections, names and values. The bytes stay
+// in memory: what is fuzzed is the text, not the disk.
 namespace {
 
 struct TValue {
@@ -22,12 +21,6 @@ struct TValue {
     QString Text;
     bool operator==(const TValue&) const = default;
 };
-
-QString InputPath() {
-    static const QString path =
-        QDir::tempPath() + QStringLiteral("/qv8-fuzz-ini-%1.ini").arg(QCoreApplication::applicationPid());
-    return path;
-}
 
 std::vector<TValue> ReadEverything(const qv8::TMemIniFile& ini) {
     std::vector<TValue> values;
@@ -49,19 +42,11 @@ std::vector<TValue> ReadEverything(const qv8::TMemIniFile& ini) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    {
-        QFile file(InputPath());
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return 0;
-        file.write(reinterpret_cast<const char*>(data), static_cast<qint64>(size));
-    }
-    try {
-        const qv8::TMemIniFile ini(InputPath());
-        const std::vector<TValue> values = ReadEverything(ini);
-        ini.UpdateFile();
-        if (ReadEverything(qv8::TMemIniFile(InputPath())) != values) __builtin_trap();
-    } catch (const qv8::EIniFileException&) {
-        // Only when the temporary file cannot be read or written.
-    }
-    QFile::remove(InputPath());
+    qv8::TIniMemoryStorage storage(QByteArray(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size)));
+    const qv8::TMemIniFile ini(storage);
+    const std::vector<TValue> values = ReadEverything(ini);
+    ini.UpdateFile();
+    qv8::TIniMemoryStorage written(storage.Bytes().value());
+    if (ReadEverything(qv8::TMemIniFile(written)) != values) __builtin_trap();
     return 0;
 }

@@ -8,7 +8,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 
+#include "GuiFuzzSupport.h"
 #include "platform/Registry.h"
 
 // Reads arbitrary bytes as the values file of a registry key: every value is
@@ -78,9 +80,10 @@ void CheckValue(TRegistry& registry, const QString& name) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    // The registry lives under the user's configuration folder: a fresh one.
-    static QTemporaryDir home;
-    qputenv("XDG_CONFIG_HOME", home.path().toLocal8Bit());
+    // The registry lives under the user's configuration folder: a fresh one,
+    // in memory, as every write of a value goes to its file at once.
+    static const std::unique_ptr<QTemporaryDir> home = qv8::fuzz::MakeMemoryFolder();
+    qputenv("XDG_CONFIG_HOME", home->path().toLocal8Bit());
     return 0;
 }
 

@@ -117,7 +117,9 @@ struct DeviceSide {
 
 // A frame from the device (sender 1) with a good check byte.
 inline Bytes DeviceFrame(std::uint8_t code, std::span<const std::uint8_t> payload) {
-    Bytes frame{kDle, kStx, kDeviceAddress, kEditorAddress, static_cast<std::uint8_t>(payload.size() + 1), code};
+    Bytes frame;
+    frame.reserve(payload.size() + 9);  // one allocation per frame
+    frame.insert(frame.end(), {kDle, kStx, kDeviceAddress, kEditorAddress, static_cast<std::uint8_t>(payload.size() + 1), code});
     frame.insert(frame.end(), payload.begin(), payload.end());
     frame.insert(frame.end(), {kDle, kEtx});
     frame.push_back(FrameCheck(frame.data(), frame.size()));

@@ -1,9 +1,6 @@
 #include "platform/IniFile.h"
 
-#include <QFile>
-#include <QFileInfo>
 #include <QLocale>
-#include <QSaveFile>
 #include <QStringDecoder>
 #include <QStringEncoder>
 
@@ -182,20 +179,24 @@ QStringList TCustomIniFile::ReadSectionValues(const QString& section) const {
 // --- TMemIniFile ---
 
 TMemIniFile::TMemIniFile(const QString& fileName, TIniFileEncoding encoding)
-    : TCustomIniFile(fileName), FEncoding(encoding) {
+    : TCustomIniFile(fileName),
+      FOwnedStorage(std::make_unique<TIniFileStorage>(fileName)),
+      FStorage(*FOwnedStorage),
+      FEncoding(encoding) {
+    FSections.push_back(TSection{});
+    Load();
+}
+
+TMemIniFile::TMemIniFile(TIniStorage& storage, TIniFileEncoding encoding)
+    : TCustomIniFile(storage.Name()), FStorage(storage), FEncoding(encoding) {
     FSections.push_back(TSection{});
     Load();
 }
 
 void TMemIniFile::Load() {
-    const QFileInfo info(FileName());
-    if (!info.exists()) return;
-    QFile file(FileName());
-    if (info.isDir() || !file.open(QIODevice::ReadOnly))
-        throw EIniFileException(QStringLiteral("Unable to read %1").arg(FileName()));
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) throw EIniFileException(QStringLiteral("Unable to read %1").arg(FileName()));
-
+    const std::optional<QByteArray> stored = FStorage.Load();
+    if (!stored) return;
+    const QByteArray& bytes = *stored;
     auto encoding = QStringConverter::encodingForData(bytes);
     if (encoding == QStringConverter::Utf8) {
         FEncoding = TIniFileEncoding::ieUTF8;
@@ -249,15 +250,7 @@ QByteArray TMemIniFile::Serialize() const {
     return text.toUtf8();
 }
 
-void TMemIniFile::UpdateFile() const {
-    QSaveFile file(FileName());
-    // Where the folder forbids a new file but the file itself may be
-    // written, it is written in place.
-    file.setDirectWriteFallback(true);
-    const QByteArray bytes = Serialize();
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        throw EIniFileException(QStringLiteral("Unable to write to %1").arg(FileName()));
-}
+void TMemIniFile::UpdateFile() const { FStorage.Save(Serialize()); }
 
 const TMemIniFile::TSection* TMemIniFile::FindSection(const QString& name) const {
     const QString wanted = name.trimmed();

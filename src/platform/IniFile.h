@@ -4,10 +4,12 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
 #include <vector>
 
 #include "platform/DateTime.h"
 #include "platform/Exception.h"
+#include "platform/IniStorage.h"
 
 namespace qv8 {
 
@@ -75,16 +77,19 @@ enum class TIniFileEncoding {
     ieUnicode,  // UTF-16 little-endian with a byte-order mark
 };
 
-// An ini file held in memory and written through to disk after every change,
-// by an atomic replace of the whole file, so the file on disk is always
-// either the old or the new content. A change that cannot be written raises
-// EIniFileException and is taken back in memory too. Opening a missing file
-// gives an empty one; nothing is written until the first change. A byte-order
-// mark in the file decides its encoding when reading; without one the
-// encoding given is used. Comment lines (";") and blank lines are kept.
+// An ini file held in memory and written through to its storage after every
+// change; on disk by an atomic replace of the whole file, so the file on disk
+// is always either the old or the new content. A change that cannot be
+// written raises EIniFileException and is taken back in memory too. Opening
+// a missing file gives an empty one; nothing is written until the first
+// change. A byte-order mark in the file decides its encoding when reading;
+// without one the encoding given is used. Comment lines (";") and blank
+// lines are kept.
 class TMemIniFile : public TCustomIniFile {
 public:
     explicit TMemIniFile(const QString& fileName, TIniFileEncoding encoding = TIniFileEncoding::ieDefault);
+    // On storage the caller keeps alive for the object's life.
+    explicit TMemIniFile(TIniStorage& storage, TIniFileEncoding encoding = TIniFileEncoding::ieDefault);
 
     TIniFileEncoding Encoding() const { return FEncoding; }
     // Takes effect with the next write; UpdateFile rewrites the file at once.
@@ -120,6 +125,8 @@ private:
     template <typename Change>
     void Modify(Change&& change);
 
+    std::unique_ptr<TIniStorage> FOwnedStorage;  // for the file-name constructor
+    TIniStorage& FStorage;
     TIniFileEncoding FEncoding;
     std::vector<TSection> FSections;  // the first one, unnamed, holds lines before any section
 };

@@ -3,10 +3,20 @@
 #include <QBuffer>
 #include <QFile>
 
+#include <algorithm>
+#include <limits>
+
 #include "platform/Exception.h"
 #include "platform/TextFile.h"
 
 namespace qv8 {
+namespace {
+
+// The size that reaches from 0 to the last pixel; a file's bounds may end
+// at the largest int, whose size an int cannot hold, so it is held there.
+int ExtentTo(int last) { return static_cast<int>(std::min<qint64>(qint64{last} + 1, std::numeric_limits<int>::max())); }
+
+}  // namespace
 
 void TMetafile::Draw(QPainter& painter, const TRect& dest) const {
     if (FPicture.isNull() || FWidth <= 0 || FHeight <= 0) return;
@@ -42,8 +52,8 @@ void TMetafile::LoadFromStream(QIODevice& stream) {
     if (!picture.load(&stream)) throw Exception(QStringLiteral("The data is not a metafile"));
     FPicture = picture;
     const QRect bounds = picture.boundingRect();
-    FWidth = bounds.right() + 1;
-    FHeight = bounds.bottom() + 1;
+    FWidth = ExtentTo(bounds.right());
+    FHeight = ExtentTo(bounds.bottom());
 }
 
 TMetafileCanvas::TMetafileCanvas(TMetafile& metafile, const QString& creator, const QString& description)

@@ -32,6 +32,18 @@ QString RootName(HKEY root) {
     }
 }
 
+// The name of the folder's subfolder that matches the name without regard to
+// case, or a null string when there is none. The name as written is looked
+// up first: listing the folder is only needed when its case differs.
+QString SubFolderNamed(const QString& folder, const QString& name) {
+    if (QFileInfo(folder + u'/' + name).isDir()) return name;
+    const QStringList entries = QDir(folder).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
+    const auto existing = std::find_if(entries.begin(), entries.end(), [&](const QString& entry) {
+        return entry.compare(name, Qt::CaseInsensitive) == 0;
+    });
+    return existing != entries.end() ? *existing : QString();
+}
+
 bool IsValidKeyName(const QString& name) {
     return name != QLatin1String(".") && name != QLatin1String("..") && !name.contains(u'/') &&
            !name.contains(QChar(u'\0')) && name.compare(kValuesFileName, Qt::CaseInsensitive) != 0;
@@ -126,12 +138,8 @@ QString TRegistry::FolderOf(const QString& path, bool create) const {
     QString folder = RootFolder(FRootKey);
     if (!QFileInfo(folder).isDir() && !(create && QDir().mkpath(folder))) return QString();
     for (const QString& part : path.split(u'\\', Qt::SkipEmptyParts)) {
-        const QStringList entries = QDir(folder).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
-        const auto existing = std::find_if(entries.begin(), entries.end(), [&](const QString& entry) {
-            return entry.compare(part, Qt::CaseInsensitive) == 0;
-        });
-        if (existing != entries.end()) {
-            folder += u'/' + *existing;
+        if (const QString existing = SubFolderNamed(folder, part); !existing.isNull()) {
+            folder += u'/' + existing;
         } else if (create && QDir(folder).mkdir(part)) {
             folder += u'/' + part;
         } else {

@@ -522,15 +522,17 @@ TEST_F(EditorOverTcp, ADeviceThatClosesTheConnectionIsALostLinkAtOnce) {
     main.LinkButtonClick();
     ASSERT_TRUE(AwaitReady());
     ASSERT_TRUE(RunLoopUntil([&] { return !windows.Scan().isVisible(); }));
+    // No silence is waited out, the close itself is the news: with reply
+    // time-outs far longer than the wait, nothing else could drop the link
+    // (the watchdog does not watch a network link).
+    main.SetLinkTimeout(600000);
     device.HangUp();
-    // Sooner than one reply time-out of the connected link (1000 ms): no
-    // silence is waited out, the close itself is the news.
-    ASSERT_TRUE(RunLoopUntil([&] { return windows.Scan().isVisible(); }, 900ms));
+    ASSERT_TRUE(RunLoopUntil([&] { return windows.Scan().isVisible(); }));
     EXPECT_FALSE(main.IsLinked());
     EXPECT_FALSE(main.IsConnected());
     EXPECT_FALSE(main.SendPath().AnyTransport());
     EXPECT_TRUE(RunLoopUntil(
-        [&] { return windows.Scan().ScanText() == main.GetText(QStringLiteral("SID_LINK_BROKEN")); }, 2000ms));
+        [&] { return windows.Scan().ScanText() == main.GetText(QStringLiteral("SID_LINK_BROKEN")); }));
 }
 
 TEST(EditorOverUsb, TheDeviceIsTakenConnectedAndLetGoWhenUnplugged) {
@@ -542,6 +544,10 @@ TEST(EditorOverUsb, TheDeviceIsTakenConnectedAndLetGoWhenUnplugged) {
     TfmMain main;
     EditorWindows windows(main);
     main.SetPortLister(&noPorts);
+    // Only the device's arrival may arm the search here: on a slow machine
+    // the two seconds the window armed at its creation could run out first.
+    auto* startConnect = main.ControlAs<TTimer>(QStringLiteral("tmStartConnect"));
+    startConnect->SetEnabled(false);
     // The backend's change notification, as the device monitor's would be.
     fake->OnChange = [&main] {
         QMetaObject::invokeMethod(
@@ -553,7 +559,6 @@ TEST(EditorOverUsb, TheDeviceIsTakenConnectedAndLetGoWhenUnplugged) {
     auto* status = main.ControlAs<TLabel>(QStringLiteral("lbStatus"));
     ASSERT_TRUE(RunLoopUntil([&] { return main.HidDevice() != nullptr; }));
     EXPECT_EQ(status->Caption(), QStringLiteral("Detect HID"));
-    auto* startConnect = main.ControlAs<TTimer>(QStringLiteral("tmStartConnect"));
     EXPECT_TRUE(startConnect->Enabled());
     startConnect->SetInterval(10);
 

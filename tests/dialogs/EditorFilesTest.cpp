@@ -58,12 +58,16 @@ protected:
     // and progress windows closed, the polling after the read sent) and the
     // link is idle, so that what the device receives next, and every meter
     // reply the editor gets, is only what the test makes the editor send.
+    // The reply time-out is made far longer than any test: on a loaded
+    // machine a reply can take over the second the link waits, and the
+    // resent frame would reach the device twice.
     void Quieten() {
         main.StopMeterTimers();
         ASSERT_TRUE(RunLoopUntil([&] {
             return LinkIdle() && !windows.Scan().isVisible() && !windows.Process().isVisible() &&
                    !main.ControlAs<TTimer>(QStringLiteral("tmPolling"))->Enabled();
         }));
+        main.SetLinkTimeout(600000);
         device.ClearLog();
     }
     // No frame waits for its reply and none is queued.

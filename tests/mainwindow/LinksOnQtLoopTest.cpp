@@ -4,6 +4,7 @@
 #include <netinet/in.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <memory>
 #include <thread>
 
@@ -104,8 +105,13 @@ TEST_F(SerialLinkOnQtLoop, TheKeepAliveRunsOnAQtTimer) {
 TEST_F(SerialLinkOnQtLoop, ClosingWhileAReplyWaitsForTheGuiThreadNeitherHangsNorDeliversIt) {
     // The loop does not run while the reply arrives, so the worker waits to
     // hand it over; closing the transport must release it.
+    // Waiting for the device must not run the loop either: a loaded machine
+    // could let the reply arrive and be delivered during that wait.
     FRig.Send(CM_MCS_CMD(1, Code::Scan));
-    ASSERT_TRUE(RunLoopUntil([&] { return !FDevice.ReceivedFrames().empty(); }, 10s)) << "the device got the frame";
+    const auto deadline = std::chrono::steady_clock::now() + 10s;
+    while (FDevice.ReceivedFrames().empty() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(1ms);
+    ASSERT_FALSE(FDevice.ReceivedFrames().empty()) << "the device got the frame";
     std::this_thread::sleep_for(200ms);
     FRig.path->DropCommProc();
     RunLoopFor(50ms);

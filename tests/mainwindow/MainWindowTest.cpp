@@ -34,7 +34,9 @@ protected:
         FSinceStart.start();
         FStartup = std::make_unique<EditorStartup>(*qApp);
         ASSERT_TRUE(FStartup->Start([this](TfmMain& window) { FSplashSawHiddenWindow = !window.isVisible(); }));
-        QApplication::processEvents();
+        // No events are processed here: on a loaded machine the start-up
+        // alone can outlast the connect timer's two seconds, and the timer
+        // would then fire before a test could see it armed.
     }
     TfmMain& Window() { return *FStartup->MainWindow(); }
     template <typename T>

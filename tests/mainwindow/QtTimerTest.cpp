@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
+
 #include "EventLoopWait.h"
 #include "mainwindow/QtTimerFactory.h"
 
@@ -27,44 +29,69 @@ TEST(QtTimer, ARunningTimerTicksOnTheGuiThreadUntilStopped) {
     EXPECT_EQ(ticks, stoppedAt);
 }
 
-// The remaining time tells whether a call restarted the interval.
+// The remaining time tells whether a call restarted the interval. Each bound
+// takes the time measured since the call in question, so a slow machine
+// cannot make a sound timer fail; a coarse timer may end up to 5 % of its
+// interval early or late.
 class QtTimerRestart : public ::testing::Test {
 protected:
-    std::chrono::milliseconds Remaining() const { return FTimer.RemainingTime(); }
-    // Lets time pass so that a restart would show.
-    static void Pass() { RunLoopFor(60ms); }
+    static std::chrono::milliseconds Since(const QElapsedTimer& clock) {
+        return std::chrono::milliseconds(clock.elapsed());
+    }
+    // Started before the call that should restart the interval.
+    void ExpectRestartedAt(const QElapsedTimer& restart, std::chrono::milliseconds interval) const {
+        EXPECT_GE(FTimer.RemainingTime(), interval * 95 / 100 - Since(restart) - 1ms);
+    }
+    // Started after the interval last began.
+    void ExpectRunningSince(const QElapsedTimer& start, std::chrono::milliseconds interval) const {
+        EXPECT_LE(FTimer.RemainingTime(), interval * 105 / 100 - Since(start));
+    }
+    // Starts the timer the way given and lets enough time pass that a
+    // restart would show.
+    template <typename StartTimer>
+    QElapsedTimer StartAndPass(StartTimer&& start) {
+        start();
+        QElapsedTimer started;
+        started.start();
+        RunLoopFor(200ms);
+        return started;
+    }
+    static QElapsedTimer Now() {
+        QElapsedTimer clock;
+        clock.start();
+        return clock;
+    }
 
     QtTimer FTimer{1000ms, [] {}};
 };
 
 TEST_F(QtTimerRestart, EnablingARunningTimerKeepsItsInterval) {
+    const QElapsedTimer started = StartAndPass([&] { FTimer.SetEnabled(true); });
     FTimer.SetEnabled(true);
-    Pass();
-    FTimer.SetEnabled(true);
-    EXPECT_LE(Remaining(), 950ms);
+    ExpectRunningSince(started, 1000ms);
 }
 
 TEST_F(QtTimerRestart, StartRestartsAFullInterval) {
+    StartAndPass([&] { FTimer.Start(); });
+    const QElapsedTimer restart = Now();
     FTimer.Start();
-    Pass();
-    FTimer.Start();
-    EXPECT_GT(Remaining(), 950ms);
+    ExpectRestartedAt(restart, 1000ms);
 }
 
 TEST_F(QtTimerRestart, AnotherIntervalRestartsTheSameOneChangesNothing) {
-    FTimer.Start();
-    Pass();
+    const QElapsedTimer started = StartAndPass([&] { FTimer.Start(); });
     FTimer.SetInterval(1000ms);
-    EXPECT_LE(Remaining(), 950ms);
+    ExpectRunningSince(started, 1000ms);
+    const QElapsedTimer restart = Now();
     FTimer.SetInterval(2000ms);
-    EXPECT_GT(Remaining(), 1950ms);
+    ExpectRestartedAt(restart, 2000ms);
     EXPECT_EQ(FTimer.Interval(), 2000ms);
 }
 
 TEST_F(QtTimerRestart, ANewIntervalDoesNotStartAStoppedTimer) {
     FTimer.SetInterval(500ms);
     EXPECT_FALSE(FTimer.IsActive());
-    EXPECT_EQ(Remaining(), -1ms);
+    EXPECT_EQ(FTimer.RemainingTime(), -1ms);
 }
 
 TEST(QtTimer, AZeroIntervalNeverTicks) {

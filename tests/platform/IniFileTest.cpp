@@ -4,6 +4,7 @@
 
 #include "PlatformServicesTestSupport.h"
 #include "platform/IniFile.h"
+#include "platform/IniStorage.h"
 
 namespace qv8 {
 namespace {
@@ -156,6 +157,25 @@ TEST_F(IniFile, EncodingsFollowTheByteOrderMarkOrTheChoice) {
 TEST_F(IniFile, AnUnreadableFileRaises) {
     QDir().mkpath(FPath);  // a folder where the file should be
     EXPECT_THROW(TMemIniFile ini(FPath), EIniFileException);
+}
+
+// Text kept in memory is read and written as the text of a file is.
+TEST(IniFileInMemory, ReadsAndWritesTheBytesItHolds) {
+    TIniMemoryStorage empty;
+    {
+        TMemIniFile ini(empty);
+        EXPECT_TRUE(ini.ReadSections().isEmpty());
+        EXPECT_FALSE(empty.Bytes().has_value());  // opening writes nothing
+        ini.WriteString("Frame", "Caption", "Gain");
+    }
+    EXPECT_EQ(empty.Bytes(), QByteArray("[Frame]\nCaption=Gain\n"));
+
+    TIniMemoryStorage held(QByteArray("\xEF\xBB\xBF; kept\r\n[Frame]\r\nStyle = 1\r\n"));
+    TMemIniFile ini(held);
+    EXPECT_EQ(ini.Encoding(), TIniFileEncoding::ieUTF8);
+    EXPECT_EQ(ini.ReadInteger("FRAME", "style", 0), 1);
+    ini.DeleteKey("frame", "style");
+    EXPECT_EQ(held.Bytes(), QByteArray("\xEF\xBB\xBF; kept\n[Frame]\n"));
 }
 
 }  // namespace

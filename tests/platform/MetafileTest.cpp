@@ -4,17 +4,19 @@
 #include <QPainter>
 #include <QPicture>
 
+#include <climits>
+
 #include "platform/Exception.h"
 #include "platform/Metafile.h"
 
 namespace qv8 {
 namespace {
 
-QByteArray PictureBytes() {
+QByteArray PictureBytes(const QRect& drawn = QRect(0, 0, 10, 5)) {
     QPicture picture;
     {
         QPainter painter(&picture);
-        painter.fillRect(QRect(0, 0, 10, 5), Qt::red);
+        painter.fillRect(drawn, Qt::red);
     }
     QByteArray bytes;
     QBuffer buffer(&bytes);
@@ -39,6 +41,13 @@ TEST(Metafile, ARecordingReadFromAStreamTakesItsSizeFromItsBounds) {
 
     EXPECT_THROW(Load(metafile, QByteArrayLiteral("not a recording")), Exception);
     EXPECT_EQ(metafile.Width(), 10);  // left as it was
+}
+
+TEST(Metafile, BoundsEndingAtTheLargestIntGiveTheLargestSize) {
+    TMetafile metafile;
+    Load(metafile, PictureBytes(QRect(QPoint(INT_MAX - 4, INT_MAX - 4), QPoint(INT_MAX, INT_MAX))));
+    EXPECT_EQ(metafile.Width(), INT_MAX);
+    EXPECT_EQ(metafile.Height(), INT_MAX);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
 #include <QFocusEvent>
 #include <QTest>
 #include <QTimer>
@@ -46,21 +47,27 @@ TEST(StdControls, TimerEnablingARunningTimerDoesNotRestartItButANewIntervalDoes)
     auto* inner = timer.findChild<QTimer*>();
     ASSERT_NE(inner, nullptr);
     ASSERT_TRUE(timer.IsTicking());
-    QTest::qSleep(60);
+    QElapsedTimer started;
+    started.start();
+    QTest::qSleep(600);
 
+    // Each bound allows for the time measured since the call in question, so
+    // a loaded machine cannot fail it, and for a coarse timer's 5 %.
     timer.SetEnabled(true);
-    EXPECT_LE(inner->remainingTime(), 9950);
+    EXPECT_LE(inner->remainingTime(), 10500 - started.elapsed());
 
+    QElapsedTimer restarted;
+    restarted.start();
     timer.SetInterval(10000);
     EXPECT_TRUE(timer.IsTicking());
-    EXPECT_GT(inner->remainingTime(), 9950);
+    EXPECT_GE(inner->remainingTime(), 9500 - restarted.elapsed() - 1);
 
     timer.SetEnabled(false);
     EXPECT_FALSE(timer.IsTicking());
     timer.SetInterval(5);
     EXPECT_FALSE(timer.IsTicking());
     timer.SetEnabled(true);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return ticks > 0; }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return ticks > 0; }, 10000));
 }
 
 TEST(StdControls, EditKeyDownSeesVirtualKeysAndMaySwallowThem) {
