@@ -195,6 +195,12 @@ private:
     QString FOut;
 };
 
+// The dates a date value holds: years 1 to 9999, as the date functions
+// accept them.
+bool IsEncodableDate(int year, int month, int day) {
+    return year >= 1 && year <= 9999 && QDate::isValid(year, month, day);
+}
+
 // Reads numbers separated by one separator; false unless the whole text is
 // used.
 bool ReadNumbers(QStringView text, QChar separator, std::vector<int>& numbers) {
@@ -228,7 +234,7 @@ bool ReadDate(QStringView text, const TDateTimeFormatSettings& settings, TDateTi
         day = n[static_cast<std::size_t>(rank(d))];
         if (year >= 0 && year < 100) year += year < 50 ? 2000 : 1900;
     }
-    if (!QDate::isValid(year, month, day)) return false;
+    if (!IsEncodableDate(year, month, day)) return false;
     value = EncodeDate(year, month, day);
     return true;
 }
@@ -271,7 +277,7 @@ const TDateTimeFormatSettings& DefaultDateTimeFormatSettings() {
 }
 
 TDateTime EncodeDate(int year, int month, int day) {
-    if (year < 1 || year > 9999 || !QDate::isValid(year, month, day))
+    if (!IsEncodableDate(year, month, day))
         throw EConvertError(QStringLiteral("Invalid argument to date encode"));
     return EncodeDateTime(QDate(year, month, day), QTime(0, 0));
 }

@@ -70,7 +70,8 @@ TEST(DateTimeTextTest, StrToDateTimeReadsWhatFormatWrites) {
     clock.SetNow(EncodeDate(2030, 1, 1));
     TClockOverride in(clock);
     EXPECT_EQ(StrToDateTime(u"3/5"), EncodeDate(2030, 3, 5));
-    for (const char16_t* bad : {u"", u"2024/2/30", u"25:00", u"abc", u"2024/3/5 x", u"1/2/3/4"}) {
+    for (const char16_t* bad : {u"", u"2024/2/30", u"25:00", u"abc", u"2024/3/5 x", u"1/2/3/4",
+                               u"202424/6/5 14:07", u"10000/1/1", u"-5/1/1"}) {
         TDateTime value = 0;
         EXPECT_FALSE(TryStrToDateTime(bad, value)) << QString::fromUtf16(bad).toStdString();
     }
