@@ -31,4 +31,16 @@ function(qv8_compile_alone)
     PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
 endfunction()
 
+# Linking: the gold linker, part of binutils wherever the default one is,
+# links the test programs in about half the time. The output is the same
+# program; -DQV8_GOLD_LINKER=OFF links with the compiler's default linker.
+option(QV8_GOLD_LINKER "Link with the gold linker where the compiler can use it" ON)
+if(QV8_GOLD_LINKER)
+  include(CheckLinkerFlag)
+  check_linker_flag(CXX -fuse-ld=gold QV8_HAVE_GOLD_LINKER)
+  if(QV8_HAVE_GOLD_LINKER)
+    add_link_options(-fuse-ld=gold)
+  endif()
+endif()
+
 include(${CMAKE_CURRENT_LIST_DIR}/PrecompiledHeaders.cmake)

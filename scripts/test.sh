@@ -10,7 +10,12 @@ scripts/setup.sh
 
 phase "main build"
 jobs=$(nproc)
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo $(scripts/compiler-cache.sh)
+# Optimised as the editor ships, with line tables only (-g1): file and line
+# in every backtrace, in a fifth less compile time than full debug
+# information. A build directory of its own (README, "Building by hand")
+# gives a debugger session its variables.
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG" $(scripts/compiler-cache.sh)
 cmake --build build --parallel "$jobs"
 
 phase "main tests"
