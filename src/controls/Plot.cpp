@@ -21,6 +21,13 @@ const PlotFilter& FlatStartFilter() {
     return flat;
 }
 
+// sum[i] += addend[i] at every grid point. The slots never overlap the sum,
+// and saying so lets the loop vectorise; each point still takes its addends
+// in the same order, so the sum is unchanged to the last bit.
+void AddResponse(double* __restrict sum, const double* __restrict addend) {
+    for (int i = 0; i < kResponsePoints; ++i) sum[i] += addend[i];
+}
+
 }  // namespace
 
 Plot::Plot(ICurveView& view) : View(view) {
@@ -42,10 +49,7 @@ void Plot::DrawHandle(int n, float y, int kind) {
 void Plot::DrawSum(int colourIndex) {
     PlotFilter& sum = *FFilters[kSumSlot];
     sum.Response.fill(0.0);
-    for (int n = 0; n < kSumSlot; ++n) {
-        const auto& response = FFilters[n]->Response;
-        for (int i = 0; i < kResponsePoints; ++i) sum.Response[i] += response[i];
-    }
+    for (int n = 0; n < kSumSlot; ++n) AddResponse(sum.Response.data(), FFilters[n]->Response.data());
     const std::size_t colour = colourIndex >= 0 && colourIndex < static_cast<int>(kCurveColours.size())
                                    ? static_cast<std::size_t>(colourIndex)
                                    : 0;
