@@ -45,6 +45,18 @@ void BM_AllSlotsAndSum(benchmark::State& state) {
 }
 BENCHMARK(BM_AllSlotsAndSum)->Unit(benchmark::kMicrosecond);
 
+// The sum of every band and cut alone, as each refresh draws it for every page.
+void BM_DrawSum(benchmark::State& state) {
+    TNullView view;
+    Plot plot(view);
+    for (int n = 0; n < Plot::kSumSlot; ++n) plot.Filter(n)->Set(n % 2 ? 6 : -6, 100.0 + 400 * n, 1.41, 1 + n % 5);
+    for (auto _ : state) {
+        plot.DrawSum(0);
+        benchmark::DoNotOptimize(plot.Filter(Plot::kSumSlot)->Response.data());
+    }
+}
+BENCHMARK(BM_DrawSum)->Unit(benchmark::kMicrosecond);
+
 // The nine calculators the main window builds at start-up.
 void BM_BuildNineCalculators(benchmark::State& state) {
     TNullView view;

@@ -11,7 +11,7 @@ namespace {
 float HandleX(const PlotFilter& filter) { return static_cast<float>(GridPosition(filter.Freq)); }
 
 // Every slot of every calculator starts as the same flat band: its response
-// is worked out once and copied, not once per slot.
+// is worked out once and shared by every slot until the slot is set.
 const PlotFilter& FlatStartFilter() {
     static const PlotFilter flat = [] {
         PlotFilter filter;
@@ -19,6 +19,13 @@ const PlotFilter& FlatStartFilter() {
         return filter;
     }();
     return flat;
+}
+
+// sum[i] += addend[i] at every grid point. The slots never overlap the sum,
+// and saying so lets the loop vectorise; each point still takes its addends
+// in the same order, so the sum is unchanged to the last bit.
+void AddResponse(double* __restrict sum, const double* __restrict addend) {
+    for (int i = 0; i < kResponsePoints; ++i) sum[i] += addend[i];
 }
 
 }  // namespace
@@ -42,10 +49,8 @@ void Plot::DrawHandle(int n, float y, int kind) {
 void Plot::DrawSum(int colourIndex) {
     PlotFilter& sum = *FFilters[kSumSlot];
     sum.Response.fill(0.0);
-    for (int n = 0; n < kSumSlot; ++n) {
-        const auto& response = FFilters[n]->Response;
-        for (int i = 0; i < kResponsePoints; ++i) sum.Response[i] += response[i];
-    }
+    double* total = sum.Response.MutableData();
+    for (int n = 0; n < kSumSlot; ++n) AddResponse(total, FFilters[n]->Response.data());
     const std::size_t colour = colourIndex >= 0 && colourIndex < static_cast<int>(kCurveColours.size())
                                    ? static_cast<std::size_t>(colourIndex)
                                    : 0;

@@ -181,13 +181,14 @@ TBiquad PlotFilter::Coefficients() const {
 void PlotFilter::ComputeResponse() {
     const TBiquad c = Coefficients();
     const TGridTrig& trig = GridTrig();
-    if (!FastDecibelResponse(c, trig, Response.data())) return;
+    double* response = Response.OverwriteData();
+    if (!FastDecibelResponse(c, trig, response)) return;
     // A zero, an infinity or not-a-number somewhere (absurd parameters): the
     // library's logarithm gives -inf, +inf or NaN as each value demands.
     for (int i = 0; i < kResponsePoints; ++i) {
         const double ratio =
             SquaredMagnitudeRatio(c, trig.Cos1.data(), trig.Sin1.data(), trig.Cos2.data(), trig.Sin2.data(), i);
-        Response[i] = 10.0 * std::log10(ratio);
+        response[i] = 10.0 * std::log10(ratio);
     }
 }
 

@@ -1,14 +1,15 @@
 #pragma once
 
-#include <array>
 #include <cstdint>
+
+#include "controls/ResponseCurve.h"
 
 namespace qv8 {
 
-// The fixed frequency grid every response is computed on: point i of 4096
-// lies at f = 10^(log10(48000) * i / 4096) Hz, from 1 Hz up to 47 873.85 Hz,
-// a logarithmic sweep up to the Nyquist frequency of the 96 kHz sampling.
-inline constexpr int kResponsePoints = 4096;
+// The fixed frequency grid every response is computed on: point i of
+// kResponsePoints lies at f = 10^(log10(48000) * i / 4096) Hz, from 1 Hz up to
+// 47 873.85 Hz, a logarithmic sweep up to the Nyquist frequency of the 96 kHz
+// sampling.
 inline constexpr double kSampleRate = 96000.0;
 inline constexpr double kNyquist = 48000.0;
 
@@ -38,7 +39,7 @@ public:
     double Freq = 0;
     double Gain = 0;
     double Q = 0;
-    std::array<double, kResponsePoints> Response{};
+    ResponseCurve Response;
 
     // Stores the parameters and computes Response; C0 and C1 stay.
     void Set(double gain, double frequency, double q, int code);

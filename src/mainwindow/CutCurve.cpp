@@ -57,9 +57,10 @@ void CopySettings(PlotFilter& total, const PlotFilter& like, double hz) {
 // total's response becomes the point-by-point sum of the five sections.
 void SumSections(Plot& plot, PlotFilter& total, int firstSection) {
     total.Response.fill(0.0);
+    double* sum = total.Response.MutableData();
     for (int s = 0; s < 5; ++s) {
-        const auto& response = plot.Filter(firstSection + s)->Response;
-        for (int i = 0; i < kResponsePoints; ++i) total.Response[static_cast<std::size_t>(i)] += response[static_cast<std::size_t>(i)];
+        const double* response = plot.Filter(firstSection + s)->Response.data();
+        for (int i = 0; i < kResponsePoints; ++i) sum[i] += response[i];
     }
 }
 

@@ -199,5 +199,30 @@ TEST(PlotFilter, ExtremeParametersFollowTheFormulaIncludingNonFiniteValues) {
     }
 }
 
+// Copies of a response share their points; every way of writing one must
+// leave the others as they were.
+TEST(ResponseCurve, WritingACopyLeavesTheOthersUnchanged) {
+    PlotFilter band;
+    band.Set(6, 1000, 1.41, 1);
+    const ResponseCurve boost = band.Response;
+
+    PlotFilter copy = band;
+    copy.Set(-6, 1000, 1.41, 1);
+    EXPECT_EQ(band.Response, boost);
+    EXPECT_NEAR(copy.Response[2625], -boost[2625], 1e-9);
+
+    ResponseCurve edited = band.Response;
+    edited.MutableData()[7] += 1.0;
+    EXPECT_EQ(edited[7], boost[7] + 1.0);
+    EXPECT_EQ(edited[8], boost[8]) << "a change in place keeps the other points";
+    EXPECT_EQ(band.Response, boost);
+
+    ResponseCurve filled = band.Response;
+    filled.fill(2.5);
+    for (const double value : filled) ASSERT_EQ(value, 2.5);
+    EXPECT_EQ(band.Response, boost);
+    for (const double value : ResponseCurve()) ASSERT_EQ(value, 0.0) << "a new curve is flat, whatever was written";
+}
+
 }  // namespace
 }  // namespace qv8

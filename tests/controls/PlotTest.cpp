@@ -157,5 +157,26 @@ TEST(Plot, SlotIndicesOutsideTheTableAreIgnored) {
     EXPECT_EQ(view.Plots.back().Id, 48);
 }
 
+// The main window keeps copies of a calculator's sum: drawing the sum anew
+// must not reach into them, nor into the slots that were never set.
+TEST(Plot, ACopiedSumKeepsItsValuesWhenTheSumIsRedrawn) {
+    TRecordingView view;
+    Plot plot(view);
+    plot.Filter(0)->Set(6, 1000, 1.41, 1);
+    plot.DrawSum(0);
+    const ResponseCurve first = plot.Filter(Plot::kSumSlot)->Response;
+    PlotFilter elsewhere;
+    elsewhere.Response = plot.Filter(Plot::kSumSlot)->Response;
+
+    plot.Filter(1)->Set(-6, 4000, 1.41, 1);
+    plot.DrawSum(0);
+    EXPECT_EQ(elsewhere.Response, first);
+    EXPECT_NE(plot.Filter(Plot::kSumSlot)->Response, first);
+    for (int n = 2; n < Plot::kSlotCount; ++n) {
+        if (n == Plot::kSumSlot) continue;
+        for (const double value : plot.Filter(n)->Response) ASSERT_EQ(value, 0.0) << n;
+    }
+}
+
 }  // namespace
 }  // namespace qv8
