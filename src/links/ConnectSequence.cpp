@@ -11,10 +11,8 @@ namespace qv8 {
 
 namespace {
 
-// Time-outs (ms) and resends of the link while connecting.
-constexpr int kScanReplyTimeout = 100;
-constexpr int kSerialTryTimeout = 100;
-constexpr int kUsbTryTimeout = 100;
+// Time-outs (ms) and resends of the link while connecting (the scan's own
+// are in ConnectSequence::kScanTimeoutMs).
 constexpr int kNetworkTryTimeout = 4000;
 constexpr int kUsbTryResends = 3;
 constexpr int kIdentifyTimeout = 5000;
@@ -69,11 +67,11 @@ void ConnectSequence::TryOpened(TransportKind kind) {
     FScanAnswers = 0;
     switch (kind) {
         case TransportKind::Serial:
-            FHost.SetLinkTimeout(kSerialTryTimeout);
+            FHost.SetLinkTimeout(FScanTimeoutMs);
             FHost.SetLinkResends(0);
             break;
         case TransportKind::Usb:
-            FHost.SetLinkTimeout(kUsbTryTimeout);
+            FHost.SetLinkTimeout(FScanTimeoutMs);
             FHost.SetLinkResends(kUsbTryResends);
             break;
         case TransportKind::Network:
@@ -114,7 +112,7 @@ void ConnectSequence::OnScanReply(std::uint8_t sender) {
     FPresets.ResetOperations();
     // A further answer in the same scan starts the model afresh.
     if (FScanAnswers != 0) FHost.ResetModelToDefaults();
-    FHost.SetLinkTimeout(kScanReplyTimeout);
+    FHost.SetLinkTimeout(FScanTimeoutMs);
     FDeviceId = sender;
     FModel.SetScanAddress(FScanAnswers, sender);
     ++FScanAnswers;

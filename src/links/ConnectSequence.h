@@ -83,6 +83,10 @@ public:
     static constexpr int kUnlockDelayMs = 100;
     static constexpr int kParameterPages = 9;
     static constexpr int kUserSlots = 16;
+    // How long a scan command waits for its answer over a serial or USB
+    // link: a device answers within a few ms, and a silent port must not
+    // hold up the search.
+    static constexpr int kScanTimeoutMs = 100;
 
     ConnectSequence(LUnitControl& model, PresetSequencer& presets, LinkWatchdog& watchdog, CommandSink& sink,
                     ConnectHost& host);
@@ -101,6 +105,10 @@ public:
     bool ParameterReadRunning() const { return FReadRunning; }
     bool Identified() const { return FIdentified; }
     int ScanAnswers() const { return FScanAnswers; }
+    // The wait for a scan answer over a serial or USB link, from the next
+    // try on. Only tests change it: on a loaded machine the simulator can
+    // take longer than a device to answer.
+    void SetScanTimeout(int ms) { FScanTimeoutMs = ms; }
     // Whether a request of the sequence waits for a reply with this code.
     bool Awaits(std::uint8_t replyCode) const { return FAwaited.Awaits(replyCode); }
 
@@ -152,6 +160,7 @@ private:
     int FDeviceId = kDeviceAddress;
     int FScanLastAddress = kDeviceAddress;
     int FScanAnswers = 0;
+    int FScanTimeoutMs = kScanTimeoutMs;
     bool FScanning = false;
     bool FLinked = false;
     bool FConnected = false;

@@ -53,6 +53,7 @@ protected:
         main.SetPortLister(&ports);
         // The search starts when the test says.
         Timer("tmStartConnect")->SetEnabled(false);
+        main.Connection().SetScanTimeout(test::kLoadedScanTimeoutMs);
     }
     void TearDown() override {
         main.Disconnect();

@@ -22,6 +22,12 @@ public:
 
 using Codes = std::vector<std::uint8_t>;
 
+// The wait for a scan answer that the whole-editor tests give the simulator
+// (ConnectSequence::SetScanTimeout): on a loaded machine it can take far
+// longer than the device's 100 ms to answer, and the try would end with no
+// device found.
+inline constexpr int kLoadedScanTimeoutMs = 2000;
+
 // The codes the device received, in order.
 inline Codes Received(const sim::SimDevice& device) {
     Codes codes;

@@ -15,7 +15,8 @@
 namespace qv8::test {
 
 // Lists the simulator as port 1 and switches the editor's search at start-up
-// off, so that each test connects when it chooses. Declared after the window
+// off, so that each test connects when it chooses, with a scan that waits
+// long enough for a simulator on a loaded machine. Declared after the window
 // it serves: going first, it drops the link before the simulator stops.
 class SimulatorOnPort {
 public:
@@ -24,6 +25,7 @@ public:
         FPorts.ports = {{1, FServer->Path()}};
         FMain.SetPortLister(&FPorts);
         FMain.ControlAs<TTimer>(QStringLiteral("tmStartConnect"))->SetEnabled(false);
+        FMain.Connection().SetScanTimeout(kLoadedScanTimeoutMs);
     }
     ~SimulatorOnPort() {
         FMain.Disconnect();

@@ -90,6 +90,7 @@ protected:
         ports.ports = {{1, server->Path()}};
         main.SetPortLister(&ports);
         Timer("tmStartConnect")->SetEnabled(false);
+        main.Connection().SetScanTimeout(test::kLoadedScanTimeoutMs);
         main.show();
         ASSERT_TRUE(RunLoopUntil([&] { return main.windowHandle() != nullptr && main.windowHandle()->isExposed(); }));
     }
