@@ -117,6 +117,8 @@ public:
 
     // --- Texts
     QString GetText(const QString& key) const;
+    // The input gate button's caption for its state.
+    QString GateCaption(bool on) const;
     const QString& Language() const { return FLanguage; }
     void ApplyLanguage();
     // Every key ApplyLanguage looks up.

@@ -94,6 +94,8 @@ public:
     void Caption(const QString& name, const QString& caption) const {
         if (auto* button = Find<TPbBmpButton>(name)) button->SetCaption(caption);
     }
+    // An input gate button: its state and the caption that names it.
+    void Gate(const QString& name, bool on) const { Caption(name, W.GateCaption(Button(name, on))); }
     QString CaptionOf(const QString& name) const {
         auto* button = Find<TPbBmpButton>(name);
         return button == nullptr ? QString() : button->Caption();
@@ -195,8 +197,7 @@ void RefreshMicrophonePage(const ControlFiller& f) {
     f.Label(RefreshLatin1("lbFftChannelInA"), title);
     f.EqRows(0);
     f.Cut("Low", RefreshLatin1("InA"), m.GetHighPass(0));
-    const bool gate = f.Button(RefreshLatin1("bmbGateInA"), m.GetAutoMute(0) != 0);
-    f.Caption(RefreshLatin1("bmbGateInA"), f.W.GetText(gate ? RefreshLatin1("SID_MUSIC_BBE_ON") : RefreshLatin1("SID_MUSIC_BBE_OFF")));
+    f.Gate(RefreshLatin1("bmbGateInA"), m.GetAutoMute(0) != 0);
     const int volume = f.Slider(RefreshLatin1("isMicVol"), m.GetGain(0));
     f.Slider(RefreshLatin1("isMicVolExtra"), volume);
     f.Slider(RefreshLatin1("isMicVolBackup"), volume);
@@ -257,8 +258,7 @@ void RefreshMusicPage(const ControlFiller& f) {
     const LUnitControl& m = f.M;
     f.EqRows(1);
     f.Cut("Low", RefreshLatin1("InB"), m.GetHighPass(1));
-    const bool gate = f.Button(RefreshLatin1("bmbGateInB"), m.GetAutoMute(1) != 0);
-    f.Caption(RefreshLatin1("bmbGateInB"), f.W.GetText(gate ? RefreshLatin1("SID_MUSIC_BBE_ON") : RefreshLatin1("SID_MUSIC_BBE_OFF")));
+    f.Gate(RefreshLatin1("bmbGateInB"), m.GetAutoMute(1) != 0);
     const int gain = f.Slider(RefreshLatin1("isGainInB"), m.GetGain(1));
     f.Slider(RefreshLatin1("isGainBackupInB"), gain);
     f.Slider(RefreshLatin1("isGainExtraInB"), gain);

@@ -147,11 +147,15 @@ void TfmMain::bmbFbtLevel0InAClick(QObject* sender) {
 void TfmMain::bmbIn0Click(QObject* sender) { SourceClick(*this, sender, "bmbBackupIn"); }
 void TfmMain::bmbBackupIn0Click(QObject* sender) { SourceClick(*this, sender, "bmbIn"); }
 
+QString TfmMain::GateCaption(bool on) const {
+    return GetText(on ? QStringLiteral("SID_MUSIC_BBE_ON") : QStringLiteral("SID_MUSIC_BBE_OFF"));
+}
+
 void TfmMain::bmbGateInAClick(QObject* sender) {
     const Switch s = SenderSwitch(sender);
     if (s.button == nullptr) return;
     const bool down = s.button->Down();
-    s.button->SetCaption(GetText(down ? QStringLiteral("SID_MUSIC_BBE_ON") : QStringLiteral("SID_MUSIC_BBE_OFF")));
+    s.button->SetCaption(GateCaption(down));
     FUnitControl->SetAutoMute(s.tag, Flag(down));
 }
 
