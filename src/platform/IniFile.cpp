@@ -49,23 +49,29 @@ std::optional<int> ParseInteger(QString text) {
 
 QString FormatTime(const QTime& time) { return time.toString(time.msec() != 0 ? kTimeFormatMs : kTimeFormat); }
 
+// Qt builds a parser for the format at every call, which costs far more than
+// the text's own parse; a part without the format's separator ("-" for the
+// date, ":" for the time) cannot match it and is refused before that.
 std::optional<TDateTime> ParseDateTime(const QString& text) {
     const QString trimmed = text.trimmed();
     const QStringList parts = trimmed.split(u' ', Qt::SkipEmptyParts);
+    if (parts.isEmpty() || parts.size() > 2) return std::nullopt;
     QDate date(1899, 12, 30);
     QTime time(0, 0);
     for (const QString& part : parts) {
-        if (const QDate parsed = QDate::fromString(part, kDateFormat); parsed.isValid()) {
+        const bool mayBeDate = part.contains(u'-');
+        const bool mayBeTime = part.contains(u':');
+        if (const QDate parsed = mayBeDate ? QDate::fromString(part, kDateFormat) : QDate(); parsed.isValid()) {
             date = parsed;
-        } else if (const QTime withMs = QTime::fromString(part, kTimeFormatMs); withMs.isValid()) {
+        } else if (const QTime withMs = mayBeTime ? QTime::fromString(part, kTimeFormatMs) : QTime();
+                   withMs.isValid()) {
             time = withMs;
-        } else if (const QTime plain = QTime::fromString(part, kTimeFormat); plain.isValid()) {
+        } else if (const QTime plain = mayBeTime ? QTime::fromString(part, kTimeFormat) : QTime(); plain.isValid()) {
             time = plain;
         } else {
             return std::nullopt;
         }
     }
-    if (parts.isEmpty() || parts.size() > 2) return std::nullopt;
     return EncodeDateTime(date, time);
 }
 
@@ -280,6 +286,18 @@ void TMemIniFile::Modify(Change&& change) {
         FSections = std::move(previous);
         throw;
     }
+}
+
+// Both without listing the section's names, as a lookup per value read.
+bool TMemIniFile::SectionExists(const QString& section) const {
+    const TSection* found = FindSection(section);
+    return found != nullptr &&
+           std::any_of(found->Lines.begin(), found->Lines.end(), [](const TLine& line) { return line.IsValue; });
+}
+
+bool TMemIniFile::ValueExists(const QString& section, const QString& ident) const {
+    const TSection* found = FindSection(section);
+    return found != nullptr && FindValue(*found, ident) != nullptr;
 }
 
 QString TMemIniFile::ReadString(const QString& section, const QString& ident, const QString& defaultValue) const {

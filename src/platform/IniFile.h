@@ -96,6 +96,8 @@ public:
     void SetEncoding(TIniFileEncoding value) { FEncoding = value; }
     void UpdateFile() const;
 
+    bool SectionExists(const QString& section) const override;
+    bool ValueExists(const QString& section, const QString& ident) const override;
     QString ReadString(const QString& section, const QString& ident, const QString& defaultValue) const override;
     void WriteString(const QString& section, const QString& ident, const QString& value) override;
     QStringList ReadSection(const QString& section) const override;

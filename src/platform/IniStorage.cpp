@@ -9,11 +9,13 @@
 namespace qv8 {
 
 std::optional<QByteArray> TIniFileStorage::Load() const {
-    const QFileInfo info(FFileName);
-    if (!info.exists()) return std::nullopt;
+    // Read whole and at once, without a buffer in between: a file read per
+    // value (the registry reads one per value) pays for nothing else.
     QFile file(FFileName);
-    if (info.isDir() || !file.open(QIODevice::ReadOnly))
-        throw EIniFileException(QStringLiteral("Unable to read %1").arg(FFileName));
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
+        if (!QFileInfo::exists(FFileName)) return std::nullopt;
+        throw EIniFileException(QStringLiteral("Unable to read %1").arg(FFileName));  // a folder, or not ours to read
+    }
     QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError) throw EIniFileException(QStringLiteral("Unable to read %1").arg(FFileName));
     return bytes;

@@ -5,8 +5,12 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
+#include <mutex>
 #include <optional>
+#include <vector>
 
+#include "platform/IniStorage.h"
 #include "platform/UserFolders.h"
 
 namespace qv8 {
@@ -101,6 +105,74 @@ double DoubleFromBytes(const QByteArray& bytes) {
     return value;
 }
 
+// A values file parsed from bytes it keeps.
+class TParsedValuesFile {
+public:
+    explicit TParsedValuesFile(QByteArray bytes) : FStorage(std::move(bytes)), FValues(FStorage) {}
+
+    const QByteArray& Bytes() const { return *FStorage.Bytes(); }
+    const TMemIniFile& Values() const { return FValues; }
+
+private:
+    TIniMemoryStorage FStorage;
+    TMemIniFile FValues;
+};
+
+// The values files parsed last, shared by every TRegistry (the ini-file
+// interface opens a new one per call). The file is still read from disk at
+// every call, so a change made by another object or another process is
+// always seen, whenever and however it was made; only the parsing of bytes
+// parsed before is saved. Writes do not pass through here at all: they go to
+// the file at once, and the next read finds new bytes.
+class TRegistryValuesCache {
+public:
+    // Raises EIniFileException when the file exists but cannot be read; a
+    // missing file reads as one without values.
+    static std::shared_ptr<const TParsedValuesFile> Values(const QString& file);
+
+private:
+    struct TEntry {
+        QString File;
+        std::shared_ptr<const TParsedValuesFile> Parsed;
+    };
+    // Few keys are read in turn; the least recently read file goes first.
+    static constexpr std::size_t kCapacity = 8;
+
+    static std::mutex& Mutex();
+    static std::vector<TEntry>& Entries();  // most recently read first
+};
+
+std::mutex& TRegistryValuesCache::Mutex() {
+    static std::mutex mutex;
+    return mutex;
+}
+
+std::vector<TRegistryValuesCache::TEntry>& TRegistryValuesCache::Entries() {
+    static std::vector<TEntry> entries;
+    return entries;
+}
+
+std::shared_ptr<const TParsedValuesFile> TRegistryValuesCache::Values(const QString& file) {
+    const QByteArray bytes = TIniFileStorage(file).Load().value_or(QByteArray());
+    std::vector<TEntry>& entries = Entries();
+    {
+        const std::lock_guard lock(Mutex());
+        const auto found = std::find_if(entries.begin(), entries.end(), [&](const TEntry& entry) {
+            return entry.File == file && entry.Parsed->Bytes() == bytes;
+        });
+        if (found != entries.end()) {
+            std::rotate(entries.begin(), found, found + 1);
+            return entries.front().Parsed;
+        }
+    }
+    auto parsed = std::make_shared<const TParsedValuesFile>(bytes);
+    const std::lock_guard lock(Mutex());
+    std::erase_if(entries, [&](const TEntry& entry) { return entry.File == file; });
+    entries.insert(entries.begin(), TEntry{file, parsed});
+    if (entries.size() > kCapacity) entries.pop_back();
+    return parsed;
+}
+
 }  // namespace
 
 // --- TRegistry ---
@@ -191,7 +263,7 @@ QString TRegistry::ValuesFile() const { return FCurrentFolder + u'/' + kValuesFi
 
 QStringList TRegistry::GetValueNames() const {
     try {
-        return TMemIniFile(ValuesFile()).ReadSection(kValuesSection);
+        return TRegistryValuesCache::Values(ValuesFile())->Values().ReadSection(kValuesSection);
     } catch (const EIniFileException& error) {
         throw ERegistryException(error.Message());
     }
@@ -204,7 +276,8 @@ TRegDataType TRegistry::GetDataType(const QString& name) const { return ReadValu
 TRegistry::TStoredValue TRegistry::ReadValue(const QString& name) const {
     QString encoded;
     try {
-        TMemIniFile values(ValuesFile());
+        const auto parsed = TRegistryValuesCache::Values(ValuesFile());
+        const TMemIniFile& values = parsed->Values();
         if (!values.ValueExists(kValuesSection, name)) return {};
         encoded = values.ReadString(kValuesSection, name, QString());
     } catch (const EIniFileException& error) {
@@ -339,10 +412,11 @@ QString TRegistryIniFile::ReadString(const QString& section, const QString& iden
                                      const QString& defaultValue) const {
     TRegistry registry(FAccess);
     if (!OpenSection(registry, section)) return defaultValue;
-    switch (registry.GetDataType(ident)) {
+    const TRegistry::TStoredValue value = registry.ReadValue(ident);
+    switch (value.Type) {
         case TRegDataType::rdString:
-        case TRegDataType::rdExpandString: return registry.ReadString(ident);
-        case TRegDataType::rdInteger: return QString::number(registry.ReadInteger(ident));
+        case TRegDataType::rdExpandString: return value.Text;
+        case TRegDataType::rdInteger: return QString::number(value.Integer);
         default: return defaultValue;
     }
 }

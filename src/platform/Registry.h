@@ -48,9 +48,10 @@ public:
 // its folder, one typed value per line. Key and value names compare without
 // regard to case, as on the desktop. A key name may not be ".", "..",
 // ".values.ini" or contain "/"; opening such a key fails.
-// Each call reads or writes the files anew, so several objects on the same
-// keys see each other's writes; every write goes to disk at once and raises
-// ERegistryException when it cannot be stored.
+// Each call reads or writes the files anew, so several objects (or programs)
+// on the same keys see each other's writes; every write goes to disk at once
+// and raises ERegistryException when it cannot be stored. Only the parsing is
+// shared: a values file whose bytes are those read last is not parsed again.
 class TRegistry {
 public:
     explicit TRegistry(std::uint32_t access = KEY_ALL_ACCESS);
@@ -105,6 +106,9 @@ public:
     static QString RootFolder(HKEY root);
 
 private:
+    // Reads a value once for its type and content together.
+    friend class TRegistryIniFile;
+
     struct TStoredValue {
         TRegDataType Type = TRegDataType::rdUnknown;
         QString Text;

@@ -178,5 +178,35 @@ TEST(IniFileInMemory, ReadsAndWritesTheBytesItHolds) {
     EXPECT_EQ(held.Bytes(), QByteArray("\xEF\xBB\xBF; kept\n[Frame]\n"));
 }
 
+// Finding sections and values by name follows every change that moves,
+// hides or adds them.
+TEST(IniFileInMemory, LookupsFollowErasedSectionsDeletedValuesAndAdditions) {
+    TIniMemoryStorage storage(QByteArray("[A]\na=1\n[B]\nb=2\nx=first\ny=3\nX=second\n[C]\nc=3\n[b]\nz=4\n"));
+    TMemIniFile ini(storage);
+    EXPECT_EQ(ini.ReadSection("b"), QStringList({"b", "x", "y", "X", "z"}));  // a repeated header adds to the first
+    EXPECT_EQ(ini.ReadString("B", "X", ""), "first");                        // the first of a repeated name wins
+
+    ini.EraseSection("a");  // the sections behind it move up
+    EXPECT_EQ(ini.ReadString("B", "b", ""), "2");
+    EXPECT_EQ(ini.ReadString("c", "C", ""), "3");
+    ini.DeleteKey("B", "x");  // the lines behind it move up and the repeated name shows
+    EXPECT_EQ(ini.ReadString("B", "x", ""), "second");
+    EXPECT_EQ(ini.ReadString("B", "y", ""), "3");
+    EXPECT_EQ(ini.ReadString("B", "z", ""), "4");
+
+    ini.WriteString("a", "A", "5");  // added again, last
+    ini.WriteString("C", "New", "6");
+    EXPECT_EQ(ini.ReadSections(), QStringList({"B", "C", "a"}));
+    EXPECT_EQ(ini.ReadString("A", "a", ""), "5");
+    EXPECT_EQ(ini.ReadString("c", "NEW", ""), "6");
+    EXPECT_TRUE(ini.ValueExists("C", "new"));
+    EXPECT_FALSE(ini.ValueExists("C", "x"));
+    EXPECT_EQ(storage.Bytes(), QByteArray("[B]\nb=2\ny=3\nX=second\nz=4\n[C]\nc=3\nNew=6\n[a]\nA=5\n"));
+
+    ini.DeleteKey("a", "a");  // a section left without values reads as missing
+    EXPECT_FALSE(ini.SectionExists("A"));
+    EXPECT_EQ(ini.ReadSections(), QStringList({"B", "C", "a"}));
+}
+
 }  // namespace
 }  // namespace qv8

@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
+
+#include <memory>
+#include <vector>
 
 #include "PlatformServicesTestSupport.h"
 #include "platform/Registry.h"
@@ -205,6 +210,42 @@ TEST_F(Registry, TheIniFileInterfaceRaisesWhenItCannotWrite) {
         EXPECT_EQ(error.Message(), "Failed to create key \\Software\\Locked\\Frame");
     }
     EXPECT_EQ(readOnly.ReadInteger("Frame", "Color", 9), 9);
+}
+
+// Reads may share the parsing of a values file, never a stale copy of it.
+TEST_F(Registry, ReadsSeeEveryChangeMadeOutsideTheObject) {
+    TRegistry reader;
+    ASSERT_TRUE(reader.OpenKey("\\Software\\Shared", true));
+    const QString file = KeyFolder("Software/Shared/.values.ini");
+    // Rewritten in place at once by another program, always at the same size.
+    for (const QByteArray text : {"one", "two", "six"}) {
+        TTemporaryHome::WriteFileBytes(file, "[Values]\nName=sz:" + text + "\n");
+        EXPECT_EQ(reader.ReadString("Name"), QString::fromLatin1(text));
+    }
+    TRegistry writer;
+    ASSERT_TRUE(writer.OpenKey("\\Software\\Shared", false));
+    writer.WriteString("Name", "ten");
+    EXPECT_EQ(reader.ReadString("Name"), "ten");
+    ASSERT_TRUE(writer.DeleteValue("Name"));
+    EXPECT_FALSE(reader.ValueExists("Name"));
+
+    writer.WriteInteger("Count", 1);
+    ASSERT_EQ(reader.GetValueNames(), QStringList({"Count"}));
+    ASSERT_TRUE(QFile::remove(file));
+    EXPECT_TRUE(reader.GetValueNames().isEmpty());
+    ASSERT_TRUE(QDir().mkdir(file));  // unreadable now: an earlier read does not hide that
+    EXPECT_THROW(reader.ReadInteger("Count"), ERegistryException);
+}
+
+TEST_F(Registry, KeysReadInTurnKeepTheirOwnValues) {
+    std::vector<std::unique_ptr<TRegistry>> keys;
+    for (int i = 0; i < 20; ++i) {
+        keys.push_back(std::make_unique<TRegistry>());
+        ASSERT_TRUE(keys.back()->OpenKey(QStringLiteral("\\Software\\Key%1").arg(i), true));
+        keys.back()->WriteInteger("Index", i);
+    }
+    for (int round = 0; round < 2; ++round)
+        for (int i = 0; i < 20; ++i) EXPECT_EQ(keys[i]->ReadInteger("Index"), i) << "round " << round;
 }
 
 }  // namespace
