@@ -30,10 +30,13 @@ using namespace qv8;
 const QString kSection = QStringLiteral("Frame");
 const QString kRegistryPath = QStringLiteral("\\Software\\Fuzz");
 
+// The files an input is written to, in folders made once.
 std::unique_ptr<QTemporaryDir> folder;
+QString iniPath;
+QString frameValuesFile;
+QString schemeValuesFile;
 
 bool WriteFile(const QString& path, const QByteArray& bytes) {
-    if (!QDir().mkpath(QFileInfo(path).path())) return false;
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
     return file.write(bytes) == bytes.size();
@@ -78,6 +81,12 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     // set before the library reads the colour scheme at start-up.
     folder = qv8::fuzz::MakeMemoryFolder();
     qputenv("XDG_CONFIG_HOME", folder->path().toLocal8Bit());
+    const QString root = TRegistry::RootFolder(HKEY_CURRENT_USER);
+    iniPath = folder->filePath(QStringLiteral("settings.ini"));
+    frameValuesFile = root + QStringLiteral("/Software/Fuzz/Frame/.values.ini");
+    schemeValuesFile = root + QStringLiteral("/Software/Microsoft/Windows/CurrentVersion/ThemeManager/.values.ini");
+    for (const QString& file : {frameValuesFile, schemeValuesFile})
+        if (!QDir().mkpath(QFileInfo(file).path())) __builtin_trap();
     // Kept to the end of the process, as Qt's own statics need it.
     new QGuiApplication(*argc, *argv);
     return 0;
@@ -87,10 +96,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size < 1 || size > 8192) return 0;
     const bool registry = (data[0] & 1) != 0;
     const QByteArray bytes(reinterpret_cast<const char*>(data + 1), static_cast<qsizetype>(size - 1));
-    const QString root = TRegistry::RootFolder(HKEY_CURRENT_USER);
-    const QString iniPath = folder->filePath(QStringLiteral("settings.ini"));
-    const QString file = registry ? root + QStringLiteral("/Software/Fuzz/Frame/.values.ini") : iniPath;
-    if (!WriteFile(file, bytes)) return 0;
+    if (!WriteFile(registry ? frameValuesFile : iniPath, bytes)) return 0;
 
     TLoaded first;
     const bool loaded = Load(registry, iniPath, first);
@@ -98,8 +104,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Check(Load(registry, iniPath, second) == loaded);
     if (loaded) Check(first == second);
 
-    if (registry &&
-        WriteFile(root + QStringLiteral("/Software/Microsoft/Windows/CurrentVersion/ThemeManager/.values.ini"), bytes)) {
+    if (registry && WriteFile(schemeValuesFile, bytes)) {
         const TXPColorScheme scheme = ReadXPColorScheme();
         Check(scheme == TXPColorScheme::xcsNormal || scheme == TXPColorScheme::xcsHomestead ||
               scheme == TXPColorScheme::xcsMetallic);

@@ -1,6 +1,5 @@
 #include <QByteArray>
 #include <QCoreApplication>
-#include <QDir>
 #include <QFile>
 #include <QString>
 #include <QStringList>
@@ -77,26 +76,31 @@ void CheckValue(TRegistry& registry, const QString& name) {
     }
 }
 
+// The registry lives under the user's configuration folder: a fresh one, in
+// memory, as every write of a value goes to its file at once. The key and the
+// registry opened on it are made once; each input only replaces the key's
+// values file.
+QString valuesFile;
+std::unique_ptr<TRegistry> registry;
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    // The registry lives under the user's configuration folder: a fresh one,
-    // in memory, as every write of a value goes to its file at once.
     static const std::unique_ptr<QTemporaryDir> home = qv8::fuzz::MakeMemoryFolder();
     qputenv("XDG_CONFIG_HOME", home->path().toLocal8Bit());
+    registry = std::make_unique<TRegistry>();
+    if (!registry->OpenKey(kKey, true)) __builtin_trap();
+    valuesFile = TRegistry::RootFolder(qv8::HKEY_CURRENT_USER) + u'/' + kKey + QStringLiteral("/.values.ini");
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const QString folder = TRegistry::RootFolder(qv8::HKEY_CURRENT_USER) + u'/' + kKey;
-    if (!QDir().mkpath(folder)) return 0;
     {
-        QFile file(folder + QStringLiteral("/.values.ini"));
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return 0;
-        file.write(reinterpret_cast<const char*>(data), static_cast<qint64>(size));
+        QFile file(valuesFile);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) __builtin_trap();
+        if (file.write(reinterpret_cast<const char*>(data), static_cast<qint64>(size)) != static_cast<qint64>(size))
+            __builtin_trap();
     }
-    TRegistry registry;
-    if (!registry.OpenKey(kKey, false)) __builtin_trap();
-    for (const QString& name : registry.GetValueNames()) CheckValue(registry, name);
+    for (const QString& name : registry->GetValueNames()) CheckValue(*registry, name);
     return 0;
 }
