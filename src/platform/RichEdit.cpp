@@ -49,10 +49,10 @@ void TRichEdit::FormatRange(QPainter& painter, int dpiX, int dpiY, const TRect& 
     const QRectF area(twips.Left * dpiX / kTwipsPerInch, twips.Top * dpiY / kTwipsPerInch,
                       twips.Width() * dpiX / kTwipsPerInch, twips.Height() * dpiY / kTwipsPerInch);
     // The document lays itself out again at every change of its options,
-    // width or layout while it has a page size. Without one until the last
-    // step it is laid out once, for the painter's device, the wrap and the
+    // width or layout unless its page size is empty. Empty until the last
+    // step, it is laid out once, for the painter's device, the wrap and the
     // width together.
-    FDocument.setPageSize(QSizeF());
+    FDocument.setPageSize(QSizeF(0, 0));
     QTextOption option = FDocument.defaultTextOption();
     option.setWrapMode(FWordWrap ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::NoWrap);
     FDocument.setDefaultTextOption(option);

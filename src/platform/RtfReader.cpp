@@ -32,6 +32,7 @@ struct TCharState {
     bool Strike = false;
     int ForeColor = 0;
     int BackColor = 0;
+    bool operator==(const TCharState&) const = default;
 };
 
 struct TParaState {
@@ -42,6 +43,7 @@ struct TParaState {
     int BeforeTwips = 0;
     int AfterTwips = 0;
     std::vector<int> TabTwips;
+    bool operator==(const TParaState&) const = default;
 };
 
 enum class TDestination { Text, Skip, FontTable, ColorTable };
@@ -219,6 +221,7 @@ private:
         }
         if (word == TRtfWord::ColorTable) {
             state.Destination = TDestination::ColorTable;
+            ++FTablesRevision;
             FColors.clear();
             FPendingColor = QColor();
             return;
@@ -302,6 +305,7 @@ private:
         QString name = QString::fromStdString(FromAnsi(FFontName)).trimmed();
         if (name.endsWith(u';')) name.chop(1);
         FFonts[FFontNumber] = {name.trimmed(), FFontCharset};
+        ++FTablesRevision;
         FFontNumber = -1;
         FFontCharset = 0;
         FFontName.clear();
@@ -324,6 +328,7 @@ private:
             if (byte == ';') {
                 // An entry without components is the automatic colour.
                 FColors.push_back(FPendingColor);
+                ++FTablesRevision;
                 FPendingColor = QColor();
             }
             return;
@@ -359,21 +364,26 @@ private:
         return FCodePage == kGbkCodePage;
     }
 
-    // Text is gathered into runs of one character and paragraph format and
+    // Text is gathered into runs of one character and paragraph state and
     // inserted a run at a time: a document takes one insertion per
-    // character (as "\uN" writes them) only at great cost. A piece that
-    // starts a new block inside the text makes a run of its own, so each
-    // block it starts takes the paragraph format of its own moment.
+    // character (as "\uN" writes them) only at great cost. A run's formats
+    // are made when it starts, from the tables as they then stand. A piece
+    // that starts a new block inside the text makes a run of its own, so
+    // each block it starts takes the paragraph format of its own moment.
     void Insert(const QString& text) {
         if (text.isEmpty()) return;
         FSkipCount = 0;
-        const QTextCharFormat format = CharFormat();
-        const QTextBlockFormat block = BlockFormat();
+        const TGroupState& state = FGroups.back();
         const bool breaks = BreaksBlock(text);
-        if (!FRun.isEmpty() && (FRunBreaks || breaks || format != FRunFormat || block != FRunBlock)) CommitRun();
+        if (!FRun.isEmpty() && (FRunBreaks || breaks || FTablesRevision != FRunTablesRevision ||
+                                !(state.Char == FRunChar) || !(state.Para == FRunPara)))
+            CommitRun();
         if (FRun.isEmpty()) {
-            FRunFormat = format;
-            FRunBlock = block;
+            FRunChar = state.Char;
+            FRunPara = state.Para;
+            FRunTablesRevision = FTablesRevision;
+            FRunFormat = CharFormat();
+            FRunBlock = BlockFormat();
         }
         FRun += text;
         FRunBreaks = FRunBreaks || breaks;
@@ -381,7 +391,7 @@ private:
 
     void CommitRun() {
         if (FRun.isEmpty()) return;
-        FCursor.setBlockFormat(FRunBlock);
+        SetBlockFormat(FRunBlock);
         FCursor.insertText(FRun, FRunFormat);
         FRun.clear();
         FRunBreaks = false;
@@ -422,10 +432,27 @@ private:
         return &FColors[index];
     }
 
-    void ApplyParagraph() { FCursor.setBlockFormat(BlockFormat()); }
+    void ApplyParagraph() { SetBlockFormat(BlockFormat()); }
 
-    QTextBlockFormat BlockFormat() const {
+    // A block mostly has the format already, taken over from the block
+    // before it.
+    void SetBlockFormat(const QTextBlockFormat& format) {
+        if (FCursor.blockFormat() != format) FCursor.setBlockFormat(format);
+    }
+
+    // The format of the current paragraph state, made again only when the
+    // state has changed.
+    const QTextBlockFormat& BlockFormat() {
         const TParaState& para = FGroups.back().Para;
+        if (!FBlockFormatMade || !(para == FBlockFormatPara)) {
+            FBlockFormat = MakeBlockFormat(para);
+            FBlockFormatPara = para;
+            FBlockFormatMade = true;
+        }
+        return FBlockFormat;
+    }
+
+    static QTextBlockFormat MakeBlockFormat(const TParaState& para) {
         QTextBlockFormat format;
         format.setAlignment(para.Align);
         format.setLeftMargin(para.LeftTwips / kTwipsPerPixel);
@@ -461,7 +488,14 @@ private:
     std::string FFontName;
     std::vector<QColor> FColors;
     QColor FPendingColor;
+    int FTablesRevision = 0;
+    bool FBlockFormatMade = false;
+    TParaState FBlockFormatPara;
+    QTextBlockFormat FBlockFormat;
     QString FRun;
+    TCharState FRunChar;
+    TParaState FRunPara;
+    int FRunTablesRevision = 0;
     QTextCharFormat FRunFormat;
     QTextBlockFormat FRunBlock;
     bool FRunBreaks = false;
