@@ -106,7 +106,8 @@ struct TFontEntry {
 
 class TRtfParser {
 public:
-    TRtfParser(const QByteArray& bytes, QTextDocument& document) : FBytes(bytes), FCursor(&document) {}
+    TRtfParser(const QByteArray& bytes, QTextDocument& document)
+        : FData(bytes.constData()), FSize(bytes.size()), FCursor(&document) {}
 
     void Run() {
         FGroups.push_back({});
@@ -114,8 +115,8 @@ public:
         // reloads the one it draws) lays out once at the end, not after
         // every piece of text.
         FCursor.beginEditBlock();
-        while (FPos < FBytes.size()) {
-            const char c = FBytes[FPos++];
+        while (FPos < FSize) {
+            const char c = FData[FPos++];
             if (c == '{') {
                 Flush();
                 FGroups.push_back(FGroups.back());
@@ -145,29 +146,29 @@ private:
     }
 
     void ControlWord() {
-        if (FPos >= FBytes.size()) return;
-        const char c = FBytes[FPos];
+        if (FPos >= FSize) return;
+        const char c = FData[FPos];
         if (!IsLetter(c)) {
             ++FPos;
             ControlSymbol(c);
             return;
         }
         const qsizetype wordStart = FPos;
-        while (FPos < FBytes.size() && IsLetter(FBytes[FPos]) && FPos - wordStart < kMaxRtfWordLength) ++FPos;
-        const std::string_view word(FBytes.constData() + wordStart, static_cast<std::size_t>(FPos - wordStart));
+        while (FPos < FSize && IsLetter(FData[FPos]) && FPos - wordStart < kMaxRtfWordLength) ++FPos;
+        const std::string_view word(FData + wordStart, static_cast<std::size_t>(FPos - wordStart));
         bool hasParam = false;
         long long param = 0;
         bool negative = false;
-        if (FPos < FBytes.size() && FBytes[FPos] == '-') {
+        if (FPos < FSize && FData[FPos] == '-') {
             negative = true;
             ++FPos;
         }
-        while (FPos < FBytes.size() && IsDigit(FBytes[FPos])) {
+        while (FPos < FSize && IsDigit(FData[FPos])) {
             hasParam = true;
-            if (param < 100000000) param = param * 10 + (FBytes[FPos] - '0');
+            if (param < 100000000) param = param * 10 + (FData[FPos] - '0');
             ++FPos;
         }
-        if (FPos < FBytes.size() && FBytes[FPos] == ' ') ++FPos;
+        if (FPos < FSize && FData[FPos] == ' ') ++FPos;
         if (negative) param = -param;
         Word(RtfWordOf(word), hasParam, static_cast<int>(param));
     }
@@ -176,7 +177,7 @@ private:
         switch (c) {
         case '\'': {
             int value = 0;
-            for (int i = 0; i < 2 && FPos < FBytes.size(); ++i) value = value * 16 + HexValue(FBytes[FPos++]);
+            for (int i = 0; i < 2 && FPos < FSize; ++i) value = value * 16 + HexValue(FData[FPos++]);
             Byte(static_cast<unsigned char>(value));
             break;
         }
@@ -207,7 +208,7 @@ private:
         TGroupState& state = State();
         if (word == TRtfWord::Bin) {
             Flush();
-            FPos += std::min<long long>(std::max(param, 0), FBytes.size() - FPos);
+            FPos += std::min<long long>(std::max(param, 0), FSize - FPos);
             return;
         }
         if (word == TRtfWord::SkippedDestination) {
@@ -475,7 +476,10 @@ private:
         return 0;
     }
 
-    const QByteArray& FBytes;
+    // The bytes read, walked by index: a document is mostly read a byte
+    // at a time.
+    const char* const FData;
+    const qsizetype FSize;
     qsizetype FPos = 0;
     QTextCursor FCursor;
     std::vector<TGroupState> FGroups;
