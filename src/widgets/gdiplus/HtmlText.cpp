@@ -315,14 +315,17 @@ private:
         const qsizetype tagAt = text.indexOf(u'<', walk.Pos);
         qsizetype runEnd = tagAt < 0 ? text.size() : tagAt;
         if (FOptions.Wrap) {
-            const qsizetype space = text.indexOf(u' ', walk.Pos);
-            if (space >= 0 && space < runEnd) runEnd = space + 1;
+            // Only a space before the tag counts: the search stops there.
+            const qsizetype space = QStringView(text).mid(walk.Pos, runEnd - walk.Pos).indexOf(u' ');
+            if (space >= 0) runEnd = walk.Pos + space + 1;
         }
         QString run = text.mid(walk.Pos, runEnd - walk.Pos);
         if (run.isEmpty()) return;
-        run.replace(QStringLiteral("&nbsp;"), QStringLiteral(" "), Qt::CaseInsensitive);
-        run.replace(QStringLiteral("&lt;"), QStringLiteral("<"), Qt::CaseInsensitive);
-        run.replace(QStringLiteral("&gt;"), QStringLiteral(">"), Qt::CaseInsensitive);
+        if (run.contains(u'&')) {
+            run.replace(QStringLiteral("&nbsp;"), QStringLiteral(" "), Qt::CaseInsensitive);
+            run.replace(QStringLiteral("&lt;"), QStringLiteral("<"), Qt::CaseInsensitive);
+            run.replace(QStringLiteral("&gt;"), QStringLiteral(">"), Qt::CaseInsensitive);
+        }
         if (walk.FirstPass) FResult.PlainText += run;
         TLineLayout& line = walk.Line;
         const int h = TextHeight(run);
