@@ -1,5 +1,4 @@
 #include <QByteArray>
-#include <QGuiApplication>
 #include <QImage>
 #include <QString>
 
@@ -7,6 +6,7 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "GuiFuzzSupport.h"
 #include "widgets/gdiplus/GdipStartup.h"
 #include "widgets/gdiplus/HtmlText.h"
 
@@ -17,44 +17,44 @@
 // answer twice.
 namespace {
 
-void EnsureApplication() {
-    static int argc = 1;
-    static char name[] = "fuzz_html_text";
-    static char* argv[] = {name, nullptr};
-    if (QGuiApplication::instance() == nullptr) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        static QGuiApplication application(argc, argv);
-        qv8::gdiplus::GdiplusStartup();
-    }
-}
-
 int Int16At(const std::uint8_t* data) { return static_cast<std::int16_t>(data[0] | (data[1] << 8)); }
 
 struct TRun {
     bool Hit = false;
     qv8::gdiplus::THtmlTextResult Result;
-    QImage Surface;
 };
 
-TRun Run(const QString& html, const qv8::gdiplus::THtmlTextOptions& options) {
+// Each of the two runs draws on a surface of its own, made once: a new
+// image would set up its paint engine again for every input.
+QImage& Surface(int run) {
+    static QImage surfaces[2] = {QImage(64, 48, QImage::Format_ARGB32_Premultiplied),
+                                 QImage(64, 48, QImage::Format_ARGB32_Premultiplied)};
+    return surfaces[run];
+}
+
+TRun Run(const QString& html, const qv8::gdiplus::THtmlTextOptions& options, QImage& surface) {
     TRun run;
-    run.Surface = QImage(64, 48, QImage::Format_ARGB32_Premultiplied);
-    run.Surface.fill(Qt::black);
+    surface.fill(Qt::black);
     qv8::TFont font;
     font.SetName(QStringLiteral("Tahoma"));
     font.SetHeight(-11);
-    qv8::gdiplus::TGPGraphics graphics(run.Surface);
+    qv8::gdiplus::TGPGraphics graphics(surface);
     run.Hit = qv8::gdiplus::DrawHtmlText(graphics, font, html, options, run.Result);
     return run;
 }
 
 }  // namespace
 
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+    qv8::fuzz::StartOffscreenApplication(argc, argv);
+    qv8::gdiplus::GdiplusStartup();
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     constexpr std::size_t kHeader = 10;
     constexpr std::size_t kMaxMarkup = 4096;
     if (size < kHeader || size - kHeader > kMaxMarkup) return 0;
-    EnsureApplication();
     using namespace qv8::gdiplus;
     const unsigned flags = data[0] | (data[1] << 8);
     THtmlTextOptions options;
@@ -75,12 +75,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     options.PointY = top + 6;
     const QString html = QString::fromUtf8(reinterpret_cast<const char*>(data + kHeader),
                                            static_cast<qsizetype>(size - kHeader));
-    const TRun first = Run(html, options);
+    const TRun first = Run(html, options, Surface(0));
     if (first.Result.LaidOutWidth < 0 || first.Result.LaidOutHeight < 0) std::abort();
-    const TRun second = Run(html, options);
+    const TRun second = Run(html, options, Surface(1));
     if (first.Hit != second.Hit || first.Result.LaidOutWidth != second.Result.LaidOutWidth ||
         first.Result.LaidOutHeight != second.Result.LaidOutHeight || first.Result.PlainText != second.Result.PlainText ||
-        first.Result.LinkIndexUnderPoint != second.Result.LinkIndexUnderPoint || first.Surface != second.Surface)
+        first.Result.LinkIndexUnderPoint != second.Result.LinkIndexUnderPoint || Surface(0) != Surface(1))
         std::abort();
     return 0;
 }

@@ -35,7 +35,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     again.LoadFromBytes(edit.SaveToBytes());
     Check(again.Document().toPlainText() == text);
 
-    QImage surface(48, 32, QImage::Format_ARGB32_Premultiplied);
+    // Made once: a new image would set up its paint engine again per input.
+    static QImage surface(48, 32, QImage::Format_ARGB32_Premultiplied);
     surface.fill(Qt::white);
     QPainter painter(&surface);
     edit.FormatRange(painter, 96, 96, qv8::Rect(0, 0, 720, 480));

@@ -48,10 +48,15 @@ void TRichEdit::Clear() {
 void TRichEdit::FormatRange(QPainter& painter, int dpiX, int dpiY, const TRect& twips) {
     const QRectF area(twips.Left * dpiX / kTwipsPerInch, twips.Top * dpiY / kTwipsPerInch,
                       twips.Width() * dpiX / kTwipsPerInch, twips.Height() * dpiY / kTwipsPerInch);
-    FDocument.documentLayout()->setPaintDevice(painter.device());
+    // The document lays itself out again at every change of its options,
+    // width or layout unless its page size is empty. Empty until the last
+    // step, it is laid out once, for the painter's device, the wrap and the
+    // width together.
+    FDocument.setPageSize(QSizeF(0, 0));
     QTextOption option = FDocument.defaultTextOption();
     option.setWrapMode(FWordWrap ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::NoWrap);
     FDocument.setDefaultTextOption(option);
+    FDocument.documentLayout()->setPaintDevice(painter.device());
     FDocument.setTextWidth(area.width());
     painter.save();
     painter.setClipRect(area, Qt::IntersectClip);

@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <map>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/Font.h"
@@ -30,6 +32,7 @@ struct TCharState {
     bool Strike = false;
     int ForeColor = 0;
     int BackColor = 0;
+    bool operator==(const TCharState&) const = default;
 };
 
 struct TParaState {
@@ -40,6 +43,7 @@ struct TParaState {
     int BeforeTwips = 0;
     int AfterTwips = 0;
     std::vector<int> TabTwips;
+    bool operator==(const TParaState&) const = default;
 };
 
 enum class TDestination { Text, Skip, FontTable, ColorTable };
@@ -51,6 +55,50 @@ struct TGroupState {
     int UnicodeSkip = 1;
 };
 
+// The control words the reader knows; a word not in the table is Other.
+enum class TRtfWord {
+    Other, Bin, SkippedDestination, FontTable, ColorTable, Red, Green, Blue, FontCharset, AnsiCodePage,
+    UnicodeSkip, Unicode, Par, Line, Tab, EmDash, EnDash, Bullet, LeftQuote, RightQuote, LeftDoubleQuote,
+    RightDoubleQuote, Plain, Pard, Font, FontSize, Bold, Italic, Underline, UnderlineNone, Strike, ForeColor,
+    BackColor, AlignLeft, AlignRight, AlignCenter, AlignJustify, LeftIndent, RightIndent, FirstIndent, SpaceAfter,
+    SpaceBefore, TabStop,
+};
+
+// A control word is at most this many letters; the letters after it are text.
+constexpr qsizetype kMaxRtfWordLength = 32;
+
+// Looked up once per control word: the documents are mostly control words.
+TRtfWord RtfWordOf(std::string_view word) {
+    static const std::unordered_map<std::string_view, TRtfWord> kWords = [] {
+        std::unordered_map<std::string_view, TRtfWord> words{
+            {"bin", TRtfWord::Bin}, {"fonttbl", TRtfWord::FontTable}, {"colortbl", TRtfWord::ColorTable},
+            {"red", TRtfWord::Red}, {"green", TRtfWord::Green}, {"blue", TRtfWord::Blue},
+            {"fcharset", TRtfWord::FontCharset}, {"ansicpg", TRtfWord::AnsiCodePage}, {"uc", TRtfWord::UnicodeSkip},
+            {"u", TRtfWord::Unicode}, {"par", TRtfWord::Par}, {"line", TRtfWord::Line}, {"tab", TRtfWord::Tab},
+            {"emdash", TRtfWord::EmDash}, {"endash", TRtfWord::EnDash}, {"bullet", TRtfWord::Bullet},
+            {"lquote", TRtfWord::LeftQuote}, {"rquote", TRtfWord::RightQuote}, {"ldblquote", TRtfWord::LeftDoubleQuote},
+            {"rdblquote", TRtfWord::RightDoubleQuote}, {"plain", TRtfWord::Plain}, {"pard", TRtfWord::Pard},
+            {"f", TRtfWord::Font}, {"fs", TRtfWord::FontSize}, {"b", TRtfWord::Bold}, {"i", TRtfWord::Italic},
+            {"ul", TRtfWord::Underline}, {"ulnone", TRtfWord::UnderlineNone}, {"strike", TRtfWord::Strike},
+            {"cf", TRtfWord::ForeColor}, {"cb", TRtfWord::BackColor}, {"highlight", TRtfWord::BackColor},
+            {"ql", TRtfWord::AlignLeft}, {"qr", TRtfWord::AlignRight}, {"qc", TRtfWord::AlignCenter},
+            {"qj", TRtfWord::AlignJustify}, {"li", TRtfWord::LeftIndent}, {"ri", TRtfWord::RightIndent},
+            {"fi", TRtfWord::FirstIndent}, {"sa", TRtfWord::SpaceAfter}, {"sb", TRtfWord::SpaceBefore},
+            {"tx", TRtfWord::TabStop},
+        };
+        // Destinations whose content is not read.
+        for (const char* skipped : {"pict", "stylesheet", "info", "header", "footer", "headerl", "headerr",
+                                    "footerl", "footerr", "object", "listtable", "listoverridetable", "fldinst",
+                                    "themedata", "datastore", "colorschememapping", "latentstyles", "rsidtbl",
+                                    "xmlnstbl", "generator", "mmathPr", "pgdsctbl", "filetbl", "revtbl",
+                                    "footnote", "annotation", "nonshppict", "shppict"})
+            words.emplace(skipped, TRtfWord::SkippedDestination);
+        return words;
+    }();
+    const auto found = kWords.find(word);
+    return found == kWords.end() ? TRtfWord::Other : found->second;
+}
+
 struct TFontEntry {
     QString Name;
     int Charset = 0;
@@ -58,12 +106,17 @@ struct TFontEntry {
 
 class TRtfParser {
 public:
-    TRtfParser(const QByteArray& bytes, QTextDocument& document) : FBytes(bytes), FCursor(&document) {}
+    TRtfParser(const QByteArray& bytes, QTextDocument& document)
+        : FData(bytes.constData()), FSize(bytes.size()), FCursor(&document) {}
 
     void Run() {
         FGroups.push_back({});
-        while (FPos < FBytes.size()) {
-            const char c = FBytes[FPos++];
+        // One edit for the whole read: a document that is laid out (a label
+        // reloads the one it draws) lays out once at the end, not after
+        // every piece of text.
+        FCursor.beginEditBlock();
+        while (FPos < FSize) {
+            const char c = FData[FPos++];
             if (c == '{') {
                 Flush();
                 FGroups.push_back(FGroups.back());
@@ -78,7 +131,9 @@ public:
             }
         }
         Flush();
+        CommitRun();
         ApplyParagraph();
+        FCursor.endEditBlock();
     }
 
 private:
@@ -91,37 +146,38 @@ private:
     }
 
     void ControlWord() {
-        if (FPos >= FBytes.size()) return;
-        const char c = FBytes[FPos];
+        if (FPos >= FSize) return;
+        const char c = FData[FPos];
         if (!IsLetter(c)) {
             ++FPos;
             ControlSymbol(c);
             return;
         }
-        std::string word;
-        while (FPos < FBytes.size() && IsLetter(FBytes[FPos]) && word.size() < 32) word += FBytes[FPos++];
+        const qsizetype wordStart = FPos;
+        while (FPos < FSize && IsLetter(FData[FPos]) && FPos - wordStart < kMaxRtfWordLength) ++FPos;
+        const std::string_view word(FData + wordStart, static_cast<std::size_t>(FPos - wordStart));
         bool hasParam = false;
         long long param = 0;
         bool negative = false;
-        if (FPos < FBytes.size() && FBytes[FPos] == '-') {
+        if (FPos < FSize && FData[FPos] == '-') {
             negative = true;
             ++FPos;
         }
-        while (FPos < FBytes.size() && IsDigit(FBytes[FPos])) {
+        while (FPos < FSize && IsDigit(FData[FPos])) {
             hasParam = true;
-            if (param < 100000000) param = param * 10 + (FBytes[FPos] - '0');
+            if (param < 100000000) param = param * 10 + (FData[FPos] - '0');
             ++FPos;
         }
-        if (FPos < FBytes.size() && FBytes[FPos] == ' ') ++FPos;
+        if (FPos < FSize && FData[FPos] == ' ') ++FPos;
         if (negative) param = -param;
-        Word(word, hasParam, static_cast<int>(param));
+        Word(RtfWordOf(word), hasParam, static_cast<int>(param));
     }
 
     void ControlSymbol(char c) {
         switch (c) {
         case '\'': {
             int value = 0;
-            for (int i = 0; i < 2 && FPos < FBytes.size(); ++i) value = value * 16 + HexValue(FBytes[FPos++]);
+            for (int i = 0; i < 2 && FPos < FSize; ++i) value = value * 16 + HexValue(FData[FPos++]);
             Byte(static_cast<unsigned char>(value));
             break;
         }
@@ -148,24 +204,25 @@ private:
         }
     }
 
-    void Word(const std::string& word, bool hasParam, int param) {
+    void Word(TRtfWord word, bool hasParam, int param) {
         TGroupState& state = State();
-        if (word == "bin") {
+        if (word == TRtfWord::Bin) {
             Flush();
-            FPos += std::min<long long>(std::max(param, 0), FBytes.size() - FPos);
+            FPos += std::min<long long>(std::max(param, 0), FSize - FPos);
             return;
         }
-        if (IsSkippedDestination(word)) {
+        if (word == TRtfWord::SkippedDestination) {
             Flush();
             state.Destination = TDestination::Skip;
             return;
         }
-        if (word == "fonttbl") {
+        if (word == TRtfWord::FontTable) {
             state.Destination = TDestination::FontTable;
             return;
         }
-        if (word == "colortbl") {
+        if (word == TRtfWord::ColorTable) {
             state.Destination = TDestination::ColorTable;
+            ++FTablesRevision;
             FColors.clear();
             FPendingColor = QColor();
             return;
@@ -176,62 +233,70 @@ private:
         }
         if (state.Destination == TDestination::ColorTable) {
             if (!FPendingColor.isValid()) FPendingColor = QColor(0, 0, 0);
-            if (word == "red") FPendingColor.setRed(std::clamp(param, 0, 255));
-            if (word == "green") FPendingColor.setGreen(std::clamp(param, 0, 255));
-            if (word == "blue") FPendingColor.setBlue(std::clamp(param, 0, 255));
+            if (word == TRtfWord::Red) FPendingColor.setRed(std::clamp(param, 0, 255));
+            if (word == TRtfWord::Green) FPendingColor.setGreen(std::clamp(param, 0, 255));
+            if (word == TRtfWord::Blue) FPendingColor.setBlue(std::clamp(param, 0, 255));
             return;
         }
         if (state.Destination == TDestination::Skip) return;
-        if (word == "ansicpg") FCodePage = param;
-        else if (word == "uc") state.UnicodeSkip = std::clamp(param, 0, 10);
-        else if (word == "u") Unicode(param);
-        else if (word == "par") Paragraph();
-        else if (word == "line") Text(QString(QChar(QChar::LineSeparator)));
-        else if (word == "tab") Text(QStringLiteral("\t"));
-        else if (word == "emdash") Text(QString(QChar(0x2014)));
-        else if (word == "endash") Text(QString(QChar(0x2013)));
-        else if (word == "bullet") Text(QString(QChar(0x2022)));
-        else if (word == "lquote") Text(QString(QChar(0x2018)));
-        else if (word == "rquote") Text(QString(QChar(0x2019)));
-        else if (word == "ldblquote") Text(QString(QChar(0x201C)));
-        else if (word == "rdblquote") Text(QString(QChar(0x201D)));
-        else CharOrParaWord(word, hasParam, param);
+        switch (word) {
+        case TRtfWord::AnsiCodePage: FCodePage = param; break;
+        case TRtfWord::UnicodeSkip: state.UnicodeSkip = std::clamp(param, 0, 10); break;
+        case TRtfWord::Unicode: Unicode(param); break;
+        case TRtfWord::Par: Paragraph(); break;
+        case TRtfWord::Line: Text(QString(QChar(QChar::LineSeparator))); break;
+        case TRtfWord::Tab: Text(QStringLiteral("\t")); break;
+        case TRtfWord::EmDash: Text(QString(QChar(0x2014))); break;
+        case TRtfWord::EnDash: Text(QString(QChar(0x2013))); break;
+        case TRtfWord::Bullet: Text(QString(QChar(0x2022))); break;
+        case TRtfWord::LeftQuote: Text(QString(QChar(0x2018))); break;
+        case TRtfWord::RightQuote: Text(QString(QChar(0x2019))); break;
+        case TRtfWord::LeftDoubleQuote: Text(QString(QChar(0x201C))); break;
+        case TRtfWord::RightDoubleQuote: Text(QString(QChar(0x201D))); break;
+        default: CharOrParaWord(word, hasParam, param); break;
+        }
     }
 
-    void CharOrParaWord(const std::string& word, bool hasParam, int param) {
+    // Any other word ends the text gathered so far, known or not.
+    void CharOrParaWord(TRtfWord word, bool hasParam, int param) {
         Flush();
         TCharState& chr = State().Char;
         TParaState& para = State().Para;
         const bool on = !hasParam || param != 0;
-        if (word == "plain") chr = TCharState{};
-        else if (word == "pard") para = TParaState{};
-        else if (word == "f") chr.Font = param;
-        else if (word == "fs") chr.HalfPoints = std::clamp(hasParam ? param : 24, 2, 3276);
-        else if (word == "b") chr.Bold = on;
-        else if (word == "i") chr.Italic = on;
-        else if (word == "ul") chr.Underline = on;
-        else if (word == "ulnone") chr.Underline = false;
-        else if (word == "strike") chr.Strike = on;
-        else if (word == "cf") chr.ForeColor = param;
-        else if (word == "cb" || word == "highlight") chr.BackColor = param;
-        else if (word == "ql") para.Align = Qt::AlignLeft;
-        else if (word == "qr") para.Align = Qt::AlignRight;
-        else if (word == "qc") para.Align = Qt::AlignHCenter;
-        else if (word == "qj") para.Align = Qt::AlignJustify;
-        else if (word == "li") para.LeftTwips = param;
-        else if (word == "ri") para.RightTwips = param;
-        else if (word == "fi") para.FirstTwips = param;
-        else if (word == "sa") para.AfterTwips = param;
-        else if (word == "sb") para.BeforeTwips = param;
-        else if (word == "tx" && para.TabTwips.size() < 64) para.TabTwips.push_back(param);
+        switch (word) {
+        case TRtfWord::Plain: chr = TCharState{}; break;
+        case TRtfWord::Pard: para = TParaState{}; break;
+        case TRtfWord::Font: chr.Font = param; break;
+        case TRtfWord::FontSize: chr.HalfPoints = std::clamp(hasParam ? param : 24, 2, 3276); break;
+        case TRtfWord::Bold: chr.Bold = on; break;
+        case TRtfWord::Italic: chr.Italic = on; break;
+        case TRtfWord::Underline: chr.Underline = on; break;
+        case TRtfWord::UnderlineNone: chr.Underline = false; break;
+        case TRtfWord::Strike: chr.Strike = on; break;
+        case TRtfWord::ForeColor: chr.ForeColor = param; break;
+        case TRtfWord::BackColor: chr.BackColor = param; break;
+        case TRtfWord::AlignLeft: para.Align = Qt::AlignLeft; break;
+        case TRtfWord::AlignRight: para.Align = Qt::AlignRight; break;
+        case TRtfWord::AlignCenter: para.Align = Qt::AlignHCenter; break;
+        case TRtfWord::AlignJustify: para.Align = Qt::AlignJustify; break;
+        case TRtfWord::LeftIndent: para.LeftTwips = param; break;
+        case TRtfWord::RightIndent: para.RightTwips = param; break;
+        case TRtfWord::FirstIndent: para.FirstTwips = param; break;
+        case TRtfWord::SpaceAfter: para.AfterTwips = param; break;
+        case TRtfWord::SpaceBefore: para.BeforeTwips = param; break;
+        case TRtfWord::TabStop:
+            if (para.TabTwips.size() < 64) para.TabTwips.push_back(param);
+            break;
+        default: break;
+        }
     }
 
-    void FontTableWord(const std::string& word, bool hasParam, int param) {
-        if (word == "f" && hasParam) {
+    void FontTableWord(TRtfWord word, bool hasParam, int param) {
+        if (word == TRtfWord::Font && hasParam) {
             EndFontEntry();
             FFontNumber = param;
             FFontName.clear();
-        } else if (word == "fcharset") {
+        } else if (word == TRtfWord::FontCharset) {
             FFontCharset = param;
         }
     }
@@ -241,21 +306,10 @@ private:
         QString name = QString::fromStdString(FromAnsi(FFontName)).trimmed();
         if (name.endsWith(u';')) name.chop(1);
         FFonts[FFontNumber] = {name.trimmed(), FFontCharset};
+        ++FTablesRevision;
         FFontNumber = -1;
         FFontCharset = 0;
         FFontName.clear();
-    }
-
-    bool IsSkippedDestination(const std::string& word) const {
-        static const char* const kSkipped[] = {"pict", "stylesheet", "info", "header", "footer", "headerl",
-                                               "headerr", "footerl", "footerr", "object", "listtable",
-                                               "listoverridetable", "fldinst", "themedata", "datastore",
-                                               "colorschememapping", "latentstyles", "rsidtbl", "xmlnstbl",
-                                               "generator", "mmathPr", "pgdsctbl", "filetbl", "revtbl",
-                                               "footnote", "annotation", "nonshppict", "shppict"};
-        for (const char* skipped : kSkipped)
-            if (word == skipped) return true;
-        return false;
     }
 
     void Byte(unsigned char byte) {
@@ -275,6 +329,7 @@ private:
             if (byte == ';') {
                 // An entry without components is the automatic colour.
                 FColors.push_back(FPendingColor);
+                ++FTablesRevision;
                 FPendingColor = QColor();
             }
             return;
@@ -310,15 +365,50 @@ private:
         return FCodePage == kGbkCodePage;
     }
 
+    // Text is gathered into runs of one character and paragraph state and
+    // inserted a run at a time: a document takes one insertion per
+    // character (as "\uN" writes them) only at great cost. A run's formats
+    // are made when it starts, from the tables as they then stand. A piece
+    // that starts a new block inside the text makes a run of its own, so
+    // each block it starts takes the paragraph format of its own moment.
     void Insert(const QString& text) {
         if (text.isEmpty()) return;
         FSkipCount = 0;
-        ApplyParagraph();
-        FCursor.insertText(text, CharFormat());
+        const TGroupState& state = FGroups.back();
+        const bool breaks = BreaksBlock(text);
+        if (!FRun.isEmpty() && (FRunBreaks || breaks || FTablesRevision != FRunTablesRevision ||
+                                !(state.Char == FRunChar) || !(state.Para == FRunPara)))
+            CommitRun();
+        if (FRun.isEmpty()) {
+            FRunChar = state.Char;
+            FRunPara = state.Para;
+            FRunTablesRevision = FTablesRevision;
+            FRunFormat = CharFormat();
+            FRunBlock = BlockFormat();
+        }
+        FRun += text;
+        FRunBreaks = FRunBreaks || breaks;
+    }
+
+    void CommitRun() {
+        if (FRun.isEmpty()) return;
+        SetBlockFormat(FRunBlock);
+        FCursor.insertText(FRun, FRunFormat);
+        FRun.clear();
+        FRunBreaks = false;
+    }
+
+    // What the document's text insertion takes for the end of a block.
+    static bool BreaksBlock(const QString& text) {
+        return std::any_of(text.begin(), text.end(), [](QChar c) {
+            return c == u'\r' || c == u'\n' || c == QChar::ParagraphSeparator || c == QChar(0xFDD0) ||
+                   c == QChar(0xFDD1);
+        });
     }
 
     void Paragraph() {
         Flush();
+        CommitRun();
         ApplyParagraph();
         FCursor.insertBlock();
     }
@@ -343,8 +433,27 @@ private:
         return &FColors[index];
     }
 
-    void ApplyParagraph() {
+    void ApplyParagraph() { SetBlockFormat(BlockFormat()); }
+
+    // A block mostly has the format already, taken over from the block
+    // before it.
+    void SetBlockFormat(const QTextBlockFormat& format) {
+        if (FCursor.blockFormat() != format) FCursor.setBlockFormat(format);
+    }
+
+    // The format of the current paragraph state, made again only when the
+    // state has changed.
+    const QTextBlockFormat& BlockFormat() {
         const TParaState& para = FGroups.back().Para;
+        if (!FBlockFormatMade || !(para == FBlockFormatPara)) {
+            FBlockFormat = MakeBlockFormat(para);
+            FBlockFormatPara = para;
+            FBlockFormatMade = true;
+        }
+        return FBlockFormat;
+    }
+
+    static QTextBlockFormat MakeBlockFormat(const TParaState& para) {
         QTextBlockFormat format;
         format.setAlignment(para.Align);
         format.setLeftMargin(para.LeftTwips / kTwipsPerPixel);
@@ -355,7 +464,7 @@ private:
         QList<QTextOption::Tab> tabs;
         for (const int twips : para.TabTwips) tabs.append(QTextOption::Tab(twips / kTwipsPerPixel, QTextOption::LeftTab));
         format.setTabPositions(tabs);
-        FCursor.setBlockFormat(format);
+        return format;
     }
 
     static bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
@@ -367,7 +476,10 @@ private:
         return 0;
     }
 
-    const QByteArray& FBytes;
+    // The bytes read, walked by index: a document is mostly read a byte
+    // at a time.
+    const char* const FData;
+    const qsizetype FSize;
     qsizetype FPos = 0;
     QTextCursor FCursor;
     std::vector<TGroupState> FGroups;
@@ -380,6 +492,17 @@ private:
     std::string FFontName;
     std::vector<QColor> FColors;
     QColor FPendingColor;
+    int FTablesRevision = 0;
+    bool FBlockFormatMade = false;
+    TParaState FBlockFormatPara;
+    QTextBlockFormat FBlockFormat;
+    QString FRun;
+    TCharState FRunChar;
+    TParaState FRunPara;
+    int FRunTablesRevision = 0;
+    QTextCharFormat FRunFormat;
+    QTextBlockFormat FRunBlock;
+    bool FRunBreaks = false;
 };
 
 }  // namespace

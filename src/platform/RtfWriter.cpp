@@ -83,9 +83,18 @@ private:
         return table + "}";
     }
 
-    static QByteArray Twips(const char* word, double pixels) {
+    // Control words are appended in place: a document of many short
+    // fragments or characters outside ASCII would otherwise build a
+    // temporary per word.
+    static void AppendWord(QByteArray& rtf, const char* word, qlonglong value) {
+        rtf += '\\';
+        rtf += word;
+        rtf += QByteArray::number(value);
+    }
+
+    static void AppendTwips(QByteArray& rtf, const char* word, double pixels) {
         const long value = std::lround(pixels * kTwipsPerPixel);
-        return value == 0 ? QByteArray() : QByteArray("\\") + word + QByteArray::number(static_cast<qlonglong>(value));
+        if (value != 0) AppendWord(rtf, word, static_cast<qlonglong>(value));
     }
 
     static QByteArray ParagraphFormat(const QTextBlockFormat& format) {
@@ -94,36 +103,46 @@ private:
         if (align & Qt::AlignRight) rtf += "\\qr";
         else if (align & Qt::AlignHCenter) rtf += "\\qc";
         else if (align & Qt::AlignJustify) rtf += "\\qj";
-        rtf += Twips("li", format.leftMargin());
-        rtf += Twips("ri", format.rightMargin());
-        rtf += Twips("fi", format.textIndent());
-        rtf += Twips("sb", format.topMargin());
-        rtf += Twips("sa", format.bottomMargin());
+        AppendTwips(rtf, "li", format.leftMargin());
+        AppendTwips(rtf, "ri", format.rightMargin());
+        AppendTwips(rtf, "fi", format.textIndent());
+        AppendTwips(rtf, "sb", format.topMargin());
+        AppendTwips(rtf, "sa", format.bottomMargin());
         for (const QTextOption::Tab& tab : format.tabPositions())
-            rtf += "\\tx" + QByteArray::number(static_cast<qlonglong>(std::lround(tab.position * kTwipsPerPixel)));
-        return rtf + " ";
+            AppendWord(rtf, "tx", static_cast<qlonglong>(std::lround(tab.position * kTwipsPerPixel)));
+        rtf += ' ';
+        return rtf;
     }
 
     QByteArray Fragment(const QTextFragment& fragment) {
         const QTextCharFormat format = fragment.charFormat();
         QByteArray rtf = "{\\plain";
         const int font = FontIndex(format);
-        if (font >= 0) rtf += "\\f" + QByteArray::number(font);
+        if (font >= 0) AppendWord(rtf, "f", font);
         const double points = format.fontPointSize();
-        rtf += "\\fs" + QByteArray::number(points > 0 ? static_cast<int>(std::lround(points * 2)) : 24);
+        AppendWord(rtf, "fs", points > 0 ? static_cast<int>(std::lround(points * 2)) : 24);
         if (format.fontWeight() >= QFont::Bold) rtf += "\\b";
         if (format.fontItalic()) rtf += "\\i";
         if (format.fontUnderline()) rtf += "\\ul";
         if (format.fontStrikeOut()) rtf += "\\strike";
         if (format.hasProperty(QTextFormat::ForegroundBrush))
-            rtf += "\\cf" + QByteArray::number(ColorIndex(format.foreground().color()));
+            AppendWord(rtf, "cf", ColorIndex(format.foreground().color()));
         if (format.hasProperty(QTextFormat::BackgroundBrush))
-            rtf += "\\cb" + QByteArray::number(ColorIndex(format.background().color()));
-        return rtf + " " + Escaped(fragment.text()) + "}";
+            AppendWord(rtf, "cb", ColorIndex(format.background().color()));
+        rtf += ' ';
+        AppendEscaped(rtf, fragment.text());
+        rtf += '}';
+        return rtf;
     }
 
     static QByteArray Escaped(const QString& text) {
         QByteArray out;
+        AppendEscaped(out, text);
+        return out;
+    }
+
+    static void AppendEscaped(QByteArray& out, const QString& text) {
+        out.reserve(out.size() + text.size());
         for (const QChar c : text) {
             const char16_t code = c.unicode();
             if (code == u'\\' || code == u'{' || code == u'}') {
@@ -136,10 +155,10 @@ private:
             } else if (code >= 0x20 && code < 0x80) {
                 out += static_cast<char>(code);
             } else {
-                out += "\\u" + QByteArray::number(static_cast<short>(code)) + "?";
+                AppendWord(out, "u", static_cast<short>(code));
+                out += '?';
             }
         }
-        return out;
     }
 
     const QTextDocument& FDocument;

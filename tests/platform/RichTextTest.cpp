@@ -85,6 +85,44 @@ TEST(RtfReader, SurvivesBrokenInput) {
     for (const QByteArray& input : inputs) Read(input);
 }
 
+// Text is taken into the document in runs; a block that starts inside the
+// text ("\'0a", "\'0d") takes the paragraph format of its own moment, and a
+// carriage return and a line feed read one after the other start a block
+// each.
+TEST(RtfReader, BlocksStartedInsideTheTextKeepTheirParagraphFormat) {
+    const std::unique_ptr<QTextDocument> owned = Read(R"({\rtf1 \qc x\'0ay\ql z\par w\'0d\u10?v})");
+    const QTextDocument& document = *owned;
+    ASSERT_EQ(document.blockCount(), 5);
+    const QTextBlock x = document.begin();
+    EXPECT_EQ(x.text(), QStringLiteral("x"));
+    EXPECT_EQ(x.blockFormat().alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
+    const QTextBlock yz = x.next();
+    EXPECT_EQ(yz.text(), QStringLiteral("yz"));
+    EXPECT_EQ(yz.blockFormat().alignment() & Qt::AlignHorizontal_Mask, Qt::AlignLeft);
+    EXPECT_EQ(yz.next().text(), QStringLiteral("w"));
+    EXPECT_EQ(yz.next().next().text(), QString());
+    EXPECT_EQ(document.lastBlock().text(), QStringLiteral("v"));
+}
+
+// A label reads its text again into the document it lays out: the read
+// leaves the document laid out as one read into a fresh document.
+TEST(RtfReader, ReadingIntoALaidOutDocumentLaysItOutAgain) {
+    QByteArray rtf = "{\\rtf1 ";
+    for (int i = 0; i < 400; ++i) rtf += "\\u20320?\\u22909? ";
+    rtf += "}";
+    QTextDocument reused;
+    reused.setTextWidth(120);
+    ReadRtf("{\\rtf1 short}", reused);
+    const double shortHeight = reused.size().height();
+    ReadRtf(rtf, reused);
+    QTextDocument fresh;
+    fresh.setTextWidth(120);
+    ReadRtf(rtf, fresh);
+    EXPECT_EQ(reused.toRawText(), fresh.toRawText());
+    EXPECT_GT(reused.size().height(), shortHeight * 10);
+    EXPECT_EQ(reused.size(), fresh.size());
+}
+
 TEST(RtfWriter, RoundTripKeepsTheDocument) {
     const QByteArray source =
         R"({\rtf1\ansi\ansicpg936{\fonttbl{\f0 Arial;}}{\colortbl ;\red0\green128\blue0;})"
@@ -122,6 +160,29 @@ TEST(RichEdit, RendersInsideTheTwipsRectangleOnly) {
             inked = true;
         }
     EXPECT_TRUE(inked);
+}
+
+// A control that has drawn before draws as a new one: its layout follows
+// the new wrap, width and device.
+TEST(RichEdit, DrawsAgainWithTheNewWrapAndWidth) {
+    const QByteArray rtf = R"({\rtf1{\colortbl ;\red0\green0\blue0;}\fs24\cf1 one two three four five six seven})";
+    const auto render = [&](TRichEdit& edit, bool wrap, int widthTwips) {
+        QImage image(160, 80, QImage::Format_ARGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        edit.SetWordWrap(wrap);
+        edit.FormatRange(painter, 96, 96, {0, 0, widthTwips, 80 * 15});
+        return image;
+    };
+    TRichEdit used;
+    used.LoadFromBytes(rtf);
+    const QImage wrappedNarrow = render(used, true, 40 * 15);
+    const QImage wide = render(used, false, 160 * 15);
+    TRichEdit fresh;
+    fresh.LoadFromBytes(rtf);
+    EXPECT_EQ(wide, render(fresh, false, 160 * 15));
+    EXPECT_NE(wide, wrappedNarrow);
+    EXPECT_EQ(render(used, true, 40 * 15), wrappedNarrow);
 }
 
 }  // namespace

@@ -1,6 +1,11 @@
 #include <QFontMetricsF>
+#include <QGuiApplication>
 
+#include <atomic>
 #include <cmath>
+#include <memory>
+#include <mutex>
+#include <unordered_map>
 
 #include "platform/Rounding.h"
 #include "platform/SaturatedMath.h"
@@ -415,27 +420,91 @@ namespace qv8::gdiplus {
 
 namespace {
 constexpr unsigned kCalcRect = 0x400;
+
+int GdipStyleOf(const TFont& font) {
+    int style = FontStyleRegular;
+    if (font.Style().Contains(TFontStyle::fsBold)) style |= FontStyleBold;
+    if (font.Style().Contains(TFontStyle::fsItalic)) style |= FontStyleItalic;
+    if (font.Style().Contains(TFontStyle::fsUnderline)) style |= FontStyleUnderline;
+    return style;
+}
+
+// The fonts the text routines made, kept: finding a face among the
+// installed families asks the font configuration every time, which costs
+// more than measuring a word. Keyed on everything MakeFont reads. One per
+// thread, as a font may not be shared between threads. Emptied when the
+// installed fonts change, when it has grown past a limit (faces come from
+// markup and are not bounded in number), and on the main thread before the
+// application goes, whose font engines its fonts hold.
+class TTextFontCache {
+public:
+    static TTextFontCache& ForThisThread() {
+        WatchApplication();
+        thread_local TTextFontCache cache;
+        return cache;
+    }
+
+    std::shared_ptr<const TGPFont> FontFor(const TFont& font) {
+        if (FGeneration != Generation().load()) {
+            FFonts.clear();
+            FGeneration = Generation().load();
+        }
+        TKey key{font.Name(), font.Size(), GdipStyleOf(font)};
+        const auto found = FFonts.find(key);
+        if (found != FFonts.end()) return found->second;
+        if (FFonts.size() >= kLimit) FFonts.clear();
+        std::shared_ptr<const TGPFont> made = TGPGraphics::MakeFont(font);
+        FFonts.emplace(std::move(key), made);
+        return made;
+    }
+
+private:
+    struct TKey {
+        QString Name;
+        int Size = 0;
+        int Style = 0;
+        bool operator==(const TKey&) const = default;
+    };
+    struct THash {
+        std::size_t operator()(const TKey& key) const { return qHashMulti(0, key.Name, key.Size, key.Style); }
+    };
+    static constexpr std::size_t kLimit = 256;
+
+    static std::atomic<unsigned>& Generation() {
+        static std::atomic<unsigned> generation{0};
+        return generation;
+    }
+
+    static void WatchApplication() {
+        static std::once_flag once;
+        if (qGuiApp == nullptr) return;
+        std::call_once(once, [] {
+            QObject::connect(qGuiApp, &QGuiApplication::fontDatabaseChanged, [] { ++Generation(); });
+            qAddPostRoutine([] { ForThisThread().FFonts.clear(); });
+        });
+    }
+
+    std::unordered_map<TKey, std::shared_ptr<const TGPFont>, THash> FFonts;
+    unsigned FGeneration = 0;
+};
+
 }  // namespace
 
 std::unique_ptr<TGPFont> TGPGraphics::MakeFont(const TFont& font) {
     std::unique_ptr<TGPFontFamily> family = std::make_unique<TGPFontFamily>(font.Name());
     if (family->GetLastStatus() != Ok) family = std::make_unique<TGPFontFamily>(QStringLiteral("Arial"));
-    int style = FontStyleRegular;
-    if (font.Style().Contains(TFontStyle::fsBold)) style |= FontStyleBold;
-    if (font.Style().Contains(TFontStyle::fsItalic)) style |= FontStyleItalic;
-    if (font.Style().Contains(TFontStyle::fsUnderline)) style |= FontStyleUnderline;
-    return std::make_unique<TGPFont>(family.get(), static_cast<float>(font.Size()), style, UnitPoint);
+    return std::make_unique<TGPFont>(family.get(), static_cast<float>(font.Size()), GdipStyleOf(font), UnitPoint);
 }
 
 int TGPGraphics::TextWidth(const QString& text, const TFont& font) {
-    const std::unique_ptr<TGPFont> gpFont = MakeFont(font);
+    const std::shared_ptr<const TGPFont> gpFont = TTextFontCache::ForThisThread().FontFor(font);
     TGPRectF box;
     MeasureString(text, static_cast<int>(text.size()), gpFont.get(), TGPRectF{0, 0, 10000, 10000}, nullptr, box);
     return Round(box.Width);
 }
 
 int TGPGraphics::TextHeight(const QString& text, const TFont& font) {
-    const std::unique_ptr<TGPFont> gpFont = MakeFont(font);
+    const std::shared_ptr<const TGPFont> gpFont = TTextFontCache::ForThisThread().FontFor(font);
     TGPRectF box;
     MeasureString(text, static_cast<int>(text.size()), gpFont.get(), TGPRectF{0, 0, 10000, 10000}, nullptr, box);
     return Round(box.Height);
@@ -443,7 +512,7 @@ int TGPGraphics::TextHeight(const QString& text, const TFont& font) {
 
 int TGPGraphics::DrawText(const QString& text, int length, TRect& rect, const TFont& font, unsigned style,
                           TColor bkColor) {
-    const std::unique_ptr<TGPFont> gpFont = MakeFont(font);
+    const std::shared_ptr<const TGPFont> gpFont = TTextFontCache::ForThisThread().FontFor(font);
     if ((style & kCalcRect) != 0 || bkColor != clNone) {
         int pad = 2;
         if (font.Size() > 8) pad += Round((font.Size() - 8) / 1.5);

@@ -7,8 +7,7 @@
 #include <array>
 #include <functional>
 #include <limits>
-#include <map>
-#include <tuple>
+#include <unordered_map>
 
 #include "platform/Rounding.h"
 #include "platform/SaturatedMath.h"
@@ -111,6 +110,21 @@ struct TLineLayout {
     int PictureOffset = 0;
     bool TextLinkHit = false;
     bool PictureLinkHit = false;
+};
+
+// A text in a font, as measured.
+struct THtmlMeasureKey {
+    QString Face;
+    int Height = 0;
+    int Style = 0;
+    QString Text;
+    bool operator==(const THtmlMeasureKey&) const = default;
+};
+
+struct THtmlMeasureKeyHash {
+    std::size_t operator()(const THtmlMeasureKey& key) const {
+        return qHashMulti(0, key.Face, key.Height, key.Style, key.Text);
+    }
 };
 
 enum class TAlign { Left, Right, Center };
@@ -226,13 +240,12 @@ private:
 
     // Measures are kept for the length of the call: the same text in the
     // same font measures the same wherever it stands.
-    using TMeasureKey = std::tuple<QString, int, int, QString>;
-    TMeasureKey KeyOf(const QString& text) const {
+    THtmlMeasureKey KeyOf(const QString& text) const {
         return {FState.Font.Name(), FState.Font.Height(), FState.Font.StyleBits(), text};
     }
 
     int TextHeight(const QString& text) {
-        const TMeasureKey key = KeyOf(text);
+        const THtmlMeasureKey key = KeyOf(text);
         const auto known = FHeights.find(key);
         if (known != FHeights.end()) return known->second;
         const int height = std::max(0, FGraphics.TextHeight(text, FState.Font));
@@ -243,7 +256,7 @@ private:
     // Measured at the origin: a run's width does not depend on where it
     // stands.
     int MeasureRun(const QString& run) {
-        const TMeasureKey key = KeyOf(run);
+        const THtmlMeasureKey key = KeyOf(run);
         const auto known = FWidths.find(key);
         if (known != FWidths.end()) return known->second;
         TRect rect;
@@ -302,14 +315,17 @@ private:
         const qsizetype tagAt = text.indexOf(u'<', walk.Pos);
         qsizetype runEnd = tagAt < 0 ? text.size() : tagAt;
         if (FOptions.Wrap) {
-            const qsizetype space = text.indexOf(u' ', walk.Pos);
-            if (space >= 0 && space < runEnd) runEnd = space + 1;
+            // Only a space before the tag counts: the search stops there.
+            const qsizetype space = QStringView(text).mid(walk.Pos, runEnd - walk.Pos).indexOf(u' ');
+            if (space >= 0) runEnd = walk.Pos + space + 1;
         }
         QString run = text.mid(walk.Pos, runEnd - walk.Pos);
         if (run.isEmpty()) return;
-        run.replace(QStringLiteral("&nbsp;"), QStringLiteral(" "), Qt::CaseInsensitive);
-        run.replace(QStringLiteral("&lt;"), QStringLiteral("<"), Qt::CaseInsensitive);
-        run.replace(QStringLiteral("&gt;"), QStringLiteral(">"), Qt::CaseInsensitive);
+        if (run.contains(u'&')) {
+            run.replace(QStringLiteral("&nbsp;"), QStringLiteral(" "), Qt::CaseInsensitive);
+            run.replace(QStringLiteral("&lt;"), QStringLiteral("<"), Qt::CaseInsensitive);
+            run.replace(QStringLiteral("&gt;"), QStringLiteral(">"), Qt::CaseInsensitive);
+        }
         if (walk.FirstPass) FResult.PlainText += run;
         TLineLayout& line = walk.Line;
         const int h = TextHeight(run);
@@ -767,8 +783,8 @@ private:
     int FIndent = 0;
     int FPictureUnderPoint = 0;
     QString FConsumed;
-    std::map<TMeasureKey, int> FHeights;
-    std::map<TMeasureKey, int> FWidths;
+    std::unordered_map<THtmlMeasureKey, int, THtmlMeasureKeyHash> FHeights;
+    std::unordered_map<THtmlMeasureKey, int, THtmlMeasureKeyHash> FWidths;
 };
 
 }  // namespace

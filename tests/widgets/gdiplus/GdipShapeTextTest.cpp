@@ -161,6 +161,36 @@ TEST(GdipText, DrawTextEdgesStopAtTheEndsOfTheIntRange) {
     EXPECT_EQ(surface, White(20, 20));
 }
 
+// The text routines keep the fonts they make: a font that differs in face,
+// size or a style that changes the glyphs measures as its own, whatever
+// was measured before it.
+TEST(GdipText, TextMeasuresFollowEveryFontChange) {
+    QImage surface = White(20, 20);
+    TGPGraphics graphics(surface);
+    const QString text = QStringLiteral("MiMi");
+    const auto fontOf = [](const char* name, int size, TFontStyles style) {
+        TFont font;
+        font.SetName(QString::fromLatin1(name));
+        font.SetSize(size);
+        font.SetStyle(style);
+        return font;
+    };
+    const TFont fonts[] = {fontOf("Arial", 8, {}), fontOf("Arial", 20, {}), fontOf("Arial", 8, TFontStyle::fsBold),
+                           fontOf("Arial", 8, TFontStyle::fsItalic), fontOf("Times New Roman", 8, {}),
+                           fontOf("Courier New", 8, {}), fontOf("No Such Face 789", 20, {})};
+    for (int round = 0; round < 2; ++round)
+        for (const TFont& font : fonts) {
+            const auto made = TGPGraphics::MakeFont(font);
+            TGPRectF box;
+            graphics.MeasureString(text, -1, made.get(), TGPRectF{0, 0, 10000, 10000}, nullptr, box);
+            EXPECT_EQ(graphics.TextWidth(text, font), Round(box.Width)) << font.Name().toStdString() << font.Size();
+            EXPECT_EQ(graphics.TextHeight(text, font), Round(box.Height));
+        }
+    EXPECT_NE(graphics.TextWidth(text, fonts[0]), graphics.TextWidth(text, fonts[1]));
+    EXPECT_NE(graphics.TextWidth(text, fonts[0]), graphics.TextWidth(text, fonts[2]));
+    EXPECT_NE(graphics.TextWidth(text, fonts[0]), graphics.TextWidth(text, fonts[5]));
+}
+
 TEST(GdipText, MakeFontFallsBackToArialAndDropsStrikeOut) {
     TFont font;
     font.SetName(QStringLiteral("No Such Face 456"));
