@@ -151,17 +151,33 @@ HidStatus HidReportFields::GetUsagesEx(const HidFieldQuery& query, std::span<Hid
 
 namespace {
 
+// The array capabilities that share caps's fields, caps (one of all)
+// among them: an array with a usage list has one per usage. The parser makes
+// them together from one main item, so they lie side by side, and no other
+// item's fields start at the same bit of the same report; looking only
+// there keeps pressing a button linear in the report's fields.
+std::span<const HidButtonCaps> SharingFields(const std::vector<HidButtonCaps>& all, const HidButtonCaps& caps) {
+    const auto shares = [&](const HidButtonCaps& other) {
+        return other.IsArray() && other.ReportID == caps.ReportID && other.BitOffset == caps.BitOffset;
+    };
+    const auto at = static_cast<std::size_t>(&caps - all.data());
+    std::size_t first = at;
+    std::size_t last = at + 1;
+    while (first > 0 && shares(all[first - 1])) --first;
+    while (last < all.size() && shares(all[last])) ++last;
+    return {all.data() + first, last - first};
+}
+
 // Whether an array field's value reports a usage through any capability that
-// shares the field (an array with a usage list has one per usage).
-bool ArrayFieldUsed(const std::vector<HidButtonCaps>& all, const HidButtonCaps& caps, std::uint32_t raw) {
-    return std::any_of(all.begin(), all.end(), [&](const HidButtonCaps& other) {
-        return other.IsArray() && other.ReportID == caps.ReportID && other.BitOffset == caps.BitOffset &&
-               ArrayUsage(other, raw).has_value();
-    });
+// shares the field.
+bool ArrayFieldUsed(std::span<const HidButtonCaps> sharing, std::uint32_t raw) {
+    return std::any_of(sharing.begin(), sharing.end(),
+                       [&](const HidButtonCaps& other) { return ArrayUsage(other, raw).has_value(); });
 }
 
 HidStatus SetArrayButton(const std::vector<HidButtonCaps>& all, const HidButtonCaps& caps, std::uint16_t usage,
                          bool on, std::span<std::uint8_t> report) {
+    const std::span<const HidButtonCaps> sharing = SharingFields(all, caps);
     std::optional<std::uint32_t> freeField;
     for (std::uint32_t field = 0; field < caps.ReportCount; ++field) {
         const std::uint32_t raw = ReadBits(report, FieldBit(caps, field), caps.BitSize);
@@ -170,7 +186,7 @@ HidStatus SetArrayButton(const std::vector<HidButtonCaps>& all, const HidButtonC
             WriteBits(report, FieldBit(caps, field), caps.BitSize, 0);
             return HIDP_STATUS_SUCCESS;
         }
-        if (!freeField && !ArrayFieldUsed(all, caps, raw)) freeField = field;
+        if (!freeField && !ArrayFieldUsed(sharing, raw)) freeField = field;
     }
     if (!on) return HIDP_STATUS_BUTTON_NOT_PRESSED;
     const std::int64_t value = std::int64_t{caps.ArrayValueMin} + (usage - caps.UsageMin);
