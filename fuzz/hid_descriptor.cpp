@@ -26,7 +26,7 @@ void ExerciseFields(const qv8::HidPreparsedData& parsed, std::uint32_t type, std
     length = 64;
     fields.SetData(type, data, length, report);
     for (const auto& caps : parsed.ButtonCaps(reportType)) {
-        std::vector<std::uint16_t> usages{caps.UsageMin, caps.UsageMax};
+        std::uint16_t usages[] = {caps.UsageMin, caps.UsageMax};
         length = 2;
         fields.SetUsages({type, caps.UsagePage, 0, 0}, usages, length, report);
         length = 2;

@@ -272,8 +272,10 @@ private:
         std::uint32_t dataIndices;
     };
 
-    std::vector<Slot> Slots(const HidCapsCommon& common, bool variable) const {
-        std::vector<Slot> slots;
+    // The list is kept between items, so that an item costs no allocation.
+    const std::vector<Slot>& Slots(const HidCapsCommon& common, bool variable) {
+        std::vector<Slot>& slots = FSlots;
+        slots.clear();
         if (FLocals.usageMin && FLocals.usageMax) {
             HidCapsCommon caps = common;
             caps.IsRange = true;
@@ -320,7 +322,7 @@ private:
     }
 
     std::optional<ParseError> AddButtons(HidReportType type, const HidCapsCommon& common, bool variable) {
-        for (Slot& slot : Slots(common, variable)) {
+        for (Slot slot : Slots(common, variable)) {
             if (auto error = AssignIndices(type, slot.caps, slot.dataIndices)) return error;
             HidButtonCaps caps;
             static_cast<HidCapsCommon&>(caps) = slot.caps;
@@ -330,7 +332,7 @@ private:
     }
 
     std::optional<ParseError> AddValues(HidReportType type, const HidCapsCommon& common) {
-        for (Slot& slot : Slots(common, true)) {
+        for (Slot slot : Slots(common, true)) {
             if (auto error = AssignIndices(type, slot.caps, slot.dataIndices)) return error;
             HidValueCaps caps;
             static_cast<HidCapsCommon&>(caps) = slot.caps;
@@ -385,6 +387,7 @@ private:
     Locals FLocals;
     std::vector<std::uint16_t> FCollections;
     std::vector<std::uint16_t> FLastChild;  // per node, its last child so far
+    std::vector<Slot> FSlots;
     std::array<std::array<std::uint64_t, 256>, kHidReportTypeCount> FReportBits{};
     std::array<std::uint32_t, kHidReportTypeCount> FDataIndices{};
 };
