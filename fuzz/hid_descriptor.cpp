@@ -1,5 +1,6 @@
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "links/hid/HidReportDescriptor.h"
@@ -25,7 +26,7 @@ void ExerciseFields(const qv8::HidPreparsedData& parsed, std::uint32_t type, std
     length = 64;
     fields.SetData(type, data, length, report);
     for (const auto& caps : parsed.ButtonCaps(reportType)) {
-        std::vector<std::uint16_t> usages{caps.UsageMin, caps.UsageMax};
+        std::uint16_t usages[] = {caps.UsageMin, caps.UsageMax};
         length = 2;
         fields.SetUsages({type, caps.UsagePage, 0, 0}, usages, length, report);
         length = 2;
@@ -33,7 +34,9 @@ void ExerciseFields(const qv8::HidPreparsedData& parsed, std::uint32_t type, std
     }
     std::vector<std::uint8_t> array(16);
     for (const auto& caps : parsed.ValueCaps(reportType)) {
-        for (const std::uint16_t usage : {caps.UsageMin, caps.UsageMax}) {
+        // A capability of one usage is queried once.
+        const std::uint16_t ends[] = {caps.UsageMin, caps.UsageMax};
+        for (const std::uint16_t usage : std::span(ends, caps.UsageMin == caps.UsageMax ? 1 : 2)) {
             const qv8::HidFieldQuery query{type, caps.UsagePage, 0, usage};
             std::uint32_t raw = 0;
             std::int32_t scaled = 0;

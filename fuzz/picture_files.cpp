@@ -20,7 +20,7 @@
 #include "widgets/gdiplus/GdipStartup.h"
 
 // Loads arbitrary bytes through the readers of picture files and draws what
-// they accept on a small surface. The first byte picks the reader: the
+// they accept, up to a size, on a small surface. The first byte picks the reader: the
 // bitmap through the picture base's stream loading and assignment, the
 // metafile, each of the two GDI+ picture classes from bytes, or a file
 // loaded by url, whose size the GDI+ picture reads from the header its
@@ -35,6 +35,16 @@ using namespace qv8;
 using namespace qv8::gdiplus;
 
 constexpr std::size_t kMaxBytes = 64 * 1024;
+// A few hundred bytes can describe a picture of millions of pixels, and each
+// draw of a GDI+ picture decodes its bytes again (only pictures small enough
+// for the decoded-picture cache are decoded once). Such pictures are still
+// decoded by every reader here, which is what this target fuzzes, but drawn
+// (and a bitmap handed on to a GDI+ picture, which decodes it again) only up
+// to this size: no screen shows a picture of millions of pixels whole, and
+// the drawing code takes the same paths on a smaller one.
+constexpr qint64 kMostPixelsDrawn = 1 << 20;
+
+bool SmallEnoughToDraw(int width, int height) { return qint64{width} * height <= kMostPixelsDrawn; }
 constexpr std::array<const char*, 8> kExtensions{".jpg", ".JPEG", ".png", ".bmp", ".tiff", ".tif", ".gif", ".dat"};
 
 std::unique_ptr<QTemporaryDir> folder;
@@ -71,6 +81,7 @@ void LoadBitmap(const QByteArray& bytes) {
     TBitmap bitmap;
     if (!LoadFromStream(bitmap, bytes)) return;
     Check(bitmap.Width() > 0 && bitmap.Height() > 0);
+    if (!SmallEnoughToDraw(bitmap.Width(), bitmap.Height())) return;
     bitmap.SetTransparent(true);
     DrawOnCanvas(bitmap);
     TGpGDIPPicture picture;
@@ -89,11 +100,13 @@ void LoadMetafile(const QByteArray& bytes) {
 void LoadPlainPicture(const QByteArray& bytes) {
     TGDIPPicture picture;
     picture.LoadFromBytes(bytes);
-    DrawOnCanvas(picture);
-    QImage surface = Surface();
-    TGPGraphics graphics(surface);
-    picture.DrawImage(graphics, 0, 0);
-    picture.DrawImageRect(graphics, 2, 2, 12, 12);
+    if (SmallEnoughToDraw(picture.Width(), picture.Height())) {
+        DrawOnCanvas(picture);
+        QImage surface = Surface();
+        TGPGraphics graphics(surface);
+        picture.DrawImage(graphics, 0, 0);
+        picture.DrawImageRect(graphics, 2, 2, 12, 12);
+    }
     TGDIPPicture read;
     read.ReadData(bytes);
     Check(read.Width() == 0 && read.Height() == 0);
@@ -102,6 +115,7 @@ void LoadPlainPicture(const QByteArray& bytes) {
 void LoadGdiPlusPicture(const QByteArray& bytes) {
     TGpGDIPPicture picture;
     picture.LoadFromBytes(bytes);
+    if (!SmallEnoughToDraw(picture.Width(), picture.Height())) return;
     picture.SetTransparent(true);
     DrawOnCanvas(picture);
     QImage surface = Surface();

@@ -1,6 +1,10 @@
 #include "platform/TransparentBitmap.h"
 
+#include <QPaintDevice>
+#include <QPainter>
+
 #include <algorithm>
+#include <optional>
 
 namespace qv8 {
 
@@ -45,10 +49,45 @@ struct TMaskedCopy {
     }
 };
 
+// The part of a raster surface (image, pixmap, window) that the canvas can
+// reach, in its own coordinates and a pixel wider all round; none for any
+// other device (a recording, whose bounds grow with what is drawn).
+std::optional<QRect> RasterArea(TCanvas& canvas) {
+    QPainter& painter = canvas.Painter();
+    const QPaintDevice* device = painter.device();
+    if (device == nullptr) return std::nullopt;
+    const int type = device->devType();
+    if (type != QInternal::Image && type != QInternal::Pixmap && type != QInternal::Widget) return std::nullopt;
+    bool invertible = false;
+    const QTransform toCanvas = painter.combinedTransform().inverted(&invertible);
+    if (!invertible) return std::nullopt;
+    QRectF area = toCanvas.mapRect(QRectF(0, 0, device->width(), device->height()));
+    if (painter.hasClipping()) area = area.intersected(painter.clipBoundingRect());
+    return area.toAlignedRect().adjusted(-1, -1, 1, 1);
+}
+
+// A draw at the bitmap's own size copies pixels one to one, so only the
+// part that can reach the surface is masked: a large bitmap on a small
+// surface costs what the surface shows. False when nothing reaches it. A
+// stretched draw is kept whole, since its scaling picks from the whole
+// source.
+bool KeepReachablePart(TCanvas& canvas, TRect& destRect, TRect& sourceRect) {
+    if (destRect.Width() != sourceRect.Width() || destRect.Height() != sourceRect.Height()) return true;
+    const std::optional<QRect> area = RasterArea(canvas);
+    if (!area) return true;
+    const QRect kept = destRect.ToQRect() & *area;
+    if (kept.isEmpty()) return false;
+    sourceRect = Bounds(sourceRect.Left + kept.left() - destRect.Left, sourceRect.Top + kept.top() - destRect.Top,
+                        kept.width(), kept.height());
+    destRect = Bounds(kept.left(), kept.top(), kept.width(), kept.height());
+    return true;
+}
+
 void DrawMasked(TCanvas& canvas, const TBitmap& bitmap, TRect destRect, TRect sourceRect, TColor transparentColor) {
+    if (destRect.Width() <= 0 || destRect.Height() <= 0 || bitmap.Empty() || sourceRect.IsEmpty()) return;
+    if (!KeepReachablePart(canvas, destRect, sourceRect)) return;
     const int width = destRect.Width();
     const int height = destRect.Height();
-    if (width <= 0 || height <= 0 || bitmap.Empty() || sourceRect.IsEmpty()) return;
     // The canvas's copy mode is kept, so that later copies onto it are not
     // OR'ed by surprise.
     const TCopyMode copyMode = canvas.CopyMode();

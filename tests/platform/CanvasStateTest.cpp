@@ -2,8 +2,10 @@
 
 #include <QImage>
 #include <QPainter>
+#include <QPicture>
 
 #include <array>
+#include <optional>
 
 #include "platform/Bitmap.h"
 #include "platform/Canvas.h"
@@ -188,6 +190,63 @@ TEST(BitmapTransparency, AutomaticColourIsTheBottomLeftPixel) {
     target.Canvas().Draw(0, 0, picture);
     EXPECT_EQ(target.Canvas().Pixel(0, 0), clFuchsia);
     EXPECT_EQ(AutomaticTransparentColor(picture), clFuchsia);
+}
+
+// A transparent bitmap larger than the surface, drawn at its own size
+// partly off it, shows each of its pixels where it lands, through the
+// canvas's origin and clip; recorded, it keeps the whole draw.
+TEST(BitmapTransparency, ALargeBitmapShowsThePixelsThatLandOnTheSurface) {
+    TBitmap picture(40, 30);
+    const auto colourAt = [](int x, int y) {
+        if ((x + y) % 5 == 0) return clFuchsia;
+        return RGB(static_cast<std::uint8_t>(6 * x), static_cast<std::uint8_t>(8 * y), 100);
+    };
+    for (int y = 0; y < 30; ++y)
+        for (int x = 0; x < 40; ++x) picture.Canvas().SetPixel(x, y, colourAt(x, y));
+    picture.SetTransparentColor(clFuchsia);
+    picture.SetTransparent(true);
+
+    struct Case {
+        const char* Name;
+        QPoint Origin;
+        std::optional<TRect> Clip;  // in the canvas's coordinates
+        QPoint At;
+    };
+    const Case cases[] = {
+        {"off the top left", QPoint(0, 0), std::nullopt, QPoint(-13, -7)},
+        {"through a moved origin", QPoint(3, 2), std::nullopt, QPoint(-20, -10)},
+        {"inside a clip", QPoint(0, 0), Rect(2, 1, 6, 5), QPoint(-5, -4)},
+        {"reaching in from the bottom right", QPoint(0, 0), std::nullopt, QPoint(5, 3)},
+    };
+    for (const Case& c : cases) {
+        QImage surface(8, 6, QImage::Format_RGB32);
+        surface.fill(Qt::white);
+        {
+            TCanvas canvas(surface);
+            canvas.SetOrigin(c.Origin);
+            if (c.Clip) canvas.IntersectClipRect(*c.Clip);
+            canvas.Draw(c.At.x(), c.At.y(), picture);
+        }
+        for (int y = 0; y < surface.height(); ++y)
+            for (int x = 0; x < surface.width(); ++x) {
+                const QPoint logical = QPoint(x, y) - c.Origin;
+                const QPoint inPicture = logical - c.At;
+                const bool clipped = c.Clip && !c.Clip->Contains(logical.x(), logical.y());
+                const bool onPicture = QRect(0, 0, 40, 30).contains(inPicture);
+                TColor expected = clWhite;
+                if (!clipped && onPicture && colourAt(inPicture.x(), inPicture.y()) != clFuchsia)
+                    expected = colourAt(inPicture.x(), inPicture.y());
+                ASSERT_EQ(FromQColor(surface.pixelColor(x, y)), expected) << c.Name << " at " << x << "," << y;
+            }
+    }
+
+    QPicture recording;
+    {
+        QPainter painter(&recording);
+        TCanvas canvas(painter);
+        canvas.Draw(0, 0, picture);
+    }
+    EXPECT_EQ(recording.boundingRect(), QRect(0, 0, 40, 30));
 }
 
 TEST(BitmapBytes, RoundTripAndRefusal) {

@@ -178,8 +178,16 @@ private:
             break;
         default: break;
         }
-        FLocals = Locals{};
+        ClearLocals();
         return error;
+    }
+
+    // Every main item ends the local items before it; the usage list keeps
+    // its room for the next item's usages.
+    void ClearLocals() {
+        FLocals.usages.clear();
+        FLocals.usageMin.reset();
+        FLocals.usageMax.reset();
     }
 
     std::optional<ParseError> OpenCollection(const Item& item) {
@@ -194,6 +202,7 @@ private:
         const auto index = static_cast<std::uint16_t>(FData->FNodes.size());
         node.Parent = FCollections.empty() ? 0 : FCollections.back();
         FData->FNodes.push_back(node);
+        FLastChild.push_back(0);
         if (!FCollections.empty()) AddChild(node.Parent, index);  // top-level collections are roots
         FCollections.push_back(index);
         return std::nullopt;
@@ -205,16 +214,14 @@ private:
         return nullptr;
     }
 
+    // Appends to the parent's children through its last child, so that a
+    // collection with many children costs no walk along their list.
     void AddChild(std::uint16_t parent, std::uint16_t child) {
         auto& nodes = FData->FNodes;
         ++nodes[parent].NumberOfChildren;
-        if (nodes[parent].FirstChild == 0) {
-            nodes[parent].FirstChild = child;
-            return;
-        }
-        std::uint16_t last = nodes[parent].FirstChild;
-        while (nodes[last].NextSibling != 0) last = nodes[last].NextSibling;
-        nodes[last].NextSibling = child;
+        if (nodes[parent].FirstChild == 0) nodes[parent].FirstChild = child;
+        else nodes[FLastChild[parent]].NextSibling = child;
+        FLastChild[parent] = child;
     }
 
     std::optional<ParseError> Field(HidReportType type, const Item& item) {
@@ -265,8 +272,10 @@ private:
         std::uint32_t dataIndices;
     };
 
-    std::vector<Slot> Slots(const HidCapsCommon& common, bool variable) const {
-        std::vector<Slot> slots;
+    // The list is kept between items, so that an item costs no allocation.
+    const std::vector<Slot>& Slots(const HidCapsCommon& common, bool variable) {
+        std::vector<Slot>& slots = FSlots;
+        slots.clear();
         if (FLocals.usageMin && FLocals.usageMax) {
             HidCapsCommon caps = common;
             caps.IsRange = true;
@@ -313,7 +322,7 @@ private:
     }
 
     std::optional<ParseError> AddButtons(HidReportType type, const HidCapsCommon& common, bool variable) {
-        for (Slot& slot : Slots(common, variable)) {
+        for (Slot slot : Slots(common, variable)) {
             if (auto error = AssignIndices(type, slot.caps, slot.dataIndices)) return error;
             HidButtonCaps caps;
             static_cast<HidCapsCommon&>(caps) = slot.caps;
@@ -323,7 +332,7 @@ private:
     }
 
     std::optional<ParseError> AddValues(HidReportType type, const HidCapsCommon& common) {
-        for (Slot& slot : Slots(common, true)) {
+        for (Slot slot : Slots(common, true)) {
             if (auto error = AssignIndices(type, slot.caps, slot.dataIndices)) return error;
             HidValueCaps caps;
             static_cast<HidCapsCommon&>(caps) = slot.caps;
@@ -377,6 +386,8 @@ private:
     std::vector<Globals> FStack;
     Locals FLocals;
     std::vector<std::uint16_t> FCollections;
+    std::vector<std::uint16_t> FLastChild;  // per node, its last child so far
+    std::vector<Slot> FSlots;
     std::array<std::array<std::uint64_t, 256>, kHidReportTypeCount> FReportBits{};
     std::array<std::uint32_t, kHidReportTypeCount> FDataIndices{};
 };

@@ -10,22 +10,30 @@ namespace {
 constexpr std::uint64_t kIdBits = 8;  // fields start after the report id byte
 constexpr unsigned kValueBits = 32;
 
+// Fields are read and written a byte at a time: at most five bytes hold the
+// 32 bits of a value, whatever its first bit.
 std::uint32_t ReadBits(std::span<const std::uint8_t> report, std::uint64_t bit, unsigned size) {
-    std::uint32_t value = 0;
-    for (unsigned i = 0; i < std::min(size, kValueBits); ++i) {
-        const std::uint64_t at = bit + i;
-        if ((report[at / 8] >> (at % 8)) & 1u) value |= 1u << i;
-    }
-    return value;
+    const unsigned count = std::min(size, kValueBits);
+    if (count == 0) return 0;
+    const std::uint64_t first = bit / 8;
+    const std::uint64_t end = (bit + count + 7) / 8;
+    std::uint64_t bytes = 0;
+    for (std::uint64_t at = first; at < end; ++at) bytes |= std::uint64_t{report[at]} << (8 * (at - first));
+    return static_cast<std::uint32_t>((bytes >> (bit % 8)) & ((std::uint64_t{1} << count) - 1));
 }
 
 // Bits past the 32 of the value are cleared.
 void WriteBits(std::span<std::uint8_t> report, std::uint64_t bit, unsigned size, std::uint32_t value) {
-    for (unsigned i = 0; i < size; ++i) {
-        const std::uint64_t at = bit + i;
-        const auto mask = static_cast<std::uint8_t>(1u << (at % 8));
-        const bool set = i < kValueBits && ((value >> i) & 1u) != 0;
-        report[at / 8] = static_cast<std::uint8_t>(set ? report[at / 8] | mask : report[at / 8] & ~mask);
+    const std::uint64_t end = bit + size;
+    for (std::uint64_t at = bit; at < end;) {
+        const auto shift = static_cast<unsigned>(at % 8);
+        const auto count = static_cast<unsigned>(std::min<std::uint64_t>(8 - shift, end - at));
+        const std::uint64_t done = at - bit;
+        const std::uint32_t ones = (1u << count) - 1;
+        const std::uint32_t part = done < kValueBits ? static_cast<std::uint32_t>(value >> done) & ones : 0;
+        const auto mask = static_cast<std::uint8_t>(ones << shift);
+        report[at / 8] = static_cast<std::uint8_t>((report[at / 8] & ~mask) | (part << shift));
+        at += count;
     }
 }
 
@@ -151,17 +159,33 @@ HidStatus HidReportFields::GetUsagesEx(const HidFieldQuery& query, std::span<Hid
 
 namespace {
 
+// The array capabilities that share caps's fields, caps (one of all)
+// among them: an array with a usage list has one per usage. The parser makes
+// them together from one main item, so they lie side by side, and no other
+// item's fields start at the same bit of the same report; looking only
+// there keeps pressing a button linear in the report's fields.
+std::span<const HidButtonCaps> SharingFields(const std::vector<HidButtonCaps>& all, const HidButtonCaps& caps) {
+    const auto shares = [&](const HidButtonCaps& other) {
+        return other.IsArray() && other.ReportID == caps.ReportID && other.BitOffset == caps.BitOffset;
+    };
+    const auto at = static_cast<std::size_t>(&caps - all.data());
+    std::size_t first = at;
+    std::size_t last = at + 1;
+    while (first > 0 && shares(all[first - 1])) --first;
+    while (last < all.size() && shares(all[last])) ++last;
+    return {all.data() + first, last - first};
+}
+
 // Whether an array field's value reports a usage through any capability that
-// shares the field (an array with a usage list has one per usage).
-bool ArrayFieldUsed(const std::vector<HidButtonCaps>& all, const HidButtonCaps& caps, std::uint32_t raw) {
-    return std::any_of(all.begin(), all.end(), [&](const HidButtonCaps& other) {
-        return other.IsArray() && other.ReportID == caps.ReportID && other.BitOffset == caps.BitOffset &&
-               ArrayUsage(other, raw).has_value();
-    });
+// shares the field.
+bool ArrayFieldUsed(std::span<const HidButtonCaps> sharing, std::uint32_t raw) {
+    return std::any_of(sharing.begin(), sharing.end(),
+                       [&](const HidButtonCaps& other) { return ArrayUsage(other, raw).has_value(); });
 }
 
 HidStatus SetArrayButton(const std::vector<HidButtonCaps>& all, const HidButtonCaps& caps, std::uint16_t usage,
                          bool on, std::span<std::uint8_t> report) {
+    const std::span<const HidButtonCaps> sharing = SharingFields(all, caps);
     std::optional<std::uint32_t> freeField;
     for (std::uint32_t field = 0; field < caps.ReportCount; ++field) {
         const std::uint32_t raw = ReadBits(report, FieldBit(caps, field), caps.BitSize);
@@ -170,7 +194,7 @@ HidStatus SetArrayButton(const std::vector<HidButtonCaps>& all, const HidButtonC
             WriteBits(report, FieldBit(caps, field), caps.BitSize, 0);
             return HIDP_STATUS_SUCCESS;
         }
-        if (!freeField && !ArrayFieldUsed(all, caps, raw)) freeField = field;
+        if (!freeField && !ArrayFieldUsed(sharing, raw)) freeField = field;
     }
     if (!on) return HIDP_STATUS_BUTTON_NOT_PRESSED;
     const std::int64_t value = std::int64_t{caps.ArrayValueMin} + (usage - caps.UsageMin);
@@ -342,10 +366,14 @@ HidStatus HidReportFields::SetScaledUsageValue(const HidFieldQuery& query, std::
 
 namespace {
 
-// Copies count bits between two little-endian bit streams.
+// Copies count bits between two little-endian bit streams, a value's 32 bits
+// at a time.
 void CopyBits(std::span<const std::uint8_t> from, std::uint64_t fromBit, std::span<std::uint8_t> to,
               std::uint64_t toBit, std::uint64_t count) {
-    for (std::uint64_t i = 0; i < count; ++i) WriteBits(to, toBit + i, 1, ReadBits(from, fromBit + i, 1));
+    for (std::uint64_t i = 0; i < count; i += kValueBits) {
+        const auto size = static_cast<unsigned>(std::min<std::uint64_t>(kValueBits, count - i));
+        WriteBits(to, toBit + i, size, ReadBits(from, fromBit + i, size));
+    }
 }
 
 }  // namespace

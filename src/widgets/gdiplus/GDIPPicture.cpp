@@ -3,6 +3,7 @@
 #include <QFile>
 
 #include <new>
+#include <optional>
 
 #include "platform/Exception.h"
 #include "platform/RawResources.h"
@@ -105,9 +106,11 @@ void TGDIPPictureBase::AssignPicture(const TGraphic* source, bool anyGraphic) {
 }
 
 void TGDIPPictureBase::DrawOnCanvas(TCanvas& canvas, const TRect& rect, bool stretchBitmaps) const {
-    const std::unique_ptr<TGPImage> image = Decode();
-    if (!image) return;
-    if (image->GetFormat() == ifBMP) {
+    if (FIsEmpty || FDatastream.isEmpty()) return;
+    // A bitmap is drawn through the canvas's own bitmap, which decodes the
+    // bytes itself; the format comes from the bytes' magic, as the decoded
+    // image would answer it, so the picture is not decoded twice.
+    if (TGPImage::FormatOf(FDatastream) == ifBMP) {
         TBitmap bitmap;
         try {
             bitmap.LoadFromBytes(FDatastream);
@@ -120,6 +123,8 @@ void TGDIPPictureBase::DrawOnCanvas(TCanvas& canvas, const TRect& rect, bool str
         else canvas.Draw(rect.Left, rect.Top, bitmap);
         return;
     }
+    const std::unique_ptr<TGPImage> image = Decode();
+    if (!image) return;
     FWidth = static_cast<int>(image->GetWidth());
     FHeight = static_cast<int>(image->GetHeight());
     TGPGraphics graphics(canvas);
@@ -142,6 +147,19 @@ void TGDIPPicture::DrawImageRect(TGPGraphics& graphics, int x, int y, int width,
 }
 
 // ---- TGpGDIPPicture ----
+
+namespace {
+
+// The automatic key of a transparent bitmap, read from the image already
+// decoded for the draw (the same bytes decode to the same pixels); none for
+// an image without pixels.
+std::optional<ARGB> BottomLeftPixel(const TGPImage& image) {
+    const QImage& pixels = image.Image();
+    if (!pixels.valid(0, pixels.height() - 1)) return std::nullopt;
+    return qUnpremultiply(pixels.pixel(0, pixels.height() - 1));
+}
+
+}  // namespace
 
 TGpGDIPPicture::TGpGDIPPicture() { SetTransparent(false); }
 
@@ -200,8 +218,7 @@ void TGpGDIPPicture::Draw(TGPGraphics& graphics, const TGPRectF& destination, bo
     if (image->GetFormat() == ifBMP && Transparent()) {
         ARGB key = ArgbFromColor(255, FBitmapTransparentColor);
         if (FBitmapTransparentMode == TTransparentMode::tmAuto) {
-            const TGPBitmap bitmap(FDatastream);
-            bitmap.GetPixel(0, FHeight - 1, key);
+            if (const std::optional<ARGB> corner = BottomLeftPixel(*image)) key = *corner;
         }
         TGPImageAttributes attributes;
         attributes.SetColorKey(key, key);

@@ -14,8 +14,9 @@
 namespace qv8::gdiplus {
 
 // What the two picture classes share: the encoded bytes exactly as loaded,
-// decoded again for every draw or measure (no decoded image is kept), an
-// empty flag and the size as last determined. The stored form is the bytes
+// decoded again for every draw or measure (no decoded image is kept; each
+// draw decodes once, a bitmap drawn on a canvas through the canvas's own
+// bitmap), an empty flag and the size as last determined. The stored form is the bytes
 // themselves. Decoding copies the bytes first; a copy that cannot be
 // allocated raises "Could not allocate memory for image". Metafiles (EMF,
 // WMF) are recognised but not decoded: 0 x 0, nothing drawn.

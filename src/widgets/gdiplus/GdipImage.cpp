@@ -124,7 +124,9 @@ void TGPImage::Decode(const QByteArray& bytes, bool useEmbeddedColorManagement) 
         return;
     }
     ReadSourceLayout(bytes, image);
-    FImage = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    // The decoded image is not needed after this: converted in place where
+    // the formats allow, a large picture is not held twice.
+    FImage = std::move(image).convertToFormat(QImage::Format_ARGB32_Premultiplied);
     const QColorSpace embedded = FImage.colorSpace();
     if (useEmbeddedColorManagement && embedded.isValid() && embedded != QColorSpace(QColorSpace::SRgb))
         FImage.convertToColorSpace(QColorSpace::SRgb);

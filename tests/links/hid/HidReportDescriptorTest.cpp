@@ -113,6 +113,32 @@ TEST(HidDescriptorTest, ReportIdsCollectionsAndValues) {
     EXPECT_EQ(consumer[0].LinkCollection, 2);
 }
 
+TEST(HidDescriptorTest, ChildrenAreLinkedInTheirOrderAroundNestedOnes) {
+    // Application 0 { physical 1 { logical 2 } physical 3, physical 4 { logical 5 } }, application 6.
+    const std::vector<std::uint8_t> bytes = {
+        0x09, 0x01, 0xA1, 0x01,                          // 0
+        0xA1, 0x00, 0xA1, 0x02, 0xC0, 0xC0,              // 1 with 2
+        0xA1, 0x00, 0xC0,                                // 3
+        0xA1, 0x00, 0xA1, 0x02, 0xC0, 0xC0,              // 4 with 5
+        0xC0, 0x09, 0x02, 0xA1, 0x01, 0xC0,              // 6
+    };
+    const auto data = Parse(bytes);
+    ASSERT_TRUE(data);
+    const auto& nodes = data->LinkCollectionNodes();
+    ASSERT_EQ(nodes.size(), 7u);
+    struct Links {
+        std::uint16_t Parent, FirstChild, NextSibling, NumberOfChildren;
+    };
+    const Links expected[] = {{0, 1, 0, 3}, {0, 2, 3, 1}, {1, 0, 0, 0}, {0, 0, 4, 0},
+                              {0, 5, 0, 1}, {4, 0, 0, 0}, {0, 0, 0, 0}};
+    for (std::size_t i = 0; i < nodes.size(); ++i) {
+        EXPECT_EQ(nodes[i].Parent, expected[i].Parent) << i;
+        EXPECT_EQ(nodes[i].FirstChild, expected[i].FirstChild) << i;
+        EXPECT_EQ(nodes[i].NextSibling, expected[i].NextSibling) << i;
+        EXPECT_EQ(nodes[i].NumberOfChildren, expected[i].NumberOfChildren) << i;
+    }
+}
+
 TEST(HidDescriptorTest, InitializeReportForIdChecksLengthAndId) {
     const auto data = Parse(kReportIdDescriptor);
     ASSERT_TRUE(data);

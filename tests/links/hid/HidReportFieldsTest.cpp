@@ -229,6 +229,76 @@ TEST_F(HidReportFieldsTest, DataListsByDataIndex) {
     EXPECT_EQ(Fields().GetData(HidP_Input, got, length, report), HIDP_STATUS_REPORT_DOES_NOT_EXIST);
 }
 
+// Two arrays that list their usages side by side in one report: buttons
+// 0x10 to 0x12 reported by the values 1 to 3 in two slots, 0x20 and 0x21 by
+// 1 and 2 in one slot.
+TEST(HidArrayUsageLists, ASlotIsTakenByAnyUsageOfItsOwnList) {
+    const std::vector<std::uint8_t> descriptor = {
+        0x05, 0x01, 0x09, 0x06, 0xA1, 0x01, 0x05, 0x09,
+        0x09, 0x10, 0x09, 0x11, 0x09, 0x12, 0x15, 0x01, 0x25, 0x03, 0x75, 0x08, 0x95, 0x02, 0x81, 0x00,
+        0x09, 0x20, 0x09, 0x21, 0x15, 0x01, 0x25, 0x02, 0x75, 0x08, 0x95, 0x01, 0x81, 0x00,
+        0xC0,
+    };
+    const HidParseResult parsed = ParseReportDescriptor(descriptor);
+    ASSERT_EQ(parsed.status, HIDP_STATUS_SUCCESS) << parsed.error;
+    const HidReportFields fields(*parsed.data);
+    std::vector<std::uint8_t> report(4);
+    const auto change = [&](std::vector<std::uint16_t> usages, bool on) {
+        auto length = static_cast<std::uint32_t>(usages.size());
+        const HidFieldQuery buttons{HidP_Input, kButtonPage, 0, 0};
+        return on ? fields.SetUsages(buttons, usages, length, report)
+                  : fields.UnsetUsages(buttons, usages, length, report);
+    };
+
+    ASSERT_EQ(change({0x10, 0x12}, true), HIDP_STATUS_SUCCESS);
+    EXPECT_EQ(report, (std::vector<std::uint8_t>{0, 1, 3, 0}));
+    // Both slots hold usages of the list, on either side of 0x11.
+    EXPECT_EQ(change({0x11}, true), HIDP_STATUS_BUFFER_TOO_SMALL);
+    ASSERT_EQ(change({0x20}, true), HIDP_STATUS_SUCCESS);  // the other array's slot is its own
+    EXPECT_EQ(report, (std::vector<std::uint8_t>{0, 1, 3, 1}));
+    ASSERT_EQ(change({0x12}, false), HIDP_STATUS_SUCCESS);
+    ASSERT_EQ(change({0x11}, true), HIDP_STATUS_SUCCESS);
+    EXPECT_EQ(report, (std::vector<std::uint8_t>{0, 1, 2, 1}));
+    report[1] = 7;  // a value no usage reports leaves the slot free
+    ASSERT_EQ(change({0x12}, true), HIDP_STATUS_SUCCESS);
+    EXPECT_EQ(report, (std::vector<std::uint8_t>{0, 3, 2, 1}));
+}
+
+// A value of each size after padding of each length: written and read back
+// whole (bits past a value's 32 cleared), the bits around it kept.
+TEST(HidFieldBits, ValuesAtEveryBitOffsetKeepTheBitsAroundThem) {
+    constexpr std::uint32_t kValue = 0xDEADBEEF;
+    for (const std::uint8_t padding : {0, 1, 3, 7, 12}) {
+        for (const std::uint8_t size : {2, 7, 8, 9, 31, 32, 33, 41}) {
+            std::vector<std::uint8_t> descriptor = {0x05, 0x01};
+            if (padding > 0) descriptor.insert(descriptor.end(), {0x75, padding, 0x95, 0x01, 0x81, 0x03});
+            descriptor.insert(descriptor.end(), {0x09, 0x30, 0x75, size, 0x95, 0x01, 0x81, 0x02});
+            const HidParseResult parsed = ParseReportDescriptor(descriptor);
+            ASSERT_EQ(parsed.status, HIDP_STATUS_SUCCESS) << parsed.error;
+            const HidReportFields fields(*parsed.data);
+            std::vector<std::uint8_t> report(parsed.data->Caps().InputReportByteLength);
+            for (std::size_t i = 1; i < report.size(); ++i) report[i] = static_cast<std::uint8_t>(i * 37 + 11);
+            const std::vector<std::uint8_t> before = report;
+            const HidFieldQuery x{HidP_Input, kDesktopPage, 0, kUsageX};
+            ASSERT_EQ(fields.SetUsageValue(x, kValue, report), HIDP_STATUS_SUCCESS);
+
+            for (std::size_t bit = 0; bit < 8 * (report.size() - 1); ++bit) {
+                const auto bitOf = [&](const std::vector<std::uint8_t>& bytes) { return (bytes[1 + bit / 8] >> (bit % 8)) & 1; };
+                int expected = bitOf(before);
+                if (bit >= padding && bit < padding + size) {
+                    const std::size_t inValue = bit - padding;
+                    expected = inValue < 32 ? static_cast<int>((kValue >> inValue) & 1) : 0;
+                }
+                ASSERT_EQ(bitOf(report), expected) << int{padding} << " + " << int{size} << " bits, bit " << bit;
+            }
+            std::uint32_t read = 0;
+            ASSERT_EQ(fields.GetUsageValue(x, read, report), HIDP_STATUS_SUCCESS);
+            const std::uint32_t mask = size >= 32 ? 0xFFFFFFFFu : (1u << size) - 1;
+            EXPECT_EQ(read, kValue & mask) << int{padding} << " + " << int{size} << " bits";
+        }
+    }
+}
+
 TEST(HidUsageListDifference, BreaksAndMakes) {
     const std::vector<std::uint16_t> previous{1, 2, 3, 0, 7};
     const std::vector<std::uint16_t> current{2, 4, 4, 0, 1};

@@ -136,6 +136,23 @@ TEST(Pictures, AutomaticColourKeyAndOwnAlpha) {
     EXPECT_TRUE(png.HasAlpha());
 }
 
+TEST(Pictures, TheAutomaticKeyIsTheBottomLeftPixelNotTheTopLeft) {
+    QImage image(3, 3, QImage::Format_RGB888);
+    image.fill(Qt::red);
+    image.setPixelColor(0, 0, Qt::blue);
+    TGpGDIPPicture gp;
+    gp.LoadFromBytes(Encoded(image, "BMP"));
+    gp.SetTransparent(true);
+    QImage surface = WhitePicture(3, 3);
+    {
+        TGPGraphics graphics(surface);
+        gp.GDIPDraw(graphics, TGPRectF{0, 0, 3, 3});
+    }
+    EXPECT_EQ(surface.pixel(0, 0), 0xFF0000FFu);
+    EXPECT_EQ(surface.pixel(0, 2), 0xFFFFFFFFu);  // red keyed out
+    EXPECT_EQ(surface.pixel(2, 1), 0xFFFFFFFFu);
+}
+
 TEST(Pictures, BitmapsStretchInThePlainPictureOnly) {
     QImage red(2, 2, QImage::Format_RGB888);
     red.fill(Qt::red);
