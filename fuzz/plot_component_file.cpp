@@ -1,10 +1,12 @@
 #include <QApplication>
+#include <QImage>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 
 #include "GuiFuzzSupport.h"
+#include "platform/Canvas.h"
 #include "platform/Exception.h"
 #include "platform/TextFile.h"
 #include "widgets/plot/vXYPlot.h"
@@ -13,6 +15,12 @@
 // arbitrary bytes. The first byte selects the file kind; a load must end in
 // objects and points or a raised error, and leave the plot usable: its
 // layout enabled, no update bracket open, and able to paint.
+//
+// The bytes are read from memory through the readers the file loads end in,
+// and the final layout paints as ReCalcLayout does (a fresh canvas on a
+// black page of the plot's size) onto a page kept from one input to the
+// next: a new page per input is a fresh mapping under the sanitizer, which
+// cost more than the paint.
 namespace {
 
 using qv8::fuzz::Check;
@@ -20,13 +28,24 @@ using qv8::fuzz::Check;
 using namespace qv8;
 using namespace qv8::plot;
 
-std::unique_ptr<QTemporaryDir> folder;
+QImage& BlackPage(int width, int height) {
+    static QImage page;
+    const QSize size(std::max(1, width), std::max(1, height));
+    if (page.size() != size) page = QImage(size, QImage::Format_RGB32);
+    page.fill(Qt::black);
+    return page;
+}
+
+void PaintWholePlot(TvXYPlot& plot) {
+    TCanvas canvas(BlackPage(plot.width(), plot.height()));
+    plot.vPaintTo(canvas);
+    canvas.Release();
+}
 
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     qv8::fuzz::StartOffscreenApplication<QApplication>(argc, argv);
-    folder = qv8::fuzz::MakeMemoryFolder();
     return 0;
 }
 
@@ -34,16 +53,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size < 1 || size > 8192) return 0;
     TvXYPlot plot;
     plot.AddChannel();
-    const QString path = folder->filePath(QStringLiteral("input.txt"));
-    SaveFileBytes(path, QByteArray(reinterpret_cast<const char*>(data + 1), static_cast<qsizetype>(size - 1)));
+    const QByteArray bytes(reinterpret_cast<const char*>(data + 1), static_cast<qsizetype>(size - 1));
     try {
-        if (data[0] & 1) plot.LoadPropertiesFromFile(path);
-        else plot.LoadDataFromFile(path);
+        if (data[0] & 1) plot.LoadPropertiesFromLines(TextLinesFromBytes(bytes));
+        else plot.LoadDataFromBytes(bytes);
     } catch (const Exception&) {
     }
     Check(plot.Master().LayoutManager()->Enabled());
     Check(!plot.UpdateActive());
-    plot.ReCalcLayout();
+    PaintWholePlot(plot);
     return 0;
 }
 

@@ -25,6 +25,29 @@ using namespace qv8::plot;
 // Made once and never destroyed: Qt's own statics go first at exit.
 QGuiApplication* application = nullptr;
 
+// The host and its measuring canvas are made once. Each input gets axes of
+// its own, so no input depends on what an earlier one left in an axis (its
+// ticks, a label length grown to fit), and everything an input allocates is
+// freed when it ends: an input that left memory behind would be run again
+// by the fuzzer's leak check.
+testing::TFakePlotHost& Host() {
+    static auto* host = new testing::TFakePlotHost;
+    return *host;
+}
+
+template <typename TAxis>
+struct TInputAxis {
+    explicit TInputAxis(const QString& name) : Axis(Host().MakeAxis<TAxis>(name)) {}
+    ~TInputAxis() {
+        Axis.reset();
+        Host().Axes.clear();
+        Host().Clear();
+    }
+    TAxis* operator->() const { return Axis.get(); }
+
+    std::unique_ptr<TAxis> Axis;
+};
+
 double ValueOf(const std::uint8_t* data) {
     double value = 0;
     std::memcpy(&value, data, sizeof value);
@@ -63,8 +86,7 @@ void DateTimeRoutines(const QString& text, double value) {
 }
 
 void AxisTexts(std::uint8_t selector, const QString& text, double value) {
-    static auto* host = new testing::TFakePlotHost;
-    static TvPlotXAxis* axis = host->MakeAxis<TvPlotXAxis>(QStringLiteral("X")).release();
+    const TInputAxis<TvPlotXAxis> axis(QStringLiteral("X"));
     axis->SetLabelsFormatStyle(static_cast<TvPlotTextFormat>(selector % 6));
     axis->SetLabelsPrecisionStyle(static_cast<TvPrecisionStyle>((selector >> 3) % 2));
     axis->SetLabelsPrecision((selector >> 4) - 2);
@@ -79,9 +101,8 @@ void AxisTexts(std::uint8_t selector, const QString& text, double value) {
 // Ticks for any range: the computation must end (at most 5000 ticks) and
 // every shown tick must lie on the scale.
 void AxisTicks(const std::uint8_t* data, std::size_t size, double min) {
-    static auto* host = new testing::TFakePlotHost;
-    static TvPlotYAxis* axis = host->MakeAxis<TvPlotYAxis>(QStringLiteral("Y")).release();
     if (size < 28) return;
+    const TInputAxis<TvPlotYAxis> axis(QStringLiteral("Y"));
     axis->SetScaleType(data[0] & 1 ? ipstLog10 : ipstLinear);
     axis->SetLabelsFormatStyle(static_cast<TvPlotTextFormat>((data[0] >> 1) % 6));
     axis->SetLabelsVisible((data[0] & 0x10) == 0);
@@ -91,7 +112,7 @@ void AxisTicks(const std::uint8_t* data, std::size_t size, double min) {
     axis->SetDesiredIncrement(ValueOf(data + 11));
     axis->SetDesiredStart(ValueOf(data + 19));
     axis->SetDrawRect({0, 0, 40, 1 + data[27] * 4});
-    axis->CalculateTicks(host->MeasureCanvas());
+    axis->CalculateTicks(Host().MeasureCanvas());
     Check(axis->TickListCount() <= 5001);
     for (int i = 0; i < axis->TickListCount(); ++i) Check(axis->Tick(i).Show == axis->PointOnScale(axis->Tick(i).Position));
 }

@@ -3,6 +3,10 @@
 #include <QImage>
 
 #include <array>
+#include <map>
+#include <mutex>
+#include <tuple>
+#include <vector>
 
 #include "platform/Canvas.h"
 #include "platform/Rounding.h"
@@ -28,6 +32,24 @@ void InitToolBarPictures() {
         return true;
     }();
     Q_UNUSED(initialised);
+}
+
+// The pieces a masked add of the named picture gives a list of that size.
+// Every toolbar of every plot shows the same few pictures, so each is
+// decoded and masked once a run; they are resources of the program and
+// never change, so nothing is ever dropped.
+const std::vector<QImage>& MaskedPictures(const QString& name, int width, int height) {
+    static std::mutex mutex;
+    static std::map<std::tuple<QString, int, int>, std::vector<QImage>> cache;
+    const std::lock_guard<std::mutex> lock(mutex);
+    const auto [entry, added] = cache.try_emplace({name, width, height});
+    if (added) {
+        InitToolBarPictures();
+        TCustomImageList masked(width, height);
+        masked.AddMasked(QImage(QStringLiteral(":/plot/toolbar/%1.bmp").arg(name)), kPictureMaskColor);
+        for (int i = 0; i < masked.Count(); ++i) entry->second.push_back(masked.Picture(i));
+    }
+    return entry->second;
 }
 
 }  // namespace
@@ -66,9 +88,11 @@ TCustomImageList& TvPlotToolBarButton::ImageList() const { return FToolBar->Imag
 // masked out; a name without a picture leaves the button bare.
 void TvPlotToolBarButton::LoadPicture() {
     if (ImageIndex != -1 || ImageName.isEmpty()) return;
-    InitToolBarPictures();
-    const QImage picture(QStringLiteral(":/plot/toolbar/%1.bmp").arg(ImageName));
-    ImageIndex = ImageList().AddMasked(picture, kPictureMaskColor);
+    TCustomImageList& images = ImageList();
+    const std::vector<QImage>& pieces = MaskedPictures(ImageName, images.Width(), images.Height());
+    if (pieces.empty()) return;
+    ImageIndex = images.Count();
+    for (const QImage& piece : pieces) images.Add(piece);
 }
 
 void TvPlotToolBarButton::Draw(TCanvas& canvas, TColor) {

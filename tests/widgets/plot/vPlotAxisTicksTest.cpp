@@ -181,6 +181,34 @@ TEST_F(vPlotAxisTicksTest, RequiredSizes) {
 }
 
 
+// The layout asks for the widest label many times a paint; whatever it
+// answers must follow every change of the tick texts and of the font.
+TEST_F(vPlotAxisTicksTest, WidestLabelFollowsTheTickTextsAndTheLabelsFont) {
+    auto axis = AxisWithRoomFor(11, 0, 100);
+    axis->SetLabelsMinLength(0);
+    axis->SetTickListCustom(true);
+    TCanvas& canvas = FHost.MeasureCanvas();
+    const auto widthOf = [&](const QString& text) {
+        canvas.Font() = axis->LabelsFont();
+        return canvas.TextWidth(text);
+    };
+    const QString longText = QStringLiteral("a much longer label");
+    // Every text is wider than the sample label ("100").
+    axis->TickListAdd(10, "a label", ipttMajor);
+    EXPECT_EQ(axis->WidestLabel(canvas), widthOf("a label"));
+    axis->TickListAdd(20, longText, ipttMajor);
+    EXPECT_EQ(axis->WidestLabel(canvas), widthOf(longText));
+    const int smallFont = widthOf(longText);
+    axis->LabelsFont().SetHeight(-30);
+    ASSERT_GT(widthOf(longText), smallFont);
+    EXPECT_EQ(axis->WidestLabel(canvas), widthOf(longText));
+    // As many ticks as before, one text changed.
+    axis->TickListClear();
+    axis->TickListAdd(10, "a label", ipttMajor);
+    axis->TickListAdd(20, "another label", ipttMajor);
+    EXPECT_EQ(axis->WidestLabel(canvas), widthOf("another label"));
+}
+
 // A bottom axis over x 10..110 with ticks every 25 and no text, drawn black
 // on white.
 class vPlotAxisDrawTest : public ::testing::Test {
