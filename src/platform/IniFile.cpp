@@ -199,11 +199,26 @@ TMemIniFile::TMemIniFile(TIniStorage& storage, TIniFileEncoding encoding)
     Load();
 }
 
+namespace {
+
+// The byte-order marks of the encodings an ini file is written in: UTF-8
+// and UTF-16. Qt's own guess also takes UTF-32 marks, and the UTF-32
+// little-endian mark is the UTF-16 one followed by a NUL character: a
+// UTF-16 file whose text begins with NUL would be read back as UTF-32.
+std::optional<QStringConverter::Encoding> EncodingMarkedIn(const QByteArray& bytes) {
+    if (bytes.startsWith("\xEF\xBB\xBF")) return QStringConverter::Utf8;
+    if (bytes.startsWith("\xFF\xFE")) return QStringConverter::Utf16LE;
+    if (bytes.startsWith("\xFE\xFF")) return QStringConverter::Utf16BE;
+    return std::nullopt;
+}
+
+}  // namespace
+
 void TMemIniFile::Load() {
     const std::optional<QByteArray> stored = FStorage.Load();
     if (!stored) return;
     const QByteArray& bytes = *stored;
-    auto encoding = QStringConverter::encodingForData(bytes);
+    auto encoding = EncodingMarkedIn(bytes);
     if (encoding == QStringConverter::Utf8) {
         FEncoding = TIniFileEncoding::ieUTF8;
     } else if (encoding == QStringConverter::Utf16LE || encoding == QStringConverter::Utf16BE) {

@@ -178,6 +178,19 @@ TEST(IniFileInMemory, ReadsAndWritesTheBytesItHolds) {
     EXPECT_EQ(held.Bytes(), QByteArray("\xEF\xBB\xBF; kept\n[Frame]\n"));
 }
 
+// A text whose marks read as another encoding's: UTF-16 beginning with NUL
+// starts with the bytes of the UTF-32 little-endian mark.
+TEST(IniFileInMemory, UnicodeTextBeginningWithNulReadsBackAfterAWrite) {
+    TIniMemoryStorage held(QByteArray("\xFE\xFF\0\0\0\n\0[\0A\0]\0\n\0k\0=\0v\0\n", 22));
+    TMemIniFile ini(held);
+    ASSERT_EQ(ini.Encoding(), TIniFileEncoding::ieUnicode);
+    ini.WriteString("A", "n", "w");
+    EXPECT_TRUE(held.Bytes()->startsWith(QByteArray("\xFF\xFE\0\0", 4)));
+    const TMemIniFile again(held);
+    EXPECT_EQ(again.Encoding(), TIniFileEncoding::ieUnicode);
+    EXPECT_EQ(again.ReadSectionValues("a"), QStringList({"k=v", "n=w"}));
+}
+
 // Finding sections and values by name follows every change that moves,
 // hides or adds them.
 TEST(IniFileInMemory, LookupsFollowErasedSectionsDeletedValuesAndAdditions) {
