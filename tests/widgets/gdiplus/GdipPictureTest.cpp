@@ -40,6 +40,17 @@ QImage WhitePicture(int width, int height) {
     return image;
 }
 
+// The picture drawn transparent over the whole of a white surface.
+QImage DrawnTransparentOnWhite(TGpGDIPPicture& picture, int width, int height) {
+    picture.SetTransparent(true);
+    QImage surface = WhitePicture(width, height);
+    {
+        TGPGraphics graphics(surface);
+        picture.GDIPDraw(graphics, TGPRectF{0, 0, static_cast<float>(width), static_cast<float>(height)});
+    }
+    return surface;
+}
+
 class PictureFiles : public testing::Test {
 protected:
     QString Write(const QString& name, const QByteArray& bytes) {
@@ -126,13 +137,7 @@ TEST(Pictures, AutomaticColourKeyAndOwnAlpha) {
     translucent.fill(QColor(0, 0, 0, 0));
     TGpGDIPPicture png;
     png.LoadFromBytes(Encoded(translucent, "PNG"));
-    png.SetTransparent(true);
-    QImage under = WhitePicture(2, 2);
-    {
-        TGPGraphics graphics(under);
-        png.GDIPDraw(graphics, TGPRectF{0, 0, 2, 2});
-    }
-    EXPECT_EQ(under.pixel(0, 0), 0xFFFFFFFFu);
+    EXPECT_EQ(DrawnTransparentOnWhite(png, 2, 2).pixel(0, 0), 0xFFFFFFFFu);
     EXPECT_TRUE(png.HasAlpha());
 }
 
@@ -142,12 +147,7 @@ TEST(Pictures, TheAutomaticKeyIsTheBottomLeftPixelNotTheTopLeft) {
     image.setPixelColor(0, 0, Qt::blue);
     TGpGDIPPicture gp;
     gp.LoadFromBytes(Encoded(image, "BMP"));
-    gp.SetTransparent(true);
-    QImage surface = WhitePicture(3, 3);
-    {
-        TGPGraphics graphics(surface);
-        gp.GDIPDraw(graphics, TGPRectF{0, 0, 3, 3});
-    }
+    const QImage surface = DrawnTransparentOnWhite(gp, 3, 3);
     EXPECT_EQ(surface.pixel(0, 0), 0xFF0000FFu);
     EXPECT_EQ(surface.pixel(0, 2), 0xFFFFFFFFu);  // red keyed out
     EXPECT_EQ(surface.pixel(2, 1), 0xFFFFFFFFu);
