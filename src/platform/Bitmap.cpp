@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "platform/BitmapFileLayout.h"
 #include "platform/Exception.h"
 #include "platform/TransparentBitmap.h"
 
@@ -122,7 +123,7 @@ QByteArray TBitmap::SaveToBytes() const {
 
 void TBitmap::LoadFromBytes(const QByteArray& bytes) {
     QImage image;
-    if (!bytes.startsWith("BM") || !image.loadFromData(bytes, "BMP"))
+    if (!bytes.startsWith("BM") || BitmapPixelsMissing(bytes) || !image.loadFromData(bytes, "BMP"))
         throw Exception(QStringLiteral("Bitmap image is not valid"));
     SetImage(image);
 }

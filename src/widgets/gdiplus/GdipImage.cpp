@@ -1,5 +1,7 @@
 #include "widgets/gdiplus/GdipImage.h"
 
+#include "platform/BitmapFileLayout.h"
+
 #include <QBuffer>
 #include <QCache>
 #include <QColorSpace>
@@ -105,6 +107,10 @@ void TGPImage::Decode(const QByteArray& bytes, bool useEmbeddedColorManagement) 
     // Metafiles are recognised only; there is nothing on this platform to
     // play them back.
     if (FFormat == ifEMF || FFormat == ifWMF) return;
+    if (BitmapPixelsMissing(bytes)) {
+        Record(OutOfMemory);
+        return;
+    }
     const QByteArray key = DecodedPictureKey(bytes, useEmbeddedColorManagement);
     TDecodedPicture decoded;
     if (TDecodedPictures::Instance().Find(key, decoded)) {

@@ -16,7 +16,10 @@ namespace qv8::gdiplus {
 // An image decoded from bytes or a file. The format is read from the
 // bytes' magic: PNG, BMP, JPEG, GIF, ICO and TIFF are decoded through Qt's
 // image plugins; EMF and WMF are recognised but not decoded (0 x 0, nothing
-// drawn). A decode is refused above the allocation limit set at start-up.
+// drawn). A decode is refused above the allocation limit set at start-up,
+// and a truncated bitmap (uncompressed rows running past the end of the
+// bytes) is refused like bytes that do not decode, rather than allocating
+// the whole declared picture for pixels the file does not hold.
 class TGPImage : public TGdiplusBase {
 public:
     TGPImage() = default;

@@ -178,6 +178,36 @@ TEST(Pictures, BitmapsStretchInThePlainPictureOnly) {
     EXPECT_EQ(second.Canvas().Pixel(7, 0), clWhite);
 }
 
+// A bitmap whose rows run past the end of its bytes is a truncated file:
+// refused as bytes that do not decode, not decoded whole from nothing.
+TEST(Pictures, ATruncatedBitmapDecodesToNothingAndDrawsNothing) {
+    const QByteArray whole = MagentaBitmap(3, 2);  // rows of 9 bytes padded to 12
+    const TGPImage unpadded(whole.left(whole.size() - 3));
+    EXPECT_EQ(unpadded.GetWidth(), 3u);
+    // 57 bytes declaring a top-down 24-bit bitmap of 63230 x 254 pixels.
+    const QByteArray millions = QByteArray::fromHex(
+        "424d466cf500000000003600000028000000fef6000002ffffff0100180000000000100000290000000000000000a399030030600000"
+        "020029");
+    for (const QByteArray& truncated : {whole.left(whole.size() - 12), millions}) {
+        TGPImage image(truncated);
+        EXPECT_EQ(image.GetLastStatus(), OutOfMemory);
+        EXPECT_EQ(image.GetWidth(), 0u);
+        EXPECT_EQ(image.GetHeight(), 0u);
+        TGpGDIPPicture gp;
+        gp.LoadFromBytes(truncated);
+        EXPECT_EQ(gp.Width(), 0);
+        const QImage drawn = DrawnTransparentOnWhite(gp, 4, 4);
+        EXPECT_EQ(drawn, WhitePicture(4, 4));
+        TGDIPPicture plain;
+        plain.LoadFromBytes(truncated);
+        TBitmap target(4, 4);
+        target.Canvas().Brush().SetColor(clWhite);
+        target.Canvas().FillRect(Rect(0, 0, 4, 4));
+        target.Canvas().StretchDraw(Rect(0, 0, 4, 4), plain);
+        EXPECT_EQ(target.Canvas().Pixel(1, 1), clWhite);
+    }
+}
+
 TEST_F(PictureFiles, ShortBitmapHeaderLeavesThePictureEmpty) {
     TGpGDIPPicture gp;
     gp.LoadFromBytes(Encoded(QImage(3, 4, QImage::Format_RGB32), "PNG"));
