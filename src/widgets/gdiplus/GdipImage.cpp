@@ -62,6 +62,19 @@ QByteArray DecodedPictureKey(const QByteArray& bytes, bool useEmbeddedColorManag
     return (useEmbeddedColorManagement ? QByteArrayLiteral("C") : QByteArrayLiteral("-")) + bytes;
 }
 
+// The first picture in the bytes, null when none decodes. The reader is
+// gone when this returns: some image handlers keep the picture they read
+// for the next frame, and an image shared so cannot be converted in place.
+QImage ReadImage(const QByteArray& bytes) {
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    QImage image;
+    if (!reader.read(&image)) return {};
+    return image;
+}
+
 }  // namespace
 
 TGPImageFormat TGPImage::FormatOf(const QByteArray& bytes) {
@@ -120,18 +133,15 @@ void TGPImage::Decode(const QByteArray& bytes, bool useEmbeddedColorManagement) 
         FSourceAlpha = decoded.SourceAlpha;
         return;
     }
-    QBuffer buffer;
-    buffer.setData(bytes);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer);
-    QImage image;
-    if (!reader.read(&image)) {
+    QImage image = ReadImage(bytes);
+    if (image.isNull()) {
         Record(OutOfMemory);
         return;
     }
     ReadSourceLayout(bytes, image);
-    // The decoded image is not needed after this: converted in place where
-    // the formats allow, a large picture is not held twice.
+    // The decoded image is not needed after this and no longer shared with
+    // the reader: converted in place where the formats allow, a large
+    // picture is neither held twice nor copied.
     FImage = std::move(image).convertToFormat(QImage::Format_ARGB32_Premultiplied);
     const QColorSpace embedded = FImage.colorSpace();
     if (useEmbeddedColorManagement && embedded.isValid() && embedded != QColorSpace(QColorSpace::SRgb))
