@@ -1,8 +1,10 @@
 #include "platform/BitmapFileLayout.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <iterator>
 
 namespace qv8 {
 
@@ -34,11 +36,17 @@ struct TDeclaredRows {
 };
 
 // False when the header is too short or its rows are compressed.
+template <typename Value, std::size_t Count>
+bool OneOf(const Value (&values)[Count], std::int64_t value) {
+    return std::find(std::begin(values), std::end(values), value) != std::end(values);
+}
+
 bool ReadDeclaredRows(const QByteArray& bytes, std::uint32_t headerSize, TDeclaredRows& rows) {
-    if (std::find(std::begin(kInfoHeaderSizes), std::end(kInfoHeaderSizes), headerSize) == std::end(kInfoHeaderSizes)) {
+    if (!OneOf(kInfoHeaderSizes, headerSize)) {
         if (bytes.size() < kFileHeaderSize + kCoreHeaderSize) return false;
-        rows = {static_cast<std::int16_t>(Little(bytes, 18, 2)), std::abs(static_cast<std::int16_t>(Little(bytes, 20, 2))),
-                Little(bytes, 24, 2), kFileHeaderSize + kCoreHeaderSize};
+        const auto width = static_cast<std::int16_t>(Little(bytes, 18, 2));
+        const auto height = static_cast<std::int16_t>(Little(bytes, 20, 2));
+        rows = {width, std::abs(height), Little(bytes, 24, 2), kFileHeaderSize + kCoreHeaderSize};
         return true;
     }
     if (bytes.size() < kFileHeaderSize + 20) return false;
@@ -58,8 +66,7 @@ bool BitmapPixelsMissing(const QByteArray& bytes) {
     TDeclaredRows rows;
     if (!ReadDeclaredRows(bytes, headerSize, rows)) return false;
     static constexpr std::int64_t kDepths[] = {1, 4, 8, 16, 24, 32};
-    if (rows.Width <= 0 || rows.Height <= 0 || std::find(std::begin(kDepths), std::end(kDepths), rows.BitsPerPixel) == std::end(kDepths))
-        return false;
+    if (rows.Width <= 0 || rows.Height <= 0 || !OneOf(kDepths, rows.BitsPerPixel)) return false;
     const std::int64_t rowBits = rows.Width * rows.BitsPerPixel;
     const std::int64_t stride = (rowBits + 31) / 32 * 4;
     const std::int64_t needed = stride * (rows.Height - 1) + (rowBits + 7) / 8;

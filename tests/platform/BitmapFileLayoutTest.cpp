@@ -92,7 +92,9 @@ TEST(BitmapFileLayout, PixelsMissingAreThoseTheHeaderDeclaresPastTheEnd) {
         // Pixels counted from the header's end when the offset points further.
         {"an offset past the pixels", {.PixelOffset = 200, .AtOffset = false}, false},
         // Run-length pixels can stand for any number of pixels.
-        {"run-length pixels", {.Width = 63230, .Height = 254, .BitsPerPixel = 8, .Compression = 1, .PixelBytes = 4}, false},
+        {"run-length pixels",
+         {.Width = 63230, .Height = 254, .BitsPerPixel = 8, .Compression = 1, .PixelBytes = 4},
+         false},
         {"an unknown depth", {.BitsPerPixel = 7, .PixelBytes = 0}, false},
         {"no width", {.Width = 0, .PixelBytes = 0}, false},
     };
@@ -116,7 +118,8 @@ TEST(BitmapBytes, ATruncatedBitmapIsRefusedAndTheOldPictureKept) {
     EXPECT_EQ(bitmap.Height(), 2);
     int changes = 0;
     bitmap.SetOnChange([&](TGraphic&) { ++changes; });
-    for (const TDeclared& truncated : {TDeclared{.PixelBytes = 12}, TDeclared{.Width = 63230, .Height = -254, .PixelBytes = 3}})
+    const TDeclared truncatedFiles[] = {{.PixelBytes = 12}, {.Width = 63230, .Height = -254, .PixelBytes = 3}};
+    for (const TDeclared& truncated : truncatedFiles)
         EXPECT_THROW(bitmap.LoadFromBytes(BmpFile(truncated)), Exception);
     EXPECT_EQ(changes, 0);
     EXPECT_EQ(bitmap.Width(), 3);
