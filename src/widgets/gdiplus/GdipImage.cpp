@@ -78,7 +78,9 @@ QImage ReadImage(const QByteArray& bytes) {
 }  // namespace
 
 TGPImageFormat TGPImage::FormatOf(const QByteArray& bytes) {
-    const auto starts = [&](const char* magic, qsizetype size) { return bytes.startsWith(QByteArray(magic, size)); };
+    const auto starts = [&](const char* magic, qsizetype size) {
+        return bytes.startsWith(QByteArrayView(magic, size));
+    };
     if (starts("\x89PNG\r\n\x1a\n", 8)) return ifPNG;
     if (starts("BM", 2)) return ifBMP;
     if (starts("\xFF\xD8", 2)) return ifJPEG;
@@ -86,7 +88,8 @@ TGPImageFormat TGPImage::FormatOf(const QByteArray& bytes) {
     if (starts("II*\0", 4) || starts("MM\0*", 4)) return ifTIFF;
     if (starts("\0\0\1\0", 4)) return ifIcon;
     if (starts("\xD7\xCD\xC6\x9A", 4) || starts("\1\0\x09\0", 4) || starts("\2\0\x09\0", 4)) return ifWMF;
-    if (bytes.size() >= 44 && starts("\1\0\0\0", 4) && bytes.mid(40, 4) == QByteArray(" EMF")) return ifEMF;
+    if (bytes.size() >= 44 && starts("\1\0\0\0", 4) && QByteArrayView(bytes).sliced(40, 4) == QByteArrayView(" EMF"))
+        return ifEMF;
     return ifUndefined;
 }
 
