@@ -69,9 +69,13 @@ bool BitmapPixelsMissing(const QByteArray& bytes) {
     if (rows.Width <= 0 || rows.Height <= 0 || !OneOf(kDepths, rows.BitsPerPixel)) return false;
     const std::int64_t rowBits = rows.Width * rows.BitsPerPixel;
     const std::int64_t stride = (rowBits + 31) / 32 * 4;
-    const std::int64_t needed = stride * (rows.Height - 1) + (rowBits + 7) / 8;
     const std::int64_t start = std::min<std::int64_t>(Little(bytes, 10, 4), rows.HeaderEnd);
-    return needed > bytes.size() - start;
+    const std::int64_t available = bytes.size() - start;
+    // Rows before the last whole, the last without its padding; counted
+    // row by row against what is there, so that sizes at the 32-bit limits
+    // do not overflow.
+    if (rows.Height - 1 > available / stride) return true;
+    return stride * (rows.Height - 1) + (rowBits + 7) / 8 > available;
 }
 
 }  // namespace qv8

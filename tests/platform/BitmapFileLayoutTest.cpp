@@ -95,6 +95,9 @@ TEST(BitmapFileLayout, PixelsMissingAreThoseTheHeaderDeclaresPastTheEnd) {
         {"run-length pixels",
          {.Width = 63230, .Height = 254, .BitsPerPixel = 8, .Compression = 1, .PixelBytes = 4},
          false},
+        {"sizes at the 32-bit limits",
+         {.Width = 0x7FFFFFFF, .Height = -0x7FFFFFFF - 1, .BitsPerPixel = 32, .PixelBytes = 0},
+         true},
         {"an unknown depth", {.BitsPerPixel = 7, .PixelBytes = 0}, false},
         {"no width", {.Width = 0, .PixelBytes = 0}, false},
     };
