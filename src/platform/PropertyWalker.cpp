@@ -90,17 +90,20 @@ std::optional<int> TPublishedObject::IndexOf(QStringView name) const {
     if (!FClass) return std::nullopt;
     // Names are ASCII: an ASCII name is lowered in place without a new
     // string; any other goes through the full case mapping.
-    QVarLengthArray<QChar, 64> lower(name.size());
+    QVarLengthArray<char16_t, 64> lower(name.size());
+    const char16_t* from = name.utf16();
+    char16_t* to = lower.data();
     for (qsizetype i = 0; i < name.size(); ++i) {
-        const char16_t c = name[i].unicode();
+        const char16_t c = from[i];
         if (c >= 0x80) {
             const auto found = FClass->IndexByLowerName.constFind(name.toString().toLower());
             if (found == FClass->IndexByLowerName.constEnd()) return std::nullopt;
             return *found;
         }
-        lower[i] = QChar(c >= u'A' && c <= u'Z' ? c + (u'a' - u'A') : c);
+        to[i] = c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c + (u'a' - u'A')) : c;
     }
-    const auto found = FClass->IndexByLowerName.constFind(QString::fromRawData(lower.constData(), lower.size()));
+    const auto found = FClass->IndexByLowerName.constFind(
+        QString::fromRawData(reinterpret_cast<const QChar*>(lower.constData()), lower.size()));
     if (found == FClass->IndexByLowerName.constEnd()) return std::nullopt;
     return *found;
 }
