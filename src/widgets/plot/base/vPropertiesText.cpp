@@ -306,7 +306,10 @@ QStringList ComponentPropertyLines(TvComponent& component) {
         QStringLiteral("Height"),   QStringLiteral("Align"),   QStringLiteral("Cursor"),  QStringLiteral("ShowHint"),
         QStringLiteral("Tag"),      QStringLiteral("Visible"), QStringLiteral("Enabled"), QStringLiteral("Hint"),
         QStringLiteral("HelpContext")};
-    QStringList lines{QStringLiteral("File Type = ") + TPublishedObject(&component).ClassName()};
+    const TPublishedObject walked(&component);
+    QStringList lines;
+    lines.reserve(1 + walked.Count());
+    lines << QStringLiteral("File Type = ") + walked.ClassName();
     SavePropertiesToStrings(&component, QString(), lines, false,
                             component.OptionSaveAllProperties() ? allSkipped : layoutSkipped);
     return lines;
