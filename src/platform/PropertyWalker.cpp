@@ -2,9 +2,10 @@
 
 #include <QMetaEnum>
 
-#include <mutex>
+#include <QVarLengthArray>
 
-#include "platform/PublishedProperties.h"
+#include <memory>
+#include <mutex>
 
 namespace qv8 {
 namespace {
@@ -51,7 +52,7 @@ TPublishedObject::TPublishedObject(QObject* object)
 TPublishedObject::TPublishedObject(std::shared_ptr<TPublishedObject> holder, int holderIndex, const QMetaObject* meta)
     : FMeta(meta), FHolder(std::move(holder)), FHolderIndex(holderIndex), FClass(ClassProperties(meta)) {}
 
-std::shared_ptr<const TPublishedObject::TClassProperties> TPublishedObject::ClassProperties(const QMetaObject* meta) {
+const TPublishedObject::TClassProperties* TPublishedObject::ClassProperties(const QMetaObject* meta) {
     if (!meta) return nullptr;
     // Meta-objects live as long as the program; the cache may be reached
     // from any thread.
@@ -59,32 +60,50 @@ std::shared_ptr<const TPublishedObject::TClassProperties> TPublishedObject::Clas
     static QHash<const QMetaObject*, std::shared_ptr<const TClassProperties>> cache;
     const std::lock_guard<std::mutex> lock(mutex);
     std::shared_ptr<const TClassProperties>& cached = cache[meta];
-    if (cached) return cached;
+    if (cached) return cached.get();
     auto built = std::make_shared<TClassProperties>();
+    const QString className = QString::fromLatin1(meta->className());
+    built->ClassName = className.mid(className.lastIndexOf(u':') + 1);
     std::vector<const QMetaObject*> chain;
     for (const QMetaObject* m = meta; m; m = m->superClass()) chain.insert(chain.begin(), m);
     for (const QMetaObject* m : chain) {
         if (IsQtClass(m)) continue;
         for (int i = m->propertyOffset(); i < m->propertyCount(); ++i) {
-            const QString lowerName = QString::fromLatin1(m->property(i).name()).toLower();
+            const QMetaProperty property = m->property(i);
+            const QString name = QString::fromLatin1(property.name());
+            const QString lowerName = name.toLower();
             if (!built->IndexByLowerName.contains(lowerName))
                 built->IndexByLowerName.insert(lowerName, static_cast<int>(built->Properties.size()));
-            built->Properties.push_back(m->property(i));
+            built->Properties.push_back(property);
+            built->Names.push_back(name);
+            built->Kinds.push_back(TypeKindOf(property));
+            built->Rules.push_back(PropertyRulesOf(*meta, property.name()));
         }
     }
     cached = std::move(built);
-    return cached;
+    return cached.get();
 }
 
-QString TPublishedObject::ClassName() const {
-    if (!FMeta) return QString();
-    const QString name = QString::fromLatin1(FMeta->className());
-    return name.mid(name.lastIndexOf(u':') + 1);
-}
+QString TPublishedObject::ClassName() const { return FClass ? FClass->ClassName : QString(); }
 
-std::optional<int> TPublishedObject::IndexOf(const QString& name) const {
+std::optional<int> TPublishedObject::IndexOf(QStringView name) const {
     if (!FClass) return std::nullopt;
-    const auto found = FClass->IndexByLowerName.constFind(name.toLower());
+    // Names are ASCII: an ASCII name is lowered in place without a new
+    // string; any other goes through the full case mapping.
+    QVarLengthArray<char16_t, 64> lower(name.size());
+    const char16_t* from = name.utf16();
+    char16_t* to = lower.data();
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        const char16_t c = from[i];
+        if (c >= 0x80) {
+            const auto found = FClass->IndexByLowerName.constFind(name.toString().toLower());
+            if (found == FClass->IndexByLowerName.constEnd()) return std::nullopt;
+            return *found;
+        }
+        to[i] = c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c + (u'a' - u'A')) : c;
+    }
+    const auto found = FClass->IndexByLowerName.constFind(
+        QString::fromRawData(reinterpret_cast<const QChar*>(lower.constData()), lower.size()));
     if (found == FClass->IndexByLowerName.constEnd()) return std::nullopt;
     return *found;
 }
@@ -92,17 +111,20 @@ std::optional<int> TPublishedObject::IndexOf(const QString& name) const {
 bool TPublishedObject::IsWritable(int index) const { return Property(index).isWritable(); }
 
 bool TPublishedObject::IsStored(int index) const {
-    if (FObject) return IsStoredProp(*FObject, Property(index).name());
-    return Property(index).isStored();
+    if (!FObject) return Property(index).isStored();
+    const TPropertyRules* rules = FClass->Rules[static_cast<std::size_t>(index)];
+    return rules && IsStoredProp(*FObject, *rules);
 }
 
 std::optional<QVariant> TPublishedObject::DeclaredDefault(int index) const {
     if (!FObject) return std::nullopt;
-    return qv8::DeclaredDefault(*FObject, Property(index).name());
+    const TPropertyRules* rules = FClass->Rules[static_cast<std::size_t>(index)];
+    return rules ? rules->Default : std::nullopt;
 }
 
 QVariant TPublishedObject::Read(int index) const {
     if (FObject) return Property(index).read(FObject);
+    if (FGadget.isValid()) return Property(index).readOnGadget(FGadget.constData());
     if (!FHolder) return QVariant();
     const QVariant value = FHolder->Read(FHolderIndex);
     return Property(index).readOnGadget(value.constData());
@@ -126,6 +148,16 @@ TPublishedObject TPublishedObject::Child(int index) const {
     if (IsGadget(type) && type.metaObject())
         return TPublishedObject(std::make_shared<TPublishedObject>(*this), index, type.metaObject());
     return TPublishedObject();
+}
+
+TPublishedObject TPublishedObject::ReadOnlyChild(int index) const {
+    const QMetaType type = Property(index).metaType();
+    if (!IsGadget(type) || !type.metaObject()) return Child(index);
+    TPublishedObject child(nullptr, -1, type.metaObject());
+    child.FGadget = Read(index);
+    // A value that is not the gadget (a failed read) reads as nothing.
+    if (child.FGadget.metaType() != type) return TPublishedObject();
+    return child;
 }
 
 qint64 TPublishedObject::SetMask(const QMetaProperty& property) {

@@ -4,6 +4,7 @@
 #include <QMetaProperty>
 #include <QObject>
 #include <QString>
+#include <QStringView>
 #include <QVariant>
 #include <QWidget>
 
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "platform/Cursors.h"
+#include "platform/PublishedProperties.h"
 
 namespace qv8 {
 
@@ -66,11 +68,12 @@ public:
 
     int Count() const { return FClass ? static_cast<int>(FClass->Properties.size()) : 0; }
     const QMetaProperty& Property(int index) const { return FClass->Properties[static_cast<std::size_t>(index)]; }
-    QString Name(int index) const { return QString::fromLatin1(Property(index).name()); }
-    TTypeKind Kind(int index) const { return TypeKindOf(Property(index)); }
+    const QString& Name(int index) const { return FClass->Names[static_cast<std::size_t>(index)]; }
+    TTypeKind Kind(int index) const { return FClass->Kinds[static_cast<std::size_t>(index)]; }
     // The index of the property of that name, compared without regard to
     // case (the first of that name).
-    std::optional<int> IndexOf(const QString& name) const;
+    std::optional<int> IndexOf(const QString& name) const { return IndexOf(QStringView(name)); }
+    std::optional<int> IndexOf(QStringView name) const;
 
     bool IsWritable(int index) const;
     // Not STORED false and its stored rule, if any, allows it (QObjects).
@@ -82,27 +85,39 @@ public:
     bool Write(int index, const QVariant& value);
     // The object a class-kind property holds; invalid when it holds none.
     TPublishedObject Child(int index) const;
+    // The same for reading only: a gadget's value is read from its holder
+    // once, here, instead of at every Read, and cannot be written.
+    TPublishedObject ReadOnlyChild(int index) const;
 
     // The mask of all values an enumeration or set property declares.
     static qint64 SetMask(const QMetaProperty& property);
 
-    // A class's published properties with an index by lower-case name,
-    // built once per class: readers of property files walk the same few
-    // classes for thousands of lines.
+    // A class's published properties with their names, kinds and stored
+    // rules and an index by lower-case name, built once per class: readers
+    // and writers of property files walk the same few classes for thousands
+    // of lines.
     struct TClassProperties {
+        QString ClassName;
         std::vector<QMetaProperty> Properties;
+        std::vector<QString> Names;
+        std::vector<TTypeKind> Kinds;
+        // Those of the property each name finds in the class (QObjects).
+        std::vector<const TPropertyRules*> Rules;
         QHash<QString, int> IndexByLowerName;
     };
 
 private:
     TPublishedObject(std::shared_ptr<TPublishedObject> holder, int holderIndex, const QMetaObject* meta);
-    static std::shared_ptr<const TClassProperties> ClassProperties(const QMetaObject* meta);
+    // Built classes are kept for the program's life.
+    static const TClassProperties* ClassProperties(const QMetaObject* meta);
 
     QObject* FObject = nullptr;
     const QMetaObject* FMeta = nullptr;
     std::shared_ptr<TPublishedObject> FHolder;
     int FHolderIndex = -1;
-    std::shared_ptr<const TClassProperties> FClass;
+    // The gadget's value, read once (a read-only child).
+    QVariant FGadget;
+    const TClassProperties* FClass = nullptr;
 };
 
 // A widget that publishes the classic properties of a windowed control:

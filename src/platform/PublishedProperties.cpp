@@ -3,21 +3,17 @@
 #include <QLocale>
 #include <QMetaObject>
 
+#include <map>
+#include <mutex>
+#include <utility>
+
 namespace qv8 {
 namespace {
 
-std::optional<QMetaProperty> FindProperty(const QObject& object, const char* name) {
-    const QMetaObject* meta = object.metaObject();
-    const int index = meta->indexOfProperty(name);
+std::optional<QByteArray> ClassInfo(const QMetaObject& meta, const QByteArray& key) {
+    const int index = meta.indexOfClassInfo(key.constData());
     if (index < 0) return std::nullopt;
-    return meta->property(index);
-}
-
-std::optional<QByteArray> ClassInfo(const QObject& object, const QByteArray& key) {
-    const QMetaObject* meta = object.metaObject();
-    const int index = meta->indexOfClassInfo(key.constData());
-    if (index < 0) return std::nullopt;
-    return QByteArray(meta->classInfo(index).value());
+    return QByteArray(meta.classInfo(index).value());
 }
 
 std::optional<QVariant> EnumValue(const QMetaProperty& property, const QByteArray& text) {
@@ -57,34 +53,62 @@ std::optional<QVariant> ConvertDefault(const QMetaProperty& property, const QByt
     return variant;
 }
 
-}  // namespace
-
-std::optional<QVariant> DeclaredDefault(const QObject& object, const char* name) {
-    const auto property = FindProperty(object, name);
-    const auto text = ClassInfo(object, QByteArray("default ") + name);
-    if (!property || !text) return std::nullopt;
-    return ConvertDefault(*property, *text);
+TPropertyRules BuildRules(const QMetaObject& meta, int index) {
+    TPropertyRules rules;
+    rules.Property = meta.property(index);
+    const QByteArray name(rules.Property.name());
+    rules.StoredRule = ClassInfo(meta, "stored " + name);
+    if (const auto text = ClassInfo(meta, "default " + name)) rules.Default = ConvertDefault(rules.Property, *text);
+    return rules;
 }
 
-bool IsStoredProp(const QObject& object, const char* name) {
-    const auto property = FindProperty(object, name);
-    if (!property || !property->isStored()) return false;
-    const auto rule = ClassInfo(object, QByteArray("stored ") + name);
-    if (!rule) return true;
+}  // namespace
+
+const TPropertyRules* PropertyRulesOf(const QMetaObject& meta, const char* name) {
+    const int index = meta.indexOfProperty(name);
+    if (index < 0) return nullptr;
+    // Meta-objects live as long as the program, and only properties that
+    // exist get an entry, so the cache stays as small as the classes.
+    static std::mutex mutex;
+    static std::map<std::pair<const QMetaObject*, int>, const TPropertyRules> cache;
+    const std::lock_guard<std::mutex> lock(mutex);
+    const auto key = std::make_pair(&meta, index);
+    auto found = cache.find(key);
+    if (found == cache.end()) found = cache.emplace(key, BuildRules(meta, index)).first;
+    return &found->second;
+}
+
+bool IsStoredProp(const QObject& object, const TPropertyRules& rules) {
+    if (!rules.Property.isStored()) return false;
+    if (!rules.StoredRule) return true;
     bool stored = true;
-    if (!QMetaObject::invokeMethod(const_cast<QObject*>(&object), rule->constData(), Qt::DirectConnection,
+    if (!QMetaObject::invokeMethod(const_cast<QObject*>(&object), rules.StoredRule->constData(), Qt::DirectConnection,
                                    Q_RETURN_ARG(bool, stored)))
-        qWarning("The stored rule %s of %s cannot be called", rule->constData(), name);
+        qWarning("The stored rule %s of %s cannot be called", rules.StoredRule->constData(), rules.Property.name());
     return stored;
 }
 
+bool IsDefaultPropValue(const QObject& object, const TPropertyRules& rules) {
+    if (!rules.Default) return false;
+    const QVariant value = rules.Property.read(&object);
+    if (rules.Property.isEnumType()) return value.toLongLong() == rules.Default->toLongLong();
+    return value == *rules.Default;
+}
+
+std::optional<QVariant> DeclaredDefault(const QObject& object, const char* name) {
+    const TPropertyRules* rules = PropertyRulesOf(*object.metaObject(), name);
+    if (!rules) return std::nullopt;
+    return rules->Default;
+}
+
+bool IsStoredProp(const QObject& object, const char* name) {
+    const TPropertyRules* rules = PropertyRulesOf(*object.metaObject(), name);
+    return rules && IsStoredProp(object, *rules);
+}
+
 bool IsDefaultPropValue(const QObject& object, const char* name) {
-    const auto defaultValue = DeclaredDefault(object, name);
-    if (!defaultValue) return false;
-    const auto property = FindProperty(object, name);
-    const QVariant value = property->read(&object);
-    if (property->isEnumType()) return value.toLongLong() == defaultValue->toLongLong();
-    return value == *defaultValue;
+    const TPropertyRules* rules = PropertyRulesOf(*object.metaObject(), name);
+    return rules && IsDefaultPropValue(object, *rules);
 }
 
 }  // namespace qv8

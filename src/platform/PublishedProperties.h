@@ -23,6 +23,27 @@ namespace qv8 {
 // most derived declaration counts. Q_PROPERTY's STORED false marks a property
 // that is never stored.
 
+// What a class declares about one of its properties by name: the property
+// that name finds (the most derived one), its stored rule and its declared
+// default, converted. The class information is searched and converted once
+// per class and property; layout writers ask for every property of every
+// object they write.
+struct TPropertyRules {
+    QMetaProperty Property;
+    // The stored rule's method name, when one is declared.
+    std::optional<QByteArray> StoredRule;
+    std::optional<QVariant> Default;
+};
+
+// The rules of the property name of that class; null when it has no such
+// property. The rules live as long as the program.
+const TPropertyRules* PropertyRulesOf(const QMetaObject& meta, const char* name);
+
+// IsStoredProp and IsDefaultPropValue for the object's property with these
+// rules (taken from the object's own class).
+bool IsStoredProp(const QObject& object, const TPropertyRules& rules);
+bool IsDefaultPropValue(const QObject& object, const TPropertyRules& rules);
+
 // The declared default of the object's property name, as a value of the
 // property's type; none when no default is declared or the text does not
 // convert.

@@ -3,6 +3,7 @@
 #include <QObject>
 
 #include "platform/Color.h"
+#include "platform/Font.h"
 #include "platform/PropertyWalker.h"
 
 namespace qv8 {
@@ -98,6 +99,69 @@ TEST(PropertyWalkerTest, ReadsWritesAndDescendsIntoObjects) {
     EXPECT_EQ(widget.Part()->Size(), 9);
     EXPECT_FALSE(walked.Child(*walked.IndexOf("Ratio")).IsValid());
     EXPECT_EQ(walked.DeclaredDefault(*walked.IndexOf("Tag")), QVariant(0));
+}
+
+TEST(PropertyWalkerTest, FindsNamesInAnySpellingAndSliceOfText) {
+    TWalkedWidget widget;
+    const TPublishedObject walked(&widget);
+    const QString path = QStringLiteral("Part.Size = 4");
+    const struct {
+        QStringView Name;
+        std::optional<int> Index;
+    } cases[] = {
+        {u"cAPTION", walked.IndexOf("Caption")},
+        {QStringView(path).first(4), walked.IndexOf("Part")},
+        {QStringView(path).sliced(5, 4), std::nullopt},  // Size is the part's, not the widget's
+        {u"", std::nullopt},
+        {u"Capti\u00F3n", std::nullopt},
+        {QString(100, u'w'), std::nullopt},
+    };
+    for (const auto& c : cases) EXPECT_EQ(walked.IndexOf(c.Name), c.Index) << c.Name.toString().toStdString();
+    ASSERT_TRUE(walked.IndexOf("Caption").has_value());
+    const TPublishedObject part = walked.Child(*walked.IndexOf("Part"));
+    EXPECT_EQ(part.IndexOf(QStringView(path).sliced(5, 4)), 0);
+}
+
+// A holder of a gadget value.
+class TFontHolder : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(qv8::TFont Font READ Font WRITE SetFont)
+    Q_PROPERTY(qv8::TWalkedPart* Part READ Part)
+public:
+    const TFont& Font() const { return FFont; }
+    void SetFont(const TFont& value) { FFont = value; }
+    TWalkedPart* Part() { return &FPart; }
+
+private:
+    TFont FFont;
+    TWalkedPart FPart;
+};
+
+TEST(PropertyWalkerTest, AReadOnlyChildReadsTheGadgetAsItWasAndWritesNothing) {
+    TFontHolder holder;
+    TFont font = holder.Font();
+    font.SetHeight(-17);
+    holder.SetFont(font);
+    const TPublishedObject walked(&holder);
+    const int fontIndex = *walked.IndexOf("Font");
+    TPublishedObject snapshot = walked.ReadOnlyChild(fontIndex);
+    ASSERT_TRUE(snapshot.IsValid());
+    const int height = *snapshot.IndexOf("Height");
+    EXPECT_EQ(snapshot.Read(height), QVariant(-17));
+    EXPECT_EQ(snapshot.Read(*snapshot.IndexOf("Name")), walked.Child(fontIndex).Read(*snapshot.IndexOf("Name")));
+
+    EXPECT_FALSE(snapshot.Write(height, 40));
+    EXPECT_EQ(holder.Font().Height(), -17);
+    TPublishedObject child = walked.Child(fontIndex);
+    EXPECT_TRUE(child.Write(height, 40));
+    EXPECT_EQ(holder.Font().Height(), 40);
+    EXPECT_EQ(snapshot.Read(height), QVariant(-17));
+
+    // An object held by pointer is the object itself, written as ever.
+    TPublishedObject part = walked.ReadOnlyChild(*walked.IndexOf("Part"));
+    ASSERT_TRUE(part.IsValid());
+    EXPECT_TRUE(part.Write(0, 9));
+    EXPECT_EQ(holder.Part()->Size(), 9);
 }
 
 }  // namespace

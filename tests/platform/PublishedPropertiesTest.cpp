@@ -98,6 +98,27 @@ TEST(PublishedProperties, StoredRulesAndStoredFalseKeepPropertiesOut) {
     EXPECT_FALSE(IsStoredProp(panel, "Missing"));
 }
 
+// A second derived class, asked before its base is.
+class TSampleSwitch : public TSamplePanel {
+    Q_OBJECT
+    Q_CLASSINFO("default Ratio", "2")
+};
+
+TEST(PublishedProperties, EachClassKeepsItsOwnRules) {
+    const TSampleSwitch sampleSwitch;
+    const TSamplePanel panel;
+    const TPropertyRules* switchRatio = PropertyRulesOf(*sampleSwitch.metaObject(), "Ratio");
+    const TPropertyRules* panelRatio = PropertyRulesOf(*panel.metaObject(), "Ratio");
+    ASSERT_TRUE(switchRatio && panelRatio);
+    EXPECT_EQ(switchRatio->Default, QVariant(2.0));
+    EXPECT_EQ(panelRatio->Default, QVariant(0.5));
+    EXPECT_EQ(PropertyRulesOf(*panel.metaObject(), "Ratio"), panelRatio);
+    EXPECT_EQ(PropertyRulesOf(*panel.metaObject(), "ratio"), nullptr);  // names are exact
+    EXPECT_TRUE(IsStoredProp(sampleSwitch, "Ratio"));
+    EXPECT_FALSE(IsDefaultPropValue(sampleSwitch, "Ratio"));
+    EXPECT_TRUE(IsDefaultPropValue(panel, "Ratio"));
+}
+
 }  // namespace
 }  // namespace qv8
 

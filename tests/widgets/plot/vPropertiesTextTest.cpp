@@ -138,6 +138,49 @@ TEST_F(vPropertiesTextTest, APrefixStopsAtTheFirstForeignLine) {
     EXPECT_EQ(lines, (QStringList{"comp.Count = 2", "Comp.Count = 3"}));
 }
 
+TEST_F(vPropertiesTextTest, AFailedLoadTakesOutOnlyTheLinesItApplied) {
+    TAllKindsComponent component;
+    const QStringList file{"Count = 7", "Font.Height = -30", "Shape = 9", "Count = 8"};
+    QStringList lines = file;  // shared with the file's list until a line goes
+    EXPECT_THROW(LoadPropertiesFromStrings(&component, QString(), lines), Exception);
+    EXPECT_EQ(lines, (QStringList{"Shape = 9", "Count = 8"}));
+    EXPECT_EQ(file.size(), 4);
+    EXPECT_EQ(component.Count(), 7);
+    EXPECT_EQ(component.Font().Height(), -30);
+
+    lines = file.mid(3);
+    LoadPropertiesFromStrings(&component, QString(), lines);
+    EXPECT_TRUE(lines.isEmpty());
+    EXPECT_EQ(component.Count(), 8);
+}
+
+TEST_F(vPropertiesTextTest, PathsAreJoinedUnderThePrefixAndCut) {
+    TAllKindsComponent component;
+    component.SetCount(5);
+    TFont font = component.Font();
+    font.SetHeight(-30);
+    component.SetFont(font);
+    const QString longPrefix(300, u'p');
+    const struct {
+        QString Prefix;
+        QString Line;
+    } cases[] = {
+        {QString(), "Count = 5"},
+        {"  ", "Count = 5"},  // a blank prefix adds nothing
+        {"Comp", "Comp.Count = 5"},
+        {"Comp", "Comp.Font.Height = -30"},
+        {"Comp", "Comp.Part.Size = 3"},
+        {"Comp", "Comp.Letter = 97"},
+        {longPrefix, QString(255, u'p')},
+    };
+    for (const auto& c : cases) {
+        QStringList lines;
+        SavePropertiesToStrings(&component, c.Prefix, lines, true);
+        EXPECT_TRUE(lines.contains(c.Line)) << c.Line.left(40).toStdString() << ": " << lines.join('|').toStdString();
+        for (const QString& line : lines) EXPECT_LE(line.size(), 255);
+    }
+}
+
 TEST_F(vPropertiesTextTest, LineHelpers) {
     EXPECT_EQ(SplitNameValue("  Name \t=  value  ", u'='), std::make_pair(QString("Name"), QString("value")));
     EXPECT_EQ(SplitNameValue("no separator", u'='), std::make_pair(QString(), QString()));

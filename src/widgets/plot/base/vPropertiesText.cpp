@@ -1,6 +1,11 @@
 #include "widgets/plot/base/vPropertiesText.h"
 
+#include <QLatin1StringView>
 #include <QMetaEnum>
+
+#include <algorithm>
+#include <charconv>
+#include <iterator>
 
 #include "platform/Exception.h"
 #include "platform/NumberText.h"
@@ -12,27 +17,27 @@ namespace {
 
 constexpr qsizetype kMaxLine = 255;
 
-QString TrimmedText(const QString& text) {
+QStringView TrimmedView(QStringView text) {
     // Spaces and control characters at both ends.
     qsizetype start = 0;
     qsizetype end = text.size();
     while (start < end && text.at(start).unicode() <= 0x20) ++start;
     while (end > start && text.at(end - 1).unicode() <= 0x20) --end;
-    return text.mid(start, end - start);
+    return text.sliced(start, end - start);
 }
 
 QString Join(const QString& prefix, const QString& name) {
-    return TrimmedText(prefix).isEmpty() ? name : prefix + u'.' + name;
+    return TrimmedView(prefix).isEmpty() ? name : prefix + u'.' + name;
 }
 
-qint64 ParsePropertyInteger(const QString& text) {
+qint64 ParsePropertyInteger(QStringView text) {
     bool ok = false;
-    const qint64 value = TrimmedText(text).toLongLong(&ok, 10);
+    const qint64 value = TrimmedView(text).toLongLong(&ok, 10);
     if (!ok) throw EConvertError(QStringLiteral("'%1' is not a valid integer value").arg(text));
     return value;
 }
 
-QVariant IntegerValue(const QMetaProperty& property, const QString& text) {
+QVariant IntegerValue(const QMetaProperty& property, QStringView text) {
     const qint64 value = ParsePropertyInteger(text);
     const QMetaType type = property.metaType();
     const bool isUnsigned = type.id() == QMetaType::UInt || type.id() == QMetaType::UShort ||
@@ -49,7 +54,7 @@ QVariant IntegerValue(const QMetaProperty& property, const QString& text) {
     return variant;
 }
 
-QVariant EnumerationValue(const QMetaProperty& property, qint64 ordinal, const QString& text) {
+QVariant EnumerationValue(const QMetaProperty& property, qint64 ordinal, QStringView text) {
     if (property.metaType().id() == QMetaType::Bool) {
         if (ordinal != 0 && ordinal != 1)
             throw EConvertError(QStringLiteral("'%1' is not a valid Boolean value").arg(text));
@@ -71,44 +76,26 @@ QVariant SetValue(const QMetaProperty& property, qint64 bits) {
     return variant;
 }
 
-double FloatValue(QString text, QChar separator) {
-    if (separator == u'.') {
-        const qsizetype comma = text.indexOf(u',');
-        if (comma >= 0) text[comma] = u'.';
-    } else if (separator == u',') {
-        const qsizetype dot = text.indexOf(u'.');
-        if (dot >= 0) text[dot] = u',';
-    }
+double FloatValue(QStringView text, QChar separator) {
     TFormatSettings settings = DefaultFormatSettings();
     settings.DecimalSeparator = separator;
-    return StrToFloat(text, settings);
+    const QChar other = separator == u'.' ? u',' : separator == u',' ? u'.' : separator;
+    const qsizetype at = other == separator ? -1 : text.indexOf(other);
+    if (at < 0) return StrToFloat(text, settings);
+    QString exchanged = text.toString();
+    exchanged[at] = separator;
+    return StrToFloat(exchanged, settings);
 }
 
 QString EscapeLineBreaks(QString text) {
     return text.replace(u'\r', QStringLiteral("#13")).replace(u'\n', QStringLiteral("#10"));
 }
 
-QString UnescapeLineBreaks(QString text) {
+QString UnescapeLineBreaks(QStringView view) {
+    QString text = view.toString();
+    if (!view.contains(u'#')) return text;
     return text.replace(QStringLiteral("#13"), QStringLiteral("\r"), Qt::CaseInsensitive)
         .replace(QStringLiteral("#10"), QStringLiteral("\n"), Qt::CaseInsensitive);
-}
-
-// The text of a property's value by kind; none for kinds that are not
-// written.
-std::optional<QString> ValueText(const TPublishedObject& object, int index) {
-    const QVariant value = object.Read(index);
-    switch (object.Kind(index)) {
-        case TTypeKind::tkInteger:
-            if (value.metaType().id() == QMetaType::UInt)
-                return QString::number(static_cast<qint32>(value.toUInt()));
-            return QString::number(value.toLongLong());
-        case TTypeKind::tkChar:
-        case TTypeKind::tkEnumeration:
-        case TTypeKind::tkSet: return QString::number(value.toLongLong());
-        case TTypeKind::tkFloat: return FloatToShortestText(value.toDouble());
-        case TTypeKind::tkString: return EscapeLineBreaks(value.toString());
-        default: return std::nullopt;
-    }
 }
 
 bool IsOrdinalKind(TTypeKind kind) {
@@ -116,29 +103,73 @@ bool IsOrdinalKind(TTypeKind kind) {
            kind == TTypeKind::tkSet;
 }
 
-void SaveObject(const TPublishedObject& object, const QString& prefix, QStringList& lines, bool skipDefaults,
-                const QStringList& skipList) {
-    for (int i = 0; i < object.Count(); ++i) {
-        if (!object.IsStored(i) || !object.IsWritable(i)) continue;
-        const QString path = Join(prefix, object.Name(i));
-        if (skipList.contains(path, Qt::CaseInsensitive)) continue;
-        const TTypeKind kind = object.Kind(i);
-        if (kind == TTypeKind::tkClass) {
-            const TPublishedObject child = object.Child(i);
-            if (child.IsValid()) SaveObject(child, path, lines, skipDefaults, skipList);
-            continue;
-        }
-        if (skipDefaults && IsOrdinalKind(kind)) {
-            const std::optional<QVariant> declared = object.DeclaredDefault(i);
-            if (declared && declared->toLongLong() == object.Read(i).toLongLong()) continue;
-        }
-        const std::optional<QString> text = ValueText(object, i);
-        if (!text) continue;
-        lines << (path.left(kMaxLine) + QStringLiteral(" = ") + text->left(kMaxLine)).left(kMaxLine);
+// "path = value", cut at the line length.
+QString PropertyLine(QStringView path, auto value) {
+    QString line;
+    line.reserve(std::min(kMaxLine, path.size() + 3 + value.size()));
+    line.append(path.first(std::min(kMaxLine, path.size())));
+    line.append(QLatin1StringView(" = "));
+    line.append(value.first(std::min(kMaxLine, value.size())));
+    line.truncate(kMaxLine);
+    return line;
+}
+
+QString OrdinalLine(QStringView path, qint64 ordinal) {
+    char digits[24];
+    const auto end = std::to_chars(std::begin(digits), std::end(digits), ordinal).ptr;
+    return PropertyLine(path, QLatin1StringView(digits, end - digits));
+}
+
+// The line of a property's value by kind; none for kinds that are not
+// written. Integers, enumerations and sets are written as QString::number
+// writes them.
+std::optional<QString> ValueLine(QStringView path, TTypeKind kind, const QVariant& value) {
+    switch (kind) {
+        case TTypeKind::tkInteger:
+            if (value.metaType().id() == QMetaType::UInt) return OrdinalLine(path, static_cast<qint32>(value.toUInt()));
+            return OrdinalLine(path, value.toLongLong());
+        case TTypeKind::tkChar:
+        case TTypeKind::tkEnumeration:
+        case TTypeKind::tkSet: return OrdinalLine(path, value.toLongLong());
+        case TTypeKind::tkFloat: return PropertyLine(path, QStringView(FloatToShortestText(value.toDouble())));
+        case TTypeKind::tkString: return PropertyLine(path, QStringView(EscapeLineBreaks(value.toString())));
+        default: return std::nullopt;
     }
 }
 
-void WriteByKind(TPublishedObject& object, int index, const QString& text, QChar separator) {
+// The dotted paths of one object's properties are built in one buffer; a
+// blank prefix leaves the names as they are.
+void SaveObject(const TPublishedObject& object, QStringView prefix, QStringList& lines, bool skipDefaults,
+                const QStringList& skipList) {
+    const bool bare = TrimmedView(prefix).isEmpty();
+    QString buffer;
+    if (!bare) buffer.append(prefix).append(u'.');
+    const qsizetype base = buffer.size();
+    for (int i = 0; i < object.Count(); ++i) {
+        if (!object.IsStored(i) || !object.IsWritable(i)) continue;
+        QStringView path = object.Name(i);
+        if (!bare) {
+            buffer.truncate(base);
+            buffer.append(object.Name(i));
+            path = buffer;
+        }
+        if (skipList.contains(path, Qt::CaseInsensitive)) continue;
+        const TTypeKind kind = object.Kind(i);
+        if (kind == TTypeKind::tkClass) {
+            const TPublishedObject child = object.ReadOnlyChild(i);
+            if (child.IsValid()) SaveObject(child, path, lines, skipDefaults, skipList);
+            continue;
+        }
+        const QVariant value = object.Read(i);
+        if (skipDefaults && IsOrdinalKind(kind)) {
+            const std::optional<QVariant> declared = object.DeclaredDefault(i);
+            if (declared && declared->toLongLong() == value.toLongLong()) continue;
+        }
+        if (std::optional<QString> line = ValueLine(path, kind, value)) lines << std::move(*line);
+    }
+}
+
+void WriteByKind(TPublishedObject& object, int index, QStringView text, QChar separator) {
     const QMetaProperty& property = object.Property(index);
     switch (object.Kind(index)) {
         case TTypeKind::tkInteger: object.Write(index, IntegerValue(property, text)); break;
@@ -151,13 +182,37 @@ void WriteByKind(TPublishedObject& object, int index, const QString& text, QChar
     }
 }
 
+void SetByPath(TPublishedObject& object, QStringView path, QStringView value, QChar separator) {
+    const qsizetype dot = path.indexOf(u'.');
+    const std::optional<int> index = object.IndexOf(dot < 0 ? path : path.first(dot));
+    if (!index) return;
+    if (dot >= 0) {
+        if (object.Kind(*index) != TTypeKind::tkClass) return;
+        TPublishedObject child = object.Child(*index);
+        if (child.IsValid()) SetByPath(child, path.sliced(dot + 1), value, separator);
+        return;
+    }
+    if (!object.IsWritable(*index)) return;
+    WriteByKind(object, *index, value, separator);
+}
+
+// Whether a line's path belongs to prefix (spelt in the same case); path
+// then loses it and its dot.
+bool TakePathPrefix(const QString& prefix, QStringView& path) {
+    if (prefix.isEmpty()) return true;
+    const qsizetype dot = path.indexOf(u'.');
+    if (path.first(dot < 0 ? path.size() : dot) != prefix) return false;
+    path = dot < 0 ? QStringView() : path.sliced(dot + 1);
+    return true;
+}
 
 }  // namespace
 
 std::pair<QString, QString> SplitNameValue(const QString& text, QChar separator) {
     const qsizetype at = text.indexOf(separator);
     if (at < 0) return {};
-    return {TrimmedText(text.left(at)), TrimmedText(text.mid(at + 1))};
+    const QStringView view(text);
+    return {TrimmedView(view.first(at)).toString(), TrimmedView(view.sliced(at + 1)).toString()};
 }
 
 std::optional<QString> FindAndRemoveValue(const QString& key, QStringList& lines) {
@@ -188,45 +243,75 @@ QObject* ObjectPropertyByName(QObject* object, const QString& name) {
 
 void SavePropertiesToStrings(QObject* object, const QString& prefix, QStringList& lines, bool skipDefaults,
                              const QStringList& skipList) {
-    SaveObject(TPublishedObject(object), prefix, lines, skipDefaults, skipList);
+    const TPublishedObject walked(object);
+    lines.reserve(lines.size() + walked.Count());
+    SaveObject(walked, prefix, lines, skipDefaults, skipList);
 }
 
+namespace {
+
+// Removes the lines applied so far from the top of the list when the load
+// ends, whether it ends with an error or not: a list shared with the
+// caller's copy is then copied once, for what is left, rather than at the
+// first removal.
+class TAppliedLines {
+public:
+    explicit TAppliedLines(QStringList& lines) : FLines(lines) {}
+    TAppliedLines(const TAppliedLines&) = delete;
+    TAppliedLines& operator=(const TAppliedLines&) = delete;
+    ~TAppliedLines() {
+        if (FCount == FLines.size())
+            FLines = QStringList();
+        else
+            FLines.remove(0, FCount);
+    }
+
+    bool AtEnd() const { return FCount == FLines.size(); }
+    const QString& Next() const { return FLines.at(FCount); }
+    void Applied() { ++FCount; }
+
+private:
+    QStringList& FLines;
+    qsizetype FCount = 0;
+};
+
+}  // namespace
+
 void LoadPropertiesFromStrings(QObject* object, const QString& prefix, QStringList& lines, QChar decimalSeparator) {
-    while (!lines.isEmpty()) {
-        auto [name, value] = SplitNameValue(lines.first(), u'=');
-        if (ExtractPathPrefix(prefix, name) != prefix) return;
-        SetPropertyByPath(object, name, value, decimalSeparator);
-        lines.removeFirst();
+    TPublishedObject walked(object);
+    TAppliedLines applied(lines);
+    for (; !applied.AtEnd(); applied.Applied()) {
+        const QStringView line = applied.Next();
+        const qsizetype at = line.indexOf(u'=');
+        QStringView name = at < 0 ? QStringView() : TrimmedView(line.first(at));
+        const QStringView value = at < 0 ? QStringView() : TrimmedView(line.sliced(at + 1));
+        if (!TakePathPrefix(prefix, name)) return;
+        SetByPath(walked, name, value, decimalSeparator);
     }
 }
 
 void SetPropertyByPath(QObject* object, const QString& path, const QString& value, QChar decimalSeparator) {
-    SetPropertyByPath(TPublishedObject(object), path, value, decimalSeparator);
+    TPublishedObject walked(object);
+    SetByPath(walked, path, value, decimalSeparator);
 }
 
 void SetPropertyByPath(TPublishedObject object, const QString& path, const QString& value, QChar decimalSeparator) {
-    const qsizetype dot = path.indexOf(u'.');
-    const std::optional<int> index = object.IndexOf(dot < 0 ? path : path.left(dot));
-    if (!index) return;
-    if (dot >= 0) {
-        if (object.Kind(*index) != TTypeKind::tkClass) return;
-        const TPublishedObject child = object.Child(*index);
-        if (child.IsValid()) SetPropertyByPath(child, path.mid(dot + 1), value, decimalSeparator);
-        return;
-    }
-    if (!object.IsWritable(*index)) return;
-    WriteByKind(object, *index, value, decimalSeparator);
+    SetByPath(object, path, value, decimalSeparator);
 }
 
 QStringList ComponentPropertyLines(TvComponent& component) {
-    QStringList skipList{QStringLiteral("Name")};
-    if (!component.OptionSaveAllProperties())
-        skipList << QStringLiteral("Left") << QStringLiteral("Top") << QStringLiteral("Width")
-                 << QStringLiteral("Height") << QStringLiteral("Align") << QStringLiteral("Cursor")
-                 << QStringLiteral("ShowHint") << QStringLiteral("Tag") << QStringLiteral("Visible")
-                 << QStringLiteral("Enabled") << QStringLiteral("Hint") << QStringLiteral("HelpContext");
-    QStringList lines{QStringLiteral("File Type = ") + TPublishedObject(&component).ClassName()};
-    SavePropertiesToStrings(&component, QString(), lines, false, skipList);
+    static const QStringList allSkipped{QStringLiteral("Name")};
+    static const QStringList layoutSkipped{
+        QStringLiteral("Name"),     QStringLiteral("Left"),    QStringLiteral("Top"),     QStringLiteral("Width"),
+        QStringLiteral("Height"),   QStringLiteral("Align"),   QStringLiteral("Cursor"),  QStringLiteral("ShowHint"),
+        QStringLiteral("Tag"),      QStringLiteral("Visible"), QStringLiteral("Enabled"), QStringLiteral("Hint"),
+        QStringLiteral("HelpContext")};
+    const TPublishedObject walked(&component);
+    QStringList lines;
+    lines.reserve(1 + walked.Count());
+    lines << QStringLiteral("File Type = ") + walked.ClassName();
+    SavePropertiesToStrings(&component, QString(), lines, false,
+                            component.OptionSaveAllProperties() ? allSkipped : layoutSkipped);
     return lines;
 }
 
