@@ -1,10 +1,19 @@
 #include "platform/Registry.h"
 
 #include <QDir>
-#include <QFileInfo>
+#include <QFile>
+#include <QStandardPaths>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <compare>
+#include <cstdint>
 #include <cstring>
+#include <ctime>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -39,8 +48,10 @@ QString RootName(HKEY root) {
 // The name of the folder's subfolder that matches the name without regard to
 // case, or a null string when there is none. The name as written is looked
 // up first: listing the folder is only needed when its case differs.
+bool IsFolder(const QString& path);
+
 QString SubFolderNamed(const QString& folder, const QString& name) {
-    if (QFileInfo(folder + u'/' + name).isDir()) return name;
+    if (IsFolder(folder + u'/' + name)) return name;
     const QStringList entries = QDir(folder).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
     const auto existing = std::find_if(entries.begin(), entries.end(), [&](const QString& entry) {
         return entry.compare(name, Qt::CaseInsensitive) == 0;
@@ -48,7 +59,7 @@ QString SubFolderNamed(const QString& folder, const QString& name) {
     return existing != entries.end() ? *existing : QString();
 }
 
-bool IsValidKeyName(const QString& name) {
+bool IsValidKeyName(QStringView name) {
     return name != QLatin1String(".") && name != QLatin1String("..") && !name.contains(u'/') &&
            !name.contains(QChar(u'\0')) && name.compare(kValuesFileName, Qt::CaseInsensitive) != 0;
 }
@@ -118,25 +129,144 @@ private:
     TMemIniFile FValues;
 };
 
-// The values files parsed last, shared by every TRegistry (the ini-file
-// interface opens a new one per call). The file is still read from disk at
-// every call, so a change made by another object or another process is
-// always seen, whenever and however it was made; only the parsing of bytes
-// parsed before is saved. Writes do not pass through here at all: they go to
-// the file at once, and the next read finds new bytes.
+// A moment on the wall clock, to the nanosecond.
+struct TInstant {
+    std::int64_t Seconds = 0;
+    std::int64_t Nanoseconds = 0;
+    auto operator<=>(const TInstant&) const = default;
+};
+
+TInstant InstantOf(const timespec& time) { return {time.tv_sec, time.tv_nsec}; }
+
+// The clock file systems stamp changes with: its value moves in ticks, and a
+// change made during a tick is stamped with no earlier time than it shows.
+TInstant CoarseNow() {
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME_COARSE, &now);
+    return InstantOf(now);
+}
+
+// What the file system tells about a file's content without reading it.
+struct TFileStamp {
+    dev_t Device = 0;
+    ino_t Inode = 0;
+    off_t Size = 0;
+    TInstant Modified;
+    TInstant Changed;
+    bool operator==(const TFileStamp&) const = default;
+};
+
+TFileStamp StampOf(const struct stat& status) {
+    return {status.st_dev, status.st_ino, status.st_size, InstantOf(status.st_mtim), InstantOf(status.st_ctim)};
+}
+
+// The stamp a values file had when it was read. Settled: the file's last
+// change was stamped in an earlier clock tick than the read began in, so any
+// later change gets another stamp. A file changed in the very tick it was
+// read in may change again in that tick, at the same size and with the same
+// stamp; only its bytes can tell then.
+struct TFileRead {
+    TFileStamp Stamp;
+    bool Settled = false;
+};
+
+EIniFileException Unreadable(const QString& file) {
+    return EIniFileException(QStringLiteral("Unable to read %1").arg(file));
+}
+
+class TDescriptor {
+public:
+    explicit TDescriptor(int descriptor) : FDescriptor(descriptor) {}
+    ~TDescriptor() { ::close(FDescriptor); }
+    TDescriptor(const TDescriptor&) = delete;
+    TDescriptor& operator=(const TDescriptor&) = delete;
+
+private:
+    int FDescriptor;
+};
+
+// Reads to the end into the buffer, which keeps its room from one read to
+// the next.
+void ReadAll(int descriptor, off_t expectedSize, QByteArray& bytes, const QString& file) {
+    bytes.resize(static_cast<qsizetype>(expectedSize) + 1);  // one more: the file may have grown
+    qsizetype length = 0;
+    for (;;) {
+        if (length == bytes.size()) bytes.resize(bytes.size() * 2);
+        const ssize_t got = ::read(descriptor, bytes.data() + length, static_cast<std::size_t>(bytes.size() - length));
+        if (got == 0) break;
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            throw Unreadable(file);
+        }
+        length += got;
+    }
+    bytes.resize(length);
+}
+
+// Nothing when the file does not exist; raises EIniFileException when it
+// exists but cannot be read, and for anything but a regular file (a pipe
+// would otherwise hold the reader until something writes to it).
+std::optional<TFileRead> ReadValuesFile(const QByteArray& name, const QString& file, QByteArray& bytes) {
+    const TInstant began = CoarseNow();
+    const int descriptor = ::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (descriptor < 0) {
+        if (errno == ENOENT || errno == ENOTDIR) return std::nullopt;
+        throw Unreadable(file);
+    }
+    const TDescriptor open(descriptor);
+    struct stat status {};
+    if (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) throw Unreadable(file);
+    ReadAll(descriptor, status.st_size, bytes, file);
+    const TFileStamp stamp = StampOf(status);
+    return TFileRead{stamp, stamp.Changed < began};
+}
+
+// The stamp of the file now, or nothing when it cannot be had.
+std::optional<TFileStamp> CurrentStamp(const QByteArray& name) {
+    struct stat status {};
+    if (::stat(name.constData(), &status) != 0) return std::nullopt;
+    return StampOf(status);
+}
+
+// The values files read last, parsed, shared by every TRegistry (the
+// ini-file interface opens a new one per call).
+//
+// A read trusts the bytes kept for a file only while the file's stamp
+// (device, inode, size, modification and status-change times to the
+// nanosecond) is the one they were read with, and only when they were read
+// in a later clock tick than the file's last change: then any change since,
+// by this process or another, has changed the stamp, and one stat is all a
+// read costs. A file changed in the tick it was read in is read again at
+// every use until it has settled, as a change within the same tick may
+// leave the stamp as it was; bytes equal to those kept keep their parse.
+// Writes of this process need no notice: they replace the file (a new
+// inode) or, where only writing in place is allowed, change its stamp.
+// Like any stamp-based check this trusts the file system's clock; a file
+// system that does not keep status-change times, or a clock set back, can
+// hide a change.
 class TRegistryValuesCache {
 public:
     // Raises EIniFileException when the file exists but cannot be read; a
     // missing file reads as one without values.
     static std::shared_ptr<const TParsedValuesFile> Values(const QString& file);
+    // The same, but null when the file does not exist.
+    static std::shared_ptr<const TParsedValuesFile> ExistingValues(const QString& file);
 
 private:
     struct TEntry {
         QString File;
+        QByteArray Name;  // the file's name for the system
+        TFileStamp Stamp;
+        bool Settled = false;
         std::shared_ptr<const TParsedValuesFile> Parsed;
     };
     // Few keys are read in turn; the least recently read file goes first.
     static constexpr std::size_t kCapacity = 8;
+
+    static std::optional<TEntry> Kept(const QString& file);
+    static void Keep(TEntry entry);
+    static void Forget(const QString& file);
+    static std::vector<TEntry>::iterator Find(const QString& file);
 
     static std::mutex& Mutex();
     static std::vector<TEntry>& Entries();  // most recently read first
@@ -152,25 +282,125 @@ std::vector<TRegistryValuesCache::TEntry>& TRegistryValuesCache::Entries() {
     return entries;
 }
 
-std::shared_ptr<const TParsedValuesFile> TRegistryValuesCache::Values(const QString& file) {
-    const QByteArray bytes = TIniFileStorage(file).Load().value_or(QByteArray());
+std::vector<TRegistryValuesCache::TEntry>::iterator TRegistryValuesCache::Find(const QString& file) {
     std::vector<TEntry>& entries = Entries();
-    {
-        const std::lock_guard lock(Mutex());
-        const auto found = std::find_if(entries.begin(), entries.end(), [&](const TEntry& entry) {
-            return entry.File == file && entry.Parsed->Bytes() == bytes;
-        });
-        if (found != entries.end()) {
-            std::rotate(entries.begin(), found, found + 1);
-            return entries.front().Parsed;
-        }
+    return std::find_if(entries.begin(), entries.end(), [&](const TEntry& entry) { return entry.File == file; });
+}
+
+std::shared_ptr<const TParsedValuesFile> TRegistryValuesCache::Values(const QString& file) {
+    static const auto noValues = std::make_shared<const TParsedValuesFile>(QByteArray());
+    auto parsed = ExistingValues(file);
+    return parsed ? parsed : noValues;
+}
+
+std::shared_ptr<const TParsedValuesFile> TRegistryValuesCache::ExistingValues(const QString& file) {
+    const std::optional<TEntry> kept = Kept(file);
+    if (kept && kept->Settled && CurrentStamp(kept->Name) == kept->Stamp) return kept->Parsed;
+    const QByteArray name = kept ? kept->Name : QFile::encodeName(file);
+    // Bytes that turn out to be those kept (a file read again before it has
+    // settled) need no room of their own.
+    thread_local QByteArray bytes;
+    const std::optional<TFileRead> read = ReadValuesFile(name, file, bytes);
+    if (!read) {
+        Forget(file);
+        return nullptr;
     }
-    auto parsed = std::make_shared<const TParsedValuesFile>(bytes);
-    const std::lock_guard lock(Mutex());
-    std::erase_if(entries, [&](const TEntry& entry) { return entry.File == file; });
-    entries.insert(entries.begin(), TEntry{file, parsed});
-    if (entries.size() > kCapacity) entries.pop_back();
+    const bool same = kept && kept->Parsed->Bytes() == bytes;
+    auto parsed = same ? kept->Parsed : std::make_shared<const TParsedValuesFile>(QByteArray(bytes.constData(), bytes.size()));
+    Keep(TEntry{file, name, read->Stamp, read->Settled, parsed});
     return parsed;
+}
+
+// A copy of the entry, taken while no other thread changes the list; the
+// entry becomes the most recently read one.
+std::optional<TRegistryValuesCache::TEntry> TRegistryValuesCache::Kept(const QString& file) {
+    const std::lock_guard lock(Mutex());
+    const auto found = Find(file);
+    if (found == Entries().end()) return std::nullopt;
+    std::rotate(Entries().begin(), found, found + 1);
+    return Entries().front();
+}
+
+void TRegistryValuesCache::Keep(TEntry entry) {
+    const std::lock_guard lock(Mutex());
+    std::vector<TEntry>& entries = Entries();
+    if (const auto found = Find(entry.File); found != entries.end()) entries.erase(found);
+    entries.insert(entries.begin(), std::move(entry));
+    if (entries.size() > kCapacity) entries.pop_back();
+}
+
+void TRegistryValuesCache::Forget(const QString& file) {
+    const std::lock_guard lock(Mutex());
+    if (const auto found = Find(file); found != Entries().end()) Entries().erase(found);
+}
+
+// A values file as the registry rewrites it: its current bytes come through
+// the cache like those of any read.
+class TValuesFileStorage : public TIniFileStorage {
+public:
+    using TIniFileStorage::TIniFileStorage;
+
+    std::optional<QByteArray> Load() const override {
+        const auto parsed = TRegistryValuesCache::ExistingValues(Name());
+        if (!parsed) return std::nullopt;
+        return parsed->Bytes();
+    }
+};
+
+bool IsFolder(const QString& path) {
+    struct stat status {};
+    return ::stat(QFile::encodeName(path).constData(), &status) == 0 && S_ISDIR(status.st_mode);
+}
+
+// The folder of a key whose every name is as stored on disk, with room for
+// the name of its values file.
+QString KeyFolderAsWritten(const QString& root, const QString& path) {
+    if (path.isEmpty()) return root;
+    QString folder;
+    folder.reserve(root.size() + path.size() + kValuesFileName.size() + 2);
+    folder.append(root).append(u'/');
+    for (const QChar c : path) folder.append(c == u'\\' ? QChar(u'/') : c);
+    return folder;
+}
+
+// The folders of the roots lie in the configuration folder, which follows
+// HOME and XDG_CONFIG_HOME (and Qt's test mode), and a program or test may
+// change those at any time. Deriving a root's folder costs more than a whole
+// value read otherwise does, so the folders are kept with the values they
+// were derived from and derived anew when any of them differs.
+class TRootFolders {
+public:
+    static QString Of(HKEY root);
+
+private:
+    struct TEnvironment {
+        QByteArray Home;
+        QByteArray ConfigHome;
+        bool TestMode = false;
+        bool operator==(const TEnvironment&) const = default;
+    };
+    struct TFolder {
+        HKEY Root;
+        QString Path;
+    };
+};
+
+QString TRootFolders::Of(HKEY root) {
+    static std::mutex mutex;
+    static TEnvironment derivedFrom;
+    static std::vector<TFolder> folders;
+    TEnvironment current{qgetenv("HOME"), qgetenv("XDG_CONFIG_HOME"), QStandardPaths::isTestModeEnabled()};
+    const std::lock_guard lock(mutex);
+    if (current != derivedFrom) {
+        folders.clear();
+        derivedFrom = std::move(current);
+    }
+    const auto found = std::find_if(folders.begin(), folders.end(), [&](const TFolder& folder) { return folder.Root == root; });
+    if (found != folders.end()) return found->Path;
+    const QString path =
+        SpecialFolderPath(TSpecialFolder::UserAppDataRoaming) + QStringLiteral("/qv8-editor/registry/") + RootName(root);
+    folders.push_back(TFolder{root, path});
+    return path;
 }
 
 }  // namespace
@@ -179,10 +409,7 @@ std::shared_ptr<const TParsedValuesFile> TRegistryValuesCache::Values(const QStr
 
 TRegistry::TRegistry(std::uint32_t access) : FAccess(access) { CloseKey(); }
 
-QString TRegistry::RootFolder(HKEY root) {
-    return SpecialFolderPath(TSpecialFolder::UserAppDataRoaming) + QStringLiteral("/qv8-editor/registry/") +
-           RootName(root);
-}
+QString TRegistry::RootFolder(HKEY root) { return TRootFolders::Of(root); }
 
 void TRegistry::SetRootKey(HKEY value) {
     FRootKey = value;
@@ -191,24 +418,30 @@ void TRegistry::SetRootKey(HKEY value) {
 
 void TRegistry::CloseKey() {
     FCurrentPath.clear();
-    FCurrentFolder = RootFolder(FRootKey);
+    FCurrentFolder.clear();
+    FValuesFile.clear();
     FKeyAccess = FAccess;
 }
 
+QString TRegistry::CurrentFolder() const { return FCurrentFolder.isNull() ? RootFolder(FRootKey) : FCurrentFolder; }
+
 QString TRegistry::ResolvePath(const QString& key) const {
-    QStringList parts;
-    if (!key.startsWith(u'\\') && !FCurrentPath.isEmpty()) parts = FCurrentPath.split(u'\\');
-    for (const QString& part : key.split(u'\\', Qt::SkipEmptyParts)) {
+    QString path = key.startsWith(u'\\') ? QString() : FCurrentPath;
+    for (const QStringView part : QStringView(key).tokenize(u'\\', Qt::SkipEmptyParts)) {
         if (!IsValidKeyName(part)) return QString();
-        parts.append(part);
+        if (!path.isEmpty()) path += u'\\';
+        path += part;
     }
-    return parts.isEmpty() ? QStringLiteral("") : parts.join(u'\\');
+    return path.isNull() ? QStringLiteral("") : path;
 }
 
 QString TRegistry::FolderOf(const QString& path, bool create) const {
     if (path.isNull()) return QString();
     QString folder = RootFolder(FRootKey);
-    if (!QFileInfo(folder).isDir() && !(create && QDir().mkpath(folder))) return QString();
+    // Keys are mostly opened by their names as stored, which one look-up
+    // then finds; the walk below matches names without regard to case.
+    if (const QString asWritten = KeyFolderAsWritten(folder, path); IsFolder(asWritten)) return asWritten;
+    if (!IsFolder(folder) && !(create && QDir().mkpath(folder))) return QString();
     for (const QString& part : path.split(u'\\', Qt::SkipEmptyParts)) {
         if (const QString existing = SubFolderNamed(folder, part); !existing.isNull()) {
             folder += u'/' + existing;
@@ -225,9 +458,7 @@ bool TRegistry::OpenKey(const QString& key, bool canCreate) {
     const QString path = ResolvePath(key);
     const QString folder = FolderOf(path, canCreate && (FAccess & KEY_CREATE_SUB_KEY) != 0);
     if (folder.isNull()) return false;
-    FCurrentPath = path;
-    FCurrentFolder = folder;
-    FKeyAccess = FAccess;
+    SetCurrentKey(path, folder, FAccess);
     return true;
 }
 
@@ -235,10 +466,15 @@ bool TRegistry::OpenKeyReadOnly(const QString& key) {
     const QString path = ResolvePath(key);
     const QString folder = FolderOf(path, false);
     if (folder.isNull()) return false;
+    SetCurrentKey(path, folder, KEY_READ);
+    return true;
+}
+
+void TRegistry::SetCurrentKey(const QString& path, const QString& folder, std::uint32_t access) {
     FCurrentPath = path;
     FCurrentFolder = folder;
-    FKeyAccess = KEY_READ;
-    return true;
+    FValuesFile = folder + u'/' + kValuesFileName;
+    FKeyAccess = access;
 }
 
 bool TRegistry::CreateKey(const QString& key) {
@@ -255,11 +491,13 @@ bool TRegistry::DeleteKey(const QString& key) {
 bool TRegistry::KeyExists(const QString& key) const { return !FolderOf(ResolvePath(key), false).isNull(); }
 
 QStringList TRegistry::GetKeyNames() const {
-    return QDir(FCurrentFolder).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot,
+    return QDir(CurrentFolder()).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot,
                                           QDir::Name | QDir::IgnoreCase);
 }
 
-QString TRegistry::ValuesFile() const { return FCurrentFolder + u'/' + kValuesFileName; }
+QString TRegistry::ValuesFile() const {
+    return FValuesFile.isNull() ? CurrentFolder() + u'/' + kValuesFileName : FValuesFile;
+}
 
 QStringList TRegistry::GetValueNames() const {
     try {
@@ -274,15 +512,32 @@ bool TRegistry::ValueExists(const QString& name) const { return ReadValue(name).
 TRegDataType TRegistry::GetDataType(const QString& name) const { return ReadValue(name).Type; }
 
 TRegistry::TStoredValue TRegistry::ReadValue(const QString& name) const {
-    QString encoded;
     try {
-        const auto parsed = TRegistryValuesCache::Values(ValuesFile());
-        const TMemIniFile& values = parsed->Values();
-        if (!values.ValueExists(kValuesSection, name)) return {};
-        encoded = values.ReadString(kValuesSection, name, QString());
+        return StoredValue(TRegistryValuesCache::Values(ValuesFile())->Values(), name);
     } catch (const EIniFileException& error) {
         throw ERegistryException(error.Message());
     }
+}
+
+std::optional<TRegistry::TStoredValue> TRegistry::ReadKeyValue(const QString& key, const QString& name) {
+    const QString path = ResolvePath(key);
+    if (path.isNull()) return std::nullopt;
+    try {
+        // A values file where the key's names as written lead shows the key
+        // exists; only without one must the key be looked for.
+        QString file = KeyFolderAsWritten(RootFolder(FRootKey), path);
+        file.append(u'/').append(kValuesFileName);
+        if (const auto parsed = TRegistryValuesCache::ExistingValues(file)) return StoredValue(parsed->Values(), name);
+    } catch (const EIniFileException& error) {
+        throw ERegistryException(error.Message());
+    }
+    if (!OpenKeyReadOnly(key)) return std::nullopt;
+    return ReadValue(name);
+}
+
+TRegistry::TStoredValue TRegistry::StoredValue(const TMemIniFile& values, const QString& name) {
+    if (!values.ValueExists(kValuesSection, name)) return {};
+    const QString encoded = values.ReadString(kValuesSection, name, QString());
     TStoredValue value;
     value.Exists = true;
     const QStringView view(encoded);
@@ -319,7 +574,8 @@ void TRegistry::WriteValue(const QString& name, const QString& encoded) {
     const QString failure = QStringLiteral("Failed to set data for '%1'").arg(name);
     if ((FKeyAccess & KEY_SET_VALUE) == 0) throw ERegistryException(failure);
     try {
-        TMemIniFile values(ValuesFile());
+        TValuesFileStorage storage(ValuesFile());
+        TMemIniFile values(storage);
         values.WriteString(kValuesSection, name, encoded);
     } catch (const EIniFileException&) {
         throw ERegistryException(failure);
@@ -329,7 +585,8 @@ void TRegistry::WriteValue(const QString& name, const QString& encoded) {
 bool TRegistry::DeleteValue(const QString& name) {
     if ((FKeyAccess & KEY_SET_VALUE) == 0 || !ValueExists(name)) return false;
     try {
-        TMemIniFile values(ValuesFile());
+        TValuesFileStorage storage(ValuesFile());
+        TMemIniFile values(storage);
         values.DeleteKey(kValuesSection, name);
         return true;
     } catch (const EIniFileException&) {
@@ -403,20 +660,26 @@ bool TRegistryIniFile::SectionExists(const QString& section) const {
     return OpenSection(registry, section);
 }
 
-bool TRegistryIniFile::ValueExists(const QString& section, const QString& ident) const {
+std::optional<TRegistry::TStoredValue> TRegistryIniFile::SectionValue(const QString& section,
+                                                                      const QString& ident) const {
     TRegistry registry(FAccess);
-    return OpenSection(registry, section) && registry.ValueExists(ident);
+    registry.SetRootKey(FRoot);
+    return registry.ReadKeyValue(SectionKey(section), ident);
+}
+
+bool TRegistryIniFile::ValueExists(const QString& section, const QString& ident) const {
+    const auto value = SectionValue(section, ident);
+    return value && value->Exists;
 }
 
 QString TRegistryIniFile::ReadString(const QString& section, const QString& ident,
                                      const QString& defaultValue) const {
-    TRegistry registry(FAccess);
-    if (!OpenSection(registry, section)) return defaultValue;
-    const TRegistry::TStoredValue value = registry.ReadValue(ident);
-    switch (value.Type) {
+    const auto value = SectionValue(section, ident);
+    if (!value) return defaultValue;
+    switch (value->Type) {
         case TRegDataType::rdString:
-        case TRegDataType::rdExpandString: return value.Text;
-        case TRegDataType::rdInteger: return QString::number(value.Integer);
+        case TRegDataType::rdExpandString: return value->Text;
+        case TRegDataType::rdInteger: return QString::number(value->Integer);
         default: return defaultValue;
     }
 }
@@ -434,11 +697,11 @@ void TRegistryIniFile::WriteInteger(const QString& section, const QString& ident
 }
 
 double TRegistryIniFile::ReadFloat(const QString& section, const QString& ident, double defaultValue) const {
-    TRegistry registry(FAccess);
-    if (!OpenSection(registry, section)) return defaultValue;
-    const bool isDouble = registry.GetDataType(ident) == TRegDataType::rdBinary &&
-                          registry.ReadBinaryData(ident).size() == sizeof(double);
-    return isDouble ? registry.ReadFloat(ident) : TCustomIniFile::ReadFloat(section, ident, defaultValue);
+    const auto value = SectionValue(section, ident);
+    if (!value) return defaultValue;
+    if (value->Type == TRegDataType::rdBinary && value->Bytes.size() == sizeof(double))
+        return DoubleFromBytes(value->Bytes);
+    return TCustomIniFile::ReadFloat(section, ident, defaultValue);
 }
 
 void TRegistryIniFile::WriteFloat(const QString& section, const QString& ident, double value) {
@@ -465,9 +728,9 @@ void TRegistryIniFile::WriteTime(const QString& section, const QString& ident, T
 
 TDateTime TRegistryIniFile::ReadDateTime(const QString& section, const QString& ident,
                                          TDateTime defaultValue) const {
-    TRegistry registry(FAccess);
-    if (!OpenSection(registry, section)) return defaultValue;
-    if (registry.GetDataType(ident) == TRegDataType::rdBinary) return ReadFloat(section, ident, defaultValue);
+    const auto value = SectionValue(section, ident);
+    if (!value) return defaultValue;
+    if (value->Type == TRegDataType::rdBinary) return ReadFloat(section, ident, defaultValue);
     return TCustomIniFile::ReadDateTime(section, ident, defaultValue);
 }
 
@@ -476,9 +739,8 @@ void TRegistryIniFile::WriteDateTime(const QString& section, const QString& iden
 }
 
 QByteArray TRegistryIniFile::ReadBinaryStream(const QString& section, const QString& ident) const {
-    TRegistry registry(FAccess);
-    if (!OpenSection(registry, section) || registry.GetDataType(ident) != TRegDataType::rdBinary) return {};
-    return registry.ReadBinaryData(ident);
+    const auto value = SectionValue(section, ident);
+    return value && value->Type == TRegDataType::rdBinary ? value->Bytes : QByteArray();
 }
 
 void TRegistryIniFile::WriteBinaryStream(const QString& section, const QString& ident, const QByteArray& data) {
