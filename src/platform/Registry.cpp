@@ -150,14 +150,26 @@ TInstant CoarseNow() {
 struct TFileStamp {
     dev_t Device = 0;
     ino_t Inode = 0;
+    mode_t Mode = 0;
+    uid_t Owner = 0;
+    gid_t Group = 0;
     off_t Size = 0;
     TInstant Modified;
     TInstant Changed;
     bool operator==(const TFileStamp&) const = default;
+
+    // The same file, which may be read as it was opened: an open file is
+    // read whatever its permissions became since, opening it anew is not.
+    bool SameFileAndAccess(const TFileStamp& other) const {
+        return Device == other.Device && Inode == other.Inode && Mode == other.Mode && Owner == other.Owner &&
+               Group == other.Group;
+    }
 };
 
 TFileStamp StampOf(const struct stat& status) {
-    return {status.st_dev, status.st_ino, status.st_size, InstantOf(status.st_mtim), InstantOf(status.st_ctim)};
+    return {status.st_dev,  status.st_ino,  status.st_mode,
+            status.st_uid,  status.st_gid,  status.st_size,
+            InstantOf(status.st_mtim), InstantOf(status.st_ctim)};
 }
 
 // The stamp a values file had when it was read. Settled: the file's last
@@ -174,49 +186,56 @@ EIniFileException Unreadable(const QString& file) {
     return EIniFileException(QStringLiteral("Unable to read %1").arg(file));
 }
 
-class TDescriptor {
+// An open file, closed with the last owner.
+class TOpenFile {
 public:
-    explicit TDescriptor(int descriptor) : FDescriptor(descriptor) {}
-    ~TDescriptor() { ::close(FDescriptor); }
-    TDescriptor(const TDescriptor&) = delete;
-    TDescriptor& operator=(const TDescriptor&) = delete;
+    explicit TOpenFile(int descriptor) : FDescriptor(descriptor) {}
+    ~TOpenFile() { ::close(FDescriptor); }
+    TOpenFile(const TOpenFile&) = delete;
+    TOpenFile& operator=(const TOpenFile&) = delete;
+    int Descriptor() const { return FDescriptor; }
 
 private:
     int FDescriptor;
 };
 
-// Reads to the end into the buffer, which keeps its room from one read to
-// the next.
-void ReadAll(int descriptor, off_t expectedSize, QByteArray& bytes, const QString& file) {
-    bytes.resize(static_cast<qsizetype>(expectedSize) + 1);  // one more: the file may have grown
+// Reads the file from its start into the buffer, which keeps its room from
+// one read to the next. Stops at the size its stamp gave: had the file grown
+// since, its next stamp shows that.
+void ReadAll(const TOpenFile& open, off_t stampedSize, QByteArray& bytes, const QString& file) {
+    const auto expected = static_cast<qsizetype>(stampedSize);
+    bytes.resize(expected + 1);
     qsizetype length = 0;
     for (;;) {
         if (length == bytes.size()) bytes.resize(bytes.size() * 2);
-        const ssize_t got = ::read(descriptor, bytes.data() + length, static_cast<std::size_t>(bytes.size() - length));
-        if (got == 0) break;
+        const ssize_t got = ::pread(open.Descriptor(), bytes.data() + length,
+                                    static_cast<std::size_t>(bytes.size() - length), static_cast<off_t>(length));
         if (got < 0) {
             if (errno == EINTR) continue;
             throw Unreadable(file);
         }
         length += got;
+        if (got == 0 || length == expected) break;
     }
     bytes.resize(length);
 }
 
-// Nothing when the file does not exist; raises EIniFileException when it
-// exists but cannot be read, and for anything but a regular file (a pipe
-// would otherwise hold the reader until something writes to it).
-std::optional<TFileRead> ReadValuesFile(const QByteArray& name, const QString& file, QByteArray& bytes) {
-    const TInstant began = CoarseNow();
+// Null when the file does not exist; raises EIniFileException when it
+// exists but cannot be opened for reading.
+std::shared_ptr<const TOpenFile> OpenValuesFile(const QByteArray& name, const QString& file) {
+    // Not waiting in open() for a writer, should the file be a pipe.
     const int descriptor = ::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (descriptor < 0) {
-        if (errno == ENOENT || errno == ENOTDIR) return std::nullopt;
-        throw Unreadable(file);
-    }
-    const TDescriptor open(descriptor);
+    if (descriptor >= 0) return std::make_shared<const TOpenFile>(descriptor);
+    if (errno == ENOENT || errno == ENOTDIR) return nullptr;
+    throw Unreadable(file);
+}
+
+// Reads a file just opened; raises EIniFileException for anything but a
+// regular file (a pipe would hold the reader until something writes to it).
+TFileRead ReadOpened(const TOpenFile& open, TInstant began, QByteArray& bytes, const QString& file) {
     struct stat status {};
-    if (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) throw Unreadable(file);
-    ReadAll(descriptor, status.st_size, bytes, file);
+    if (::fstat(open.Descriptor(), &status) != 0 || !S_ISREG(status.st_mode)) throw Unreadable(file);
+    ReadAll(open, status.st_size, bytes, file);
     const TFileStamp stamp = StampOf(status);
     return TFileRead{stamp, stamp.Changed < began};
 }
@@ -239,6 +258,8 @@ std::optional<TFileStamp> CurrentStamp(const QByteArray& name) {
 // read costs. A file changed in the tick it was read in is read again at
 // every use until it has settled, as a change within the same tick may
 // leave the stamp as it was; bytes equal to those kept keep their parse.
+// The kept files stay open, so reading one again while it is the same file
+// costs a stat and a read.
 // Writes of this process need no notice: they replace the file (a new
 // inode) or, where only writing in place is allowed, change its stamp.
 // Like any stamp-based check this trusts the file system's clock; a file
@@ -256,6 +277,7 @@ private:
     struct TEntry {
         QString File;
         QByteArray Name;  // the file's name for the system
+        std::shared_ptr<const TOpenFile> Open;  // the file the stamp is of
         TFileStamp Stamp;
         bool Settled = false;
         std::shared_ptr<const TParsedValuesFile> Parsed;
@@ -295,19 +317,34 @@ std::shared_ptr<const TParsedValuesFile> TRegistryValuesCache::Values(const QStr
 
 std::shared_ptr<const TParsedValuesFile> TRegistryValuesCache::ExistingValues(const QString& file) {
     const std::optional<TEntry> kept = Kept(file);
-    if (kept && kept->Settled && CurrentStamp(kept->Name) == kept->Stamp) return kept->Parsed;
     const QByteArray name = kept ? kept->Name : QFile::encodeName(file);
     // Bytes that turn out to be those kept (a file read again before it has
     // settled) need no room of their own.
     thread_local QByteArray bytes;
-    const std::optional<TFileRead> read = ReadValuesFile(name, file, bytes);
+    std::shared_ptr<const TOpenFile> open;
+    std::optional<TFileRead> read;
+    if (kept) {
+        const TInstant began = CoarseNow();
+        const std::optional<TFileStamp> stamp = CurrentStamp(name);
+        if (stamp && kept->Settled && *stamp == kept->Stamp) return kept->Parsed;
+        if (stamp && stamp->SameFileAndAccess(kept->Stamp)) {
+            open = kept->Open;
+            ReadAll(*open, stamp->Size, bytes, file);
+            read = TFileRead{*stamp, stamp->Changed < began};
+        }
+    }
     if (!read) {
-        Forget(file);
-        return nullptr;
+        const TInstant began = CoarseNow();
+        open = OpenValuesFile(name, file);
+        if (!open) {
+            Forget(file);
+            return nullptr;
+        }
+        read = ReadOpened(*open, began, bytes, file);
     }
     const bool same = kept && kept->Parsed->Bytes() == bytes;
     auto parsed = same ? kept->Parsed : std::make_shared<const TParsedValuesFile>(QByteArray(bytes.constData(), bytes.size()));
-    Keep(TEntry{file, name, read->Stamp, read->Settled, parsed});
+    Keep(TEntry{file, name, open, read->Stamp, read->Settled, parsed});
     return parsed;
 }
 

@@ -272,6 +272,14 @@ TEST_F(Registry, ReadsOfASettledFileSeeEveryChange) {
     const std::vector<TCase> cases = {
         {"rewritten in place", [&](const QString&, const QString& file) { TTemporaryHome::WriteFileBytes(file, after); },
          "two"},
+        {"rewritten in place, longer",
+         [&](const QString&, const QString& file) {
+             TTemporaryHome::WriteFileBytes(file, "[Values]\nName=sz:three\nMore=sz:and more\n");
+         },
+         "three"},
+        {"rewritten in place, shorter",
+         [&](const QString&, const QString& file) { TTemporaryHome::WriteFileBytes(file, "[Values]\nName=sz:6\n"); },
+         "6"},
         {"rewritten in place, modification time put back",
          [&](const QString&, const QString& file) {
              const QByteArray name = QFile::encodeName(file);
