@@ -556,19 +556,27 @@ TRegistry::TStoredValue TRegistry::ReadValue(const QString& name) const {
     }
 }
 
-std::optional<TRegistry::TStoredValue> TRegistry::ReadKeyValue(const QString& key, const QString& name) {
-    const QString path = ResolvePath(key);
-    if (path.isNull()) return std::nullopt;
+std::optional<TRegistry::TStoredValue> TRegistry::ReadKeyValue(QStringView key, QStringView subKey,
+                                                               const QString& name) {
+    const QString root = RootFolder(FRootKey);
+    // A values file where the keys' names as written lead shows the key
+    // exists; only without one must the key be looked for.
+    QString file;
+    file.reserve(root.size() + key.size() + subKey.size() + kValuesFileName.size() + 3);
+    file.append(root);
+    for (const QStringView path : {key, subKey}) {
+        for (const QStringView part : path.tokenize(u'\\', Qt::SkipEmptyParts)) {
+            if (!IsValidKeyName(part)) return std::nullopt;
+            file.append(u'/').append(part);
+        }
+    }
+    file.append(u'/').append(kValuesFileName);
     try {
-        // A values file where the key's names as written lead shows the key
-        // exists; only without one must the key be looked for.
-        QString file = KeyFolderAsWritten(RootFolder(FRootKey), path);
-        file.append(u'/').append(kValuesFileName);
         if (const auto parsed = TRegistryValuesCache::ExistingValues(file)) return StoredValue(parsed->Values(), name);
     } catch (const EIniFileException& error) {
         throw ERegistryException(error.Message());
     }
-    if (!OpenKeyReadOnly(key)) return std::nullopt;
+    if (!OpenKeyReadOnly(u'\\' + key.toString() + u'\\' + subKey.toString())) return std::nullopt;
     return ReadValue(name);
 }
 
@@ -701,7 +709,7 @@ std::optional<TRegistry::TStoredValue> TRegistryIniFile::SectionValue(const QStr
                                                                       const QString& ident) const {
     TRegistry registry(FAccess);
     registry.SetRootKey(FRoot);
-    return registry.ReadKeyValue(SectionKey(section), ident);
+    return registry.ReadKeyValue(FileName(), section, ident);
 }
 
 bool TRegistryIniFile::ValueExists(const QString& section, const QString& ident) const {

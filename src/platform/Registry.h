@@ -127,10 +127,11 @@ private:
     void SetCurrentKey(const QString& path, const QString& folder, std::uint32_t access);
     QString ValuesFile() const;
     TStoredValue ReadValue(const QString& name) const;
-    // A value of a key without opening it first (on a hit, one look-up in
-    // all); nothing when the key does not exist. Leaves the key open only
-    // when it had to look for it.
-    std::optional<TStoredValue> ReadKeyValue(const QString& key, const QString& name);
+    // A value of the subkey of a key, both taken from the root, without
+    // opening it first (one look-up in all when its names are as stored);
+    // nothing when it does not exist. The subkey is left open only when it
+    // had to be looked for.
+    std::optional<TStoredValue> ReadKeyValue(QStringView key, QStringView subKey, const QString& name);
     static TStoredValue StoredValue(const TMemIniFile& values, const QString& name);
     TStoredValue RequireValue(const QString& name, TRegDataType type) const;
     void WriteValue(const QString& name, const QString& encoded);
