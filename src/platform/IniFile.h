@@ -118,6 +118,9 @@ private:
 
     void Load();
     void Parse(const QString& text);
+    // Adds the line to the current section; answers the section the next
+    // line belongs to.
+    TSection* ParseLine(QStringView line, TSection* current);
     QByteArray Serialize() const;
     const TSection* FindSection(const QString& name) const;
     TSection* FindSection(const QString& name);
