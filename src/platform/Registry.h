@@ -54,8 +54,9 @@ public:
 // objects (or programs) on the same keys see each other's writes. A values
 // file read before is not read again while the file system shows it
 // unchanged (one stat per read), nor parsed again while its bytes are those
-// parsed last; the configuration folder is derived anew only when the
-// environment it comes from changed.
+// parsed last (the last few files read stay open for that); the
+// configuration folder is derived anew only when the environment it comes
+// from changed.
 class TRegistry {
 public:
     explicit TRegistry(std::uint32_t access = KEY_ALL_ACCESS);
