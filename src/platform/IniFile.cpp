@@ -199,6 +199,9 @@ TMemIniFile::TMemIniFile(TIniStorage& storage, TIniFileEncoding encoding)
     Load();
 }
 
+TMemIniFile::TMemIniFile(TIniStorage& storage, const TMemIniFile& contents)
+    : TCustomIniFile(storage.Name()), FStorage(storage), FEncoding(contents.FEncoding), FSections(contents.FSections) {}
+
 namespace {
 
 // The byte-order marks of the encodings an ini file is written in: UTF-8

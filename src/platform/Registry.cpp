@@ -371,19 +371,6 @@ void TRegistryValuesCache::Forget(const QString& file) {
     if (const auto found = Find(file); found != Entries().end()) Entries().erase(found);
 }
 
-// A values file as the registry rewrites it: its current bytes come through
-// the cache like those of any read.
-class TValuesFileStorage : public TIniFileStorage {
-public:
-    using TIniFileStorage::TIniFileStorage;
-
-    std::optional<QByteArray> Load() const override {
-        const auto parsed = TRegistryValuesCache::ExistingValues(Name());
-        if (!parsed) return std::nullopt;
-        return parsed->Bytes();
-    }
-};
-
 bool IsFolder(const QString& path) {
     struct stat status {};
     return ::stat(QFile::encodeName(path).constData(), &status) == 0 && S_ISDIR(status.st_mode);
@@ -615,13 +602,22 @@ TRegistry::TStoredValue TRegistry::RequireValue(const QString& name, TRegDataTyp
     return value;
 }
 
+// The change starts from the values as a read would see them, parsed
+// already.
+template <typename Change>
+void TRegistry::RewriteValues(Change&& change) {
+    const QString file = ValuesFile();
+    const auto current = TRegistryValuesCache::Values(file);
+    TIniFileStorage storage(file);
+    TMemIniFile values(storage, current->Values());
+    change(values);
+}
+
 void TRegistry::WriteValue(const QString& name, const QString& encoded) {
     const QString failure = QStringLiteral("Failed to set data for '%1'").arg(name);
     if ((FKeyAccess & KEY_SET_VALUE) == 0) throw ERegistryException(failure);
     try {
-        TValuesFileStorage storage(ValuesFile());
-        TMemIniFile values(storage);
-        values.WriteString(kValuesSection, name, encoded);
+        RewriteValues([&](TMemIniFile& values) { values.WriteString(kValuesSection, name, encoded); });
     } catch (const EIniFileException&) {
         throw ERegistryException(failure);
     }
@@ -630,9 +626,7 @@ void TRegistry::WriteValue(const QString& name, const QString& encoded) {
 bool TRegistry::DeleteValue(const QString& name) {
     if ((FKeyAccess & KEY_SET_VALUE) == 0 || !ValueExists(name)) return false;
     try {
-        TValuesFileStorage storage(ValuesFile());
-        TMemIniFile values(storage);
-        values.DeleteKey(kValuesSection, name);
+        RewriteValues([&](TMemIniFile& values) { values.DeleteKey(kValuesSection, name); });
         return true;
     } catch (const EIniFileException&) {
         return false;

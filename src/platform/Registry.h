@@ -136,6 +136,8 @@ private:
     static TStoredValue StoredValue(const TMemIniFile& values, const QString& name);
     TStoredValue RequireValue(const QString& name, TRegDataType type) const;
     void WriteValue(const QString& name, const QString& encoded);
+    template <typename Change>
+    void RewriteValues(Change&& change);
 
     HKEY FRootKey = HKEY_CURRENT_USER;
     std::uint32_t FAccess;

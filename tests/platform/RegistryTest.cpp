@@ -121,6 +121,25 @@ TEST_F(Registry, AValueOfAnUnknownKindIsListedButNotRead) {
     EXPECT_THROW(registry.ReadBinaryData("List"), ERegistryException);
 }
 
+// A value written into a file another program wrote keeps the file's
+// encoding, comments and other values.
+TEST_F(Registry, AWriteKeepsTheRestOfTheFile) {
+    TRegistry registry;
+    ASSERT_TRUE(registry.OpenKey("\\Software\\Test", true));
+    const QString file = KeyFolder("Software/Test/.values.ini");
+    const QString text = "; kept\n[Values]\nName=sz:\u00e9t\u00e9\nCount=dword:00000001\n";
+    TTemporaryHome::WriteFileBytes(file, QByteArray("\xFF\xFE") + QByteArray(reinterpret_cast<const char*>(text.utf16()),
+                                                                              text.size() * 2));
+    ASSERT_EQ(registry.ReadString("Name"), QString("\u00e9t\u00e9"));
+    registry.WriteInteger("Count", 2);
+
+    const QByteArray bytes = TTemporaryHome::FileBytes(file);
+    ASSERT_TRUE(bytes.startsWith("\xFF\xFE"));
+    const QString written = QString::fromUtf16(reinterpret_cast<const char16_t*>(bytes.constData() + 2), (bytes.size() - 2) / 2);
+    EXPECT_EQ(written, "; kept\n[Values]\nName=sz:\u00e9t\u00e9\nCount=dword:00000002\n");
+    EXPECT_EQ(registry.ReadString("Name"), QString("\u00e9t\u00e9"));
+}
+
 TEST_F(Registry, WritesThatCannotBeStoredRaise) {
     TRegistry registry;
     ASSERT_TRUE(registry.OpenKey("\\Software\\Test", true));
