@@ -199,6 +199,9 @@ TMemIniFile::TMemIniFile(TIniStorage& storage, TIniFileEncoding encoding)
     Load();
 }
 
+TMemIniFile::TMemIniFile(TIniStorage& storage, const TMemIniFile& contents)
+    : TCustomIniFile(storage.Name()), FStorage(storage), FEncoding(contents.FEncoding), FSections(contents.FSections) {}
+
 namespace {
 
 // The byte-order marks of the encodings an ini file is written in: UTF-8
@@ -230,27 +233,39 @@ void TMemIniFile::Load() {
     Parse(decoder(bytes));
 }
 
+// Line by line on views of the text: only the names and values kept are
+// copied out of it.
 void TMemIniFile::Parse(const QString& text) {
     QString normalized = text;
-    normalized.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(u'\r', u'\n');
-    QStringList lines = normalized.split(u'\n');
-    if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
+    if (normalized.contains(u'\r'))
+        normalized.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(u'\r', u'\n');
+    if (normalized.isEmpty()) return;
+    QStringView rest(normalized);
+    if (rest.endsWith(u'\n')) rest.chop(1);  // ends the last line rather than starting an empty one
     TSection* current = &FSections.front();
-    for (const QString& line : lines) {
-        const QString trimmed = line.trimmed();
-        if (trimmed.startsWith(u'[') && trimmed.endsWith(u']')) {
-            const QString name = trimmed.mid(1, trimmed.size() - 2).trimmed();
-            current = FindSection(name);
-            if (current == nullptr) current = &FSections.emplace_back(TSection{name, {}});
-            continue;
-        }
-        const qsizetype equals = trimmed.indexOf(u'=');
-        const bool isValue = current != &FSections.front() && equals >= 0 && !trimmed.startsWith(u';');
-        if (isValue)
-            current->Lines.push_back(TLine{trimmed.left(equals).trimmed(), trimmed.mid(equals + 1).trimmed(), true});
-        else
-            current->Lines.push_back(TLine{QString(), line, false});
+    for (qsizetype start = 0;;) {
+        const qsizetype end = rest.indexOf(u'\n', start);
+        current = ParseLine(rest.sliced(start, (end < 0 ? rest.size() : end) - start), current);
+        if (end < 0) break;
+        start = end + 1;
     }
+}
+
+TMemIniFile::TSection* TMemIniFile::ParseLine(QStringView line, TSection* current) {
+    const QStringView trimmed = line.trimmed();
+    if (trimmed.startsWith(u'[') && trimmed.endsWith(u']')) {
+        const QString name = trimmed.sliced(1, trimmed.size() - 2).trimmed().toString();
+        TSection* section = FindSection(name);
+        return section != nullptr ? section : &FSections.emplace_back(TSection{name, {}});
+    }
+    const qsizetype equals = trimmed.indexOf(u'=');
+    const bool isValue = current != &FSections.front() && equals >= 0 && !trimmed.startsWith(u';');
+    if (isValue)
+        current->Lines.push_back(TLine{trimmed.first(equals).trimmed().toString(),
+                                       trimmed.sliced(equals + 1).trimmed().toString(), true});
+    else
+        current->Lines.push_back(TLine{QString(), line.toString(), false});
+    return current;
 }
 
 QByteArray TMemIniFile::Serialize() const {

@@ -90,6 +90,9 @@ public:
     explicit TMemIniFile(const QString& fileName, TIniFileEncoding encoding = TIniFileEncoding::ieDefault);
     // On storage the caller keeps alive for the object's life.
     explicit TMemIniFile(TIniStorage& storage, TIniFileEncoding encoding = TIniFileEncoding::ieDefault);
+    // The contents and encoding of another, without reading the storage:
+    // for a change to contents already parsed. Writes go to the storage.
+    TMemIniFile(TIniStorage& storage, const TMemIniFile& contents);
 
     TIniFileEncoding Encoding() const { return FEncoding; }
     // Takes effect with the next write; UpdateFile rewrites the file at once.
@@ -118,6 +121,9 @@ private:
 
     void Load();
     void Parse(const QString& text);
+    // Adds the line to the current section; answers the section the next
+    // line belongs to.
+    TSection* ParseLine(QStringView line, TSection* current);
     QByteArray Serialize() const;
     const TSection* FindSection(const QString& name) const;
     TSection* FindSection(const QString& name);

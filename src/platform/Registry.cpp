@@ -1,10 +1,19 @@
 #include "platform/Registry.h"
 
 #include <QDir>
-#include <QFileInfo>
+#include <QFile>
+#include <QStandardPaths>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <compare>
+#include <cstdint>
 #include <cstring>
+#include <ctime>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -39,8 +48,10 @@ QString RootName(HKEY root) {
 // The name of the folder's subfolder that matches the name without regard to
 // case, or a null string when there is none. The name as written is looked
 // up first: listing the folder is only needed when its case differs.
+bool IsFolder(const QString& path);
+
 QString SubFolderNamed(const QString& folder, const QString& name) {
-    if (QFileInfo(folder + u'/' + name).isDir()) return name;
+    if (IsFolder(folder + u'/' + name)) return name;
     const QStringList entries = QDir(folder).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
     const auto existing = std::find_if(entries.begin(), entries.end(), [&](const QString& entry) {
         return entry.compare(name, Qt::CaseInsensitive) == 0;
@@ -48,7 +59,7 @@ QString SubFolderNamed(const QString& folder, const QString& name) {
     return existing != entries.end() ? *existing : QString();
 }
 
-bool IsValidKeyName(const QString& name) {
+bool IsValidKeyName(QStringView name) {
     return name != QLatin1String(".") && name != QLatin1String("..") && !name.contains(u'/') &&
            !name.contains(QChar(u'\0')) && name.compare(kValuesFileName, Qt::CaseInsensitive) != 0;
 }
@@ -118,25 +129,166 @@ private:
     TMemIniFile FValues;
 };
 
-// The values files parsed last, shared by every TRegistry (the ini-file
-// interface opens a new one per call). The file is still read from disk at
-// every call, so a change made by another object or another process is
-// always seen, whenever and however it was made; only the parsing of bytes
-// parsed before is saved. Writes do not pass through here at all: they go to
-// the file at once, and the next read finds new bytes.
+// A moment on the wall clock, to the nanosecond.
+struct TInstant {
+    std::int64_t Seconds = 0;
+    std::int64_t Nanoseconds = 0;
+    auto operator<=>(const TInstant&) const = default;
+};
+
+TInstant InstantOf(const timespec& time) { return {time.tv_sec, time.tv_nsec}; }
+
+// The clock file systems stamp changes with: its value moves in ticks, and a
+// change made during a tick is stamped with no earlier time than it shows.
+TInstant CoarseNow() {
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME_COARSE, &now);
+    return InstantOf(now);
+}
+
+// What the file system tells about a file's content without reading it.
+struct TFileStamp {
+    dev_t Device = 0;
+    ino_t Inode = 0;
+    mode_t Mode = 0;
+    uid_t Owner = 0;
+    gid_t Group = 0;
+    off_t Size = 0;
+    TInstant Modified;
+    TInstant Changed;
+    bool operator==(const TFileStamp&) const = default;
+
+    // The same file, which may be read as it was opened: an open file is
+    // read whatever its permissions became since, opening it anew is not.
+    bool SameFileAndAccess(const TFileStamp& other) const {
+        return Device == other.Device && Inode == other.Inode && Mode == other.Mode && Owner == other.Owner &&
+               Group == other.Group;
+    }
+};
+
+TFileStamp StampOf(const struct stat& status) {
+    return {status.st_dev,  status.st_ino,  status.st_mode,
+            status.st_uid,  status.st_gid,  status.st_size,
+            InstantOf(status.st_mtim), InstantOf(status.st_ctim)};
+}
+
+// The stamp a values file had when it was read. Settled: the file's last
+// change was stamped in an earlier clock tick than the read began in, so any
+// later change gets another stamp. A file changed in the very tick it was
+// read in may change again in that tick, at the same size and with the same
+// stamp; only its bytes can tell then.
+struct TFileRead {
+    TFileStamp Stamp;
+    bool Settled = false;
+};
+
+EIniFileException Unreadable(const QString& file) {
+    return EIniFileException(QStringLiteral("Unable to read %1").arg(file));
+}
+
+// An open file, closed with the last owner.
+class TOpenFile {
+public:
+    explicit TOpenFile(int descriptor) : FDescriptor(descriptor) {}
+    ~TOpenFile() { ::close(FDescriptor); }
+    TOpenFile(const TOpenFile&) = delete;
+    TOpenFile& operator=(const TOpenFile&) = delete;
+    int Descriptor() const { return FDescriptor; }
+
+private:
+    int FDescriptor;
+};
+
+// Reads the file from its start into the buffer, which keeps its room from
+// one read to the next. Stops at the size its stamp gave: had the file grown
+// since, its next stamp shows that.
+void ReadAll(const TOpenFile& open, off_t stampedSize, QByteArray& bytes, const QString& file) {
+    const auto expected = static_cast<qsizetype>(stampedSize);
+    bytes.resize(expected + 1);
+    qsizetype length = 0;
+    for (;;) {
+        if (length == bytes.size()) bytes.resize(bytes.size() * 2);
+        const ssize_t got = ::pread(open.Descriptor(), bytes.data() + length,
+                                    static_cast<std::size_t>(bytes.size() - length), static_cast<off_t>(length));
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            throw Unreadable(file);
+        }
+        length += got;
+        if (got == 0 || length == expected) break;
+    }
+    bytes.resize(length);
+}
+
+// Null when the file does not exist; raises EIniFileException when it
+// exists but cannot be opened for reading.
+std::shared_ptr<const TOpenFile> OpenValuesFile(const QByteArray& name, const QString& file) {
+    // Not waiting in open() for a writer, should the file be a pipe.
+    const int descriptor = ::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (descriptor >= 0) return std::make_shared<const TOpenFile>(descriptor);
+    if (errno == ENOENT || errno == ENOTDIR) return nullptr;
+    throw Unreadable(file);
+}
+
+// Reads a file just opened; raises EIniFileException for anything but a
+// regular file (a pipe would hold the reader until something writes to it).
+TFileRead ReadOpened(const TOpenFile& open, TInstant began, QByteArray& bytes, const QString& file) {
+    struct stat status {};
+    if (::fstat(open.Descriptor(), &status) != 0 || !S_ISREG(status.st_mode)) throw Unreadable(file);
+    ReadAll(open, status.st_size, bytes, file);
+    const TFileStamp stamp = StampOf(status);
+    return TFileRead{stamp, stamp.Changed < began};
+}
+
+// The stamp of the file now, or nothing when it cannot be had.
+std::optional<TFileStamp> CurrentStamp(const QByteArray& name) {
+    struct stat status {};
+    if (::stat(name.constData(), &status) != 0) return std::nullopt;
+    return StampOf(status);
+}
+
+// The values files read last, parsed, shared by every TRegistry (the
+// ini-file interface opens a new one per call).
+//
+// A read trusts the bytes kept for a file only while the file's stamp
+// (device, inode, size, modification and status-change times to the
+// nanosecond) is the one they were read with, and only when they were read
+// in a later clock tick than the file's last change: then any change since,
+// by this process or another, has changed the stamp, and one stat is all a
+// read costs. A file changed in the tick it was read in is read again at
+// every use until it has settled, as a change within the same tick may
+// leave the stamp as it was; bytes equal to those kept keep their parse.
+// The kept files stay open, so reading one again while it is the same file
+// costs a stat and a read.
+// Writes of this process need no notice: they replace the file (a new
+// inode) or, where only writing in place is allowed, change its stamp.
+// Like any stamp-based check this trusts the file system's clock; a file
+// system that does not keep status-change times, or a clock set back, can
+// hide a change.
 class TRegistryValuesCache {
 public:
     // Raises EIniFileException when the file exists but cannot be read; a
     // missing file reads as one without values.
     static std::shared_ptr<const TParsedValuesFile> Values(const QString& file);
+    // The same, but null when the file does not exist.
+    static std::shared_ptr<const TParsedValuesFile> ExistingValues(const QString& file);
 
 private:
     struct TEntry {
         QString File;
+        QByteArray Name;  // the file's name for the system
+        std::shared_ptr<const TOpenFile> Open;  // the file the stamp is of
+        TFileStamp Stamp;
+        bool Settled = false;
         std::shared_ptr<const TParsedValuesFile> Parsed;
     };
     // Few keys are read in turn; the least recently read file goes first.
     static constexpr std::size_t kCapacity = 8;
+
+    static std::optional<TEntry> Kept(const QString& file);
+    static void Keep(TEntry entry);
+    static void Forget(const QString& file);
+    static std::vector<TEntry>::iterator Find(const QString& file);
 
     static std::mutex& Mutex();
     static std::vector<TEntry>& Entries();  // most recently read first
@@ -152,25 +304,127 @@ std::vector<TRegistryValuesCache::TEntry>& TRegistryValuesCache::Entries() {
     return entries;
 }
 
-std::shared_ptr<const TParsedValuesFile> TRegistryValuesCache::Values(const QString& file) {
-    const QByteArray bytes = TIniFileStorage(file).Load().value_or(QByteArray());
+std::vector<TRegistryValuesCache::TEntry>::iterator TRegistryValuesCache::Find(const QString& file) {
     std::vector<TEntry>& entries = Entries();
-    {
-        const std::lock_guard lock(Mutex());
-        const auto found = std::find_if(entries.begin(), entries.end(), [&](const TEntry& entry) {
-            return entry.File == file && entry.Parsed->Bytes() == bytes;
-        });
-        if (found != entries.end()) {
-            std::rotate(entries.begin(), found, found + 1);
-            return entries.front().Parsed;
+    return std::find_if(entries.begin(), entries.end(), [&](const TEntry& entry) { return entry.File == file; });
+}
+
+std::shared_ptr<const TParsedValuesFile> TRegistryValuesCache::Values(const QString& file) {
+    static const auto noValues = std::make_shared<const TParsedValuesFile>(QByteArray());
+    auto parsed = ExistingValues(file);
+    return parsed ? parsed : noValues;
+}
+
+std::shared_ptr<const TParsedValuesFile> TRegistryValuesCache::ExistingValues(const QString& file) {
+    const std::optional<TEntry> kept = Kept(file);
+    const QByteArray name = kept ? kept->Name : QFile::encodeName(file);
+    // Bytes that turn out to be those kept (a file read again before it has
+    // settled) need no room of their own.
+    thread_local QByteArray bytes;
+    std::shared_ptr<const TOpenFile> open;
+    std::optional<TFileRead> read;
+    if (kept) {
+        const TInstant began = CoarseNow();
+        const std::optional<TFileStamp> stamp = CurrentStamp(name);
+        if (stamp && kept->Settled && *stamp == kept->Stamp) return kept->Parsed;
+        if (stamp && stamp->SameFileAndAccess(kept->Stamp)) {
+            open = kept->Open;
+            ReadAll(*open, stamp->Size, bytes, file);
+            read = TFileRead{*stamp, stamp->Changed < began};
         }
     }
-    auto parsed = std::make_shared<const TParsedValuesFile>(bytes);
-    const std::lock_guard lock(Mutex());
-    std::erase_if(entries, [&](const TEntry& entry) { return entry.File == file; });
-    entries.insert(entries.begin(), TEntry{file, parsed});
-    if (entries.size() > kCapacity) entries.pop_back();
+    if (!read) {
+        const TInstant began = CoarseNow();
+        open = OpenValuesFile(name, file);
+        if (!open) {
+            Forget(file);
+            return nullptr;
+        }
+        read = ReadOpened(*open, began, bytes, file);
+    }
+    const bool same = kept && kept->Parsed->Bytes() == bytes;
+    auto parsed = same ? kept->Parsed : std::make_shared<const TParsedValuesFile>(QByteArray(bytes.constData(), bytes.size()));
+    Keep(TEntry{file, name, open, read->Stamp, read->Settled, parsed});
     return parsed;
+}
+
+// A copy of the entry, taken while no other thread changes the list; the
+// entry becomes the most recently read one.
+std::optional<TRegistryValuesCache::TEntry> TRegistryValuesCache::Kept(const QString& file) {
+    const std::lock_guard lock(Mutex());
+    const auto found = Find(file);
+    if (found == Entries().end()) return std::nullopt;
+    std::rotate(Entries().begin(), found, found + 1);
+    return Entries().front();
+}
+
+void TRegistryValuesCache::Keep(TEntry entry) {
+    const std::lock_guard lock(Mutex());
+    std::vector<TEntry>& entries = Entries();
+    if (const auto found = Find(entry.File); found != entries.end()) entries.erase(found);
+    entries.insert(entries.begin(), std::move(entry));
+    if (entries.size() > kCapacity) entries.pop_back();
+}
+
+void TRegistryValuesCache::Forget(const QString& file) {
+    const std::lock_guard lock(Mutex());
+    if (const auto found = Find(file); found != Entries().end()) Entries().erase(found);
+}
+
+bool IsFolder(const QString& path) {
+    struct stat status {};
+    return ::stat(QFile::encodeName(path).constData(), &status) == 0 && S_ISDIR(status.st_mode);
+}
+
+// The folder of a key whose every name is as stored on disk, with room for
+// the name of its values file.
+QString KeyFolderAsWritten(const QString& root, const QString& path) {
+    if (path.isEmpty()) return root;
+    QString folder;
+    folder.reserve(root.size() + path.size() + kValuesFileName.size() + 2);
+    folder.append(root).append(u'/');
+    for (const QChar c : path) folder.append(c == u'\\' ? QChar(u'/') : c);
+    return folder;
+}
+
+// The folders of the roots lie in the configuration folder, which follows
+// HOME and XDG_CONFIG_HOME (and Qt's test mode), and a program or test may
+// change those at any time. Deriving a root's folder costs more than a whole
+// value read otherwise does, so the folders are kept with the values they
+// were derived from and derived anew when any of them differs.
+class TRootFolders {
+public:
+    static QString Of(HKEY root);
+
+private:
+    struct TEnvironment {
+        QByteArray Home;
+        QByteArray ConfigHome;
+        bool TestMode = false;
+        bool operator==(const TEnvironment&) const = default;
+    };
+    struct TFolder {
+        HKEY Root;
+        QString Path;
+    };
+};
+
+QString TRootFolders::Of(HKEY root) {
+    static std::mutex mutex;
+    static TEnvironment derivedFrom;
+    static std::vector<TFolder> folders;
+    TEnvironment current{qgetenv("HOME"), qgetenv("XDG_CONFIG_HOME"), QStandardPaths::isTestModeEnabled()};
+    const std::lock_guard lock(mutex);
+    if (current != derivedFrom) {
+        folders.clear();
+        derivedFrom = std::move(current);
+    }
+    const auto found = std::find_if(folders.begin(), folders.end(), [&](const TFolder& folder) { return folder.Root == root; });
+    if (found != folders.end()) return found->Path;
+    const QString path =
+        SpecialFolderPath(TSpecialFolder::UserAppDataRoaming) + QStringLiteral("/qv8-editor/registry/") + RootName(root);
+    folders.push_back(TFolder{root, path});
+    return path;
 }
 
 }  // namespace
@@ -179,10 +433,7 @@ std::shared_ptr<const TParsedValuesFile> TRegistryValuesCache::Values(const QStr
 
 TRegistry::TRegistry(std::uint32_t access) : FAccess(access) { CloseKey(); }
 
-QString TRegistry::RootFolder(HKEY root) {
-    return SpecialFolderPath(TSpecialFolder::UserAppDataRoaming) + QStringLiteral("/qv8-editor/registry/") +
-           RootName(root);
-}
+QString TRegistry::RootFolder(HKEY root) { return TRootFolders::Of(root); }
 
 void TRegistry::SetRootKey(HKEY value) {
     FRootKey = value;
@@ -191,24 +442,30 @@ void TRegistry::SetRootKey(HKEY value) {
 
 void TRegistry::CloseKey() {
     FCurrentPath.clear();
-    FCurrentFolder = RootFolder(FRootKey);
+    FCurrentFolder.clear();
+    FValuesFile.clear();
     FKeyAccess = FAccess;
 }
 
+QString TRegistry::CurrentFolder() const { return FCurrentFolder.isNull() ? RootFolder(FRootKey) : FCurrentFolder; }
+
 QString TRegistry::ResolvePath(const QString& key) const {
-    QStringList parts;
-    if (!key.startsWith(u'\\') && !FCurrentPath.isEmpty()) parts = FCurrentPath.split(u'\\');
-    for (const QString& part : key.split(u'\\', Qt::SkipEmptyParts)) {
+    QString path = key.startsWith(u'\\') ? QString() : FCurrentPath;
+    for (const QStringView part : QStringView(key).tokenize(u'\\', Qt::SkipEmptyParts)) {
         if (!IsValidKeyName(part)) return QString();
-        parts.append(part);
+        if (!path.isEmpty()) path += u'\\';
+        path += part;
     }
-    return parts.isEmpty() ? QStringLiteral("") : parts.join(u'\\');
+    return path.isNull() ? QStringLiteral("") : path;
 }
 
 QString TRegistry::FolderOf(const QString& path, bool create) const {
     if (path.isNull()) return QString();
     QString folder = RootFolder(FRootKey);
-    if (!QFileInfo(folder).isDir() && !(create && QDir().mkpath(folder))) return QString();
+    // Keys are mostly opened by their names as stored, which one look-up
+    // then finds; the walk below matches names without regard to case.
+    if (const QString asWritten = KeyFolderAsWritten(folder, path); IsFolder(asWritten)) return asWritten;
+    if (!IsFolder(folder) && !(create && QDir().mkpath(folder))) return QString();
     for (const QString& part : path.split(u'\\', Qt::SkipEmptyParts)) {
         if (const QString existing = SubFolderNamed(folder, part); !existing.isNull()) {
             folder += u'/' + existing;
@@ -225,9 +482,7 @@ bool TRegistry::OpenKey(const QString& key, bool canCreate) {
     const QString path = ResolvePath(key);
     const QString folder = FolderOf(path, canCreate && (FAccess & KEY_CREATE_SUB_KEY) != 0);
     if (folder.isNull()) return false;
-    FCurrentPath = path;
-    FCurrentFolder = folder;
-    FKeyAccess = FAccess;
+    SetCurrentKey(path, folder, FAccess);
     return true;
 }
 
@@ -235,10 +490,15 @@ bool TRegistry::OpenKeyReadOnly(const QString& key) {
     const QString path = ResolvePath(key);
     const QString folder = FolderOf(path, false);
     if (folder.isNull()) return false;
+    SetCurrentKey(path, folder, KEY_READ);
+    return true;
+}
+
+void TRegistry::SetCurrentKey(const QString& path, const QString& folder, std::uint32_t access) {
     FCurrentPath = path;
     FCurrentFolder = folder;
-    FKeyAccess = KEY_READ;
-    return true;
+    FValuesFile = folder + u'/' + kValuesFileName;
+    FKeyAccess = access;
 }
 
 bool TRegistry::CreateKey(const QString& key) {
@@ -255,11 +515,13 @@ bool TRegistry::DeleteKey(const QString& key) {
 bool TRegistry::KeyExists(const QString& key) const { return !FolderOf(ResolvePath(key), false).isNull(); }
 
 QStringList TRegistry::GetKeyNames() const {
-    return QDir(FCurrentFolder).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot,
+    return QDir(CurrentFolder()).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot,
                                           QDir::Name | QDir::IgnoreCase);
 }
 
-QString TRegistry::ValuesFile() const { return FCurrentFolder + u'/' + kValuesFileName; }
+QString TRegistry::ValuesFile() const {
+    return FValuesFile.isNull() ? CurrentFolder() + u'/' + kValuesFileName : FValuesFile;
+}
 
 QStringList TRegistry::GetValueNames() const {
     try {
@@ -274,15 +536,40 @@ bool TRegistry::ValueExists(const QString& name) const { return ReadValue(name).
 TRegDataType TRegistry::GetDataType(const QString& name) const { return ReadValue(name).Type; }
 
 TRegistry::TStoredValue TRegistry::ReadValue(const QString& name) const {
-    QString encoded;
     try {
-        const auto parsed = TRegistryValuesCache::Values(ValuesFile());
-        const TMemIniFile& values = parsed->Values();
-        if (!values.ValueExists(kValuesSection, name)) return {};
-        encoded = values.ReadString(kValuesSection, name, QString());
+        return StoredValue(TRegistryValuesCache::Values(ValuesFile())->Values(), name);
     } catch (const EIniFileException& error) {
         throw ERegistryException(error.Message());
     }
+}
+
+std::optional<TRegistry::TStoredValue> TRegistry::ReadKeyValue(QStringView key, QStringView subKey,
+                                                               const QString& name) {
+    const QString root = RootFolder(FRootKey);
+    // A values file where the keys' names as written lead shows the key
+    // exists; only without one must the key be looked for.
+    QString file;
+    file.reserve(root.size() + key.size() + subKey.size() + kValuesFileName.size() + 3);
+    file.append(root);
+    for (const QStringView path : {key, subKey}) {
+        for (const QStringView part : path.tokenize(u'\\', Qt::SkipEmptyParts)) {
+            if (!IsValidKeyName(part)) return std::nullopt;
+            file.append(u'/').append(part);
+        }
+    }
+    file.append(u'/').append(kValuesFileName);
+    try {
+        if (const auto parsed = TRegistryValuesCache::ExistingValues(file)) return StoredValue(parsed->Values(), name);
+    } catch (const EIniFileException& error) {
+        throw ERegistryException(error.Message());
+    }
+    if (!OpenKeyReadOnly(u'\\' + key.toString() + u'\\' + subKey.toString())) return std::nullopt;
+    return ReadValue(name);
+}
+
+TRegistry::TStoredValue TRegistry::StoredValue(const TMemIniFile& values, const QString& name) {
+    if (!values.ValueExists(kValuesSection, name)) return {};
+    const QString encoded = values.ReadString(kValuesSection, name, QString());
     TStoredValue value;
     value.Exists = true;
     const QStringView view(encoded);
@@ -315,12 +602,22 @@ TRegistry::TStoredValue TRegistry::RequireValue(const QString& name, TRegDataTyp
     return value;
 }
 
+// The change starts from the values as a read would see them, parsed
+// already.
+template <typename Change>
+void TRegistry::RewriteValues(Change&& change) {
+    const QString file = ValuesFile();
+    const auto current = TRegistryValuesCache::Values(file);
+    TIniFileStorage storage(file);
+    TMemIniFile values(storage, current->Values());
+    change(values);
+}
+
 void TRegistry::WriteValue(const QString& name, const QString& encoded) {
     const QString failure = QStringLiteral("Failed to set data for '%1'").arg(name);
     if ((FKeyAccess & KEY_SET_VALUE) == 0) throw ERegistryException(failure);
     try {
-        TMemIniFile values(ValuesFile());
-        values.WriteString(kValuesSection, name, encoded);
+        RewriteValues([&](TMemIniFile& values) { values.WriteString(kValuesSection, name, encoded); });
     } catch (const EIniFileException&) {
         throw ERegistryException(failure);
     }
@@ -329,8 +626,7 @@ void TRegistry::WriteValue(const QString& name, const QString& encoded) {
 bool TRegistry::DeleteValue(const QString& name) {
     if ((FKeyAccess & KEY_SET_VALUE) == 0 || !ValueExists(name)) return false;
     try {
-        TMemIniFile values(ValuesFile());
-        values.DeleteKey(kValuesSection, name);
+        RewriteValues([&](TMemIniFile& values) { values.DeleteKey(kValuesSection, name); });
         return true;
     } catch (const EIniFileException&) {
         return false;
@@ -403,20 +699,26 @@ bool TRegistryIniFile::SectionExists(const QString& section) const {
     return OpenSection(registry, section);
 }
 
-bool TRegistryIniFile::ValueExists(const QString& section, const QString& ident) const {
+std::optional<TRegistry::TStoredValue> TRegistryIniFile::SectionValue(const QString& section,
+                                                                      const QString& ident) const {
     TRegistry registry(FAccess);
-    return OpenSection(registry, section) && registry.ValueExists(ident);
+    registry.SetRootKey(FRoot);
+    return registry.ReadKeyValue(FileName(), section, ident);
+}
+
+bool TRegistryIniFile::ValueExists(const QString& section, const QString& ident) const {
+    const auto value = SectionValue(section, ident);
+    return value && value->Exists;
 }
 
 QString TRegistryIniFile::ReadString(const QString& section, const QString& ident,
                                      const QString& defaultValue) const {
-    TRegistry registry(FAccess);
-    if (!OpenSection(registry, section)) return defaultValue;
-    const TRegistry::TStoredValue value = registry.ReadValue(ident);
-    switch (value.Type) {
+    const auto value = SectionValue(section, ident);
+    if (!value) return defaultValue;
+    switch (value->Type) {
         case TRegDataType::rdString:
-        case TRegDataType::rdExpandString: return value.Text;
-        case TRegDataType::rdInteger: return QString::number(value.Integer);
+        case TRegDataType::rdExpandString: return value->Text;
+        case TRegDataType::rdInteger: return QString::number(value->Integer);
         default: return defaultValue;
     }
 }
@@ -434,11 +736,11 @@ void TRegistryIniFile::WriteInteger(const QString& section, const QString& ident
 }
 
 double TRegistryIniFile::ReadFloat(const QString& section, const QString& ident, double defaultValue) const {
-    TRegistry registry(FAccess);
-    if (!OpenSection(registry, section)) return defaultValue;
-    const bool isDouble = registry.GetDataType(ident) == TRegDataType::rdBinary &&
-                          registry.ReadBinaryData(ident).size() == sizeof(double);
-    return isDouble ? registry.ReadFloat(ident) : TCustomIniFile::ReadFloat(section, ident, defaultValue);
+    const auto value = SectionValue(section, ident);
+    if (!value) return defaultValue;
+    if (value->Type == TRegDataType::rdBinary && value->Bytes.size() == sizeof(double))
+        return DoubleFromBytes(value->Bytes);
+    return TCustomIniFile::ReadFloat(section, ident, defaultValue);
 }
 
 void TRegistryIniFile::WriteFloat(const QString& section, const QString& ident, double value) {
@@ -465,9 +767,9 @@ void TRegistryIniFile::WriteTime(const QString& section, const QString& ident, T
 
 TDateTime TRegistryIniFile::ReadDateTime(const QString& section, const QString& ident,
                                          TDateTime defaultValue) const {
-    TRegistry registry(FAccess);
-    if (!OpenSection(registry, section)) return defaultValue;
-    if (registry.GetDataType(ident) == TRegDataType::rdBinary) return ReadFloat(section, ident, defaultValue);
+    const auto value = SectionValue(section, ident);
+    if (!value) return defaultValue;
+    if (value->Type == TRegDataType::rdBinary) return ReadFloat(section, ident, defaultValue);
     return TCustomIniFile::ReadDateTime(section, ident, defaultValue);
 }
 
@@ -476,9 +778,8 @@ void TRegistryIniFile::WriteDateTime(const QString& section, const QString& iden
 }
 
 QByteArray TRegistryIniFile::ReadBinaryStream(const QString& section, const QString& ident) const {
-    TRegistry registry(FAccess);
-    if (!OpenSection(registry, section) || registry.GetDataType(ident) != TRegDataType::rdBinary) return {};
-    return registry.ReadBinaryData(ident);
+    const auto value = SectionValue(section, ident);
+    return value && value->Type == TRegDataType::rdBinary ? value->Bytes : QByteArray();
 }
 
 void TRegistryIniFile::WriteBinaryStream(const QString& section, const QString& ident, const QByteArray& data) {

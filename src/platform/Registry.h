@@ -5,6 +5,7 @@
 #include <QStringList>
 
 #include <cstdint>
+#include <optional>
 
 #include "platform/DateTime.h"
 #include "platform/Exception.h"
@@ -48,10 +49,14 @@ public:
 // its folder, one typed value per line. Key and value names compare without
 // regard to case, as on the desktop. A key name may not be ".", "..",
 // ".values.ini" or contain "/"; opening such a key fails.
-// Each call reads or writes the files anew, so several objects (or programs)
-// on the same keys see each other's writes; every write goes to disk at once
-// and raises ERegistryException when it cannot be stored. Only the parsing is
-// shared: a values file whose bytes are those read last is not parsed again.
+// Every write goes to disk at once and raises ERegistryException when it
+// cannot be stored; every read sees the files as they are, so several
+// objects (or programs) on the same keys see each other's writes. A values
+// file read before is not read again while the file system shows it
+// unchanged (one stat per read), nor parsed again while its bytes are those
+// parsed last (the last few files read stay open for that); the
+// configuration folder is derived anew only when the environment it comes
+// from changed.
 class TRegistry {
 public:
     explicit TRegistry(std::uint32_t access = KEY_ALL_ACCESS);
@@ -119,16 +124,27 @@ private:
 
     QString ResolvePath(const QString& key) const;
     QString FolderOf(const QString& path, bool create) const;
+    QString CurrentFolder() const;
+    void SetCurrentKey(const QString& path, const QString& folder, std::uint32_t access);
     QString ValuesFile() const;
     TStoredValue ReadValue(const QString& name) const;
+    // A value of the subkey of a key, both taken from the root, without
+    // opening it first (one look-up in all when its names are as stored);
+    // nothing when it does not exist. The subkey is left open only when it
+    // had to be looked for.
+    std::optional<TStoredValue> ReadKeyValue(QStringView key, QStringView subKey, const QString& name);
+    static TStoredValue StoredValue(const TMemIniFile& values, const QString& name);
     TStoredValue RequireValue(const QString& name, TRegDataType type) const;
     void WriteValue(const QString& name, const QString& encoded);
+    template <typename Change>
+    void RewriteValues(Change&& change);
 
     HKEY FRootKey = HKEY_CURRENT_USER;
     std::uint32_t FAccess;
     std::uint32_t FKeyAccess = 0;
     QString FCurrentPath;
-    QString FCurrentFolder;
+    QString FCurrentFolder;  // null for the root, which follows the environment
+    QString FValuesFile;     // null with FCurrentFolder
 };
 
 // The ini-file interface on a registry key: sections are its subkeys, value
@@ -167,6 +183,8 @@ public:
 
 private:
     QString SectionKey(const QString& section) const;
+    // The value in the section's key; nothing when the key does not exist.
+    std::optional<TRegistry::TStoredValue> SectionValue(const QString& section, const QString& ident) const;
     // The registry opened on the section's key, or false when it is missing.
     bool OpenSection(TRegistry& registry, const QString& section) const;
     // The registry opened on the section's key, created when missing; raises

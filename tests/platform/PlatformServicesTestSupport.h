@@ -24,9 +24,10 @@ public:
         Set("XDG_DATA_HOME", FFolder.filePath(QStringLiteral("data")));
     }
     ~TTemporaryHome() {
-        for (const auto& [name, value] : FSaved) {
-            if (value.isNull()) qunsetenv(name);
-            else qputenv(name, value);
+        // Newest first: a variable set twice gets back the value from before the first time.
+        for (auto it = FSaved.rbegin(); it != FSaved.rend(); ++it) {
+            if (it->second.isNull()) qunsetenv(it->first);
+            else qputenv(it->first, it->second);
         }
     }
     TTemporaryHome(const TTemporaryHome&) = delete;

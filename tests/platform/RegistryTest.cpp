@@ -4,7 +4,13 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <chrono>
+#include <functional>
 #include <memory>
+#include <thread>
 #include <vector>
 
 #include "PlatformServicesTestSupport.h"
@@ -21,6 +27,10 @@ protected:
 
     TTemporaryHome FHome;
 };
+
+// File systems stamp changes by a clock that moves in ticks of at most
+// 10 ms; a file whose last change is older than a tick counts as settled.
+void LetTheFileSettle() { std::this_thread::sleep_for(std::chrono::milliseconds(25)); }
 
 TEST_F(Registry, KeysAreFoldersUnderTheUsersConfigurationFolder) {
     TRegistry registry;
@@ -109,6 +119,25 @@ TEST_F(Registry, AValueOfAnUnknownKindIsListedButNotRead) {
     EXPECT_EQ(registry.GetValueNames(), QStringList({"Known", "List"}));
     EXPECT_EQ(registry.GetDataType("List"), TRegDataType::rdUnknown);
     EXPECT_THROW(registry.ReadBinaryData("List"), ERegistryException);
+}
+
+// A value written into a file another program wrote keeps the file's
+// encoding, comments and other values.
+TEST_F(Registry, AWriteKeepsTheRestOfTheFile) {
+    TRegistry registry;
+    ASSERT_TRUE(registry.OpenKey("\\Software\\Test", true));
+    const QString file = KeyFolder("Software/Test/.values.ini");
+    const QString text = "; kept\n[Values]\nName=sz:\u00e9t\u00e9\nCount=dword:00000001\n";
+    TTemporaryHome::WriteFileBytes(file, QByteArray("\xFF\xFE") + QByteArray(reinterpret_cast<const char*>(text.utf16()),
+                                                                              text.size() * 2));
+    ASSERT_EQ(registry.ReadString("Name"), QString("\u00e9t\u00e9"));
+    registry.WriteInteger("Count", 2);
+
+    const QByteArray bytes = TTemporaryHome::FileBytes(file);
+    ASSERT_TRUE(bytes.startsWith("\xFF\xFE"));
+    const QString written = QString::fromUtf16(reinterpret_cast<const char16_t*>(bytes.constData() + 2), (bytes.size() - 2) / 2);
+    EXPECT_EQ(written, "; kept\n[Values]\nName=sz:\u00e9t\u00e9\nCount=dword:00000002\n");
+    EXPECT_EQ(registry.ReadString("Name"), QString("\u00e9t\u00e9"));
 }
 
 TEST_F(Registry, WritesThatCannotBeStoredRaise) {
@@ -246,6 +275,127 @@ TEST_F(Registry, KeysReadInTurnKeepTheirOwnValues) {
     }
     for (int round = 0; round < 2; ++round)
         for (int i = 0; i < 20; ++i) EXPECT_EQ(keys[i]->ReadInteger("Index"), i) << "round " << round;
+}
+
+// A values file read once it had settled, then changed in each way another
+// program or object may change it: every read after the change sees it,
+// through an open key and through the ini-file interface alike.
+TEST_F(Registry, ReadsOfASettledFileSeeEveryChange) {
+    const QByteArray before = "[Values]\nName=sz:one\n";
+    const QByteArray after = "[Values]\nName=sz:two\n";  // the same size
+    struct TCase {
+        const char* Name;
+        std::function<void(const QString& key, const QString& file)> Change;
+        QString Expected;
+    };
+    const std::vector<TCase> cases = {
+        {"rewritten in place", [&](const QString&, const QString& file) { TTemporaryHome::WriteFileBytes(file, after); },
+         "two"},
+        {"rewritten in place, longer",
+         [&](const QString&, const QString& file) {
+             TTemporaryHome::WriteFileBytes(file, "[Values]\nName=sz:three\nMore=sz:and more\n");
+         },
+         "three"},
+        {"rewritten in place, shorter",
+         [&](const QString&, const QString& file) { TTemporaryHome::WriteFileBytes(file, "[Values]\nName=sz:6\n"); },
+         "6"},
+        {"rewritten in place, modification time put back",
+         [&](const QString&, const QString& file) {
+             const QByteArray name = QFile::encodeName(file);
+             struct stat status {};
+             ASSERT_EQ(::stat(name.constData(), &status), 0);
+             TTemporaryHome::WriteFileBytes(file, after);
+             const timespec times[2] = {status.st_atim, status.st_mtim};  // to the nanosecond
+             ASSERT_EQ(::utimensat(AT_FDCWD, name.constData(), times, 0), 0);
+         },
+         "two"},
+        {"replaced by another file",
+         [&](const QString&, const QString& file) {
+             TTemporaryHome::WriteFileBytes(file + ".new", after);
+             ASSERT_TRUE(std::rename(QFile::encodeName(file + ".new"), QFile::encodeName(file)) == 0);
+         },
+         "two"},
+        {"written through another object",
+         [&](const QString& key, const QString&) {
+             TRegistry writer;
+             ASSERT_TRUE(writer.OpenKey(key, false));
+             writer.WriteString("Name", "two");
+         },
+         "two"},
+        {"deleted", [&](const QString&, const QString& file) { ASSERT_TRUE(QFile::remove(file)); }, ""},
+        {"its key deleted and made anew",
+         [&](const QString& key, const QString& file) {
+             TRegistry writer;
+             ASSERT_TRUE(writer.DeleteKey(key));
+             ASSERT_TRUE(writer.CreateKey(key));
+             TTemporaryHome::WriteFileBytes(file, after);
+         },
+         "two"},
+    };
+    int index = 0;
+    for (const TCase& change : cases) {
+        SCOPED_TRACE(change.Name);
+        const QString section = QStringLiteral("Key%1").arg(index++);
+        const QString key = "\\Software\\App\\" + section;
+        TRegistry reader;
+        ASSERT_TRUE(reader.OpenKey(key, true));
+        const QString file = KeyFolder("Software/App/" + section + "/.values.ini");
+        TTemporaryHome::WriteFileBytes(file, before);
+        TRegistryIniFile ini(HKEY_CURRENT_USER, "Software\\App");
+        LetTheFileSettle();
+        ASSERT_EQ(reader.ReadString("Name"), "one");
+        ASSERT_EQ(ini.ReadString(section, "Name", ""), "one");
+
+        change.Change(key, file);
+        EXPECT_EQ(reader.ReadString("Name"), change.Expected);
+        EXPECT_EQ(ini.ReadString(section, "Name", ""), change.Expected);
+    }
+}
+
+TEST_F(Registry, AValuesFileThatIsNotARegularFileRaisesAtTheNextRead) {
+    TRegistry registry;
+    ASSERT_TRUE(registry.OpenKey("\\Software\\Odd", true));
+    registry.WriteInteger("Count", 1);
+    const QString file = KeyFolder("Software/Odd/.values.ini");
+    TRegistryIniFile ini(HKEY_CURRENT_USER, "Software");
+    LetTheFileSettle();
+    ASSERT_EQ(registry.ReadInteger("Count"), 1);
+
+    ASSERT_TRUE(QFile::remove(file));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(file).constData(), 0600), 0);  // would hold a reader until written to
+    EXPECT_THROW(registry.ReadInteger("Count"), ERegistryException);
+    EXPECT_THROW(ini.ReadInteger("Odd", "Count", 0), ERegistryException);
+    ASSERT_TRUE(QFile::remove(file));
+    ASSERT_TRUE(QDir().mkdir(file));
+    EXPECT_THROW(registry.ReadInteger("Count"), ERegistryException);
+    EXPECT_THROW(ini.ReadInteger("Odd", "Count", 0), ERegistryException);
+}
+
+// The roots' folders follow HOME and XDG_CONFIG_HOME whenever they change,
+// for new objects and for one whose root key is open.
+TEST_F(Registry, TheRootsFollowTheEnvironment) {
+    TRegistryIniFile ini(HKEY_CURRENT_USER, "Software\\App");
+    ini.WriteString("Frame", "Name", "first");
+    TRegistry atRoot;
+    ASSERT_EQ(atRoot.GetKeyNames(), QStringList({"Software"}));
+
+    FHome.Set("XDG_CONFIG_HOME", FHome.Path("other"));
+    EXPECT_EQ(TRegistry::RootFolder(HKEY_CURRENT_USER), FHome.Path("other/qv8-editor/registry/HKEY_CURRENT_USER"));
+    EXPECT_EQ(ini.ReadString("Frame", "Name", "none"), "none");
+    EXPECT_TRUE(atRoot.GetKeyNames().isEmpty());
+    ini.WriteString("Frame", "Name", "second");
+    EXPECT_TRUE(QFileInfo::exists(
+        FHome.Path("other/qv8-editor/registry/HKEY_CURRENT_USER/Software/App/Frame/.values.ini")));
+
+    FHome.Set("XDG_CONFIG_HOME", "");  // none: the folder under HOME
+    FHome.Set("HOME", FHome.Path("home"));
+    EXPECT_EQ(TRegistry::RootFolder(HKEY_LOCAL_MACHINE), FHome.Path("home/.config/qv8-editor/registry/HKEY_LOCAL_MACHINE"));
+    EXPECT_EQ(ini.ReadString("Frame", "Name", "none"), "none");
+
+    FHome.Set("XDG_CONFIG_HOME", FHome.Path("config"));
+    EXPECT_EQ(ini.ReadString("Frame", "Name", "none"), "first");
+    FHome.Set("XDG_CONFIG_HOME", FHome.Path("other"));
+    EXPECT_EQ(ini.ReadString("Frame", "Name", "none"), "second");
 }
 
 }  // namespace
