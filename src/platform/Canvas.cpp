@@ -1,6 +1,5 @@
 #include "platform/Canvas.h"
 
-#include <QFontMetrics>
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
@@ -735,13 +734,13 @@ void TCanvas::StretchDraw(const TRect& dest, const TGraphic& graphic) { graphic.
 namespace {
 
 // The top-left corner of a text cell relative to its reference point.
-QPoint CellOffset(unsigned align, int width, const QFontMetrics& metrics) {
+QPoint CellOffset(unsigned align, int width, const TFontMeasure& measure) {
     int x = 0;
     if ((align & TA_CENTER) == TA_CENTER) x = -Div(width, 2);
     else if ((align & TA_RIGHT) != 0) x = -width;
     int y = 0;
-    if ((align & TA_BASELINE) == TA_BASELINE) y = -metrics.ascent();
-    else if ((align & TA_BOTTOM) != 0) y = -metrics.height();
+    if ((align & TA_BASELINE) == TA_BASELINE) y = -measure.Ascent();
+    else if ((align & TA_BOTTOM) != 0) y = -measure.Height();
     return QPoint(x, y);
 }
 
@@ -775,23 +774,22 @@ void TCanvas::ExtTextOut(int x, int y, unsigned options, const TRect& rect, cons
     if ((options & ETO_CLIPPED) != 0) painter.setClipRect(rect.ToQRect(), Qt::IntersectClip);
     if ((options & ETO_OPAQUE) != 0 && !rect.IsEmpty()) painter.fillRect(rect.ToQRect(), background);
     if (!text.isEmpty()) {
-        const QFont font = ToQFont(FFont);
-        const QFontMetrics metrics(font);
-        const int width = metrics.horizontalAdvance(text);
-        const QPoint cell = CellOffset(FTextAlign, width, metrics);
+        const std::shared_ptr<const TFontMeasure> measure = TFontMeasure::Of(FFont);
+        const int width = measure->Width(text);
+        const QPoint cell = CellOffset(FTextAlign, width, *measure);
         painter.translate(x, y);
         if (FFont.Orientation() != 0) painter.rotate(-FFont.Orientation() / 10.0);
-        if (OpaqueText()) painter.fillRect(QRect(cell, QSize(width, metrics.height())), background);
-        painter.setFont(font);
+        if (OpaqueText()) painter.fillRect(QRect(cell, QSize(width, measure->Height())), background);
+        painter.setFont(measure->Font());
         painter.setPen(ToQColor(FFont.Color()));
-        painter.drawText(QPoint(cell.x(), cell.y() + metrics.ascent()), text);
+        painter.drawText(QPoint(cell.x(), cell.y() + measure->Ascent()), text);
     }
     painter.restore();
 }
 
 QSize TCanvas::TextExtent(const QString& text) const {
-    const QFontMetrics metrics(ToQFont(FFont));
-    return QSize(metrics.horizontalAdvance(text), metrics.height());
+    const std::shared_ptr<const TFontMeasure> measure = TFontMeasure::Of(FFont);
+    return QSize(measure->Width(text), measure->Height());
 }
 
 }  // namespace qv8
