@@ -174,17 +174,20 @@ private:
 };
 
 TFontMeasure::TFontMeasure(const QFont& font, std::shared_ptr<TWidths> widths)
-    : FFont(font),
-      FMetrics(font),
-      FAscent(FMetrics.ascent()),
-      FHeight(FMetrics.height()),
-      FAverageCharWidth(FMetrics.averageCharWidth()),
-      FWidths(std::move(widths)) {}
+    : FFont(font), FWidths(std::move(widths)) {}
+
+const TFontMeasure::TMeasures& TFontMeasure::Measures() const {
+    if (!FMeasures) {
+        const QFontMetrics metrics(FFont);
+        FMeasures.emplace(TMeasures{metrics, metrics.ascent(), metrics.height(), metrics.averageCharWidth()});
+    }
+    return *FMeasures;
+}
 
 int TFontMeasure::Width(QStringView text) const {
     if (text.isEmpty()) return 0;
     if (const int* known = FWidths->Find(text)) return *known;
-    const int width = FMetrics.horizontalAdvance(text.toString());
+    const int width = Metrics().horizontalAdvance(text.toString());
     FWidths->Add(text, width);
     return width;
 }

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "platform/Color.h"
 
@@ -177,10 +178,10 @@ public:
     static std::shared_ptr<const TFontMeasure> Of(const TFont& font);
 
     const QFont& Font() const { return FFont; }
-    const QFontMetrics& Metrics() const { return FMetrics; }
-    int Ascent() const { return FAscent; }
-    int Height() const { return FHeight; }
-    int AverageCharWidth() const { return FAverageCharWidth; }
+    const QFontMetrics& Metrics() const { return Measures().Metrics; }
+    int Ascent() const { return Measures().Ascent; }
+    int Height() const { return Measures().Height; }
+    int AverageCharWidth() const { return Measures().AverageCharWidth; }
     int Width(QStringView text) const;
 
     // How many texts a width table keeps, and how many fonts a thread keeps.
@@ -191,11 +192,17 @@ public:
     TFontMeasure(const QFont& font, std::shared_ptr<TWidths> widths);
 
 private:
+    struct TMeasures {
+        QFontMetrics Metrics;
+        int Ascent;
+        int Height;
+        int AverageCharWidth;
+    };
+    // Made on first use: a font only converted for a widget loads no glyphs.
+    const TMeasures& Measures() const;
+
     QFont FFont;
-    QFontMetrics FMetrics;
-    int FAscent;
-    int FHeight;
-    int FAverageCharWidth;
+    mutable std::optional<TMeasures> FMeasures;
     std::shared_ptr<TWidths> FWidths;
 };
 
