@@ -11,6 +11,7 @@
 #include <atomic>
 #include <mutex>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/Rounding.h"
 
@@ -148,29 +149,65 @@ TTextMetrics TextMetricsOf(const TFont& font) {
     return result;
 }
 
-// Widths by text; looked up by a view, so that a part of a longer text costs
-// no copy unless it is measured for the first time.
+// Widths by text, in storage made once: a fixed table of slots (open
+// addressing) over a fixed buffer of characters. Remembering a width then
+// allocates nothing, so a paint that measures new texts leaves the heap as it
+// found it; when slots or characters run out, the table starts afresh.
 class TFontMeasure::TWidths {
 public:
+    TWidths() : FSlots(kSlots), FChars(kChars) {}
+
     const int* Find(QStringView text) const {
-        const auto found = FWidths.find(text);
-        return found != FWidths.end() ? &found->second : nullptr;
+        const std::size_t hash = qHash(text);
+        for (std::size_t i = hash & kMask;; i = (i + 1) & kMask) {
+            const TSlot& slot = FSlots[i];
+            if (!slot.Used) return nullptr;
+            if (slot.Hash == hash && Text(slot) == text) return &slot.Width;
+        }
     }
+
     void Add(QStringView text, int width) {
-        if (FWidths.size() >= kMaxTexts) FWidths.clear();
-        FWidths.emplace(text.toString(), width);
+        const auto length = static_cast<std::size_t>(text.size());
+        if (length > kLongest) return;
+        if (FCount >= kMaxTexts || FCharsUsed + length > kChars) Clear();
+        const std::size_t hash = qHash(text);
+        std::size_t i = hash & kMask;
+        while (FSlots[i].Used) i = (i + 1) & kMask;
+        std::copy(text.utf16(), text.utf16() + text.size(), FChars.begin() + static_cast<std::ptrdiff_t>(FCharsUsed));
+        FSlots[i] = {hash, FCharsUsed, length, width, true};
+        FCharsUsed += length;
+        ++FCount;
     }
 
 private:
-    struct THash {
-        using is_transparent = void;
-        std::size_t operator()(QStringView text) const { return qHash(text); }
+    struct TSlot {
+        std::size_t Hash = 0;
+        std::size_t Start = 0;
+        std::size_t Length = 0;
+        int Width = 0;
+        bool Used = false;
     };
-    struct TEqual {
-        using is_transparent = void;
-        bool operator()(QStringView a, QStringView b) const { return a == b; }
-    };
-    std::unordered_map<QString, int, THash, TEqual> FWidths;
+    // Half the slots at most are used, so that a probe ends soon.
+    static constexpr std::size_t kSlots = 2 * kMaxTexts;
+    static constexpr std::size_t kMask = kSlots - 1;
+    static_assert((kSlots & kMask) == 0, "a power of two");
+    static constexpr std::size_t kChars = 16 * kMaxTexts;
+    // A longer text is measured every time rather than crowd the others out.
+    static constexpr std::size_t kLongest = kChars / 16;
+
+    QStringView Text(const TSlot& slot) const {
+        return QStringView(FChars.data() + slot.Start, static_cast<qsizetype>(slot.Length));
+    }
+    void Clear() {
+        std::fill(FSlots.begin(), FSlots.end(), TSlot());
+        FCount = 0;
+        FCharsUsed = 0;
+    }
+
+    std::vector<TSlot> FSlots;
+    std::vector<char16_t> FChars;
+    std::size_t FCount = 0;
+    std::size_t FCharsUsed = 0;
 };
 
 TFontMeasure::TFontMeasure(const QFont& font, std::shared_ptr<TWidths> widths)

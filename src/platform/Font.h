@@ -1,10 +1,9 @@
 #pragma once
 
 #include <QFont>
+#include <QFontMetrics>
 #include <QObject>
 #include <QString>
-
-#include <QFontMetrics>
 #include <QStringView>
 
 #include <cstdint>
@@ -185,7 +184,7 @@ public:
     int Width(QStringView text) const;
 
     // How many texts a width table keeps, and how many fonts a thread keeps.
-    static constexpr std::size_t kMaxTexts = 4096;
+    static constexpr std::size_t kMaxTexts = 1024;
     static constexpr std::size_t kMaxFonts = 64;
 
     class TWidths;

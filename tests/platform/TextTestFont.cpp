@@ -187,6 +187,14 @@ TEST(FontMeasureTest, StaysRightPastItsLimits) {
     for (std::size_t i = 0; i <= TFontMeasure::kMaxTexts; ++i) held->Width(QString::number(i));
     EXPECT_EQ(held->Width(early), earlyWidth);
     EXPECT_EQ(held->Width(QStringLiteral("12345")), FreshWidth(font, QStringLiteral("12345")));
+    // Texts too long to keep, and enough of them to fill the characters kept.
+    for (const int length : {100, 1000, 5000, 20000}) {
+        const QString text = QString(length, u'W') + QString::number(length);
+        EXPECT_EQ(held->Width(text), FreshWidth(font, text)) << length;
+        EXPECT_EQ(held->Width(text), FreshWidth(font, text)) << length << " again";
+    }
+    for (int i = 0; i < 200; ++i) held->Width(QString(150, QChar(u'a' + i % 26)) + QString::number(i));
+    EXPECT_EQ(held->Width(early), earlyWidth);
     for (std::size_t i = 0; i <= TFontMeasure::kMaxFonts; ++i) {
         TFont other = font;
         other.SetHeight(-8 - static_cast<int>(i));
