@@ -1,12 +1,12 @@
 #include "platform/Canvas.h"
 
-#include <QFontMetrics>
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPen>
 #include <QPolygon>
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <limits>
@@ -79,7 +79,7 @@ std::vector<int> DashPattern(TPenStyle style) {
     }
 }
 
-QPen ToQPen(const TPen& pen) {
+QPen MakeQPen(const TPen& pen) {
     if (pen.Style() == TPenStyle::psClear) return QPen(Qt::NoPen);
     QPen result(PenColor(pen));
     const bool thin = pen.Width() <= 1;
@@ -109,14 +109,67 @@ Qt::BrushStyle ToQBrushStyle(TBrushStyle style) {
     return Qt::SolidPattern;
 }
 
-QBrush ToQBrush(const TBrush& brush, const TPen& pen) {
+QBrush MakeQBrush(const TBrush& brush, TPenMode mode) {
     const Qt::BrushStyle style = ToQBrushStyle(brush.Style());
     if (style == Qt::NoBrush) return QBrush(Qt::NoBrush);
     // The shape's fill follows the pen mode too; black and white modes paint
     // the fill in that colour.
-    if (pen.Mode() == TPenMode::pmBlack) return QBrush(Qt::black, style);
-    if (pen.Mode() == TPenMode::pmWhite) return QBrush(Qt::white, style);
+    if (mode == TPenMode::pmBlack) return QBrush(Qt::black, style);
+    if (mode == TPenMode::pmWhite) return QBrush(Qt::white, style);
     return QBrush(ToQColor(brush.Color()), style);
+}
+
+// The last few values made from keys, kept per thread: a shape sets a pen
+// and a brush, and making them allocates, while a kept one is shared and lets
+// the painter see at once that nothing changed. Keys hold resolved colours,
+// so a changed system colour cannot answer a stale value.
+template <typename Key, typename Value>
+class TRecentValues {
+public:
+    template <typename Make>
+    const Value& Get(const Key& key, Make&& make) {
+        for (TEntry& entry : FEntries)
+            if (entry.Stored == key) return entry.Made;
+        TEntry& slot = FEntries[FNext];
+        FNext = (FNext + 1) % FEntries.size();
+        slot.Stored = key;
+        slot.Made = make();
+        return slot.Made;
+    }
+
+private:
+    struct TEntry {
+        std::optional<Key> Stored;
+        Value Made;
+    };
+    std::array<TEntry, 8> FEntries;
+    std::size_t FNext = 0;
+};
+
+const QPen& ToQPen(const TPen& pen) {
+    thread_local TRecentValues<TPen, QPen> pens;
+    TPen key = pen;
+    key.SetColor(ColorToRGB(pen.Color()));
+    return pens.Get(key, [&] { return MakeQPen(key); });
+}
+
+const QBrush& ToQBrush(const TBrush& brush, TPenMode mode) {
+    struct TKey {
+        TBrush Brush;
+        TPenMode Mode;
+        bool operator==(const TKey&) const = default;
+    };
+    thread_local TRecentValues<TKey, QBrush> brushes;
+    TKey key{brush, mode};
+    key.Brush.SetColor(ColorToRGB(brush.Color()));
+    return brushes.Get(key, [&] { return MakeQBrush(key.Brush, key.Mode); });
+}
+
+// A solid brush of the colour.
+const QBrush& SolidQBrush(TColor color) {
+    TBrush brush;
+    brush.SetColor(color);
+    return ToQBrush(brush, TPenMode::pmCopy);
 }
 
 // A rectangle from two corners given in any order, right and bottom left out.
@@ -142,6 +195,7 @@ Span SpanOf(int origin, int extent) {
 class DashWalker {
 public:
     explicit DashWalker(std::vector<int> runs) : FRuns(std::move(runs)) {}
+    bool Solid() const { return FRuns.empty(); }
     bool NextIsOn() {
         if (FRuns.empty()) return true;
         const bool on = FRun % 2 == 0;
@@ -238,6 +292,46 @@ void RasterizeVisibleLine(QPoint start, QPoint end, const QRect& visible, DashWa
         }
     }
     dashes.Skip(major - 1 - last);
+}
+
+// The visible pixels of an axis-parallel line (end point left out, as the
+// line walk leaves it) along one row or column: the first and last
+// coordinate along it, empty when first > last, and whether it is visible
+// at all across.
+struct TStraightRun {
+    bool Horizontal;
+    int First;
+    int Last;
+};
+std::optional<TStraightRun> StraightRun(QPoint start, QPoint end, const QRect& visible) {
+    const bool horizontal = start.y() == end.y();
+    if (!horizontal && start.x() != end.x()) return std::nullopt;
+    const int across = horizontal ? start.y() : start.x();
+    const int from = horizontal ? start.x() : start.y();
+    const int to = horizontal ? end.x() : end.y();
+    const int low = horizontal ? visible.left() : visible.top();
+    const int high = horizontal ? visible.right() : visible.bottom();
+    const bool seen = horizontal ? across >= visible.top() && across <= visible.bottom()
+                                 : across >= visible.left() && across <= visible.right();
+    TStraightRun run{horizontal, 1, 0};
+    if (seen && from != to) {
+        run.First = std::max(to > from ? from : to + 1, low);
+        run.Last = std::min(to > from ? to - 1 : from, high);
+    }
+    return run;
+}
+
+// Writes a run's pixels into 32-bit pixels at bits, offset mapping the
+// run's coordinates to the image's.
+void FillRun(uchar* bits, qsizetype bytesPerLine, QPoint offset, const TStraightRun& run, int across, QRgb ink) {
+    if (run.First > run.Last) return;
+    if (run.Horizontal) {
+        auto* row = reinterpret_cast<QRgb*>(bits + (across + offset.y()) * bytesPerLine);
+        std::fill(row + run.First + offset.x(), row + run.Last + offset.x() + 1, ink);
+        return;
+    }
+    uchar* pixel = bits + (run.First + offset.y()) * bytesPerLine + (across + offset.x()) * qsizetype(sizeof(QRgb));
+    for (int y = run.First; y <= run.Last; ++y, pixel += bytesPerLine) *reinterpret_cast<QRgb*>(pixel) = ink;
 }
 
 QImage ToMonochrome(const QImage& colour, QRgb white) {
@@ -436,10 +530,10 @@ bool TCanvas::PrepareShape() {
     QPainter& painter = Painter();
     painter.setCompositionMode(CompositionOf(FPen.Mode()));
     painter.setPen(ToQPen(FPen));
-    painter.setBrush(ToQBrush(FBrush, FPen));
+    painter.setBrush(ToQBrush(FBrush, FPen.Mode()));
     if (FBrush.Style() == TBrushStyle::bsSolid) {
         painter.setBackgroundMode(Qt::OpaqueMode);
-        painter.setBackground(ToQColor(FBrush.Color()));
+        painter.setBackground(SolidQBrush(FBrush.Color()));
     } else {
         painter.setBackgroundMode(Qt::TransparentMode);
     }
@@ -533,8 +627,14 @@ void TCanvas::DrawLines(std::span<const QPoint> points) {
             row[pixel.x() + target.Offset.x()] = isOn ? ink : gap;
         };
         if (target.Visible.isEmpty()) return;
-        for (std::size_t i = 1; i < points.size(); ++i)
-            RasterizeVisibleLine(points[i - 1], points[i], target.Visible, dashes, write);
+        for (std::size_t i = 1; i < points.size(); ++i) {
+            // A solid line along a row or column needs no stepping: one run.
+            const std::optional<TStraightRun> run =
+                dashes.Solid() ? StraightRun(points[i - 1], points[i], target.Visible) : std::nullopt;
+            const int across = run && run->Horizontal ? points[i].y() : points[i].x();
+            if (run) FillRun(target.Bits, target.BytesPerLine, target.Offset, *run, across, ink);
+            else RasterizeVisibleLine(points[i - 1], points[i], target.Visible, dashes, write);
+        }
         return;
     }
     QPolygon on;
@@ -633,7 +733,7 @@ void TCanvas::FillRect(const TRect& rect) {
     QPainter& painter = Painter();
     painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
     painter.setBackgroundMode(Qt::TransparentMode);
-    painter.fillRect(rect.ToQRect(), QBrush(ToQColor(FBrush.Color()), ToQBrushStyle(FBrush.Style())));
+    painter.fillRect(rect.ToQRect(), ToQBrush(FBrush, TPenMode::pmCopy));
 }
 
 void TCanvas::FrameRect(const TRect& rect) {
@@ -735,13 +835,13 @@ void TCanvas::StretchDraw(const TRect& dest, const TGraphic& graphic) { graphic.
 namespace {
 
 // The top-left corner of a text cell relative to its reference point.
-QPoint CellOffset(unsigned align, int width, const QFontMetrics& metrics) {
+QPoint CellOffset(unsigned align, int width, const TFontMeasure& measure) {
     int x = 0;
     if ((align & TA_CENTER) == TA_CENTER) x = -Div(width, 2);
     else if ((align & TA_RIGHT) != 0) x = -width;
     int y = 0;
-    if ((align & TA_BASELINE) == TA_BASELINE) y = -metrics.ascent();
-    else if ((align & TA_BOTTOM) != 0) y = -metrics.height();
+    if ((align & TA_BASELINE) == TA_BASELINE) y = -measure.Ascent();
+    else if ((align & TA_BOTTOM) != 0) y = -measure.Height();
     return QPoint(x, y);
 }
 
@@ -775,23 +875,22 @@ void TCanvas::ExtTextOut(int x, int y, unsigned options, const TRect& rect, cons
     if ((options & ETO_CLIPPED) != 0) painter.setClipRect(rect.ToQRect(), Qt::IntersectClip);
     if ((options & ETO_OPAQUE) != 0 && !rect.IsEmpty()) painter.fillRect(rect.ToQRect(), background);
     if (!text.isEmpty()) {
-        const QFont font = ToQFont(FFont);
-        const QFontMetrics metrics(font);
-        const int width = metrics.horizontalAdvance(text);
-        const QPoint cell = CellOffset(FTextAlign, width, metrics);
+        const std::shared_ptr<const TFontMeasure> measure = TFontMeasure::Of(FFont);
+        const int width = measure->Width(text);
+        const QPoint cell = CellOffset(FTextAlign, width, *measure);
         painter.translate(x, y);
         if (FFont.Orientation() != 0) painter.rotate(-FFont.Orientation() / 10.0);
-        if (OpaqueText()) painter.fillRect(QRect(cell, QSize(width, metrics.height())), background);
-        painter.setFont(font);
+        if (OpaqueText()) painter.fillRect(QRect(cell, QSize(width, measure->Height())), background);
+        painter.setFont(measure->Font());
         painter.setPen(ToQColor(FFont.Color()));
-        painter.drawText(QPoint(cell.x(), cell.y() + metrics.ascent()), text);
+        painter.drawText(QPoint(cell.x(), cell.y() + measure->Ascent()), text);
     }
     painter.restore();
 }
 
 QSize TCanvas::TextExtent(const QString& text) const {
-    const QFontMetrics metrics(ToQFont(FFont));
-    return QSize(metrics.horizontalAdvance(text), metrics.height());
+    const std::shared_ptr<const TFontMeasure> measure = TFontMeasure::Of(FFont);
+    return QSize(measure->Width(text), measure->Height());
 }
 
 }  // namespace qv8

@@ -3,10 +3,15 @@
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QFontMetricsF>
+#include <QGuiApplication>
 #include <QHash>
 
 #include <algorithm>
 #include <array>
+#include <atomic>
+#include <mutex>
+#include <unordered_map>
+#include <vector>
 
 #include "platform/Rounding.h"
 
@@ -110,7 +115,9 @@ bool IsKnownFace(const QString& faceName) {
     return QFontDatabase::hasFamily(faceName);
 }
 
-QFont ToQFont(const TFont& font) {
+namespace {
+
+QFont BuildQFont(const TFont& font) {
     QFont result(ResolveFontFamily(font.Name()));
     if (font.Pitch() == TFontPitch::fpFixed) result.setStyleHint(QFont::Monospace);
     result.setBold(font.Style().Contains(TFontStyle::fsBold));
@@ -123,19 +130,204 @@ QFont ToQFont(const TFont& font) {
     return result;
 }
 
+}  // namespace
+
+QFont ToQFont(const TFont& font) { return TFontMeasure::Of(font)->Font(); }
+
 TTextMetrics TextMetricsOf(const TFont& font) {
-    const QFont qfont = ToQFont(font);
-    const QFontMetrics metrics(qfont);
+    const std::shared_ptr<const TFontMeasure> measure = TFontMeasure::Of(font);
+    const QFontMetrics& metrics = measure->Metrics();
     TTextMetrics result;
     result.Ascent = metrics.ascent();
     result.Descent = metrics.descent();
     result.Height = result.Ascent + result.Descent;
-    result.InternalLeading = std::max(0, result.Height - qfont.pixelSize());
-    result.AveCharWidth = metrics.averageCharWidth();
+    result.InternalLeading = std::max(0, result.Height - measure->Font().pixelSize());
+    result.AveCharWidth = measure->AverageCharWidth();
     result.TrueType = std::none_of(kBitmapFaces.begin(), kBitmapFaces.end(), [&](const char* face) {
         return font.Name().compare(QLatin1String(face), Qt::CaseInsensitive) == 0;
     });
     return result;
+}
+
+// Widths by text, in storage made once: a fixed table of slots (open
+// addressing) over a fixed buffer of characters. Remembering a width then
+// allocates nothing, so a paint that measures new texts leaves the heap as it
+// found it; when slots or characters run out, the table starts afresh.
+class TFontMeasure::TWidths {
+public:
+    TWidths() : FSlots(kSlots), FChars(kChars) {}
+
+    const int* Find(QStringView text) const {
+        const std::size_t hash = qHash(text);
+        for (std::size_t i = hash & kMask;; i = (i + 1) & kMask) {
+            const TSlot& slot = FSlots[i];
+            if (!slot.Used) return nullptr;
+            if (slot.Hash == hash && Text(slot) == text) return &slot.Width;
+        }
+    }
+
+    void Add(QStringView text, int width) {
+        const auto length = static_cast<std::size_t>(text.size());
+        if (length > kLongest) return;
+        if (FCount >= kMaxTexts || FCharsUsed + length > kChars) Clear();
+        const std::size_t hash = qHash(text);
+        std::size_t i = hash & kMask;
+        while (FSlots[i].Used) i = (i + 1) & kMask;
+        std::copy(text.utf16(), text.utf16() + text.size(), FChars.begin() + static_cast<std::ptrdiff_t>(FCharsUsed));
+        FSlots[i] = {hash, FCharsUsed, length, width, true};
+        FCharsUsed += length;
+        ++FCount;
+    }
+
+private:
+    struct TSlot {
+        std::size_t Hash = 0;
+        std::size_t Start = 0;
+        std::size_t Length = 0;
+        int Width = 0;
+        bool Used = false;
+    };
+    // Half the slots at most are used, so that a probe ends soon.
+    static constexpr std::size_t kSlots = 2 * kMaxTexts;
+    static constexpr std::size_t kMask = kSlots - 1;
+    static_assert((kSlots & kMask) == 0, "a power of two");
+    static constexpr std::size_t kChars = 16 * kMaxTexts;
+    // A longer text is measured every time rather than crowd the others out.
+    static constexpr std::size_t kLongest = kChars / 16;
+
+    QStringView Text(const TSlot& slot) const {
+        return QStringView(FChars.data() + slot.Start, static_cast<qsizetype>(slot.Length));
+    }
+    void Clear() {
+        std::fill(FSlots.begin(), FSlots.end(), TSlot());
+        FCount = 0;
+        FCharsUsed = 0;
+    }
+
+    std::vector<TSlot> FSlots;
+    std::vector<char16_t> FChars;
+    std::size_t FCount = 0;
+    std::size_t FCharsUsed = 0;
+};
+
+TFontMeasure::TFontMeasure(const QFont& font, std::shared_ptr<TWidths> widths)
+    : FFont(font), FWidths(std::move(widths)) {}
+
+const TFontMeasure::TMeasures& TFontMeasure::Measures() const {
+    if (!FMeasures) {
+        const QFontMetrics metrics(FFont);
+        FMeasures.emplace(TMeasures{metrics, metrics.ascent(), metrics.height(), metrics.averageCharWidth()});
+    }
+    return *FMeasures;
+}
+
+int TFontMeasure::Width(QStringView text) const {
+    if (text.isEmpty()) return 0;
+    if (const int* known = FWidths->Find(text)) return *known;
+    const int width = Metrics().horizontalAdvance(text.toString());
+    FWidths->Add(text, width);
+    return width;
+}
+
+namespace {
+
+// The fonts and width tables one thread made. Emptied when the installed
+// fonts change, when it has grown past its limit (font names come from
+// stored files and are not bounded in number), and on the main thread
+// before the application goes, whose font engines its fonts hold.
+class TFontMeasureCache {
+public:
+    static TFontMeasureCache& ForThisThread() {
+        WatchApplication();
+        thread_local TFontMeasureCache cache;
+        return cache;
+    }
+
+    std::shared_ptr<const TFontMeasure> Of(const TFont& font) {
+        if (FGeneration != Generation().load(std::memory_order_relaxed)) {
+            Clear();
+            FGeneration = Generation().load(std::memory_order_relaxed);
+        }
+        TFontKey key{font.Name(), font.Height(), font.Style().Bits(), font.Pitch()};
+        if (FLast && FLastKey == key) return FLast;
+        auto found = FFonts.find(key);
+        if (found == FFonts.end()) {
+            if (FFonts.size() >= TFontMeasure::kMaxFonts) Clear();
+            const QFont qfont = BuildQFont(font);
+            found = FFonts.emplace(key, std::make_shared<const TFontMeasure>(qfont, WidthsFor(qfont))).first;
+        }
+        FLastKey = std::move(key);
+        FLast = found->second;
+        return FLast;
+    }
+
+private:
+    // The values of a TFont that its Qt font is built from.
+    struct TFontKey {
+        QString Name;
+        int Height = 0;
+        std::uint8_t Style = 0;
+        TFontPitch Pitch = TFontPitch::fpDefault;
+        bool operator==(const TFontKey&) const = default;
+    };
+    // What places the glyphs: fonts alike in these measure texts alike,
+    // whatever else (underline, strike-out, the name that resolved) differs.
+    struct TAdvanceKey {
+        QString Family;
+        int PixelSize = 0;
+        bool Bold = false;
+        bool Italic = false;
+        bool Monospace = false;
+        bool operator==(const TAdvanceKey&) const = default;
+    };
+    struct THash {
+        std::size_t operator()(const TFontKey& key) const {
+            return qHashMulti(0, key.Name, key.Height, key.Style, static_cast<int>(key.Pitch));
+        }
+        std::size_t operator()(const TAdvanceKey& key) const {
+            return qHashMulti(0, key.Family, key.PixelSize, key.Bold, key.Italic, key.Monospace);
+        }
+    };
+
+    std::shared_ptr<TFontMeasure::TWidths> WidthsFor(const QFont& font) {
+        TAdvanceKey key{font.family(), font.pixelSize(), font.bold(), font.italic(),
+                        font.styleHint() == QFont::Monospace};
+        std::shared_ptr<TFontMeasure::TWidths>& widths = FWidths[std::move(key)];
+        if (!widths) widths = std::make_shared<TFontMeasure::TWidths>();
+        return widths;
+    }
+
+    void Clear() {
+        FFonts.clear();
+        FWidths.clear();
+        FLast.reset();
+    }
+
+    static std::atomic<unsigned>& Generation() {
+        static std::atomic<unsigned> generation{0};
+        return generation;
+    }
+
+    static void WatchApplication() {
+        static std::once_flag once;
+        if (qGuiApp == nullptr) return;
+        std::call_once(once, [] {
+            QObject::connect(qGuiApp, &QGuiApplication::fontDatabaseChanged, [] { ++Generation(); });
+            qAddPostRoutine([] { ForThisThread().Clear(); });
+        });
+    }
+
+    std::unordered_map<TFontKey, std::shared_ptr<const TFontMeasure>, THash> FFonts;
+    std::unordered_map<TAdvanceKey, std::shared_ptr<TFontMeasure::TWidths>, THash> FWidths;
+    TFontKey FLastKey;
+    std::shared_ptr<const TFontMeasure> FLast;
+    unsigned FGeneration = 0;
+};
+
+}  // namespace
+
+std::shared_ptr<const TFontMeasure> TFontMeasure::Of(const TFont& font) {
+    return TFontMeasureCache::ForThisThread().Of(font);
 }
 
 }  // namespace qv8

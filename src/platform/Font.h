@@ -1,11 +1,15 @@
 #pragma once
 
 #include <QFont>
+#include <QFontMetrics>
 #include <QObject>
 #include <QString>
+#include <QStringView>
 
 #include <cstdint>
 #include <functional>
+#include <memory>
+#include <optional>
 
 #include "platform/Color.h"
 
@@ -158,5 +162,47 @@ struct TTextMetrics {
 };
 
 TTextMetrics TextMetricsOf(const TFont& font);
+
+// The Qt font of a TFont with its metrics, and the widths of the texts
+// measured in it. Text is measured over and over in the same few fonts (every
+// paint lays out the same labels again) and shaping a text costs far more
+// than looking its width up, so each thread keeps the fonts it met and the
+// widths it measured: Of() answers the one for a font's values, Width() the
+// advance QFontMetrics gives. Fonts that place glyphs alike (the same
+// resolved family, pixel size, weight, slant and pitch) share one table of
+// widths. Both caches are bounded: past their limit they start afresh, and a
+// measure handed out stays valid for as long as it is held.
+class TFontMeasure {
+public:
+    static std::shared_ptr<const TFontMeasure> Of(const TFont& font);
+
+    const QFont& Font() const { return FFont; }
+    const QFontMetrics& Metrics() const { return Measures().Metrics; }
+    int Ascent() const { return Measures().Ascent; }
+    int Height() const { return Measures().Height; }
+    int AverageCharWidth() const { return Measures().AverageCharWidth; }
+    int Width(QStringView text) const;
+
+    // How many texts a width table keeps, and how many fonts a thread keeps.
+    static constexpr std::size_t kMaxTexts = 1024;
+    static constexpr std::size_t kMaxFonts = 64;
+
+    class TWidths;
+    TFontMeasure(const QFont& font, std::shared_ptr<TWidths> widths);
+
+private:
+    struct TMeasures {
+        QFontMetrics Metrics;
+        int Ascent;
+        int Height;
+        int AverageCharWidth;
+    };
+    // Made on first use: a font only converted for a widget loads no glyphs.
+    const TMeasures& Measures() const;
+
+    QFont FFont;
+    mutable std::optional<TMeasures> FMeasures;
+    std::shared_ptr<TWidths> FWidths;
+};
 
 }  // namespace qv8

@@ -1,10 +1,10 @@
 #include "platform/Text.h"
 
-#include <QFontMetrics>
 #include <QPainter>
 
 #include <algorithm>
 #include <functional>
+#include <memory>
 
 #include "platform/Canvas.h"
 #include "platform/Rounding.h"
@@ -22,13 +22,15 @@ bool IsBlank(QChar c) { return c == u' ' || c == u'\t'; }
 // start of the line when a stop width is given.
 class LineMeasure {
 public:
-    LineMeasure(const QFont& font, int tabWidth) : FMetrics(font), FTabWidth(tabWidth) {}
+    LineMeasure(std::shared_ptr<const TFontMeasure> font, int tabWidth)
+        : FFont(std::move(font)), FTabWidth(tabWidth) {}
 
-    const QFontMetrics& Metrics() const { return FMetrics; }
+    const TFontMeasure& Font() const { return *FFont; }
 
     int Width(QStringView text) const {
+        if (FTabWidth <= 0 || !text.contains(u'\t')) return FFont->Width(text);
         const std::vector<TTextRun> runs = Runs(text.toString(), 0);
-        return runs.back().X + FMetrics.horizontalAdvance(runs.back().Text);
+        return runs.back().X + FFont->Width(runs.back().Text);
     }
 
     std::vector<TTextRun> Runs(const QString& text, int lineLeft) const {
@@ -39,14 +41,14 @@ public:
             const qsizetype tab = FTabWidth > 0 ? text.indexOf(u'\t', start) : -1;
             runs.push_back({text.mid(start, tab < 0 ? -1 : tab - start), x});
             if (tab < 0) return runs;
-            const int end = x + FMetrics.horizontalAdvance(runs.back().Text);
+            const int end = x + FFont->Width(runs.back().Text);
             x = lineLeft + (Div(end - lineLeft, FTabWidth) + 1) * FTabWidth;
             start = tab + 1;
         }
     }
 
 private:
-    QFontMetrics FMetrics;
+    std::shared_ptr<const TFontMeasure> FFont;
     int FTabWidth;
 };
 
@@ -199,7 +201,7 @@ TTextLine PlaceLine(const LineMeasure& measure, const MarkedText& line, const TR
     placed.Y = y;
     placed.Runs = measure.Runs(line.Text, placed.X);
     if (line.HotKey >= 0) {
-        const int underlineTop = y + measure.Metrics().ascent() + 1;
+        const int underlineTop = y + measure.Font().Ascent() + 1;
         const int left = placed.X + measure.Width(QStringView(line.Text).left(line.HotKey));
         const int right = placed.X + measure.Width(QStringView(line.Text).left(line.HotKey + 1));
         placed.Underline = Rect(left, underlineTop, right, underlineTop + 1);
@@ -242,12 +244,11 @@ void PaintLayout(TCanvas& canvas, const TTextLayout& layout, const TRect& rect, 
 }  // namespace
 
 TTextLayout LayoutText(const TFont& font, const QString& text, const TRect& rect, unsigned flags) {
-    const QFont qfont = ToQFont(font);
-    const QFontMetrics metrics(qfont);
-    const int tabWidth = (flags & DT_EXPANDTABS) != 0 ? kTabStopInAverageChars * metrics.averageCharWidth() : 0;
-    const LineMeasure measure(qfont, tabWidth);
+    std::shared_ptr<const TFontMeasure> fontMeasure = TFontMeasure::Of(font);
+    const int tabWidth = (flags & DT_EXPANDTABS) != 0 ? kTabStopInAverageChars * fontMeasure->AverageCharWidth() : 0;
     TTextLayout layout;
-    layout.LineHeight = metrics.height();
+    layout.LineHeight = fontMeasure->Height();
+    const LineMeasure measure(std::move(fontMeasure), tabWidth);
     if (text.isEmpty()) {
         layout.Height = layout.LineHeight;
         const int height = (flags & DT_SINGLELINE) != 0 ? layout.LineHeight : 0;

@@ -76,6 +76,20 @@ TEST_F(CanvasLineClipTest, LinesFromFarOffKeepTheirPixels) {
     }
 }
 
+TEST_F(CanvasLineClipTest, RowAndColumnLinesKeepTheWalksPixelsEitherWay) {
+    struct TCase {
+        int X0, Y0, X1, Y1;
+    };
+    for (const TCase c : {TCase{2, 3, 9, 3}, {9, 3, 2, 3}, {4, 1, 4, 6}, {4, 6, 4, 1}, {-50, 0, 50, 0},
+                          {50, 7, -50, 7}, {11, -9, 11, 90}, {0, 90, 0, -9}, {3, 8, 9, 8}, {-1, 2, -1, 6},
+                          {12, 2, 0, 2}, {0, 0, 12, 0}, {5, 5, 6, 5}, {6, 5, 5, 5}, {7, 7, 7, 7}}) {
+        Clear();
+        Line(c.X0, c.Y0, c.X1, c.Y1);
+        EXPECT_EQ(Black(FBitmap), ReferenceWalk(c.X0, c.Y0, c.X1, c.Y1, 12, 8))
+            << c.X0 << "," << c.Y0 << " to " << c.X1 << "," << c.Y1;
+    }
+}
+
 TEST_F(CanvasLineClipTest, HugeCoordinatesDrawOnlyTheVisiblePart) {
     constexpr int kMax = std::numeric_limits<int>::max();
     Line(-kMax, 3, kMax, 3);

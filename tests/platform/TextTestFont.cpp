@@ -2,7 +2,11 @@
 
 #include <QFontInfo>
 #include <QFontMetrics>
+#include <QImage>
 
+#include <memory>
+
+#include "platform/Canvas.h"
 #include "platform/Font.h"
 #include "TextTestSupport.h"
 
@@ -98,6 +102,107 @@ TEST(FontTest, ClassicBitmapFacesAreNotTrueType) {
         font.SetName(QString::fromUtf8(c.face));
         EXPECT_EQ(TextMetricsOf(font).TrueType, c.trueType) << c.face;
     }
+}
+
+// Widths measured afresh, bypassing every cache.
+int FreshWidth(const TFont& font, const QString& text) {
+    return QFontMetrics(QFont(ToQFont(font))).horizontalAdvance(text);
+}
+
+TEST(FontMeasureTest, RemembersWidthsWithoutMixingFontsOrTexts) {
+    // Fonts that differ in each value that places glyphs, and some that
+    // differ only in what does not (underline, a name resolving alike).
+    const auto variant = [](const char* name, int height, TFontStyles style, TFontPitch pitch) {
+        TFont font;
+        font.SetName(QString::fromUtf8(name));
+        font.SetHeight(height);
+        font.SetStyle(style);
+        font.SetPitch(pitch);
+        return font;
+    };
+    const TFont fonts[] = {
+        variant("DejaVu Sans", -11, {}, TFontPitch::fpDefault),
+        variant("DejaVu Sans", -12, {}, TFontPitch::fpDefault),
+        variant("DejaVu Sans", 14, {}, TFontPitch::fpDefault),
+        variant("DejaVu Sans", -11, TFontStyle::fsBold, TFontPitch::fpDefault),
+        variant("DejaVu Sans", -11, TFontStyle::fsItalic, TFontPitch::fpDefault),
+        variant("DejaVu Sans", -11, TFontStyle::fsUnderline, TFontPitch::fpDefault),
+        variant("DejaVu Sans Mono", -11, {}, TFontPitch::fpFixed),
+        variant("No Such Family At All", -11, {}, TFontPitch::fpFixed),
+        variant("Arial", -11, {}, TFontPitch::fpDefault),
+        variant("MS Sans Serif", -11, TFontStyle::fsStrikeOut, TFontPitch::fpDefault),
+        variant("Times New Roman", -11, {}, TFontPitch::fpDefault),
+    };
+    const QString texts[] = {QStringLiteral("Hello"), QStringLiteral("WWW iii"), QStringLiteral("1.5e-3"),
+                             QString::fromUtf8("中文 text"), QStringLiteral("x")};
+    // Twice round: the first measures, the second answers from the cache.
+    for (int round = 0; round < 2; ++round)
+        for (const TFont& font : fonts) {
+            // The Qt font answered is this font's, not another's in the cache.
+            const QFont qfont = ToQFont(font);
+            EXPECT_EQ(qfont.family(), ResolveFontFamily(font.Name())) << font.Name().toStdString();
+            if (font.Height() < 0) EXPECT_EQ(qfont.pixelSize(), -font.Height()) << font.Name().toStdString();
+            EXPECT_EQ(qfont.bold(), font.Style().Contains(TFontStyle::fsBold));
+            EXPECT_EQ(qfont.italic(), font.Style().Contains(TFontStyle::fsItalic));
+            EXPECT_EQ(qfont.underline(), font.Style().Contains(TFontStyle::fsUnderline));
+            EXPECT_EQ(qfont.strikeOut(), font.Style().Contains(TFontStyle::fsStrikeOut));
+            EXPECT_EQ(qfont.styleHint() == QFont::Monospace, font.Pitch() == TFontPitch::fpFixed);
+            for (const QString& text : texts)
+                EXPECT_EQ(TFontMeasure::Of(font)->Width(text), FreshWidth(font, text))
+                    << font.Name().toStdString() << " " << font.Height() << " style " << int(font.StyleBits())
+                    << ": " << text.toStdString() << " round " << round;
+        }
+    // A canvas whose font changes between measures measures anew.
+    QImage image(4, 4, QImage::Format_RGB32);
+    TCanvas canvas(image);
+    canvas.Font() = fonts[0];
+    const int regular = canvas.TextWidth(texts[1]);
+    canvas.Font().SetStyle(TFontStyle::fsBold);
+    EXPECT_EQ(canvas.TextWidth(texts[1]), FreshWidth(canvas.Font(), texts[1]));
+    EXPECT_GT(canvas.TextWidth(texts[1]), regular);
+    canvas.Font().SetHeight(-30);
+    EXPECT_GT(canvas.TextWidth(texts[1]), regular);
+    EXPECT_EQ(canvas.TextExtent(texts[1]),
+              QSize(FreshWidth(canvas.Font(), texts[1]), QFontMetrics(ToQFont(canvas.Font())).height()));
+}
+
+TEST(FontMeasureTest, PartOfATextMeasuresLikeTheTextAlone) {
+    const TFont font = test::TestFont();
+    const QString line = QStringLiteral("Frequency (Hz)");
+    const std::shared_ptr<const TFontMeasure> measure = TFontMeasure::Of(font);
+    for (qsizetype length = 0; length <= line.size(); ++length) {
+        const QString prefix = line.left(length);
+        EXPECT_EQ(measure->Width(QStringView(line).left(length)), FreshWidth(font, prefix)) << length;
+        EXPECT_EQ(measure->Width(prefix), FreshWidth(font, prefix)) << length;
+    }
+}
+
+TEST(FontMeasureTest, StaysRightPastItsLimits) {
+    const TFont font = test::TestFont();
+    const std::shared_ptr<const TFontMeasure> held = TFontMeasure::Of(font);
+    const QString early = QStringLiteral("early text");
+    const int earlyWidth = held->Width(early);
+    // More texts than a table keeps, then more fonts than a thread keeps: the
+    // held measure survives both and every answer stays the fresh one.
+    for (std::size_t i = 0; i <= TFontMeasure::kMaxTexts; ++i) held->Width(QString::number(i));
+    EXPECT_EQ(held->Width(early), earlyWidth);
+    EXPECT_EQ(held->Width(QStringLiteral("12345")), FreshWidth(font, QStringLiteral("12345")));
+    // Texts too long to keep, and enough of them to fill the characters kept.
+    for (const int length : {100, 1000, 5000, 20000}) {
+        const QString text = QString(length, u'W') + QString::number(length);
+        EXPECT_EQ(held->Width(text), FreshWidth(font, text)) << length;
+        EXPECT_EQ(held->Width(text), FreshWidth(font, text)) << length << " again";
+    }
+    for (int i = 0; i < 200; ++i) held->Width(QString(150, QChar(u'a' + i % 26)) + QString::number(i));
+    EXPECT_EQ(held->Width(early), earlyWidth);
+    for (std::size_t i = 0; i <= TFontMeasure::kMaxFonts; ++i) {
+        TFont other = font;
+        other.SetHeight(-8 - static_cast<int>(i));
+        EXPECT_EQ(TFontMeasure::Of(other)->Width(early), FreshWidth(other, early)) << other.Height();
+    }
+    EXPECT_EQ(held->Width(early), earlyWidth);
+    EXPECT_EQ(held->Font(), ToQFont(font));
+    EXPECT_EQ(TFontMeasure::Of(font)->Width(early), earlyWidth);
 }
 
 }  // namespace

@@ -96,12 +96,13 @@ void TvPlotMasterManager::DetachCallbacks() {
 }
 
 std::vector<TvPlotObjectManagerCustom*> TvPlotMasterManager::KindManagers() const {
+    const std::initializer_list<TvPlotObjectManagerCustom*> all{
+        FToolBarManager,  FLegendManager,     FTableManager, FXAxisManager, FYAxisManager,     FChannelManager,
+        FDataViewManager, FDataCursorManager, FLimitManager, FLabelManager, FAnnotationManager};
+    // Asked for on every insertion, rename and removal: one allocation.
     std::vector<TvPlotObjectManagerCustom*> managers;
-    for (TvPlotObjectManagerCustom* manager :
-         std::initializer_list<TvPlotObjectManagerCustom*>{FToolBarManager, FLegendManager, FTableManager,
-                                                           FXAxisManager, FYAxisManager, FChannelManager,
-                                                           FDataViewManager, FDataCursorManager, FLimitManager,
-                                                           FLabelManager, FAnnotationManager})
+    managers.reserve(all.size());
+    for (TvPlotObjectManagerCustom* manager : all)
         if (manager) managers.push_back(manager);
     return managers;
 }
