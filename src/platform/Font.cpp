@@ -229,6 +229,17 @@ int TFontMeasure::Width(QStringView text) const {
     return width;
 }
 
+unsigned FontDatabaseGeneration() {
+    static std::atomic<unsigned> generation{0};
+    static std::once_flag once;
+    if (qGuiApp != nullptr)
+        std::call_once(once, [] {
+            QObject::connect(qGuiApp, &QGuiApplication::fontDatabaseChanged,
+                             [] { generation.fetch_add(1, std::memory_order_relaxed); });
+        });
+    return generation.load(std::memory_order_relaxed);
+}
+
 namespace {
 
 // The fonts and width tables one thread made. Emptied when the installed
@@ -244,9 +255,9 @@ public:
     }
 
     std::shared_ptr<const TFontMeasure> Of(const TFont& font) {
-        if (FGeneration != Generation().load(std::memory_order_relaxed)) {
+        if (const unsigned generation = FontDatabaseGeneration(); FGeneration != generation) {
             Clear();
-            FGeneration = Generation().load(std::memory_order_relaxed);
+            FGeneration = generation;
         }
         TFontKey key{font.Name(), font.Height(), font.Style().Bits(), font.Pitch()};
         if (FLast && FLastKey == key) return FLast;
@@ -303,18 +314,10 @@ private:
         FLast.reset();
     }
 
-    static std::atomic<unsigned>& Generation() {
-        static std::atomic<unsigned> generation{0};
-        return generation;
-    }
-
     static void WatchApplication() {
         static std::once_flag once;
         if (qGuiApp == nullptr) return;
-        std::call_once(once, [] {
-            QObject::connect(qGuiApp, &QGuiApplication::fontDatabaseChanged, [] { ++Generation(); });
-            qAddPostRoutine([] { ForThisThread().Clear(); });
-        });
+        std::call_once(once, [] { qAddPostRoutine([] { ForThisThread().Clear(); }); });
     }
 
     std::unordered_map<TFontKey, std::shared_ptr<const TFontMeasure>, THash> FFonts;

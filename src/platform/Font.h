@@ -148,6 +148,11 @@ bool IsKnownFace(const QString& faceName);
 // so that a string is as wide as the sum of its characters.
 QFont ToQFont(const TFont& font);
 
+// How often the installed fonts have changed since the application object
+// was made. Caches of fonts and text measures remember the count they were
+// filled at and start afresh when it has moved.
+unsigned FontDatabaseGeneration();
+
 // The measures of a font the classic text metrics report, in pixels.
 struct TTextMetrics {
     int Height = 0;           // the cell: Ascent + Descent

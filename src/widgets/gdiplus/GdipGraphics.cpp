@@ -1,12 +1,12 @@
 #include <QFontMetricsF>
 #include <QGuiApplication>
 
-#include <atomic>
 #include <cmath>
 #include <memory>
 #include <mutex>
 #include <unordered_map>
 
+#include "platform/Font.h"
 #include "platform/Rounding.h"
 #include "platform/SaturatedMath.h"
 #include "widgets/gdiplus/DrawnImagePart.h"
@@ -445,9 +445,9 @@ public:
     }
 
     std::shared_ptr<const TGPFont> FontFor(const TFont& font) {
-        if (FGeneration != Generation().load()) {
+        if (const unsigned generation = FontDatabaseGeneration(); FGeneration != generation) {
             FFonts.clear();
-            FGeneration = Generation().load();
+            FGeneration = generation;
         }
         TKey key{font.Name(), font.Size(), GdipStyleOf(font)};
         const auto found = FFonts.find(key);
@@ -470,18 +470,10 @@ private:
     };
     static constexpr std::size_t kLimit = 256;
 
-    static std::atomic<unsigned>& Generation() {
-        static std::atomic<unsigned> generation{0};
-        return generation;
-    }
-
     static void WatchApplication() {
         static std::once_flag once;
         if (qGuiApp == nullptr) return;
-        std::call_once(once, [] {
-            QObject::connect(qGuiApp, &QGuiApplication::fontDatabaseChanged, [] { ++Generation(); });
-            qAddPostRoutine([] { ForThisThread().FFonts.clear(); });
-        });
+        std::call_once(once, [] { qAddPostRoutine([] { ForThisThread().FFonts.clear(); }); });
     }
 
     std::unordered_map<TKey, std::shared_ptr<const TGPFont>, THash> FFonts;
