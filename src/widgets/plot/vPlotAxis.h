@@ -23,23 +23,6 @@ struct TvPlotTickObject {
     bool Show = false;
 };
 
-// The widest of the tick texts in one font. A text's width depends on its
-// font alone, and the layout asks an axis for its widest label several
-// times a paint, so the texts are measured again only when the font or a
-// text has changed since the last answer.
-class TvTickTextWidths {
-public:
-    int Widest(TCanvas& canvas, const std::vector<TvPlotTickObject>& ticks);
-
-private:
-    bool Measured(const TFont& font, const std::vector<TvPlotTickObject>& ticks) const;
-
-    bool FValid = false;
-    TFont FFont;
-    std::vector<QString> FTexts;
-    int FWidest = 0;
-};
-
 // The settings one kind of value text (labels, cursor, legend) is made with.
 struct TvPlotTextSettings {
     TvPlotTextFormat FormatStyle = iptfValue;
@@ -539,7 +522,6 @@ private:
     TFont FTitleFont;
     bool FTickListCustom = false;
     std::vector<TvPlotTickObject> FTicks;
-    TvTickTextWidths FTickTextWidths;
     double FMajorIncrement = 0;
     double FMinorIncrement = 0;
     bool FMonthMode = false;

@@ -106,28 +106,6 @@ void TvPlotAxis::RefreshTicks() {
     }
 }
 
-// ---- Tick text widths ----
-
-int TvTickTextWidths::Widest(TCanvas& canvas, const std::vector<TvPlotTickObject>& ticks) {
-    if (Measured(canvas.Font(), ticks)) return FWidest;
-    FValid = true;
-    FFont = canvas.Font();
-    FTexts.clear();
-    FWidest = 0;
-    for (const TvPlotTickObject& tick : ticks) {
-        FTexts.push_back(tick.Text);
-        FWidest = std::max(FWidest, GetMultiLineTextWidth(canvas, tick.Text));
-    }
-    return FWidest;
-}
-
-bool TvTickTextWidths::Measured(const TFont& font, const std::vector<TvPlotTickObject>& ticks) const {
-    if (!FValid || !(font == FFont) || ticks.size() != FTexts.size()) return false;
-    for (std::size_t i = 0; i < ticks.size(); ++i)
-        if (ticks[i].Text != FTexts[i]) return false;
-    return true;
-}
-
 // ---- Tick computation ----
 
 int TvPlotAxis::WidestLabel(TCanvas& canvas) {
@@ -138,7 +116,8 @@ int TvPlotAxis::WidestLabel(TCanvas& canvas) {
     const QString text = GetLabelText(sample);
     FMeasuringSample = false;
     r = std::max(r, GetMultiLineTextWidth(canvas, text));
-    return std::max(r, FTickTextWidths.Widest(canvas, FTicks));
+    for (const TvPlotTickObject& tick : FTicks) r = std::max(r, GetMultiLineTextWidth(canvas, tick.Text));
+    return r;
 }
 
 int TvPlotAxis::LabelPitch(TCanvas& canvas) {
