@@ -35,12 +35,12 @@ struct TDeclaredRows {
     std::int64_t HeaderEnd = 0;
 };
 
-// False when the header is too short or its rows are compressed.
 template <typename Value, std::size_t Count>
 bool OneOf(const Value (&values)[Count], std::int64_t value) {
     return std::find(std::begin(values), std::end(values), value) != std::end(values);
 }
 
+// False when the header is too short or its rows are compressed.
 bool ReadDeclaredRows(const QByteArray& bytes, std::uint32_t headerSize, TDeclaredRows& rows) {
     if (!OneOf(kInfoHeaderSizes, headerSize)) {
         if (bytes.size() < kFileHeaderSize + kCoreHeaderSize) return false;

@@ -295,11 +295,11 @@ void RasterizeVisibleLine(QPoint start, QPoint end, const QRect& visible, DashWa
 }
 
 // The visible pixels of an axis-parallel line (end point left out, as the
-// line walk leaves it) along one row or column: the first and last
-// coordinate along it, empty when first > last, and whether it is visible
-// at all across.
+// line walk leaves it) along one row or column: the row or column, and the
+// first and last coordinate along it, empty when first > last.
 struct TStraightRun {
     bool Horizontal;
+    int Across;
     int First;
     int Last;
 };
@@ -313,7 +313,7 @@ std::optional<TStraightRun> StraightRun(QPoint start, QPoint end, const QRect& v
     const int high = horizontal ? visible.right() : visible.bottom();
     const bool seen = horizontal ? across >= visible.top() && across <= visible.bottom()
                                  : across >= visible.left() && across <= visible.right();
-    TStraightRun run{horizontal, 1, 0};
+    TStraightRun run{horizontal, across, 1, 0};
     if (seen && from != to) {
         run.First = std::max(to > from ? from : to + 1, low);
         run.Last = std::min(to > from ? to - 1 : from, high);
@@ -323,14 +323,14 @@ std::optional<TStraightRun> StraightRun(QPoint start, QPoint end, const QRect& v
 
 // Writes a run's pixels into 32-bit pixels at bits, offset mapping the
 // run's coordinates to the image's.
-void FillRun(uchar* bits, qsizetype bytesPerLine, QPoint offset, const TStraightRun& run, int across, QRgb ink) {
+void FillRun(uchar* bits, qsizetype bytesPerLine, QPoint offset, const TStraightRun& run, QRgb ink) {
     if (run.First > run.Last) return;
     if (run.Horizontal) {
-        auto* row = reinterpret_cast<QRgb*>(bits + (across + offset.y()) * bytesPerLine);
+        auto* row = reinterpret_cast<QRgb*>(bits + (run.Across + offset.y()) * bytesPerLine);
         std::fill(row + run.First + offset.x(), row + run.Last + offset.x() + 1, ink);
         return;
     }
-    uchar* pixel = bits + (run.First + offset.y()) * bytesPerLine + (across + offset.x()) * qsizetype(sizeof(QRgb));
+    uchar* pixel = bits + (run.First + offset.y()) * bytesPerLine + (run.Across + offset.x()) * qsizetype(sizeof(QRgb));
     for (int y = run.First; y <= run.Last; ++y, pixel += bytesPerLine) *reinterpret_cast<QRgb*>(pixel) = ink;
 }
 
@@ -631,8 +631,7 @@ void TCanvas::DrawLines(std::span<const QPoint> points) {
             // A solid line along a row or column needs no stepping: one run.
             const std::optional<TStraightRun> run =
                 dashes.Solid() ? StraightRun(points[i - 1], points[i], target.Visible) : std::nullopt;
-            const int across = run && run->Horizontal ? points[i].y() : points[i].x();
-            if (run) FillRun(target.Bits, target.BytesPerLine, target.Offset, *run, across, ink);
+            if (run) FillRun(target.Bits, target.BytesPerLine, target.Offset, *run, ink);
             else RasterizeVisibleLine(points[i - 1], points[i], target.Visible, dashes, write);
         }
         return;

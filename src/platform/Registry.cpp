@@ -45,11 +45,11 @@ QString RootName(HKEY root) {
     }
 }
 
+bool IsFolder(const QString& path);
+
 // The name of the folder's subfolder that matches the name without regard to
 // case, or a null string when there is none. The name as written is looked
 // up first: listing the folder is only needed when its case differs.
-bool IsFolder(const QString& path);
-
 QString SubFolderNamed(const QString& folder, const QString& name) {
     if (IsFolder(folder + u'/' + name)) return name;
     const QStringList entries = QDir(folder).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);

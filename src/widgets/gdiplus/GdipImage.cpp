@@ -1,7 +1,5 @@
 #include "widgets/gdiplus/GdipImage.h"
 
-#include "platform/BitmapFileLayout.h"
-
 #include <QBuffer>
 #include <QCache>
 #include <QColorSpace>
@@ -11,6 +9,8 @@
 
 #include <algorithm>
 #include <cstdint>
+
+#include "platform/BitmapFileLayout.h"
 
 namespace qv8::gdiplus {
 
