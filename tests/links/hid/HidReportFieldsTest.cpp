@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <vector>
 
 #include "HidGamepadDescriptor.h"
@@ -268,8 +269,8 @@ TEST(HidArrayUsageLists, ASlotIsTakenByAnyUsageOfItsOwnList) {
 // whole (bits past a value's 32 cleared), the bits around it kept.
 TEST(HidFieldBits, ValuesAtEveryBitOffsetKeepTheBitsAroundThem) {
     constexpr std::uint32_t kValue = 0xDEADBEEF;
-    for (const std::uint8_t padding : {0, 1, 3, 7, 12}) {
-        for (const std::uint8_t size : {2, 7, 8, 9, 31, 32, 33, 41}) {
+    for (const std::uint8_t padding : std::initializer_list<std::uint8_t>{0, 1, 3, 7, 12}) {
+        for (const std::uint8_t size : std::initializer_list<std::uint8_t>{2, 7, 8, 9, 31, 32, 33, 41}) {
             std::vector<std::uint8_t> descriptor = {0x05, 0x01};
             if (padding > 0) descriptor.insert(descriptor.end(), {0x75, padding, 0x95, 0x01, 0x81, 0x03});
             descriptor.insert(descriptor.end(), {0x09, 0x30, 0x75, size, 0x95, 0x01, 0x81, 0x02});
