@@ -129,6 +129,26 @@ TEST_F(vPropertiesTextTest, LongValuesAndLinesAreCutAt255) {
     EXPECT_TRUE(lines.contains("Caption = " + QString(245, u'x')));
 }
 
+TEST_F(vPropertiesTextTest, ACutValueEndsAsItReadsBackSoASavedFileSavesAgainUnchanged) {
+    // "Caption = " leaves 245 characters of the value on the line.
+    const QString kept = QString(240, u'x');
+    const QString controls = QString(u' ') + QChar(1) + QChar(0) + QStringLiteral("  z");
+    for (const QString& tail : {QStringLiteral("  \t  yyyy"), controls}) {
+        TAllKindsComponent component;
+        component.SetCaption(kept + tail);
+        QStringList saved;
+        SavePropertiesToStrings(&component, QString(), saved, false);
+        EXPECT_TRUE(saved.contains("Caption = " + kept)) << saved.join('|').toStdString();
+
+        TAllKindsComponent reread;
+        QStringList lines = saved;
+        LoadPropertiesFromStrings(&reread, QString(), lines);
+        QStringList savedAgain;
+        SavePropertiesToStrings(&reread, QString(), savedAgain, false);
+        EXPECT_EQ(savedAgain, saved);
+    }
+}
+
 TEST_F(vPropertiesTextTest, APrefixStopsAtTheFirstForeignLine) {
     TAllKindsComponent component;
     QStringList lines{"Comp.Count = 1", "Comp.Part.Size = 4", "comp.Count = 2", "Comp.Count = 3"};

@@ -103,14 +103,22 @@ bool IsOrdinalKind(TTypeKind kind) {
            kind == TTypeKind::tkSet;
 }
 
-// "path = value", cut at the line length.
+// "path = value", cut at the line length. A value the cut leaves ending in
+// spaces or control characters loses them, as the reader drops them: the
+// line then reads back to what it says, and saving what was read writes the
+// same line again.
 QString PropertyLine(QStringView path, auto value) {
     QString line;
     line.reserve(std::min(kMaxLine, path.size() + 3 + value.size()));
     line.append(path.first(std::min(kMaxLine, path.size())));
     line.append(QLatin1StringView(" = "));
+    const qsizetype valueStart = line.size();
     line.append(value.first(std::min(kMaxLine, value.size())));
+    if (line.size() <= kMaxLine) return line;
     line.truncate(kMaxLine);
+    qsizetype end = line.size();
+    while (end > valueStart && line.at(end - 1).unicode() <= 0x20) --end;
+    line.truncate(end);
     return line;
 }
 
