@@ -1,6 +1,7 @@
 #include <QByteArray>
 #include <QGuiApplication>
 #include <QImage>
+#include <QImageReader>
 
 #include <cstddef>
 #include <cstdint>
@@ -11,7 +12,16 @@
 // Decodes arbitrary bytes as a picture, asks its format and pixel format,
 // and draws it on a 16 x 16 surface, directly, through a colour key and
 // through recolouring settings of every kind.
+//
+// The decoder's allocation limit is lowered for the run: a GIF of a few dozen
+// bytes may declare a logical screen of tens of megabytes, which the decoder
+// clears whole, and a handful of such inputs would otherwise take most of the
+// run's time in memset. Pictures over the limit still take the refusal path;
+// below it, the conversion and drawing code runs the same loops, only over
+// fewer pixels.
 namespace {
+
+constexpr int kFuzzDecodeLimitMegabytes = 4;
 
 void EnsureApplication() {
     static int argc = 1;
@@ -21,6 +31,7 @@ void EnsureApplication() {
         qputenv("QT_QPA_PLATFORM", "offscreen");
         static QGuiApplication application(argc, argv);
         qv8::gdiplus::GdiplusStartup();
+        QImageReader::setAllocationLimit(kFuzzDecodeLimitMegabytes);
     }
 }
 
