@@ -11,7 +11,8 @@
 #include "widgets/plot/vPlotTranslation.h"
 
 // Loads arbitrary bytes as a plot's translation table. A table that loads
-// must save and load again to a table that replaces every original alike.
+// must save and load again to the same entries in the same order, each
+// string as the code page holds it.
 namespace {
 
 QString TempPath(const char* name) {
@@ -19,8 +20,10 @@ QString TempPath(const char* name) {
     return folder->filePath(QStringLiteral("translation-%1.txt").arg(QString::fromLatin1(name)));
 }
 
-bool SurvivesCodePage(const QString& text) {
-    return QString::fromStdString(qv8::FromAnsi(qv8::ToAnsi(text.toStdString()))) == text;
+// What a string reads back as from a saved file: characters the code page
+// cannot hold are saved as '?', so two originals may read back alike.
+QString ThroughCodePage(const QString& text) {
+    return QString::fromStdString(qv8::FromAnsi(qv8::ToAnsi(text.toStdString())));
 }
 
 }  // namespace
@@ -42,11 +45,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         second.LoadFromFile(saved);
         if (second.Count() != first.Count()) __builtin_trap();
         for (int i = 0; i < first.Count(); ++i) {
-            const QString original = first.GetTranslation(i)->OriginalString();
-            const QString replacement = first.FindReplacement(original);
-            // Characters the code page cannot hold are saved as '?'.
-            if (!SurvivesCodePage(original) || !SurvivesCodePage(replacement)) continue;
-            if (second.FindReplacement(original) != replacement) __builtin_trap();
+            const qv8::plot::TvPlotTranslationObject* loaded = first.GetTranslation(i);
+            const qv8::plot::TvPlotTranslationObject* reloaded = second.GetTranslation(i);
+            if (reloaded->OriginalString() != ThroughCodePage(loaded->OriginalString()) ||
+                reloaded->ReplacementString() != ThroughCodePage(loaded->ReplacementString()))
+                __builtin_trap();
         }
     } catch (const qv8::Exception&) {
         // A line without a Tab, or a file that cannot be written.
