@@ -76,7 +76,8 @@ for target in "${targets[@]}"; do
   dir=$work/$target
   runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$dir/log")
   rate=$(sed -n 's/^stat::average_exec_per_sec: *//p' "$dir/log")
-  last=$(grep -E '^#[0-9]+' "$dir/log" | tail -1)
+  # A target that stops on its seeds prints no status line.
+  last=$(grep -E '^#[0-9]+' "$dir/log" | tail -1 || true)
   cov=$(sed -n 's/.* cov: \([0-9]*\).*/\1/p' <<<"$last")
   ft=$(sed -n 's/.* ft: \([0-9]*\).*/\1/p' <<<"$last")
   result=$(cat "$dir/result")
