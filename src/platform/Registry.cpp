@@ -45,7 +45,10 @@ QString RootName(HKEY root) {
     }
 }
 
-bool IsFolder(const QString& path);
+bool IsFolder(const QString& path) {
+    struct stat status {};
+    return ::stat(QFile::encodeName(path).constData(), &status) == 0 && S_ISDIR(status.st_mode);
+}
 
 // The name of the folder's subfolder that matches the name without regard to
 // case, or a null string when there is none. The name as written is looked
@@ -371,11 +374,6 @@ void TRegistryValuesCache::Forget(const QString& file) {
     if (const auto found = Find(file); found != Entries().end()) Entries().erase(found);
 }
 
-bool IsFolder(const QString& path) {
-    struct stat status {};
-    return ::stat(QFile::encodeName(path).constData(), &status) == 0 && S_ISDIR(status.st_mode);
-}
-
 // The folder of a key whose every name is as stored on disk, with room for
 // the name of its values file.
 QString KeyFolderAsWritten(const QString& root, const QString& path) {
@@ -545,25 +543,18 @@ TRegistry::TStoredValue TRegistry::ReadValue(const QString& name) const {
 
 std::optional<TRegistry::TStoredValue> TRegistry::ReadKeyValue(QStringView key, QStringView subKey,
                                                                const QString& name) {
-    const QString root = RootFolder(FRootKey);
+    const QString keyName = u'\\' + key.toString() + u'\\' + subKey.toString();
+    const QString path = ResolvePath(keyName);
+    if (path.isNull()) return std::nullopt;
     // A values file where the keys' names as written lead shows the key
     // exists; only without one must the key be looked for.
-    QString file;
-    file.reserve(root.size() + key.size() + subKey.size() + kValuesFileName.size() + 3);
-    file.append(root);
-    for (const QStringView path : {key, subKey}) {
-        for (const QStringView part : path.tokenize(u'\\', Qt::SkipEmptyParts)) {
-            if (!IsValidKeyName(part)) return std::nullopt;
-            file.append(u'/').append(part);
-        }
-    }
-    file.append(u'/').append(kValuesFileName);
+    const QString file = KeyFolderAsWritten(RootFolder(FRootKey), path) + u'/' + kValuesFileName;
     try {
         if (const auto parsed = TRegistryValuesCache::ExistingValues(file)) return StoredValue(parsed->Values(), name);
     } catch (const EIniFileException& error) {
         throw ERegistryException(error.Message());
     }
-    if (!OpenKeyReadOnly(u'\\' + key.toString() + u'\\' + subKey.toString())) return std::nullopt;
+    if (!OpenKeyReadOnly(keyName)) return std::nullopt;
     return ReadValue(name);
 }
 
