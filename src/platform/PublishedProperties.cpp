@@ -88,13 +88,6 @@ bool IsStoredProp(const QObject& object, const TPropertyRules& rules) {
     return stored;
 }
 
-bool IsDefaultPropValue(const QObject& object, const TPropertyRules& rules) {
-    if (!rules.Default) return false;
-    const QVariant value = rules.Property.read(&object);
-    if (rules.Property.isEnumType()) return value.toLongLong() == rules.Default->toLongLong();
-    return value == *rules.Default;
-}
-
 std::optional<QVariant> DeclaredDefault(const QObject& object, const char* name) {
     const TPropertyRules* rules = PropertyRulesOf(*object.metaObject(), name);
     if (!rules) return std::nullopt;
@@ -108,7 +101,10 @@ bool IsStoredProp(const QObject& object, const char* name) {
 
 bool IsDefaultPropValue(const QObject& object, const char* name) {
     const TPropertyRules* rules = PropertyRulesOf(*object.metaObject(), name);
-    return rules && IsDefaultPropValue(object, *rules);
+    if (!rules || !rules->Default) return false;
+    const QVariant value = rules->Property.read(&object);
+    if (rules->Property.isEnumType()) return value.toLongLong() == rules->Default->toLongLong();
+    return value == *rules->Default;
 }
 
 }  // namespace qv8

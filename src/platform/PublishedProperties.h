@@ -39,10 +39,9 @@ struct TPropertyRules {
 // property. The rules live as long as the program.
 const TPropertyRules* PropertyRulesOf(const QMetaObject& meta, const char* name);
 
-// IsStoredProp and IsDefaultPropValue for the object's property with these
-// rules (taken from the object's own class).
+// IsStoredProp for the object's property with these rules (taken from the
+// object's own class).
 bool IsStoredProp(const QObject& object, const TPropertyRules& rules);
-bool IsDefaultPropValue(const QObject& object, const TPropertyRules& rules);
 
 // The declared default of the object's property name, as a value of the
 // property's type; none when no default is declared or the text does not
