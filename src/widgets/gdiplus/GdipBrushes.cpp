@@ -6,6 +6,7 @@
 #include <array>
 #include <cmath>
 
+#include "platform/Rounding.h"
 #include "widgets/gdiplus/GdipBrushes.h"
 #include "widgets/gdiplus/GdipImage.h"
 
@@ -169,14 +170,60 @@ TGPTextureBrush::TGPTextureBrush(const TGPImage* image, WrapMode wrapMode) : TGP
 
 TGPTextureBrush::TGPTextureBrush(const TGPImage* image, WrapMode wrapMode, const TGPRectF& dstRect)
     : TGPTextureBrush(image, wrapMode) {
+    TakePart(dstRect);
+}
+
+TGPTextureBrush::TGPTextureBrush(const TGPImage* image, WrapMode wrapMode, const TGPRect& dstRect)
+    : TGPTextureBrush(image, wrapMode) {
+    TakePart(dstRect.X, dstRect.Y, dstRect.Width, dstRect.Height);
+}
+
+TGPTextureBrush::TGPTextureBrush(const TGPImage* image, WrapMode wrapMode, float dstX, float dstY, float dstWidth,
+                                 float dstHeight)
+    : TGPTextureBrush(image, wrapMode, TGPRectF{dstX, dstY, dstWidth, dstHeight}) {}
+
+TGPTextureBrush::TGPTextureBrush(const TGPImage* image, WrapMode wrapMode, int dstX, int dstY, int dstWidth,
+                                 int dstHeight)
+    : TGPTextureBrush(image, wrapMode, TGPRect{dstX, dstY, dstWidth, dstHeight}) {}
+
+TGPTextureBrush::TGPTextureBrush(const TGPImage* image, const TGPRectF& dstRect,
+                                 const TGPImageAttributes* imageAttributes)
+    : TGPTextureBrush(image, WrapModeOf(imageAttributes), dstRect) {
+    Recolour(imageAttributes);
+}
+
+TGPTextureBrush::TGPTextureBrush(const TGPImage* image, const TGPRect& dstRect,
+                                 const TGPImageAttributes* imageAttributes)
+    : TGPTextureBrush(image, WrapModeOf(imageAttributes), dstRect) {
+    Recolour(imageAttributes);
+}
+
+WrapMode TGPTextureBrush::WrapModeOf(const TGPImageAttributes* imageAttributes) {
+    return imageAttributes != nullptr ? imageAttributes->GetWrapMode() : WrapModeTile;
+}
+
+void TGPTextureBrush::Recolour(const TGPImageAttributes* imageAttributes) {
+    if (imageAttributes != nullptr && !FImage.isNull())
+        imageAttributes->AdjustmentFor(ColorAdjustTypeBitmap).Adjust(FImage);
+}
+
+void TGPTextureBrush::TakePart(const TGPRectF& rect) {
+    TakePart(Round(rect.X), Round(rect.Y), Round(rect.Width), Round(rect.Height));
+}
+
+void TGPTextureBrush::TakePart(long long x, long long y, long long width, long long height) {
     if (FImage.isNull()) return;
-    const QRect part = QRectF(dstRect.X, dstRect.Y, dstRect.Width, dstRect.Height).toRect().intersected(FImage.rect());
-    if (part.isEmpty()) {
+    const long long left = std::max(x, 0LL);
+    const long long top = std::max(y, 0LL);
+    const long long right = std::min(x + width, static_cast<long long>(FImage.width()));
+    const long long bottom = std::min(y + height, static_cast<long long>(FImage.height()));
+    if (right <= left || bottom <= top) {
         Record(InvalidParameter);
         FImage = QImage();
         return;
     }
-    FImage = FImage.copy(part);
+    FImage = FImage.copy(static_cast<int>(left), static_cast<int>(top), static_cast<int>(right - left),
+                         static_cast<int>(bottom - top));
 }
 
 TGPTextureBrush::TGPTextureBrush(const TGPTextureBrush& other)
