@@ -102,6 +102,8 @@ void AddGammaStops(QGradient& gradient, ARGB from, ARGB to, double start, double
     }
 }
 
+bool KnownWrapMode(WrapMode mode) { return mode >= WrapModeTile && mode <= WrapModeClamp; }
+
 QGradient::Spread SpreadOf(WrapMode mode) {
     switch (mode) {
         case WrapModeTile: return QGradient::RepeatSpread;
@@ -163,8 +165,9 @@ QBrush TGPHatchBrush::ToQBrush() const {
 
 // ---- TGPTextureBrush ----
 
-TGPTextureBrush::TGPTextureBrush(const TGPImage* image, WrapMode wrapMode) : TGPBrush(Ok), FWrapMode(wrapMode) {
-    if (image == nullptr || image->Image().isNull()) Record(InvalidParameter);
+TGPTextureBrush::TGPTextureBrush(const TGPImage* image, WrapMode wrapMode)
+    : TGPBrush(Ok), FWrapMode(KnownWrapMode(wrapMode) ? wrapMode : WrapModeTile) {
+    if (image == nullptr || image->Image().isNull() || !KnownWrapMode(wrapMode)) Record(InvalidParameter);
     else FImage = image->Image();
 }
 
@@ -247,12 +250,38 @@ std::unique_ptr<TGPImage> TGPTextureBrush::GetImage() const {
 
 QBrush TGPTextureBrush::ToQBrush() const {
     if (FImage.isNull()) return QBrush(Qt::NoBrush);
-    QBrush brush(FImage);
+    QBrush brush(WrappedTile());
     brush.setTransform(FMatrix.Transform());
     return brush;
 }
 
+// The picture with its mirror images as the flipping modes repeat it.
+QImage TGPTextureBrush::WrappedTile() const {
+    const bool flipX = FWrapMode == WrapModeTileFlipX || FWrapMode == WrapModeTileFlipXY;
+    const bool flipY = FWrapMode == WrapModeTileFlipY || FWrapMode == WrapModeTileFlipXY;
+    if (!flipX && !flipY) return FImage;
+    const int width = FImage.width();
+    const int height = FImage.height();
+    QImage tile(flipX ? 2 * width : width, flipY ? 2 * height : height, QImage::Format_ARGB32_Premultiplied);
+    if (tile.isNull()) return FImage;
+    QPainter painter(&tile);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    painter.drawImage(0, 0, FImage);
+    if (flipX) painter.drawImage(width, 0, FImage.mirrored(true, false));
+    if (flipY) painter.drawImage(0, height, FImage.mirrored(false, true));
+    if (flipX && flipY) painter.drawImage(width, height, FImage.mirrored(true, true));
+    return tile;
+}
+
+std::optional<QPainterPath> TGPTextureBrush::Reach() const {
+    if (FWrapMode != WrapModeClamp) return std::nullopt;
+    QPainterPath picture;
+    picture.addRect(QRectF(FImage.rect()));
+    return FMatrix.Transform().map(picture);
+}
+
 Status TGPTextureBrush::SetWrapMode(WrapMode wrapMode) {
+    if (!KnownWrapMode(wrapMode)) return Record(InvalidParameter);
     FWrapMode = wrapMode;
     return Ok;
 }

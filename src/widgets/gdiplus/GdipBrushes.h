@@ -3,6 +3,7 @@
 #include <QBrush>
 #include <QImage>
 #include <QPainter>
+#include <QPainterPath>
 #include <QPen>
 
 #include <array>
@@ -24,6 +25,9 @@ public:
     TGPBrush();
     // The Qt brush for a fill; the bounds are those of what is filled.
     virtual QBrush ToQBrush() const;
+    // The part of the plane the brush paints (in the coordinates it fills
+    // in); none for all of it.
+    virtual std::optional<QPainterPath> Reach() const { return std::nullopt; }
     virtual PenType Kind() const { return PenTypeSolidColor; }
     // A copy of the brush (a plain brush copies as not implemented).
     virtual std::unique_ptr<TGPBrush> Clone() const { return std::make_unique<TGPBrush>(); }
@@ -65,7 +69,10 @@ private:
     ARGB FBackColor;
 };
 
-// A brush that fills with a picture repeated from the surface's origin.
+// A brush that fills with a picture laid from the origin of the surface's
+// coordinates by the wrap mode: repeated, repeated beside its mirror image
+// across (TileFlipX), down (TileFlipY) or both, or once and nothing beyond
+// it (Clamp).
 // The destination rectangle of the constructors that take one is the part
 // of the image (in its pixels, a float rectangle rounded halves to even)
 // that makes the tile; only what lies within the image is taken, and a
@@ -85,6 +92,7 @@ public:
     TGPTextureBrush(const TGPImage* image, const TGPRectF& dstRect, const TGPImageAttributes* imageAttributes);
     TGPTextureBrush(const TGPImage* image, const TGPRect& dstRect, const TGPImageAttributes* imageAttributes);
     QBrush ToQBrush() const override;
+    std::optional<QPainterPath> Reach() const override;
     PenType Kind() const override { return PenTypeTextureFill; }
     std::unique_ptr<TGPBrush> Clone() const override { return std::make_unique<TGPTextureBrush>(*this); }
     Status SetWrapMode(WrapMode wrapMode);
@@ -102,6 +110,7 @@ private:
     void TakePart(long long x, long long y, long long width, long long height);
     void TakePart(const TGPRectF& rect);
     void Recolour(const TGPImageAttributes* imageAttributes);
+    QImage WrappedTile() const;
     static WrapMode WrapModeOf(const TGPImageAttributes* imageAttributes);
 
     QImage FImage;

@@ -3,6 +3,7 @@
 #include <QImage>
 
 #include <functional>
+#include <string>
 #include <memory>
 
 #include "GdipImageTestSupport.h"
@@ -159,13 +160,74 @@ TEST(TextureBrushAttributes, EveryOverloadTakesItsPartOfThePicture) {
         EXPECT_EQ(brush->GetWrapMode(), c.Wrap) << c.Name;
         const QImage expected = c.Swapped ? SwappedPart(picture->Image(), c.Part) : picture->Image().copy(c.Part);
         EXPECT_TRUE(SamePixels(brush->GetImage()->Image(), expected)) << c.Name;
-        // The tile repeats from the surface's origin.
-        const QImage filled = Filled(*brush, 2 * c.Part.width(), 2 * c.Part.height());
-        const QImage onWhite = Filled(TGPTextureBrush(brush->GetImage().get()), c.Part.width(), c.Part.height());
-        EXPECT_TRUE(SamePixels(filled.copy(QRect(QPoint(c.Part.width(), c.Part.height()), c.Part.size())), onWhite))
+        // The tile is laid at the surface's origin.
+        const TGPTextureBrush tile(brush->GetImage().get());
+        EXPECT_TRUE(SamePixels(Filled(*brush, c.Part.width(), c.Part.height()),
+                               Filled(tile, c.Part.width(), c.Part.height())))
             << c.Name;
-        EXPECT_EQ(filled.pixel(0, 0), onWhite.pixel(0, 0)) << c.Name;
     }
+}
+
+// The letters of the colours of a 2 x 2 picture; '.' the white surface.
+std::string Letters(const QImage& surface) {
+    std::string letters;
+    for (int y = 0; y < surface.height(); ++y) {
+        if (y > 0) letters += '/';
+        for (int x = 0; x < surface.width(); ++x) {
+            switch (surface.pixel(x, y)) {
+                case 0xFFFF0000u: letters += 'A'; break;
+                case 0xFF00FF00u: letters += 'B'; break;
+                case 0xFF0000FFu: letters += 'C'; break;
+                case 0xFF000000u: letters += 'D'; break;
+                case 0xFFFFFFFFu: letters += '.'; break;
+                default: letters += '?'; break;
+            }
+        }
+    }
+    return letters;
+}
+
+TEST(TextureBrushes, TheWrapModeLaysThePictureOutFromTheOrigin) {
+    TGPBitmap picture(2, 2);
+    picture.SetPixel(0, 0, 0xFFFF0000u);
+    picture.SetPixel(1, 0, 0xFF00FF00u);
+    picture.SetPixel(0, 1, 0xFF0000FFu);
+    picture.SetPixel(1, 1, 0xFF000000u);
+    struct Case {
+        WrapMode Wrap;
+        float Dx;
+        const char* Expected;
+    };
+    const Case cases[] = {
+        {WrapModeTile, 0, "ABAB/CDCD/ABAB/CDCD"},
+        {WrapModeTileFlipX, 0, "ABBA/CDDC/ABBA/CDDC"},
+        {WrapModeTileFlipY, 0, "ABAB/CDCD/CDCD/ABAB"},
+        {WrapModeTileFlipXY, 0, "ABBA/CDDC/CDDC/ABBA"},
+        {WrapModeClamp, 0, "AB../CD../..../...."},
+        {WrapModeClamp, 1, ".AB./.CD./..../...."},
+        {WrapModeTile, 1, "BABA/DCDC/BABA/DCDC"},
+    };
+    for (const Case& c : cases) {
+        TGPTextureBrush brush(&picture, c.Wrap);
+        brush.TranslateTransform(c.Dx, 0);
+        EXPECT_EQ(Letters(Filled(brush, 4, 4)), c.Expected) << c.Wrap << " moved by " << c.Dx;
+        TGPTextureBrush changed(&picture);
+        EXPECT_EQ(changed.SetWrapMode(c.Wrap), Ok);
+        EXPECT_EQ(changed.GetWrapMode(), c.Wrap);
+    }
+    // Attributes carry their own wrap mode, clamped unless set otherwise.
+    TGPImageAttributes attributes;
+    EXPECT_EQ(Letters(Filled(TGPTextureBrush(&picture, TGPRect{0, 0, 2, 2}, &attributes), 4, 4)), "AB../CD../..../....");
+    attributes.SetWrapMode(WrapModeTileFlipX);
+    EXPECT_EQ(Letters(Filled(TGPTextureBrush(&picture, TGPRect{0, 0, 2, 2}, &attributes), 4, 4)), "ABBA/CDDC/ABBA/CDDC");
+
+    TGPTextureBrush brush(&picture);
+    EXPECT_EQ(brush.SetWrapMode(static_cast<WrapMode>(5)), InvalidParameter);
+    EXPECT_EQ(brush.GetWrapMode(), WrapModeTile);
+    EXPECT_EQ(brush.GetLastStatus(), InvalidParameter);
+    EXPECT_EQ(brush.GetLastStatus(), Ok);
+    TGPTextureBrush unknown(&picture, static_cast<WrapMode>(7));
+    EXPECT_EQ(unknown.GetLastStatus(), InvalidParameter);
 }
 
 TEST(TextureBrushAttributes, LaterChangesToTheAttributesLeaveTheBrushAlone) {
