@@ -9,6 +9,7 @@
 #include "platform/Rounding.h"
 #include "widgets/gdiplus/GdipBrushes.h"
 #include "widgets/gdiplus/GdipImage.h"
+#include "widgets/gdiplus/GdipImageAttributes.h"
 
 namespace qv8::gdiplus {
 

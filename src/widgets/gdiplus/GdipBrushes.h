@@ -13,11 +13,11 @@
 #include <vector>
 
 #include "widgets/gdiplus/GdipGeometry.h"
-#include "widgets/gdiplus/GdipImageAttributes.h"
 
 namespace qv8::gdiplus {
 
 class TGPImage;
+class TGPImageAttributes;
 
 class TGPBrush : public TGdiplusBase {
 public:
@@ -73,6 +73,7 @@ private:
 // coordinates by the wrap mode: repeated, repeated beside its mirror image
 // across (TileFlipX), down (TileFlipY) or both, or once and nothing beyond
 // it (Clamp).
+//
 // The destination rectangle of the constructors that take one is the part
 // of the image (in its pixels, a float rectangle rounded halves to even)
 // that makes the tile; only what lies within the image is taken, and a

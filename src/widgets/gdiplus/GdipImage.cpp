@@ -6,12 +6,12 @@
 #include <QFile>
 #include <QImageReader>
 #include <QImageWriter>
-#include <QSaveFile>
 #include <QMutex>
+#include <QSaveFile>
 
 #include <algorithm>
-#include <iterator>
 #include <cstdint>
+#include <iterator>
 
 #include "platform/BitmapFileLayout.h"
 
