@@ -6,8 +6,10 @@
 #include <array>
 #include <cmath>
 
+#include "platform/Rounding.h"
 #include "widgets/gdiplus/GdipBrushes.h"
 #include "widgets/gdiplus/GdipImage.h"
+#include "widgets/gdiplus/GdipImageAttributes.h"
 
 namespace qv8::gdiplus {
 
@@ -101,6 +103,8 @@ void AddGammaStops(QGradient& gradient, ARGB from, ARGB to, double start, double
     }
 }
 
+bool KnownWrapMode(WrapMode mode) { return mode >= WrapModeTile && mode <= WrapModeClamp; }
+
 QGradient::Spread SpreadOf(WrapMode mode) {
     switch (mode) {
         case WrapModeTile: return QGradient::RepeatSpread;
@@ -162,21 +166,68 @@ QBrush TGPHatchBrush::ToQBrush() const {
 
 // ---- TGPTextureBrush ----
 
-TGPTextureBrush::TGPTextureBrush(const TGPImage* image, WrapMode wrapMode) : TGPBrush(Ok), FWrapMode(wrapMode) {
-    if (image == nullptr || image->Image().isNull()) Record(InvalidParameter);
+TGPTextureBrush::TGPTextureBrush(const TGPImage* image, WrapMode wrapMode)
+    : TGPBrush(Ok), FWrapMode(KnownWrapMode(wrapMode) ? wrapMode : WrapModeTile) {
+    if (image == nullptr || image->Image().isNull() || !KnownWrapMode(wrapMode)) Record(InvalidParameter);
     else FImage = image->Image();
 }
 
 TGPTextureBrush::TGPTextureBrush(const TGPImage* image, WrapMode wrapMode, const TGPRectF& dstRect)
     : TGPTextureBrush(image, wrapMode) {
+    TakePart(dstRect);
+}
+
+TGPTextureBrush::TGPTextureBrush(const TGPImage* image, WrapMode wrapMode, const TGPRect& dstRect)
+    : TGPTextureBrush(image, wrapMode) {
+    TakePart(dstRect.X, dstRect.Y, dstRect.Width, dstRect.Height);
+}
+
+TGPTextureBrush::TGPTextureBrush(const TGPImage* image, WrapMode wrapMode, float dstX, float dstY, float dstWidth,
+                                 float dstHeight)
+    : TGPTextureBrush(image, wrapMode, TGPRectF{dstX, dstY, dstWidth, dstHeight}) {}
+
+TGPTextureBrush::TGPTextureBrush(const TGPImage* image, WrapMode wrapMode, int dstX, int dstY, int dstWidth,
+                                 int dstHeight)
+    : TGPTextureBrush(image, wrapMode, TGPRect{dstX, dstY, dstWidth, dstHeight}) {}
+
+TGPTextureBrush::TGPTextureBrush(const TGPImage* image, const TGPRectF& dstRect,
+                                 const TGPImageAttributes* imageAttributes)
+    : TGPTextureBrush(image, WrapModeOf(imageAttributes), dstRect) {
+    Recolour(imageAttributes);
+}
+
+TGPTextureBrush::TGPTextureBrush(const TGPImage* image, const TGPRect& dstRect,
+                                 const TGPImageAttributes* imageAttributes)
+    : TGPTextureBrush(image, WrapModeOf(imageAttributes), dstRect) {
+    Recolour(imageAttributes);
+}
+
+WrapMode TGPTextureBrush::WrapModeOf(const TGPImageAttributes* imageAttributes) {
+    return imageAttributes != nullptr ? imageAttributes->GetWrapMode() : WrapModeTile;
+}
+
+void TGPTextureBrush::Recolour(const TGPImageAttributes* imageAttributes) {
+    if (imageAttributes != nullptr && !FImage.isNull())
+        imageAttributes->AdjustmentFor(ColorAdjustTypeBitmap).Adjust(FImage);
+}
+
+void TGPTextureBrush::TakePart(const TGPRectF& rect) {
+    TakePart(Round(rect.X), Round(rect.Y), Round(rect.Width), Round(rect.Height));
+}
+
+void TGPTextureBrush::TakePart(long long x, long long y, long long width, long long height) {
     if (FImage.isNull()) return;
-    const QRect part = QRectF(dstRect.X, dstRect.Y, dstRect.Width, dstRect.Height).toRect().intersected(FImage.rect());
-    if (part.isEmpty()) {
+    const long long left = std::max(x, 0LL);
+    const long long top = std::max(y, 0LL);
+    const long long right = std::min(x + width, static_cast<long long>(FImage.width()));
+    const long long bottom = std::min(y + height, static_cast<long long>(FImage.height()));
+    if (right <= left || bottom <= top) {
         Record(InvalidParameter);
         FImage = QImage();
         return;
     }
-    FImage = FImage.copy(part);
+    FImage = FImage.copy(static_cast<int>(left), static_cast<int>(top), static_cast<int>(right - left),
+                         static_cast<int>(bottom - top));
 }
 
 TGPTextureBrush::TGPTextureBrush(const TGPTextureBrush& other)
@@ -200,12 +251,38 @@ std::unique_ptr<TGPImage> TGPTextureBrush::GetImage() const {
 
 QBrush TGPTextureBrush::ToQBrush() const {
     if (FImage.isNull()) return QBrush(Qt::NoBrush);
-    QBrush brush(FImage);
+    QBrush brush(WrappedTile());
     brush.setTransform(FMatrix.Transform());
     return brush;
 }
 
+// The picture with its mirror images as the flipping modes repeat it.
+QImage TGPTextureBrush::WrappedTile() const {
+    const bool flipX = FWrapMode == WrapModeTileFlipX || FWrapMode == WrapModeTileFlipXY;
+    const bool flipY = FWrapMode == WrapModeTileFlipY || FWrapMode == WrapModeTileFlipXY;
+    if (!flipX && !flipY) return FImage;
+    const int width = FImage.width();
+    const int height = FImage.height();
+    QImage tile(flipX ? 2 * width : width, flipY ? 2 * height : height, QImage::Format_ARGB32_Premultiplied);
+    if (tile.isNull()) return FImage;
+    QPainter painter(&tile);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    painter.drawImage(0, 0, FImage);
+    if (flipX) painter.drawImage(width, 0, FImage.mirrored(true, false));
+    if (flipY) painter.drawImage(0, height, FImage.mirrored(false, true));
+    if (flipX && flipY) painter.drawImage(width, height, FImage.mirrored(true, true));
+    return tile;
+}
+
+std::optional<QPainterPath> TGPTextureBrush::Reach() const {
+    if (FWrapMode != WrapModeClamp) return std::nullopt;
+    QPainterPath picture;
+    picture.addRect(QRectF(FImage.rect()));
+    return FMatrix.Transform().map(picture);
+}
+
 Status TGPTextureBrush::SetWrapMode(WrapMode wrapMode) {
+    if (!KnownWrapMode(wrapMode)) return Record(InvalidParameter);
     FWrapMode = wrapMode;
     return Ok;
 }

@@ -3,6 +3,7 @@
 #include <QBrush>
 #include <QImage>
 #include <QPainter>
+#include <QPainterPath>
 #include <QPen>
 
 #include <array>
@@ -16,6 +17,7 @@
 namespace qv8::gdiplus {
 
 class TGPImage;
+class TGPImageAttributes;
 
 class TGPBrush : public TGdiplusBase {
 public:
@@ -23,6 +25,9 @@ public:
     TGPBrush();
     // The Qt brush for a fill; the bounds are those of what is filled.
     virtual QBrush ToQBrush() const;
+    // The part of the plane the brush paints (in the coordinates it fills
+    // in); none for all of it.
+    virtual std::optional<QPainterPath> Reach() const { return std::nullopt; }
     virtual PenType Kind() const { return PenTypeSolidColor; }
     // A copy of the brush (a plain brush copies as not implemented).
     virtual std::unique_ptr<TGPBrush> Clone() const { return std::make_unique<TGPBrush>(); }
@@ -64,12 +69,31 @@ private:
     ARGB FBackColor;
 };
 
+// A brush that fills with a picture laid from the origin of the surface's
+// coordinates by the wrap mode: repeated, repeated beside its mirror image
+// across (TileFlipX), down (TileFlipY) or both, or once and nothing beyond
+// it (Clamp).
+//
+// The destination rectangle of the constructors that take one is the part
+// of the image (in its pixels, a float rectangle rounded halves to even)
+// that makes the tile; only what lies within the image is taken, and a
+// part that leaves nothing answers InvalidParameter, as no image does.
 class TGPTextureBrush : public TGPBrush {
 public:
     TGPTextureBrush(const TGPImage* image, WrapMode wrapMode = WrapModeTile);
-    // The part of the image in dstRect (pixels) as the tile.
     TGPTextureBrush(const TGPImage* image, WrapMode wrapMode, const TGPRectF& dstRect);
+    TGPTextureBrush(const TGPImage* image, WrapMode wrapMode, const TGPRect& dstRect);
+    TGPTextureBrush(const TGPImage* image, WrapMode wrapMode, float dstX, float dstY, float dstWidth, float dstHeight);
+    TGPTextureBrush(const TGPImage* image, WrapMode wrapMode, int dstX, int dstY, int dstWidth, int dstHeight);
+    // The tile recoloured once, when the brush is made, as the attributes
+    // recolour a drawn image (their bitmap settings, else their default
+    // ones), so later changes to the attributes leave the brush as it is.
+    // The wrap mode is the attributes' own; without attributes the tile is
+    // the image's part as it stands and the wrap mode WrapModeTile.
+    TGPTextureBrush(const TGPImage* image, const TGPRectF& dstRect, const TGPImageAttributes* imageAttributes);
+    TGPTextureBrush(const TGPImage* image, const TGPRect& dstRect, const TGPImageAttributes* imageAttributes);
     QBrush ToQBrush() const override;
+    std::optional<QPainterPath> Reach() const override;
     PenType Kind() const override { return PenTypeTextureFill; }
     std::unique_ptr<TGPBrush> Clone() const override { return std::make_unique<TGPTextureBrush>(*this); }
     Status SetWrapMode(WrapMode wrapMode);
@@ -83,6 +107,13 @@ public:
     TGPTextureBrush(const TGPTextureBrush& other);
 
 private:
+    // Keeps of the tile only its part in the rectangle (image pixels).
+    void TakePart(long long x, long long y, long long width, long long height);
+    void TakePart(const TGPRectF& rect);
+    void Recolour(const TGPImageAttributes* imageAttributes);
+    QImage WrappedTile() const;
+    static WrapMode WrapModeOf(const TGPImageAttributes* imageAttributes);
+
     QImage FImage;
     WrapMode FWrapMode;
     TGPMatrix FMatrix;

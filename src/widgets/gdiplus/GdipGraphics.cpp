@@ -143,7 +143,8 @@ Status TGPGraphics::Fill(const TGPBrush* brush, const QPainterPath& area) {
     QBrush qbrush = brush->ToQBrush();
     // Hatches are anchored at the surface's origin, whatever the transform.
     if (brush->Kind() == PenTypeHatchFill) qbrush.setTransform((FWorld * (Smooth(FSmoothing) ? kHalfPixel : QTransform())).inverted());
-    FPainter->fillPath(area, qbrush);
+    const std::optional<QPainterPath> reach = brush->Reach();
+    FPainter->fillPath(reach ? area.intersected(*reach) : area, qbrush);
     return Ok;
 }
 

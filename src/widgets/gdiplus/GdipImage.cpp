@@ -5,10 +5,13 @@
 #include <QColorSpace>
 #include <QFile>
 #include <QImageReader>
+#include <QImageWriter>
 #include <QMutex>
+#include <QSaveFile>
 
 #include <algorithm>
 #include <cstdint>
+#include <iterator>
 
 #include "platform/BitmapFileLayout.h"
 
@@ -153,7 +156,8 @@ void TGPImage::Decode(const QByteArray& bytes, bool useEmbeddedColorManagement) 
 }
 
 int TGPImage::GetPixelFormat() const {
-    if (FImage.isNull()) return 0;
+    if (FImage.isNull()) return PixelFormatUndefined;
+    if (FPixelFormat != PixelFormatUndefined) return FPixelFormat;
     return (FSourceDepth << 8) | (FSourcePalette ? 0x10000 : 0) | (FSourceAlpha ? 0x40000 : 0);
 }
 
@@ -184,27 +188,75 @@ Status TGPImage::GetLastStatus() {
     return status;
 }
 
-TGPBitmap::TGPBitmap(int width, int height) {
-    if (width <= 0 || height <= 0) {
+namespace {
+
+// The formats a bitmap can be made in.
+constexpr int kBitmapFormats[] = {
+    PixelFormat1bppIndexed, PixelFormat4bppIndexed, PixelFormat8bppIndexed, PixelFormat16bppGrayScale,
+    PixelFormat16bppRGB555, PixelFormat16bppRGB565, PixelFormat16bppARGB1555, PixelFormat24bppRGB,
+    PixelFormat32bppRGB, PixelFormat32bppARGB, PixelFormat32bppPARGB, PixelFormat48bppRGB,
+    PixelFormat64bppARGB, PixelFormat64bppPARGB,
+};
+
+bool IsBitmapFormat(int format) {
+    return std::find(std::begin(kBitmapFormats), std::end(kBitmapFormats), format) != std::end(kBitmapFormats);
+}
+
+// The top bits of a channel, widened back to 8 bits as a 16 bpp pixel is read.
+std::uint8_t ChannelBits(std::uint8_t channel, int bits) {
+    const int kept = channel >> (8 - bits);
+    return static_cast<std::uint8_t>((kept << (8 - bits)) | (kept >> (2 * bits - 8)));
+}
+
+// The colour as a pixel of the format holds it.
+ARGB HeldColor(ARGB color, int format) {
+    const std::uint8_t r = ArgbRed(color);
+    const std::uint8_t g = ArgbGreen(color);
+    const std::uint8_t b = ArgbBlue(color);
+    switch (format) {
+        case PixelFormat16bppRGB555: return ComposeArgb(255, ChannelBits(r, 5), ChannelBits(g, 5), ChannelBits(b, 5));
+        case PixelFormat16bppRGB565: return ComposeArgb(255, ChannelBits(r, 5), ChannelBits(g, 6), ChannelBits(b, 5));
+        case PixelFormat16bppARGB1555:
+            return ComposeArgb((ArgbAlpha(color) & 0x80) != 0 ? 255 : 0, ChannelBits(r, 5), ChannelBits(g, 5),
+                               ChannelBits(b, 5));
+        case PixelFormat16bppGrayScale: {
+            const auto grey = static_cast<std::uint8_t>((r + g + b + 1) / 3);
+            return ComposeArgb(255, grey, grey, grey);
+        }
+        default: break;
+    }
+    return (format & PixelFormatAlpha) != 0 ? color : ComposeArgb(255, r, g, b);
+}
+
+}  // namespace
+
+TGPBitmap::TGPBitmap(int width, int height, int format) {
+    if (width <= 0 || height <= 0 || !IsBitmapFormat(format)) {
         Record(InvalidParameter);
         return;
     }
     FImage = QImage(width, height, QImage::Format_ARGB32_Premultiplied);
-    FImage.fill(Qt::transparent);
-    FSourceDepth = 32;
-    FSourceAlpha = true;
+    if (FImage.isNull()) {
+        Record(OutOfMemory);
+        return;
+    }
+    FImage.fill((format & PixelFormatAlpha) != 0 ? Qt::transparent : Qt::black);
+    FPixelFormat = format;
+    FSourceDepth = (format >> 8) & 0xFF;
+    FSourcePalette = (format & PixelFormatIndexed) != 0;
+    FSourceAlpha = (format & PixelFormatAlpha) != 0;
     FFormat = ifMemoryBMP;
 }
 
-Status TGPBitmap::GetPixel(int x, int y, ARGB& color) const {
-    if (!FImage.valid(x, y)) return InvalidParameter;
+Status TGPBitmap::GetPixel(int x, int y, ARGB& color) {
+    if (!FImage.valid(x, y)) return Record(InvalidParameter);
     color = qUnpremultiply(FImage.pixel(x, y));
     return Ok;
 }
 
 Status TGPBitmap::SetPixel(int x, int y, ARGB color) {
-    if (!FImage.valid(x, y)) return Record(InvalidParameter);
-    FImage.setPixel(x, y, qPremultiply(color));
+    if (!FImage.valid(x, y) || (FPixelFormat & PixelFormatIndexed) != 0) return Record(InvalidParameter);
+    FImage.setPixel(x, y, qPremultiply(HeldColor(color, FPixelFormat)));
     return Ok;
 }
 
@@ -243,16 +295,27 @@ const char* EncoderOf(TGPImageFormat format) {
 }
 }  // namespace
 
-Status TGPImage::Save(QIODevice& stream, TGPImageFormat format) const {
+// InvalidParameter for a format without an encoder or an image without
+// pixels, NotImplemented for an encoder Qt's writers lack (GIF), else Ok.
+Status TGPImage::CanSave(TGPImageFormat format) const {
     const char* encoder = EncoderOf(format);
     if (encoder == nullptr || FImage.isNull()) return InvalidParameter;
-    return FImage.save(&stream, encoder) ? Ok : Win32Error;
+    if (!QImageWriter::supportedImageFormats().contains(QByteArray(encoder).toLower())) return NotImplemented;
+    return Ok;
 }
 
-Status TGPImage::Save(const QString& fileName, TGPImageFormat format) const {
-    QFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return Win32Error;
-    return Save(file, format);
+Status TGPImage::Save(QIODevice& stream, TGPImageFormat format) {
+    if (const Status refused = CanSave(format); refused != Ok) return Record(refused);
+    return Record(FImage.save(&stream, EncoderOf(format)) ? Ok : Win32Error);
+}
+
+Status TGPImage::Save(const QString& fileName, TGPImageFormat format) {
+    if (const Status refused = CanSave(format); refused != Ok) return Record(refused);
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly)) return Record(Win32Error);
+    const Status status = Save(file, format);
+    if (status != Ok) return status;
+    return Record(file.commit() ? Ok : Win32Error);
 }
 
 Status TGPImage::SaveAdd(const TGPImage* newImage) {

@@ -39,17 +39,22 @@ public:
     // alpha bit 18.
     int GetPixelFormat() const;
     int GetPixelDepth() const { return (GetPixelFormat() >> 8) & 0xFF; }
-    bool HasPalette() const { return (GetPixelFormat() & 0x10000) != 0; }
-    bool HasAlphaChannel() const { return (GetPixelFormat() & 0x40000) != 0; }
+    bool HasPalette() const { return (GetPixelFormat() & PixelFormatIndexed) != 0; }
+    bool HasAlphaChannel() const { return (GetPixelFormat() & PixelFormatAlpha) != 0; }
     Status GetLastStatus();
     // Rotations by quarter turns (0..3) and, from 4 on, the same followed by
     // a horizontal flip.
     Status RotateFlip(int rotateFlipType);
     // A new image scaled to the size, with this image's kept status.
     std::unique_ptr<TGPImage> GetThumbnailImage(unsigned width, unsigned height) const;
-    // Saves in the format given (PNG, BMP, JPEG, GIF or TIFF).
-    Status Save(const QString& fileName, TGPImageFormat format) const;
-    Status Save(QIODevice& stream, TGPImageFormat format) const;
+    // Saves in the format given (PNG, BMP, JPEG or TIFF); any other format,
+    // or an image without pixels, answers InvalidParameter, and a file or
+    // stream that cannot be written Win32Error. GIF answers NotImplemented:
+    // Qt 6.4 reads GIF but has no writer for it. Nothing is written when a
+    // save is refused, and a file is written beside its name and renamed
+    // over it, so a save that fails leaves what was there before.
+    Status Save(const QString& fileName, TGPImageFormat format);
+    Status Save(QIODevice& stream, TGPImageFormat format);
     // Adding a frame to a multi-frame file: no image answers
     // InvalidParameter; any other call NotImplemented, since Qt 6.4's TIFF
     // writer (the only multi-frame format among Qt's writers) writes one
@@ -67,16 +72,39 @@ protected:
     void ReadSourceLayout(const QByteArray& bytes, const QImage& decoded);
     QImage FImage;
     TGPImageFormat FFormat = ifUndefined;
+    // The pixel format a bitmap was made in; undefined for a decoded image,
+    // whose format is told from the file's own pixel layout.
+    int FPixelFormat = PixelFormatUndefined;
     int FSourceDepth = 0;
     bool FSourcePalette = false;
     bool FSourceAlpha = false;
+
+private:
+    Status CanSave(TGPImageFormat format) const;
 };
 
 class TGPBitmap : public TGPImage {
 public:
     using TGPImage::TGPImage;
-    TGPBitmap(int width, int height);
-    Status GetPixel(int x, int y, ARGB& color) const;
+    // A new bitmap in one of the pixel formats a bitmap in memory can have:
+    // 1, 4 and 8 bpp indexed, 16 bpp grey scale, RGB 555, RGB 565 and
+    // ARGB 1555, 24 and 32 bpp RGB, 32 bpp ARGB and PARGB, 48 bpp RGB, 64 bpp
+    // ARGB and PARGB. Any other format (undefined, CMYK, an unknown number)
+    // or a size below 1 answers InvalidParameter, a size that cannot be
+    // allocated OutOfMemory. Whatever the format, the pixels are held at
+    // 8 bits a channel, premultiplied, as every image here is drawn; the
+    // format is what GetPixelFormat answers and what SetPixel keeps of a
+    // colour. A format with alpha starts transparent, any other black (the
+    // first entry of an indexed format's palette).
+    TGPBitmap(int width, int height, int format = PixelFormat32bppARGB);
+    // Outside the bitmap: InvalidParameter, kept.
+    Status GetPixel(int x, int y, ARGB& color);
+    // Keeps what the format holds of the colour: no alpha (opaque) in a
+    // format without it, one bit of alpha in ARGB 1555, 5 bits a channel in
+    // the 16 bpp colour formats (6 for green in RGB 565), the mean of red,
+    // green and blue in grey scale. An indexed format's pixels are palette
+    // entries that a colour does not name: InvalidParameter, as outside the
+    // bitmap; both kept.
     Status SetPixel(int x, int y, ARGB color);
     // A new bitmap decoded from the stream, owned by the caller.
     static std::unique_ptr<TGPBitmap> FromStream(QIODevice& stream, bool useEmbeddedColorManagement = false) {

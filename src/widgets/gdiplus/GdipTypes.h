@@ -131,6 +131,32 @@ struct ColorPalette {
     std::uint32_t Count = 0;
     ARGB Entries[1] = {};
 };
+// Pixel formats by the flat API's numbers: an index in bits 0..7, the depth
+// in bits 8..15, then the flags (palette, GDI, alpha, premultiplied alpha,
+// extended, canonical).
+constexpr int PixelFormatIndexed = 0x00010000;
+constexpr int PixelFormatGDI = 0x00020000;
+constexpr int PixelFormatAlpha = 0x00040000;
+constexpr int PixelFormatPAlpha = 0x00080000;
+constexpr int PixelFormatExtended = 0x00100000;
+constexpr int PixelFormatCanonical = 0x00200000;
+constexpr int PixelFormatUndefined = 0;
+constexpr int PixelFormat1bppIndexed = 1 | (1 << 8) | PixelFormatIndexed | PixelFormatGDI;
+constexpr int PixelFormat4bppIndexed = 2 | (4 << 8) | PixelFormatIndexed | PixelFormatGDI;
+constexpr int PixelFormat8bppIndexed = 3 | (8 << 8) | PixelFormatIndexed | PixelFormatGDI;
+constexpr int PixelFormat16bppGrayScale = 4 | (16 << 8) | PixelFormatExtended;
+constexpr int PixelFormat16bppRGB555 = 5 | (16 << 8) | PixelFormatGDI;
+constexpr int PixelFormat16bppRGB565 = 6 | (16 << 8) | PixelFormatGDI;
+constexpr int PixelFormat16bppARGB1555 = 7 | (16 << 8) | PixelFormatAlpha | PixelFormatGDI;
+constexpr int PixelFormat24bppRGB = 8 | (24 << 8) | PixelFormatGDI;
+constexpr int PixelFormat32bppRGB = 9 | (32 << 8) | PixelFormatGDI;
+constexpr int PixelFormat32bppARGB = 10 | (32 << 8) | PixelFormatAlpha | PixelFormatGDI | PixelFormatCanonical;
+constexpr int PixelFormat32bppPARGB = 11 | (32 << 8) | PixelFormatAlpha | PixelFormatPAlpha | PixelFormatGDI;
+constexpr int PixelFormat48bppRGB = 12 | (48 << 8) | PixelFormatExtended;
+constexpr int PixelFormat64bppARGB = 13 | (64 << 8) | PixelFormatAlpha | PixelFormatCanonical | PixelFormatExtended;
+constexpr int PixelFormat64bppPARGB = 14 | (64 << 8) | PixelFormatAlpha | PixelFormatPAlpha | PixelFormatExtended;
+constexpr int PixelFormat32bppCMYK = 15 | (32 << 8);
+
 enum FlushIntention { FlushIntentionFlush, FlushIntentionSync };
 enum FontStyle { FontStyleRegular = 0, FontStyleBold = 1, FontStyleItalic = 2, FontStyleUnderline = 4, FontStyleStrikeout = 8 };
 // Bits of the string-format flags the layer looks at.

@@ -101,7 +101,7 @@ void DrawGradientText(TGPGraphics* graphics, const QString& text, int x, int y, 
 
 void DrawKeyedPicture(TGPGraphics& graphics, int x, int y, const TGraphic& picture) {
     if (picture.Empty()) return;
-    const TGPBitmap image(picture.SaveToBytes());
+    TGPBitmap image(picture.SaveToBytes());
     if (image.Image().isNull()) return;
     const float width = static_cast<float>(image.GetWidth());
     const float height = static_cast<float>(image.GetHeight());

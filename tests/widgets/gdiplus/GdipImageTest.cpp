@@ -2,7 +2,10 @@
 
 #include <QBuffer>
 #include <QColorSpace>
+#include <QDir>
+#include <QFile>
 #include <QImage>
+#include <QTemporaryDir>
 
 #include <cmath>
 #include <functional>
@@ -10,6 +13,7 @@
 #include <memory>
 #include <vector>
 
+#include "GdipImageTestSupport.h"
 #include "PngBytes.h"
 #include "widgets/gdiplus/DrawnImagePart.h"
 #include "widgets/gdiplus/GdipObjects.h"
@@ -18,31 +22,6 @@ namespace qv8::gdiplus {
 namespace {
 
 using Configure = std::function<void(TGPImageAttributes&)>;
-
-ColorMatrix Identity() {
-    ColorMatrix matrix;
-    for (int i = 0; i < 5; ++i) matrix.m[i][i] = 1;
-    return matrix;
-}
-
-ColorMatrix SwapRedBlue() {
-    ColorMatrix matrix = Identity();
-    matrix.m[0][0] = matrix.m[2][2] = 0;
-    matrix.m[0][2] = matrix.m[2][0] = 1;
-    return matrix;
-}
-
-ColorMatrix ScaleChannel(int channel, float factor) {
-    ColorMatrix matrix = Identity();
-    matrix.m[channel][channel] = factor;
-    return matrix;
-}
-
-std::unique_ptr<TGPBitmap> Row(const std::vector<ARGB>& colors) {
-    auto bitmap = std::make_unique<TGPBitmap>(static_cast<int>(colors.size()), 1);
-    for (int x = 0; x < static_cast<int>(colors.size()); ++x) bitmap->SetPixel(x, 0, colors[x]);
-    return bitmap;
-}
 
 // The row drawn 1:1 through the attributes onto a transparent surface, read
 // back as straight ARGB.
@@ -64,16 +43,6 @@ ARGB Drawn(ARGB color, const Configure& configure) {
     TGPImageAttributes attributes;
     configure(attributes);
     return DrawnRow({color}, attributes).front();
-}
-
-// Within one level per channel: premultiplied surfaces round translucent
-// colours.
-::testing::AssertionResult Near(ARGB actual, ARGB expected) {
-    for (const int shift : {24, 16, 8, 0}) {
-        if (std::abs(static_cast<int>((actual >> shift) & 0xFF) - static_cast<int>((expected >> shift) & 0xFF)) > 1)
-            return ::testing::AssertionFailure() << std::hex << actual << " is not " << expected;
-    }
-    return ::testing::AssertionSuccess();
 }
 
 TEST(ImageAttributes, RecolourPixelsByTheirSettings) {
@@ -444,6 +413,148 @@ TEST(Images, WhatHasNoCounterpartAnswersItsStatusOnce) {
         EXPECT_EQ(bitmap.GetLastStatus(), Ok) << c.Name;
     }
     EXPECT_EQ(handle, nullptr);
+}
+
+TEST(Images, FailuresOfSavingAndReadingPixelsAreAnsweredOnce) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    TGPBitmap bitmap(2, 2);
+    TGPImage undecoded(QByteArray("not a picture"));
+    undecoded.GetLastStatus();
+    QByteArray bytes;
+    QBuffer readOnly(&bytes);
+    readOnly.open(QIODevice::ReadOnly);
+    const QString missingFolder = folder.filePath(QStringLiteral("missing/picture.png"));
+    ARGB color = 0;
+    struct Case {
+        const char* Name;
+        TGPImage& Image;
+        std::function<Status()> Call;
+        Status Expected;
+    };
+    const Case cases[] = {
+        {"save into a folder that does not exist", bitmap, [&] { return bitmap.Save(missingFolder, ifPNG); },
+         Win32Error},
+        {"save onto a folder", bitmap, [&] { return bitmap.Save(folder.path(), ifPNG); }, Win32Error},
+        {"save to a stream not open for writing", bitmap, [&] { return bitmap.Save(readOnly, ifPNG); }, Win32Error},
+        {"save as a metafile", bitmap, [&] { return bitmap.Save(folder.filePath(QStringLiteral("a.emf")), ifEMF); },
+         InvalidParameter},
+        {"save in no format", bitmap, [&] { return bitmap.Save(readOnly, ifUndefined); }, InvalidParameter},
+        {"save an image without pixels", undecoded,
+         [&] { return undecoded.Save(folder.filePath(QStringLiteral("b.png")), ifPNG); }, InvalidParameter},
+        {"save as GIF, which has no writer", bitmap,
+         [&] { return bitmap.Save(folder.filePath(QStringLiteral("c.gif")), ifGIF); }, NotImplemented},
+        {"pixel left of the bitmap", bitmap, [&] { return bitmap.GetPixel(-1, 0, color); }, InvalidParameter},
+        {"pixel below the bitmap", bitmap, [&] { return bitmap.GetPixel(0, 2, color); }, InvalidParameter},
+        {"pixel set right of the bitmap", bitmap, [&] { return bitmap.SetPixel(2, 1, 0xFF000000u); }, InvalidParameter},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.Call(), c.Expected) << c.Name;
+        EXPECT_EQ(c.Image.GetLastStatus(), c.Expected) << c.Name;
+        EXPECT_EQ(c.Image.GetLastStatus(), Ok) << c.Name;
+    }
+    EXPECT_FALSE(QFile::exists(folder.filePath(QStringLiteral("a.emf"))));
+    EXPECT_FALSE(QFile::exists(folder.filePath(QStringLiteral("c.gif"))));
+
+    const QString saved = folder.filePath(QStringLiteral("saved.png"));
+    ASSERT_EQ(bitmap.SetPixel(1, 1, 0xFF336699u), Ok);
+    EXPECT_EQ(bitmap.Save(saved, ifPNG), Ok);
+    EXPECT_EQ(bitmap.GetLastStatus(), Ok);
+    TGPBitmap reloaded(saved);
+    ASSERT_EQ(reloaded.GetPixel(1, 1, color), Ok);
+    EXPECT_EQ(color, 0xFF336699u);
+}
+
+// A save that is refused used to truncate the file it was given first.
+TEST(Images, ARefusedSaveLeavesTheFileThatWasThere) {
+    QTemporaryDir folder;
+    const QString name = folder.filePath(QStringLiteral("kept.png"));
+    const QByteArray kept = PngBytes(3, 3, QColor(1, 2, 3));
+    {
+        QFile file(name);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(kept);
+    }
+    TGPBitmap bitmap(2, 2);
+    TGPImage undecoded(QByteArray("not a picture"));
+    EXPECT_EQ(bitmap.Save(name, ifEMF), InvalidParameter);
+    EXPECT_EQ(bitmap.Save(name, ifGIF), NotImplemented);
+    EXPECT_EQ(undecoded.Save(name, ifPNG), InvalidParameter);
+    QFile file(name);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), kept);
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList{QStringLiteral("kept.png")});
+}
+
+TEST(Images, ABitmapIsMadeInEveryFormatABitmapCanHave) {
+    struct Case {
+        const char* Name;
+        int Format;
+        ARGB Start;
+        ARGB Set;
+        ARGB Held;  // as GetPixel then answers; 0 when the set is refused
+    };
+    const Case cases[] = {
+        {"32 bpp ARGB", PixelFormat32bppARGB, 0, 0x80FF4020u, 0x80FF4020u},
+        {"32 bpp PARGB", PixelFormat32bppPARGB, 0, 0x80FF4020u, 0x80FF4020u},
+        {"64 bpp ARGB", PixelFormat64bppARGB, 0, 0x80FF4020u, 0x80FF4020u},
+        {"64 bpp PARGB", PixelFormat64bppPARGB, 0, 0x80FF4020u, 0x80FF4020u},
+        {"32 bpp RGB", PixelFormat32bppRGB, 0xFF000000u, 0x80FF4020u, 0xFFFF4020u},
+        {"24 bpp RGB", PixelFormat24bppRGB, 0xFF000000u, 0x00123456u, 0xFF123456u},
+        {"48 bpp RGB", PixelFormat48bppRGB, 0xFF000000u, 0x80123456u, 0xFF123456u},
+        {"16 bpp RGB 555", PixelFormat16bppRGB555, 0xFF000000u, 0x80123456u, 0xFF103152u},
+        {"16 bpp RGB 565", PixelFormat16bppRGB565, 0xFF000000u, 0xFF123456u, 0xFF103452u},
+        {"16 bpp ARGB 1555, alpha set", PixelFormat16bppARGB1555, 0, 0x80123456u, 0xFF103152u},
+        {"16 bpp ARGB 1555, alpha clear", PixelFormat16bppARGB1555, 0, 0x7F123456u, 0},
+        {"16 bpp grey scale", PixelFormat16bppGrayScale, 0xFF000000u, 0xFF306090u, 0xFF606060u},
+        {"1 bpp indexed", PixelFormat1bppIndexed, 0xFF000000u, 0xFFFFFFFFu, 0},
+        {"4 bpp indexed", PixelFormat4bppIndexed, 0xFF000000u, 0xFFFFFFFFu, 0},
+        {"8 bpp indexed", PixelFormat8bppIndexed, 0xFF000000u, 0xFFFFFFFFu, 0},
+    };
+    for (const Case& c : cases) {
+        TGPBitmap bitmap(3, 2, c.Format);
+        EXPECT_EQ(bitmap.GetLastStatus(), Ok) << c.Name;
+        EXPECT_EQ(bitmap.GetWidth(), 3u) << c.Name;
+        EXPECT_EQ(bitmap.GetPixelFormat(), c.Format) << c.Name;
+        EXPECT_EQ(bitmap.GetPixelDepth(), (c.Format >> 8) & 0xFF) << c.Name;
+        EXPECT_EQ(bitmap.HasPalette(), (c.Format & PixelFormatIndexed) != 0) << c.Name;
+        EXPECT_EQ(bitmap.HasAlphaChannel(), (c.Format & PixelFormatAlpha) != 0) << c.Name;
+        ARGB color = 0x12345678u;
+        EXPECT_EQ(bitmap.GetPixel(2, 1, color), Ok) << c.Name;
+        EXPECT_EQ(color, c.Start) << c.Name;
+        const bool indexed = (c.Format & PixelFormatIndexed) != 0;
+        EXPECT_EQ(bitmap.SetPixel(2, 1, c.Set), indexed ? InvalidParameter : Ok) << c.Name;
+        EXPECT_EQ(bitmap.GetLastStatus(), indexed ? InvalidParameter : Ok) << c.Name;
+        bitmap.GetPixel(2, 1, color);
+        EXPECT_TRUE(Near(color, indexed ? c.Start : c.Held)) << c.Name;
+    }
+}
+
+TEST(Images, ABitmapOfAnotherFormatOrSizeIsRefusedOnce) {
+    struct Case {
+        const char* Name;
+        int Width;
+        int Height;
+        int Format;
+        Status Expected;
+    };
+    const Case cases[] = {
+        {"undefined format", 2, 2, PixelFormatUndefined, InvalidParameter},
+        {"CMYK", 2, 2, PixelFormat32bppCMYK, InvalidParameter},
+        {"the indexed flag alone", 2, 2, PixelFormatIndexed, InvalidParameter},
+        {"an ARGB format with an unknown flag", 2, 2, PixelFormat32bppARGB | 0x01000000, InvalidParameter},
+        {"a negative number", 2, 2, -1, InvalidParameter},
+        {"no width", 0, 2, PixelFormat32bppARGB, InvalidParameter},
+        {"negative height", 2, -2, PixelFormat24bppRGB, InvalidParameter},
+        {"more pixels than memory holds", 0x7FFFFFFF, 0x7FFFFFFF, PixelFormat32bppARGB, OutOfMemory},
+    };
+    for (const Case& c : cases) {
+        TGPBitmap bitmap(c.Width, c.Height, c.Format);
+        EXPECT_EQ(bitmap.GetWidth(), 0u) << c.Name;
+        EXPECT_EQ(bitmap.GetPixelFormat(), PixelFormatUndefined) << c.Name;
+        EXPECT_EQ(bitmap.GetLastStatus(), c.Expected) << c.Name;
+        EXPECT_EQ(bitmap.GetLastStatus(), Ok) << c.Name;
+    }
 }
 
 // Pictures decoded from the same bytes share their pixels until one of
