@@ -103,7 +103,7 @@ std::vector<TvEditorPage> ControlPages() {
              Check("ClipAnnotationsToAxes", "Clip Annotations To Axes"),
              Radio("BorderStyle", "Border Style", {"None", "Raised", "Lowered"}),
              List("CopyToClipBoardFormat", {"Meta File", "Bitmap", "JPEG"}),
-             Named(Captioned(List("DataFileColumnSeparatorStyle", {"Tab", "Comma"}), "Column Separator"),
+             Named(Captioned(List("DataFileColumnSeparator", {"Tab", "Comma"}), "Column Separator"),
                    "FileColumnSeparatorComboBox"),
              InGroup(Integer("OuterMarginLeft", kUnlimited), "Outer Margin"),
              InGroup(Integer("OuterMarginTop", kUnlimited), "Outer Margin"),
