@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QFontDialog>
 #include <QTimer>
 #include <QWidget>
@@ -118,6 +119,8 @@ TEST(vFontColorDialogTest, ShowsAndReturnsTheColourWithTheEffects) {
     EXPECT_TRUE(chosen.Style().Contains(TFontStyle::fsStrikeOut));
     EXPECT_FALSE(chosen.Style().Contains(TFontStyle::fsUnderline));
     EXPECT_EQ(chosen.Height(), -13);
+    const QString folder = qEnvironmentVariable("QV8_SCREENSHOT_DIR", QStringLiteral(QV8_PLOT_TEST_OUTPUT_DIR));
+    EXPECT_TRUE(dialog.grab().save(QDir(folder).filePath("plot-font-colour-dialog.png")));
 
     // A colour outside the sixteen is kept as the "Custom" entry; a system
     // colour shows as the colour it stands for.

@@ -39,6 +39,7 @@ TvFontColorDialog::TvFontColorDialog(const TFont& initial, QWidget* owner) : QDi
     FFontChooser = new QFontDialog(this);
     FFontChooser->setOptions(QFontDialog::NoButtons | QFontDialog::DontUseNativeDialog);
     FFontChooser->setWindowFlags(Qt::Widget);
+    FFontChooser->setSizeGripEnabled(false);
     FFontChooser->setCurrentFont(ToQFont(initial));
     layout->addWidget(FFontChooser);
     auto* colorRow = new QHBoxLayout;

@@ -115,7 +115,10 @@ public:
 
     // Any bound widget's committed change (sender: the widget). In the
     // Control area a change on the "Title" page fires OnTitleChange instead,
-    // when that is set.
+    // when that is set. A number field committed with text that is no
+    // number (an empty one commits 0) fires neither: a typo must not become
+    // a value, so a message box names the text and the field shows the
+    // value it held again.
     TNotifyEvent OnChange;
     TNotifyEvent OnTitleChange;
 
