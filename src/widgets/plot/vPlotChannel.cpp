@@ -337,7 +337,7 @@ void TvPlotChannelCustom::SetDataCursorResult(double x, double y, TvPlotDataPoin
 }
 
 QChar TvPlotChannelCustom::ColumnSeparator() const {
-    return Owner() ? Owner()->DataFileColumnSeparator() : QLatin1Char(',');
+    return Owner() ? Owner()->DataFileColumnSeparatorChar() : QLatin1Char(',');
 }
 
 }  // namespace qv8::plot

@@ -323,7 +323,7 @@ TCanvas& TvPlotComponent::MeasureCanvas() {
     return FMeasureBitmap->Canvas();
 }
 
-QChar TvPlotComponent::DataFileColumnSeparator() const {
+QChar TvPlotComponent::DataFileColumnSeparatorChar() const {
     return FDataFileColumnSeparator == ipdfcsComma ? QLatin1Char(',') : QLatin1Char('\t');
 }
 

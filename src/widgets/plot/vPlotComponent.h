@@ -243,8 +243,8 @@ class TvPlotComponent : public TvCustomComponent, public IvPlotHost {
                    SetBackGroundGradientStartColor)
     Q_PROPERTY(qv8::TColor BackGroundGradientStopColor READ BackGroundGradientStopColor WRITE
                    SetBackGroundGradientStopColor)
-    Q_PROPERTY(qv8::plot::vPlotComponentEnums::TvPlotDataFileColumnSeparator DataFileColumnSeparatorStyle READ
-                   DataFileColumnSeparatorStyle WRITE SetDataFileColumnSeparatorStyle)
+    Q_PROPERTY(qv8::plot::vPlotComponentEnums::TvPlotDataFileColumnSeparator DataFileColumnSeparator READ
+                   DataFileColumnSeparator WRITE SetDataFileColumnSeparator)
     Q_PROPERTY(bool DifferentialPropertySave READ DifferentialPropertySave WRITE SetDifferentialPropertySave)
     Q_PROPERTY(qv8::plot::vPlotComponentEnums::TvPlotDataFileFormat DataFileFormat READ DataFileFormat WRITE
                    SetDataFileFormat)
@@ -299,7 +299,7 @@ class TvPlotComponent : public TvCustomComponent, public IvPlotHost {
     Q_CLASSINFO("default BackGroundGradientDirection", "ifdTopBottom")
     Q_CLASSINFO("default BackGroundGradientStartColor", "16711680")
     Q_CLASSINFO("default BackGroundGradientStopColor", "0")
-    Q_CLASSINFO("default DataFileColumnSeparatorStyle", "ipdfcsTab")
+    Q_CLASSINFO("default DataFileColumnSeparator", "ipdfcsTab")
     Q_CLASSINFO("default DifferentialPropertySave", "False")
     Q_CLASSINFO("default DataFileFormat", "ipdffText")
     Q_CLASSINFO("default DefaultSaveImageDirectory", "")
@@ -554,10 +554,10 @@ public:
     void SetBackGroundGradientStartColor(TColor value) { SetRepainting(FBackGroundGradientStartColor, value); }
     TColor BackGroundGradientStopColor() const { return FBackGroundGradientStopColor; }
     void SetBackGroundGradientStopColor(TColor value) { SetRepainting(FBackGroundGradientStopColor, value); }
-    TvPlotDataFileColumnSeparator DataFileColumnSeparatorStyle() const { return FDataFileColumnSeparator; }
+    TvPlotDataFileColumnSeparator DataFileColumnSeparator() const { return FDataFileColumnSeparator; }
     // Refused while logging: "Data File Column Seperator can not be changed
     // while logging active".
-    void SetDataFileColumnSeparatorStyle(TvPlotDataFileColumnSeparator value);
+    void SetDataFileColumnSeparator(TvPlotDataFileColumnSeparator value);
     bool DifferentialPropertySave() const override { return FDifferentialPropertySave; }
     void SetDifferentialPropertySave(bool value) { FDifferentialPropertySave = value; }
     TvPlotDataFileFormat DataFileFormat() const { return FDataFileFormat; }
@@ -707,7 +707,7 @@ public:
     bool IsStripChart() const override { return false; }
     QString TranslateString(const QString& text) const override;
     TCanvas& MeasureCanvas() override;
-    QChar DataFileColumnSeparator() const override;
+    QChar DataFileColumnSeparatorChar() const override;
     void DoObjectMouseDown(TvPlotObject* object, TMouseButton button, TShiftState shift, int x, int y) override;
     void DoObjectMouseMove(TvPlotObject* object, TShiftState shift, int x, int y) override;
     void DoObjectMouseUp(TvPlotObject* object, TMouseButton button, TShiftState shift, int x, int y) override;

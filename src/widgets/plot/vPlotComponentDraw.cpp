@@ -161,10 +161,14 @@ void TvPlotComponent::CalcLayout(TCanvas& canvas) {
     const int topTotal = std::max(pass.Total(pass.Top()), e);
     const int bottomTotal = std::max({pass.Total(pass.Bottom()), startLeft, startRight});
 
-    // A lone toolbar on top is pinned to the border, so the vertical sides'
-    // end margin must be kept free below it.
-    const bool loneToolBar = pass.Top().size() == 1 && IsToolBar(pass.Top().front());
-    if (!loneToolBar) e = 0;
+    // The vertical sides' end margin (the half label the Y axes draw above
+    // the data view's top) is kept free below the first object on top that
+    // is not an axis, which steps over it: a lone toolbar pinned to the
+    // border as much as a title label between toolbar and data view, which
+    // would otherwise cover those labels.
+    const bool nonAxisOnTop = std::any_of(pass.Top().begin(), pass.Top().end(),
+                                          [](TvPlotLayoutObject* object) { return !dynamic_cast<TvPlotAxis*>(object); });
+    if (!nonAxisOnTop) e = 0;
     TRect view;
     view.Left = leftTotal + b + FOuterMarginLeft;
     view.Right = w - (rightTotal + b + FOuterMarginRight) - 1;

@@ -296,6 +296,10 @@ void TvPlotComponent::LoadPropertiesFromLines(QStringList lines) {
             SetDataViewZHorz(ParseInteger(*z));
         if (const auto z = FindAndRemoveValue(QStringLiteral("DataViewZVert"), lines))
             SetDataViewZVert(ParseInteger(*z));
+        // Files written while the separator was stored under its old key
+        // still set it; a line under the current key, applied later, wins.
+        if (const auto separator = FindAndRemoveValue(QStringLiteral("DataFileColumnSeparatorStyle"), lines))
+            SetPropertyByPath(this, QStringLiteral("DataFileColumnSeparator"), *separator);
         RemoveAllLegends();
         RemoveAllLabels();
         RemoveAllXAxes();
@@ -355,7 +359,7 @@ QByteArray TvPlotComponent::DataFileBytes() const {
         AppendFloat(bytes, kEndMark);
         return bytes;
     }
-    const QChar separator = DataFileColumnSeparator();
+    const QChar separator = DataFileColumnSeparatorChar();
     QStringList lines;
     QStringList header;
     for (int c = 0; c < ChannelCount(); ++c)

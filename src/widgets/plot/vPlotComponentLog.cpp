@@ -29,7 +29,7 @@ QString PointText(const TvPlotChannelCustom& channel, int index) {
 
 }  // namespace
 
-void TvPlotComponent::SetDataFileColumnSeparatorStyle(TvPlotDataFileColumnSeparator value) {
+void TvPlotComponent::SetDataFileColumnSeparator(TvPlotDataFileColumnSeparator value) {
     if (value == FDataFileColumnSeparator) return;
     if (FLoggingActive)
         throw Exception(QStringLiteral("Data File Column Seperator can not be changed while logging active"));
@@ -66,7 +66,7 @@ void TvPlotComponent::LogActivate(bool append) {
         if (FDataFileFormat == ipdffText) {
             QString line = QStringLiteral("(X)");
             for (int c = 0; c < ChannelCount(); ++c)
-                line += DataFileColumnSeparator() + GetChannel(c)->TitleText() + QStringLiteral("(Y)");
+                line += DataFileColumnSeparatorChar() + GetChannel(c)->TitleText() + QStringLiteral("(Y)");
             header = TextLinesToBytes({line});
         } else {
             header = TextLinesToBytes({QStringLiteral("Compact Interval"), QString::number(ChannelCount())});
@@ -101,7 +101,7 @@ void TvPlotComponent::WriteLogBuffer() {
     for (int p = first; p < first + pending; ++p) {
         if (FDataFileFormat == ipdffText) {
             QString line = FloatToStr(GetChannel(0)->GetXValue(p));
-            for (int c = 0; c < ChannelCount(); ++c) line += DataFileColumnSeparator() + PointText(*GetChannel(c), p);
+            for (int c = 0; c < ChannelCount(); ++c) line += DataFileColumnSeparatorChar() + PointText(*GetChannel(c), p);
             lines << line;
             continue;
         }

@@ -64,7 +64,7 @@ public:
     // A canvas with the plot's fonts to measure texts on outside a paint.
     virtual TCanvas& MeasureCanvas() = 0;
     // The column separator of the plot's data and log files (',' or tab).
-    virtual QChar DataFileColumnSeparator() const { return QLatin1Char(','); }
+    virtual QChar DataFileColumnSeparatorChar() const { return QLatin1Char(','); }
     // Whether property files skip values equal to their defaults.
     virtual bool DifferentialPropertySave() const { return true; }
 

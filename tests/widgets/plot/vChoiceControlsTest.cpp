@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QPainter>
 #include <QTest>
 #include <QWidget>
 
@@ -123,6 +124,38 @@ TEST(vTransparencyTest, TheParentShowsThroughOnceTheControlCanBeSeen) {
     form.show();
     EXPECT_EQ(box.PaintedImage().pixel(110, 25) & 0xFFFFFF, 0xFF0000u);
     EXPECT_FALSE(box.TransparentCapturePending());
+}
+
+// A parent that paints its own face (as a page control paints its page)
+// under a row that only holds the controls and paints nothing.
+class TPaintedPage : public QWidget {
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), QColor(0, 200, 0)); }
+};
+
+// Check boxes and radio groups in a row of a page show the page's face, not
+// the row's unpainted window colour.
+TEST(vTransparencyTest, WhatTheAncestorsPaintShowsThroughARowThatPaintsNothing) {
+    QWidget window;
+    window.resize(300, 160);
+    TPaintedPage page(&window);
+    page.setGeometry(10, 10, 280, 140);
+    QWidget row(&page);
+    row.setGeometry(5, 5, 260, 120);
+    TvCheckBox box(&row);
+    box.SetAutoSize(false);
+    box.setGeometry(4, 4, 120, 30);
+    TvRadioGroup group(&row);
+    group.setGeometry(4, 40, 200, 70);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    // Right of the box's caption and inside the group's frame below its
+    // items: no text there.
+    EXPECT_EQ(box.PaintedImage().pixel(115, 25) & 0xFFFFFF, 0x00C800u);
+    EXPECT_EQ(group.PaintedImage().pixel(190, 60) & 0xFFFFFF, 0x00C800u);
 }
 
 class vRadioGroupTest : public ::testing::Test {

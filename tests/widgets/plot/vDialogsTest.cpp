@@ -1,9 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFontDialog>
+#include <QTimer>
 #include <QWidget>
 
 #include "platform/Exception.h"
 #include "widgets/plot/base/vDialogs.h"
+#include "widgets/plot/base/vFontColorDialog.h"
 
 namespace qv8::plot {
 namespace {
@@ -45,6 +51,21 @@ TEST_F(vDialogsTest, FilterConversion) {
     EXPECT_EQ(ConvertFilter("", false), QString());
 }
 
+// The file dialogs show each description once, with its patterns after it
+// only where the description does not already end in them.
+TEST_F(vDialogsTest, FileDialogFiltersShowTheirPatternsOnce) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"Config (*.cfg)|*.cfg|All Files (*.*)|*.*", "Config (*.cfg);;All Files (*.*)"},
+        {"Bitmap (*.bmp)|*.bmp", "Bitmap (*.bmp)"},
+        {"Text|*.txt|All|*.*", "Text (*.txt);;All (*.*)"},
+        {"Pictures|*.png;*.jpg", "Pictures (*.png *.jpg)"},
+        {"Pictures (*.png *.jpg)|*.png;*.jpg", "Pictures (*.png *.jpg)"},
+        {"Old (*.dat)|*.log", "Old (*.dat) (*.log)"},
+        {"", ""},
+    };
+    for (const auto& [filter, shown] : cases) EXPECT_EQ(QtFileDialogFilter(filter), shown) << filter;
+}
+
 TEST_F(vDialogsTest, ColorDialogNeedsAWidgetOwnerAndStoresTheChoice) {
     QObject notAWidget;
     TvColorDialog orphan(&notAWidget);
@@ -74,6 +95,63 @@ TEST_F(vDialogsTest, FontDialogCopiesTheCharsetOnlyForANewFace) {
     FRunner.Font = chosen;
     dialog.Execute();
     EXPECT_EQ(dialog.Font().Charset(), 134);
+}
+
+// The font dialog shows the font's colour with its effects and gives back
+// what the user chose of both.
+TEST(vFontColorDialogTest, ShowsAndReturnsTheColourWithTheEffects) {
+    TFont initial;
+    initial.SetName("Arial");
+    initial.SetHeight(-13);
+    initial.SetColor(clRed);
+    initial.SetStyle(TFontStyle::fsUnderline);
+    TvFontColorDialog dialog(initial);
+    EXPECT_EQ(dialog.ColorList()->currentText(), "Red");
+    EXPECT_EQ(dialog.ColorList()->count(), 16);
+    EXPECT_TRUE(dialog.FontChooser()->currentFont().underline());
+    dialog.ColorList()->setCurrentIndex(dialog.ColorList()->findText("Navy"));
+    QFont struck = dialog.FontChooser()->currentFont();
+    struck.setUnderline(false);
+    struck.setStrikeOut(true);
+    dialog.FontChooser()->setCurrentFont(struck);
+    const TFont chosen = dialog.SelectedFont();
+    EXPECT_EQ(chosen.Color(), TColor(0x800000));
+    EXPECT_TRUE(chosen.Style().Contains(TFontStyle::fsStrikeOut));
+    EXPECT_FALSE(chosen.Style().Contains(TFontStyle::fsUnderline));
+    EXPECT_EQ(chosen.Height(), -13);
+    const QString folder = qEnvironmentVariable("QV8_SCREENSHOT_DIR", QStringLiteral(QV8_PLOT_TEST_OUTPUT_DIR));
+    EXPECT_TRUE(dialog.grab().save(QDir(folder).filePath("plot-font-colour-dialog.png")));
+
+    // A colour outside the sixteen is kept as the "Custom" entry; a system
+    // colour shows as the colour it stands for.
+    initial.SetColor(0x123456);
+    TvFontColorDialog custom(initial);
+    EXPECT_EQ(custom.ColorList()->currentText(), "Custom");
+    EXPECT_EQ(custom.SelectedFont().Color(), TColor(0x123456));
+    initial.SetColor(clWindowText);
+    TvFontColorDialog system(initial);
+    EXPECT_EQ(system.ColorList()->currentText(), "Black");
+}
+
+// The desktop's runner opens that dialog for the font pickers, and a colour
+// chosen in it comes back with the font.
+TEST(vFontColorDialogTest, TheDesktopRunnerReturnsTheChosenColour) {
+    QWidget owner;
+    TFont initial;
+    initial.SetColor(clBlack);
+    bool seen = false;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<TvFontColorDialog*>(QApplication::activeModalWidget());
+        seen = dialog != nullptr;
+        if (!dialog) return;
+        dialog->SetColor(0x00FF00);
+        dialog->accept();
+    });
+    TvDialogRunner desktop;
+    const std::optional<TFont> chosen = desktop.RunFont(&owner, initial);
+    ASSERT_TRUE(seen);
+    ASSERT_TRUE(chosen.has_value());
+    EXPECT_EQ(chosen->Color(), TColor(0x00FF00));
 }
 
 TEST_F(vDialogsTest, OpenDialogWithoutAnOwnerShowsNothing) {

@@ -228,6 +228,36 @@ TEST_F(PlotFiles, FileTypeIsCheckedIgnoringCase) {
     }
 }
 
+// The separator is written under its published name; files that hold it
+// under the old key still set it, and the current key wins over the old.
+TEST_F(PlotFiles, TheColumnSeparatorIsWrittenUnderItsNameAndReadUnderTheOldKeyToo) {
+    {
+        TvXYPlot plot;
+        plot.SetDataFileColumnSeparator(ipdfcsComma);
+        const QStringList lines = plot.PropertiesFileLines();
+        EXPECT_TRUE(lines.contains("DataFileColumnSeparator = 1"));
+        EXPECT_FALSE(lines.filter("DataFileColumnSeparatorStyle").size() > 0);
+    }
+    struct Case {
+        QStringList lines;
+        TvPlotDataFileColumnSeparator expected;
+    };
+    const Case cases[] = {
+        {{"DataFileColumnSeparator = 1"}, ipdfcsComma},
+        {{"DataFileColumnSeparatorStyle = 1"}, ipdfcsComma},
+        {{"DataFileColumnSeparatorStyle = 1", "DataFileColumnSeparator = 0"}, ipdfcsTab},
+        {{"DataFileColumnSeparator = 0", "DataFileColumnSeparatorStyle = 1"}, ipdfcsTab},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lines.join(" / ").toStdString());
+        TvXYPlot plot;
+        if (c.expected == ipdfcsTab) plot.SetDataFileColumnSeparator(ipdfcsComma);
+        const QString file = WriteText("separator.txt", QStringList{"File Type = Plot Config"} + c.lines);
+        EXPECT_EQ(ErrorOf([&] { plot.LoadPropertiesFromFile(file); }), "");
+        EXPECT_EQ(plot.DataFileColumnSeparator(), c.expected);
+    }
+}
+
 TEST_F(PlotFiles, DamagedPropertiesFilesAreRefusedAndLeaveThePlotUsable) {
     struct Case {
         QStringList lines;
@@ -361,7 +391,7 @@ TEST_F(PlotFiles, TextDataOfUntitledChannelsReadsBackAsPairs) {
     plot.GetChannel(1)->SetTitleText("");
     plot.GetChannel(0)->AddXY(1, 10);
     plot.GetChannel(1)->AddXY(2, 20);
-    plot.SetDataFileColumnSeparatorStyle(ipdfcsComma);
+    plot.SetDataFileColumnSeparator(ipdfcsComma);
     const QString file = Path("untitled.csv");
     plot.SaveDataToFile(file);
     EXPECT_EQ(LoadTextFileLines(file).first(), "(X),(Y),(X),(Y)");
@@ -595,11 +625,11 @@ TEST_F(PlotLog, RefusedOperations) {
         {"Logging Already Active", [&] { plot.LogActivate(false); }},
         {"Data File Format can not be changed while logging active", [&] { plot.SetDataFileFormat(ipdffText); }},
         {"Data File Column Seperator can not be changed while logging active",
-         [&] { plot.SetDataFileColumnSeparatorStyle(ipdfcsComma); }},
+         [&] { plot.SetDataFileColumnSeparator(ipdfcsComma); }},
         {"Log File Name can not be changed while logging is active.", [&] { plot.SetLogFileName("other.txt"); }},
     };
     for (const auto& [message, action] : cases) EXPECT_EQ(ErrorOf(action), message);
-    EXPECT_EQ(ErrorOf([&] { plot.SetDataFileColumnSeparatorStyle(ipdfcsTab); }), "");
+    EXPECT_EQ(ErrorOf([&] { plot.SetDataFileColumnSeparator(ipdfcsTab); }), "");
     EXPECT_EQ(ErrorOf([&] { plot.SetLogFileName(plot.LogFileName()); }), "");
     EXPECT_EQ(plot.DataFileFormat(), ipdffText);
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFontMetrics>
 #include <QImage>
 #include <QMetaProperty>
 
@@ -8,7 +9,10 @@
 
 #include "ErrorOf.h"
 #include "widgets/plot/TransferPlotSetup.h"
+#include "platform/Font.h"
 #include "widgets/plot/vPlot.h"
+#include "widgets/plot/vPlotLayoutManager.h"
+#include "widgets/plot/vPlotMaster.h"
 #include "widgets/plot/vXYPlot.h"
 
 namespace qv8::plot {
@@ -134,6 +138,28 @@ TEST(XYPlot, LaysTheDefaultObjectsOutAroundTheDataView) {
     EXPECT_EQ(plot.GetYAxis(0)->ScaleRect().Bottom, view.Bottom);
     EXPECT_LE(xAxis.Bottom, 200 - 2 - 5);
     EXPECT_GE(yAxis.Left, 2 + 5);
+}
+
+// Wherever the legend stands, the title above the data view leaves room
+// for the top label of the Y axis, which stands half its height above the
+// data view's top.
+TEST(XYPlot, TheTitleLeavesRoomForTheYAxisTopLabel) {
+    for (const bool legendLeft : {false, true}) {
+        SCOPED_TRACE(legendLeft ? "legend left" : "legend right");
+        TvXYPlot plot;
+        plot.resize(480, 320);
+        if (legendLeft) plot.Master().LayoutManager()->InsertZOrder(plot.GetLegend(0), 0, iidBelow);
+        plot.ReCalcLayout();
+        const TRect view = plot.GetDataView(0)->DrawRect();
+        const TRect title = plot.GetLabel(0)->DrawRect();
+        const TRect legend = plot.GetLegend(0)->DrawRect();
+        EXPECT_EQ(legend.Right <= view.Left, legendLeft);
+        const int labelHeight = QFontMetrics(ToQFont(plot.GetYAxis(0)->LabelsFont())).height();
+        EXPECT_LE(title.Bottom, plot.GetYAxis(0)->ScaleRect().Top - labelHeight / 2);
+        EXPECT_GE(title.Top, plot.GetToolBar(0)->DrawRect().Bottom);
+        EXPECT_TRUE(plot.PaintedImage().save(QDir(ScreenshotDir()).filePath(
+            QStringLiteral("xyplot-title-legend-%1.png").arg(legendLeft ? "left" : "right"))));
+    }
 }
 
 TEST(XYPlot, DefaultPlotScreenshot) {

@@ -357,7 +357,7 @@ public:
 
 protected:
     void PaintBackGround(TCanvas& canvas, TColor color) override;
-    // Copies what the parent paints under the control into the capture.
+    // Copies what the ancestors paint under the control into the capture.
     virtual void CaptureTransparentBackGround();
     void resizeEvent(QResizeEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
@@ -365,6 +365,7 @@ protected:
 private:
     void OnTimer();
     void SizeChanged();
+    void PaintAncestorsBehind(QImage& behind) const;
 
     std::recursive_mutex FDataCriticalSection;
     bool FDestroying = false;

@@ -3,26 +3,16 @@
 #include <QColorDialog>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QFontDialog>
-#include <QFontInfo>
 
 #include "platform/Exception.h"
 #include "platform/Font.h"
+#include "widgets/plot/base/vFontColorDialog.h"
 #include "widgets/plot/base/vGeneral.h"
 
 namespace qv8::plot {
 namespace {
 
 TvDialogRunner* gRunner = nullptr;
-
-// "Text|*.txt|All|*.*" as Qt's "Text (*.txt);;All (*.*)".
-QString QtFilter(const QString& filter) {
-    const QStringList parts = filter.split(u'|');
-    QStringList filters;
-    for (qsizetype i = 0; i + 1 < parts.size(); i += 2)
-        filters << parts.at(i) + QStringLiteral(" (") + QString(parts.at(i + 1)).replace(u';', u' ') + u')';
-    return filters.join(QStringLiteral(";;"));
-}
 
 QWidget* WidgetOwner(QObject* dialog) {
     auto* owner = qobject_cast<QWidget*>(dialog->parent());
@@ -49,23 +39,13 @@ std::optional<TColor> TvDialogRunner::RunColor(QWidget* owner, TColor initial) {
 }
 
 std::optional<TFont> TvDialogRunner::RunFont(QWidget* owner, const TFont& initial) {
-    bool ok = false;
-    const QFont chosen = QFontDialog::getFont(&ok, ToQFont(initial), owner);
-    if (!ok) return std::nullopt;
-    TFont font = initial;
-    font.SetName(chosen.family());
-    font.SetHeight(-QFontInfo(chosen).pixelSize());
-    TFontStyles style;
-    if (chosen.weight() > QFont::Normal) style = style | TFontStyle::fsBold;
-    if (chosen.italic()) style = style | TFontStyle::fsItalic;
-    if (chosen.underline()) style = style | TFontStyle::fsUnderline;
-    if (chosen.strikeOut()) style = style | TFontStyle::fsStrikeOut;
-    font.SetStyle(style);
-    return font;
+    TvFontColorDialog dialog(initial, owner);
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    return dialog.SelectedFont();
 }
 
 std::optional<TvFileAnswer> TvDialogRunner::RunOpen(QWidget* owner, const TvFileRequest& request) {
-    QFileDialog dialog(owner, QString(), InitialDir(request.InitialDir), QtFilter(request.Filter));
+    QFileDialog dialog(owner, QString(), InitialDir(request.InitialDir), QtFileDialogFilter(request.Filter));
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setDefaultSuffix(request.DefaultExt);
     dialog.setFileMode(request.AllowMultiSelect ? QFileDialog::ExistingFiles
@@ -86,7 +66,7 @@ std::optional<TvFileAnswer> TvDialogRunner::RunOpen(QWidget* owner, const TvFile
 }
 
 std::optional<TvFileAnswer> TvDialogRunner::RunSave(QWidget* owner, const TvFileRequest& request) {
-    QFileDialog dialog(owner, QString(), InitialDir(request.InitialDir), QtFilter(request.Filter));
+    QFileDialog dialog(owner, QString(), InitialDir(request.InitialDir), QtFileDialogFilter(request.Filter));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDefaultSuffix(request.DefaultExt);
     const QStringList filters = dialog.nameFilters();
@@ -106,6 +86,17 @@ TvDialogRunner& DialogRunner() {
 TvDialogRunnerOverride::TvDialogRunnerOverride(TvDialogRunner& runner) : FPrevious(gRunner) { gRunner = &runner; }
 
 TvDialogRunnerOverride::~TvDialogRunnerOverride() { gRunner = FPrevious; }
+
+QString QtFileDialogFilter(const QString& filter) {
+    const QStringList parts = filter.split(u'|');
+    QStringList filters;
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        const QString patterns = QStringLiteral("(") + QString(parts.at(i + 1)).replace(u';', u' ') + u')';
+        const QString description = parts.at(i).trimmed();
+        filters << (description.endsWith(patterns) ? description : description + u' ' + patterns);
+    }
+    return filters.join(QStringLiteral(";;"));
+}
 
 QString ConvertFilter(const QString& filter, bool forOpen) {
     if (filter.isEmpty()) return forOpen ? QString(QChar(u'\0')) : QString();

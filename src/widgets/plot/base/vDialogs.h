@@ -57,6 +57,10 @@ private:
     TvDialogRunner* FPrevious;
 };
 
+// The classic filter as Qt's name filters: "Text|*.txt|All|*.*" becomes
+// "Text (*.txt);;All (*.*)". A description that already ends in its
+// patterns, as "Config (*.cfg)" does, is taken as it stands.
+QString QtFileDialogFilter(const QString& filter);
 // The classic filter as a NUL-separated list ending in two NULs; an empty
 // filter gives nothing for a save dialog and one NUL for an open dialog.
 QString ConvertFilter(const QString& filter, bool forOpen);

@@ -113,6 +113,22 @@ void TvWinComponent::PaintBackGround(TCanvas& canvas, TColor color) {
     canvas.Draw(0, 0, *FTransparentBitmap);
 }
 
+// What lies beneath: every ancestor from the window down paints its own
+// part of the component's area, without its other children. The window
+// and ancestors that fill their background paint it; the others (a row or
+// panel that only holds widgets) paint nothing, so what the one below them
+// drew (a page control's page) shows through.
+void TvWinComponent::PaintAncestorsBehind(QImage& behind) const {
+    QList<QWidget*> ancestors;
+    for (QWidget* at = parentWidget(); at; at = at->isWindow() ? nullptr : at->parentWidget()) ancestors.prepend(at);
+    for (QWidget* ancestor : ancestors) {
+        const QRect area(mapTo(ancestor, QPoint(0, 0)), size());
+        const bool fills = ancestor->isWindow() || ancestor->autoFillBackground();
+        ancestor->render(&behind, QPoint(), QRegion(area),
+                         fills ? QWidget::DrawWindowBackground : QWidget::RenderFlags());
+    }
+}
+
 void TvWinComponent::CaptureTransparentBackGround() {
     if (!FNeedsTransparentCapture) return;
     QWidget* parent = parentWidget();
@@ -131,7 +147,7 @@ void TvWinComponent::CaptureTransparentBackGround() {
     }
     QImage behind(width(), height(), QImage::Format_RGB32);
     behind.fill(ToQColor(BackGroundColor()));
-    parent->render(&behind, QPoint(), QRegion(geometry()), QWidget::DrawWindowBackground);
+    PaintAncestorsBehind(behind);
     capture.Painter().drawImage(0, 0, behind);
     FNeedsTransparentCapture = false;
 }

@@ -61,12 +61,12 @@ int TvColumnFlowLayout::RowHeight(const TRow& row) const {
 }
 
 QSize TvColumnFlowLayout::sizeHint() const {
-    // Without a height to fit, columns of at most four rows: a page that
-    // shares its sheet with a nested page control stays low.
+    // Without a height to fit, columns of a few rows: a page that shares
+    // its sheet with a nested page control stays low.
     int rowHeight = 0;
     for (const TRow& row : FRows) rowHeight = std::max(rowHeight, RowHeight(row));
     const QMargins margins = contentsMargins();
-    return SizeForHeight(4 * (rowHeight + FRowSpacing) + margins.top() + margins.bottom());
+    return SizeForHeight(FHintRowsPerColumn * (rowHeight + FRowSpacing) + margins.top() + margins.bottom());
 }
 
 QSize TvColumnFlowLayout::minimumSize() const { return QSize(0, 0); }

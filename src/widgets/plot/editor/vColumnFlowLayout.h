@@ -13,7 +13,7 @@ namespace qv8::plot {
 // length fits its page control without scrolling.
 class TvColumnFlowLayout : public QLayout {
 public:
-    explicit TvColumnFlowLayout(QWidget* parent = nullptr, int columnSpacing = 10, int rowSpacing = 2);
+    explicit TvColumnFlowLayout(QWidget* parent = nullptr, int columnSpacing = 8, int rowSpacing = 1);
     ~TvColumnFlowLayout() override;
 
     // A row; the caption may be null.
@@ -30,6 +30,9 @@ public:
 
     // The size the rows take when the columns may be `height` high.
     QSize SizeForHeight(int height) const;
+    // How many rows a column holds in the size hint, where no height is
+    // given to fit (4 unless set).
+    void SetHintRowsPerColumn(int rows) { FHintRowsPerColumn = rows; }
 
 private:
     struct TRow {
@@ -44,6 +47,7 @@ private:
     QList<TRow> FRows;
     int FColumnSpacing;
     int FRowSpacing;
+    int FHintRowsPerColumn = 4;
 };
 
 }  // namespace qv8::plot

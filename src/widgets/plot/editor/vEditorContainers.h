@@ -27,7 +27,10 @@ private:
     int FTabIndex = 0;
 };
 
-// A frame with a caption round a group of the editors' widgets.
+// A frame with a caption round a group of the editors' widgets: an etched
+// line, as the editors' radio groups draw theirs, with the caption standing
+// in its top edge. Inside the frame the group paints nothing, so what lies
+// beneath (the page) shows through.
 class TvComponentEditorGroupBox : public TGroupBox {
     Q_OBJECT
 
@@ -35,6 +38,12 @@ public:
     using TGroupBox::TGroupBox;
     void Disable() { setEnabled(false); }
     void Enable() { setEnabled(true); }
+
+    // Where the caption stands, in the group's coordinates.
+    QRect CaptionRect() const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
 };
 
 // A double-buffered surface whose owner draws it in OnPaint, on Canvas.

@@ -42,19 +42,36 @@ namespace {
 struct TKindCaptions {
     TvPlotEditorArea Kind;
     const char* Tab;
-    const char* AddButton;  // none for the kinds without "Add"
+};
+
+// The kinds whose tabs follow the layout page, in tab order.
+constexpr TKindCaptions kListedKinds[] = {
+    {TvPlotEditorArea::Channel, "Channels"}, {TvPlotEditorArea::DataCursor, "Cursors"},
+    {TvPlotEditorArea::Limit, "Limits"},     {TvPlotEditorArea::Label, "Labels"},
+    {TvPlotEditorArea::XAxis, "X-Axes"},     {TvPlotEditorArea::YAxis, "Y-Axes"},
+};
+
+struct TKindButtons {
+    TvPlotEditorArea Kind;
+    const char* AddButton;
     const char* RemoveButton;
 };
 
-// The kinds with a visible list, in tab order, and their buttons' names.
-constexpr TKindCaptions kListedKinds[] = {
-    {TvPlotEditorArea::Channel, "Channels", "vChannelAddButton", "ChannelRemoveButton"},
-    {TvPlotEditorArea::DataCursor, "Cursors", "vDataCursorAddButton", "DataCursorRemoveButton"},
-    {TvPlotEditorArea::Limit, "Limits", "vLimitAddButton", "LimitRemoveButton"},
-    {TvPlotEditorArea::Label, "Labels", "vLabelAddButton", "LabelRemoveButton"},
-    {TvPlotEditorArea::XAxis, "X-Axes", "XAxesAddButton", "XAxisRemoveButton"},
-    {TvPlotEditorArea::YAxis, "Y-Axes", "YAxesAddButton", "YAxisRemoveButton"},
+// The kinds the user adds and removes objects of, and their buttons' names.
+constexpr TKindButtons kKindButtons[] = {
+    {TvPlotEditorArea::Channel, "vChannelAddButton", "ChannelRemoveButton"},
+    {TvPlotEditorArea::DataCursor, "vDataCursorAddButton", "DataCursorRemoveButton"},
+    {TvPlotEditorArea::Limit, "vLimitAddButton", "LimitRemoveButton"},
+    {TvPlotEditorArea::Label, "vLabelAddButton", "LabelRemoveButton"},
+    {TvPlotEditorArea::XAxis, "XAxesAddButton", "XAxisRemoveButton"},
+    {TvPlotEditorArea::YAxis, "YAxesAddButton", "YAxisRemoveButton"},
+    {TvPlotEditorArea::Table, "vTableAddButton", "TableRemoveButton"},
 };
+
+// The object lists leave their pages the room the widgets need at the
+// window's fixed size; "Add" and "Remove" share the list's width.
+constexpr int kListBoxWidth = 104;
+constexpr int kButtonGap = 4;
 
 bool IsPageContainer(const QWidget* widget) {
     if (qobject_cast<const QTabWidget*>(widget)) return true;
@@ -149,9 +166,9 @@ void TvPlotEditorForm::BuildKindPage(TvPlotEditorArea kind, const QString& capti
     auto* listColumn = new QVBoxLayout;
     page.List = new TvComponentEditorListBox(page.Sheet);
     page.List->setObjectName(page.Prefix + QStringLiteral("ListBox"));
-    page.List->setFixedWidth(130);
+    page.List->setFixedWidth(kListBoxWidth);
     listColumn->addWidget(page.List);
-    for (const TKindCaptions& listed : kListedKinds) {
+    for (const TKindButtons& listed : kKindButtons) {
         if (listed.Kind != kind) continue;
         auto* buttons = new QHBoxLayout;
         page.Add = new TvComponentEditorButton(page.Sheet);
@@ -160,6 +177,9 @@ void TvPlotEditorForm::BuildKindPage(TvPlotEditorArea kind, const QString& capti
         page.Remove = new TvComponentEditorButton(page.Sheet);
         page.Remove->setObjectName(QString::fromLatin1(listed.RemoveButton));
         page.Remove->setText(QStringLiteral("Remove"));
+        page.Add->setFixedWidth((kListBoxWidth - kButtonGap) / 2);
+        page.Remove->setFixedWidth((kListBoxWidth - kButtonGap) / 2);
+        buttons->setSpacing(kButtonGap);
         buttons->addWidget(page.Add);
         buttons->addWidget(page.Remove);
         listColumn->addLayout(buttons);
@@ -465,13 +485,8 @@ void TvPlotEditorForm::ShowChannelClassPages() {
     }
     TvPlotEditorAreaPages& bindings = *Kind(TvPlotEditorArea::Channel).Bindings;
     for (const QString& name :
-         {QStringLiteral("ChannelFastDrawEnabledCheckBox"), QStringLiteral("ChannelInterpolationStyleComboBox")}) {
-        QWidget* widget = bindings.Widget(name);
-        if (!widget) continue;
-        widget->setVisible(timeBased);
-        for (QLabel* label : widget->parentWidget()->findChildren<QLabel*>())
-            if (label->buddy() == widget) label->setVisible(timeBased);
-    }
+         {QStringLiteral("ChannelFastDrawEnabledCheckBox"), QStringLiteral("ChannelInterpolationStyleComboBox")})
+        bindings.SetWidgetShown(name, timeBased);
 }
 
 // ---- Changes ----

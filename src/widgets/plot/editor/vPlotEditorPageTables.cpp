@@ -1,5 +1,7 @@
 #include "widgets/plot/editor/vPlotEditorPageTables.h"
 
+#include <QRegularExpression>
+
 #include <string>
 
 // Which widget of the plot editor edits which property, page by page, in
@@ -103,7 +105,7 @@ std::vector<TvEditorPage> ControlPages() {
              Check("ClipAnnotationsToAxes", "Clip Annotations To Axes"),
              Radio("BorderStyle", "Border Style", {"None", "Raised", "Lowered"}),
              List("CopyToClipBoardFormat", {"Meta File", "Bitmap", "JPEG"}),
-             Named(Captioned(List("DataFileColumnSeparatorStyle", {"Tab", "Comma"}), "Column Separator"),
+             Named(Captioned(List("DataFileColumnSeparator", {"Tab", "Comma"}), "Column Separator"),
                    "FileColumnSeparatorComboBox"),
              InGroup(Integer("OuterMarginLeft", kUnlimited), "Outer Margin"),
              InGroup(Integer("OuterMarginTop", kUnlimited), "Outer Margin"),
@@ -306,13 +308,13 @@ std::vector<TvEditorPage> ChannelPages() {
          }},
         {{"Marker"},
          {
-             List("MarkersPenStyle", kPenStyles),
-             Colour("MarkersPenColor"),
-             Integer("MarkersPenWidth", {{0, 100, 1}}),
-             Check("MarkersPenUseChannelColor", "Use Channel Color"),
-             List("MarkersBrushStyle", kBrushStyles),
-             Colour("MarkersBrushColor"),
-             Check("MarkersBrushUseChannelColor", "Use Channel Color"),
+             InGroup(List("MarkersPenStyle", kPenStyles), "Pen"),
+             InGroup(Colour("MarkersPenColor"), "Pen"),
+             InGroup(Integer("MarkersPenWidth", {{0, 100, 1}}), "Pen"),
+             InGroup(Check("MarkersPenUseChannelColor", "Use Channel Color"), "Pen"),
+             InGroup(List("MarkersBrushStyle", kBrushStyles), "Brush"),
+             InGroup(Colour("MarkersBrushColor"), "Brush"),
+             InGroup(Check("MarkersBrushUseChannelColor", "Use Channel Color"), "Brush"),
              Integer("MarkersSize", {{0, 100, 1}}),
              List("MarkersStyle", {"Circle", "Square", "Diamond", "Cross", "Plus", "Triangle Up", "Triangle Down", "Triangle Left", "Triangle Right", "Vertical Line", "Horizontal Line", "Character"}),
              Check("MarkersVisible", "Visible"),
@@ -324,13 +326,13 @@ std::vector<TvEditorPage> ChannelPages() {
          {
              Check("BarEnabled", "Enabled"),
              Number("BarReference"),
-             List("BarPenStyle", kPenStyles),
-             Colour("BarPenColor"),
-             Integer("BarPenWidth", {{0, 100, 1}}),
-             Check("BarPenUseChannelColor", "Use Channel Color"),
-             List("BarBrushStyle", kBrushStyles),
-             Colour("BarBrushColor"),
-             Check("BarBrushUseChannelColor", "Use Channel Color"),
+             InGroup(List("BarPenStyle", kPenStyles), "Pen"),
+             InGroup(Colour("BarPenColor"), "Pen"),
+             InGroup(Integer("BarPenWidth", {{0, 100, 1}}), "Pen"),
+             InGroup(Check("BarPenUseChannelColor", "Use Channel Color"), "Pen"),
+             InGroup(List("BarBrushStyle", kBrushStyles), "Brush"),
+             InGroup(Colour("BarBrushColor"), "Brush"),
+             InGroup(Check("BarBrushUseChannelColor", "Use Channel Color"), "Brush"),
              Number("BarWidth", ivcptInterval),
          }},
         {{"High/Low"},
@@ -340,16 +342,16 @@ std::vector<TvEditorPage> ChannelPages() {
          }},
         {{"High/Low", "Open/Close"},
          {
-             Colour("HighLowOpenColor"),
-             Number("HighLowOpenWidth", ivcptInterval),
-             Check("HighLowOpenShow", "Show"),
-             Number("HighLowOpenHeight", ivcptInterval),
-             Colour("HighLowCloseColor"),
-             Number("HighLowCloseWidth", ivcptInterval),
-             Check("HighLowCloseShow", "Show"),
-             Number("HighLowCloseHeight", ivcptInterval),
-             Colour("HighLowBarColor"),
-             Number("HighLowBarWidth", ivcptInterval),
+             InGroup(Colour("HighLowOpenColor"), "Open"),
+             InGroup(Number("HighLowOpenWidth", ivcptInterval), "Open"),
+             InGroup(Check("HighLowOpenShow", "Show"), "Open"),
+             InGroup(Number("HighLowOpenHeight", ivcptInterval), "Open"),
+             InGroup(Colour("HighLowCloseColor"), "Close"),
+             InGroup(Number("HighLowCloseWidth", ivcptInterval), "Close"),
+             InGroup(Check("HighLowCloseShow", "Show"), "Close"),
+             InGroup(Number("HighLowCloseHeight", ivcptInterval), "Close"),
+             InGroup(Colour("HighLowBarColor"), "Bar"),
+             InGroup(Number("HighLowBarWidth", ivcptInterval), "Bar"),
          }},
         {{"High/Low", "Candlestick"},
          {
@@ -486,21 +488,21 @@ std::vector<TvEditorPage> LegendPages() {
              Check("ShowColumnYMax", "Y-Max"),
              Check("ShowColumnYMin", "Y-Min"),
              Check("ShowColumnYMean", "Y-Mean"),
-             Check("ColumnTitlesVisible", "Visible"),
-             FontOf("ColumnTitlesFont"),
+             InGroup(Check("ColumnTitlesVisible", "Visible"), "Column Titles"),
+             InGroup(FontOf("ColumnTitlesFont"), "Column Titles"),
          }},
         {{"Wrap"},
          {
-             Check("WrapColAutoCountEnabled", "Enabled"),
-             Integer("WrapColAutoCountMax", {{1, 1000, 1}}),
-             Integer("WrapColDesiredCount", {{1, 1000, 1}}),
-             Check("WrapColSpacingAuto", "Auto"),
-             Number("WrapColSpacingMin"),
-             Check("WrapRowAutoCountEnabled", "Enabled"),
-             Integer("WrapRowAutoCountMax", {{1, 1000, 1}}),
-             Integer("WrapRowDesiredCount", {{1, 1000, 1}}),
-             Check("WrapRowSpacingAuto", "Auto"),
-             Number("RowSpacing"),
+             InGroup(Check("WrapColAutoCountEnabled", "Enabled"), "Columns"),
+             InGroup(Captioned(Integer("WrapColAutoCountMax", {{1, 1000, 1}}), "Auto Count Max"), "Columns"),
+             InGroup(Captioned(Integer("WrapColDesiredCount", {{1, 1000, 1}}), "Desired Count"), "Columns"),
+             InGroup(Check("WrapColSpacingAuto", "Auto"), "Columns"),
+             InGroup(Captioned(Number("WrapColSpacingMin"), "Spacing Min"), "Columns"),
+             InGroup(Check("WrapRowAutoCountEnabled", "Enabled"), "Rows"),
+             InGroup(Captioned(Integer("WrapRowAutoCountMax", {{1, 1000, 1}}), "Auto Count Max"), "Rows"),
+             InGroup(Captioned(Integer("WrapRowDesiredCount", {{1, 1000, 1}}), "Desired Count"), "Rows"),
+             InGroup(Check("WrapRowSpacingAuto", "Auto"), "Rows"),
+             InGroup(Captioned(Number("RowSpacing"), "Spacing"), "Rows"),
          }},
     };
 }
@@ -517,8 +519,8 @@ std::vector<TvEditorPage> TablePages() {
              Check("Enabled", "Enabled"),
              Check("PopupEnabled", "Popup Enabled"),
              FontOf("DataFont"),
-             FontOf("ColumnTitlesFont"),
-             Check("ColumnTitlesVisible", "Visible"),
+             InGroup(FontOf("ColumnTitlesFont"), "Column Titles"),
+             InGroup(Check("ColumnTitlesVisible", "Visible"), "Column Titles"),
              Number("ColumnSpacing"),
              Number("RowSpacing"),
              Text("Name"),
@@ -591,13 +593,13 @@ std::vector<TvEditorPage> DataViewPages() {
              Check("PopupEnabled", "Popup Enabled"),
              Check("BackgroundTransparent", "Transparent"),
              Colour("BackgroundColor"),
-             Names("GridXAxisName"),
-             Names("GridYAxisName"),
-             Check("GridShow", "Show"),
-             Check("AxesControlEnabled", "Enabled"),
-             Check("AxesControlAllowInSelectMode", "Allow In Select Mode"),
-             List("AxesControlWheelStyle", kAxesControlStyles),
-             List("AxesControlMouseStyle", kAxesControlStyles),
+             InGroup(Names("GridXAxisName"), "Grid"),
+             InGroup(Names("GridYAxisName"), "Grid"),
+             InGroup(Check("GridShow", "Show"), "Grid"),
+             InGroup(Check("AxesControlEnabled", "Enabled"), "Axes Control"),
+             InGroup(Check("AxesControlAllowInSelectMode", "Allow In Select Mode"), "Axes Control"),
+             InGroup(List("AxesControlWheelStyle", kAxesControlStyles), "Axes Control"),
+             InGroup(List("AxesControlMouseStyle", kAxesControlStyles), "Axes Control"),
          }},
         {{"Grid Lines"},
          {
@@ -674,8 +676,10 @@ QString BindingWidgetName(TvPlotEditorArea area, const TvPageBinding& binding) {
     return PlotEditorAreaPrefix(area) + binding.Property + KindSuffix(binding.Widget);
 }
 
-QString GroupBoxName(TvPlotEditorArea area, const QString& group) {
-    return PlotEditorAreaPrefix(area) + QString(group).remove(u' ') + QStringLiteral("GroupBox");
+QString GroupBoxName(TvPlotEditorArea area, const QStringList& pagePath, const QString& group) {
+    static const QRegularExpression kNotLetters(QStringLiteral("[^A-Za-z0-9]"));
+    const QString page = area == TvPlotEditorArea::Control ? QString() : QString(pagePath.last()).remove(kNotLetters);
+    return PlotEditorAreaPrefix(area) + page + QString(group).remove(kNotLetters) + QStringLiteral("GroupBox");
 }
 
 }  // namespace qv8::plot

@@ -14,8 +14,8 @@ namespace qv8::plot {
 // How a widget shows and edits its property's value.
 enum class TvBindingWidget {
     Edit,          // text
-    IntegerEdit,   // whole number; empty or malformed text commits 0
-    NumberEdit,    // floating point; empty or malformed text commits 0
+    IntegerEdit,   // whole number; empty text commits 0, other text that is none is refused
+    NumberEdit,    // floating point; empty text commits 0, other text that is none is refused
     CheckBox,      // Boolean
     RadioGroup,    // enumeration ordinal = item index
     List,          // enumeration ordinal = item index
@@ -64,8 +64,10 @@ const std::vector<TvEditorPage>& PlotEditorPages(TvPlotEditorArea area);
 // area's prefix, the property and the widget kind ("XAxisMinEdit").
 QString BindingWidgetName(TvPlotEditorArea area, const TvPageBinding& binding);
 
-// The name of the frame of a group of rows: the area's prefix, the group's
-// caption without spaces and "GroupBox" ("OuterMarginGroupBox").
-QString GroupBoxName(TvPlotEditorArea area, const QString& group);
+// The name of the frame of a group of rows: the area's prefix, the caption
+// of the page it stands on (none in the control area, whose groups are
+// each on a page of their own) and the group's caption, without spaces,
+// and "GroupBox" ("OuterMarginGroupBox", "ChannelMarkerPenGroupBox").
+QString GroupBoxName(TvPlotEditorArea area, const QStringList& pagePath, const QString& group);
 
 }  // namespace qv8::plot

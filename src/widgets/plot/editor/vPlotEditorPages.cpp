@@ -1,17 +1,21 @@
 #include "widgets/plot/editor/vPlotEditorPages.h"
 
+#include <QAbstractItemView>
 #include <QBoxLayout>
 #include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QHash>
+#include <QMessageBox>
 #include <QMetaProperty>
 #include <QPointer>
 #include <QVBoxLayout>
 
 #include <algorithm>
 
+#include "platform/Exception.h"
 #include "platform/Font.h"
+#include "platform/NumberText.h"
 #include "widgets/plot/editor/vColumnFlowLayout.h"
 #include "widgets/plot/editor/vEditorChoices.h"
 #include "widgets/plot/editor/vEditorColorPicker.h"
@@ -25,15 +29,20 @@
 namespace qv8::plot {
 namespace {
 
-constexpr int kEditWidth = 81;
+constexpr int kEditWidth = 64;
 constexpr int kListWidth = 97;
+// A drop-down list grows with its items up to this; its drop-down shows
+// longer items whole.
+constexpr int kListMaxWidth = 121;
+// A group's rows stand in one column up to this many.
+constexpr int kGroupRowsPerColumn = 6;
 constexpr int kRowHeight = 21;
 constexpr int kCheckBoxTextGap = 24;
 constexpr int kRadioItemHeight = 17;
 constexpr int kRadioItemsLeft = 14;
 constexpr int kRadioItemsRight = 4;
 constexpr int kDropDownButtonWidth = 26;
-constexpr int kGroupMargin = 4;
+constexpr int kGroupMargin = 3;
 
 int WidestItem(const QWidget* list, const QStringList& items) {
     const QFontMetrics metrics(list->font());
@@ -123,6 +132,7 @@ struct TvBoundWidget {
     bool OnTitlePage = false;
     QWidget* Widget = nullptr;
     QWidget* Row = nullptr;
+    QLabel* Caption = nullptr;
     TvUpDown* UpDown = nullptr;
     TvComponentEditorValueConverterPicker* ConverterPicker = nullptr;
     QVariant Refreshed;
@@ -151,6 +161,7 @@ public:
             if (binding.Widget != TvBindingWidget::CheckBox && binding.Widget != TvBindingWidget::RadioGroup) {
                 caption = new QLabel(CaptionOf(binding, wordsToDrop), panel);
                 caption->setBuddy(made.Widget);
+                made.Caption = caption;
             }
             if (binding.Hidden) {
                 made.Row->hide();
@@ -160,7 +171,7 @@ public:
                 layout->AddRow(caption, made.Row);
             } else {
                 if (!group || group->title() != binding.Group) {
-                    group = MakeGroup(binding.Group, panel);
+                    group = MakeGroup(page.Path, binding.Group, panel);
                     layout->AddRow(nullptr, group);
                     FGroups.push_back(group);
                 }
@@ -234,12 +245,13 @@ private:
 
     // The frame of a group of rows, named like the area's widgets
     // ("OuterMarginGroupBox"); its rows line up like the page's.
-    TvComponentEditorGroupBox* MakeGroup(const QString& caption, QWidget* panel) const {
+    TvComponentEditorGroupBox* MakeGroup(const QStringList& pagePath, const QString& caption, QWidget* panel) const {
         auto* group = new TvComponentEditorGroupBox(panel);
-        group->setObjectName(GroupBoxName(FArea, caption));
+        group->setObjectName(GroupBoxName(FArea, pagePath, caption));
         group->setTitle(caption);
         auto* rows = new TvColumnFlowLayout(group);
         rows->setContentsMargins(kGroupMargin, kGroupMargin, kGroupMargin, kGroupMargin);
+        rows->SetHintRowsPerColumn(kGroupRowsPerColumn);
         return group;
     }
 
@@ -319,7 +331,9 @@ private:
                 auto* list = new TvComponentEditorComboBox(row);
                 list->SetItems(binding.Items);
                 list->SetEditableText(binding.Widget == TvBindingWidget::EditableList);
-                list->setFixedWidth(std::max(kListWidth, WidestItem(list, binding.Items) + kDropDownButtonWidth));
+                const int itemsWidth = WidestItem(list, binding.Items) + kDropDownButtonWidth;
+                list->setFixedWidth(std::clamp(itemsWidth, kListWidth, kListMaxWidth));
+                list->view()->setMinimumWidth(itemsWidth);
                 return list;
             }
             case TvBindingWidget::ColorPicker: {
@@ -432,6 +446,39 @@ void ShowValue(const TvBoundWidget& bound, const QVariant& value) {
     }
 }
 
+// The conversion error's text when a number field holds text that is no
+// number of its kind; empty when it holds a number, or nothing at all
+// (which commits 0).
+QString NumberTextError(const TvBoundWidget& bound) {
+    const TvBindingWidget kind = bound.Binding->Widget;
+    if (kind != TvBindingWidget::IntegerEdit && kind != TvBindingWidget::NumberEdit) return {};
+    const QString text = static_cast<TvComponentEditorEdit*>(bound.Widget)->AsString().trimmed();
+    if (text.isEmpty()) return {};
+    if (kind == TvBindingWidget::IntegerEdit) {
+        bool ok = false;
+        text.toInt(&ok, 10);
+        return ok ? QString() : QStringLiteral("'%1' is not a valid integer value").arg(text);
+    }
+    try {
+        StrToFloat(text);
+    } catch (const Exception& error) {
+        return error.Message();
+    }
+    return {};
+}
+
+// A typed text that is no number is not written as 0: the field shows the
+// property's value again and the user is told what was refused.
+void RefuseNumberText(TvBoundWidget& bound, const QString& error) {
+    auto* edit = static_cast<TvComponentEditorEdit*>(bound.Widget);
+    if (bound.Refreshed.isValid()) ShowValue(bound, bound.Refreshed);
+    else edit->SetAsString(QString());
+    QWidget* window = edit->window();
+    auto* message = new QMessageBox(QMessageBox::Critical, window->windowTitle(), error, QMessageBox::Ok, window);
+    message->setAttribute(Qt::WA_DeleteOnClose);
+    message->open();
+}
+
 // The widget's value converted to the property's type (an enumeration from
 // its ordinal); invalid when it cannot be.
 QVariant PropertyValue(const QMetaProperty& property, QVariant value) {
@@ -491,7 +538,11 @@ TvPlotEditorAreaPages::TvPlotEditorAreaPages(TvPlotEditorArea area, TvComponentE
 TvPlotEditorAreaPages::~TvPlotEditorAreaPages() = default;
 
 void TvPlotEditorAreaPages::Changed(std::size_t index) {
-    const TvBoundWidget& bound = FBound->Bound.at(index);
+    TvBoundWidget& bound = FBound->Bound.at(index);
+    if (const QString error = NumberTextError(bound); !error.isEmpty()) {
+        RefuseNumberText(bound, error);
+        return;
+    }
     if (bound.OnTitlePage && OnTitleChange)
         OnTitleChange(bound.Widget);
     else if (OnChange)
@@ -534,6 +585,14 @@ QWidget* TvPlotEditorAreaPages::Widget(const QString& name) const {
 }
 
 QList<QWidget*> TvPlotEditorAreaPages::Widgets() const { return FBound->Widgets; }
+
+void TvPlotEditorAreaPages::SetWidgetShown(const QString& name, bool shown) {
+    for (const TvBoundWidget& bound : FBound->Bound) {
+        if (bound.Binding->Hidden || bound.Widget->objectName().compare(name, Qt::CaseInsensitive) != 0) continue;
+        bound.Row->setVisible(shown);
+        if (bound.Caption) bound.Caption->setVisible(shown);
+    }
+}
 
 TvComponentEditorGroupBox* TvPlotEditorAreaPages::GroupBox(const QString& caption) const {
     for (TvComponentEditorGroupBox* group : FBound->Groups)

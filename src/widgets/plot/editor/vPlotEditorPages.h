@@ -71,9 +71,11 @@ QString PlotEditorAreaPrefix(TvPlotEditorArea area);
 // result is the same as writing the fields, and one path serves all areas.
 //
 // A property the object does not have (a time-based channel's
-// `FastDrawEnabled`, `InterpolationStyle`, `ClipToAxes` and its "Bar",
-// "High/Low", "Fill" and "Digital" settings on an XY channel) is neither
-// refreshed nor written.
+// `FastDrawEnabled`, `InterpolationStyle` and its "Bar", "High/Low", "Fill"
+// and "Digital" settings on an XY channel) is neither refreshed nor
+// written. `ClipToAxes` belongs to every channel and an XY channel draws
+// by it too, so its check box edits it on either kind: a box left on the
+// page without effect would tell the user a change took that never does.
 //
 // Name lists ("...NameComboBox") are filled by the editor; the refresh
 // selects the entry equal to the property's text (none when absent) and
@@ -104,13 +106,19 @@ public:
     QWidget* Widget(const QString& name) const;
     // Every bound widget of the area, in table order.
     QList<QWidget*> Widgets() const;
+    // Shows or hides a bound widget's row (the widget, its up-down or
+    // picker) together with its caption; the rows after it close up.
+    void SetWidgetShown(const QString& name, bool shown);
     // The frame of the rows of a group ("Outer Margin", "Log"); null when
     // the area has no group of that caption.
     TvComponentEditorGroupBox* GroupBox(const QString& caption) const;
 
     // Any bound widget's committed change (sender: the widget). In the
     // Control area a change on the "Title" page fires OnTitleChange instead,
-    // when that is set.
+    // when that is set. A number field committed with text that is no
+    // number (an empty one commits 0) fires neither: a typo must not become
+    // a value, so a message box names the text and the field shows the
+    // value it held again.
     TNotifyEvent OnChange;
     TNotifyEvent OnTitleChange;
 

@@ -2,6 +2,7 @@
 
 #include <QImage>
 #include <QLabel>
+#include <QWidget>
 #include <stdexcept>
 
 #include "widgets/plot/editor/vEditorContainers.h"
@@ -35,6 +36,38 @@ TEST(vPaintBoxTest, TheOwnerPaintsOnTheCanvasAndAFailingPaintIsContained) {
     EXPECT_EQ(box.grab().toImage().pixel(10, 5), qRgb(0xFF, 0, 0));
     fail = true;
     EXPECT_NO_THROW(box.grab());
+}
+
+// The group is framed by an etched line whose top edge carries the
+// caption; inside, what lies beneath shows.
+TEST(vEditorGroupBoxTest, AnEtchedFrameWithTheCaptionInItsTopEdge) {
+    QWidget page;
+    page.setAutoFillBackground(true);
+    QPalette palette = page.palette();
+    palette.setColor(QPalette::Window, QColor(0, 200, 0));
+    page.setPalette(palette);
+    page.resize(200, 100);
+    TvComponentEditorGroupBox group(&page);
+    group.setTitle("Pen");
+    group.setGeometry(10, 10, 150, 80);
+    const QImage picture = page.grab().toImage();
+    const QRect caption = group.CaptionRect();
+    const int hh = 10 + caption.height() / 2;
+    const QRgb shadow = ToQColor(clBtnShadow).rgb();
+    const QRgb highlight = ToQColor(clBtnHighlight).rgb();
+    const QRgb beneath = qRgb(0, 200, 0);
+    // The left edge below the caption, the bottom and right edges.
+    EXPECT_EQ(picture.pixel(10, 60), shadow);
+    EXPECT_EQ(picture.pixel(11, 60), highlight);
+    EXPECT_EQ(picture.pixel(80, 10 + 78), shadow);
+    EXPECT_EQ(picture.pixel(80, 10 + 79), highlight);
+    EXPECT_EQ(picture.pixel(10 + 148, 60), shadow);
+    EXPECT_EQ(picture.pixel(10 + 149, 60), highlight);
+    // The top edge right of the caption, and the gap the caption stands in.
+    EXPECT_EQ(picture.pixel(10 + 140, hh), shadow);
+    EXPECT_EQ(picture.pixel(10 + caption.left() - 1, hh), beneath);
+    // The inside is the page's.
+    EXPECT_EQ(picture.pixel(80, 60), beneath);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QMetaProperty>
 #include <QPushButton>
 #include <QStackedWidget>
@@ -338,33 +339,50 @@ TEST_F(AxisPage, ChoosingLog10WritesScaleTypeOneAndLinearZero) {
     EXPECT_TRUE(FEditor.Form.grab().save(QDir::temp().filePath("plot-editor-axis-log.png")));
 }
 
-TEST_F(AxisPage, TypedTextsCommitOnEnterAndMalformedNumbersCommitZero) {
+// A number field commits what is typed on Enter; an empty one commits 0,
+// and text that is no number is refused with a message naming it, the
+// property keeping its value and the field showing it again.
+TEST_F(AxisPage, TypedTextsCommitOnEnterAndTextThatIsNoNumberIsRefused) {
     struct Case {
         const char* edit;
         const char* typed;
         const char* property;
         QVariant expected;
+        const char* refusal;
     };
     const Case cases[] = {
-        {"XAxisMajorLengthEdit", "12", "MajorLength", 12},
-        {"XAxisMajorLengthEdit", "12a", "MajorLength", 0},
-        {"XAxisMinorLengthEdit", "", "MinorLength", 0},
-        {"XAxisTitleMarginEdit", "1.5", "TitleMargin", 1.5},
-        {"XAxisTitleMarginEdit", "1,5x", "TitleMargin", 0.0},
-        {"XAxisTitleEdit", "Time (s)", "Title", "Time (s)"},
+        {"XAxisMajorLengthEdit", "12", "MajorLength", 12, ""},
+        {"XAxisMajorLengthEdit", "12a", "MajorLength", 12, "'12a' is not a valid integer value"},
+        {"XAxisMinorLengthEdit", "", "MinorLength", 0, ""},
+        {"XAxisTitleMarginEdit", "1.5", "TitleMargin", 1.5, ""},
+        {"XAxisTitleMarginEdit", "1,5x", "TitleMargin", 1.5, "'1,5x' is not a valid floating point value"},
+        {"XAxisSpanEdit", "250", "Span", 250.0, ""},
+        {"XAxisSpanEdit", "abc", "Span", 250.0, "'abc' is not a valid floating point value"},
+        {"XAxisTitleEdit", "Time (s)", "Title", "Time (s)", ""},
     };
-    FEditor.ShowPage({"Scale"});
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
         auto* edit = FEditor.Find<TvComponentEditorEdit>(c.edit);
         ASSERT_NE(edit, nullptr);
-        FEditor.ShowPage(QString::fromLatin1(c.edit).contains("Title") ? QStringList{"Title"} : QStringList{"Scale"});
+        const QString name = QString::fromLatin1(c.edit);
+        FEditor.ShowPage(name.contains("Title")  ? QStringList{"Title"}
+                         : name.contains("Span") ? QStringList{"General"}
+                                                 : QStringList{"Scale"});
         edit->setFocus();
         edit->selectAll();
         QTest::keyClick(Window(), Qt::Key_Backspace);
         TypeText(Window(), c.typed);
         QTest::keyClick(Window(), Qt::Key_Return);
         EXPECT_EQ(FAxis->property(c.property), c.expected);
+        auto* message = FEditor.Form.findChild<QMessageBox*>();
+        if (*c.refusal) {
+            ASSERT_NE(message, nullptr);
+            EXPECT_EQ(message->text(), c.refusal);
+            EXPECT_EQ(edit->AsString(), FAxis->property(c.property).toString());
+            delete message;
+        } else {
+            EXPECT_EQ(message, nullptr);
+        }
     }
 }
 
@@ -665,7 +683,7 @@ TEST(PlotEditorControlPages, GroupFramesHoldExactlyTheirRows) {
         QCoreApplication::processEvents();
         TvComponentEditorGroupBox* group = editor.Pages->GroupBox(caption);
         ASSERT_NE(group, nullptr);
-        EXPECT_EQ(group, editor.Form.findChild<QWidget*>(GroupBoxName(TvPlotEditorArea::Control, caption)));
+        EXPECT_EQ(group, editor.Form.findChild<QWidget*>(GroupBoxName(TvPlotEditorArea::Control, {QString::fromLatin1(expected.Page)}, caption)));
         EXPECT_EQ(group->title(), caption);
         ASSERT_TRUE(group->isVisible());
         QWidget* sheet = SheetOfRow(group);
@@ -725,7 +743,7 @@ TEST(PlotEditorPageCaptions, LabelsAndCaptionsReadAsTheEditorWritesThem) {
         {TvPlotEditorArea::Legend, "BackGroundTransparent", "Transparent"},
         {TvPlotEditorArea::Table, "GridBackGroundColor", "Grid Background Color"},
         {TvPlotEditorArea::DataView, "BackgroundColor", "Background Color"},
-        {TvPlotEditorArea::DataView, "GridXAxisName", "Grid X-Axis Name"},
+        {TvPlotEditorArea::DataView, "GridXAxisName", "X-Axis Name"},
         {TvPlotEditorArea::Channel, "YAxisName", "Y-Axis Name"},
         {TvPlotEditorArea::Channel, "XAxisTrackingEnabled", "X-Axis Tracking Enabled"},
         {TvPlotEditorArea::DataCursor, "Pointer1Position", "Pointer 1 Position"},

@@ -159,6 +159,42 @@ TEST_F(PlotEditor, APlotWithoutLimitsOffersOnlyAddAndAnAddedLimitIsSelectedAndEn
     EXPECT_FALSE(remove->isEnabled());
 }
 
+// Tables are added and removed from their page, through the window as a
+// user clicks.
+TEST_F(PlotEditor, TheTablesPageAddsAndRemovesTables) {
+    TvPlotEditorForm& form = Open();
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    form.PageControl->setCurrentWidget(form.KindSheet(TvPlotEditorArea::Table));
+    TvComponentEditorButton* add = form.AddButton(TvPlotEditorArea::Table);
+    TvComponentEditorButton* remove = form.RemoveButton(TvPlotEditorArea::Table);
+    ASSERT_NE(add, nullptr);
+    ASSERT_NE(remove, nullptr);
+    EXPECT_EQ(add->objectName(), "vTableAddButton");
+    EXPECT_EQ(remove->objectName(), "TableRemoveButton");
+    ASSERT_TRUE(add->isVisible());
+    EXPECT_TRUE(add->isEnabled());
+    EXPECT_FALSE(remove->isEnabled());
+    const auto click = [&](QWidget* button) {
+        QTest::mouseClick(form.windowHandle(), Qt::LeftButton, {}, button->mapTo(&form, button->rect().center()));
+    };
+    click(add);
+    click(add);
+    ASSERT_EQ(plot->Master().TableManager()->Count(), 2);
+    TvComponentEditorListBox* tables = form.ListBox(TvPlotEditorArea::Table);
+    EXPECT_EQ(tables->ItemIndex(), 1);
+    EXPECT_EQ(tables->Object(1), plot->Master().TableManager()->GetObject(1));
+    EXPECT_TRUE(remove->isEnabled());
+    EXPECT_TRUE(form.FindWidget("TableNameEdit")->isEnabled());
+    click(remove);
+    click(remove);
+    EXPECT_EQ(plot->Master().TableManager()->Count(), 0);
+    EXPECT_EQ(tables->count(), 0);
+    EXPECT_FALSE(remove->isEnabled());
+    EXPECT_FALSE(form.FindWidget("TableNameEdit")->isEnabled());
+    EXPECT_TRUE(add->isEnabled());
+}
+
 TEST_F(PlotEditor, TheFirstLabelCannotBeRemovedAnotherCan) {
     TvPlotEditorForm& form = Open();
     TvComponentEditorListBox* labels = form.ListBox(TvPlotEditorArea::Label);
