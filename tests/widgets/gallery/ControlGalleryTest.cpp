@@ -25,6 +25,8 @@
 #include "widgets/gdiplus/RTFLabel.h"
 #include "widgets/gdiplus/RoundControls.h"
 #include "widgets/gdiplus/SplashProgress.h"
+#include "widgets/gdiplus/SplashScreen.h"
+#include "widgets/gdiplus/StartupSplash.h"
 #include "widgets/panels/PbBmpBtn.h"
 #include "widgets/panels/PbButton.h"
 #include "widgets/panels/PbCmboBx.h"
@@ -257,6 +259,26 @@ TEST(ControlGallery, GdiplusLibrary) {
     };
     TGallery window(rows);
     SaveShown(window, QStringLiteral("gdiplus-library-controls.png"));
+}
+
+// The splash screen is a window of its own: its layered picture over a
+// grey desktop.
+TEST(ControlGallery, SplashScreen) {
+    TGpSmoothSplashScreen splash;
+    ConfigureStartupSplash(splash);
+    splash.CloseOnTimeout = false;
+    splash.Show();
+    ASSERT_TRUE(splash.Showing());
+    const QImage layer = splash.SplashWindow()->MainBuffer();
+    QImage desktop(layer.size() + QSize(40, 40), QImage::Format_RGB32);
+    desktop.fill(QColor(0x60, 0x68, 0x70));
+    QPainter painter(&desktop);
+    painter.drawImage(20, 20, layer);
+    painter.end();
+    QDir().mkpath(ScreenshotFolder());
+    const QString path = ScreenshotFolder() + QStringLiteral("/gdiplus-splash-screen.png");
+    EXPECT_TRUE(desktop.save(path)) << path.toStdString();
+    splash.Hide();
 }
 
 }  // namespace
