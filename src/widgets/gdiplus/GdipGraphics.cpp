@@ -503,6 +503,11 @@ int TGPGraphics::TextHeight(const QString& text, const TFont& font) {
     return Round(box.Height);
 }
 
+int TGPGraphics::TextAscent(const TFont& font) {
+    const std::shared_ptr<const TGPFont> gpFont = TTextFontCache::ForThisThread().FontFor(font);
+    return Round(QFontMetricsF(gpFont->Font()).ascent());
+}
+
 int TGPGraphics::DrawText(const QString& text, int length, TRect& rect, const TFont& font, unsigned style,
                           TColor bkColor) {
     const std::shared_ptr<const TGPFont> gpFont = TTextFontCache::ForThisThread().FontFor(font);

@@ -117,6 +117,8 @@ public:
     // The text's measured box in the font, rounded halves to even.
     int TextWidth(const QString& text, const TFont& font);
     int TextHeight(const QString& text, const TFont& font);
+    // How far below the top of text drawn at a point its baseline lies.
+    int TextAscent(const TFont& font);
     // Text output in the manner of the classic DrawText, of whose flags only
     // DT_CALCRECT is looked at: with it (or with a background colour other
     // than clNone) the text is measured and rect's right and bottom set from

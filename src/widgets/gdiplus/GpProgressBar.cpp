@@ -258,6 +258,26 @@ void RenderGauge(TCanvas& canvas, const TRect& r, const TGaugeSettings& settings
     if (s.ShowPosition) DrawText(canvas, r, s);
 }
 
+namespace {
+
+// A colour of a disabled bar: its brightness only, washed out toward white.
+TColor Washed(TColor color) {
+    const TColor rgb = ColorToRGB(color);
+    const int luminance = (30 * GetRValue(rgb) + 59 * GetGValue(rgb) + 11 * GetBValue(rgb)) / 100;
+    const auto level = static_cast<std::uint8_t>(176 + luminance * 64 / 255);
+    return RGB(level, level, level);
+}
+
+}  // namespace
+
+void TGpProgressBar::Grey(TGaugeSettings& s) {
+    for (TColor* color : {&s.Level0Color, &s.Level0ColorTo, &s.Level1Color, &s.Level1ColorTo, &s.Level2Color,
+                          &s.Level2ColorTo, &s.Level3Color, &s.Level3ColorTo}) {
+        *color = Washed(*color);
+    }
+    s.Font.SetColor(clGrayText);
+}
+
 // ---- The control ----
 
 TGpProgressBar::TGpProgressBar(QWidget* parent) : QWidget(parent) {
@@ -279,13 +299,20 @@ void TGpProgressBar::UpdateUnit() {
 void TGpProgressBar::SetMin(int value) {
     FMin = value;
     UpdateUnit();
+    KeepPositionInRange();
     update();
 }
 
 void TGpProgressBar::SetMax(int value) {
     FMax = value;
     UpdateUnit();
+    KeepPositionInRange();
     update();
+}
+
+void TGpProgressBar::KeepPositionInRange() {
+    FPosition = FMax < FMin ? FMin : std::clamp(FPosition, FMin, FMax);
+    FOldPos = Percentage();
 }
 
 int TGpProgressBar::Percentage() const {
@@ -367,6 +394,7 @@ void TGpProgressBar::InfiniteTimerTick() {
 
 TGaugeSettings TGpProgressBar::Settings() const {
     TGaugeSettings settings = FSettings;
+    if (!isEnabled()) Grey(settings);
     settings.Percentage = Percentage();
     settings.Value = FPosition;
     settings.Max = FMax;

@@ -79,7 +79,10 @@ void DrawBandedGradient(TCanvas& canvas, TColor from, TColor to, bool acrossX, c
 // - the percentage is taken from Position - Min and kept within 0..100, so
 //   a range that does not start at 0 fills the frame and no more;
 // - a value outside the range is stored clamped and the bar repainted;
-//   with Max below Min every value stores Min;
+//   with Max below Min every value stores Min; setting Min or Max clamps
+//   the stored Position into the new range the same way;
+// - a disabled bar shows its level colours washed out to greys and its
+//   text in the grey text colour, as a disabled edit shows its text;
 // - Max - Min and the percentage products are computed in 64 bits;
 // - Format goes through the safe format routine, so a stored pattern can
 //   never read arguments it was not given.
@@ -179,6 +182,8 @@ private:
     }
     void UpdateUnit();
     void UpdateTimer();
+    void KeepPositionInRange();
+    static void Grey(TGaugeSettings& settings);
 
     int FMin = 0;
     int FMax = 100;

@@ -64,11 +64,7 @@ int TCustomTrackBar::ClampToInt(long long value) {
 
 void TCustomTrackBar::SetPosition(int value) {
     if (value == FPosition) return;
-    if (value < FMin) {
-        value = FMin;
-    } else if (value > FMax) {
-        value = FMax;
-    }
+    value = ClampToRange(value);
     if (IsRatingMode()) {
         FPosition = value;
         update();
@@ -92,8 +88,15 @@ void TCustomTrackBar::SetPosition(int value) {
         }
     }
     update(region);
+    UpdateThumbHotAfterMove();
     InvalidateTrackLabel();
     DoChange();
+}
+
+void TCustomTrackBar::UpdateThumbHotAfterMove() {
+    if (FSliding || !CanGrabThumb()) return;
+    const bool hot = FPointer && GetThumbRect().Contains(FPointer->x(), FPointer->y());
+    if (hot != FThumbHot) UpdateThumbState(hot, FThumbDown && hot);
 }
 
 QRect TCustomTrackBar::ThumbPaintArea(const TRect& thumb) const {
@@ -112,15 +115,27 @@ void TCustomTrackBar::DoChange() {
 void TCustomTrackBar::SetMax(int value) {
     if (value == FMax) return;
     FMax = value;
-    if (value < FPosition) SetPosition(value);
+    if (value < FPosition) {
+        SetPosition(value);
+    } else {
+        KeepPositionInRange();
+    }
     update();
 }
 
 void TCustomTrackBar::SetMin(int value) {
     if (value == FMin) return;
     FMin = value;
-    if (FPosition < value) SetPosition(value);
+    if (FPosition < value) {
+        SetPosition(value);
+    } else {
+        KeepPositionInRange();
+    }
     update();
+}
+
+void TCustomTrackBar::KeepPositionInRange() {
+    if (!IsWithinRange(FPosition)) SetPosition(ClampToRange(FPosition));
 }
 
 void TCustomTrackBar::SetOrientation(TTrackBarOrientation value) {
@@ -186,12 +201,7 @@ int TCustomTrackBar::PositionFromOffset(int p) const {
     const int travel = Travel();
     const double range = static_cast<double>(FMax) - FMin;
     if (travel <= 0 && range != 0) return FPosition;
-    int value = travel <= 0 ? FMin : Round(p / static_cast<double>(travel) * range + FMin);
-    if (value < FMin) {
-        value = FMin;
-    } else if (value > FMax) {
-        value = FMax;
-    }
+    const int value = travel <= 0 ? FMin : ClampToRange(Round(p / static_cast<double>(travel) * range + FMin));
     return IsValidPosition(value) ? value : FPosition;
 }
 
@@ -201,17 +211,17 @@ void TCustomTrackBar::keyPressEvent(QKeyEvent* event) {
     const int key = FireKeyEvent(OnKeyDown, this, *event);
     if (key == 0 || (event->modifiers() & Qt::ShiftModifier)) return;
     switch (key) {
-    case VK_PRIOR: RequestPosition(static_cast<long long>(FPosition) + FPageSize); break;
-    case VK_NEXT: RequestPosition(static_cast<long long>(FPosition) - FPageSize); break;
+    case VK_PRIOR: RequestStepTowardMax(FPageSize); break;
+    case VK_NEXT: RequestStepTowardMax(-static_cast<long long>(FPageSize)); break;
     case VK_END: SetPosition(IsVertical() ? GetMinPosition() : GetMaxPosition()); break;
     case VK_HOME: SetPosition(IsVertical() ? GetMaxPosition() : GetMinPosition()); break;
     case VK_UP:
     case VK_RIGHT:
-        if (FPosition < FMax) SetPosition(FPosition + 1);
+        if (FPosition != FMax) RequestStepTowardMax(1);
         break;
     case VK_LEFT:
     case VK_DOWN:
-        if (FPosition > FMin) SetPosition(FPosition - 1);
+        if (FPosition != FMin) RequestStepTowardMax(-1);
         break;
     default: event->ignore(); return;
     }
@@ -227,11 +237,11 @@ void TCustomTrackBar::wheelEvent(QWheelEvent* event) {
     FWheelDelta += event->angleDelta().y();
     while (FWheelDelta >= kWheelNotch) {
         FWheelDelta -= kWheelNotch;
-        if (FPosition < FMax) SetPosition(FPosition + 1);
+        if (FPosition != FMax) RequestStepTowardMax(1);
     }
     while (FWheelDelta <= -kWheelNotch) {
         FWheelDelta += kWheelNotch;
-        if (FPosition > FMin) SetPosition(FPosition - 1);
+        if (FPosition != FMin) RequestStepTowardMax(-1);
     }
 }
 
@@ -239,6 +249,7 @@ void TCustomTrackBar::wheelEvent(QWheelEvent* event) {
 
 void TCustomTrackBar::mousePressEvent(QMouseEvent* event) {
     const QPoint point = event->position().toPoint();
+    FPointer = point;
     const TMouseButton button = MouseButtonOf(event->button());
     if (OnMouseDown) {
         OnMouseDown(this, button, ShiftStateFrom(event->modifiers(), event->buttons()), point.x(), point.y());
@@ -345,27 +356,28 @@ void TCustomTrackBar::PageTowardPressPoint() {
         const int edge = track.Bottom - offset;
         int a = FSliderDownPt.y();
         if (a >= edge) a = FSliderDownPt.y() + PointerOffset();
-        if (std::abs(a - edge) < unit) return;
-        RequestPosition(FSliderDownPt.y() < edge ? FPosition + page : FPosition - page);
+        if (std::abs(a - edge) < std::abs(unit)) return;
+        RequestStepTowardMax(FSliderDownPt.y() < edge ? page : -page);
     } else {
         const int edge = track.Left + offset;
         int a = FSliderDownPt.x();
         if (a < edge) a = FSliderDownPt.x() - PointerOffset();
-        if (std::abs(a - edge) < unit) return;
-        RequestPosition(FSliderDownPt.x() < edge ? FPosition - page : FPosition + page);
+        if (std::abs(a - edge) < std::abs(unit)) return;
+        RequestStepTowardMax(FSliderDownPt.x() < edge ? -page : page);
     }
 }
 
 void TCustomTrackBar::StepDown() {
-    if (FPosition > FMin) RequestPosition(static_cast<long long>(FPosition) - FButtons->Step());
+    if (FPosition != FMin) RequestStepTowardMax(-static_cast<long long>(FButtons->Step()));
 }
 
 void TCustomTrackBar::StepUp() {
-    if (FPosition < FMax) RequestPosition(static_cast<long long>(FPosition) + FButtons->Step());
+    if (FPosition != FMax) RequestStepTowardMax(FButtons->Step());
 }
 
 void TCustomTrackBar::mouseMoveEvent(QMouseEvent* event) {
     const QPoint point = event->position().toPoint();
+    FPointer = point;
     if (OnMouseMove) OnMouseMove(this, ShiftStateFrom(event->modifiers(), event->buttons()), point.x(), point.y());
     if (IsRatingMode()) return;
     if (FSliding) {
@@ -476,6 +488,7 @@ void TCustomTrackBar::mouseReleaseEvent(QMouseEvent* event) {
 
 void TCustomTrackBar::leaveEvent(QEvent* event) {
     QWidget::leaveEvent(event);
+    FPointer.reset();
     if (FMinButtonHot || FMinButtonDown) {
         FMinButtonHot = FMinButtonDown = false;
         update(GetMinButtonRect().ToQRect());

@@ -5,8 +5,10 @@
 #include <QString>
 #include <QWidget>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "platform/Canvas.h"
 #include "platform/Color.h"
@@ -50,9 +52,20 @@ using TGetTickMarkTextEvent = std::function<void(QObject* sender, int index, QSt
 // clamped. A travel of 0 or less (track no longer than the thumb) keeps the
 // Position when a pixel is mapped to a value.
 //
+// Min and Max are stored as given and never compared with each other; Min
+// may lie above Max. The range is everything between the two bounds, and
+// Position always lies in it: SetPosition clamps into it; Max set below
+// Position requests the new Max and Min set above it the new Min, and any
+// other Position the new bounds leave outside goes to the nearer bound.
+// Min is drawn at the start of the track (left, or bottom) and Max at its
+// end whichever is larger, and Right, Up, Page Up, the wheel turned up and
+// the maximum button move toward Max, so a bar with Min above Max counts
+// down toward its end.
+//
 // The thumb and end buttons are redrawn on a change of their hot or pressed
 // state by invalidating just their rectangles; Qt paints only inside a
-// paint event.
+// paint event. The thumb is hot while the pointer rests on it, also when a
+// key or the program moves it away from or under a pointer that stays.
 class TCustomTrackBar : public QWidget, public IComponentStyle {
     Q_OBJECT
     Q_PROPERTY(int Min READ Min WRITE SetMin)
@@ -207,7 +220,7 @@ public:
 protected:
     virtual bool CanStepOnTrackClick() const { return true; }
     virtual bool CanGrabThumb() const { return true; }
-    virtual bool IsValidPosition(int value) const { return FMin <= value && value <= FMax; }
+    virtual bool IsValidPosition(int value) const { return IsWithinRange(value); }
     virtual int GetMinPosition() const { return FMin; }
     virtual int GetMaxPosition() const { return FMax; }
     virtual bool HasTrackLabelTextHandler() const { return static_cast<bool>(OnGetTrackLabelText); }
@@ -242,6 +255,19 @@ private:
     }
     // value clamped to the int range, as the keyboard and buttons request.
     void RequestPosition(long long value) { SetPosition(ClampToInt(value)); }
+    // Position moved by count steps toward Max (toward Min when negative).
+    void RequestStepTowardMax(long long count) {
+        RequestPosition(FPosition + (FMax < FMin ? -count : count));
+    }
+    int RangeLow() const { return std::min(FMin, FMax); }
+    int RangeHigh() const { return std::max(FMin, FMax); }
+    bool IsWithinRange(int value) const { return RangeLow() <= value && value <= RangeHigh(); }
+    int ClampToRange(int value) const { return std::clamp(value, RangeLow(), RangeHigh()); }
+    // A Position outside the range goes to the nearer bound (with the
+    // change event).
+    void KeepPositionInRange();
+    // The thumb's hot look follows the pointer after the thumb moved.
+    void UpdateThumbHotAfterMove();
     static int ClampToInt(long long value);
     void MeasureTickText();
     void PartChanged();
@@ -321,6 +347,8 @@ private:
     // Qt grabs the mouse implicitly while a button is held without telling
     // the widget; this flag stands for the classic capture.
     bool FMouseHeld = false;
+    // Where the pointer was last seen over the control; empty once it left.
+    std::optional<QPoint> FPointer;
     // Angle delta not yet turned into notches.
     int FWheelDelta = 0;
 };

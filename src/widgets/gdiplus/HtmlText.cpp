@@ -108,6 +108,10 @@ struct TLineLayout {
     int SubExtra = 0;
     int SupExtra = 0;
     int PictureOffset = 0;
+    // The tallest ascent and descent of the line's text runs: runs of
+    // different sizes share one baseline.
+    int Ascent = 0;
+    int Descent = 0;
     bool TextLinkHit = false;
     bool PictureLinkHit = false;
 };
@@ -192,6 +196,10 @@ public:
             drawRect.Bottom = SaturatedAdd(SaturatedAdd(top, height), extra);
             if (!FOptions.MeasureOnly) {
                 FState = lineStart;
+                // Text stands on the bottom of the line, above a picture's
+                // offset; every run's baseline is the line's.
+                const int below = SaturatedAdd(measured.Descent, measured.PictureOffset);
+                FBaseline = SaturatedSub(SaturatedAdd(top, height), below);
                 QString again = consumed;
                 const TLineLayout second = LayoutLine(again, drawRect, FOptions.HotSpotOnly, false);
                 const int bottom = SaturatedSub(drawRect.Bottom, second.PictureOffset);
@@ -242,6 +250,17 @@ private:
     // same font measures the same wherever it stands.
     THtmlMeasureKey KeyOf(const QString& text) const {
         return {FState.Font.Name(), FState.Font.Height(), FState.Font.StyleBits(), text};
+    }
+
+    // The working font's ascent: where its baseline lies below the top of
+    // a run drawn in it.
+    int Ascent() {
+        const THtmlMeasureKey key = KeyOf(QString());
+        const auto known = FAscents.find(key);
+        if (known != FAscents.end()) return known->second;
+        const int ascent = std::max(0, FGraphics.TextAscent(FState.Font));
+        FAscents.emplace(key, ascent);
+        return ascent;
     }
 
     int TextHeight(const QString& text) {
@@ -331,7 +350,10 @@ private:
         const int h = TextHeight(run);
         if (FState.Subscript && line.SubExtra < h / 4) line.SubExtra = h / 2;
         if (FState.Superscript && line.SupExtra < h / 4) line.SupExtra = h / 2;
-        line.Height = std::max(line.Height, h);
+        const int ascent = Ascent();
+        line.Ascent = std::max(line.Ascent, ascent);
+        line.Descent = std::max(line.Descent, h - ascent);
+        line.Height = std::max({line.Height, h, line.Ascent + line.Descent});
         if (FState.Hidden) {
             walk.Pos = runEnd;
             return;
@@ -385,7 +407,7 @@ private:
     }
 
     int DrawTextRun(const QString& run, int x, const TRect& rect, TLineLayout& line, QStringView after) {
-        int top = rect.Top;
+        int top = SaturatedSub(FBaseline, Ascent());
         if (FState.Superscript) top = SaturatedSub(top, line.SupExtra / 2);
         if (FState.Subscript) top = SaturatedAdd(top, line.SubExtra / 2);
         if (FState.Shadow) {
@@ -785,6 +807,9 @@ private:
     QString FConsumed;
     std::unordered_map<THtmlMeasureKey, int, THtmlMeasureKeyHash> FHeights;
     std::unordered_map<THtmlMeasureKey, int, THtmlMeasureKeyHash> FWidths;
+    std::unordered_map<THtmlMeasureKey, int, THtmlMeasureKeyHash> FAscents;
+    // The baseline of the line being drawn.
+    int FBaseline = 0;
 };
 
 }  // namespace

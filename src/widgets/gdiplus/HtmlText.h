@@ -15,6 +15,9 @@
 // between calls. Tag and attribute names are matched in any case; attribute
 // values (font faces, picture sources and paths, link targets) keep the
 // case they are written in, as file names on this desktop depend on it.
+// Runs of different font sizes on one line share a baseline, which lies at
+// the line's bottom less the largest descent (and less a picture's offset),
+// so small text is not hung from the top of a tall line.
 namespace qv8::gdiplus {
 
 class TGDIPPictureContainer;

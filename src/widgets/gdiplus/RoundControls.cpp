@@ -469,7 +469,11 @@ void TRoundEdit::changeEvent(QEvent* event) {
 void TRoundEdit::ApplyFont() {
     FEdit->setFont(ToQFont(FFont));
     QPalette palette = FEdit->palette();
-    palette.setColor(QPalette::Text, ToQColor(FFont.Color()));
+    // The font colour is the enabled text's; a disabled box greys its text
+    // like every disabled edit, while its body keeps its colour.
+    palette.setColor(QPalette::Active, QPalette::Text, ToQColor(FFont.Color()));
+    palette.setColor(QPalette::Inactive, QPalette::Text, ToQColor(FFont.Color()));
+    palette.setColor(QPalette::Disabled, QPalette::Text, ToQColor(clGrayText));
     FEdit->setPalette(palette);
 }
 

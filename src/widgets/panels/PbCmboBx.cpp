@@ -1011,9 +1011,10 @@ void TPbCustomComboBox::ListBackspace() {
     }
     RemoveLastCharacter(search);
     if (!search.isEmpty()) return SearchAndSelect(search, QChar(kBackspace));
+    const int before = ItemIndex();
     SetItemIndex(0);
     Click();
-    Change();
+    if (ItemIndex() != before) Change();
     FSearchString.clear();
     QChar key(kBackspace);
     KeyPress(key);
@@ -1031,10 +1032,11 @@ void TPbCustomComboBox::SearchCharacter(QChar key) {
 void TPbCustomComboBox::SearchAndSelect(const QString& text, QChar key) {
     const int found = FindClosest(text);
     if (found == -1) return InvalidKeyPressed();
+    const int before = ItemIndex();
     SetItemIndex(found);
     FSearchString = text;
     Click();
-    Change();
+    if (found != before) Change();
     KeyPress(key);
 }
 
@@ -1269,6 +1271,7 @@ void TPbCustomComboBox::contextMenuEvent(QContextMenuEvent* event) {
 
 bool TPbCustomComboBox::AutoCompleteMatch(const QString& text, QChar key) {
     const int before = ItemIndex();
+    const QString textBefore = currentText();
     const int found = FindClosest(text);
     if (found == -1) return false;
     const QString item = itemText(found);
@@ -1279,7 +1282,7 @@ bool TPbCustomComboBox::AutoCompleteMatch(const QString& text, QChar key) {
         SetIndexSilently(found);
     }
     Click();
-    Change();
+    if (ItemIndex() != before || currentText() != textBefore) Change();
     if (!key.isNull()) KeyPress(key);
     if (QLineEdit* edit = lineEdit()) {
         const int start = static_cast<int>(text.size());

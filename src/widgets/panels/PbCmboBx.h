@@ -67,7 +67,10 @@ class TPbComboItemDelegate;
 // A combo box with an incremental keyboard search, its own auto-complete, a
 // read-only mode, mouse-wheel stepping, state colours and a flat frame and
 // button. Its change events (OnChange, OnClick) come only from what the user
-// does: writing ItemIndex, Text or Value from code raises none of them.
+// does: writing ItemIndex, Text or Value from code raises none of them. The
+// search and auto-complete raise OnChange only when a key changes the
+// selection (or the edit text): typing on through the letters of the item
+// already selected raises OnClick for each key but no OnChange.
 class TPbCustomComboBox : public QComboBox {
     Q_OBJECT
     Q_PROPERTY(qv8::PbEnums::TPbAboutInfo About READ About WRITE SetAbout STORED false)

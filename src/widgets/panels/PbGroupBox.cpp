@@ -139,7 +139,7 @@ void TPbCustomGroupBox::Paint() {
         canvas.FillRect(GetControlRect());
     } else if (FGroupStyle != TPbGroupBoxStyle::gsBanner && !caption.IsEmpty()) {
         // The frame must not cross the caption, which shows the parent.
-        canvas.Painter().setClipRegion(QRegion(rect()).subtracted(QRegion(caption.ToQRect())));
+        canvas.Painter().setClipRegion(QRegion(rect()).subtracted(QRegion(CaptionClearance(caption).ToQRect())));
     }
     DrawGroupFrame(Rect(0, hh, width(), height()), caption);
     if (!Caption().isEmpty()) DrawGroupCaption(caption);
@@ -215,12 +215,17 @@ void TPbCustomGroupBox::DrawBanner(const TRect& caption) {
     FillGradientRect(canvas, caption.Inflated(-1, -1), TGradientDirection::gdHorizontalEnd, start, stop, 1);
 }
 
+TRect TPbCustomGroupBox::CaptionClearance(const TRect& caption) const {
+    const bool framed = FGroupStyle == TPbGroupBoxStyle::gsStandard || FGroupStyle == TPbGroupBoxStyle::gsFlat;
+    return framed ? caption.Inflated(kCaptionGap, 0) : caption;
+}
+
 void TPbCustomGroupBox::DrawGroupCaption(TRect caption) {
     TCanvas& canvas = Canvas();
     if (!Transparent() && FGroupStyle != TPbGroupBoxStyle::gsBanner) {
         canvas.Brush().SetStyle(TBrushStyle::bsSolid);
         canvas.Brush().SetColor(Color());
-        canvas.FillRect(caption);
+        canvas.FillRect(CaptionClearance(caption));
     }
     if (FGroupStyle == TPbGroupBoxStyle::gsBanner) caption = caption.Inflated(-4, -1);
     canvas.Brush().SetStyle(TBrushStyle::bsClear);

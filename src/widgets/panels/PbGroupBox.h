@@ -43,6 +43,11 @@ protected:
 private:
     // The caption's cell in this style (empty without caption or in gsCustom).
     TRect CaptionRect();
+    // What the frame leaves out around the caption: on the framed styles the
+    // caption plus a gap on either side, so the frame line stops short of the
+    // text instead of touching it.
+    TRect CaptionClearance(const TRect& caption) const;
+    static constexpr int kCaptionGap = 2;
     void DrawGroupFrame(const TRect& frame, const TRect& caption);
     void DrawBanner(const TRect& caption);
     void DrawGroupCaption(TRect caption);

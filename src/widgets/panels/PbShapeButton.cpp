@@ -527,6 +527,9 @@ void TPbShapeButton::Paint(TCanvas& canvas) {
     }
     if (FCaption.isEmpty()) return;
     canvas.Font() = FFont;
+    // The image stays as it is; a disabled button greys its caption as a
+    // disabled edit greys its text.
+    if (!isEnabled()) canvas.Font().SetColor(clGrayText);
     TRect rect = GetCaptionRect(canvas);
     canvas.Brush().SetStyle(TBrushStyle::bsClear);
     if (down) rect = rect.Offset(1, 1);

@@ -56,7 +56,8 @@ HPALETTE CopyPalette(const TPalette* palette);
 // A windowless button shaped like its bitmap: the pixels of the bitmap's
 // transparent colour lie outside it. Raised and pressed images with a bevel
 // that follows the shape's edge, and the hit-test mask, are built from Bitmap
-// whenever it or a bevel property changes.
+// whenever it or a bevel property changes. A disabled button draws its raised
+// image unchanged and its caption in the grey text colour.
 class TPbShapeButton : public QWidget {
     Q_OBJECT
     Q_PROPERTY(qv8::PbEnums::TPbAboutInfo About READ About WRITE SetAbout STORED false)

@@ -254,12 +254,23 @@ void TPxDemoButton::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void TPxDemoButton::keyPressEvent(QKeyEvent* event) {
-    if (FireKeyDown(*event) == VK_SPACE && !FDownState) Press(QPoint(0, 0));
+    const int key = FireKeyDown(*event);
+    if (key == VK_SPACE) {
+        if (!FDownState) Press(QPoint(0, 0));
+    } else if (key != 0) {
+        // Return and the other keys go on to the window (its default button).
+        event->ignore();
+    }
 }
 
 void TPxDemoButton::keyReleaseEvent(QKeyEvent* event) {
     if (IsHeldKeyRelease(*event)) return;
-    if (FireKeyUp(*event) == VK_SPACE) Release();
+    const int key = FireKeyUp(*event);
+    if (key == VK_SPACE) {
+        Release();
+    } else if (key != 0) {
+        event->ignore();
+    }
 }
 
 void TPxDemoButton::focusInEvent(QFocusEvent* event) {
@@ -469,14 +480,22 @@ void TPxPowerButton::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void TPxPowerButton::keyPressEvent(QKeyEvent* event) {
-    if (FireKeyDown(*event) != VK_SPACE) return;
+    const int key = FireKeyDown(*event);
+    if (key != VK_SPACE) {
+        // Only Space toggles; Return and the other keys go on to the window
+        // (its default button).
+        if (key != 0) event->ignore();
+        return;
+    }
     FKeyDown = true;
     SetPressed(true);
 }
 
 void TPxPowerButton::keyReleaseEvent(QKeyEvent* event) {
     if (IsHeldKeyRelease(*event)) return;
-    if (FireKeyUp(*event) != VK_SPACE || !FKeyDown) return;
+    const int key = FireKeyUp(*event);
+    if (key != VK_SPACE && key != 0) event->ignore();
+    if (key != VK_SPACE || !FKeyDown) return;
     FKeyDown = false;
     FPressed = false;
     SetActive(!FActive);

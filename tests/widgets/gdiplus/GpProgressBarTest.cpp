@@ -202,6 +202,47 @@ TEST(GpProgressBarValue, MaxBelowMinStoresMin) {
     EXPECT_EQ(bar.Percentage(), 0);
 }
 
+// The stored Position always lies in the range, also after the range
+// moves: a new Max below it or a new Min above it takes it along.
+TEST(GpProgressBarValue, NewLimitsClampTheStoredPosition) {
+    TGpProgressBar bar;
+    bar.SetPosition(80);
+    bar.SetMax(50);
+    EXPECT_EQ(bar.Position(), 50);
+    EXPECT_EQ(bar.Percentage(), 100);
+    bar.SetPosition(10);
+    bar.SetMin(30);
+    EXPECT_EQ(bar.Position(), 30);
+    EXPECT_EQ(bar.Percentage(), 0);
+    bar.SetMax(20);
+    EXPECT_EQ(bar.Position(), 30);  // Max below Min stores Min
+    bar.SetMax(100);
+    EXPECT_EQ(bar.Position(), 30);
+}
+
+// A disabled bar shows its level in greys and its text in the grey text
+// colour; enabling it brings the colours back.
+TEST(GpProgressBarDisabled, GreysTheFillAndTheText) {
+    TGpProgressBar bar;
+    bar.resize(200, 30);
+    bar.SetShowPosition(false);
+    bar.SetCompletionSmooth(true);
+    bar.SetPosition(50);
+    const auto fill = [&bar] { return PixelColor(RenderOnWhite(bar), 20, 8); };
+    const TColor enabled = fill();
+    EXPECT_NE(GetRValue(enabled), GetGValue(enabled));
+    EXPECT_EQ(bar.Settings().Font.Color(), bar.Font().Color());
+
+    bar.setEnabled(false);
+    const TColor disabled = fill();
+    EXPECT_EQ(GetRValue(disabled), GetGValue(disabled));
+    EXPECT_EQ(GetGValue(disabled), GetBValue(disabled));
+    EXPECT_NE(disabled, clWhite);
+    EXPECT_EQ(bar.Settings().Font.Color(), clGrayText);
+    bar.setEnabled(true);
+    EXPECT_EQ(fill(), enabled);
+}
+
 TEST(GpProgressBarValue, EqualLimitsShowZero) {
     TGpProgressBar bar;
     bar.SetMax(0);

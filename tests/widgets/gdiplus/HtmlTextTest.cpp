@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QPaintDevice>
+#include <QPaintEngine>
+#include <QPainter>
 
 #include <algorithm>
 #include <limits>
+#include <vector>
 
 #include "PngBytes.h"
 #include "platform/Exception.h"
@@ -104,6 +108,73 @@ TEST_F(HtmlTextTest, PlainTextOfEntitiesTagsAndHiddenText) {
         {QStringLiteral("<FONT color=\"clRed>unclosed</FONT>"), QStringLiteral("unclosed")},
     };
     for (const Case& c : cases) EXPECT_EQ(Measure(c.Html).PlainText, c.Plain) << c.Html.toStdString();
+}
+
+// A surface that keeps, of everything drawn on it, each text run and the
+// point its baseline starts at.
+class TTextRecordingDevice : public QPaintDevice {
+public:
+    struct TRun {
+        QString Text;
+        QPointF Baseline;
+    };
+
+    QPaintEngine* paintEngine() const override { return &FEngine; }
+    const std::vector<TRun>& Runs() const { return FEngine.Runs; }
+
+protected:
+    int metric(PaintDeviceMetric metric) const override {
+        switch (metric) {
+            case PdmWidth: return 520;
+            case PdmHeight: return 270;
+            case PdmWidthMM: return 138;
+            case PdmHeightMM: return 71;
+            case PdmDepth: return 32;
+            case PdmDpiX:
+            case PdmDpiY:
+            case PdmPhysicalDpiX:
+            case PdmPhysicalDpiY: return 96;
+            case PdmDevicePixelRatio: return 1;
+            case PdmDevicePixelRatioScaled: return static_cast<int>(devicePixelRatioFScale());
+            default: return 0;
+        }
+    }
+
+private:
+    class TEngine : public QPaintEngine {
+    public:
+        TEngine() : QPaintEngine(QPaintEngine::AllFeatures) {}
+        bool begin(QPaintDevice*) override { return true; }
+        bool end() override { return true; }
+        void updateState(const QPaintEngineState&) override {}
+        void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
+        void drawTextItem(const QPointF& p, const QTextItem& item) override { Runs.push_back({item.text(), p}); }
+        Type type() const override { return QPaintEngine::User; }
+        std::vector<TRun> Runs;
+    };
+    mutable TEngine FEngine;
+};
+
+// Runs of different sizes on one line stand on one baseline, the small
+// ones not hung from the top of the tall ones.
+TEST_F(HtmlTextTest, RunsOfDifferentSizesShareTheLinesBaseline) {
+    TTextRecordingDevice device;
+    {
+        QPainter painter(&device);
+        TGPGraphics graphics(painter);
+        THtmlTextResult result;
+        DrawHtmlText(graphics, font,
+                     QStringLiteral("<FONT size=\"8\" color=\"clYellow\">yellow</FONT> "
+                                    "<FONT size=\"20\" color=\"clLime\">big lime</FONT> small<br>next"),
+                     options, result);
+    }
+    std::vector<QString> texts;
+    for (const auto& run : device.Runs()) texts.push_back(run.Text.trimmed());
+    ASSERT_EQ(texts, (std::vector<QString>{QStringLiteral("yellow"), QStringLiteral("big"), QStringLiteral("lime"),
+                                           QStringLiteral("small"), QStringLiteral("next")}));
+    const double baseline = device.Runs()[1].Baseline.y();
+    for (int i = 0; i < 4; ++i) EXPECT_NEAR(device.Runs()[i].Baseline.y(), baseline, 0.5) << i;
+    EXPECT_GT(device.Runs()[4].Baseline.y(), baseline);
 }
 
 TEST_F(HtmlTextTest, EmptyTextIsOneLineHigh) {

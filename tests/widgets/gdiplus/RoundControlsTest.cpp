@@ -154,6 +154,21 @@ TEST(RoundEdit, EnabledIsTheInnerEdits) {
     EXPECT_TRUE(box.isEnabled());
 }
 
+// The body keeps its colour; the text greys as in every disabled edit.
+TEST(RoundEdit, DisabledBoxGreysItsText) {
+    TRoundEdit box;
+    box.SetColor(0xFFFFDF);
+    TFont font = box.Font();
+    font.SetColor(clBlack);
+    box.SetFont(font);
+    box.SetEnabled(false);
+    const QPalette palette = box.Edit().palette();
+    EXPECT_EQ(FromQColor(palette.color(QPalette::Disabled, QPalette::Text)), ColorToRGB(clGrayText));
+    EXPECT_EQ(FromQColor(palette.color(QPalette::Active, QPalette::Text)), clBlack);
+    EXPECT_EQ(FromQColor(palette.color(QPalette::Disabled, QPalette::Base)), 0xFFFFDFu);
+    EXPECT_EQ(box.Color(), 0xFFFFDFu);
+}
+
 TEST(RoundEdit, TabFocusWithoutAutoSelectKeepsTheTextUnselected) {
     QWidget window;
     window.resize(200, 100);

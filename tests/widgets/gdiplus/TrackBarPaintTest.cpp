@@ -222,6 +222,22 @@ TEST(TrackBarPaint, TickImagesReplaceTheLines) {
     EXPECT_EQ(bar.TickImages(), nullptr);
 }
 
+// Without pictures a disabled thumb is drawn in flat greys, quieter than
+// the enabled one, not as a black block.
+TEST(TrackBarPaint, DisabledThumbWithoutPicturesIsGrey) {
+    TGpTrackBar bar;
+    bar.SetMax(100);
+    bar.SetPosition(50);
+    const TRect thumb = bar.GetThumbRect();
+    const int x = thumb.Left + thumb.Width() / 2;
+    const int y = thumb.Top + thumb.Height() / 3;
+    bar.setEnabled(false);
+    const TColor disabled = PixelColor(RenderOnWhite(bar), x, y);
+    EXPECT_EQ(GetRValue(disabled), GetGValue(disabled));
+    EXPECT_EQ(GetGValue(disabled), GetBValue(disabled));
+    EXPECT_GT(GetRValue(disabled), 0xC0);
+}
+
 TEST(TrackBarPaint, ThumbPictureFollowsTheState) {
     TGpTrackBar bar;
     bar.SetOrientation(TTrackBarOrientation::trVertical);

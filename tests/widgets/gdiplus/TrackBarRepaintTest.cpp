@@ -140,5 +140,26 @@ INSTANTIATE_TEST_SUITE_P(
                     MoveCase{"DragLibraryLookVertical", Look::Library, kVertical, true, Drag}),
     CaseName());
 
+// The thumb's hot look stays only while the pointer rests on the thumb: a
+// key that moves the thumb away from the pointer takes it off.
+TEST(TrackBarHotThumb, GoesWhenAKeyMovesTheThumbFromUnderThePointer) {
+    QImage afterKey;
+    {
+        BarOnWindow f(Look::Library, kHorizontal);
+        f.Focus(true);
+        const QPoint thumb = f.InWindow(f.ThumbCentre());
+        QTest::mouseMove(f.Handle(), thumb);
+        QTest::mouseClick(f.Handle(), Qt::LeftButton, Qt::NoModifier, thumb);
+        QTest::keyClick(f.Handle(), Qt::Key_End);
+        ASSERT_EQ(f.bar.Position(), f.bar.Max());
+        afterKey = test::OnScreenAndFresh(f.bar).second;
+    }
+    BarOnWindow untouched(Look::Library, kHorizontal);
+    untouched.Focus(true);
+    untouched.bar.SetPosition(untouched.bar.Max());
+    const QImage plain = test::OnScreenAndFresh(untouched.bar).second;
+    EXPECT_TRUE(afterKey == plain) << test::Differences(afterKey, plain);
+}
+
 }  // namespace
 }  // namespace qv8::gdiplus

@@ -59,7 +59,7 @@ TEST(TrackBarStyle, PresetColoursOfThumbAndButtons) {
     EXPECT_EQ(bar.Slider().BorderColor(), 12752500u);
     // The fill colours of the groove and the disabled thumb stay.
     EXPECT_EQ(bar.Slider().Color(), clWhite);
-    EXPECT_EQ(bar.Thumb().ColorDisabled(), 0u);
+    EXPECT_EQ(bar.Thumb().ColorDisabled(), TTrackBarThumb().ColorDisabled());
 }
 
 TEST(TrackBarStyle, FlatPresetsLeaveTheThumbMirrorUnset) {

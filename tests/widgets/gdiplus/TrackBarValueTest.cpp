@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <QBuffer>
+#include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 #include <algorithm>
 #include <limits>
@@ -92,15 +94,19 @@ INSTANTIATE_TEST_SUITE_P(
                   [](TGpTrackBar& bar) { bar.SetMax(30); }, 30, 0},
         ValueCase{"MinAbovePositionMovesAndFires", [](TGpTrackBar& bar) { Range(bar, -80, 40, -80); },
                   [](TGpTrackBar& bar) { bar.SetMin(-10); }, -10, 1},
-        ValueCase{"MinAboveMaxIsAccepted", kAtTop,
+        ValueCase{"MinAboveMaxIsAcceptedAndTakesThePosition", kAtTop,
                   [](TGpTrackBar& bar) {
                       bar.SetMin(50);
                       EXPECT_EQ(bar.Min(), 50);
                       EXPECT_EQ(bar.Max(), 40);
                   },
-                  40, 1},
-        ValueCase{"MinAboveMaxThenRequestTakesMax", [](TGpTrackBar& bar) { kAtTop(bar); bar.SetMin(50); },
-                  [](TGpTrackBar& bar) { bar.SetPosition(60); }, 40, 1},
+                  50, 1},
+        ValueCase{"MinAboveMaxThenRequestIsClampedBetweenTheBounds",
+                  [](TGpTrackBar& bar) { kAtTop(bar); bar.SetMin(50); bar.SetPosition(45); },
+                  [](TGpTrackBar& bar) { bar.SetPosition(60); }, 50, 1},
+        ValueCase{"BoundsMovedPastThePositionTakeItToTheNearerOne",
+                  [](TGpTrackBar& bar) { Range(bar, 100, 10, 50); },
+                  [](TGpTrackBar& bar) { bar.SetMax(60); }, 60, 1},
         ValueCase{"PageUpAtTopStaysAndFiresOnce", kAtTop, [](TGpTrackBar& bar) { Key(bar, Qt::Key_PageUp); }, 40, 1},
         ValueCase{"PageDownByPageSize",
                   [](TGpTrackBar& bar) { kAtTop(bar); bar.SetPageSize(25); },
@@ -426,6 +432,49 @@ TEST(TrackBarRating, ItemsPickTheirValue) {
     SendMouse(bar, QEvent::MouseButtonRelease, QPoint(first.Left - 2, first.Top + 2));
     EXPECT_EQ(bar.Position(), 0);
     EXPECT_EQ(bar.RatingItemRect(6).Left, -1);
+}
+
+// ---- Bounds set crosswise, through the window ----
+
+TEST(TrackBarCrossedBounds, PositionStaysBetweenTheBoundsAndTheThumbFollowsIt) {
+    QWidget window;
+    window.resize(240, 80);
+    TGpTrackBar bar(&window);
+    bar.setGeometry(20, 20, 200, 40);
+    bar.SetMax(10);
+    bar.SetMin(100);
+    EXPECT_EQ(bar.Min(), 100);
+    EXPECT_EQ(bar.Max(), 10);
+    // Min set above the Position takes it, and Min is drawn at the start.
+    EXPECT_EQ(bar.Position(), 100);
+    const TRect track = bar.GetTrackRect();
+    EXPECT_EQ(bar.GetThumbRect().Left, track.Left);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    window.activateWindow();
+    bar.setFocus(Qt::OtherFocusReason);
+    QTRY_VERIFY(bar.hasFocus());
+
+    // Right, Page Up and End go toward Max, which lies at the track's end.
+    struct Step {
+        Qt::Key Key;
+        int Position;
+    };
+    for (const Step& step : {Step{Qt::Key_Right, 99}, Step{Qt::Key_End, 10}, Step{Qt::Key_Left, 11},
+                             Step{Qt::Key_Home, 100}, Step{Qt::Key_PageUp, 99}, Step{Qt::Key_PageDown, 100}}) {
+        QTest::keyClick(window.windowHandle(), step.Key);
+        EXPECT_EQ(bar.Position(), step.Position) << static_cast<int>(step.Key);
+    }
+    QTest::keyClick(window.windowHandle(), Qt::Key_End);
+    EXPECT_EQ(bar.GetThumbRect().Right, track.Right);
+
+    // A press beside the thumb pages toward the press point, and the thumb
+    // moves there.
+    QTest::keyClick(window.windowHandle(), Qt::Key_Home);
+    const int left = bar.GetThumbRect().Left;
+    QTest::mouseClick(window.windowHandle(), Qt::LeftButton, Qt::NoModifier, bar.mapTo(&window, QPoint(150, 20)));
+    EXPECT_EQ(bar.Position(), 99);
+    EXPECT_GT(bar.GetThumbRect().Left, left);
 }
 
 }  // namespace

@@ -95,8 +95,14 @@ TEST_F(PbComboBoxFixture, SearchNarrowsRejectsAndForgetsAfterTheResetInterval) {
 }
 
 TEST_F(PbComboBoxFixture, EachFoundCharacterReportsClickThenChange) {
+    FBox.SetItemIndex(2);
     Type(QStringLiteral("bx"));
     EXPECT_EQ(FBox.FEvents, (std::vector<std::string>{"click", "change"}));
+    // A key that finds the item already selected clicks but changes nothing.
+    FBox.RunOutSearchTimer();
+    FBox.FEvents.clear();
+    Type(QStringLiteral("b"));
+    EXPECT_EQ(FBox.FEvents, (std::vector<std::string>{"click"}));
 }
 
 TEST_F(PbComboBoxFixture, BackspaceStepsTheSearchBackToTheFirstItem) {

@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QTest>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include <string>
 #include <vector>
@@ -162,6 +163,41 @@ INSTANTIATE_TEST_SUITE_P(PbComboBox, PbComboBoxTabOnEnter,
                                          TTabOnEnterCase{"DropDownListOff", TComboBoxStyle::csDropDownList, false,
                                                          false}),
                          [](const testing::TestParamInfo<TTabOnEnterCase>& param) { return param.param.Name; });
+
+// ---- type-ahead typed into the window ----
+
+class PbComboBoxTypeAhead : public testing::TestWithParam<TComboBoxStyle> {};
+
+// Typing on through the letters of the item already selected keeps the
+// selection, so OnChange reports only the keys that change it.
+TEST_P(PbComboBoxTypeAhead, ReportsAChangeOnlyWhenTheSelectionChanges) {
+    QWidget window;
+    window.resize(200, 60);
+    TPbComboBox box(&window);
+    box.setGeometry(10, 10, 150, 24);
+    box.SetStyle(GetParam());
+    for (const char* item : {"Alpha", "Beta 7", "Beta 11"}) box.Add(QString::fromLatin1(item));
+    box.SetItemIndex(-1);
+    box.SetText(QString());
+    box.ClearSearchString();
+    std::vector<int> changes;
+    box.SetOnChange([&](QObject*) { changes.push_back(box.ItemIndex()); });
+    window.show();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    box.setFocus();
+    ASSERT_TRUE(box.hasFocus());
+
+    for (const char c : std::string("beta 11")) QTest::keyClick(window.windowHandle(), c);
+    EXPECT_EQ(box.ItemIndex(), 2);
+    EXPECT_EQ(changes, (std::vector<int>{1, 2}));
+}
+
+INSTANTIATE_TEST_SUITE_P(PbComboBox, PbComboBoxTypeAhead,
+                         testing::Values(TComboBoxStyle::csDropDownList, TComboBoxStyle::csDropDown),
+                         [](const testing::TestParamInfo<TComboBoxStyle>& param) {
+                             return param.param == TComboBoxStyle::csDropDown ? "DropDown" : "DropDownList";
+                         });
 
 }  // namespace
 }  // namespace qv8

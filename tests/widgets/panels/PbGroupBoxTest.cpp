@@ -196,6 +196,30 @@ TEST(PbGroupBoxPaint, TransparentFlatFrameLeavesTheCaptionsCellToTheParent) {
     EXPECT_EQ(PixelOf(image, 100, 40), PixelOf(window.Picture(), 100, 40));
 }
 
+// The frame line stops short of the caption on both sides instead of
+// running into its first letter.
+TEST(PbGroupBoxPaint, FrameLeavesAGapBeforeAndAfterTheCaption) {
+    for (const TPbGroupBoxStyle style : {TPbGroupBoxStyle::gsFlat, TPbGroupBoxStyle::gsStandard}) {
+        TPictureWindow window(200, 60);
+        TPbGroupBox box(&window);
+        box.SetGroupStyle(style);
+        box.SetBorderOuter(TFrameStyleEx::fsFlat);
+        box.SetColor(clWhite);
+        box.SetCaption(QStringLiteral("Caption"));
+        box.setGeometry(0, 0, 200, 60);
+        window.setAttribute(Qt::WA_DontShowOnScreen);
+        const QImage image = GrabImage(box);
+        const int hh = TextMetricsOf(box.CaptionFont()).Height / 2 - 1;
+        const TColor line = PixelOf(image, 4, hh);
+        ASSERT_NE(line, clWhite) << static_cast<int>(style);
+        const int textRight = 8 + box.Canvas().TextWidth(QStringLiteral("Caption"));
+        for (const int x : {6, 7, textRight, textRight + 1})
+            EXPECT_EQ(PixelOf(image, x, hh), clWhite) << static_cast<int>(style) << " x " << x;
+        EXPECT_EQ(PixelOf(image, 5, hh), line) << static_cast<int>(style);
+        EXPECT_EQ(PixelOf(image, textRight + 2, hh), line) << static_cast<int>(style);
+    }
+}
+
 TEST(PbGroupBoxPaint, BannerWithoutHeightIsSixPixelsTallerThanTheCaption) {
     TPbGroupBox box;
     box.resize(80, 60);

@@ -300,6 +300,44 @@ TEST(PbShapeButtonPaint, ShapeIsDrawnOverTheParentAndShiftedWhilePressed) {
                          }));
 }
 
+// Paints onto a canvas of the test's choosing.
+class TCanvasShapeButton : public TPbShapeButton {
+public:
+    using TPbShapeButton::Paint;
+};
+
+// A disabled button keeps its raised image and greys its caption, as a
+// disabled edit greys its text.
+TEST(PbShapeButtonPaint, DisabledButtonKeepsItsImageAndGreysItsCaption) {
+    TCanvasShapeButton button;
+    TBitmap square;
+    MakeSquare(square, 7, 2);
+    button.SetBitmap(square);
+    const auto onWhite = [&button] {
+        QImage image(button.size(), QImage::Format_RGB32);
+        image.fill(Qt::white);
+        button.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+        return image;
+    };
+    const QImage enabledImage = onWhite();
+    button.setEnabled(false);
+    EXPECT_EQ(onWhite(), enabledImage);
+
+    button.SetCaption(QStringLiteral("U01"));
+    TFont font = button.Font();
+    font.SetColor(clNavy);
+    button.SetFont(font);
+    const auto captionColour = [&button] {
+        QImage image(button.size(), QImage::Format_RGB32);
+        TCanvas canvas(image);
+        button.Paint(canvas);
+        return canvas.Font().Color();
+    };
+    EXPECT_EQ(captionColour(), clGrayText);
+    button.setEnabled(true);
+    EXPECT_EQ(captionColour(), clNavy);
+}
+
 TEST(PbShapeButton, AutoSizeFitsTheBitmapAndFourPixels) {
     TPbShapeButton button;
     TBitmap wide;

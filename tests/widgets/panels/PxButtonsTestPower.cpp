@@ -1,10 +1,17 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDialog>
 #include <QEnterEvent>
 #include <QFocusEvent>
 #include <QImage>
+#include <QPushButton>
+#include <QTest>
+#include <QWindow>
 
+#include <memory>
+
+#include <functional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -438,6 +445,60 @@ TEST_F(PxPowerButtonPaint, PressedFaceIsSunkenInsideTheOutline) {
     EXPECT_EQ(rows[11], "WWWWWWWWWWWWWW");
     EXPECT_EQ(rows[5], "KS..SKggKW..KW");
 }
+
+// ---- keys reaching the window ----
+
+struct TReturnCase {
+    std::string Name;
+    std::function<TPxButtonControl*(QWidget& parent)> Make;
+    std::function<bool(TPxButtonControl&)> Toggled;
+};
+
+void PrintTo(const TReturnCase& c, std::ostream* out) { *out << c.Name; }
+
+class PxButtonReturn : public testing::TestWithParam<TReturnCase> {};
+
+// Return on a focused button is the window's: it presses the dialog's
+// default button and does nothing to the focused one.
+TEST_P(PxButtonReturn, GoesOnToTheDefaultButton) {
+    QDialog dialog;
+    dialog.resize(300, 100);
+    QPushButton ok(QStringLiteral("OK"), &dialog);
+    ok.setGeometry(200, 60, 80, 25);
+    ok.setDefault(true);
+    int defaults = 0;
+    QObject::connect(&ok, &QPushButton::clicked, [&] { ++defaults; });
+    TPxButtonControl* button = GetParam().Make(dialog);
+    button->SetTabStop(true);
+    int clicks = 0;
+    button->SetOnClick([&](QObject*) { ++clicks; });
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    dialog.activateWindow();
+    button->setFocus(Qt::OtherFocusReason);
+    QTRY_VERIFY(button->hasFocus());
+
+    QTest::keyClick(dialog.windowHandle(), Qt::Key_Return);
+    EXPECT_EQ(defaults, 1);
+    EXPECT_EQ(clicks, 0);
+    EXPECT_FALSE(GetParam().Toggled(*button));
+    // Space is still the button's own key.
+    QTest::keyClick(dialog.windowHandle(), Qt::Key_Space);
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(defaults, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    PxButtons, PxButtonReturn,
+    testing::Values(TReturnCase{"PowerButton", [](QWidget& parent) -> TPxButtonControl* {
+                                    return new TPxPowerButton(&parent);
+                                },
+                                [](TPxButtonControl& b) { return static_cast<TPxPowerButton&>(b).Active(); }},
+                    TReturnCase{"DemoButton", [](QWidget& parent) -> TPxButtonControl* {
+                                    return new TPxDemoButton(&parent);
+                                },
+                                [](TPxButtonControl&) { return false; }}),
+    [](const testing::TestParamInfo<TReturnCase>& tested) { return tested.param.Name; });
 
 }  // namespace
 }  // namespace qv8
