@@ -22,12 +22,15 @@
 #include "../support/ConnectTestSupport.h"
 #include "controls/TMyPEQGain.h"
 #include "dialogs/EditorWindows.h"
+#include "dialogs/MessageWindows.h"
 #include "dialogs/PresetWindows.h"
 #include "dialogs/TfmLockWindows.h"
 #include "dialogs/TfmNetwork.h"
 #include "dialogs/TfmProcess.h"
 #include "mainwindow/TfmMain.h"
+#include "mainwindow/ValueControls.h"
 #include "platform/StdEdit.h"
+#include "platform/StdLabel.h"
 #include "platform/StdTimer.h"
 #include "protocol/Commands.h"
 #include "protocol/LUnitControl.h"
@@ -76,6 +79,15 @@ void Type(QWidget& window, const char* text) {
     for (const char* c = text; *c != '\0'; ++c) QTest::keyClick(window.windowHandle(), *c);
 }
 
+// Whether a one-line edit shows its whole text: a text wider than the
+// edit's text area is scrolled, its first or last characters cut off.
+bool ShowsWholeText(const QLineEdit& edit) {
+    constexpr int kLineEditMargin = 2;  // the edit's own margin on each side
+    const QMargins margins = edit.textMargins();
+    const int area = edit.contentsRect().width() - margins.left() - margins.right() - 2 * kLineEditMargin;
+    return edit.fontMetrics().horizontalAdvance(edit.text()) + 1 <= area;  // + 1: the cursor
+}
+
 QString ScreenshotFolder() {
     const QString folder = qEnvironmentVariable("QV8_SCREENSHOT_DIR");
     return folder.isEmpty() ? QStringLiteral(QV8_SCREENSHOT_DIR) : folder;
@@ -113,6 +125,16 @@ protected:
     }
     TTimer* Timer(const char* name) { return main.ControlAs<TTimer>(QString::fromLatin1(name)); }
     bool Ready() { return main.IsConnected() && Timer("tmInLevelDet")->Enabled(); }
+    // The frequency index of the last equaliser frame the device received
+    // for band of channel, or -1.
+    int LastBandFrequencySent(int channel, int band) const {
+        const auto frames = FramesOf(device, Code::Peq);
+        for (auto it = frames.rbegin(); it != frames.rend(); ++it) {
+            const Bytes payload = LCmd(*it, kFramed).Payload();
+            if (payload.size() >= 6 && payload[0] == channel && payload[1] == band) return payload[4] | payload[5] << 8;
+        }
+        return -1;
+    }
     std::size_t Count(std::uint8_t code) const {
         const auto codes = Received(device);
         return static_cast<std::size_t>(std::count(codes.begin(), codes.end(), code));
@@ -211,14 +233,81 @@ TEST_F(UserPaths, StoreThroughTheListAndTheNameWindow) {
               nameFrame.end());
     EXPECT_EQ(LCmd(FramesOf(device, Code::StoreSlot).back(), kFramed).Payload().at(0), 3) << "slot U03";
 
-    EXPECT_EQ(list.Grid()->item(2, 1)->text(), QStringLiteral("MYSET"));
-    // The progress window is modal until the device has stored the preset.
+    // The progress window is modal until the device has stored the preset;
+    // then the preset bar and the lists show it.
     ASSERT_TRUE(RunLoopUntil([&] { return !windows.Process().isVisible(); }));
+    EXPECT_EQ(Control<TLabel>("lbPstNum").Caption(), QStringLiteral("U03"));
+    EXPECT_EQ(list.Grid()->item(2, 1)->text(), QStringLiteral("MYSET"));
     Click(Control<TPbBmpButton>("bRecall"));
     ASSERT_TRUE(windows.RecallList().isVisible());
     EXPECT_EQ(windows.RecallList().Grid()->item(3, 1)->text(), QStringLiteral("MYSET")) << "U03 in the recall list";
     Press(windows.RecallList(), Qt::Key_Escape);
     EXPECT_FALSE(windows.RecallList().isVisible());
+}
+
+// A device that never acknowledges the store's name, then is unplugged: the
+// preset bar and the lists keep what they showed, and the user is told.
+TEST_F(UserPaths, AStoreTheDeviceNeverAcknowledgedShowsNothingStored) {
+    sim::SimFault silent = sim::SimFault::Drop();
+    silent.command = Code::PresetName;
+    silent.count = sim::SimFault::kAlways;
+    device.Inject(silent);
+    ConnectByHand();
+    auto& number = Control<TLabel>("lbPstNum");
+    const QString shown = number.Caption();
+    const QString listed = windows.StoreList().Grid()->item(2, 1)->text();
+    ASSERT_NE(shown, QStringLiteral("U03"));
+
+    Click(Control<TPbBmpButton>("bStore"));
+    ClickRow(*windows.StoreList().Grid(), 2);
+    Type(windows.NameWindow(), "MYSET");
+    Click(Child<TPbBmpButton>(windows.NameWindow(), "btnOK"));
+    ASSERT_TRUE(RunLoopUntil([&] { return Count(Code::PresetName) >= 1; }));
+    RunLoopFor(100ms);
+    EXPECT_EQ(number.Caption(), shown) << "nothing is stored yet";
+
+    device.HangUp();
+    TfmInformation& message = windows.Information();
+    ASSERT_TRUE(RunLoopUntil([&] { return message.isVisible(); }));
+    EXPECT_EQ(message.Message(), main.GetText(QStringLiteral("SID_INFO_STORE_FAILED")));
+    EXPECT_TRUE(windows.Scan().isVisible()) << "the link was lost";
+    EXPECT_EQ(number.Caption(), shown);
+    EXPECT_EQ(windows.StoreList().Grid()->item(2, 1)->text(), listed);
+    EXPECT_EQ(Count(Code::StoreSlot), 0u);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&message)) << "the message, on top, has the keyboard";
+    Press(message, Qt::Key_Escape);
+    EXPECT_FALSE(message.isVisible());
+}
+
+// Down moves the selection, and Enter or Space on the selected row does
+// what a click on it does.
+TEST_F(UserPaths, TheStoreAndRecallListsAnswerTheKeyboard) {
+    struct Case {
+        const char* list;
+        int row;
+        Qt::Key choose;
+        const char* title;
+    };
+    for (const Case& c : {Case{"bRecall", 3, Qt::Key_Return, "U03 : "}, Case{"bStore", 2, Qt::Key_Space, "U03 : "},
+                          Case{"bRecall", 1, Qt::Key_Enter, "U01 : "}}) {
+        SCOPED_TRACE(c.list);
+        Click(Control<TPbBmpButton>(c.list));
+        TfmPresetList& list = std::string(c.list) == "bStore" ? windows.StoreList() : windows.RecallList();
+        ASSERT_TRUE(list.isVisible());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&list));
+        for (int i = 0; i < 20 && list.Grid()->currentRow() != c.row; ++i)
+            Press(list, list.Grid()->currentRow() < c.row ? Qt::Key_Down : Qt::Key_Up);
+        ASSERT_EQ(list.Grid()->currentRow(), c.row);
+        EXPECT_FALSE(windows.NameWindow().isVisible()) << "moving the selection chooses nothing";
+        Press(list, c.choose);
+        TfmStoreName& name = windows.NameWindow();
+        ASSERT_TRUE(name.isVisible());
+        EXPECT_EQ(name.Title(), QString::fromLatin1(c.title));
+        Click(Child<TPbBmpButton>(name, "bnCancel"));
+        EXPECT_FALSE(name.isVisible());
+        if (list.isVisible()) Press(list, Qt::Key_Escape);
+        EXPECT_FALSE(list.isVisible());
+    }
 }
 
 TEST_F(UserPaths, RecallReadsThePresetIntoThePages) {
@@ -310,6 +399,57 @@ TEST_F(UserPaths, AGainTypedIntoTheEqualiserPanelReachesTheDevice) {
     EXPECT_EQ(sent.Payload().at(1), 1) << "the second band";
     EXPECT_EQ(main.UnitControl().GetPeqBand(0, 1).gain, 60) << "-6.0 dB";
     EXPECT_EQ(gain.Text(), TMyPEQGain::GainText(-6.0));
+}
+
+TEST_F(UserPaths, AHighBandsFrequencyReadsWholeAndItsKeysStepTheBand) {
+    ConnectByHand();
+    Click(Control<TPbBmpButton>("bmbMenuInA"));
+    auto& band9 = Control<TPbBmpButton>("bmbEq9InA");
+    ASSERT_TRUE(RunLoopUntil([&] { return band9.isVisible(); }));
+    Click(band9);
+    auto& readOut = Control<ValueBox>("cvdEqFreqInA");
+    EXPECT_EQ(readOut.Text(), QStringLiteral("12.13KHz"));
+    EXPECT_TRUE(ShowsWholeText(readOut.Edit())) << "no digit of 12.13 kHz is cut off";
+
+    // The read-out is off the Tab order; a click still focuses it, and its
+    // keys step the selected band's sliders, each step sent.
+    Click(readOut);
+    ASSERT_TRUE(readOut.Edit().hasFocus());
+    const int start = main.UnitControl().GetPeqBand(0, 8).freq;
+    ASSERT_EQ(start, 278);
+    for (int step = 1; step <= 3; ++step) {
+        Press(main, Qt::Key_Right);
+        ASSERT_TRUE(RunLoopUntil([&] { return LastBandFrequencySent(0, 8) == start + step; })) << "step " << step;
+    }
+    EXPECT_EQ(Control<TrackBar>("isEqFreqInA").Position(), start + 3);
+    EXPECT_EQ(readOut.Text(), QStringLiteral("13.00KHz"));
+    EXPECT_TRUE(ShowsWholeText(readOut.Edit()));
+    const int gain = main.UnitControl().GetPeqBand(0, 8).gain;
+    Press(main, Qt::Key_Up);
+    ASSERT_TRUE(RunLoopUntil([&] { return main.UnitControl().GetPeqBand(0, 8).gain == gain + 1; }));
+}
+
+// Every read-out beside a slider, given every text its slider can produce,
+// shows that text whole, on every page.
+TEST_F(UserPaths, EveryReadOutShowsEveryValueOfItsSliderWhole) {
+    int checked = 0;
+    for (ValueBox* box : main.findChildren<ValueBox*>()) {
+        const QString name = box->objectName();
+        if (!name.startsWith(QStringLiteral("cvd"))) continue;
+        auto* slider = main.ControlAs<TrackBar>(QStringLiteral("is") + name.mid(3));
+        if (slider == nullptr) continue;
+        ++checked;
+        const int was = slider->Position();
+        for (int position = slider->Min(); position <= slider->Max(); ++position) {
+            slider->SetPosition(position);
+            if (ShowsWholeText(box->Edit())) continue;
+            ADD_FAILURE() << name.toStdString() << " cuts \"" << box->Text().toStdString() << "\" ("
+                          << box->Edit().width() << " px)";
+            break;
+        }
+        slider->SetPosition(was);
+    }
+    EXPECT_GE(checked, 40);
 }
 
 }  // namespace
