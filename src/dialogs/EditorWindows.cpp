@@ -13,6 +13,7 @@
 #include "dialogs/TfmProcess.h"
 #include "dialogs/TfmTestSignal.h"
 #include "mainwindow/TfmMain.h"
+#include "platform/WindowPlace.h"
 #include "platform/sys/AnsiCodePage.h"
 #include "widgets/panels/PbBmpBtn.h"
 
@@ -86,6 +87,12 @@ EditorWindows::EditorWindows(TfmMain& main)
         FGate->SetChannel(0);
         FGate->ShowModal();
     });
+    for (QWidget* window : std::initializer_list<QWidget*>{
+             FScan, FProcess, FInformation, FUnlock, FLockSetup, FTraffic, FStoreName, FStoreList, FRecallList,
+             FExit, FFactory, FAbout, FPeqReset, FMemo, FConnectAddress, FChangeAddress, FTest, FGate, FComp})
+        KeepPlaceWhenShownAgain(*window);
+    for (const auto& editions : FDocuments)
+        for (TfmDocument* document : editions) KeepPlaceWhenShownAgain(*document);
     FMain.SetCompressorWindow(FComp);
     FMain.SetSecondaryWindows(this);
 }

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -15,7 +16,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "../mainwindow/EventLoopWait.h"
@@ -450,6 +453,45 @@ TEST_F(UserPaths, EveryReadOutShowsEveryValueOfItsSliderWhole) {
         slider->SetPosition(was);
     }
     EXPECT_GE(checked, 40);
+}
+
+// Each window shown again appears where it first appeared. Offscreen a
+// window has no frame; under a window manager (QT_QPA_PLATFORM=xcb on a
+// display) the frame is where a shown-again window used to drift.
+TEST_F(UserPaths, WindowsShownAgainAppearWhereTheyWere) {
+    struct Window {
+        const char* name;
+        QWidget& widget;
+        std::function<void()> open;
+        std::function<void()> close;
+    };
+    const auto esc = [this](QWidget& window) { return [this, &window] { Press(window, Qt::Key_Escape); }; };
+    Window list[] = {
+        {"store list", windows.StoreList(), [this] { Click(Control<TPbBmpButton>("bStore")); },
+         esc(windows.StoreList())},
+        {"recall list", windows.RecallList(), [this] { Click(Control<TPbBmpButton>("bRecall")); },
+         esc(windows.RecallList())},
+        {"exit", windows.Exit(), [this] { main.close(); }, esc(windows.Exit())},
+        {"unlock", windows.Unlock(), [this] { windows.ShowUnlockWindow(); }, [this] { windows.Unlock().hide(); }},
+        {"progress", windows.Process(), [this] { windows.ShowProgress(QStringLiteral("..."), 0, 2, true); },
+         [this] { windows.CloseProgress(); }},
+        {"scan", windows.Scan(), [this] { windows.ShowScanWindow(); }, [this] { windows.HideScanWindow(); }},
+    };
+    for (Window& window : list) {
+        SCOPED_TRACE(window.name);
+        std::optional<QPoint> first;
+        for (int time = 1; time <= 3; ++time) {
+            window.open();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&window.widget));
+            // A window manager places and frames the window after it is shown.
+            if (QGuiApplication::platformName() != QStringLiteral("offscreen")) RunLoopFor(150ms);
+            const QPoint at = window.widget.frameGeometry().topLeft();
+            if (!first) first = at;
+            EXPECT_EQ(at, *first) << "shown for the " << time << ". time";
+            window.close();
+            ASSERT_TRUE(RunLoopUntil([&] { return !window.widget.isVisible(); }));
+        }
+    }
 }
 
 }  // namespace
