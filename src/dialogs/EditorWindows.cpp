@@ -13,6 +13,7 @@
 #include "dialogs/TfmProcess.h"
 #include "dialogs/TfmTestSignal.h"
 #include "mainwindow/TfmMain.h"
+#include "platform/ModalFocus.h"
 #include "platform/WindowPlace.h"
 #include "platform/sys/AnsiCodePage.h"
 #include "widgets/panels/PbBmpBtn.h"
@@ -93,6 +94,7 @@ EditorWindows::EditorWindows(TfmMain& main)
         KeepPlaceWhenShownAgain(*window);
     for (const auto& editions : FDocuments)
         for (TfmDocument* document : editions) KeepPlaceWhenShownAgain(*document);
+    new ModalFocusKeeper(&main);
     FMain.SetCompressorWindow(FComp);
     FMain.SetSecondaryWindows(this);
 }

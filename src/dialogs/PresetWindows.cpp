@@ -80,6 +80,8 @@ void TfmPresetList::showEvent(QShowEvent* event) {
     FGrid->setHorizontalHeaderLabels(
         {FMain.GetText(QStringLiteral("SID_NUMBER")), FMain.GetText(QStringLiteral("SID_NAME"))});
     Reload();
+    // The keyboard moves the selection from the start.
+    FGrid->setFocus();
 }
 
 bool TfmPresetList::eventFilter(QObject* watched, QEvent* event) {

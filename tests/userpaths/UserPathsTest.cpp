@@ -72,6 +72,20 @@ void ClickRow(QTableWidget& grid, int row) {
     Click(*grid.viewport(), grid.visualItemRect(grid.item(row, 1)).center());
 }
 
+// A key as the keyboard sends it: to the window that has the focus.
+void PressWhereTheFocusIs(Qt::Key key) {
+    QWindow* focus = QGuiApplication::focusWindow();
+    ASSERT_NE(focus, nullptr);
+    QTest::keyClick(focus, key);
+}
+
+// A click on a window that a modal window blocks, which a window manager
+// activates all the same.
+void ClickBlocked(QWidget& window) {
+    window.activateWindow();
+    QTest::mouseClick(window.windowHandle(), Qt::LeftButton, Qt::NoModifier, window.rect().center());
+}
+
 void Press(QWidget& window, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
     ASSERT_NE(window.windowHandle(), nullptr);
     QTest::keyClick(window.windowHandle(), key, modifiers);
@@ -382,6 +396,44 @@ TEST_F(UserPaths, UnlockWrongThenEscThenRight) {
     EXPECT_FALSE(unlock.isVisible());
     EXPECT_FALSE(device.IsLocked());
     EXPECT_EQ(LCmd(FramesOf(device, Code::PassSubmit).back(), kFramed).Payload(), (Bytes{0, '1', '2', '3', '4'}));
+}
+
+// The error box after a wrong password has the keyboard; a click on the
+// main window while a modal window is open leaves the keyboard with the
+// modal window, so Esc still closes it.
+TEST_F(UserPaths, AModalWindowKeepsTheKeyboard) {
+    device.Lock("1234");
+    Click(Control<TPbBmpButton>("bmbMenuLink"));
+    TfmLockPassWord& unlock = windows.Unlock();
+    ASSERT_TRUE(RunLoopUntil([&] { return unlock.isVisible(); }));
+    Type(unlock, "0000");
+    Press(unlock, Qt::Key_Return);
+    QMessageBox* refused = nullptr;
+    ASSERT_TRUE(RunLoopUntil([&] {
+        refused = main.findChild<QMessageBox*>(QStringLiteral("LockMessage"));
+        return refused != nullptr && refused->isVisible();
+    }));
+    ASSERT_TRUE(RunLoopUntil([&] { return QGuiApplication::focusWindow() == refused->windowHandle(); }))
+        << "the error box has the keyboard";
+    ClickBlocked(main);
+    ASSERT_TRUE(RunLoopUntil([&] { return QGuiApplication::focusWindow() == refused->windowHandle(); }));
+    PressWhereTheFocusIs(Qt::Key_Return);
+    ASSERT_TRUE(RunLoopUntil([&] { return main.findChild<QMessageBox*>(QStringLiteral("LockMessage")) == nullptr; }));
+    ASSERT_TRUE(RunLoopUntil([&] { return QGuiApplication::focusWindow() == unlock.windowHandle(); }))
+        << "back to the unlock window";
+    ClickBlocked(main);
+    ASSERT_TRUE(RunLoopUntil([&] { return QGuiApplication::focusWindow() == unlock.windowHandle(); }));
+    PressWhereTheFocusIs(Qt::Key_Escape);
+    EXPECT_FALSE(unlock.isVisible());
+    ASSERT_TRUE(RunLoopUntil([&] { return !main.SendPath().AnyTransport(); }));
+
+    Click(Control<TPbBmpButton>("bStore"));
+    TfmPresetList& list = windows.StoreList();
+    ASSERT_TRUE(RunLoopUntil([&] { return QGuiApplication::focusWindow() == list.windowHandle(); }));
+    ClickBlocked(main);
+    ASSERT_TRUE(RunLoopUntil([&] { return QGuiApplication::focusWindow() == list.windowHandle(); }));
+    PressWhereTheFocusIs(Qt::Key_Escape);
+    EXPECT_FALSE(list.isVisible());
 }
 
 TEST_F(UserPaths, AGainTypedIntoTheEqualiserPanelReachesTheDevice) {
