@@ -33,7 +33,7 @@ EditorWindows::EditorWindows(TfmMain& main)
       FRecallList(new TfmPresetList(main, FNames, TfmPresetList::Mode::Recall, *FStoreName, &main)),
       FExit(new TfmExit(main, &main)),
       FFactory(new TfmFactory(main, &main)),
-      FAbout(new TfmAbout(&main)),
+      FAbout(new TfmAbout(main, &main)),
       FPeqReset(new TfmPeqRst(main, &main)),
       FMemo(new TfmMemo(&main)),
       FConnectAddress(new TfmIpAddress(main, AddressWindow::ConnectAddress, &main)),

@@ -546,5 +546,33 @@ TEST_F(UserPaths, WindowsShownAgainAppearWhereTheyWere) {
     }
 }
 
+// Every text of the pages follows the language, and so do Qt's own dialogs
+// (file dialogs, message box buttons) and the about window's caption.
+TEST_F(UserPaths, TextsFollowTheLanguage) {
+    const auto chineseIn = [](const QString& text) {
+        return std::any_of(text.begin(), text.end(), [](QChar c) { return c.unicode() >= 0x4E00 && c.unicode() <= 0x9FFF; });
+    };
+    const auto qtCancel = [] { return QCoreApplication::translate("QPlatformTheme", "Cancel"); };
+    EXPECT_EQ(qtCancel(), QString::fromUtf8("取消")) << "Qt's own buttons start in Chinese";
+
+    main.ControlAs<QAction>(QStringLiteral("English"))->trigger();
+    ASSERT_EQ(main.Language(), QStringLiteral("English"));
+    for (const TLabel* label : main.findChildren<TLabel*>())
+        EXPECT_FALSE(chineseIn(label->Caption())) << label->objectName().toStdString();
+    for (const TPbBmpButton* button : main.findChildren<TPbBmpButton*>())
+        EXPECT_FALSE(chineseIn(button->Caption())) << button->objectName().toStdString();
+    EXPECT_EQ(qtCancel(), QStringLiteral("Cancel"));
+    main.ControlAs<QAction>(QStringLiteral("About"))->trigger();
+    ASSERT_TRUE(windows.About().isVisible());
+    EXPECT_EQ(windows.About().windowTitle(), QStringLiteral("About"));
+    Press(windows.About(), Qt::Key_Escape);
+
+    main.ControlAs<QAction>(QStringLiteral("ChineseSimplified"))->trigger();
+    EXPECT_EQ(qtCancel(), QString::fromUtf8("取消"));
+    main.ControlAs<QAction>(QStringLiteral("About"))->trigger();
+    EXPECT_EQ(windows.About().windowTitle(), QString::fromUtf8("关于"));
+    Press(windows.About(), Qt::Key_Escape);
+}
+
 }  // namespace
 }  // namespace qv8
