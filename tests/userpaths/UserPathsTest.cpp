@@ -574,5 +574,27 @@ TEST_F(UserPaths, TextsFollowTheLanguage) {
     Press(windows.About(), Qt::Key_Escape);
 }
 
+// At the design size and widened (as by maximising), every page's "EQ
+// BYPASS", "EQ RESET" and "SHOW ALL EQ" end the same distance from the
+// right edge of the page's curve view, the effect page's too.
+TEST_F(UserPaths, ThePagesButtonsFollowTheRightEdge) {
+    const auto gaps = [this](const char* suffix) {
+        std::vector<int> result;
+        const QWidget& view = Control<QWidget>((std::string("fftDraw") + suffix).c_str());
+        for (const char* button : {"vrbEqBypass", "vrbEqReset", "vrbEqShowAll"}) {
+            const QWidget& control = Control<QWidget>((std::string(button) + suffix).c_str());
+            result.push_back(view.geometry().right() - control.geometry().right());
+        }
+        return result;
+    };
+    const char* const pages[] = {"InA", "InB", "Out1", "Out2", "Out3", "Out4"};
+    const std::vector<int> microphone = gaps("InA");
+    for (const char* page : pages) EXPECT_EQ(gaps(page), microphone) << page << " at the design size";
+    main.resize(TfmMain::kDesignWidth + 275, TfmMain::kDesignHeight + 100);
+    ASSERT_TRUE(RunLoopUntil([&] { return main.width() == TfmMain::kDesignWidth + 275; }));
+    Click(Control<TPbBmpButton>("bmbMenuOut4"));  // the effect page, as a user sees it
+    for (const char* page : pages) EXPECT_EQ(gaps(page), microphone) << page << " widened";
+}
+
 }  // namespace
 }  // namespace qv8
