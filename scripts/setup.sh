@@ -9,7 +9,7 @@ packages=(
   build-essential cmake ninja-build pkg-config git ccache
   clang libclang-rt-14-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
-  qt6-base-dev libgl-dev qt6-image-formats-plugins
+  qt6-base-dev libgl-dev qt6-image-formats-plugins qt6-translations-l10n
   zlib1g-dev libjpeg-dev libudev-dev
   fonts-dejavu-core fonts-liberation fonts-noto-cjk locales
 )

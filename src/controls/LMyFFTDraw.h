@@ -413,6 +413,7 @@ protected:
     // The read-out lines CuveDisplayPaint draws for the selected band.
     virtual std::vector<TReadOutLine> SelectedReadOutLayout() const;
     // texts[i] at column ScreenX(x) - 20 and row ScreenY(gain) + offsets[i].
+    void KeepInsidePage(std::vector<TReadOutLine>& lines) const;
     std::vector<TReadOutLine> PlaceReadOutLines(double x, double gain, const std::vector<QString>& texts,
                                                 const std::vector<int>& offsets) const;
     // Writes one overlay text on canvas; the one place overlay text is drawn.

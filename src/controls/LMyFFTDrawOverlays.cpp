@@ -2,6 +2,8 @@
 // band's translucent fill, the line and the text. All of them are drawn onto
 // the copy of the curve page that goes to the screen, never onto the page
 // itself, so repeated page updates never darken the fill.
+#include <QFontMetrics>
+
 #include <algorithm>
 #include <vector>
 
@@ -165,11 +167,37 @@ std::vector<LMyFFTDraw::TReadOutLine> LMyFFTDraw::ReadOutLayout(int kind, double
 std::vector<LMyFFTDraw::TReadOutLine> LMyFFTDraw::PlaceReadOutLines(double x, double gain,
                                                                     const std::vector<QString>& texts,
                                                                     const std::vector<int>& offsets) const {
-    const int column = Pixel(ScreenX(x) - 20);
     const double sy = ScreenY(gain);
     std::vector<TReadOutLine> lines;
-    for (std::size_t i = 0; i < texts.size(); ++i) lines.push_back({column, Pixel(sy + offsets[i]), texts[i]});
+    for (std::size_t i = 0; i < texts.size(); ++i) lines.push_back({Pixel(ScreenX(x) - 20), Pixel(sy + offsets[i]), texts[i]});
+    KeepInsidePage(lines);
     return lines;
+}
+
+// A read-out beside a handle near an edge of the page (a band at 20 kHz, a
+// gain at the top or bottom of the scale) moves inside it as a whole, so no
+// line is cut.
+void LMyFFTDraw::KeepInsidePage(std::vector<TReadOutLine>& lines) const {
+    if (lines.empty()) return;
+    TFont font;
+    font.SetSize(kReadOutFontSize);
+    const QFontMetrics metrics(ToQFont(font));
+    int widest = 0;
+    int top = lines.front().Y;
+    int bottom = lines.front().Y;
+    for (const TReadOutLine& line : lines) {
+        widest = std::max(widest, metrics.horizontalAdvance(line.Text));
+        top = std::min(top, line.Y);
+        bottom = std::max(bottom, line.Y + metrics.height());
+    }
+    const int width = FCurvePage.Width();
+    const int height = FCurvePage.Height();
+    const int column = std::clamp(lines.front().X, 0, std::max(0, width - widest - 1));
+    const int down = top < 0 ? -top : bottom > height ? std::max(-top, height - bottom) : 0;
+    for (TReadOutLine& line : lines) {
+        line.X = column;
+        line.Y += down;
+    }
 }
 
 QString LMyFFTDraw::ReadOutQText(double q) { return QLine(q); }

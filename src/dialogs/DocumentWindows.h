@@ -41,8 +41,8 @@ const DocumentSpec& DocumentSpecOf(DocumentKind kind, bool english);
 // when closed, so the next showing starts there. The caption follows the
 // language each time it is shown.
 //
-// The original's pictures do not exist: the RS232 tables and the
-// working-status explanation are rich text of the project's own (built from
+// No pictures of the tables exist: the RS232 tables and the
+// working-status explanation are rich text written by this project (built from
 // the command catalogue and the text tables' explanations), and the infrared
 // windows show a plain notice as their picture, since no source for the
 // remote's codes exists.

@@ -13,6 +13,8 @@
 #include "dialogs/TfmProcess.h"
 #include "dialogs/TfmTestSignal.h"
 #include "mainwindow/TfmMain.h"
+#include "platform/ModalFocus.h"
+#include "platform/WindowPlace.h"
 #include "platform/sys/AnsiCodePage.h"
 #include "widgets/panels/PbBmpBtn.h"
 
@@ -31,7 +33,7 @@ EditorWindows::EditorWindows(TfmMain& main)
       FRecallList(new TfmPresetList(main, FNames, TfmPresetList::Mode::Recall, *FStoreName, &main)),
       FExit(new TfmExit(main, &main)),
       FFactory(new TfmFactory(main, &main)),
-      FAbout(new TfmAbout(&main)),
+      FAbout(new TfmAbout(main, &main)),
       FPeqReset(new TfmPeqRst(main, &main)),
       FMemo(new TfmMemo(&main)),
       FConnectAddress(new TfmIpAddress(main, AddressWindow::ConnectAddress, &main)),
@@ -86,6 +88,13 @@ EditorWindows::EditorWindows(TfmMain& main)
         FGate->SetChannel(0);
         FGate->ShowModal();
     });
+    for (QWidget* window : std::initializer_list<QWidget*>{
+             FScan, FProcess, FInformation, FUnlock, FLockSetup, FTraffic, FStoreName, FStoreList, FRecallList,
+             FExit, FFactory, FAbout, FPeqReset, FMemo, FConnectAddress, FChangeAddress, FTest, FGate, FComp})
+        KeepPlaceWhenShownAgain(*window);
+    for (const auto& editions : FDocuments)
+        for (TfmDocument* document : editions) KeepPlaceWhenShownAgain(*document);
+    new ModalFocusKeeper(&main);
     FMain.SetCompressorWindow(FComp);
     FMain.SetSecondaryWindows(this);
 }

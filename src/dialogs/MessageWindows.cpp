@@ -172,7 +172,8 @@ QString TfmMemo::Text() const { return FMemo->toPlainText(); }
 
 void TfmMemo::ClearClick() { FMemo->clear(); }
 
-TfmAbout::TfmAbout(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
+TfmAbout::TfmAbout(TfmMain& main, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), FMain(main) {
     setObjectName(QStringLiteral("fmAbout"));
     setWindowTitle(QStringLiteral("About"));
     setFixedSize(503, 119);
@@ -184,12 +185,18 @@ TfmAbout::TfmAbout(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::Customize
     version->setGeometry(16, 38, 380, 20);
     auto* note = new QLabel(QStringLiteral("Editor for the QV-8 karaoke processor"), this);
     note->setGeometry(16, 64, 380, 20);
-    auto* ok = new TPbBmpButton(this);
-    ok->setObjectName(QStringLiteral("btnOK"));
-    ok->setGeometry(403, 44, 80, 30);
-    ButtonFaces::Apply(*ok);
-    ok->SetCaption(QStringLiteral("OK"));
-    ok->SetOnClick([this](QObject*) { accept(); });
+    FOk = new TPbBmpButton(this);
+    FOk->setObjectName(QStringLiteral("btnOK"));
+    FOk->setGeometry(403, 44, 80, 30);
+    ButtonFaces::Apply(*FOk);
+    FOk->SetCaption(QStringLiteral("OK"));
+    FOk->SetOnClick([this](QObject*) { accept(); });
+}
+
+void TfmAbout::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    setWindowTitle(FMain.GetText(QStringLiteral("SID_ABOUT")));
+    FOk->SetCaption(FMain.GetText(QStringLiteral("SID_EXIT_OK")));
 }
 
 }  // namespace qv8

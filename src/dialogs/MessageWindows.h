@@ -134,11 +134,20 @@ private:
 };
 
 // The program's name and version; the texts do not follow the language.
+// The product's name and version and a line about it, in every language;
+// the caption and the button follow the language.
 class TfmAbout : public QDialog {
     Q_OBJECT
 
 public:
-    explicit TfmAbout(QWidget* parent);
+    TfmAbout(TfmMain& main, QWidget* parent);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    TfmMain& FMain;
+    TPbBmpButton* FOk = nullptr;
 };
 
 }  // namespace qv8

@@ -1,6 +1,7 @@
 #include "dialogs/PresetWindows.h"
 
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTableWidget>
@@ -46,6 +47,7 @@ TfmPresetList::TfmPresetList(TfmMain& main, PresetNameTable& names, Mode mode, T
     FGrid->horizontalHeader()->setStretchLastSection(true);
     FGrid->verticalHeader()->setDefaultSectionSize(20);
     connect(FGrid, &QTableWidget::cellClicked, this, [this](int row, int) { ChooseRow(row + 1); });
+    FGrid->installEventFilter(this);
     FCancel = new TPbBmpButton(this);
     FCancel->setObjectName(QStringLiteral("bnCancel"));
     FCancel->setGeometry((kListWidth - 90) / 2, 374, 90, 30);
@@ -78,6 +80,23 @@ void TfmPresetList::showEvent(QShowEvent* event) {
     FGrid->setHorizontalHeaderLabels(
         {FMain.GetText(QStringLiteral("SID_NUMBER")), FMain.GetText(QStringLiteral("SID_NAME"))});
     Reload();
+    // The keyboard moves the selection from the start.
+    FGrid->setFocus();
+}
+
+bool TfmPresetList::eventFilter(QObject* watched, QEvent* event) {
+    if (watched != FGrid || event->type() != QEvent::KeyPress) return QDialog::eventFilter(watched, event);
+    const auto* key = static_cast<QKeyEvent*>(event);
+    const bool choose = key->modifiers() == Qt::NoModifier || key->modifiers() == Qt::KeypadModifier;
+    switch (key->key()) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+        case Qt::Key_Space:
+            if (!choose || FGrid->currentRow() < 0) return false;
+            ChooseRow(FGrid->currentRow() + 1);
+            return true;
+        default: return false;
+    }
 }
 
 void TfmPresetList::ShowModal() {

@@ -40,6 +40,9 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    // Enter, Return and Space on the grid choose the selected row as a
+    // click does.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     const std::vector<PresetRow>& Rows() const;

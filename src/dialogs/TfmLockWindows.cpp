@@ -164,7 +164,10 @@ void TfmLockPassWord::ShowMessage(const QString& text) {
     auto* box = new QMessageBox(QMessageBox::Information, windowTitle(), text, QMessageBox::Ok, &FMain);
     box->setObjectName(QStringLiteral("LockMessage"));
     box->setAttribute(Qt::WA_DeleteOnClose);
-    box->open();
+    // Over the modal unlock window: modal to the whole application, so it
+    // is the one that has the keyboard.
+    box->setWindowModality(Qt::ApplicationModal);
+    box->show();
 }
 
 }  // namespace qv8

@@ -75,7 +75,8 @@ bool SendChangeIp(LanAddress address, NetworkAddressHost& host, CommandSink& sin
 bool ApplyAddressWindow(AddressWindow window, const std::array<std::string, 4>& fields, NetworkAddressHost& host,
                         CommandSink& sink) {
     Octets octets{};
-    // The original order of conversion: the fourth field first.
+    // Converted from the fourth field to the first, so the error shown is
+    // that of the last bad field.
     for (std::size_t i = fields.size(); i-- > 0;) {
         const auto octet = OctetOfField(fields[i]);
         if (!octet) {

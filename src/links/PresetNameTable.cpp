@@ -60,10 +60,7 @@ std::string PresetNameTable::StoreNamed(int slot, std::string_view typed, Preset
     watchdog.SetLimit(LinkWatchdog::kLongLimit);
     std::array<std::uint8_t, kNameLength> bytes{};
     for (std::size_t i = 0; i < kNameLength; ++i) bytes[i] = static_cast<std::uint8_t>(name[i]);
-    if (presets.StorePreset(slot, bytes)) {
-        SetRecallName(slot + 1, name);
-        SetStoreName(slot, name);
-    }
+    presets.StorePreset(slot, bytes);
     return name;
 }
 

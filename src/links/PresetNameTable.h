@@ -52,8 +52,9 @@ public:
 
     // OK in the name window in store mode, with the typed text: the name is
     // made 7 device bytes, the watchdog limit raised, and the store started.
-    // Only a store that really started writes the name into both lists;
-    // without a link the sequencer tells the user and nothing changes.
+    // The lists take the name only when the device acknowledged the store
+    // (through the sequencer's host); without a link the sequencer tells
+    // the user and nothing changes.
     // Returns the device name (the name field shows it).
     std::string StoreNamed(int slot, std::string_view typed, PresetSequencer& presets, LinkWatchdog& watchdog);
 

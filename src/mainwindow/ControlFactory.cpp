@@ -5,6 +5,7 @@
 #include "controls/TMyPEQGain.h"
 #include "mainwindow/ButtonFaces.h"
 #include "mainwindow/MainWindowStyle.h"
+#include "mainwindow/ReadoutFit.h"
 #include "mainwindow/ValueControls.h"
 #include "platform/ControlTag.h"
 #include "platform/Font.h"
@@ -153,6 +154,7 @@ gdiplus::TRoundEdit* ControlFactory::Readout(QWidget* parent, const char* name, 
     box->SetFont(WindowFont(0, style::kSmallFontSize));
     box->SetAlignment(TAlignment::taCenter);
     box->SetRounding(kReadoutRounding);
+    ReadoutFit::Keep(*box);
     return box;
 }
 

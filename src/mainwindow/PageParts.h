@@ -83,6 +83,12 @@ constexpr int kCompactRounding = 2;
 constexpr int kNarrowestRoundReadout = 56;
 void CompactReadout(QWidget* readout);
 
+// How far right of the other pages' a page's "EQ BYPASS", "EQ RESET" and
+// "SHOW ALL EQ" sit: the effect page's curve view has no level meter beside
+// it and is 45 pixels wider, and its buttons end where its view ends, as
+// every other page's do.
+constexpr int EqButtonsShift(int page) { return page == 5 ? 45 : 0; }
+
 // The read-out texts of the shared scales.
 QString FrequencyText(int index);
 QString GainText(int index);

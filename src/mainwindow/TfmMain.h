@@ -326,6 +326,7 @@ public:
     void HideProgress() override;
     void ShowInformation(std::string_view key) override;
     void ShowStoredPreset(int slot, std::span<const std::uint8_t, kNameLength> name) override;
+    void StoreFailed() override;
     void ShowWorkingStatus(int status) override;
     void SetMainWindowEnabled(bool enabled) override;
     void SaveUnitFile(std::span<const std::uint8_t> bytes) override;

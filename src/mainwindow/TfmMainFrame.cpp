@@ -172,10 +172,11 @@ void TfmMain::BuildCurveGroup(QWidget* grpMain, int page) {
     F::Label(group, LatinName(Name("lbFftParam", sfx)).constData(), {240, 6, 520, 16}, {}, Qt::AlignLeft, style::kDimText,
              8)
         ->setVisible(false);
-    F::DemoButton(group, LatinName(Name("vrbEqBypass", sfx)).constData(), {772, 3, 72, 21}, page);
-    F::DemoButton(group, LatinName(Name("vrbEqReset", sfx)).constData(), {847, 3, 72, 21}, page);
-    F::Lamp(group, LatinName(Name("vrbEqShowAll", sfx)).constData(), {923, 3, 110, 21}, page);
     const bool hasMeter = page <= 4;
+    const int shift = PageParts::EqButtonsShift(page);
+    F::DemoButton(group, LatinName(Name("vrbEqBypass", sfx)).constData(), {772 + shift, 3, 72, 21}, page);
+    F::DemoButton(group, LatinName(Name("vrbEqReset", sfx)).constData(), {847 + shift, 3, 72, 21}, page);
+    F::Lamp(group, LatinName(Name("vrbEqShowAll", sfx)).constData(), {923 + shift, 3, 110, 21}, page);
     F::CurveView(group, LatinName(Name("fftDraw", sfx)).constData(), {10, 26, hasMeter ? 1030 : 1075, 231}, page);
     if (!hasMeter) return;
     for (int i = 0; i < 9; ++i) {

@@ -85,9 +85,18 @@ void TfmMain::ShowInformation(std::string_view key) {
 }
 
 void TfmMain::ShowStoredPreset(int slot, std::span<const std::uint8_t, kNameLength> name) {
+    const std::string bytes(reinterpret_cast<const char*>(name.data()), name.size());
     ControlAs<TLabel>(QStringLiteral("lbPstNum"))->SetCaption(QStringLiteral("U%1").arg(slot, 2, 10, QLatin1Char('0')));
-    ControlAs<TLabel>(QStringLiteral("lbPstName"))
-        ->SetCaption(DeviceName(std::string(reinterpret_cast<const char*>(name.data()), name.size())));
+    ControlAs<TLabel>(QStringLiteral("lbPstName"))->SetCaption(DeviceName(bytes));
+    SetRecallName(slot, bytes);
+    SetStoreName(slot - 1, bytes);
+}
+
+// Called while the lost link is dropped: the message opens after the scan
+// window, on top of it.
+void TfmMain::StoreFailed() {
+    QMetaObject::invokeMethod(
+        this, [this] { ShowInformation("SID_INFO_STORE_FAILED"); }, Qt::QueuedConnection);
 }
 
 void TfmMain::SetPresetReadout() {

@@ -9,6 +9,7 @@
 #include <algorithm>
 
 #include "links/LComm.h"
+#include "mainwindow/PageParts.h"
 #include "mainwindow/TfmMain.h"
 
 namespace qv8 {
@@ -124,10 +125,11 @@ void TfmMain::FormResize() {
     for (int i = 0; i < 5; ++i) setWidth(Join("fftDraw", kCurvePages[i]), 1030 + q);
     setWidth(QStringLiteral("fftDrawOut4"), 1075 + q);
     for (const char* page : kMeterPages) setLeft(Join("pbLevelBackup", page), 1070 + q);
-    for (const char* page : kCurvePages) {
-        setLeft(Join("vrbEqReset", page), 847 + q);
-        setLeft(Join("vrbEqBypass", page), 772 + q);
-        setLeft(Join("vrbEqShowAll", page), 923 + q);
+    for (int page = 0; page < 6; ++page) {
+        const int shift = PageParts::EqButtonsShift(page);
+        setLeft(Join("vrbEqReset", kCurvePages[page]), 847 + q + shift);
+        setLeft(Join("vrbEqBypass", kCurvePages[page]), 772 + q + shift);
+        setLeft(Join("vrbEqShowAll", kCurvePages[page]), 923 + q + shift);
     }
     setLeft(QStringLiteral("imRightUpBase"), 1077 + q);
     setLeft(QStringLiteral("imRightDownBase"), 1077 + q);

@@ -7,6 +7,7 @@
 
 #include "controls/TMyPEQGain.h"
 #include "mainwindow/TfmMain.h"
+#include "platform/QtTranslations.h"
 #include "texts/TextTables.h"
 #include "widgets/panels/PbBmpBtn.h"
 
@@ -80,7 +81,9 @@ constexpr KeyedText kControlTexts[] = {
     {"lbDelayBackupOut2", "SID_OUT4_L_DELAY"}, {"lbGainBackupOut2", "SID_OUT2_LEVEL"},
     {"bmbMuteBackupOut2", "SID_OUT2_MUTE"}, {"lbCompBackupOut2", "SID_OUT1_COMP"},
     {"bmbCompBackupOut2", "SID_OUT1_COMP_BN"}, {"lbBackupOut3", "SID_PANEL_SUB"}, {"lbGainBackupOut3", "SID_OUT2_LEVEL"},
-    {"bmbMuteBackupOut3", "SID_OUT2_MUTE"}, {"lbCompBackupOut3", "SID_OUT1_COMP"},
+    // The subwoofer twin's delay caption takes the subwoofer page's key, so
+    // it follows the language like the rest of the group.
+    {"lbDelayBackupOut3", "SID_OUT2_DELAY"}, {"bmbMuteBackupOut3", "SID_OUT2_MUTE"}, {"lbCompBackupOut3", "SID_OUT1_COMP"},
     {"bmbCompBackupOut3", "SID_OUT1_COMP_BN"}, {"lbBackupInSelect", "SID_MUSIC_SEL"},
     {"lbBackupInSelectDigital", "SID_MUSIC_SEL_DIGITAL"}, {"bmbBackupIn0", "SID_MUSIC_SEL0"},
     // The microphone page.
@@ -225,6 +228,10 @@ QString TfmMain::GetText(const QString& key) const {
 
 void TfmMain::ApplyLanguage() {
     auto text = [this](const char* key) { return GetText(Latin(key)); };
+    const auto language = LanguageFromKey(FLanguage).value_or(Language::ChineseGB);
+    UseQtTranslations(language == Language::English     ? QString()
+                      : language == Language::ChineseBIG5 ? QStringLiteral("zh_TW")
+                                                          : QStringLiteral("zh_CN"));
     for (const KeyedText& item : kMenuTexts) SetCaption(Control(Latin(item.control)), text(item.key));
     for (const KeyedText& item : kMenuHints) {
         if (auto* action = ControlAs<QAction>(Latin(item.control))) action->setStatusTip(text(item.key));

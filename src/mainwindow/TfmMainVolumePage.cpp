@@ -75,9 +75,6 @@ void OutputBox(QWidget* page, int digit, int left) {
         readout->setGeometry(readout->geometry().adjusted(-1, 0, 1, 0));
         CompactReadout(readout);
     }
-    // No key names the subwoofer's delay caption: it keeps the one stored
-    // with the layout in every language.
-    if (digit == 3) box->findChild<TLabel*>(QStringLiteral("lbDelayBackupOut3"))->SetCaption(QStringLiteral("延时"));
     CompressorGroup(box, ("grpCompBackupOut" + d).constData(), QStringLiteral("Backup"), QString::number(digit), tag,
                     124, 22, 54, 248);
 }

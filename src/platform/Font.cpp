@@ -26,7 +26,7 @@ const QString kMonoFamily = QStringLiteral("DejaVu Sans Mono");
 // Installed by the setup script: Liberation is metric-compatible with Arial,
 // Times New Roman and Courier New, and the nearest in width to Tahoma and the
 // classic sans faces; Noto Sans CJK draws the Chinese faces (a sans for Song
-// too, as the original's Song faces draw screen sizes from sans-like bitmaps).
+// too: at screen sizes the Song faces are drawn from sans-like bitmaps).
 const QString kLiberationSans = QStringLiteral("Liberation Sans");
 const QString kLiberationSerif = QStringLiteral("Liberation Serif");
 const QString kLiberationMono = QStringLiteral("Liberation Mono");

@@ -68,10 +68,10 @@ bool PresetSequencer::StorePreset(int n, std::span<const std::uint8_t, kNameLeng
     }
     FStepState = StepState::StoreName;
     StopMeters();
-    FPresetNo = n + 1;
-    FModel.SetPresetUsed(n, true);
+    FStoringSlot = n + 1;
+    const auto current = FModel.GetName();
+    std::copy(current.begin(), current.end(), FNameBeforeStore.begin());
     FModel.SetName(name);
-    FHost.ShowStoredPreset(FPresetNo, name);
     FHost.SetLinkTimeout(kLongReplyTimeout);
     Send(CM_MCS_PRESETNAME(FSink.DeviceId(), FModel.GetPresetNameBytes()));
     FHost.ShowProgress("SID_STORE_PRESET", 0, 2, true);
@@ -107,6 +107,11 @@ void PresetSequencer::FactoryReset() {
 }
 
 void PresetSequencer::ResetOperations() {
+    if (FStepState == StepState::StoreName || FStepState == StepState::StoreSlot) {
+        FModel.SetName(FNameBeforeStore);
+        FHost.StoreFailed();
+    }
+    FStoringSlot = 0;
     FStepState = StepState::Idle;
     FUploadSlot = 0;
     FDownloadRecord = 0;
@@ -130,10 +135,11 @@ void PresetSequencer::OnAcknowledge() {
             FStepState = StepState::StoreSlot;
             FHost.SetLinkTimeout(kLongReplyTimeout);
             FHost.SetLinkWatchdogLimit(kLongWatchdogLimit);
-            Send(CM_MCS_CMD(FSink.DeviceId(), Code::StoreSlot, static_cast<std::uint8_t>(FPresetNo)));
+            Send(CM_MCS_CMD(FSink.DeviceId(), Code::StoreSlot, static_cast<std::uint8_t>(FStoringSlot)));
             FHost.SetProgressPosition(1);
             break;
         case StepState::StoreSlot:
+            FinishStore();
             FHost.RestartPolling();
             FHost.FinishProgress();
             FHost.StartMeterTimers();
@@ -157,6 +163,13 @@ void PresetSequencer::OnAcknowledge() {
         default:
             break;
     }
+}
+
+void PresetSequencer::FinishStore() {
+    FPresetNo = FStoringSlot;
+    FStoringSlot = 0;
+    FModel.SetPresetUsed(FPresetNo - 1, true);
+    FHost.ShowStoredPreset(FPresetNo, FModel.GetName());
 }
 
 // --- Upload of the whole device ---

@@ -53,8 +53,12 @@ public:
 
     // The information window with the text of a key.
     virtual void ShowInformation(std::string_view key) = 0;
-    // lbPstNum ("U%02d") and lbPstName after a store.
+    // lbPstNum ("U%02d"), lbPstName and the preset lists once the device
+    // acknowledged a store.
     virtual void ShowStoredPreset(int slot, std::span<const std::uint8_t, kNameLength> name) = 0;
+    // A store the device never acknowledged (the link went first): the
+    // user is told so once the link's own windows are up.
+    virtual void StoreFailed() = 0;
     // lbWorkingStatus for status 0, 1 or 2.
     virtual void ShowWorkingStatus(int status) = 0;
     // Disables or enables the main window (a download runs with it disabled).
@@ -85,8 +89,9 @@ public:
 
     // Store list row n (0..15) under a 7-byte name in the device's code page.
     // Without a linked device nothing starts: the information window shows
-    // "SID_INFO_CON_FIRST" and false is returned, so the caller leaves the
-    // preset lists as they are.
+    // "SID_INFO_CON_FIRST" and false is returned. The slot is shown as the
+    // current preset only when the device acknowledged the store; one cut
+    // off leaves the shown preset and the current name as they were.
     bool StorePreset(int n, std::span<const std::uint8_t, kNameLength> name);
     // Slot 0 (the factory set, "F01") or 1..16. False when nothing started
     // (no linked device, or a slot out of range).
@@ -109,8 +114,8 @@ public:
     // tmUpload fired.
     void OnUploadTimer();
 
-    // Forgets every operation under way: called at each scan reply and each
-    // disconnect, so that an acknowledgement or page reply of a new
+    // Forgets every operation under way (a store under way has failed):
+    // called at each scan reply and each disconnect, so that an acknowledgement or page reply of a new
     // connection can never continue a store, upload or download of the old
     // one (and so never write a device slot nobody asked to write). An
     // upload already finished still saves its unit file.
@@ -121,6 +126,7 @@ private:
     void Request(std::uint8_t replyCode, const LCmd& cmd);
     void RequestSlotPage(int page);
     void StopMeters();
+    void FinishStore();
     bool IsSlotUsed(int slot) const;
     bool UploadRunning() const;
     bool DownloadRunning() const;
@@ -136,6 +142,8 @@ private:
 
     int FStepState = StepState::Idle;
     int FPresetNo = 0;
+    int FStoringSlot = 0;  // 1..16 while a store waits for the device
+    std::array<std::uint8_t, kNameLength> FNameBeforeStore{};
     int FUploadSlot = 0;
     int FUploadProgress = 0;
     int FDownloadRecord = 0;

@@ -144,6 +144,31 @@ TEST_F(CurveOverlays, ReadOutLinesGoAboveTheAnchorUpToZeroAndBelowAboveIt) {
     }
 }
 
+// A read-out beside a handle at an edge of the view moves inside it whole:
+// at 20 kHz it is not cut at the right edge, at the top of the gain scale
+// not at the top.
+TEST_F(CurveOverlays, AReadOutNearAnEdgeStaysInsideTheView) {
+    const int width = View().GetPlotWidth();
+    const int height = View().GetPlotHeight();
+    struct Case {
+        double Frequency;
+        double Gain;
+    };
+    TCanvas& canvas = View().CurvePage().Canvas();
+    canvas.Font().SetSize(8);  // the read-out's size
+    for (const Case& c : {Case{20000, 0.0}, Case{20000, -18.0}, Case{20, 0.0}, Case{20000, 18.0}, Case{1000, 18.0}}) {
+        const auto lines = View().ReadOutLayout(0, c.Gain, c.Frequency, static_cast<float>(c.Frequency), 1.41);
+        ASSERT_EQ(lines.size(), 3u);
+        for (const auto& line : lines) {
+            EXPECT_GE(line.X, 0) << c.Frequency << " Hz " << c.Gain << " dB";
+            EXPECT_LE(line.X + canvas.TextWidth(line.Text), width)
+                << c.Frequency << " Hz " << c.Gain << " dB: " << line.Text.toStdString();
+            EXPECT_GE(line.Y, 0) << c.Frequency << " Hz " << c.Gain << " dB";
+            EXPECT_LE(line.Y + 13, height) << c.Frequency << " Hz " << c.Gain << " dB";
+        }
+    }
+}
+
 TEST_F(CurveOverlays, EveryCircleButTheSelectedOneGetsAWhiteReadOut) {
     const double xs[] = {1500, 2500, 3300};
     for (int band = 0; band < 3; ++band) {

@@ -426,11 +426,12 @@ TEST_F(EditorAgainstSimulator, StoreNamesTheSlotInBothListsAndRecallStartsFromTh
     windows.NameWindow().Field()->setText(QStringLiteral("ABC"));
     windows.NameWindow().PressOk();
     EXPECT_FALSE(windows.StoreList().isVisible());
-    EXPECT_EQ(windows.Names().StoreRows()[0].ScreenName(), "ABC");
+    ASSERT_TRUE(RunLoopUntil([&] { return CountReceived(Code::StoreSlot) == 1; }));
+    // The lists take the name once the device has acknowledged the store.
+    ASSERT_TRUE(RunLoopUntil([&] { return windows.Names().StoreRows()[0].ScreenName() == "ABC"; }));
     EXPECT_EQ(windows.Names().RecallRows()[1].ScreenName(), "ABC");
     EXPECT_EQ(windows.StoreList().Grid()->item(0, 1)->text(), QStringLiteral("ABC"));
     EXPECT_EQ(windows.StoreList().Grid()->item(1, 1)->text(), secondName);
-    ASSERT_TRUE(RunLoopUntil([&] { return CountReceived(Code::StoreSlot) == 1; }));
 
     windows.RecallList().ShowModal();
     windows.RecallList().ChooseRow(1);

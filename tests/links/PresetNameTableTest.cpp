@@ -84,6 +84,7 @@ public:
     void HideProgress() override {}
     void ShowInformation(std::string_view key) override { info.emplace_back(key); }
     void ShowStoredPreset(int, std::span<const std::uint8_t, kNameLength>) override {}
+    void StoreFailed() override {}
     void ShowWorkingStatus(int) override {}
     void SetMainWindowEnabled(bool) override {}
     void SaveUnitFile(std::span<const std::uint8_t>) override {}
@@ -100,12 +101,14 @@ protected:
     PresetNameTable table;
 };
 
-TEST_F(PresetNameStore, StoreWhileLinkedWritesThePaddedNameIntoBothLists) {
+// The lists take the name once the device acknowledged the store.
+TEST_F(PresetNameStore, StoreWhileLinkedSendsThePaddedNameAndLeavesTheListsUntilAcknowledged) {
     host.linked = true;
+    const PresetNameTable before;
     EXPECT_EQ(table.StoreNamed(0, "ABC", presets, watchdog), "ABC    ");
     EXPECT_EQ(watchdog.Limit(), LinkWatchdog::kLongLimit);
-    EXPECT_EQ(table.StoreRows()[0].deviceName, "ABC    ");
-    EXPECT_EQ(table.RecallRows()[1].deviceName, "ABC    ");
+    EXPECT_EQ(table.StoreRows(), before.StoreRows());
+    EXPECT_EQ(table.RecallRows(), before.RecallRows());
     ASSERT_EQ(sink.sent.size(), 1u);
     EXPECT_EQ(Bytes(sink.sent[0].payload.begin(), sink.sent[0].payload.begin() + 7), (Bytes{'A', 'B', 'C', ' ', ' ', ' ', ' '}));
 }

@@ -55,6 +55,12 @@ TEST(MainWindowScreenshots, EveryPageInEnglishAndTheEffectPageInStereoInBothLang
     ASSERT_EQ(window.Language(), QStringLiteral("English"));
     for (int page = 0; page <= 6; ++page) {
         ShowLanguagePage(window, page);
+        // A high band selected shows its 12.13 kHz read-out whole.
+        if (page == 0) {
+            auto* band9 = window.ControlAs<TPbBmpButton>(QStringLiteral("bmbEq9InA"));
+            band9->SetDown(true);
+            band9->Click();
+        }
         Save(window, QStringLiteral("en-") + QString::fromLatin1(kNames[page]));
     }
     ShowLanguagePage(window, 5);

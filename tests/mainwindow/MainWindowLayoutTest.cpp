@@ -303,7 +303,8 @@ TEST_F(Resized, AtTheDesignSizeEveryValueIsItsDesignValueAndNothingScrolls) {
     EXPECT_EQ(Geometry("grpMain").size(), QSize(1112, 629));
     EXPECT_EQ(Geometry("lbN60InA").topLeft(), QPoint(1046, 222));
     EXPECT_EQ(Geometry("pbLevelBackupOut2").x(), 1070);
-    EXPECT_EQ(Geometry("vrbEqShowAllOut4").x(), 923);
+    EXPECT_EQ(Geometry("vrbEqShowAllOut3").x(), 923);
+    EXPECT_EQ(Geometry("vrbEqShowAllOut4").x(), 923 + 45) << "the effect page's wider view ends 45 further right";
 }
 
 TEST_F(Resized, OnePixelWiderChangesOnlyTheWidthRules) {

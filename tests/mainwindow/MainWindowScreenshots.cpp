@@ -51,6 +51,12 @@ TEST(MainWindowScreenshots, EachPageAtTheDesignSizeInChinese) {
     const QString folder = ScreenshotFolder();
     for (int page = 0; page <= 6; ++page) {
         ShowPage(window, page);
+        // A high band selected shows its 12.13 kHz read-out whole.
+        if (page == 0) {
+            auto* band9 = window.ControlAs<TPbBmpButton>(QStringLiteral("bmbEq9InA"));
+            band9->SetDown(true);
+            band9->Click();
+        }
         QApplication::processEvents();
         const QPixmap picture = window.grab();
         EXPECT_EQ(picture.size(), QSize(TfmMain::kDesignWidth, TfmMain::kDesignHeight));

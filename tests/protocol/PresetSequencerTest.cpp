@@ -49,6 +49,7 @@ public:
         std::snprintf(label, sizeof label, "U%02d", slot);
         Add("Stored " + std::string(label) + " " + std::string(name.begin(), name.end()));
     }
+    void StoreFailed() override { Add("StoreFailed"); }
     void ShowWorkingStatus(int status) override { Add("WorkingStatus " + std::to_string(status)); }
     void SetMainWindowEnabled(bool enabled) override { Add(enabled ? "MainWindow on" : "MainWindow off"); }
     void OperationFailed() override { Add("OperationFailed"); }
@@ -196,12 +197,13 @@ TEST_F(PresetSequencerTest, StoreIntoRowZeroSendsTheNameThenSlotOne) {
     EXPECT_EQ(sink.sent[1].payload, Payload({1}));
     ExpectAllSentUnmerged();
 
-    EXPECT_EQ(host.calls, (Calls{"StopMeters", "ResetMeters", "Stored U01 Party  ", "Timeout 10000",
+    EXPECT_EQ(host.calls, (Calls{"StopMeters", "ResetMeters", "Timeout 10000",
                                  "ShowProgress SID_STORE_PRESET 0/2 modal",
                                  // acknowledgement of the name
                                  "Watchdog 5", "Timeout 10000", "Watchdog 15", "Progress 1",
-                                 // acknowledgement of the store
-                                 "Watchdog 5", "RestartPolling", "FinishProgress", "StartMeters"}));
+                                 // acknowledgement of the store: only now is U01 shown
+                                 "Watchdog 5", "Stored U01 Party  ", "RestartPolling", "FinishProgress",
+                                 "StartMeters"}));
     EXPECT_EQ(sequencer.StepState(), StepState::Idle);
     EXPECT_EQ(sequencer.PresetNo(), 1);
     EXPECT_EQ(model.IsPresetUsed(0), 1);
@@ -600,6 +602,7 @@ TEST_F(PresetSequencerTest, ResetForgetsAnOperationCutOffByADisconnect) {
     ASSERT_TRUE(sequencer.StorePreset(2, kName));
     sequencer.ResetOperations();
     EXPECT_EQ(sequencer.StepState(), StepState::Idle);
+    EXPECT_EQ(host.Count("StoreFailed"), 1u);
     sequencer.OnAcknowledge();
     EXPECT_EQ(sink.Codes(), std::vector<std::uint8_t>{Code::PresetName});
 
@@ -614,6 +617,28 @@ TEST_F(PresetSequencerTest, ResetForgetsAnOperationCutOffByADisconnect) {
     sequencer.OnPageDownloaded(Bytes{8});
     sequencer.OnSlotPage(Bytes{8});
     EXPECT_TRUE(sink.sent.empty());
+}
+
+// A store the device never acknowledged shows no slot and keeps the name.
+TEST_F(PresetSequencerTest, AStoreCutOffAtEitherStepShowsNothingStoredAndSaysSo) {
+    const auto nameBefore = model.GetName();
+    const std::vector<std::uint8_t> before(nameBefore.begin(), nameBefore.end());
+    for (const int acknowledged : {0, 1}) {
+        SCOPED_TRACE(acknowledged);
+        host.calls.clear();
+        ASSERT_TRUE(sequencer.StorePreset(2, kName));
+        for (int i = 0; i < acknowledged; ++i) sequencer.OnAcknowledge();
+        sequencer.ResetOperations();
+        EXPECT_EQ(host.Count("Stored"), 0u);
+        EXPECT_EQ(host.Count("StoreFailed"), 1u);
+        EXPECT_EQ(sequencer.PresetNo(), 0);
+        EXPECT_EQ(model.IsPresetUsed(2), 0);
+        const auto name = model.GetName();
+        EXPECT_EQ(std::vector<std::uint8_t>(name.begin(), name.end()), before);
+    }
+    host.calls.clear();
+    sequencer.ResetOperations();
+    EXPECT_EQ(host.Count("StoreFailed"), 0u) << "nothing was under way";
 }
 
 TEST_F(PresetSequencerTest, AcknowledgementInAnUnexpectedStateOnlyResetsTheState) {

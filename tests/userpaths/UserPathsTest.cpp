@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -15,19 +16,24 @@
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "../mainwindow/EventLoopWait.h"
 #include "../support/ConnectTestSupport.h"
 #include "controls/TMyPEQGain.h"
 #include "dialogs/EditorWindows.h"
+#include "dialogs/MessageWindows.h"
 #include "dialogs/PresetWindows.h"
 #include "dialogs/TfmLockWindows.h"
 #include "dialogs/TfmNetwork.h"
 #include "dialogs/TfmProcess.h"
 #include "mainwindow/TfmMain.h"
+#include "mainwindow/ValueControls.h"
 #include "platform/StdEdit.h"
+#include "platform/StdLabel.h"
 #include "platform/StdTimer.h"
 #include "protocol/Commands.h"
 #include "protocol/LUnitControl.h"
@@ -66,6 +72,20 @@ void ClickRow(QTableWidget& grid, int row) {
     Click(*grid.viewport(), grid.visualItemRect(grid.item(row, 1)).center());
 }
 
+// A key as the keyboard sends it: to the window that has the focus.
+void PressWhereTheFocusIs(Qt::Key key) {
+    QWindow* focus = QGuiApplication::focusWindow();
+    ASSERT_NE(focus, nullptr);
+    QTest::keyClick(focus, key);
+}
+
+// A click on a window that a modal window blocks, which a window manager
+// activates all the same.
+void ClickBlocked(QWidget& window) {
+    window.activateWindow();
+    QTest::mouseClick(window.windowHandle(), Qt::LeftButton, Qt::NoModifier, window.rect().center());
+}
+
 void Press(QWidget& window, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
     ASSERT_NE(window.windowHandle(), nullptr);
     QTest::keyClick(window.windowHandle(), key, modifiers);
@@ -74,6 +94,15 @@ void Press(QWidget& window, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::N
 void Type(QWidget& window, const char* text) {
     ASSERT_NE(window.windowHandle(), nullptr);
     for (const char* c = text; *c != '\0'; ++c) QTest::keyClick(window.windowHandle(), *c);
+}
+
+// Whether a one-line edit shows its whole text: a text wider than the
+// edit's text area is scrolled, its first or last characters cut off.
+bool ShowsWholeText(const QLineEdit& edit) {
+    constexpr int kLineEditMargin = 2;  // the edit's own margin on each side
+    const QMargins margins = edit.textMargins();
+    const int area = edit.contentsRect().width() - margins.left() - margins.right() - 2 * kLineEditMargin;
+    return edit.fontMetrics().horizontalAdvance(edit.text()) + 1 <= area;  // + 1: the cursor
 }
 
 QString ScreenshotFolder() {
@@ -113,6 +142,16 @@ protected:
     }
     TTimer* Timer(const char* name) { return main.ControlAs<TTimer>(QString::fromLatin1(name)); }
     bool Ready() { return main.IsConnected() && Timer("tmInLevelDet")->Enabled(); }
+    // The frequency index of the last equaliser frame the device received
+    // for band of channel, or -1.
+    int LastBandFrequencySent(int channel, int band) const {
+        const auto frames = FramesOf(device, Code::Peq);
+        for (auto it = frames.rbegin(); it != frames.rend(); ++it) {
+            const Bytes payload = LCmd(*it, kFramed).Payload();
+            if (payload.size() >= 6 && payload[0] == channel && payload[1] == band) return payload[4] | payload[5] << 8;
+        }
+        return -1;
+    }
     std::size_t Count(std::uint8_t code) const {
         const auto codes = Received(device);
         return static_cast<std::size_t>(std::count(codes.begin(), codes.end(), code));
@@ -211,14 +250,81 @@ TEST_F(UserPaths, StoreThroughTheListAndTheNameWindow) {
               nameFrame.end());
     EXPECT_EQ(LCmd(FramesOf(device, Code::StoreSlot).back(), kFramed).Payload().at(0), 3) << "slot U03";
 
-    EXPECT_EQ(list.Grid()->item(2, 1)->text(), QStringLiteral("MYSET"));
-    // The progress window is modal until the device has stored the preset.
+    // The progress window is modal until the device has stored the preset;
+    // then the preset bar and the lists show it.
     ASSERT_TRUE(RunLoopUntil([&] { return !windows.Process().isVisible(); }));
+    EXPECT_EQ(Control<TLabel>("lbPstNum").Caption(), QStringLiteral("U03"));
+    EXPECT_EQ(list.Grid()->item(2, 1)->text(), QStringLiteral("MYSET"));
     Click(Control<TPbBmpButton>("bRecall"));
     ASSERT_TRUE(windows.RecallList().isVisible());
     EXPECT_EQ(windows.RecallList().Grid()->item(3, 1)->text(), QStringLiteral("MYSET")) << "U03 in the recall list";
     Press(windows.RecallList(), Qt::Key_Escape);
     EXPECT_FALSE(windows.RecallList().isVisible());
+}
+
+// A device that never acknowledges the store's name, then is unplugged: the
+// preset bar and the lists keep what they showed, and the user is told.
+TEST_F(UserPaths, AStoreTheDeviceNeverAcknowledgedShowsNothingStored) {
+    sim::SimFault silent = sim::SimFault::Drop();
+    silent.command = Code::PresetName;
+    silent.count = sim::SimFault::kAlways;
+    device.Inject(silent);
+    ConnectByHand();
+    auto& number = Control<TLabel>("lbPstNum");
+    const QString shown = number.Caption();
+    const QString listed = windows.StoreList().Grid()->item(2, 1)->text();
+    ASSERT_NE(shown, QStringLiteral("U03"));
+
+    Click(Control<TPbBmpButton>("bStore"));
+    ClickRow(*windows.StoreList().Grid(), 2);
+    Type(windows.NameWindow(), "MYSET");
+    Click(Child<TPbBmpButton>(windows.NameWindow(), "btnOK"));
+    ASSERT_TRUE(RunLoopUntil([&] { return Count(Code::PresetName) >= 1; }));
+    RunLoopFor(100ms);
+    EXPECT_EQ(number.Caption(), shown) << "nothing is stored yet";
+
+    device.HangUp();
+    TfmInformation& message = windows.Information();
+    ASSERT_TRUE(RunLoopUntil([&] { return message.isVisible(); }));
+    EXPECT_EQ(message.Message(), main.GetText(QStringLiteral("SID_INFO_STORE_FAILED")));
+    EXPECT_TRUE(windows.Scan().isVisible()) << "the link was lost";
+    EXPECT_EQ(number.Caption(), shown);
+    EXPECT_EQ(windows.StoreList().Grid()->item(2, 1)->text(), listed);
+    EXPECT_EQ(Count(Code::StoreSlot), 0u);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&message)) << "the message, on top, has the keyboard";
+    Press(message, Qt::Key_Escape);
+    EXPECT_FALSE(message.isVisible());
+}
+
+// Down moves the selection, and Enter or Space on the selected row does
+// what a click on it does.
+TEST_F(UserPaths, TheStoreAndRecallListsAnswerTheKeyboard) {
+    struct Case {
+        const char* list;
+        int row;
+        Qt::Key choose;
+        const char* title;
+    };
+    for (const Case& c : {Case{"bRecall", 3, Qt::Key_Return, "U03 : "}, Case{"bStore", 2, Qt::Key_Space, "U03 : "},
+                          Case{"bRecall", 1, Qt::Key_Enter, "U01 : "}}) {
+        SCOPED_TRACE(c.list);
+        Click(Control<TPbBmpButton>(c.list));
+        TfmPresetList& list = std::string(c.list) == "bStore" ? windows.StoreList() : windows.RecallList();
+        ASSERT_TRUE(list.isVisible());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&list));
+        for (int i = 0; i < 20 && list.Grid()->currentRow() != c.row; ++i)
+            Press(list, list.Grid()->currentRow() < c.row ? Qt::Key_Down : Qt::Key_Up);
+        ASSERT_EQ(list.Grid()->currentRow(), c.row);
+        EXPECT_FALSE(windows.NameWindow().isVisible()) << "moving the selection chooses nothing";
+        Press(list, c.choose);
+        TfmStoreName& name = windows.NameWindow();
+        ASSERT_TRUE(name.isVisible());
+        EXPECT_EQ(name.Title(), QString::fromLatin1(c.title));
+        Click(Child<TPbBmpButton>(name, "bnCancel"));
+        EXPECT_FALSE(name.isVisible());
+        if (list.isVisible()) Press(list, Qt::Key_Escape);
+        EXPECT_FALSE(list.isVisible());
+    }
 }
 
 TEST_F(UserPaths, RecallReadsThePresetIntoThePages) {
@@ -292,6 +398,44 @@ TEST_F(UserPaths, UnlockWrongThenEscThenRight) {
     EXPECT_EQ(LCmd(FramesOf(device, Code::PassSubmit).back(), kFramed).Payload(), (Bytes{0, '1', '2', '3', '4'}));
 }
 
+// The error box after a wrong password has the keyboard; a click on the
+// main window while a modal window is open leaves the keyboard with the
+// modal window, so Esc still closes it.
+TEST_F(UserPaths, AModalWindowKeepsTheKeyboard) {
+    device.Lock("1234");
+    Click(Control<TPbBmpButton>("bmbMenuLink"));
+    TfmLockPassWord& unlock = windows.Unlock();
+    ASSERT_TRUE(RunLoopUntil([&] { return unlock.isVisible(); }));
+    Type(unlock, "0000");
+    Press(unlock, Qt::Key_Return);
+    QMessageBox* refused = nullptr;
+    ASSERT_TRUE(RunLoopUntil([&] {
+        refused = main.findChild<QMessageBox*>(QStringLiteral("LockMessage"));
+        return refused != nullptr && refused->isVisible();
+    }));
+    ASSERT_TRUE(RunLoopUntil([&] { return QGuiApplication::focusWindow() == refused->windowHandle(); }))
+        << "the error box has the keyboard";
+    ClickBlocked(main);
+    ASSERT_TRUE(RunLoopUntil([&] { return QGuiApplication::focusWindow() == refused->windowHandle(); }));
+    PressWhereTheFocusIs(Qt::Key_Return);
+    ASSERT_TRUE(RunLoopUntil([&] { return main.findChild<QMessageBox*>(QStringLiteral("LockMessage")) == nullptr; }));
+    ASSERT_TRUE(RunLoopUntil([&] { return QGuiApplication::focusWindow() == unlock.windowHandle(); }))
+        << "back to the unlock window";
+    ClickBlocked(main);
+    ASSERT_TRUE(RunLoopUntil([&] { return QGuiApplication::focusWindow() == unlock.windowHandle(); }));
+    PressWhereTheFocusIs(Qt::Key_Escape);
+    EXPECT_FALSE(unlock.isVisible());
+    ASSERT_TRUE(RunLoopUntil([&] { return !main.SendPath().AnyTransport(); }));
+
+    Click(Control<TPbBmpButton>("bStore"));
+    TfmPresetList& list = windows.StoreList();
+    ASSERT_TRUE(RunLoopUntil([&] { return QGuiApplication::focusWindow() == list.windowHandle(); }));
+    ClickBlocked(main);
+    ASSERT_TRUE(RunLoopUntil([&] { return QGuiApplication::focusWindow() == list.windowHandle(); }));
+    PressWhereTheFocusIs(Qt::Key_Escape);
+    EXPECT_FALSE(list.isVisible());
+}
+
 TEST_F(UserPaths, AGainTypedIntoTheEqualiserPanelReachesTheDevice) {
     ConnectByHand();
     Click(Control<TPbBmpButton>("bmbMenuInA"));  // the microphone page
@@ -310,6 +454,146 @@ TEST_F(UserPaths, AGainTypedIntoTheEqualiserPanelReachesTheDevice) {
     EXPECT_EQ(sent.Payload().at(1), 1) << "the second band";
     EXPECT_EQ(main.UnitControl().GetPeqBand(0, 1).gain, 60) << "-6.0 dB";
     EXPECT_EQ(gain.Text(), TMyPEQGain::GainText(-6.0));
+}
+
+TEST_F(UserPaths, AHighBandsFrequencyReadsWholeAndItsKeysStepTheBand) {
+    ConnectByHand();
+    Click(Control<TPbBmpButton>("bmbMenuInA"));
+    auto& band9 = Control<TPbBmpButton>("bmbEq9InA");
+    ASSERT_TRUE(RunLoopUntil([&] { return band9.isVisible(); }));
+    Click(band9);
+    auto& readOut = Control<ValueBox>("cvdEqFreqInA");
+    EXPECT_EQ(readOut.Text(), QStringLiteral("12.13KHz"));
+    EXPECT_TRUE(ShowsWholeText(readOut.Edit())) << "no digit of 12.13 kHz is cut off";
+
+    // The read-out is off the Tab order; a click still focuses it, and its
+    // keys step the selected band's sliders, each step sent.
+    Click(readOut);
+    ASSERT_TRUE(readOut.Edit().hasFocus());
+    const int start = main.UnitControl().GetPeqBand(0, 8).freq;
+    ASSERT_EQ(start, 278);
+    for (int step = 1; step <= 3; ++step) {
+        Press(main, Qt::Key_Right);
+        ASSERT_TRUE(RunLoopUntil([&] { return LastBandFrequencySent(0, 8) == start + step; })) << "step " << step;
+    }
+    EXPECT_EQ(Control<TrackBar>("isEqFreqInA").Position(), start + 3);
+    EXPECT_EQ(readOut.Text(), QStringLiteral("13.00KHz"));
+    EXPECT_TRUE(ShowsWholeText(readOut.Edit()));
+    const int gain = main.UnitControl().GetPeqBand(0, 8).gain;
+    Press(main, Qt::Key_Up);
+    ASSERT_TRUE(RunLoopUntil([&] { return main.UnitControl().GetPeqBand(0, 8).gain == gain + 1; }));
+}
+
+// Every read-out beside a slider, given every text its slider can produce,
+// shows that text whole, on every page.
+TEST_F(UserPaths, EveryReadOutShowsEveryValueOfItsSliderWhole) {
+    int checked = 0;
+    for (ValueBox* box : main.findChildren<ValueBox*>()) {
+        const QString name = box->objectName();
+        if (!name.startsWith(QStringLiteral("cvd"))) continue;
+        auto* slider = main.ControlAs<TrackBar>(QStringLiteral("is") + name.mid(3));
+        if (slider == nullptr) continue;
+        ++checked;
+        const int was = slider->Position();
+        for (int position = slider->Min(); position <= slider->Max(); ++position) {
+            slider->SetPosition(position);
+            if (ShowsWholeText(box->Edit())) continue;
+            ADD_FAILURE() << name.toStdString() << " cuts \"" << box->Text().toStdString() << "\" ("
+                          << box->Edit().width() << " px)";
+            break;
+        }
+        slider->SetPosition(was);
+    }
+    EXPECT_GE(checked, 40);
+}
+
+// Each window shown again appears where it first appeared. Offscreen a
+// window has no frame; under a window manager (QT_QPA_PLATFORM=xcb on a
+// display) the frame is where a shown-again window used to drift.
+TEST_F(UserPaths, WindowsShownAgainAppearWhereTheyWere) {
+    struct Window {
+        const char* name;
+        QWidget& widget;
+        std::function<void()> open;
+        std::function<void()> close;
+    };
+    const auto esc = [this](QWidget& window) { return [this, &window] { Press(window, Qt::Key_Escape); }; };
+    Window list[] = {
+        {"store list", windows.StoreList(), [this] { Click(Control<TPbBmpButton>("bStore")); },
+         esc(windows.StoreList())},
+        {"recall list", windows.RecallList(), [this] { Click(Control<TPbBmpButton>("bRecall")); },
+         esc(windows.RecallList())},
+        {"exit", windows.Exit(), [this] { main.close(); }, esc(windows.Exit())},
+        {"unlock", windows.Unlock(), [this] { windows.ShowUnlockWindow(); }, [this] { windows.Unlock().hide(); }},
+        {"progress", windows.Process(), [this] { windows.ShowProgress(QStringLiteral("..."), 0, 2, true); },
+         [this] { windows.CloseProgress(); }},
+        {"scan", windows.Scan(), [this] { windows.ShowScanWindow(); }, [this] { windows.HideScanWindow(); }},
+    };
+    for (Window& window : list) {
+        SCOPED_TRACE(window.name);
+        std::optional<QPoint> first;
+        for (int time = 1; time <= 3; ++time) {
+            window.open();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&window.widget));
+            // A window manager places and frames the window after it is shown.
+            if (QGuiApplication::platformName() != QStringLiteral("offscreen")) RunLoopFor(150ms);
+            const QPoint at = window.widget.frameGeometry().topLeft();
+            if (!first) first = at;
+            EXPECT_EQ(at, *first) << "shown for the " << time << ". time";
+            window.close();
+            ASSERT_TRUE(RunLoopUntil([&] { return !window.widget.isVisible(); }));
+        }
+    }
+}
+
+// Every text of the pages follows the language, and so do Qt's own dialogs
+// (file dialogs, message box buttons) and the about window's caption.
+TEST_F(UserPaths, TextsFollowTheLanguage) {
+    const auto chineseIn = [](const QString& text) {
+        return std::any_of(text.begin(), text.end(), [](QChar c) { return c.unicode() >= 0x4E00 && c.unicode() <= 0x9FFF; });
+    };
+    const auto qtCancel = [] { return QCoreApplication::translate("QPlatformTheme", "Cancel"); };
+    EXPECT_EQ(qtCancel(), QString::fromUtf8("取消")) << "Qt's own buttons start in Chinese";
+
+    main.ControlAs<QAction>(QStringLiteral("English"))->trigger();
+    ASSERT_EQ(main.Language(), QStringLiteral("English"));
+    for (const TLabel* label : main.findChildren<TLabel*>())
+        EXPECT_FALSE(chineseIn(label->Caption())) << label->objectName().toStdString();
+    for (const TPbBmpButton* button : main.findChildren<TPbBmpButton*>())
+        EXPECT_FALSE(chineseIn(button->Caption())) << button->objectName().toStdString();
+    EXPECT_EQ(qtCancel(), QStringLiteral("Cancel"));
+    main.ControlAs<QAction>(QStringLiteral("About"))->trigger();
+    ASSERT_TRUE(windows.About().isVisible());
+    EXPECT_EQ(windows.About().windowTitle(), QStringLiteral("About"));
+    Press(windows.About(), Qt::Key_Escape);
+
+    main.ControlAs<QAction>(QStringLiteral("ChineseSimplified"))->trigger();
+    EXPECT_EQ(qtCancel(), QString::fromUtf8("取消"));
+    main.ControlAs<QAction>(QStringLiteral("About"))->trigger();
+    EXPECT_EQ(windows.About().windowTitle(), QString::fromUtf8("关于"));
+    Press(windows.About(), Qt::Key_Escape);
+}
+
+// At the design size and widened (as by maximising), every page's "EQ
+// BYPASS", "EQ RESET" and "SHOW ALL EQ" end the same distance from the
+// right edge of the page's curve view, the effect page's too.
+TEST_F(UserPaths, ThePagesButtonsFollowTheRightEdge) {
+    const auto gaps = [this](const char* suffix) {
+        std::vector<int> result;
+        const QWidget& view = Control<QWidget>((std::string("fftDraw") + suffix).c_str());
+        for (const char* button : {"vrbEqBypass", "vrbEqReset", "vrbEqShowAll"}) {
+            const QWidget& control = Control<QWidget>((std::string(button) + suffix).c_str());
+            result.push_back(view.geometry().right() - control.geometry().right());
+        }
+        return result;
+    };
+    const char* const pages[] = {"InA", "InB", "Out1", "Out2", "Out3", "Out4"};
+    const std::vector<int> microphone = gaps("InA");
+    for (const char* page : pages) EXPECT_EQ(gaps(page), microphone) << page << " at the design size";
+    main.resize(TfmMain::kDesignWidth + 275, TfmMain::kDesignHeight + 100);
+    ASSERT_TRUE(RunLoopUntil([&] { return main.width() == TfmMain::kDesignWidth + 275; }));
+    Click(Control<TPbBmpButton>("bmbMenuOut4"));  // the effect page, as a user sees it
+    for (const char* page : pages) EXPECT_EQ(gaps(page), microphone) << page << " widened";
 }
 
 }  // namespace

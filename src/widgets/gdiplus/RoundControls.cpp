@@ -388,7 +388,7 @@ void TEmptyEdit::focusOutEvent(QFocusEvent* event) {
 
 TRoundEdit::TRoundEdit(QWidget* parent) : TRoundControlPanel(parent), FEdit(new TEmptyEdit(this)) {
     FEdit->setFrame(false);
-    FEdit->setFocusPolicy(Qt::NoFocus);
+    FEdit->setFocusPolicy(FocusPolicyForTabStop(false));
     FEdit->installEventFilter(this);
     FEdit->OnKeyPressed = [this](QKeyEvent& event) { return ForwardKeyPress(event); };
     connect(FEdit, &QLineEdit::textChanged, this, [this] { Fire(OnChange); });

@@ -17,6 +17,7 @@
 #include "platform/Color.h"
 #include "platform/ControlEvents.h"
 #include "platform/Font.h"
+#include "platform/TabStop.h"
 #include "widgets/gdiplus/GDIPPicture.h"
 #include "widgets/gdiplus/GpImageList.h"
 
@@ -291,8 +292,9 @@ public:
     // The inner edit's: disabling greys the edit, not the body.
     bool Enabled() const { return FEdit->isEnabled(); }
     void SetEnabled(bool value) { FEdit->setEnabled(value); }
-    bool TabStop() const { return FEdit->focusPolicy() != Qt::NoFocus; }
-    void SetTabStop(bool value) { FEdit->setFocusPolicy(value ? Qt::StrongFocus : Qt::NoFocus); }
+    // Whether Tab reaches the inner edit; a click focuses it either way.
+    bool TabStop() const { return TabStopOf(FEdit->focusPolicy()); }
+    void SetTabStop(bool value) { FEdit->setFocusPolicy(FocusPolicyForTabStop(value)); }
 
     const TFont& Font() const { return FFont; }
     // Copied to the inner edit, its colour through the palette; the box

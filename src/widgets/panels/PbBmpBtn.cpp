@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "platform/FocusRect.h"
+#include "platform/TabStop.h"
 #include "platform/Text.h"
 #include "platform/VirtualKeys.h"
 #include "widgets/panels/PbGraphics.h"
@@ -237,7 +238,7 @@ TPbBmpButton::TPbBmpButton(QWidget* parent)
       }) {
     ++gButtonCount;
     resize(80, 30);
-    setFocusPolicy(Qt::TabFocus);
+    setFocusPolicy(FocusPolicyForTabStop(true));
     setMouseTracking(true);
     FBitmaps->SetOnChange([this](QObject*) { BitmapsChanged(); });
     AdoptParentFont();
@@ -368,7 +369,7 @@ void TPbBmpButton::SetAlign(TAlign value) {
 
 void TPbBmpButton::SetTabStop(bool value) {
     FTabStop = value;
-    setFocusPolicy(value ? Qt::TabFocus : Qt::NoFocus);
+    setFocusPolicy(FocusPolicyForTabStop(value));
 }
 
 void TPbBmpButton::Click() {

@@ -14,6 +14,7 @@
 #include "platform/FontFromQt.h"
 #include "platform/Rounding.h"
 #include "platform/SystemServices.h"
+#include "platform/TabStop.h"
 #include "platform/Text.h"
 #include "widgets/panels/PbGraphics.h"
 
@@ -89,8 +90,7 @@ void TPbCustomButton::AdoptParentFont() {
 
 void TPbCustomButton::SetTabStop(bool value) {
     FTabStop = value;
-    // A button off the tab order still takes the focus when pressed.
-    setFocusPolicy(value ? Qt::StrongFocus : Qt::ClickFocus);
+    setFocusPolicy(FocusPolicyForTabStop(value));
 }
 
 void TPbCustomButton::SetAlignmentVertical(TAlignmentVertical value) {

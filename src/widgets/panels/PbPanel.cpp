@@ -235,6 +235,7 @@ void TPbCustomPanel::AdoptParentShowHint() {
 
 void TPbCustomPanel::SetTabStop(bool value) {
     FTabStop = value;
+    // A container is never focused by a click on it, only reached by Tab.
     setFocusPolicy(value ? Qt::TabFocus : Qt::NoFocus);
 }
 

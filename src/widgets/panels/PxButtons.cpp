@@ -43,6 +43,8 @@ TPxButtonControl::TPxButtonControl(QWidget* parent)
 
 void TPxButtonControl::SetTabStop(bool value) {
     FTabStop = value;
+    // Qt's own click focus stays off: a press focuses the button itself,
+    // and only when it is in the Tab order (TakeFocusOnPress).
     setFocusPolicy(value ? Qt::TabFocus : Qt::NoFocus);
 }
 

@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QTest>
+#include <QWindow>
 
 #include <vector>
 
@@ -194,6 +196,34 @@ TEST(RoundEdit, TabFocusWithoutAutoSelectKeepsTheTextUnselected) {
     QApplication::processEvents();
     EXPECT_TRUE(second.Edit().hasSelectedText());
     EXPECT_EQ(exits, 1);
+}
+
+TEST(RoundEdit, WithoutTabStopAClickFocusesTheBoxAndTabPassesItBy) {
+    QWidget window;
+    window.resize(200, 100);
+    TRoundEdit first(&window);
+    TRoundEdit readOut(&window);
+    TRoundEdit last(&window);
+    for (TRoundEdit* box : {&first, &readOut, &last}) MakeStoredBox(*box);
+    readOut.SetTabStop(false);
+    readOut.SetReadOnly(true);
+    readOut.move(80, 10);
+    last.move(10, 50);
+    int keys = 0;
+    readOut.OnKeyDown = [&](QObject*, int&, TShiftState) { ++keys; };
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    EXPECT_FALSE(readOut.TabStop());
+
+    QTest::mouseClick(window.windowHandle(), Qt::LeftButton, Qt::NoModifier,
+                      readOut.mapTo(&window, readOut.rect().center()));
+    EXPECT_TRUE(readOut.Edit().hasFocus());
+    QTest::keyClick(window.windowHandle(), Qt::Key_Right);
+    EXPECT_EQ(keys, 1);
+
+    first.SetFocus();
+    QTest::keyClick(window.windowHandle(), Qt::Key_Tab);
+    EXPECT_TRUE(last.Edit().hasFocus()) << "Tab passes the box off the Tab order by";
 }
 
 TEST(RoundPanel, PaintsARoundedBody) {

@@ -466,7 +466,10 @@ TEST(PbBmpButtonProperties, StartWithTheirDeclaredDefaults) {
     EXPECT_EQ(button.Color(), clBtnFace);
     EXPECT_EQ(button.Bitmaps()->TransparentColor(), clOlive);
     EXPECT_TRUE(button.Caption().isEmpty());
-    EXPECT_EQ(button.focusPolicy(), Qt::TabFocus);
+    EXPECT_EQ(button.focusPolicy(), Qt::StrongFocus) << "in the Tab order and focused by a click";
+    button.SetTabStop(false);
+    EXPECT_EQ(button.focusPolicy(), Qt::ClickFocus) << "out of the Tab order, still focused by a click";
+    button.SetTabStop(true);
     for (const char* name : {"AllowAllUp", "CaptionDownOffset", "ModalResult", "GroupIndex", "Down", "ButtonBorder",
                              "ShowDownPattern", "ShowFocus", "ButtonSize", "ButtonStyle", "Layout", "Margin",
                              "Spacing", "ParentFont", "TabStop", "Tag"})

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Font.h"
+#include "platform/TabStop.h"
 #include "widgets/plot/base/vComponent.h"
 
 namespace qv8::plot {
@@ -37,8 +38,8 @@ public:
     void SetAutoSize(bool value);
     const TFont& Font() const { return FFont; }
     void SetFont(const TFont& value) { FFont = value; }
-    bool TabStop() const { return focusPolicy() != Qt::NoFocus; }
-    void SetTabStop(bool value) { setFocusPolicy(value ? Qt::StrongFocus : Qt::ClickFocus); }
+    bool TabStop() const { return TabStopOf(focusPolicy()); }
+    void SetTabStop(bool value) { setFocusPolicy(FocusPolicyForTabStop(value)); }
     void SetOnChange(TNotifyEvent value) { FOnChange = std::move(value); }
     void SetOnChangeUser(TNotifyEvent value) { FOnChangeUser = std::move(value); }
 

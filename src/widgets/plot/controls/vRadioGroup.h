@@ -3,6 +3,7 @@
 #include <QStringList>
 
 #include "platform/Font.h"
+#include "platform/TabStop.h"
 #include "widgets/plot/base/vComponent.h"
 
 namespace qv8::plot {
@@ -40,8 +41,8 @@ public:
     int Columns() const { return FColumns; }
     // Values below 1 are ignored.
     void SetColumns(int value);
-    bool TabStop() const { return focusPolicy() != Qt::NoFocus; }
-    void SetTabStop(bool value) { setFocusPolicy(value ? Qt::StrongFocus : Qt::ClickFocus); }
+    bool TabStop() const { return TabStopOf(focusPolicy()); }
+    void SetTabStop(bool value) { setFocusPolicy(FocusPolicyForTabStop(value)); }
     void SetOnChange(TNotifyEvent value) { FOnChange = std::move(value); }
     void SetOnChangeUser(TNotifyEvent value) { FOnChangeUser = std::move(value); }
 

@@ -180,8 +180,8 @@ void TvOPCManager::paintEvent(QPaintEvent*) {
     canvas.MoveTo(w - 1, 1);
     canvas.LineTo(w - 1, h - 1);
     canvas.LineTo(0, h - 1);
-    // The manager's picture: a server box linked to two items, drawn here
-    // since the original picture is not available.
+    // The manager's picture: a server box linked to two items, drawn in
+    // code since no picture file for it exists.
     canvas.Pen().SetColor(isEnabled() ? clWindowText : clGrayText);
     canvas.Brush().SetColor(isEnabled() ? clAqua : clBtnFace);
     canvas.Rectangle(4, 4, 14, 24);
