@@ -113,9 +113,19 @@ TvPlotDataCustomList::TPoint TvPlotDataCustomList::GetXYEmptyNull(int index) con
     return {GetX(index), GetY(index), GetEmpty(index), GetNull(index)};
 }
 
+void TvPlotDataCustomList::ReadPoints(int first, int count, TPoint* out) const {
+    for (int i = 0; i < count; ++i) out[i] = GetXYEmptyNull(first + i);
+}
+
 // ---- TvPlotDataNullList ----
 
 TvPlotDataNullList::TvPlotDataNullList() : TvPlotDataListOf(24) {}
+
+void TvPlotDataNullList::ReadPoints(int first, int count, TPoint* out) const {
+    ReadRecords(first, count, out, [](const TvPlotNullPoint& point, int) {
+        return TPoint{point.X, point.Y, (point.Flags & kEmptyBit) != 0, (point.Flags & kNullBit) != 0};
+    });
+}
 
 bool TvPlotDataNullList::GetEmpty(int index) const { return (At(index).Flags & kEmptyBit) != 0; }
 bool TvPlotDataNullList::GetNull(int index) const { return (At(index).Flags & kNullBit) != 0; }

@@ -114,6 +114,13 @@ public:
         bool Null = false;
     };
     TPoint GetXYEmptyNull(int index) const;
+    // The points from the logical index first on, count of them, as
+    // GetXYEmptyNull gives them: one call for a block of a long trace.
+    // Raises "Index out of Bounds" unless the whole block is held.
+    virtual void ReadPoints(int first, int count, TPoint* out) const;
+    // Whether points carry drawing attributes of their own; when not, every
+    // attribute getter answers the stored default.
+    virtual bool HasPointAttributes() const { return false; }
 
 protected:
     TvPlotDataCustomList(int dataPointSize);
@@ -187,6 +194,18 @@ protected:
     void RotateRecords(int middle) override { std::rotate(FList, FList + middle, FList + FCount); }
     TRecord& At(int index) { return FList[Slot(index)]; }
     const TRecord& At(int index) const { return FList[Slot(index)]; }
+    // Hands each record of the block, in logical order, to convert with its
+    // logical index.
+    template <typename Convert>
+    void ReadRecords(int first, int count, TPoint* out, Convert convert) const {
+        if (count <= 0) return;
+        Slot(first + count - 1);
+        int slot = Slot(first);
+        for (int i = 0; i < count; ++i) {
+            out[i] = convert(FList[slot], first + i);
+            if (++slot == FCount) slot = 0;
+        }
+    }
     int Store(const TRecord& record) {
         int index = 0;
         const int slot = NextSlot(index);  // may move the storage
@@ -220,6 +239,7 @@ public:
     void SetMarkerVisible(int index, bool value) override;
     void SetMarkerStyle(int index, TvPlotMarkerStyle value) override;
     int Add(double x, double y, bool null, bool empty) override;
+    void ReadPoints(int first, int count, TPoint* out) const override;
 };
 
 struct TvPlotCompactPoint {
@@ -237,6 +257,11 @@ public:
     void SetX(int index, double value) override { At(index).X = static_cast<float>(value); }
     void SetY(int index, double value) override { At(index).Y = static_cast<float>(value); }
     int Add(double x, double y, bool null, bool empty) override;
+    void ReadPoints(int first, int count, TPoint* out) const override {
+        ReadRecords(first, count, out, [](const TvPlotCompactPoint& point, int) {
+            return TPoint{point.X, point.Y, false, false};
+        });
+    }
 };
 
 // Y alone as a 32-bit float; X is the first X plus the index times an
@@ -253,6 +278,9 @@ public:
     void SetY(int index, double value) override { At(index) = static_cast<float>(value); }
     int Add(double x, double y, bool null, bool empty) override;
     void Clear() override;
+    void ReadPoints(int first, int count, TPoint* out) const override {
+        ReadRecords(first, count, out, [this](float y, int index) { return TPoint{GetX(index), y, false, false}; });
+    }
 
     // -1 until learned.
     double Interval() const { return FInterval; }
@@ -309,6 +337,12 @@ public:
     QV8_PLOT_POINT_ATTRIBUTES(QV8_FULL_ACCESSORS)
 #undef QV8_FULL_ACCESSORS
     int Add(double x, double y, bool null, bool empty) override;
+    void ReadPoints(int first, int count, TPoint* out) const override {
+        ReadRecords(first, count, out, [](const TvPlotFullPoint& point, int) {
+            return TPoint{point.X, point.Y, point.Empty, point.Null};
+        });
+    }
+    bool HasPointAttributes() const override { return true; }
 
 protected:
     const char* DeleteSizeMessage() const override;

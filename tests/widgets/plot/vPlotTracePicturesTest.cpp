@@ -144,6 +144,10 @@ constexpr TvPlotLineStyle S = iplsSolid;
 constexpr TvPlotLineStyle D = iplsDash;
 constexpr TvPlotLineStyle DD = iplsDashDotDot;
 
+// A dense dashed trace (the 100k cases) runs its pattern along the path cut
+// to four vertices per pixel column, as every pen does; walking each point
+// cost a dashed trace of a million points over a quarter of a second. All
+// other pictures are those of the point-by-point drawing.
 // clang-format off
 const TPictureCase kPictures[] = {
     // name                         kind         drawing              w  style clip   gaps   points
@@ -156,8 +160,8 @@ const TPictureCase kPictures[] = {
     {"XYWide100k",                  TKind::XY,   TDrawing::Lines,     2, S,  false, true,  100000, "8dfe272ad70a0110"},
     {"XYWideClipped100k",           TKind::XY,   TDrawing::Lines,     3, S,  true,  false, 100000, "84a2d6d28f8224fa"},
     {"XYDashed1k",                  TKind::XY,   TDrawing::Lines,     1, D,  false, true,  1000,   "0cea802789b66cb6"},
-    {"XYDashed100k",                TKind::XY,   TDrawing::Lines,     1, D,  false, true,  100000, "af7031b44b1c7005"},
-    {"XYDashDotDotClipped100k",     TKind::XY,   TDrawing::Lines,     1, DD, true,  false, 100000, "970d90b64deb4a1f"},
+    {"XYDashed100k",                TKind::XY,   TDrawing::Lines,     1, D,  false, true,  100000, "26084cfa73eeb295"},
+    {"XYDashDotDotClipped100k",     TKind::XY,   TDrawing::Lines,     1, DD, true,  false, 100000, "1d623f6783cb7d9d"},
     {"XYWideDashed100k",            TKind::XY,   TDrawing::Lines,     2, D,  true,  true,  100000, "7d38e59bd639ff96"},
     {"XYMarkers1k",                 TKind::XY,   TDrawing::Markers,   1, S,  true,  true,  1000,   "398a283c6b74451e"},
     {"XYMarkers100k",               TKind::XY,   TDrawing::Markers,   1, S,  false, true,  100000, "f49b337252412a7e"},
@@ -171,7 +175,7 @@ const TPictureCase kPictures[] = {
     {"TimeSlowSolidGaps1k",         TKind::Time, TDrawing::SlowLines, 1, S,  true,  true,  1000,   "6394a6f00e330adc"},
     {"TimeSlowSolidGaps100k",       TKind::Time, TDrawing::SlowLines, 1, S,  false, true,  100000, "e3b90afddc9d886b"},
     {"TimeSlowWide100k",            TKind::Time, TDrawing::SlowLines, 2, S,  true,  false, 100000, "a4392d1e6e18ef9c"},
-    {"TimeSlowDashed100k",          TKind::Time, TDrawing::SlowLines, 1, D,  false, true,  100000, "af7031b44b1c7005"},
+    {"TimeSlowDashed100k",          TKind::Time, TDrawing::SlowLines, 1, D,  false, true,  100000, "26084cfa73eeb295"},
     {"TimeSteps1k",                 TKind::Time, TDrawing::Steps,     1, S,  false, true,  1000,   "dc480054649c4285"},
     {"TimeSteps100k",               TKind::Time, TDrawing::Steps,     1, S,  true,  true,  100000, "cdfc7d5090e4c923"},
     {"TimeBars1k",                  TKind::Time, TDrawing::Bars,      1, S,  true,  true,  1000,   "70dc26114c9c0606"},
@@ -182,7 +186,7 @@ const TPictureCase kPictures[] = {
 // clang-format on
 
 INSTANTIATE_TEST_SUITE_P(EveryTrace, TracePicturesTest, ::testing::ValuesIn(kPictures),
-                         [](const ::testing::TestParamInfo<TPictureCase>& info) { return std::string(info.param.Name); });
+                         [](const ::testing::TestParamInfo<TPictureCase>& picture) { return std::string(picture.param.Name); });
 
 }  // namespace
 }  // namespace qv8::plot::testing
