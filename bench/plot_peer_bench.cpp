@@ -354,7 +354,7 @@ void AddRows() {
                     *peerKeys = QVector<double>(k.begin(), k.end());
                     *peerValues = QVector<double>(v.begin(), v.end());
                 },
-                [=](TPeerXY& p) { p.Graph->setData(*peerKeys, *peerValues); }),
+                [=](TPeerXY& p) { p.Graph->setData(*peerKeys, *peerValues, true); }),
             once);
     TimeRow("add 1M points at once, building the arguments (AddXYArrays / setData)",
             Holding<TvXYPlot>([](TvXYPlot& plot) { plot.SetBounds(0, 0, kWidth, kHeight); },
@@ -377,7 +377,7 @@ void AddRows() {
                                      x[i] = i;
                                      y[i] = WaveY(i);
                                  }
-                                 p.Graph->setData(x, y);
+                                 p.Graph->setData(x, y, true);
                              }),
             once);
 }
