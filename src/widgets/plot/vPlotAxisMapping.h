@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "platform/Rounding.h"
 #include "widgets/plot/vPlotTypes.h"
@@ -27,6 +30,13 @@ public:
         if (std::isnan(p)) return Middle();
         return static_cast<int>(std::clamp(p, -double(kPixelClamp), double(kPixelClamp)));
     }
+    // Pixels for a value between Min and Max, where neither the clamp nor a
+    // value too large for the rounding trick can arise: the same pixel, in
+    // a few instructions.
+    int PixelsInRange(double value) const {
+        if (FDegenerate || FScaleType != ipstLinear) return Pixels(value);
+        return FStartPixel - RoundToInt((value - FMin) * FPixelsPerUnit);
+    }
     // The pixel lies on the scale (both ends included).
     bool OnScale(int pixels) const { return pixels >= FScaleLow && pixels <= FScaleHigh; }
 
@@ -42,6 +52,14 @@ private:
         constexpr double kShift = 6755399441055744.0;  // 1.5 * 2^52
         if (!(std::fabs(value) < kLimit)) return std::nearbyint(value);
         return (value + kShift) - kShift;
+    }
+    // Halves to even, as the processor rounds by default.
+    static int RoundToInt(double value) {
+#if defined(__SSE2__)
+        return _mm_cvtsd_si32(_mm_set_sd(value));
+#else
+        return static_cast<int>(std::nearbyint(value));
+#endif
     }
     int Middle() const { return Div(FStartPixel + FStopPixel, 2); }
     int LogPixels(double value) const;

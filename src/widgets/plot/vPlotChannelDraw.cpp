@@ -224,10 +224,8 @@ private:
 // is drawn as it stands; any other goes through the clipping.
 struct TTraceView {
     double XMin, XMax, YMin, YMax;
-    bool ClipY;
-    bool Contains(double x, double y) const {
-        return x >= XMin && x <= XMax && (!ClipY || (y >= YMin && y <= YMax));
-    }
+    bool XContains(double x) const { return x >= XMin && x <= XMax; }
+    bool YContains(double y) const { return y >= YMin && y <= YMax; }
 };
 
 constexpr int kTraceBlock = 512;
@@ -256,7 +254,7 @@ void TvPlotChannelCustom::DrawTrace(TCanvas& canvas, bool xyAxesReversed, TColor
     const TTracePen channelPen{list.StoredTraceLineColor(), list.StoredTraceLineStyle(), list.StoredTraceLineWidth()};
     const TvPlotAxisMapping xMapping = XAxis()->Mapping();
     const TvPlotAxisMapping yMapping = YAxis()->Mapping();
-    const TTraceView view{XAxis()->Min(), XAxis()->Max(), YAxis()->Min(), YAxis()->Max(), FClipToAxes};
+    const TTraceView view{XAxis()->Min(), XAxis()->Max(), YAxis()->Min(), YAxis()->Max()};
     const auto segmentPen = [&](int index) {
         return ownPens ? TTracePen{GetDataTraceLineColor(index), GetDataTraceLineStyle(index),
                                    GetDataTraceLineWidth(index)}
@@ -282,9 +280,11 @@ void TvPlotChannelCustom::DrawTrace(TCanvas& canvas, bool xyAxesReversed, TColor
             }
             // Each point is mapped once; a segment between two points in
             // view needs nothing else.
-            const bool inView = view.Contains(point.X, point.Y);
-            const int xPixels = xMapping.Pixels(point.X);
-            const int yPixels = yMapping.Pixels(point.Y);
+            const bool xInRange = view.XContains(point.X);
+            const bool yInRange = view.YContains(point.Y);
+            const bool inView = xInRange && (yInRange || !FClipToAxes);
+            const int xPixels = xInRange ? xMapping.PixelsInRange(point.X) : xMapping.Pixels(point.X);
+            const int yPixels = yInRange ? yMapping.PixelsInRange(point.Y) : yMapping.Pixels(point.Y);
             if (runStart) {
                 runStart = false;
             } else if (inView && previousInView) {
