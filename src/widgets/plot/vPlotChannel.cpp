@@ -112,6 +112,12 @@ void TvPlotChannelCustom::AccumulateRunning(double x, double y) const {
     ++FRunningCount;
     FRunningXTotal += x;
     FRunningYTotal += y;
+    FRunningMeansStale = true;
+}
+
+void TvPlotChannelCustom::SettleMeans() const {
+    if (!FRunningMeansStale) return;
+    FRunningMeansStale = false;
     FRunningXMean = static_cast<double>(FRunningXTotal / FRunningCount);
     FRunningYMean = static_cast<double>(FRunningYTotal / FRunningCount);
 }
@@ -159,6 +165,7 @@ void TvPlotChannelCustom::ResetRunning() {
     FRunningXMean = FRunningYMean = 0;
     FRunningXTotal = FRunningYTotal = 0;
     FRunningCount = 0;
+    FRunningMeansStale = false;
 }
 
 void TvPlotChannelCustom::Clear() {
@@ -270,6 +277,7 @@ double TvPlotChannelCustom::GetYMax() const {
 }
 
 double TvPlotChannelCustom::GetXMean() const {
+    SettleMeans();
     FRunningXTotal = 0;
     FRunningCount = 0;
     for (int i = 0; i < Count(); ++i) {
@@ -282,6 +290,7 @@ double TvPlotChannelCustom::GetXMean() const {
 }
 
 double TvPlotChannelCustom::GetYMean() const {
+    SettleMeans();
     FRunningYTotal = 0;
     FRunningCount = 0;
     for (int i = 0; i < Count(); ++i) {
