@@ -216,22 +216,58 @@ protected:
     TRecord* FList = nullptr;
 };
 
-struct TvPlotNullPoint {
-    double X;
-    double Y;
-    std::uint16_t Flags;
+// One value of every point slot, in a block of Capacity values that grows
+// and moves with the list.
+template <typename T>
+class TvPlotPointColumn {
+public:
+    TvPlotPointColumn() = default;
+    TvPlotPointColumn(const TvPlotPointColumn&) = delete;
+    TvPlotPointColumn& operator=(const TvPlotPointColumn&) = delete;
+    ~TvPlotPointColumn() { std::free(FData); }
+
+    bool Allocated() const { return FData != nullptr; }
+    T& operator[](int slot) { return FData[slot]; }
+    const T& operator[](int slot) const { return FData[slot]; }
+    void Reallocate(int capacity) {
+        if (capacity == 0) {
+            std::free(FData);
+            FData = nullptr;
+            return;
+        }
+        auto* data = static_cast<T*>(std::realloc(FData, sizeof(T) * static_cast<std::size_t>(capacity)));
+        if (!data) throw std::bad_alloc();
+        FData = data;
+    }
+    // A block of zeros, where there was none.
+    void AllocateZeroed(int capacity) {
+        FData = static_cast<T*>(std::calloc(static_cast<std::size_t>(capacity), sizeof(T)));
+        if (!FData) throw std::bad_alloc();
+    }
+    void Move(int to, int from, int count) {
+        if (FData && count > 0) std::memmove(FData + to, FData + from, sizeof(T) * static_cast<std::size_t>(count));
+    }
+    void Rotate(int middle, int count) {
+        if (FData) std::rotate(FData, FData + middle, FData + count);
+    }
+
+private:
+    T* FData = nullptr;
 };
 
 // X, Y and a flag word: Null, Empty, marker visibility and marker style.
-class TvPlotDataNullList final : public TvPlotDataListOf<TvPlotNullPoint> {
+// The values are kept apart, and the flag words only once a point has a
+// flag set: a million ordinary points take 16 MB, not 24. MemoryUsed
+// still counts the layout's 24 bytes a point.
+class TvPlotDataNullList final : public TvPlotDataCustomList {
 public:
     TvPlotDataNullList();
-    double GetX(int index) const override { return At(index).X; }
-    double GetY(int index) const override { return At(index).Y; }
+    double GetX(int index) const override { return FX[Slot(index)]; }
+    double GetY(int index) const override { return FY[Slot(index)]; }
     bool GetEmpty(int index) const override;
     bool GetNull(int index) const override;
-    void SetX(int index, double value) override { At(index).X = value; }
-    void SetY(int index, double value) override { At(index).Y = value; }
+    void SetX(int index, double value) override { FX[Slot(index)] = value; }
+    void SetY(int index, double value) override { FY[Slot(index)] = value; }
     void SetEmpty(int index, bool value) override;
     void SetNull(int index, bool value) override;
     bool GetMarkerVisible(int index) const override;
@@ -240,6 +276,19 @@ public:
     void SetMarkerStyle(int index, TvPlotMarkerStyle value) override;
     int Add(double x, double y, bool null, bool empty) override;
     void ReadPoints(int first, int count, TPoint* out) const override;
+
+protected:
+    void Reallocate(int newCapacity) override;
+    void MoveRecords(int to, int from, int count) override;
+    void RotateRecords(int middle) override;
+
+private:
+    std::uint16_t FlagsAt(int slot) const { return FFlags.Allocated() ? FFlags[slot] : 0; }
+    void SetFlagsAt(int slot, std::uint16_t flags);
+
+    TvPlotPointColumn<double> FX;
+    TvPlotPointColumn<double> FY;
+    TvPlotPointColumn<std::uint16_t> FFlags;  // none while every word is 0
 };
 
 struct TvPlotCompactPoint {
