@@ -39,8 +39,22 @@ constexpr int kWidth = 1000;
 constexpr int kHeight = 600;
 constexpr int kRounds = 5;
 
-// The data every row draws: a slow wave with a ripple, X = index.
-double WaveY(int index) { return 50 + 40 * std::sin(index * 0.0007) + static_cast<int>(static_cast<unsigned>(index) * 7919u % 101u) * 0.05; }
+// The data every row draws: a slow wave with a ripple, X = index, worked
+// out once so that no row times the sine.
+double ComputeWaveY(int index) {
+    return 50 + 40 * std::sin(index * 0.0007) + static_cast<int>(static_cast<unsigned>(index) * 7919u % 101u) * 0.05;
+}
+
+constexpr int kWavePoints = 1'100'000;
+
+double WaveY(int index) {
+    static const std::vector<double> wave = [] {
+        std::vector<double> values(kWavePoints);
+        for (int i = 0; i < kWavePoints; ++i) values[static_cast<std::size_t>(i)] = ComputeWaveY(i);
+        return values;
+    }();
+    return index < kWavePoints ? wave[static_cast<std::size_t>(index)] : ComputeWaveY(index);
+}
 
 std::vector<double> Keys(int count, double step = 1) {
     std::vector<double> keys(static_cast<std::size_t>(count));
