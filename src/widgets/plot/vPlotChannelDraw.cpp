@@ -165,13 +165,18 @@ private:
 // reduced path).
 class TTraceRun {
 public:
-    explicit TTraceRun(TCanvas& canvas) : FCanvas(canvas) {}
+    TTraceRun(TCanvas& canvas, const TTracePen& pen) : FCanvas(canvas), FPen(pen) {}
     ~TTraceRun() { Flush(); }
-    void Add(QPoint from, QPoint to, const TTracePen& pen) {
-        if (FOpen && (FColumn.Last() != from || pen != FPen)) Flush();
+    // Segments of another pen start a new polyline.
+    void SetPen(const TTracePen& pen) {
+        if (pen == FPen) return;
+        Flush();
+        FPen = pen;
+    }
+    void Add(QPoint from, QPoint to) {
+        if (FOpen && FColumn.Last() != from) Flush();
         if (!FOpen) {
             FOpen = true;
-            FPen = pen;
             FColumn.Start(from);
         }
         // Many points share a pixel on a dense trace; a segment of no
@@ -252,16 +257,17 @@ void TvPlotChannelCustom::DrawTrace(TCanvas& canvas, bool xyAxesReversed, TColor
     const TvPlotDataCustomList& list = DataList();
     const bool ownPens = list.HasPointAttributes();
     const TTracePen channelPen{list.StoredTraceLineColor(), list.StoredTraceLineStyle(), list.StoredTraceLineWidth()};
+    TTraceRun run(canvas, channelPen);
     const TvPlotAxisMapping xMapping = XAxis()->Mapping();
     const TvPlotAxisMapping yMapping = YAxis()->Mapping();
     const TTraceView view{XAxis()->Min(), XAxis()->Max(), YAxis()->Min(), YAxis()->Max()};
-    const auto segmentPen = [&](int index) {
-        return ownPens ? TTracePen{GetDataTraceLineColor(index), GetDataTraceLineStyle(index),
-                                   GetDataTraceLineWidth(index)}
-                       : channelPen;
+    // A segment takes the pen of its end point, in the layout that keeps one.
+    const auto addSegment = [&](QPoint from, QPoint to, int index) {
+        if (ownPens)
+            run.SetPen({GetDataTraceLineColor(index), GetDataTraceLineStyle(index), GetDataTraceLineWidth(index)});
+        run.Add(from, to);
     };
     const auto toScreen = [xyAxesReversed](int x, int y) { return xyAxesReversed ? QPoint(y, x) : QPoint(x, y); };
-    TTraceRun run(canvas);
     std::array<TvPlotDataCustomList::TPoint, kTraceBlock> block;
     bool runStart = true;
     TvPlotDataCustomList::TPoint previous;
@@ -291,8 +297,7 @@ void TvPlotChannelCustom::DrawTrace(TCanvas& canvas, bool xyAxesReversed, TColor
                 const bool onScale = !FClipToAxes || (xMapping.OnScale(previousXPixels) && xMapping.OnScale(xPixels) &&
                                                       yMapping.OnScale(previousYPixels) && yMapping.OnScale(yPixels));
                 if (onScale)
-                    run.Add(toScreen(previousXPixels, previousYPixels), toScreen(xPixels, yPixels),
-                            segmentPen(first + i));
+                    addSegment(toScreen(previousXPixels, previousYPixels), toScreen(xPixels, yPixels), first + i);
             } else {
                 double x1 = previous.X, y1 = previous.Y, x2 = point.X, y2 = point.Y;
                 if (ClipSegment(x1, y1, x2, y2)) {
@@ -301,7 +306,7 @@ void TvPlotChannelCustom::DrawTrace(TCanvas& canvas, bool xyAxesReversed, TColor
                     QPoint from = toScreen(xMapping.Pixels(x1), yMapping.Pixels(y1));
                     QPoint to = toScreen(xMapping.Pixels(x2), yMapping.Pixels(y2));
                     if (point.X < previous.X) std::swap(from, to);
-                    run.Add(from, to, segmentPen(first + i));
+                    addSegment(from, to, first + i);
                 }
             }
             previous = point;

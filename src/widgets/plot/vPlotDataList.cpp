@@ -150,11 +150,22 @@ void TvPlotDataNullList::SetFlagsAt(int slot, std::uint16_t flags) {
 void TvPlotDataNullList::ReadPoints(int first, int count, TPoint* out) const {
     if (count <= 0) return;
     Slot(first + count - 1);
+    // At most two runs of slots: up to the end of the storage, then from its
+    // start on a wrapped ring.
     int slot = Slot(first);
-    for (int i = 0; i < count; ++i) {
-        const std::uint16_t flags = FlagsAt(slot);
-        out[i] = {FX[slot], FY[slot], (flags & kEmptyBit) != 0, (flags & kNullBit) != 0};
-        if (++slot == FCount) slot = 0;
+    while (count > 0) {
+        const int run = std::min(count, FCount - slot);
+        if (FFlags.Allocated()) {
+            for (int i = 0; i < run; ++i, ++slot) {
+                const std::uint16_t flags = FFlags[slot];
+                out[i] = {FX[slot], FY[slot], (flags & kEmptyBit) != 0, (flags & kNullBit) != 0};
+            }
+        } else {
+            for (int i = 0; i < run; ++i, ++slot) out[i] = {FX[slot], FY[slot], false, false};
+        }
+        out += run;
+        count -= run;
+        slot = 0;
     }
 }
 
