@@ -239,6 +239,8 @@ void TvPlotChannel::DrawFastTrace(TCanvas& canvas) {
         connect(q, r);
     };
     const TvPlotAxisMapping xMapping = xAxis->Mapping();
+    const double xMin = xAxis->Min();
+    const double xMax = xAxis->Max();
     std::array<TvPlotDataCustomList::TPoint, kPointBlock> block;
     for (int first = DrawStartIndex(); first <= DrawStopIndex(); first += kPointBlock) {
         const int count = std::min(kPointBlock, DrawStopIndex() - first + 1);
@@ -252,7 +254,8 @@ void TvPlotChannel::DrawFastTrace(TCanvas& canvas) {
                 r.Clear();
                 continue;
             }
-            const int pixels = xMapping.Pixels(point.X);
+            const int pixels = point.X >= xMin && point.X <= xMax ? xMapping.PixelsInRange(point.X)
+                                                                  : xMapping.Pixels(point.X);
             if (p.Empty || pixels == p.XPixels) {
                 p.AddData(point.X, point.Y, pixels);
             } else if (q.Empty || pixels == q.XPixels) {
