@@ -10,9 +10,9 @@ packages=(
   clang libclang-rt-14-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   qt6-base-dev libgl-dev qt6-image-formats-plugins
-  libqcustomplot-dev
   zlib1g-dev libjpeg-dev libudev-dev
   fonts-dejavu-core fonts-liberation fonts-noto-cjk locales
+  libqcustomplot-dev
 )
 
 sudo_cmd=()
