@@ -21,6 +21,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "widgets/plot/vPlot.h"
@@ -121,8 +122,8 @@ void PrintRow(const char* work, double project, double peer, const char* unit) {
 
 bool Wanted(const char* work) { return Filter.empty() || std::string(work).find(Filter) != std::string::npos; }
 
-void TimeRow(const char* work, TSide project, TSide peer, TTiming timing = {}) {
-    if (!Wanted(work)) return;
+// The median round of each side, in rounds that alternate which goes first.
+std::pair<double, double> AlternatingMedians(TSide& project, TSide& peer, const TTiming& timing) {
     std::vector<double> ours;
     std::vector<double> theirs;
     for (int round = 0; round < kRounds; ++round) {
@@ -134,7 +135,13 @@ void TimeRow(const char* work, TSide project, TSide peer, TTiming timing = {}) {
             ours.push_back(RoundMedian(project, timing));
         }
     }
-    PrintRow(work, Median(ours), Median(theirs), "ms");
+    return {Median(ours), Median(theirs)};
+}
+
+void TimeRow(const char* work, TSide project, TSide peer, TTiming timing = {}) {
+    if (!Wanted(work)) return;
+    const auto [ours, theirs] = AlternatingMedians(project, peer, timing);
+    PrintRow(work, ours, theirs, "ms");
 }
 
 // ---- The two plots, set up alike ----
@@ -267,19 +274,7 @@ void StripChartRow() {
             p.SetRange(next - kStripWindow, kStripWindow);
             p.Repaint();
         });
-    std::vector<double> ours;
-    std::vector<double> theirs;
-    for (int round = 0; round < kRounds; ++round) {
-        if (round % 2 == 0) {
-            ours.push_back(RoundMedian(project, {}));
-            theirs.push_back(RoundMedian(peer, {}));
-        } else {
-            theirs.push_back(RoundMedian(peer, {}));
-            ours.push_back(RoundMedian(project, {}));
-        }
-    }
-    const double projectMs = Median(ours);
-    const double peerMs = Median(theirs);
+    const auto [projectMs, peerMs] = AlternatingMedians(project, peer, {});
     std::printf("| %s | %.0fk points/s (%.3g ms) | %.0fk points/s (%.3g ms) | %.2f (time) |\n", work,
                 kStripAppend / projectMs, projectMs, kStripAppend / peerMs, peerMs, projectMs / peerMs);
     std::fflush(stdout);
