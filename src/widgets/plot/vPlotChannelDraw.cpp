@@ -203,7 +203,6 @@ public:
         FPoints.clear();
     }
 
-
 private:
     // A wide pen's outline is filled as one shape, and the painter's fill
     // slows down far beyond its size on a long outline that doubles back on
