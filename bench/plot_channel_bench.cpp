@@ -98,6 +98,29 @@ void PaintTrace(benchmark::State& state) {
 }
 BENCHMARK(PaintTrace)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
+// A million points over 1000 pixel columns with a pen of width 1
+// (argument 0), width 2 (1) and width 1 dashed (2): every pen costs about
+// the same, its path cut to a few vertices per column first.
+void PaintMillionPointTracePens(benchmark::State& state) {
+    TChannelRig rig;
+    rig.Channel->SetXAxisTrackingEnabled(false);
+    rig.Channel->SetYAxisTrackingEnabled(false);
+    if (state.range(0) == 1) rig.Channel->SetTraceLineWidth(2);
+    if (state.range(0) == 2) rig.Channel->SetTraceLineStyle(qv8::plot::iplsDash);
+    for (int i = 0; i < kAddPoints; ++i)
+        rig.Channel->AddXY(i * 100.0 / kAddPoints, std::sin(i * 0.0005) * 40 + 50 + (i % 13));
+    QImage image(1000, 600, QImage::Format_RGB32);
+    for (auto _ : state) {
+        image.fill(Qt::black);
+        qv8::TCanvas canvas(image);
+        rig.Channel->PrepareDraw(canvas);
+        rig.Channel->Draw(canvas, qv8::clBlack);
+        canvas.Release();
+    }
+    state.SetItemsProcessed(state.iterations() * kAddPoints);
+}
+BENCHMARK(PaintMillionPointTracePens)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 int main(int argc, char** argv) {

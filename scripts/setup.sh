@@ -12,6 +12,7 @@ packages=(
   qt6-base-dev libgl-dev qt6-image-formats-plugins qt6-translations-l10n
   zlib1g-dev libjpeg-dev libudev-dev
   fonts-dejavu-core fonts-liberation fonts-noto-cjk locales
+  libqcustomplot-dev
 )
 
 sudo_cmd=()

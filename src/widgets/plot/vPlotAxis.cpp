@@ -12,8 +12,7 @@ namespace qv8::plot {
 namespace {
 
 constexpr double kLargest = 1e300;
-constexpr double kSmallestSpan = 1e-300;
-constexpr int kPixelClamp = 32000;
+constexpr double kSmallestSpan = TvPlotAxisMapping::kSmallestSpan;
 
 bool IsQuarterTurn(TvRotationAngle rotation) { return rotation == ira090 || rotation == ira270; }
 
@@ -187,14 +186,19 @@ int TvPlotAxis::ScaleLength() const { return IsHorz() ? FScaleRect.Width() : FSc
 
 // ---- Mapping ----
 
-int TvPlotAxis::PositionToPixels(double value) const {
-    if (FStartPixel == FStopPixel || FSpan <= kSmallestSpan) return Div(FStartPixel + FStopPixel, 2);
-    if (FScaleType == ipstLinear) {
-        // Rounded at full size, then clamped, however far off the value is.
-        const double p = FStartPixel - std::nearbyint((value - FMin) * FPixelsPerUnit);
-        if (std::isnan(p)) return Div(FStartPixel + FStopPixel, 2);
-        return static_cast<int>(std::clamp(p, -double(kPixelClamp), double(kPixelClamp)));
-    }
+TvPlotAxisMapping TvPlotAxis::Mapping() const {
+    const bool horizontal = IsHorz();
+    return {FMin,
+            FSpan,
+            FScaleType,
+            FStartPixel,
+            FStopPixel,
+            FPixelsPerUnit,
+            horizontal ? FScaleRect.Left : FScaleRect.Top,
+            horizontal ? FScaleRect.Right : FScaleRect.Bottom};
+}
+
+int TvPlotAxisMapping::LogPixels(double value) const {
     const double m = FMin > 0 ? FMin : 1;
     const double s = FSpan > 0 ? FSpan : 1;
     const double v = value > 0 ? value : 1;
@@ -239,9 +243,8 @@ double TvPlotAxis::PercentToPosition(double value) const {
 }
 
 bool TvPlotAxis::PointOnScale(double value) const {
-    const int p = PositionToPixels(value);
-    if (IsHorz()) return p >= FScaleRect.Left && p <= FScaleRect.Right;
-    return p >= FScaleRect.Top && p <= FScaleRect.Bottom;
+    const TvPlotAxisMapping mapping = Mapping();
+    return mapping.OnScale(mapping.Pixels(value));
 }
 
 bool TvPlotAxis::vMouseHitTest(const TvPlotMouseData& mouseData) {

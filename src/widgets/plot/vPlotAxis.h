@@ -9,6 +9,7 @@
 #include "platform/Font.h"
 #include "widgets/plot/base/vFiler.h"
 #include "widgets/plot/base/vTypes.h"
+#include "widgets/plot/vPlotAxisMapping.h"
 #include "widgets/plot/vPlotObjects.h"
 #include "widgets/plot/vPlotTypes.h"
 
@@ -215,7 +216,9 @@ public:
     // An X axis (in the plot's X list) or a Y axis.
     virtual bool IsXAxis() const = 0;
 
-    int PositionToPixels(double value) const;
+    int PositionToPixels(double value) const { return Mapping().Pixels(value); }
+    // The mapping as it stands, for mapping many values in a row.
+    TvPlotAxisMapping Mapping() const;
     double PixelsToPosition(int value) const;
     int WidthToPixels(double value) const;
     double PositionToPercent(double value) const;

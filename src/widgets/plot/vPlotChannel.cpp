@@ -112,6 +112,12 @@ void TvPlotChannelCustom::AccumulateRunning(double x, double y) const {
     ++FRunningCount;
     FRunningXTotal += x;
     FRunningYTotal += y;
+    FRunningMeansStale = true;
+}
+
+void TvPlotChannelCustom::SettleMeans() const {
+    if (!FRunningMeansStale) return;
+    FRunningMeansStale = false;
     FRunningXMean = static_cast<double>(FRunningXTotal / FRunningCount);
     FRunningYMean = static_cast<double>(FRunningYTotal / FRunningCount);
 }
@@ -136,11 +142,22 @@ void TvPlotChannelCustom::TrackNewPoint(double x, double y, bool null, bool empt
     if (yAxis && !null && !empty) yAxis->NewTrackingData(y);
 }
 
+namespace {
+
+// A variant's number, read straight from a double without Qt's conversion
+// machinery: arrays of a million doubles come this way.
+double NumberOf(const QVariant& value) {
+    if (value.typeId() == QMetaType::Double) return *static_cast<const double*>(value.constData());
+    return value.toDouble();
+}
+
+}  // namespace
+
 void TvPlotChannelCustom::AddXYArrays(const QVariantList& xData, const QVariantList& yData) {
     // A list is one-dimensional by construction; its low bound is always 0,
     // so only the high bounds can differ.
     if (xData.size() != yData.size()) throw Exception(QStringLiteral("X-Data and Y-Data hogh bound dimension must match"));
-    for (qsizetype i = 0; i < xData.size(); ++i) DoAddXY(xData[i].toDouble(), yData[i].toDouble(), false, false);
+    for (qsizetype i = 0; i < xData.size(); ++i) DoAddXY(NumberOf(xData[i]), NumberOf(yData[i]), false, false);
 }
 
 void TvPlotChannelCustom::AddXYArray(const QVariantList& data) {
@@ -150,7 +167,7 @@ void TvPlotChannelCustom::AddXYArray(const QVariantList& data) {
     const QVariantList xs = data[0].toList();
     const QVariantList ys = data[1].toList();
     if (xs.size() != ys.size()) throw Exception(QStringLiteral("Array Must Be 2 Dimensional"));
-    for (qsizetype j = 0; j < xs.size(); ++j) DoAddXY(xs[j].toDouble(), ys[j].toDouble(), false, false);
+    for (qsizetype j = 0; j < xs.size(); ++j) DoAddXY(NumberOf(xs[j]), NumberOf(ys[j]), false, false);
 }
 
 void TvPlotChannelCustom::ResetRunning() {
@@ -159,6 +176,7 @@ void TvPlotChannelCustom::ResetRunning() {
     FRunningXMean = FRunningYMean = 0;
     FRunningXTotal = FRunningYTotal = 0;
     FRunningCount = 0;
+    FRunningMeansStale = false;
 }
 
 void TvPlotChannelCustom::Clear() {
@@ -270,6 +288,7 @@ double TvPlotChannelCustom::GetYMax() const {
 }
 
 double TvPlotChannelCustom::GetXMean() const {
+    SettleMeans();
     FRunningXTotal = 0;
     FRunningCount = 0;
     for (int i = 0; i < Count(); ++i) {
@@ -282,6 +301,7 @@ double TvPlotChannelCustom::GetXMean() const {
 }
 
 double TvPlotChannelCustom::GetYMean() const {
+    SettleMeans();
     FRunningYTotal = 0;
     FRunningCount = 0;
     for (int i = 0; i < Count(); ++i) {

@@ -247,10 +247,16 @@ public:
     int DrawStopIndex() const { return FStopIndex; }
     double RunningXMin() const override { return FRunningXMin; }
     double RunningXMax() const override { return FRunningXMax; }
-    double RunningXMean() const { return FRunningXMean; }
+    double RunningXMean() const {
+        SettleMeans();
+        return FRunningXMean;
+    }
     double RunningYMin() const override { return FRunningYMin; }
     double RunningYMax() const override { return FRunningYMax; }
-    double RunningYMean() const { return FRunningYMean; }
+    double RunningYMean() const {
+        SettleMeans();
+        return FRunningYMean;
+    }
     const QString& DataCursorXText() const { return FDataCursorXText; }
     const QString& DataCursorYText() const { return FDataCursorYText; }
     double DataCursorXValue() const { return FDataCursorXValue; }
@@ -382,6 +388,7 @@ private:
     }
     void ResetRunning();
     void AccumulateRunning(double x, double y) const;
+    void SettleMeans() const;
     void TrackNewPoint(double x, double y, bool null, bool empty);
     // Appends the buffered points to the log file and empties the buffer.
     void WriteLogBuffer();
@@ -437,6 +444,9 @@ private:
     mutable double FRunningYMax = -1E300;
     mutable double FRunningYMean = 0;
     mutable long double FRunningYTotal = 0;
+    // The means of the last points added are worked out when asked for,
+    // not at every add.
+    mutable bool FRunningMeansStale = false;
     TvPlotDataStyle FDataStyle = ipdsStandard;
     TFont FMarkersFont;
     QString FDataCursorXText;

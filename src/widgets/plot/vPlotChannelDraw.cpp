@@ -7,6 +7,7 @@
 #include "platform/Canvas.h"
 #include "platform/Text.h"
 #include "widgets/plot/vPlotAxis.h"
+#include "widgets/plot/vPlotAxisMapping.h"
 #include "widgets/plot/vPlotChannel.h"
 
 namespace qv8::plot {
@@ -104,65 +105,134 @@ bool TvPlotChannelCustom::ClipSegment(double& x1, double& y1, double& x2, double
 
 namespace {
 
+struct TTracePen {
+    TColor Color = 0;
+    TvPlotLineStyle Style = iplsSolid;
+    int Width = 0;
+    bool operator==(const TTracePen&) const = default;
+};
+
+// The vertices of one pixel column of a trace, in the order drawn. Up to
+// four are kept as they come; beyond that only the first, the lowest and
+// the highest (in their order) and the last: the lines between them cover
+// the same pixels, whatever the pen, and the extremes are kept as they run.
+class TTraceColumn {
+public:
+    void Start(QPoint first) {
+        FRaw[0] = first;
+        FRawCount = 1;
+        FReduced = false;
+        FFirst = FLow = FHigh = FLast = first;
+        FLowFirst = true;
+    }
+    int X() const { return FFirst.x(); }
+    QPoint Last() const { return FLast; }
+    void Add(QPoint point) {
+        if (point.y() < FLow.y()) {
+            FLow = point;
+            FLowFirst = false;
+        } else if (point.y() >= FHigh.y()) {
+            FHigh = point;
+            FLowFirst = true;
+        }
+        FLast = point;
+        if (FReduced) return;
+        if (FRawCount < static_cast<int>(FRaw.size())) FRaw[FRawCount++] = point;
+        else FReduced = true;
+    }
+    void AppendTo(std::vector<QPoint>& points) const {
+        if (!FReduced) {
+            points.insert(points.end(), FRaw.begin(), FRaw.begin() + FRawCount);
+            return;
+        }
+        points.push_back(FFirst);
+        for (const QPoint point : {FLowFirst ? FLow : FHigh, FLowFirst ? FHigh : FLow, FLast})
+            if (points.back() != point) points.push_back(point);
+    }
+
+private:
+    std::array<QPoint, 4> FRaw{};
+    int FRawCount = 0;
+    bool FReduced = false;
+    QPoint FFirst, FLow, FHigh, FLast;
+    bool FLowFirst = true;
+};
+
 // Consecutive segments that join and share one pen go to the canvas as one
-// polyline. With a thin solid pen, the points that fall into one pixel
-// column are cut to four (the first, the lowest and highest in their order,
-// the last): the vertical lines between them cover the same pixels, and a
-// dense trace then costs its width in pixels rather than its point count.
+// polyline, each pixel column cut to at most four vertices: a dense trace
+// costs its width in pixels rather than its point count, with a thin, a
+// wide or a dashed pen alike (a dashed pen runs its pattern along the
+// reduced path).
 class TTraceRun {
 public:
-    explicit TTraceRun(TCanvas& canvas) : FCanvas(canvas) {}
+    TTraceRun(TCanvas& canvas, const TTracePen& pen) : FCanvas(canvas), FPen(pen) {}
     ~TTraceRun() { Flush(); }
-    void Add(QPoint from, QPoint to, TColor color, TvPlotLineStyle style, int width) {
-        if (!FPoints.empty() && (FPoints.back() != from || color != FColor || style != FStyle || width != FWidth))
-            Flush();
-        if (FPoints.empty()) {
-            FColor = color;
-            FStyle = style;
-            FWidth = width;
-            FPoints.push_back(from);
-            FColumnStart = 0;
+    // Segments of another pen start a new polyline.
+    void SetPen(const TTracePen& pen) {
+        if (pen == FPen) return;
+        Flush();
+        FPen = pen;
+    }
+    void Add(QPoint from, QPoint to) {
+        if (FOpen && FColumn.Last() != from) Flush();
+        if (!FOpen) {
+            FOpen = true;
+            FColumn.Start(from);
         }
         // Many points share a pixel on a dense trace; a segment of no
         // length draws nothing.
-        if (to == FPoints.back()) return;
-        if (to.x() != FPoints.back().x()) FColumnStart = FPoints.size();
-        FPoints.push_back(to);
-        if (FStyle == iplsSolid && PenWidthOf(FWidth) <= 1 && FPoints.size() - FColumnStart > 4) CompressColumn();
+        if (to == FColumn.Last()) return;
+        if (to.x() == FColumn.X()) {
+            FColumn.Add(to);
+            return;
+        }
+        FColumn.AppendTo(FPoints);
+        FColumn.Start(to);
     }
     void Flush() {
+        if (!FOpen) return;
+        FOpen = false;
+        FColumn.AppendTo(FPoints);
         if (FPoints.size() >= 2) {
-            FCanvas.Pen().SetColor(FColor);
-            FCanvas.Pen().SetStyle(PenStyleOf(FStyle));
-            FCanvas.Pen().SetWidth(PenWidthOf(FWidth));
-            FCanvas.Polyline(FPoints);
+            FCanvas.Pen().SetColor(FPen.Color);
+            FCanvas.Pen().SetStyle(PenStyleOf(FPen.Style));
+            FCanvas.Pen().SetWidth(PenWidthOf(FPen.Width));
+            if (PenWidthOf(FPen.Width) > 1) DrawWidePolyline();
+            else FCanvas.Polyline(FPoints);
         }
         FPoints.clear();
     }
 
 private:
-    // The column's points from FColumnStart on, as first, extremes, last.
-    void CompressColumn() {
-        const auto begin = FPoints.begin() + static_cast<std::ptrdiff_t>(FColumnStart);
-        const QPoint first = *begin;
-        const QPoint last = FPoints.back();
-        const auto [low, high] =
-            std::minmax_element(begin, FPoints.end(), [](QPoint a, QPoint b) { return a.y() < b.y(); });
-        const bool lowFirst = low < high;
-        const QPoint a = lowFirst ? *low : *high;
-        const QPoint b = lowFirst ? *high : *low;
-        FPoints.erase(begin, FPoints.end());
-        for (const QPoint point : {first, a, b, last})
-            if (FPoints.size() <= FColumnStart || FPoints.back() != point) FPoints.push_back(point);
+    // A wide pen's outline is filled as one shape, and the painter's fill
+    // slows down far beyond its size on a long outline that doubles back on
+    // itself. With round ends and corners the stroke is the union of its
+    // segments' strokes, so pieces of a few vertices, joined end to start,
+    // cover the same pixels.
+    void DrawWidePolyline() {
+        constexpr std::size_t kPiece = 32;
+        for (std::size_t start = 0; start + 1 < FPoints.size(); start += kPiece - 1) {
+            const std::size_t count = std::min(kPiece, FPoints.size() - start);
+            FCanvas.Polyline(std::span<const QPoint>(FPoints.data() + start, count));
+        }
     }
 
     TCanvas& FCanvas;
     std::vector<QPoint> FPoints;
-    std::size_t FColumnStart = 0;
-    TColor FColor = 0;
-    TvPlotLineStyle FStyle = iplsSolid;
-    int FWidth = 0;
+    TTraceColumn FColumn;
+    bool FOpen = false;
+    TTracePen FPen;
 };
+
+// Which part of a trace the axes show: a segment whose ends both lie in it
+// is drawn as it stands; any other goes through the clipping.
+struct TTraceView {
+    double XMin, XMax, YMin, YMax;
+    bool XContains(double x) const { return x >= XMin && x <= XMax; }
+    bool YContains(double y) const { return y >= YMin && y <= YMax; }
+};
+
+constexpr int kTraceBlock = 512;
 
 }  // namespace
 
@@ -183,33 +253,66 @@ void TvPlotChannelCustom::DrawTrace(TCanvas& canvas, bool xyAxesReversed, TColor
     canvas.Pen().SetStyle(PenStyleOf(TraceLineStyle()));
     canvas.Pen().SetWidth(PenWidthOf(TraceLineWidth()));
     if (DrawStopIndex() <= DrawStartIndex()) return;
-    TTraceRun run(canvas);
+    const TvPlotDataCustomList& list = DataList();
+    const bool ownPens = list.HasPointAttributes();
+    const TTracePen channelPen{list.StoredTraceLineColor(), list.StoredTraceLineStyle(), list.StoredTraceLineWidth()};
+    TTraceRun run(canvas, channelPen);
+    const TvPlotAxisMapping xMapping = XAxis()->Mapping();
+    const TvPlotAxisMapping yMapping = YAxis()->Mapping();
+    const TTraceView view{XAxis()->Min(), XAxis()->Max(), YAxis()->Min(), YAxis()->Max()};
+    // A segment takes the pen of its end point, in the layout that keeps one.
+    const auto addSegment = [&](QPoint from, QPoint to, int index) {
+        if (ownPens)
+            run.SetPen({GetDataTraceLineColor(index), GetDataTraceLineStyle(index), GetDataTraceLineWidth(index)});
+        run.Add(from, to);
+    };
+    const auto toScreen = [xyAxesReversed](int x, int y) { return xyAxesReversed ? QPoint(y, x) : QPoint(x, y); };
+    std::array<TvPlotDataCustomList::TPoint, kTraceBlock> block;
     bool runStart = true;
-    double previousX = 0;
-    double previousY = 0;
-    for (int index = DrawStartIndex(); index <= DrawStopIndex(); ++index) {
-        const TvPlotDataCustomList::TPoint point = GetXYEmptyNull(index);
-        if (point.Empty) continue;
-        if (point.Null) {
-            runStart = true;
-            continue;
-        }
-        if (runStart) {
-            runStart = false;
-        } else {
-            double x1 = previousX, y1 = previousY, x2 = point.X, y2 = point.Y;
-            if (ClipSegment(x1, y1, x2, y2)) {
-                // The clipped segment keeps the direction of adding, so
-                // joined segments stay one run.
-                QPoint from = ValueToPixels(x1, y1, xyAxesReversed);
-                QPoint to = ValueToPixels(x2, y2, xyAxesReversed);
-                if (point.X < previousX) std::swap(from, to);
-                run.Add(from, to, GetDataTraceLineColor(index), GetDataTraceLineStyle(index),
-                        GetDataTraceLineWidth(index));
+    TvPlotDataCustomList::TPoint previous;
+    bool previousInView = false;
+    int previousXPixels = 0;
+    int previousYPixels = 0;
+    for (int first = DrawStartIndex(); first <= DrawStopIndex(); first += kTraceBlock) {
+        const int count = std::min(kTraceBlock, DrawStopIndex() - first + 1);
+        list.ReadPoints(first, count, block.data());
+        for (int i = 0; i < count; ++i) {
+            const TvPlotDataCustomList::TPoint& point = block[static_cast<std::size_t>(i)];
+            if (point.Empty) continue;
+            if (point.Null) {
+                runStart = true;
+                continue;
             }
+            // Each point is mapped once; a segment between two points in
+            // view needs nothing else.
+            const bool xInRange = view.XContains(point.X);
+            const bool yInRange = view.YContains(point.Y);
+            const bool inView = xInRange && (yInRange || !FClipToAxes);
+            const int xPixels = xInRange ? xMapping.PixelsInRange(point.X) : xMapping.Pixels(point.X);
+            const int yPixels = yInRange ? yMapping.PixelsInRange(point.Y) : yMapping.Pixels(point.Y);
+            if (runStart) {
+                runStart = false;
+            } else if (inView && previousInView) {
+                const bool onScale = !FClipToAxes || (xMapping.OnScale(previousXPixels) && xMapping.OnScale(xPixels) &&
+                                                      yMapping.OnScale(previousYPixels) && yMapping.OnScale(yPixels));
+                if (onScale)
+                    addSegment(toScreen(previousXPixels, previousYPixels), toScreen(xPixels, yPixels), first + i);
+            } else {
+                double x1 = previous.X, y1 = previous.Y, x2 = point.X, y2 = point.Y;
+                if (ClipSegment(x1, y1, x2, y2)) {
+                    // The clipped segment keeps the direction of adding, so
+                    // joined segments stay one run.
+                    QPoint from = toScreen(xMapping.Pixels(x1), yMapping.Pixels(y1));
+                    QPoint to = toScreen(xMapping.Pixels(x2), yMapping.Pixels(y2));
+                    if (point.X < previous.X) std::swap(from, to);
+                    addSegment(from, to, first + i);
+                }
+            }
+            previous = point;
+            previousInView = inView;
+            previousXPixels = xPixels;
+            previousYPixels = yPixels;
         }
-        previousX = point.X;
-        previousY = point.Y;
     }
 }
 

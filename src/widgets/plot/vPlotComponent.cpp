@@ -500,34 +500,36 @@ void TvPlotComponent::DoDataPointCustomizeHint(TvPlotObject* object, int dataInd
 }
 
 void TvPlotComponent::DoAxisMinChange(TvPlotAxis* axis, double oldValue, double newValue) {
-    int index = 0;
-    if (IsLoading() || !KindEventsOf(axis, index)) return;
+    // Tracking moves an axis at every added point: nothing is looked up
+    // unless a handler is there to hear of it.
     const auto& event = axis->IsXAxis() ? FEvents.OnXAxisMinChange : FEvents.OnYAxisMinChange;
-    if (event) event(this, index, oldValue, newValue);
+    int index = 0;
+    if (!event || IsLoading() || !KindEventsOf(axis, index)) return;
+    event(this, index, oldValue, newValue);
 }
 
 void TvPlotComponent::DoAxisSpanChange(TvPlotAxis* axis, double oldValue, double newValue) {
-    int index = 0;
-    if (IsLoading() || !KindEventsOf(axis, index)) return;
     const auto& event = axis->IsXAxis() ? FEvents.OnXAxisSpanChange : FEvents.OnYAxisSpanChange;
-    if (event) event(this, index, oldValue, newValue);
+    int index = 0;
+    if (!event || IsLoading() || !KindEventsOf(axis, index)) return;
+    event(this, index, oldValue, newValue);
 }
 
 void TvPlotComponent::DoAxisMinSpanChange(TvPlotAxis* axis, double oldMin, double oldSpan, double newMin,
                                           double newSpan) {
-    int index = 0;
-    if (IsLoading() || !KindEventsOf(axis, index)) return;
     const auto& event = axis->IsXAxis() ? FEvents.OnXAxisMinSpanChange : FEvents.OnYAxisMinSpanChange;
-    if (event) event(this, index, oldMin, oldSpan, newMin, newSpan);
+    int index = 0;
+    if (!event || IsLoading() || !KindEventsOf(axis, index)) return;
+    event(this, index, oldMin, oldSpan, newMin, newSpan);
 }
 
 void TvPlotComponent::DoAxisMinSpanChangeFinished(TvPlotAxis* axis, double oldMin, double oldSpan, double newMin,
                                                   double newSpan) {
-    int index = 0;
-    if (IsLoading() || !KindEventsOf(axis, index)) return;
     const auto& event =
         axis->IsXAxis() ? FEvents.OnXAxisMinSpanChangeFinished : FEvents.OnYAxisMinSpanChangeFinished;
-    if (event) event(this, index, oldMin, oldSpan, newMin, newSpan);
+    int index = 0;
+    if (!event || IsLoading() || !KindEventsOf(axis, index)) return;
+    event(this, index, oldMin, oldSpan, newMin, newSpan);
 }
 
 void TvPlotComponent::DoAxisCustomizeLabel(TvPlotAxis* axis, double value, QString& label) {

@@ -113,37 +113,92 @@ TvPlotDataCustomList::TPoint TvPlotDataCustomList::GetXYEmptyNull(int index) con
     return {GetX(index), GetY(index), GetEmpty(index), GetNull(index)};
 }
 
+void TvPlotDataCustomList::ReadPoints(int first, int count, TPoint* out) const {
+    for (int i = 0; i < count; ++i) out[i] = GetXYEmptyNull(first + i);
+}
+
 // ---- TvPlotDataNullList ----
 
-TvPlotDataNullList::TvPlotDataNullList() : TvPlotDataListOf(24) {}
+TvPlotDataNullList::TvPlotDataNullList() : TvPlotDataCustomList(24) {}
 
-bool TvPlotDataNullList::GetEmpty(int index) const { return (At(index).Flags & kEmptyBit) != 0; }
-bool TvPlotDataNullList::GetNull(int index) const { return (At(index).Flags & kNullBit) != 0; }
+void TvPlotDataNullList::Reallocate(int newCapacity) {
+    FX.Reallocate(newCapacity);
+    FY.Reallocate(newCapacity);
+    if (FFlags.Allocated()) FFlags.Reallocate(newCapacity);
+}
+
+void TvPlotDataNullList::MoveRecords(int to, int from, int count) {
+    FX.Move(to, from, count);
+    FY.Move(to, from, count);
+    FFlags.Move(to, from, count);
+}
+
+void TvPlotDataNullList::RotateRecords(int middle) {
+    FX.Rotate(middle, FCount);
+    FY.Rotate(middle, FCount);
+    FFlags.Rotate(middle, FCount);
+}
+
+void TvPlotDataNullList::SetFlagsAt(int slot, std::uint16_t flags) {
+    if (!FFlags.Allocated()) {
+        if (flags == 0) return;
+        FFlags.AllocateZeroed(FCapacity);
+    }
+    FFlags[slot] = flags;
+}
+
+void TvPlotDataNullList::ReadPoints(int first, int count, TPoint* out) const {
+    if (count <= 0) return;
+    Slot(first + count - 1);
+    // At most two runs of slots: up to the end of the storage, then from its
+    // start on a wrapped ring.
+    int slot = Slot(first);
+    while (count > 0) {
+        const int run = std::min(count, FCount - slot);
+        if (FFlags.Allocated()) {
+            for (int i = 0; i < run; ++i, ++slot) {
+                const std::uint16_t flags = FFlags[slot];
+                out[i] = {FX[slot], FY[slot], (flags & kEmptyBit) != 0, (flags & kNullBit) != 0};
+            }
+        } else {
+            for (int i = 0; i < run; ++i, ++slot) out[i] = {FX[slot], FY[slot], false, false};
+        }
+        out += run;
+        count -= run;
+        slot = 0;
+    }
+}
+
+bool TvPlotDataNullList::GetEmpty(int index) const { return (FlagsAt(Slot(index)) & kEmptyBit) != 0; }
+bool TvPlotDataNullList::GetNull(int index) const { return (FlagsAt(Slot(index)) & kNullBit) != 0; }
 
 void TvPlotDataNullList::SetEmpty(int index, bool value) {
-    auto& flags = At(index).Flags;
-    flags = WithBit(flags, kEmptyBit, value);
+    const int slot = Slot(index);
+    SetFlagsAt(slot, WithBit(FlagsAt(slot), kEmptyBit, value));
 }
 
 void TvPlotDataNullList::SetNull(int index, bool value) {
-    auto& flags = At(index).Flags;
-    flags = WithBit(flags, kNullBit, value);
+    const int slot = Slot(index);
+    SetFlagsAt(slot, WithBit(FlagsAt(slot), kNullBit, value));
 }
 
-bool TvPlotDataNullList::GetMarkerVisible(int index) const { return (At(index).Flags & kMarkerVisibleBit) != 0; }
+bool TvPlotDataNullList::GetMarkerVisible(int index) const {
+    return (FlagsAt(Slot(index)) & kMarkerVisibleBit) != 0;
+}
 
 TvPlotMarkerStyle TvPlotDataNullList::GetMarkerStyle(int index) const {
-    return static_cast<TvPlotMarkerStyle>((At(index).Flags & kMarkerStyleMask) >> kMarkerStyleShift);
+    return static_cast<TvPlotMarkerStyle>((FlagsAt(Slot(index)) & kMarkerStyleMask) >> kMarkerStyleShift);
 }
 
 void TvPlotDataNullList::SetMarkerVisible(int index, bool value) {
-    auto& flags = At(index).Flags;
-    flags = WithBit(flags, kMarkerVisibleBit, value);
+    const int slot = Slot(index);
+    SetFlagsAt(slot, WithBit(FlagsAt(slot), kMarkerVisibleBit, value));
 }
 
 void TvPlotDataNullList::SetMarkerStyle(int index, TvPlotMarkerStyle value) {
-    auto& flags = At(index).Flags;
-    flags = static_cast<std::uint16_t>((flags & ~kMarkerStyleMask) | ((value & 0xF) << kMarkerStyleShift));
+    const int slot = Slot(index);
+    SetFlagsAt(slot, static_cast<std::uint16_t>((FlagsAt(slot) & ~kMarkerStyleMask) |
+                                                ((value & 0xF) << kMarkerStyleShift)));
 }
 
 int TvPlotDataNullList::Add(double x, double y, bool null, bool empty) {
@@ -152,7 +207,13 @@ int TvPlotDataNullList::Add(double x, double y, bool null, bool empty) {
     flags = WithBit(flags, kEmptyBit, empty);
     flags = WithBit(flags, kMarkerVisibleBit, FStored.MarkerVisible);
     flags = static_cast<std::uint16_t>(flags | ((FStored.MarkerStyle & 0xF) << kMarkerStyleShift));
-    return Store({x, y, flags});
+    int index = 0;
+    const int slot = NextSlot(index);  // may move the storage
+    FX[slot] = x;
+    FY[slot] = y;
+    if (FFlags.Allocated()) FFlags[slot] = flags;
+    else SetFlagsAt(slot, flags);
+    return index;
 }
 
 // ---- TvPlotDataCompactList ----

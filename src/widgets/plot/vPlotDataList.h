@@ -114,6 +114,13 @@ public:
         bool Null = false;
     };
     TPoint GetXYEmptyNull(int index) const;
+    // The points from the logical index first on, count of them, as
+    // GetXYEmptyNull gives them: one call for a block of a long trace.
+    // Raises "Index out of Bounds" unless the whole block is held.
+    virtual void ReadPoints(int first, int count, TPoint* out) const;
+    // Whether points carry drawing attributes of their own; when not, every
+    // attribute getter answers the stored default.
+    virtual bool HasPointAttributes() const { return false; }
 
 protected:
     TvPlotDataCustomList(int dataPointSize);
@@ -187,6 +194,18 @@ protected:
     void RotateRecords(int middle) override { std::rotate(FList, FList + middle, FList + FCount); }
     TRecord& At(int index) { return FList[Slot(index)]; }
     const TRecord& At(int index) const { return FList[Slot(index)]; }
+    // Hands each record of the block, in logical order, to convert with its
+    // logical index.
+    template <typename Convert>
+    void ReadRecords(int first, int count, TPoint* out, Convert convert) const {
+        if (count <= 0) return;
+        Slot(first + count - 1);
+        int slot = Slot(first);
+        for (int i = 0; i < count; ++i) {
+            out[i] = convert(FList[slot], first + i);
+            if (++slot == FCount) slot = 0;
+        }
+    }
     int Store(const TRecord& record) {
         int index = 0;
         const int slot = NextSlot(index);  // may move the storage
@@ -197,22 +216,58 @@ protected:
     TRecord* FList = nullptr;
 };
 
-struct TvPlotNullPoint {
-    double X;
-    double Y;
-    std::uint16_t Flags;
+// One value of every point slot, in a block of Capacity values that grows
+// and moves with the list.
+template <typename T>
+class TvPlotPointColumn {
+public:
+    TvPlotPointColumn() = default;
+    TvPlotPointColumn(const TvPlotPointColumn&) = delete;
+    TvPlotPointColumn& operator=(const TvPlotPointColumn&) = delete;
+    ~TvPlotPointColumn() { std::free(FData); }
+
+    bool Allocated() const { return FData != nullptr; }
+    T& operator[](int slot) { return FData[slot]; }
+    const T& operator[](int slot) const { return FData[slot]; }
+    void Reallocate(int capacity) {
+        if (capacity == 0) {
+            std::free(FData);
+            FData = nullptr;
+            return;
+        }
+        auto* data = static_cast<T*>(std::realloc(FData, sizeof(T) * static_cast<std::size_t>(capacity)));
+        if (!data) throw std::bad_alloc();
+        FData = data;
+    }
+    // A block of zeros, where there was none.
+    void AllocateZeroed(int capacity) {
+        FData = static_cast<T*>(std::calloc(static_cast<std::size_t>(capacity), sizeof(T)));
+        if (!FData) throw std::bad_alloc();
+    }
+    void Move(int to, int from, int count) {
+        if (FData && count > 0) std::memmove(FData + to, FData + from, sizeof(T) * static_cast<std::size_t>(count));
+    }
+    void Rotate(int middle, int count) {
+        if (FData) std::rotate(FData, FData + middle, FData + count);
+    }
+
+private:
+    T* FData = nullptr;
 };
 
 // X, Y and a flag word: Null, Empty, marker visibility and marker style.
-class TvPlotDataNullList final : public TvPlotDataListOf<TvPlotNullPoint> {
+// The values are kept apart, and the flag words only once a point has a
+// flag set: a million ordinary points take 16 MB, not 24. MemoryUsed
+// still counts the layout's 24 bytes a point.
+class TvPlotDataNullList final : public TvPlotDataCustomList {
 public:
     TvPlotDataNullList();
-    double GetX(int index) const override { return At(index).X; }
-    double GetY(int index) const override { return At(index).Y; }
+    double GetX(int index) const override { return FX[Slot(index)]; }
+    double GetY(int index) const override { return FY[Slot(index)]; }
     bool GetEmpty(int index) const override;
     bool GetNull(int index) const override;
-    void SetX(int index, double value) override { At(index).X = value; }
-    void SetY(int index, double value) override { At(index).Y = value; }
+    void SetX(int index, double value) override { FX[Slot(index)] = value; }
+    void SetY(int index, double value) override { FY[Slot(index)] = value; }
     void SetEmpty(int index, bool value) override;
     void SetNull(int index, bool value) override;
     bool GetMarkerVisible(int index) const override;
@@ -220,6 +275,20 @@ public:
     void SetMarkerVisible(int index, bool value) override;
     void SetMarkerStyle(int index, TvPlotMarkerStyle value) override;
     int Add(double x, double y, bool null, bool empty) override;
+    void ReadPoints(int first, int count, TPoint* out) const override;
+
+protected:
+    void Reallocate(int newCapacity) override;
+    void MoveRecords(int to, int from, int count) override;
+    void RotateRecords(int middle) override;
+
+private:
+    std::uint16_t FlagsAt(int slot) const { return FFlags.Allocated() ? FFlags[slot] : 0; }
+    void SetFlagsAt(int slot, std::uint16_t flags);
+
+    TvPlotPointColumn<double> FX;
+    TvPlotPointColumn<double> FY;
+    TvPlotPointColumn<std::uint16_t> FFlags;  // none while every word is 0
 };
 
 struct TvPlotCompactPoint {
@@ -237,6 +306,11 @@ public:
     void SetX(int index, double value) override { At(index).X = static_cast<float>(value); }
     void SetY(int index, double value) override { At(index).Y = static_cast<float>(value); }
     int Add(double x, double y, bool null, bool empty) override;
+    void ReadPoints(int first, int count, TPoint* out) const override {
+        ReadRecords(first, count, out, [](const TvPlotCompactPoint& point, int) {
+            return TPoint{point.X, point.Y, false, false};
+        });
+    }
 };
 
 // Y alone as a 32-bit float; X is the first X plus the index times an
@@ -253,6 +327,9 @@ public:
     void SetY(int index, double value) override { At(index) = static_cast<float>(value); }
     int Add(double x, double y, bool null, bool empty) override;
     void Clear() override;
+    void ReadPoints(int first, int count, TPoint* out) const override {
+        ReadRecords(first, count, out, [this](float y, int index) { return TPoint{GetX(index), y, false, false}; });
+    }
 
     // -1 until learned.
     double Interval() const { return FInterval; }
@@ -309,6 +386,12 @@ public:
     QV8_PLOT_POINT_ATTRIBUTES(QV8_FULL_ACCESSORS)
 #undef QV8_FULL_ACCESSORS
     int Add(double x, double y, bool null, bool empty) override;
+    void ReadPoints(int first, int count, TPoint* out) const override {
+        ReadRecords(first, count, out, [](const TvPlotFullPoint& point, int) {
+            return TPoint{point.X, point.Y, point.Empty, point.Null};
+        });
+    }
+    bool HasPointAttributes() const override { return true; }
 
 protected:
     const char* DeleteSizeMessage() const override;

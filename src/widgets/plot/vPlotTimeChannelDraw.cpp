@@ -3,6 +3,8 @@
 #include <QScopeGuard>
 
 #include <algorithm>
+#include <array>
+#include <span>
 #include <vector>
 
 #include "widgets/plot/base/vClasses.h"
@@ -10,10 +12,14 @@
 #include "platform/Exception.h"
 #include "widgets/plot/base/vMath.h"
 #include "widgets/plot/vPlotAxis.h"
+#include "widgets/plot/vPlotAxisMapping.h"
 #include "widgets/plot/vPlotTimeChannel.h"
 
 namespace qv8::plot {
 namespace {
+
+// Points read from the list at a time by the pixel-column trace.
+constexpr int kPointBlock = 512;
 
 TPenStyle TimePenStyleOf(TvPlotLineStyle style) {
     switch (style) {
@@ -232,27 +238,35 @@ void TvPlotChannel::DrawFastTrace(TCanvas& canvas) {
         connect(p, q);
         connect(q, r);
     };
-    for (int index = DrawStartIndex(); index <= DrawStopIndex(); ++index) {
-        const TvPlotDataCustomList::TPoint point = GetXYEmptyNull(index);
-        if (point.Empty) continue;
-        if (point.Null) {
-            flush();
-            p.Clear();
-            q.Clear();
-            r.Clear();
-            continue;
-        }
-        const int pixels = xAxis->PositionToPixels(point.X);
-        if (p.Empty || pixels == p.XPixels) {
-            p.AddData(point.X, point.Y, pixels);
-        } else if (q.Empty || pixels == q.XPixels) {
-            q.AddData(point.X, point.Y, pixels);
-        } else {
-            r.AddData(point.X, point.Y, pixels);
-            flush();
-            p.AssignDown(r);
-            q.Clear();
-            r.Clear();
+    const TvPlotAxisMapping xMapping = xAxis->Mapping();
+    const double xMin = xAxis->Min();
+    const double xMax = xAxis->Max();
+    std::array<TvPlotDataCustomList::TPoint, kPointBlock> block;
+    for (int first = DrawStartIndex(); first <= DrawStopIndex(); first += kPointBlock) {
+        const int count = std::min(kPointBlock, DrawStopIndex() - first + 1);
+        DataList().ReadPoints(first, count, block.data());
+        for (const TvPlotDataCustomList::TPoint& point : std::span(block.data(), static_cast<std::size_t>(count))) {
+            if (point.Empty) continue;
+            if (point.Null) {
+                flush();
+                p.Clear();
+                q.Clear();
+                r.Clear();
+                continue;
+            }
+            const int pixels = point.X >= xMin && point.X <= xMax ? xMapping.PixelsInRange(point.X)
+                                                                  : xMapping.Pixels(point.X);
+            if (p.Empty || pixels == p.XPixels) {
+                p.AddData(point.X, point.Y, pixels);
+            } else if (q.Empty || pixels == q.XPixels) {
+                q.AddData(point.X, point.Y, pixels);
+            } else {
+                r.AddData(point.X, point.Y, pixels);
+                flush();
+                p.AssignDown(r);
+                q.Clear();
+                r.Clear();
+            }
         }
     }
     flush();

@@ -279,9 +279,14 @@ TEST(PlotRepaint, AddedPointsNeverPaintAndRequestAtMostOncePerFrame) {
     EXPECT_EQ(plot.WindowRepaints, 1);
     for (int i = 0; i < 1000; ++i) plot.GetChannel(0)->AddXY(i, i);
     EXPECT_EQ(plot.WindowRepaints, 1);
+    // A change while one is held only joins it, also past its frame: the
+    // shared timer paints them together.
     clock.Advance(17);
     plot.GetChannel(0)->AddXY(0, 0);
+    EXPECT_EQ(plot.WindowRepaints, 1);
+    TvUpdateObject::Instance().Tick();
     EXPECT_EQ(plot.WindowRepaints, 2);
+    EXPECT_FALSE(plot.NeedsRepaint());
 }
 
 TEST(PlotClipboard, CopiesABitmapWithoutToolbarAndDeselectsAll) {

@@ -253,5 +253,38 @@ TEST(vPlotDataListTest, WrappedRingDeletesAndResizesInLogicalOrder) {
     EXPECT_EQ(on.Capacity(), 10);
 }
 
+// The null list keeps flag words only once one is set: a flag set late, on
+// a wrapped ring, stays with its point through growth, deletion and the
+// ring being put back in order, and every other point reads as plain.
+TEST(vPlotDataListTest, NullListFlagsSetLateStayWithTheirPoints) {
+    const auto flagged = [](const TvPlotDataCustomList& list) {
+        std::vector<double> ys;
+        for (int i = 0; i < list.Count(); ++i)
+            if (list.GetNull(i) || list.GetEmpty(i) || list.GetMarkerVisible(i)) ys.push_back(list.GetY(i));
+        return ys;
+    };
+    TvPlotDataNullList ring;
+    ring.SetRingBufferSize(6);
+    AddYs(ring, 1, 9);  // holds 4..9, wrapped
+    EXPECT_EQ(flagged(ring), std::vector<double>{});
+    ring.SetNull(3, true);           // 7
+    ring.SetMarkerVisible(4, true);  // 8
+    ring.SetMarkerStyle(4, ipmsPlus);
+    ring.Add(10, 10, false, true);  // overwrites 4
+    EXPECT_EQ(flagged(ring), (std::vector<double>{7, 8, 10}));
+    ring.DeletePoints(1);       // 6..10, put back in order
+    ring.SetRingBufferSize(0);  // not wrapped any more, so the points stay
+    AddYs(ring, 11, 200);
+    EXPECT_EQ(flagged(ring), (std::vector<double>{7, 8, 10}));
+    EXPECT_TRUE(ring.GetNull(1));
+    EXPECT_EQ(ring.GetMarkerStyle(2), ipmsPlus);
+    EXPECT_TRUE(ring.GetEmpty(4));
+    std::vector<TvPlotDataCustomList::TPoint> points(5);
+    ring.ReadPoints(0, 5, points.data());
+    EXPECT_TRUE(points[1].Null);
+    EXPECT_TRUE(points[4].Empty);
+    EXPECT_FALSE(points[0].Null || points[0].Empty);
+}
+
 }  // namespace
 }  // namespace qv8::plot

@@ -149,18 +149,6 @@ void TvPlotMinMaxPoint::Clear() {
     YMin = 1e301;
 }
 
-void TvPlotMinMaxPoint::AddData(double newXValue, double newYValue, int newXPixels) {
-    if (Empty) {
-        Empty = false;
-        XPixels = newXPixels;
-        XValue = newXValue;
-        YFirst = newYValue;
-    }
-    if (newYValue > YMax) YMax = newYValue;
-    if (!(newYValue >= YMin)) YMin = newYValue;
-    YLast = newYValue;
-}
-
 // ---- TvLimitDataList ----
 
 int TvLimitDataList::Add(double value1, double value2, double value3) {

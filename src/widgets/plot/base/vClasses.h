@@ -115,7 +115,18 @@ struct TvPlotMinMaxPoint {
     double YLast = 0;
 
     void Clear();
-    void AddData(double newXValue, double newYValue, int newXPixels);
+    // Inline: a trace of a million points adds each of them.
+    void AddData(double newXValue, double newYValue, int newXPixels) {
+        if (Empty) {
+            Empty = false;
+            XPixels = newXPixels;
+            XValue = newXValue;
+            YFirst = newYValue;
+        }
+        if (newYValue > YMax) YMax = newYValue;
+        if (!(newYValue >= YMin)) YMin = newYValue;
+        YLast = newYValue;
+    }
     void AssignDown(const TvPlotMinMaxPoint& source) { *this = source; }
 };
 

@@ -1,0 +1,435 @@
+// The plot library side by side with QCustomPlot, the Qt plotting widget a
+// developer would otherwise pick: the same data on a 1000 x 600 window,
+// offscreen, antialiasing off in both, QCustomPlot's adaptive sampling on.
+// Each row is timed in 5 rounds that alternate which plot goes first; a round
+// takes the median of its frames after warm-up frames, and the row shows the
+// median of the rounds with the ratio project / QCustomPlot (below 1: the
+// project is faster or smaller). Memory is the heap held by the points.
+//
+// Run: build/bench/plot_peer_bench [row filter], e.g. "repaint" or "add".
+// The rows are laid out as a Markdown table.
+#include <malloc.h>
+#include <qcustomplot.h>
+
+#include <QApplication>
+#include <QVariantList>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "widgets/plot/vPlot.h"
+#include "widgets/plot/vPlotAxis.h"
+#include "widgets/plot/vPlotTimeChannel.h"
+#include "widgets/plot/vXYPlot.h"
+
+namespace {
+
+using qv8::plot::TvPlot;
+using qv8::plot::TvPlotChannel;
+using qv8::plot::TvXYPlot;
+using qv8::plot::TvXYPlotChannel;
+
+constexpr int kWidth = 1000;
+constexpr int kHeight = 600;
+constexpr int kRounds = 5;
+
+// The data every row draws: a slow wave with a ripple, X = index, worked
+// out once so that no row times the sine.
+double ComputeWaveY(int index) {
+    return 50 + 40 * std::sin(index * 0.0007) + static_cast<int>(static_cast<unsigned>(index) * 7919u % 101u) * 0.05;
+}
+
+constexpr int kWavePoints = 1'100'000;
+
+double WaveY(int index) {
+    static const std::vector<double> wave = [] {
+        std::vector<double> values(kWavePoints);
+        for (int i = 0; i < kWavePoints; ++i) values[static_cast<std::size_t>(i)] = ComputeWaveY(i);
+        return values;
+    }();
+    return index < kWavePoints ? wave[static_cast<std::size_t>(index)] : ComputeWaveY(index);
+}
+
+std::vector<double> Keys(int count, double step = 1) {
+    std::vector<double> keys(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i) keys[static_cast<std::size_t>(i)] = i * step;
+    return keys;
+}
+
+std::vector<double> Values(int count) {
+    std::vector<double> values(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i) values[static_cast<std::size_t>(i)] = WaveY(i);
+    return values;
+}
+
+double Milliseconds(const std::function<void()>& work) {
+    const auto start = std::chrono::steady_clock::now();
+    work();
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+double Median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+// One side of a row: Setup builds its plot (untimed), Frame is the timed
+// work, Teardown drops the plot.
+struct TSide {
+    std::function<void()> Setup;
+    std::function<void()> Frame;
+    std::function<void()> Teardown = [] {};
+};
+
+struct TTiming {
+    int WarmUp = 3;
+    int Frames = 20;
+    // Setup before every frame rather than once per round.
+    bool FreshPerFrame = false;
+};
+
+double RoundMedian(TSide& side, const TTiming& timing) {
+    std::vector<double> frames;
+    if (!timing.FreshPerFrame) side.Setup();
+    for (int i = 0; i < timing.WarmUp + timing.Frames; ++i) {
+        if (timing.FreshPerFrame) side.Setup();
+        const double ms = Milliseconds(side.Frame);
+        if (i >= timing.WarmUp) frames.push_back(ms);
+        if (timing.FreshPerFrame) side.Teardown();
+    }
+    if (!timing.FreshPerFrame) side.Teardown();
+    return Median(frames);
+}
+
+std::string Filter;
+
+void PrintHeader() {
+    std::printf("| work | project | QCustomPlot | project / peer |\n|---|---|---|---|\n");
+    std::fflush(stdout);
+}
+
+void PrintRow(const char* work, double project, double peer, const char* unit) {
+    std::printf("| %s | %.3g %s | %.3g %s | %.2f |\n", work, project, unit, peer, unit, project / peer);
+    std::fflush(stdout);
+}
+
+bool Wanted(const char* work) { return Filter.empty() || std::string(work).find(Filter) != std::string::npos; }
+
+// The median round of each side, in rounds that alternate which goes first.
+std::pair<double, double> AlternatingMedians(TSide& project, TSide& peer, const TTiming& timing) {
+    std::vector<double> ours;
+    std::vector<double> theirs;
+    for (int round = 0; round < kRounds; ++round) {
+        if (round % 2 == 0) {
+            ours.push_back(RoundMedian(project, timing));
+            theirs.push_back(RoundMedian(peer, timing));
+        } else {
+            theirs.push_back(RoundMedian(peer, timing));
+            ours.push_back(RoundMedian(project, timing));
+        }
+    }
+    return {Median(ours), Median(theirs)};
+}
+
+void TimeRow(const char* work, TSide project, TSide peer, TTiming timing = {}) {
+    if (!Wanted(work)) return;
+    const auto [ours, theirs] = AlternatingMedians(project, peer, timing);
+    PrintRow(work, ours, theirs, "ms");
+}
+
+// ---- The two plots, set up alike ----
+
+// An XY plot with one channel, no tracking, axes over the data.
+struct TProjectXY {
+    TProjectXY() {
+        Plot.SetBounds(0, 0, kWidth, kHeight);
+        Plot.show();
+        QApplication::processEvents();
+        Channel = Plot.GetChannel(0);
+        Channel->SetXAxisTrackingEnabled(false);
+        Channel->SetYAxisTrackingEnabled(false);
+        Channel->SetColor(qv8::clRed);
+    }
+    void Fill(int count) {
+        for (int i = 0; i < count; ++i) Channel->AddXY(i, WaveY(i));
+        SetRange(0, count);
+    }
+    void SetRange(double min, double span) {
+        Plot.GetXAxis(0)->SetMinSpan(min, span);
+        Plot.GetYAxis(0)->SetMinSpan(0, 100);
+    }
+    void Repaint() { Plot.repaint(); }
+    TvXYPlot Plot;
+    TvXYPlotChannel* Channel = nullptr;
+};
+
+struct TPeerXY {
+    TPeerXY() {
+        Plot.resize(kWidth, kHeight);
+        Plot.setNotAntialiasedElements(QCP::aeAll);
+        Plot.show();
+        QApplication::processEvents();
+        Graph = Plot.addGraph();
+        Graph->setPen(QPen(Qt::red));
+    }
+    void Fill(int count) {
+        const std::vector<double> keys = Keys(count);
+        const std::vector<double> values = Values(count);
+        Graph->setData(QVector<double>(keys.begin(), keys.end()), QVector<double>(values.begin(), values.end()), true);
+        SetRange(0, count);
+    }
+    void SetRange(double min, double span) {
+        Plot.xAxis->setRange(min, min + span);
+        Plot.yAxis->setRange(0, 100);
+    }
+    void Repaint() { Plot.replot(QCustomPlot::rpImmediateRefresh); }
+    QCustomPlot Plot;
+    QCPGraph* Graph = nullptr;
+};
+
+// A side that holds one plot of kind T for its round.
+template <typename T>
+TSide Holding(std::function<void(T&)> setup, std::function<void(T&)> frame) {
+    auto plot = std::make_shared<std::unique_ptr<T>>();
+    return {[=] {
+                *plot = std::make_unique<T>();
+                setup(**plot);
+            },
+            [=] { frame(**plot); }, [=] { plot->reset(); }};
+}
+
+void RepaintRows() {
+    for (const int count : {1'000, 10'000, 100'000, 1'000'000}) {
+        const std::string work = "repaint, 1 line of " + std::to_string(count) + " points";
+        TimeRow(work.c_str(), Holding<TProjectXY>([count](TProjectXY& p) { p.Fill(count); }, [](TProjectXY& p) { p.Repaint(); }),
+                Holding<TPeerXY>([count](TPeerXY& p) { p.Fill(count); }, [](TPeerXY& p) { p.Repaint(); }));
+    }
+    constexpr int kMillion = 1'000'000;
+    TimeRow("repaint, 1M points, pen 2 px",
+            Holding<TProjectXY>(
+                [](TProjectXY& p) {
+                    p.Channel->SetTraceLineWidth(2);
+                    p.Fill(kMillion);
+                },
+                [](TProjectXY& p) { p.Repaint(); }),
+            Holding<TPeerXY>(
+                [](TPeerXY& p) {
+                    p.Graph->setPen(QPen(Qt::red, 2));
+                    p.Fill(kMillion);
+                },
+                [](TPeerXY& p) { p.Repaint(); }));
+    TimeRow("repaint, 1M points, dashed pen",
+            Holding<TProjectXY>(
+                [](TProjectXY& p) {
+                    p.Channel->SetTraceLineStyle(qv8::plot::iplsDash);
+                    p.Fill(kMillion);
+                },
+                [](TProjectXY& p) { p.Repaint(); }),
+            Holding<TPeerXY>(
+                [](TPeerXY& p) {
+                    p.Graph->setPen(QPen(Qt::red, 1, Qt::DashLine));
+                    p.Fill(kMillion);
+                },
+                [](TPeerXY& p) { p.Repaint(); }));
+}
+
+// A strip chart: a window of the newest 10k points; each frame appends 100
+// points, drops what left the window and repaints.
+constexpr int kStripWindow = 10'000;
+constexpr int kStripAppend = 100;
+
+void StripChartRow() {
+    const char* work = "strip chart: window of 10k, append 100, repaint";
+    if (!Wanted(work)) return;
+    auto projectNext = std::make_shared<int>(0);
+    TSide project = Holding<TProjectXY>(
+        [projectNext](TProjectXY& p) {
+            p.Channel->SetRingBufferSize(kStripWindow);
+            p.Fill(kStripWindow);
+            *projectNext = kStripWindow;
+        },
+        [projectNext](TProjectXY& p) {
+            int& next = *projectNext;
+            for (int i = 0; i < kStripAppend; ++i, ++next) p.Channel->AddXY(next, WaveY(next));
+            p.SetRange(next - kStripWindow, kStripWindow);
+            p.Repaint();
+        });
+    auto peerNext = std::make_shared<int>(0);
+    TSide peer = Holding<TPeerXY>(
+        [peerNext](TPeerXY& p) {
+            p.Fill(kStripWindow);
+            *peerNext = kStripWindow;
+        },
+        [peerNext](TPeerXY& p) {
+            int& next = *peerNext;
+            for (int i = 0; i < kStripAppend; ++i, ++next) p.Graph->addData(next, WaveY(next));
+            p.Graph->data()->removeBefore(next - kStripWindow);
+            p.SetRange(next - kStripWindow, kStripWindow);
+            p.Repaint();
+        });
+    const auto [projectMs, peerMs] = AlternatingMedians(project, peer, {});
+    std::printf("| %s | %.0fk points/s (%.3g ms) | %.0fk points/s (%.3g ms) | %.2f (time) |\n", work,
+                kStripAppend / projectMs, projectMs, kStripAppend / peerMs, peerMs, projectMs / peerMs);
+    std::fflush(stdout);
+}
+
+// The time plot: a million points 1 ms apart (1000 s), drawn by pixel
+// columns, against QCustomPlot's repaint of the same points.
+struct TProjectTime {
+    TProjectTime() {
+        Plot.SetBounds(0, 0, kWidth, kHeight);
+        Plot.show();
+        QApplication::processEvents();
+        Channel = Plot.GetChannel(0);
+        Channel->SetXAxisTrackingEnabled(false);
+        Channel->SetYAxisTrackingEnabled(false);
+        Channel->SetColor(qv8::clRed);
+        for (int i = 0; i < 1'000'000; ++i) Channel->AddXY(i * 0.001, WaveY(i));
+        Plot.GetYAxis(0)->SetMinSpan(0, 100);
+    }
+    TvPlot Plot;
+    TvPlotChannel* Channel = nullptr;
+};
+
+void TimePlotRows() {
+    struct TWindow {
+        const char* Work;
+        double Min;
+        double Span;
+    };
+    for (const TWindow window : {TWindow{"time plot, 1M points, whole strip", 0, 1000},
+                                 TWindow{"time plot, 1M points, newest 10 s window", 990, 10}}) {
+        TimeRow(window.Work,
+                Holding<TProjectTime>([window](TProjectTime& p) { p.Plot.GetXAxis(0)->SetMinSpan(window.Min, window.Span); },
+                                      [](TProjectTime& p) { p.Plot.repaint(); }),
+                Holding<TPeerXY>(
+                    [window](TPeerXY& p) {
+                        const std::vector<double> keys = Keys(1'000'000, 0.001);
+                        const std::vector<double> values = Values(1'000'000);
+                        p.Graph->setData(QVector<double>(keys.begin(), keys.end()),
+                                         QVector<double>(values.begin(), values.end()), true);
+                        p.SetRange(window.Min, window.Span);
+                    },
+                    [](TPeerXY& p) { p.Repaint(); }));
+    }
+}
+
+// ---- Adding ----
+
+constexpr int kAddCount = 1'000'000;
+
+void AddRows() {
+    const TTiming once{1, 3, true};
+    // Default tracking: both axes follow the data as it comes.
+    TimeRow("add 1M points one at a time (AddXY, default tracking / addData(k, v))",
+            Holding<TvXYPlot>([](TvXYPlot& plot) { plot.SetBounds(0, 0, kWidth, kHeight); },
+                              [](TvXYPlot& plot) {
+                                  TvXYPlotChannel* channel = plot.GetChannel(0);
+                                  for (int i = 0; i < kAddCount; ++i) channel->AddXY(i, WaveY(i));
+                              }),
+            Holding<TPeerXY>([](TPeerXY&) {},
+                             [](TPeerXY& p) {
+                                 for (int i = 0; i < kAddCount; ++i) p.Graph->addData(i, WaveY(i));
+                             }),
+            once);
+
+    auto keys = std::make_shared<QVariantList>();
+    auto values = std::make_shared<QVariantList>();
+    auto peerKeys = std::make_shared<QVector<double>>();
+    auto peerValues = std::make_shared<QVector<double>>();
+    TimeRow("add 1M points at once, call only (AddXYArrays / setData)",
+            Holding<TvXYPlot>(
+                [=](TvXYPlot& plot) {
+                    plot.SetBounds(0, 0, kWidth, kHeight);
+                    keys->clear();
+                    values->clear();
+                    for (int i = 0; i < kAddCount; ++i) {
+                        keys->append(double(i));
+                        values->append(WaveY(i));
+                    }
+                },
+                [=](TvXYPlot& plot) { plot.GetChannel(0)->AddXYArrays(*keys, *values); }),
+            Holding<TPeerXY>(
+                [=](TPeerXY&) {
+                    const std::vector<double> k = Keys(kAddCount);
+                    const std::vector<double> v = Values(kAddCount);
+                    *peerKeys = QVector<double>(k.begin(), k.end());
+                    *peerValues = QVector<double>(v.begin(), v.end());
+                },
+                [=](TPeerXY& p) { p.Graph->setData(*peerKeys, *peerValues, true); }),
+            once);
+    TimeRow("add 1M points at once, building the arguments (AddXYArrays / setData)",
+            Holding<TvXYPlot>([](TvXYPlot& plot) { plot.SetBounds(0, 0, kWidth, kHeight); },
+                              [](TvXYPlot& plot) {
+                                  QVariantList x;
+                                  QVariantList y;
+                                  x.reserve(kAddCount);
+                                  y.reserve(kAddCount);
+                                  for (int i = 0; i < kAddCount; ++i) {
+                                      x.append(double(i));
+                                      y.append(WaveY(i));
+                                  }
+                                  plot.GetChannel(0)->AddXYArrays(x, y);
+                              }),
+            Holding<TPeerXY>([](TPeerXY&) {},
+                             [](TPeerXY& p) {
+                                 QVector<double> x(kAddCount);
+                                 QVector<double> y(kAddCount);
+                                 for (int i = 0; i < kAddCount; ++i) {
+                                     x[i] = i;
+                                     y[i] = WaveY(i);
+                                 }
+                                 p.Graph->setData(x, y, true);
+                             }),
+            once);
+}
+
+// ---- Memory ----
+
+std::size_t HeapInUse() {
+    const struct mallinfo2 info = mallinfo2();
+    return info.uordblks + info.hblkhd;
+}
+
+void MemoryRow() {
+    const char* work = "memory holding 1M points (added one at a time)";
+    if (!Wanted(work)) return;
+    constexpr double kMiB = 1024.0 * 1024.0;
+    double project = 0;
+    double peer = 0;
+    {
+        TProjectXY p;
+        const std::size_t before = HeapInUse();
+        for (int i = 0; i < kAddCount; ++i) p.Channel->AddXY(i, WaveY(i));
+        project = static_cast<double>(HeapInUse() - before) / kMiB;
+    }
+    {
+        TPeerXY p;
+        const std::size_t before = HeapInUse();
+        for (int i = 0; i < kAddCount; ++i) p.Graph->addData(i, WaveY(i));
+        peer = static_cast<double>(HeapInUse() - before) / kMiB;
+    }
+    PrintRow(work, project, peer, "MiB");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    if (argc > 1) Filter = argv[1];
+    PrintHeader();
+    RepaintRows();
+    StripChartRow();
+    TimePlotRows();
+    AddRows();
+    MemoryRow();
+    return 0;
+}

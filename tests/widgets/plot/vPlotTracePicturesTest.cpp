@@ -1,0 +1,192 @@
+// What the channels draw, held byte for byte: every kind of trace at 1k and
+// 100k points is rendered into a 1000 x 600 image and its bytes compared with
+// the fingerprint of the picture the drawing code made when the table was
+// written. A faster drawing path must not change one pixel; a picture that
+// differs is saved beside the test program so that it can be looked at.
+#include <gtest/gtest.h>
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QImage>
+
+#include <cmath>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "FakePlotHost.h"
+#include "platform/Canvas.h"
+#include "widgets/plot/vPlotAxis.h"
+#include "widgets/plot/vPlotTimeChannel.h"
+#include "widgets/plot/vPlotXYChannel.h"
+
+namespace qv8::plot::testing {
+namespace {
+
+enum class TKind { XY, Time };
+enum class TDrawing { Lines, SlowLines, Steps, Bars, Markers };
+
+struct TPictureCase {
+    const char* Name;
+    TKind Kind;
+    TDrawing Drawing;
+    int Width;               // trace line width
+    TvPlotLineStyle Style;   // trace line style
+    bool Clip;               // ClipToAxes, with data beyond the Y range
+    bool Gaps;               // null and empty points among the data
+    int Points;
+    const char* Fingerprint;
+};
+
+// The data: a wave with a fast ripple, X from 0 to 100 over the points, so
+// the X axis (10 to 90) cuts both ends off. With Clip the wave overshoots
+// the Y range (0 to 100) on both sides.
+struct TWave {
+    double X;
+    double Y;
+    bool Null;
+    bool Empty;
+};
+
+void PrintTo(const TPictureCase& picture, std::ostream* out) { *out << picture.Name; }
+
+TWave WaveAt(int index, int count, bool overshoot, bool gaps) {
+    std::uint32_t noise = static_cast<std::uint32_t>(index) * 2654435761u;
+    noise ^= noise >> 13;
+    const double amplitude = overshoot ? 70 : 40;
+    const double x = 100.0 * index / (count - 1);
+    const double y = 50 + amplitude * std::sin(x * 0.2) + static_cast<double>(noise % 1000) / 100.0 - 5;
+    return {x, y, gaps && index % 97 == 50, gaps && index % 89 == 40};
+}
+
+class TracePicturesTest : public ::testing::TestWithParam<TPictureCase> {
+protected:
+    TracePicturesTest() {
+        FXAxis = FHost.MakeAxis<TvPlotXAxis>("X-Axis 1");
+        FXAxis->SetHorizontal(true);
+        FXAxis->SetMinSpan(10, 80);
+        FXAxis->SetDrawRect({0, 600, 1000, 640});
+        FXAxis->UpdateScaleRect(FHost.MeasureCanvas());
+        FYAxis = FHost.MakeAxis<TvPlotYAxis>("Y-Axis 1");
+        FYAxis->SetMinSpan(0, 100);
+        FYAxis->SetDrawRect({0, 0, 40, 600});
+        FYAxis->UpdateScaleRect(FHost.MeasureCanvas());
+    }
+
+    std::unique_ptr<TvPlotChannelCustom> MakeChannel(const TPictureCase& picture) {
+        const auto ignore = [](QObject*) {};
+        std::unique_ptr<TvPlotChannelCustom> channel;
+        if (picture.Kind == TKind::XY) {
+            channel = std::make_unique<TvXYPlotChannel>(&FHost, ignore, ignore, ignore, ignore);
+        } else {
+            auto time = std::make_unique<TvPlotChannel>(&FHost, ignore, ignore, ignore, ignore);
+            time->SetFastDrawEnabled(picture.Drawing != TDrawing::SlowLines);
+            if (picture.Drawing == TDrawing::Steps) time->SetInterpolationStyle(ipistDifferential);
+            if (picture.Drawing == TDrawing::Bars) {
+                time->SetBarEnabled(true);
+                time->SetBarWidth(0.05);
+            }
+            channel = std::move(time);
+        }
+        channel->SetXAxisName("X-Axis 1");
+        channel->SetYAxisName("Y-Axis 1");
+        channel->SetXAxisTrackingEnabled(false);
+        channel->SetYAxisTrackingEnabled(false);
+        channel->SetColor(0x0000FF);
+        channel->SetTraceLineWidth(picture.Width);
+        channel->SetTraceLineStyle(picture.Style);
+        channel->SetClipToAxes(picture.Clip);
+        channel->SetMarkersVisible(picture.Drawing == TDrawing::Markers);
+        channel->SetMarkersSize(2);
+        for (int index = 0; index < picture.Points; ++index) {
+            const TWave point = WaveAt(index, picture.Points, picture.Clip, picture.Gaps);
+            channel->DoAddXY(point.X, point.Y, point.Null, point.Empty);
+        }
+        return channel;
+    }
+
+    QImage Paint(TvPlotChannelCustom& channel) {
+        QImage image(1000, 600, QImage::Format_RGB32);
+        image.fill(Qt::black);
+        TCanvas canvas(image);
+        channel.PrepareDraw(canvas);
+        if (channel.CanDraw()) channel.Draw(canvas, clBlack);
+        canvas.Release();
+        return image;
+    }
+
+    static std::string Fingerprint(const QImage& image) {
+        QCryptographicHash hash(QCryptographicHash::Sha1);
+        for (int y = 0; y < image.height(); ++y)
+            hash.addData(QByteArrayView(image.constScanLine(y), image.width() * 4));
+        return hash.result().toHex().left(16).toStdString();
+    }
+
+    TFakePlotHost FHost;
+    std::unique_ptr<TvPlotXAxis> FXAxis;
+    std::unique_ptr<TvPlotYAxis> FYAxis;
+};
+
+TEST_P(TracePicturesTest, DrawsTheReferencePicture) {
+    const TPictureCase& picture = GetParam();
+    const std::unique_ptr<TvPlotChannelCustom> channel = MakeChannel(picture);
+    const QImage image = Paint(*channel);
+    const std::string fingerprint = Fingerprint(image);
+    if (fingerprint != picture.Fingerprint) {
+        const QString folder = QStringLiteral(QV8_PLOT_TEST_OUTPUT_DIR "/trace_pictures");
+        QDir().mkpath(folder);
+        image.save(folder + "/" + picture.Name + ".png");
+    }
+    EXPECT_EQ(fingerprint, picture.Fingerprint) << picture.Name;
+}
+
+constexpr TvPlotLineStyle S = iplsSolid;
+constexpr TvPlotLineStyle D = iplsDash;
+constexpr TvPlotLineStyle DD = iplsDashDotDot;
+
+// A dense dashed trace (the 100k cases) runs its pattern along the path cut
+// to four vertices per pixel column, as every pen does; walking each point
+// cost a dashed trace of a million points over a quarter of a second. All
+// other pictures are those of the point-by-point drawing.
+// clang-format off
+const TPictureCase kPictures[] = {
+    // name                         kind         drawing              w  style clip   gaps   points
+    {"XYSolid1k",                   TKind::XY,   TDrawing::Lines,     1, S,  false, false, 1000,   "b30c4a4ee60cb79e"},
+    {"XYSolid100k",                 TKind::XY,   TDrawing::Lines,     1, S,  false, false, 100000, "ae5a3a8cea204104"},
+    {"XYSolidClippedGaps1k",        TKind::XY,   TDrawing::Lines,     1, S,  true,  true,  1000,   "6394a6f00e330adc"},
+    {"XYSolidClippedGaps100k",      TKind::XY,   TDrawing::Lines,     1, S,  true,  true,  100000, "28468f34e4d1d8a1"},
+    {"XYSolidUnclippedGaps100k",    TKind::XY,   TDrawing::Lines,     1, S,  false, true,  100000, "e3b90afddc9d886b"},
+    {"XYWide1k",                    TKind::XY,   TDrawing::Lines,     2, S,  false, true,  1000,   "51379cd87c03bdb7"},
+    {"XYWide100k",                  TKind::XY,   TDrawing::Lines,     2, S,  false, true,  100000, "8dfe272ad70a0110"},
+    {"XYWideClipped100k",           TKind::XY,   TDrawing::Lines,     3, S,  true,  false, 100000, "84a2d6d28f8224fa"},
+    {"XYDashed1k",                  TKind::XY,   TDrawing::Lines,     1, D,  false, true,  1000,   "0cea802789b66cb6"},
+    {"XYDashed100k",                TKind::XY,   TDrawing::Lines,     1, D,  false, true,  100000, "26084cfa73eeb295"},
+    {"XYDashDotDotClipped100k",     TKind::XY,   TDrawing::Lines,     1, DD, true,  false, 100000, "1d623f6783cb7d9d"},
+    {"XYWideDashed100k",            TKind::XY,   TDrawing::Lines,     2, D,  true,  true,  100000, "7d38e59bd639ff96"},
+    {"XYMarkers1k",                 TKind::XY,   TDrawing::Markers,   1, S,  true,  true,  1000,   "398a283c6b74451e"},
+    {"XYMarkers100k",               TKind::XY,   TDrawing::Markers,   1, S,  false, true,  100000, "f49b337252412a7e"},
+    {"TimeSolid1k",                 TKind::Time, TDrawing::Lines,     1, S,  false, false, 1000,   "b30c4a4ee60cb79e"},
+    {"TimeSolid100k",               TKind::Time, TDrawing::Lines,     1, S,  false, false, 100000, "eb177ca359ee36a1"},
+    {"TimeSolidClippedGaps100k",    TKind::Time, TDrawing::Lines,     1, S,  true,  true,  100000, "6e16df8ed59d1550"},
+    {"TimeWide1k",                  TKind::Time, TDrawing::Lines,     2, S,  false, true,  1000,   "51379cd87c03bdb7"},
+    {"TimeWide100k",                TKind::Time, TDrawing::Lines,     2, S,  true,  true,  100000, "7d38e59bd639ff96"},
+    {"TimeDashed1k",                TKind::Time, TDrawing::Lines,     1, D,  false, false, 1000,   "bbc9c9a535c87ae6"},
+    {"TimeDashed100k",              TKind::Time, TDrawing::Lines,     1, D,  true,  true,  100000, "ae28d53276318b01"},
+    {"TimeSlowSolidGaps1k",         TKind::Time, TDrawing::SlowLines, 1, S,  true,  true,  1000,   "6394a6f00e330adc"},
+    {"TimeSlowSolidGaps100k",       TKind::Time, TDrawing::SlowLines, 1, S,  false, true,  100000, "e3b90afddc9d886b"},
+    {"TimeSlowWide100k",            TKind::Time, TDrawing::SlowLines, 2, S,  true,  false, 100000, "a4392d1e6e18ef9c"},
+    {"TimeSlowDashed100k",          TKind::Time, TDrawing::SlowLines, 1, D,  false, true,  100000, "26084cfa73eeb295"},
+    {"TimeSteps1k",                 TKind::Time, TDrawing::Steps,     1, S,  false, true,  1000,   "dc480054649c4285"},
+    {"TimeSteps100k",               TKind::Time, TDrawing::Steps,     1, S,  true,  true,  100000, "cdfc7d5090e4c923"},
+    {"TimeBars1k",                  TKind::Time, TDrawing::Bars,      1, S,  true,  true,  1000,   "70dc26114c9c0606"},
+    {"TimeBars100k",                TKind::Time, TDrawing::Bars,      1, S,  false, true,  100000, "e7d2292f41ea05d9"},
+    {"TimeMarkers1k",               TKind::Time, TDrawing::Markers,   1, S,  true,  true,  1000,   "398a283c6b74451e"},
+    {"TimeMarkers100k",             TKind::Time, TDrawing::Markers,   1, S,  false, false, 100000, "1e1d9544e643d057"},
+};
+// clang-format on
+
+INSTANTIATE_TEST_SUITE_P(EveryTrace, TracePicturesTest, ::testing::ValuesIn(kPictures),
+                         [](const ::testing::TestParamInfo<TPictureCase>& picture) { return std::string(picture.param.Name); });
+
+}  // namespace
+}  // namespace qv8::plot::testing
