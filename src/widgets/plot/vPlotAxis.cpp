@@ -53,6 +53,8 @@ TvPlotYAxis::TvPlotYAxis(IvPlotHost* owner, TNotifyEvent onChange, TNotifyEvent 
 void TvPlotAxis::SetMin(double value) {
     if (std::isnan(value) || value > kLargest) value = kLargest;
     if (value < -kLargest) value = -kLargest;
+    // As the scale type does when it turns logarithmic, whichever comes first.
+    if (FScaleType == ipstLog10 && !(value > 0)) value = 1;
     if (value == FMin) return;
     const double old = FMin;
     FMin = value;
