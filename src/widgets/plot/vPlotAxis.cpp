@@ -103,7 +103,7 @@ void TvPlotAxis::SetScaleType(TvPlotScaleType value) {
 
 void TvPlotAxis::SetReverseScale(bool value) { SetBooleanProperty(FReverseScale, value); }
 void TvPlotAxis::SetCursorScaler(double value) { SetDoubleProperty(FCursorScaler, value); }
-void TvPlotAxis::SetStackingEndsMargin(double value) { SetDoubleProperty(FStackingEndsMargin, value); }
+void TvPlotAxis::SetStackingEndsMargin(double value) { SetCharactersProperty(FStackingEndsMargin, value); }
 void TvPlotAxis::SetCartesianStyle(TvPlotCartesianStyle value) { SetProperty(FCartesianStyle, value); }
 void TvPlotAxis::SetCartesianChildRefValue(double value) { SetDoubleProperty(FCartesianChildRefValue, value); }
 

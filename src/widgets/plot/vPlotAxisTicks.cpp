@@ -77,13 +77,13 @@ void TvPlotAxis::SetScaleLinesShow(bool value) { SetBooleanProperty(FScaleLinesS
 void TvPlotAxis::SetScaleLinesColor(TColor value) { SetColorProperty(FScaleLinesColor, value); }
 void TvPlotAxis::SetGridLinesVisible(bool value) { SetBooleanProperty(FGridLinesVisible, value); }
 void TvPlotAxis::SetLabelsVisible(bool value) { SetBooleanProperty(FLabelsVisible, value); }
-void TvPlotAxis::SetLabelsMargin(double value) { SetDoubleProperty(FLabelsMargin, value); }
-void TvPlotAxis::SetLabelSeparation(double value) { SetDoubleProperty(FLabelSeparation, value); }
+void TvPlotAxis::SetLabelsMargin(double value) { SetCharactersProperty(FLabelsMargin, value); }
+void TvPlotAxis::SetLabelSeparation(double value) { SetCharactersProperty(FLabelSeparation, value); }
 void TvPlotAxis::SetLabelsRotation(TvRotationAngle value) { SetProperty(FLabelsRotation, value); }
 void TvPlotAxis::SetTitle(const QString& value) { SetStringProperty(FTitle, value); }
 void TvPlotAxis::SetTitleShow(bool value) { SetBooleanProperty(FTitleShow, value); }
 void TvPlotAxis::SetTitleRotated(bool value) { SetBooleanProperty(FTitleRotated, value); }
-void TvPlotAxis::SetTitleMargin(double value) { SetDoubleProperty(FTitleMargin, value); }
+void TvPlotAxis::SetTitleMargin(double value) { SetCharactersProperty(FTitleMargin, value); }
 
 // ---- Tick list ----
 

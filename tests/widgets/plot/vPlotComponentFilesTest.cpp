@@ -9,6 +9,9 @@
 
 #include "ErrorOf.h"
 #include "platform/TextFile.h"
+#include "widgets/plot/vPlotAnnotation.h"
+#include "widgets/plot/vPlotLabel.h"
+#include "widgets/plot/vPlotLegend.h"
 #include "widgets/plot/vXYPlot.h"
 
 namespace qv8::plot {
@@ -557,6 +560,39 @@ TEST_F(PlotFiles, APlotsSizeFromAFileIsBoundedToAScreen) {
     qInstallMessageHandler(previous);
     EXPECT_EQ(painted.size(), QSize(1000, 200));
     EXPECT_EQ(warnings, 0);
+}
+
+// Integer properties at the integer limits, and margins of 1e30
+// characters, are held to what their use can bear; the plot then lays out
+// and paints with every sum in range.
+TEST_F(PlotFiles, ExtremePropertyValuesAreHeldToTheirRanges) {
+    TvXYPlot plot;
+    plot.AddLegend();
+    plot.AddAnnotation();
+    const QString file = WriteText("extreme.txt", {"File Type = Plot Config", "ChannelCount = 1", "XAxisCount = 1",
+                                                   "YAxisCount = 1", "LegendCount = 1", "LabelCount = 1", "DataViewCount = 1",
+                                                   "Channel0.MarkersSize = 2147483647",
+                                                   "XAxis0.MajorLength = 2147483647", "XAxis0.InnerMargin = -2147483648",
+                                                   "XAxis0.StackingEndsMargin = 1e30",
+                                                   "XAxis0.LabelsFont.Height = -2147483648",
+                                                   "XAxis0.LabelsFont.Orientation = -2147483648",
+                                                   "Legend0.MarginTop = 1e30", "Legend0.LineColumnWidth = 2147483647",
+                                                   "Label0.MarginLeft = -1e30", "OuterMarginLeft = -2147483648"});
+    plot.LoadPropertiesFromFile(file);
+    EXPECT_EQ(plot.GetChannel(0)->MarkersSize(), TvPlotChannelCustom::kMaxMarkersSize);
+    TvPlotAxis& axis = *plot.GetXAxis(0);
+    EXPECT_EQ(axis.MajorLength(), TvPlotObject::kMaxInteger);
+    EXPECT_EQ(axis.InnerMargin(), -TvPlotObject::kMaxInteger);
+    EXPECT_EQ(axis.StackingEndsMargin(), TvPlotObject::kMaxCharacters);
+    EXPECT_EQ(axis.LabelsFont().Height(), -TFont::kMaxHeight);
+    EXPECT_EQ(axis.LabelsFont().Orientation(), -848);  // less 596,523 whole turns
+    EXPECT_EQ(plot.GetLegend(0)->MarginTop(), TvPlotObject::kMaxCharacters);
+    EXPECT_EQ(plot.GetLegend(0)->LineColumnWidth(), TvPlotObject::kMaxInteger);
+    EXPECT_EQ(plot.GetLabel(0)->MarginLeft(), -TvPlotObject::kMaxCharacters);
+    EXPECT_EQ(plot.OuterMarginLeft(), -TvComponent::kMaxExtent);
+    plot.GetAnnotation(0)->SetX(1e30);
+    plot.GetAnnotation(0)->SetWidth(-1e30);
+    EXPECT_EQ(plot.PaintedImage().size(), plot.size());
 }
 
 TEST_F(PlotFiles, ALogAxisRefusesANonPositiveMinInEitherOrder) {
