@@ -109,5 +109,33 @@ void BM_LoadPropertiesFile(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadPropertiesFile)->Unit(benchmark::kMillisecond);
 
+// A plot of 10,000 objects of one kind (0: limits, 1: channels): its
+// properties written to lines, and those lines loaded into a fresh plot.
+// Both must take time in proportion to the number of objects.
+void AddObjects(TvXYPlot& plot, int kind, int count) {
+    plot.BeginUpdate();
+    for (int i = 0; i < count; ++i) kind == 0 ? plot.AddLimit() : plot.AddChannel();
+    plot.EndUpdate();
+}
+
+void BM_SavePropertiesOf10000Objects(benchmark::State& state) {
+    TvXYPlot plot;
+    AddObjects(plot, static_cast<int>(state.range(0)), 10000);
+    for (auto _ : state) benchmark::DoNotOptimize(plot.PropertiesFileLines().size());
+}
+BENCHMARK(BM_SavePropertiesOf10000Objects)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+void BM_LoadPropertiesOf10000Objects(benchmark::State& state) {
+    TvXYPlot source;
+    AddObjects(source, static_cast<int>(state.range(0)), 10000);
+    const QStringList lines = source.PropertiesFileLines();
+    for (auto _ : state) {
+        TvXYPlot target;
+        target.LoadPropertiesFromLines(lines);
+        benchmark::DoNotOptimize(target.ChannelCount());
+    }
+}
+BENCHMARK(BM_LoadPropertiesOf10000Objects)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 

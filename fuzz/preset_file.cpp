@@ -24,17 +24,21 @@ private:
 
 }  // namespace
 
-// Opens arbitrary bytes as a preset file. A file that is taken is loaded
-// (sending every parameter) and must save again as a file that is taken.
+// Opens arbitrary bytes as a preset file, as the main window does: of the
+// right size and marker, and with every value in its parameter's range. A
+// file that is taken is loaded (sending every parameter) and must save
+// again as a file that is taken.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const auto block = qv8::PresetFileBlock(std::span(data, size));
     if (!block) return 0;
     if (block->size() != qv8::kBlockSize) __builtin_trap();
+    if (!qv8::LUnitControl::BlockInRange(block->first<qv8::kBlockSize>())) return 0;
 
     FramingSink sink;
     qv8::LUnitControl model(&sink);
     if (!model.LoadImage(*block)) __builtin_trap();
     const qv8::Bytes saved = qv8::EncodePresetFile(model);
-    if (!qv8::PresetFileBlock(saved)) __builtin_trap();
+    const auto again = qv8::PresetFileBlock(saved);
+    if (!again || !qv8::LUnitControl::BlockInRange(again->first<qv8::kBlockSize>())) __builtin_trap();
     return 0;
 }

@@ -50,6 +50,9 @@ TfmMain::TfmMain(std::uint16_t tcpPort, QWidget* owner) : QMainWindow(owner), FS
 }
 
 TfmMain::~TfmMain() {
+    // The drag-end watch goes first: the window hides as it is destroyed,
+    // and the watch would end a drag on the part already gone.
+    delete findChild<QObject*>(QStringLiteral("CurveDragEndWatch"), Qt::FindDirectChildrenOnly);
     // The transports go first, while the window they report to still exists.
     FSendPath.DropCommProc();
     FSendPath.DropUsbProc();

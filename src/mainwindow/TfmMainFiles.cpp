@@ -6,9 +6,11 @@
 // over in silence, and a save never destroys the file it replaces (it writes
 // a temporary file beside it and renames it). The current directory is never
 // changed, so nothing has to restore it.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
-#include <filesystem>
-#include <fstream>
 #include <memory>
 #include <system_error>
 
@@ -27,27 +29,41 @@ const FileDialogRequest kOpenUnit{FileDialogRequest::Kind::Open, QStringLiteral(
 const FileDialogRequest kSaveUnit{FileDialogRequest::Kind::Save, QStringLiteral("sdSaveUnit"), QStringLiteral("*.unt")};
 
 // The start of a file, at most limit bytes: the checks need no more, and a
-// file chosen by mistake (a film, a disk image) is never read whole. On
+// file chosen by mistake (a film, a disk image) is never read whole. Only a
+// regular file is read: the file is opened without blocking and its kind
+// asked of the open file, so a FIFO or a device never holds the window. On
 // failure returns nothing with the system's text in error.
 std::optional<Bytes> ReadFileStart(const std::string& path, std::size_t limit, std::string& error) {
-    std::error_code ec;
-    if (std::filesystem::is_directory(path, ec)) {
+    const auto systemError = [&error] {
+        error = std::generic_category().message(errno != 0 ? errno : EIO);
+        return std::nullopt;
+    };
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return systemError();
+    const std::unique_ptr<int, void (*)(int*)> closer(new int(fd), [](int* owned) {
+        ::close(*owned);
+        delete owned;
+    });
+    struct stat status {};
+    if (::fstat(fd, &status) != 0) return systemError();
+    if (S_ISDIR(status.st_mode)) {
         error = std::make_error_code(std::errc::is_a_directory).message();
         return std::nullopt;
     }
-    errno = 0;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = std::generic_category().message(errno != 0 ? errno : EIO);
+    if (!S_ISREG(status.st_mode)) {
+        error = "Not a regular file";
         return std::nullopt;
     }
     Bytes bytes(limit);
-    in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(limit));
-    if (in.bad()) {
-        error = std::generic_category().message(errno != 0 ? errno : EIO);
-        return std::nullopt;
+    std::size_t got = 0;
+    while (got < limit) {
+        const ssize_t n = ::read(fd, bytes.data() + got, limit - got);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return systemError();
+        if (n == 0) break;
+        got += static_cast<std::size_t>(n);
     }
-    bytes.resize(static_cast<std::size_t>(in.gcount()));
+    bytes.resize(got);
     return bytes;
 }
 
@@ -93,8 +109,10 @@ void TfmMain::OpenPresetFile(std::function<void()> opened) {
             ShowMessageText(QStringLiteral("READ ERROR: ") + QString::fromStdString(error));
             return;
         }
+        // A value outside its range would reach the device as it stands
+        // while the window showed it clamped: the file is refused whole.
         const auto block = PresetFileBlock(*file);
-        if (!block) {
+        if (!block || !LUnitControl::BlockInRange(block->first<kBlockSize>())) {
             ShowInformation("SID_INFO_ERROR_FILE");
             return;
         }

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringView>
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -86,7 +87,10 @@ public:
     TColor Color() const { return FValues.Color; }
     void SetColor(TColor value) { Set(FValues.Color, value); }
     int Height() const { return FValues.Height; }
-    void SetHeight(int value) { Set(FValues.Height, value); }
+    // A font taller than any screen shows nothing more; the bound keeps the
+    // size's negation and the text metrics in range.
+    static constexpr int kMaxHeight = 10000;
+    void SetHeight(int value) { Set(FValues.Height, std::clamp(value, -kMaxHeight, kMaxHeight)); }
     int Size() const;
     void SetSize(int points);
     TFontStyles Style() const { return FValues.Style; }
@@ -96,7 +100,8 @@ public:
     int Charset() const { return FValues.Charset; }
     void SetCharset(int value) { Set(FValues.Charset, value); }
     int Orientation() const { return FValues.Orientation; }
-    void SetOrientation(int tenthsOfDegree) { Set(FValues.Orientation, tenthsOfDegree); }
+    // Whole turns are dropped: the same angle, within one turn either way.
+    void SetOrientation(int tenthsOfDegree) { Set(FValues.Orientation, tenthsOfDegree % 3600); }
 
     int StyleBits() const { return FValues.Style.Bits(); }
     void SetStyleBits(int bits) { SetStyle(TFontStyles::FromBits(bits)); }

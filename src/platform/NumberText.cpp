@@ -633,9 +633,12 @@ bool TryStrToFloat(QStringView text, double& value, const TFormatSettings& setti
 
 double StrToFloat(QStringView text, const TFormatSettings& settings) {
     double value = 0;
-    if (!TryStrToFloat(text, value, settings))
-        throw EConvertError(QStringLiteral("'%1' is not a valid floating point value").arg(text.toString()));
-    return value;
+    if (TryStrToFloat(text, value, settings)) return value;
+    // A long text (a whole file read as one cell) is named by its start.
+    constexpr qsizetype kQuotedLength = 64;
+    const QString quoted = text.size() <= kQuotedLength ? text.toString()
+                                                        : text.first(kQuotedLength).toString() + QStringLiteral("...");
+    throw EConvertError(QStringLiteral("'%1' is not a valid floating point value").arg(quoted));
 }
 
 }  // namespace qv8

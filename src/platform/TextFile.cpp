@@ -4,6 +4,12 @@
 #include <QSaveFile>
 #include <QStringDecoder>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
 #include "platform/Exception.h"
 #include "platform/sys/AnsiCodePage.h"
 
@@ -43,14 +49,34 @@ QByteArray TextLinesToBytes(const QStringList& lines) {
     return bytes;
 }
 
-QStringList LoadTextFileLines(const QString& fileName) {
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
+QByteArray ReadFileBytes(const QString& fileName, qint64 maxBytes) {
+    // Opened without blocking, so that a FIFO with no writer is refused
+    // rather than waited on; the kind is then asked of the open file itself.
+    const int fd = ::open(QFile::encodeName(fileName).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        throw Exception(QStringLiteral("Cannot open file \"%1\". %2").arg(fileName, qt_error_string(errno)));
+    QFile file;
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
         throw Exception(QStringLiteral("Cannot open file \"%1\". %2").arg(fileName, file.errorString()));
-    const QByteArray bytes = file.readAll();
+    }
+    struct stat status {};
+    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode))
+        throw Exception(QStringLiteral("Cannot read file \"%1\". It is not a regular file").arg(fileName));
+    const auto tooLarge = [&] {
+        return Exception(QStringLiteral("Cannot read file \"%1\". It is larger than %2 bytes").arg(fileName).arg(maxBytes));
+    };
+    if (status.st_size > maxBytes) throw tooLarge();
+    // One byte more tells a file that grew since apart.
+    const QByteArray bytes = file.read(maxBytes + 1);
     if (file.error() != QFileDevice::NoError)
         throw Exception(QStringLiteral("Cannot read file \"%1\". %2").arg(fileName, file.errorString()));
-    return TextLinesFromBytes(bytes);
+    if (bytes.size() > maxBytes) throw tooLarge();
+    return bytes;
+}
+
+QStringList LoadTextFileLines(const QString& fileName, qint64 maxBytes) {
+    return TextLinesFromBytes(ReadFileBytes(fileName, maxBytes));
 }
 
 void SaveFileBytes(const QString& fileName, const QByteArray& bytes) {

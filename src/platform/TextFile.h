@@ -18,7 +18,19 @@ namespace qv8 {
 QStringList TextLinesFromBytes(const QByteArray& bytes);
 QByteArray TextLinesToBytes(const QStringList& lines);
 
-QStringList LoadTextFileLines(const QString& fileName);
+// The largest text file the libraries read: far beyond any file they
+// write (a plot of 10,000 objects saves about 10 MB).
+inline constexpr qint64 kMaxTextFileBytes = qint64{64} << 20;
+// The largest data file (points as text or binary): ten million rows of two
+// channels as text.
+inline constexpr qint64 kMaxDataFileBytes = qint64{512} << 20;
+
+// A whole file read only when it is a regular file of at most maxBytes:
+// a folder, a FIFO or a device is refused without waiting on it, and a
+// larger file is refused with a message that names the limit.
+QByteArray ReadFileBytes(const QString& fileName, qint64 maxBytes);
+
+QStringList LoadTextFileLines(const QString& fileName, qint64 maxBytes = kMaxTextFileBytes);
 void SaveTextFileLines(const QString& fileName, const QStringList& lines);
 
 // Writes bytes to the file through the same safe replace.

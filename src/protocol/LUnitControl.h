@@ -167,6 +167,9 @@ public:
     // Decodes a block read from a preset file and sends every parameter.
     // Takes the first 409 bytes; a shorter block is refused (returns false).
     bool LoadImage(std::span<const std::uint8_t> block);
+    // Whether every parameter the block sets lies in its parameter's range
+    // (the ranges the editor's controls hold the model to).
+    static bool BlockInRange(std::span<const std::uint8_t, kBlockSize> block);
     // Reply 36: stores page p; after the last page decodes the block into the
     // image (nothing sent). Returns true when the image was decoded. Pages
     // above 8 and empty payloads are ignored; at most 50 bytes are taken.

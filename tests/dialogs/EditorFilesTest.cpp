@@ -4,6 +4,8 @@
 #include <QApplication>
 #include <QTemporaryDir>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -155,6 +157,34 @@ TEST_F(EditorFiles, OpeningAPresetFileSendsItsSettingsInOrderAndWaitsForTheNextM
 
     main.StartMeterTimers();
     EXPECT_TRUE(RunLoopUntil([&] { return !windows.Process().isVisible(); })) << "the next meter reply closes it";
+}
+
+TEST_F(EditorFiles, APresetFileWithAValueOutOfRangeOrNotARegularFileIsRefusedAndNothingIsSent) {
+    Connect();
+    Quieten();
+    LUnitControl source;
+    source.SetImage(main.UnitControl().GetImage());
+    Bytes file = EncodePresetFile(source);
+    // The first equaliser band of the microphone: a gain index of 65535.
+    file[kFileMarker.size() + 7] = 0xFF;
+    file[kFileMarker.size() + 8] = 0xFF;
+    {
+        std::ofstream out(PathOf("hostile.prs").toStdString(), std::ios::binary);
+        out.write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
+    }
+    ASSERT_EQ(::mkfifo(PathOf("fifo.prs").toLocal8Bit().constData(), 0600), 0);
+    const Image before = main.UnitControl().GetImage();
+
+    dialogs.answers = {PathOf("hostile.prs")};
+    Choose("Open");
+    EXPECT_EQ(windows.Information().Message(), main.GetText(QStringLiteral("SID_INFO_ERROR_FILE")));
+    dialogs.answers = {PathOf("fifo.prs")};
+    Choose("Open");  // returns at once: a FIFO without a writer is not waited on
+    EXPECT_TRUE(windows.Information().Message().startsWith(QStringLiteral("READ ERROR: ")));
+    RunLoopFor(200ms);
+    EXPECT_TRUE(ReceivedFrames().empty());
+    EXPECT_EQ(main.UnitControl().GetImage(), before);
+    EXPECT_FALSE(windows.Process().isVisible());
 }
 
 TEST_F(EditorFiles, UploadWritesTheUsedSlotsAndADownloadOfTheFileRestoresThem) {

@@ -8,10 +8,12 @@
 #include <QEvent>
 #include <QMouseEvent>
 #include <QPixmap>
+#include <QPointer>
 
 #include <cmath>
 
 #include "mainwindow/CutCurve.h"
+#include "mainwindow/TfmMain.h"
 #include "protocol/Scales.h"
 
 namespace qv8 {
@@ -325,6 +327,32 @@ TEST_F(CurveDrag, Screenshot) {
     const QString file = folder + QStringLiteral("/main-window-drag-centre.png");
     EXPECT_TRUE(main.grab().save(file)) << file.toStdString();
     Release(kCentre, {});
+}
+
+// The window hides as it is destroyed; the drag-end watch must be gone by
+// then, or it would end a drag on the part of the window already destroyed.
+TEST(CurveDragTeardown, TheDragEndWatchIsGoneBeforeADestroyedWindowHides) {
+    auto* main = new TfmMain;
+    main->show();
+    QPointer<QObject> watch = main->findChild<QObject*>(QStringLiteral("CurveDragEndWatch"));
+    ASSERT_FALSE(watch.isNull());
+    class HideProbe : public QObject {
+    public:
+        explicit HideProbe(QPointer<QObject>& watched) : FWatch(watched) {}
+        bool eventFilter(QObject*, QEvent* event) override {
+            if (event->type() == QEvent::Hide) WatchAtHide = !FWatch.isNull();
+            return false;
+        }
+        bool WatchAtHide = false;
+
+    private:
+        QPointer<QObject>& FWatch;
+    } probe(watch);
+    main->installEventFilter(&probe);
+    probe.WatchAtHide = false;
+    delete main;
+    EXPECT_FALSE(probe.WatchAtHide);
+    EXPECT_TRUE(watch.isNull());
 }
 
 }  // namespace

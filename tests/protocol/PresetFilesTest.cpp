@@ -90,6 +90,39 @@ TEST(PresetFile, WrongSizeOrMarkerIsRefused) {
     for (const Bytes& file : cases) EXPECT_FALSE(PresetFileBlock(file).has_value()) << "size " << file.size();
 }
 
+TEST(PresetFile, EveryValueMustLieInItsParametersRange) {
+    LUnitControl model;
+    const Bytes file = EncodePresetFile(model);
+    const auto block = [](const Bytes& bytes) { return std::span<const std::uint8_t>(bytes).subspan<16, kBlockSize>(); };
+    EXPECT_TRUE(LUnitControl::BlockInRange(block(file))) << "the default settings";
+
+    // File offsets: the marker, then the block (the image less its first byte).
+    const struct {
+        const char* what;
+        std::size_t offset;
+        std::uint16_t value;
+        bool word;
+        bool inRange;
+    } cases[] = {
+        {"microphone band gain index at its maximum", 23, 240, true, true},
+        {"microphone band gain index", 23, 65535, true, false},
+        {"microphone band frequency index", 25, 65535, true, false},
+        {"microphone band Q", 27, 255, false, false},
+        {"microphone band filter type", 28, 255, false, false},
+        {"main output compressor ratio", 219, 16, true, false},
+        {"main output left delay at its maximum", 237, 4800, true, true},
+        {"main output left delay", 237, 4801, true, false},
+        {"echo delay", 387, 401, true, false},
+        {"effect limiter", 419, 101, true, false},
+    };
+    for (const auto& c : cases) {
+        Bytes hostile = file;
+        hostile[c.offset] = LowByte(c.value);
+        if (c.word) hostile[c.offset + 1] = static_cast<std::uint8_t>(c.value >> 8);
+        EXPECT_EQ(LUnitControl::BlockInRange(block(hostile)), c.inRange) << c.what;
+    }
+}
+
 // --- Unit files ---
 
 class PresetFileUnit : public ::testing::Test {

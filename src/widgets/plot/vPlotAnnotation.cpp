@@ -176,7 +176,13 @@ TvPlotAxis* TvPlotAnnotation::ChannelAxis(bool xAxis) {
     return xAxis ? channel->XAxis() : channel->YAxis();
 }
 
+// A position or size far off the plot is drawn as one a million pixels off:
+// the same picture, and the rectangles built from it stay in range.
 int TvPlotAnnotation::PositionToPixels(bool xDirection, double value) {
+    return std::clamp(UnboundPositionToPixels(xDirection, value), -kMaxPixels, kMaxPixels);
+}
+
+int TvPlotAnnotation::UnboundPositionToPixels(bool xDirection, double value) {
     if (UsesChannel(xDirection ? frPositionX : frPositionY)) {
         TvPlotAxis* axis = ChannelAxis(xDirection);
         return axis ? axis->PositionToPixels(value) : 0;
@@ -201,14 +207,15 @@ int TvPlotAnnotation::SizeToPixels(bool xDirection, double value) {
     if (UsesChannel(xDirection ? frSizeX : frSizeY)) {
         TvPlotAxis* axis = ChannelAxis(xDirection);
         if (!axis) return 0;
-        return std::abs(axis->PositionToPixels(axis->Min() + value) - axis->PositionToPixels(axis->Min()));
+        const qint64 size = qint64{axis->PositionToPixels(axis->Min() + value)} - axis->PositionToPixels(axis->Min());
+        return static_cast<int>(std::min<qint64>(std::abs(size), kMaxPixels));
     }
     if (!FDataView) return 0;
     const bool horizontal = xDirection != XYAxesReversed();
     const auto pixel = [&](double percent) {
         return horizontal ? FDataView->PositionPercentToPixelsX(percent) : FDataView->PositionPercentToPixelsY(percent);
     };
-    return std::abs(pixel(value) - pixel(0));
+    return static_cast<int>(std::min<qint64>(std::abs(qint64{pixel(value)} - pixel(0)), kMaxPixels));
 }
 
 double TvPlotAnnotation::PixelsToSize(bool xDirection, int pixels) {

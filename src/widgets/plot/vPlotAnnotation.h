@@ -201,9 +201,9 @@ public:
     TvAlignmentHorizontal TextLineAlignment() const { return FTextLineAlignment; }
     void SetTextLineAlignment(TvAlignmentHorizontal value) { SetProperty(FTextLineAlignment, value); }
     double TextHorzMargin() const { return FTextHorzMargin; }
-    void SetTextHorzMargin(double value) { SetDoubleProperty(FTextHorzMargin, value); }
+    void SetTextHorzMargin(double value) { SetCharactersProperty(FTextHorzMargin, value); }
     double TextVertMargin() const { return FTextVertMargin; }
-    void SetTextVertMargin(double value) { SetDoubleProperty(FTextVertMargin, value); }
+    void SetTextVertMargin(double value) { SetCharactersProperty(FTextVertMargin, value); }
     const TFont& Font() const { return FFont; }
     void SetFont(const TFont& value) { FFont = value; }
     int OuterMargin() const { return FOuterMargin; }
@@ -246,6 +246,8 @@ public:
     TvPlotChannelCustom* Channel();
 
     // Positions along the X and Y directions of the plot in their frames.
+    // Pixels of a position or size, within a million either way.
+    static constexpr int kMaxPixels = 1000000;
     int PositionXToPixels(double value);
     int PositionYToPixels(double value);
     double PixelsXToPosition(int pixel);
@@ -282,6 +284,7 @@ private:
     bool FramesAvailable();
     TvPlotAxis* ChannelAxis(bool xAxis);
     int PositionToPixels(bool xDirection, double value);
+    int UnboundPositionToPixels(bool xDirection, double value);
     double PixelsToPosition(bool xDirection, int pixel);
     int SizeToPixels(bool xDirection, double value);
     double PixelsToSize(bool xDirection, int pixels);

@@ -52,6 +52,8 @@ TvPlotYAxis::TvPlotYAxis(IvPlotHost* owner, TNotifyEvent onChange, TNotifyEvent 
 void TvPlotAxis::SetMin(double value) {
     if (std::isnan(value) || value > kLargest) value = kLargest;
     if (value < -kLargest) value = -kLargest;
+    // As the scale type does when it turns logarithmic, whichever comes first.
+    if (FScaleType == ipstLog10 && !(value > 0)) value = 1;
     if (value == FMin) return;
     const double old = FMin;
     FMin = value;
@@ -100,7 +102,7 @@ void TvPlotAxis::SetScaleType(TvPlotScaleType value) {
 
 void TvPlotAxis::SetReverseScale(bool value) { SetBooleanProperty(FReverseScale, value); }
 void TvPlotAxis::SetCursorScaler(double value) { SetDoubleProperty(FCursorScaler, value); }
-void TvPlotAxis::SetStackingEndsMargin(double value) { SetDoubleProperty(FStackingEndsMargin, value); }
+void TvPlotAxis::SetStackingEndsMargin(double value) { SetCharactersProperty(FStackingEndsMargin, value); }
 void TvPlotAxis::SetCartesianStyle(TvPlotCartesianStyle value) { SetProperty(FCartesianStyle, value); }
 void TvPlotAxis::SetCartesianChildRefValue(double value) { SetDoubleProperty(FCartesianChildRefValue, value); }
 

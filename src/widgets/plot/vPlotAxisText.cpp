@@ -169,7 +169,7 @@ void TvPlotAxis::SetLabelsFormatStyle(TvPlotTextFormat value) { SetProperty(FLab
 void TvPlotAxis::SetLabelsPrecisionStyle(TvPrecisionStyle value) { SetProperty(FLabels.PrecisionStyle, value); }
 void TvPlotAxis::SetLabelsPrecision(int value) { SetIntegerProperty(FLabels.Precision, value); }
 void TvPlotAxis::SetDateTimeFormat(const QString& value) { SetStringProperty(FLabels.DateTimeFormat, value); }
-void TvPlotAxis::SetLabelsMinLength(double value) { SetDoubleProperty(FLabels.MinLength, value); }
+void TvPlotAxis::SetLabelsMinLength(double value) { SetCharactersProperty(FLabels.MinLength, value); }
 void TvPlotAxis::SetLabelsMinLengthAutoAdjust(bool value) {
     SetBooleanProperty(FLabels.MinLengthAutoAdjust, value);
 }

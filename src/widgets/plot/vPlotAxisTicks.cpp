@@ -16,6 +16,12 @@ namespace qv8::plot {
 namespace {
 
 constexpr std::size_t kMaxTicks = 5000;
+// Positions the tick loop may visit, on the scale or off it. A list within
+// kMaxTicks never needs more (at most three major intervals of up to
+// kMaxTicks minor ticks each fall off the scale); a minor count far beyond
+// what the scale can show stops here instead of stepping through every
+// off-scale minor tick.
+constexpr std::size_t kMaxTickPositions = 5 * kMaxTicks;
 constexpr double kMillisecondsPerDay = 86400000.0;
 // The date range month and year ticks are computed in.
 constexpr double kLastTickDate = 2593224;
@@ -71,13 +77,13 @@ void TvPlotAxis::SetScaleLinesShow(bool value) { SetBooleanProperty(FScaleLinesS
 void TvPlotAxis::SetScaleLinesColor(TColor value) { SetColorProperty(FScaleLinesColor, value); }
 void TvPlotAxis::SetGridLinesVisible(bool value) { SetBooleanProperty(FGridLinesVisible, value); }
 void TvPlotAxis::SetLabelsVisible(bool value) { SetBooleanProperty(FLabelsVisible, value); }
-void TvPlotAxis::SetLabelsMargin(double value) { SetDoubleProperty(FLabelsMargin, value); }
-void TvPlotAxis::SetLabelSeparation(double value) { SetDoubleProperty(FLabelSeparation, value); }
+void TvPlotAxis::SetLabelsMargin(double value) { SetCharactersProperty(FLabelsMargin, value); }
+void TvPlotAxis::SetLabelSeparation(double value) { SetCharactersProperty(FLabelSeparation, value); }
 void TvPlotAxis::SetLabelsRotation(TvRotationAngle value) { SetProperty(FLabelsRotation, value); }
 void TvPlotAxis::SetTitle(const QString& value) { SetStringProperty(FTitle, value); }
 void TvPlotAxis::SetTitleShow(bool value) { SetBooleanProperty(FTitleShow, value); }
 void TvPlotAxis::SetTitleRotated(bool value) { SetBooleanProperty(FTitleRotated, value); }
-void TvPlotAxis::SetTitleMargin(double value) { SetDoubleProperty(FTitleMargin, value); }
+void TvPlotAxis::SetTitleMargin(double value) { SetCharactersProperty(FTitleMargin, value); }
 
 // ---- Tick list ----
 
@@ -222,12 +228,18 @@ void TvPlotAxis::ComputeTicks(TCanvas& canvas) {
         FTicks.clear();
         AddTick(FMin + FSpan / 2, ipttMajor);
     };
+    std::size_t positions = 0;
+    const auto place = [&](TvPlotTickType type) {
+        ++positions;
+        AddTick(t, type);
+    };
+    const auto full = [&] { return FTicks.size() > kMaxTicks || positions > kMaxTickPositions; };
     while (t <= Max() + increment) {
-        AddTick(t, ipttMajor);
+        place(ipttMajor);
         if (minors) {
-            for (int i = 0; i < FMinorCount && FTicks.size() <= kMaxTicks; ++i) {
+            for (int i = 0; i < FMinorCount && !full(); ++i) {
                 t += minor;
-                AddTick(t, ipttMinor);
+                place(ipttMinor);
             }
         } else {
             const double before = t;
@@ -237,7 +249,7 @@ void TvPlotAxis::ComputeTicks(TCanvas& canvas) {
             if (t == before || t + increment == t) break;
         }
         const double u = t + minor;
-        if (FTicks.size() > kMaxTicks || t == u) {
+        if (full() || t == u) {
             runaway();
             return;
         }

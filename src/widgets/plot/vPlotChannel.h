@@ -4,6 +4,7 @@
 #include <QString>
 #include <QVariant>
 
+#include <algorithm>
 #include <memory>
 
 #include "platform/Brush.h"
@@ -177,7 +178,11 @@ public:
     bool MarkersVisible() const { return FDataList->StoredMarkerVisible(); }
     void SetMarkersVisible(bool value) { SetListDefault(&TvPlotDataCustomList::SetStoredMarkerVisible, value); }
     int MarkersSize() const { return FDataList->StoredMarkerSize(); }
-    void SetMarkersSize(int value) { SetListDefault(&TvPlotDataCustomList::SetStoredMarkerSize, value); }
+    // A marker larger than any plot shows nothing more.
+    static constexpr int kMaxMarkersSize = 10000;
+    void SetMarkersSize(int value) {
+        SetListDefault(&TvPlotDataCustomList::SetStoredMarkerSize, std::clamp(value, -kMaxMarkersSize, kMaxMarkersSize));
+    }
     TvPlotMarkerStyle MarkersStyle() const { return FDataList->StoredMarkerStyle(); }
     void SetMarkersStyle(TvPlotMarkerStyle value) {
         SetListDefault(&TvPlotDataCustomList::SetStoredMarkerStyle, value);

@@ -74,7 +74,7 @@ void TvPlotChannelCustom::SaveDataToFile(const QString& fileName) const {
 
 void TvPlotChannelCustom::LoadDataFromFile(const QString& fileName, bool clearPreviousData) {
     if (FLoggingActive) LogDeactivate();
-    const QStringList lines = LoadTextFileLines(fileName);
+    const QStringList lines = LoadTextFileLines(fileName, kMaxDataFileBytes);
     if (clearPreviousData) Clear();
     if (lines.isEmpty()) return;
     const QChar separator = lines.first().contains(QLatin1Char('\t')) ? QLatin1Char('\t') : QLatin1Char(',');

@@ -4,6 +4,7 @@
 #include <QPicture>
 #include <QPointer>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -482,14 +483,16 @@ public:
     void SetUserCanEditObjects(bool value) { FMaster->SetUserCanEditObjects(value); }
     bool UserCanAddRemoveChannels() const { return FUserCanAddRemoveChannels; }
     void SetUserCanAddRemoveChannels(bool value) { FUserCanAddRemoveChannels = value; }
+    // An outer margin is held to the largest plot: any more leaves no room.
+    static int ClampOuterMargin(int value) { return std::clamp(value, -kMaxExtent, kMaxExtent); }
     int OuterMarginLeft() const { return FOuterMarginLeft; }
-    void SetOuterMarginLeft(int value) { SetRepainting(FOuterMarginLeft, value); }
+    void SetOuterMarginLeft(int value) { SetRepainting(FOuterMarginLeft, ClampOuterMargin(value)); }
     int OuterMarginTop() const { return FOuterMarginTop; }
-    void SetOuterMarginTop(int value) { SetRepainting(FOuterMarginTop, value); }
+    void SetOuterMarginTop(int value) { SetRepainting(FOuterMarginTop, ClampOuterMargin(value)); }
     int OuterMarginRight() const { return FOuterMarginRight; }
-    void SetOuterMarginRight(int value) { SetRepainting(FOuterMarginRight, value); }
+    void SetOuterMarginRight(int value) { SetRepainting(FOuterMarginRight, ClampOuterMargin(value)); }
     int OuterMarginBottom() const { return FOuterMarginBottom; }
-    void SetOuterMarginBottom(int value) { SetRepainting(FOuterMarginBottom, value); }
+    void SetOuterMarginBottom(int value) { SetRepainting(FOuterMarginBottom, ClampOuterMargin(value)); }
     int HintsPause() const { return FHintsPause; }
     void SetHintsPause(int value) { FHintsPause = value; }
     int HintsHidePause() const { return FHintsHidePause; }

@@ -120,11 +120,6 @@ QStringList PlotSkipList(bool saveAll) {
     return skipList;
 }
 
-QByteArray ReadFileBytes(const QString& fileName) {
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly)) throw Exception(fileName + QStringLiteral(": ") + file.errorString());
-    return file.readAll();
-}
 
 void AppendFloat(QByteArray& bytes, float value) {
     char raw[sizeof(float)];
@@ -396,7 +391,7 @@ void TvPlotComponent::SaveDataToFile(const QString& fileName) {
 
 void TvPlotComponent::LoadDataFromFile(const QString& fileName) {
     try {
-        LoadDataFromBytes(ReadFileBytes(fileName));
+        LoadDataFromBytes(ReadFileBytes(fileName, kMaxDataFileBytes));
     } catch (const Exception& error) {
         throw Exception(QStringLiteral("Error Loading Data - ") + error.Message());
     }

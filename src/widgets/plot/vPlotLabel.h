@@ -44,13 +44,13 @@ public:
     const TFont& Font() const { return FFont; }
     void SetFont(const TFont& value) { FFont = value; }
     double MarginLeft() const { return FMarginLeft; }
-    void SetMarginLeft(double value) { SetDoubleProperty(FMarginLeft, value); }
+    void SetMarginLeft(double value) { SetCharactersProperty(FMarginLeft, value); }
     double MarginTop() const { return FMarginTop; }
-    void SetMarginTop(double value) { SetDoubleProperty(FMarginTop, value); }
+    void SetMarginTop(double value) { SetCharactersProperty(FMarginTop, value); }
     double MarginRight() const { return FMarginRight; }
-    void SetMarginRight(double value) { SetDoubleProperty(FMarginRight, value); }
+    void SetMarginRight(double value) { SetCharactersProperty(FMarginRight, value); }
     double MarginBottom() const { return FMarginBottom; }
-    void SetMarginBottom(double value) { SetDoubleProperty(FMarginBottom, value); }
+    void SetMarginBottom(double value) { SetCharactersProperty(FMarginBottom, value); }
     int ImageListIndex() const { return FImageListIndex; }
     void SetImageListIndex(int value) { SetIntegerProperty(FImageListIndex, value); }
     int ImageIndex() const { return FImageIndex; }

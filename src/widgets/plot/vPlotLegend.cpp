@@ -302,8 +302,13 @@ int TvPlotLegend::GetRequiredSize(TCanvas& canvas) {
 void TvPlotLegend::DrawLineSample(TCanvas& canvas, TvPlotChannelCustom& channel, int x0, int y) {
     canvas.Pen().SetColor(channel.Color());
     canvas.Pen().SetWidth(1);
-    const int first = y - FLineColumnHeight / 2;
-    for (int row = first; row <= first + FLineColumnHeight; ++row) {
+    // The rows the sample covers, kept to the legend: a height far beyond
+    // it would otherwise draw one line per row of the height.
+    const qint64 first = qint64{y} - FLineColumnHeight / 2;
+    const TRect area = DrawRect();
+    const int top = static_cast<int>(std::max<qint64>(first, area.Top));
+    const int bottom = static_cast<int>(std::min<qint64>(first + FLineColumnHeight, area.Bottom));
+    for (int row = top; row <= bottom; ++row) {
         if (FLineColumnWidth != 13) {
             canvas.Pen().SetStyle(static_cast<TPenStyle>(channel.TraceLineStyle()));
             canvas.MoveTo(x0, row);

@@ -124,13 +124,13 @@ public:
     ~TvPlotLegend() override;
 
     double MarginLeft() const { return FMarginLeft; }
-    void SetMarginLeft(double value) { SetDoubleProperty(FMarginLeft, value); }
+    void SetMarginLeft(double value) { SetCharactersProperty(FMarginLeft, value); }
     double MarginRight() const { return FMarginRight; }
-    void SetMarginRight(double value) { SetDoubleProperty(FMarginRight, value); }
+    void SetMarginRight(double value) { SetCharactersProperty(FMarginRight, value); }
     double MarginTop() const { return FMarginTop; }
-    void SetMarginTop(double value) { SetDoubleProperty(FMarginTop, value); }
+    void SetMarginTop(double value) { SetCharactersProperty(FMarginTop, value); }
     double MarginBottom() const { return FMarginBottom; }
-    void SetMarginBottom(double value) { SetDoubleProperty(FMarginBottom, value); }
+    void SetMarginBottom(double value) { SetCharactersProperty(FMarginBottom, value); }
     TColor BackGroundColor() const { return FBackGroundColor; }
     void SetBackGroundColor(TColor value) { SetColorProperty(FBackGroundColor, value); }
     bool BackGroundTransparent() const { return FBackGroundTransparent; }
@@ -174,11 +174,11 @@ public:
     const QString& CaptionColumnYMean() const { return FCaptionColumnYMean; }
     void SetCaptionColumnYMean(const QString& value) { SetStringProperty(FCaptionColumnYMean, value); }
     double ColumnSpacing() const { return FColumnSpacing; }
-    void SetColumnSpacing(double value) { SetDoubleProperty(FColumnSpacing, value); }
+    void SetColumnSpacing(double value) { SetCharactersProperty(FColumnSpacing, value); }
     double RowSpacing() const { return FRowSpacing; }
-    void SetRowSpacing(double value) { SetDoubleProperty(FRowSpacing, value); }
+    void SetRowSpacing(double value) { SetCharactersProperty(FRowSpacing, value); }
     double WrapColSpacingMin() const { return FWrapColSpacingMin; }
-    void SetWrapColSpacingMin(double value) { SetDoubleProperty(FWrapColSpacingMin, value); }
+    void SetWrapColSpacingMin(double value) { SetCharactersProperty(FWrapColSpacingMin, value); }
     bool WrapColAutoCountEnabled() const { return FWrapColAutoCountEnabled; }
     void SetWrapColAutoCountEnabled(bool value) { SetBooleanProperty(FWrapColAutoCountEnabled, value); }
     bool WrapRowAutoCountEnabled() const { return FWrapRowAutoCountEnabled; }
@@ -192,7 +192,7 @@ public:
     bool WrapRowSpacingAuto() const { return FWrapRowSpacingAuto; }
     void SetWrapRowSpacingAuto(bool value) { SetBooleanProperty(FWrapRowSpacingAuto, value); }
     double ChannelNameMaxWidth() const { return FChannelNameMaxWidth; }
-    void SetChannelNameMaxWidth(double value) { SetDoubleProperty(FChannelNameMaxWidth, value); }
+    void SetChannelNameMaxWidth(double value) { SetCharactersProperty(FChannelNameMaxWidth, value); }
     int LineColumnWidth() const { return FLineColumnWidth; }
     void SetLineColumnWidth(int value) { SetIntegerProperty(FLineColumnWidth, value); }
     int LineColumnHeight() const { return FLineColumnHeight; }

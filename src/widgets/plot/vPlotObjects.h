@@ -4,6 +4,7 @@
 #include <QObject>
 #include <QString>
 
+#include <algorithm>
 #include <memory>
 
 #include "platform/Color.h"
@@ -63,6 +64,15 @@ class TvPlotObject : public QObject {
     Q_CLASSINFO("default PopupEnabled", "True")
     Q_CLASSINFO("default CanFocus", "True")
 public:
+    // Every integer property of a plot object (a length, margin, width,
+    // count, index or order) is held within a million either way: none
+    // means anything past that, and the layout's sums and products of a few
+    // of them then stay far from the integer limits.
+    static constexpr int kMaxInteger = 1000000;
+    // A margin or spacing counted in character widths or heights: a
+    // thousand characters is past any screen, and the pixels made from it
+    // stay in range.
+    static constexpr double kMaxCharacters = 1000;
     // Missing callbacks are accepted here (see TvPlotManagerObject).
     TvPlotObject(IvPlotHost* owner, TNotifyEvent onChange, TNotifyEvent onInsert, TNotifyEvent onRemove,
                  TNotifyEvent onRename);
@@ -171,14 +181,19 @@ protected:
     bool SetBooleanProperty(bool& field, bool value, TNotify notify = &TvPlotObject::DoChange) {
         return SetProperty(field, value, notify);
     }
+    // Held to kMaxInteger either way.
     bool SetIntegerProperty(int& field, int value, TNotify notify = &TvPlotObject::DoChange) {
-        return SetProperty(field, value, notify);
+        return SetProperty(field, std::clamp(value, -kMaxInteger, kMaxInteger), notify);
     }
     bool SetColorProperty(TColor& field, TColor value, TNotify notify = &TvPlotObject::DoChange) {
         return SetProperty(field, value, notify);
     }
     bool SetDoubleProperty(double& field, double value, TNotify notify = &TvPlotObject::DoChange) {
         return SetProperty(field, value, notify);
+    }
+    // Held to kMaxCharacters either way.
+    bool SetCharactersProperty(double& field, double value, TNotify notify = &TvPlotObject::DoChange) {
+        return SetProperty(field, std::clamp(value, -kMaxCharacters, kMaxCharacters), notify);
     }
     bool SetStringProperty(QString& field, const QString& value, TNotify notify = &TvPlotObject::DoChange) {
         return SetProperty(field, value, notify);

@@ -71,13 +71,13 @@ public:
     ~TvPlotTable() override;
 
     double MarginLeft() const { return FMarginLeft; }
-    void SetMarginLeft(double value) { SetDoubleProperty(FMarginLeft, value); }
+    void SetMarginLeft(double value) { SetCharactersProperty(FMarginLeft, value); }
     double MarginRight() const { return FMarginRight; }
-    void SetMarginRight(double value) { SetDoubleProperty(FMarginRight, value); }
+    void SetMarginRight(double value) { SetCharactersProperty(FMarginRight, value); }
     double MarginTop() const { return FMarginTop; }
-    void SetMarginTop(double value) { SetDoubleProperty(FMarginTop, value); }
+    void SetMarginTop(double value) { SetCharactersProperty(FMarginTop, value); }
     double MarginBottom() const { return FMarginBottom; }
-    void SetMarginBottom(double value) { SetDoubleProperty(FMarginBottom, value); }
+    void SetMarginBottom(double value) { SetCharactersProperty(FMarginBottom, value); }
     TColor GridBackGroundColor() const { return FGridBackGroundColor; }
     void SetGridBackGroundColor(TColor value) { SetColorProperty(FGridBackGroundColor, value); }
     bool GridBackGroundTransparent() const { return FGridBackGroundTransparent; }
@@ -89,9 +89,9 @@ public:
     const TFont& DataFont() const { return FDataFont; }
     void SetDataFont(const TFont& value) { FDataFont = value; }
     double ColumnSpacing() const { return FColumnSpacing; }
-    void SetColumnSpacing(double value) { SetDoubleProperty(FColumnSpacing, value); }
+    void SetColumnSpacing(double value) { SetCharactersProperty(FColumnSpacing, value); }
     double RowSpacing() const { return FRowSpacing; }
-    void SetRowSpacing(double value) { SetDoubleProperty(FRowSpacing, value); }
+    void SetRowSpacing(double value) { SetCharactersProperty(FRowSpacing, value); }
     int RowsMax() const { return FRowsMax; }
     void SetRowsMax(int value) { SetIntegerProperty(FRowsMax, value); }
     bool ColumnTitlesVisible() const { return FColumnTitlesVisible; }

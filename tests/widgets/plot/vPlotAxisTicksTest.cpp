@@ -86,6 +86,13 @@ TEST_F(vPlotAxisTicksTest, RunawayTicksEndInOneMiddleTick) {
     auto axis = AxisWithRoomFor(11, 1e20, 1);
     EXPECT_EQ(Ticks(*axis, ipttMajor), Positions{1e20});
     EXPECT_EQ(axis->TickListCount(), 1);
+
+    // Minor ticks by the billion: the first major interval lies off the
+    // scale, and stepping through it must not take the loop's whole count.
+    auto dense = AxisWithRoomFor(11, 0, 100);
+    dense->SetMinorCount(std::numeric_limits<int>::max());
+    EXPECT_EQ(Ticks(*dense, ipttMajor), Positions{50});
+    EXPECT_EQ(dense->TickListCount(), 1);
 }
 
 TEST_F(vPlotAxisTicksTest, PriceSteps) {

@@ -3,9 +3,15 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtEndian>
+#include <QRegularExpression>
+
+#include <sys/stat.h>
 
 #include "ErrorOf.h"
 #include "platform/TextFile.h"
+#include "widgets/plot/vPlotAnnotation.h"
+#include "widgets/plot/vPlotLabel.h"
+#include "widgets/plot/vPlotLegend.h"
 #include "widgets/plot/vXYPlot.h"
 
 namespace qv8::plot {
@@ -526,6 +532,106 @@ TEST_F(PlotFiles, BadNumbersFailTheLoadWithTheReason) {
     EXPECT_EQ(plot.LastDataFileName(), "");
     ExpectUsable(plot);
     EXPECT_TRUE(ErrorOf([&] { plot.SaveDataToFile(Path("no/folder/d.txt")); }).startsWith("Error Saving Data - "));
+}
+
+TEST_F(PlotFiles, ALongBadCellIsNamedByItsStart) {
+    TvXYPlot plot;
+    const QString cell(2 * 1024 * 1024, u'x');
+    const QString error = ErrorOf([&] { plot.LoadDataFromFile(WriteText("long.txt", {"A(X)\tA(Y)", cell + "\t3"})); });
+    EXPECT_TRUE(error.startsWith("Error Loading Data - ")) << error.left(80).toStdString();
+    EXPECT_TRUE(error.contains("'" + cell.left(64) + "...'")) << error.left(80).toStdString();
+    EXPECT_LT(error.size(), 200);
+}
+
+// Reads of what is not a regular file, or of more than the format can hold,
+// are refused at once with a message, and leave the plot usable.
+TEST_F(PlotFiles, OnlyRegularFilesOfABoundedSizeAreRead) {
+    const QString fifo = Path("fifo.txt");
+    ASSERT_EQ(::mkfifo(fifo.toLocal8Bit().constData(), 0600), 0);
+    const QString huge = Path("huge.txt");
+    {
+        QFile file(huge);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(file.resize(kMaxDataFileBytes + 1));  // sparse: costs no disk
+    }
+    TvXYPlot plot;
+    const QString fromZero = ErrorOf([&] { plot.LoadDataFromFile("/dev/zero"); });
+    EXPECT_TRUE(fromZero.startsWith("Error Loading Data - ")) << fromZero.toStdString();
+    EXPECT_TRUE(fromZero.contains("not a regular file")) << fromZero.toStdString();
+    const QString fromFifo = ErrorOf([&] { plot.LoadPropertiesFromFile(fifo); });
+    EXPECT_TRUE(fromFifo.startsWith("Error Loading Properties - ")) << fromFifo.toStdString();
+    EXPECT_TRUE(fromFifo.contains("not a regular file")) << fromFifo.toStdString();
+    EXPECT_TRUE(ErrorOf([&] { plot.LoadAnnotationsFromFile(fifo); }).contains("not a regular file"));
+    const QString tooLarge = ErrorOf([&] { plot.LoadDataFromFile(huge); });
+    EXPECT_TRUE(tooLarge.contains("larger than")) << tooLarge.toStdString();
+    EXPECT_TRUE(ErrorOf([&] { plot.LoadPropertiesFromFile(huge); }).contains("larger than"));
+    ExpectUsable(plot);
+}
+
+// A size from a file is held to what a screen can show, and a plot of that
+// size paints without complaint.
+TEST_F(PlotFiles, APlotsSizeFromAFileIsBoundedToAScreen) {
+    TvXYPlot plot;
+    plot.SetOptionSaveAllProperties(true);
+    QStringList lines = plot.PropertiesFileLines();
+    lines.replaceInStrings(QRegularExpression("^Width = .*"), "Width = 1000000000");
+    lines.replaceInStrings(QRegularExpression("^Height = .*"), "Height = 16000");
+    lines.replaceInStrings(QRegularExpression("^Left = .*"), "Left = 2147483647");
+    plot.LoadPropertiesFromFile(WriteText("huge.txt", lines));
+    EXPECT_EQ(plot.width(), TvComponent::kMaxExtent);
+    EXPECT_EQ(plot.height(), TvComponent::kMaxExtent);
+    EXPECT_LE(plot.x(), TvComponent::kMaxPosition);
+    int warnings = 0;
+    static int* counter = nullptr;
+    counter = &warnings;
+    const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) { ++*counter; });
+    plot.SetBounds(0, 0, 1000, 200);
+    const QImage painted = plot.PaintedImage();
+    qInstallMessageHandler(previous);
+    EXPECT_EQ(painted.size(), QSize(1000, 200));
+    EXPECT_EQ(warnings, 0);
+}
+
+// Integer properties at the integer limits, and margins of 1e30
+// characters, are held to what their use can bear; the plot then lays out
+// and paints with every sum in range.
+TEST_F(PlotFiles, ExtremePropertyValuesAreHeldToTheirRanges) {
+    TvXYPlot plot;
+    plot.AddLegend();
+    plot.AddAnnotation();
+    const QString file = WriteText("extreme.txt", {"File Type = Plot Config", "ChannelCount = 1", "XAxisCount = 1",
+                                                   "YAxisCount = 1", "LegendCount = 1", "LabelCount = 1", "DataViewCount = 1",
+                                                   "Channel0.MarkersSize = 2147483647",
+                                                   "XAxis0.MajorLength = 2147483647", "XAxis0.InnerMargin = -2147483648",
+                                                   "XAxis0.StackingEndsMargin = 1e30",
+                                                   "XAxis0.LabelsFont.Height = -2147483648",
+                                                   "XAxis0.LabelsFont.Orientation = -2147483648",
+                                                   "Legend0.MarginTop = 1e30", "Legend0.LineColumnWidth = 2147483647",
+                                                   "Label0.MarginLeft = -1e30", "OuterMarginLeft = -2147483648"});
+    plot.LoadPropertiesFromFile(file);
+    EXPECT_EQ(plot.GetChannel(0)->MarkersSize(), TvPlotChannelCustom::kMaxMarkersSize);
+    TvPlotAxis& axis = *plot.GetXAxis(0);
+    EXPECT_EQ(axis.MajorLength(), TvPlotObject::kMaxInteger);
+    EXPECT_EQ(axis.InnerMargin(), -TvPlotObject::kMaxInteger);
+    EXPECT_EQ(axis.StackingEndsMargin(), TvPlotObject::kMaxCharacters);
+    EXPECT_EQ(axis.LabelsFont().Height(), -TFont::kMaxHeight);
+    EXPECT_EQ(axis.LabelsFont().Orientation(), -848);  // less 596,523 whole turns
+    EXPECT_EQ(plot.GetLegend(0)->MarginTop(), TvPlotObject::kMaxCharacters);
+    EXPECT_EQ(plot.GetLegend(0)->LineColumnWidth(), TvPlotObject::kMaxInteger);
+    EXPECT_EQ(plot.GetLabel(0)->MarginLeft(), -TvPlotObject::kMaxCharacters);
+    EXPECT_EQ(plot.OuterMarginLeft(), -TvComponent::kMaxExtent);
+    plot.GetAnnotation(0)->SetX(1e30);
+    plot.GetAnnotation(0)->SetWidth(-1e30);
+    EXPECT_EQ(plot.PaintedImage().size(), plot.size());
+}
+
+TEST_F(PlotFiles, ALogAxisRefusesANonPositiveMinInEitherOrder) {
+    for (const QStringList& order : {QStringList{"XAxis0.Min = -100", "XAxis0.ScaleType = 1"},
+                                     QStringList{"XAxis0.ScaleType = 1", "XAxis0.Min = -100"}}) {
+        TvXYPlot plot;
+        plot.LoadPropertiesFromFile(WriteText("log.txt", QStringList{"File Type = Plot Config", "XAxisCount = 1"} + order));
+        EXPECT_EQ(plot.GetXAxis(0)->Min(), 1) << order.join(", ").toStdString();
+    }
 }
 
 // ---- Log file ----

@@ -125,5 +125,17 @@ TEST_F(vPlotLegendTest, LineSampleOfHeightThreeIsFourRows) {
     EXPECT_EQ(rows, 4);
 }
 
+TEST_F(vPlotLegendTest, LineSampleStaysInsideTheLegend) {
+    AddChannels(1);
+    FLegend->SetLineColumnHeight(1000000000);
+    FImage.fill(Qt::black);
+    FLegend->Draw(FCanvas, clBlack);
+    FCanvas.Release();
+    const int x = FLegend->Items().front().ALeft + 3;
+    EXPECT_EQ(FImage.pixelColor(x, 0), QColor(Qt::red));
+    EXPECT_EQ(FImage.pixelColor(x, 59), QColor(Qt::red));
+    EXPECT_NE(FImage.pixelColor(x, 61), QColor(Qt::red));
+}
+
 }  // namespace
 }  // namespace qv8::plot

@@ -201,6 +201,20 @@ TEST_F(vPropertiesTextTest, PathsAreJoinedUnderThePrefixAndCut) {
     }
 }
 
+TEST_F(vPropertiesTextTest, ObjectsSavedIntoOneListMoveItsLinesRarely) {
+    // Each move copies every line saved so far: one per object would make
+    // saving n objects take time in n squared.
+    TAllKindsComponent component;
+    QStringList lines;
+    int moves = 0;
+    for (int i = 0; i < 2000; ++i) {
+        const QString* before = lines.constData();
+        SavePropertiesToStrings(&component, QStringLiteral("Comp%1").arg(i), lines, false);
+        if (lines.constData() != before) ++moves;
+    }
+    EXPECT_LT(moves, 40);
+}
+
 TEST_F(vPropertiesTextTest, LineHelpers) {
     EXPECT_EQ(SplitNameValue("  Name \t=  value  ", u'='), std::make_pair(QString("Name"), QString("value")));
     EXPECT_EQ(SplitNameValue("no separator", u'='), std::make_pair(QString(), QString()));

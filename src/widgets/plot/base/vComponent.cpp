@@ -198,12 +198,19 @@ void TvComponent::EndUpdate() {
     if (FNeedsRepaint) RepaintThrottled();
 }
 
+void TvComponent::SetBounds(int left, int top, int width, int height) {
+    TPublishedWidget::SetBounds(std::clamp(left, -kMaxPosition, kMaxPosition), std::clamp(top, -kMaxPosition, kMaxPosition),
+                                std::clamp(width, 0, kMaxExtent), std::clamp(height, 0, kMaxExtent));
+}
+
 // ---- Painting ----
 
 void TvComponent::Paint(QPainter& window) {
     Lock();
     try {
         TBitmap page(width(), height());
+        // A bitmap the system could not give leaves the plot blank.
+        if (page.Image().isNull()) throw Exception(QString());
         TCanvas& canvas = page.Canvas();
         canvas.Brush().SetStyle(TBrushStyle::bsSolid);
         canvas.Pen().SetStyle(TPenStyle::psSolid);

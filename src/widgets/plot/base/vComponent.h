@@ -84,6 +84,14 @@ public:
     explicit TvComponent(QWidget* parent = nullptr);
     ~TvComponent() override;
 
+    // A component is never larger than a screen can show (8K, 7680 pixels
+    // either way), nor placed further out than a few screens: a size from a
+    // file would otherwise take gigabytes of bitmap, and positions near the
+    // integer limits overflow where the drawing adds sizes to them.
+    static constexpr int kMaxExtent = 7680;
+    static constexpr int kMaxPosition = 1 << 20;
+    void SetBounds(int left, int top, int width, int height) override;
+
     // ---- Properties ----
     bool OptionSaveAllProperties() const { return FOptionSaveAllProperties; }
     void SetOptionSaveAllProperties(bool value) { FOptionSaveAllProperties = value; }

@@ -252,7 +252,10 @@ QObject* ObjectPropertyByName(QObject* object, const QString& name) {
 void SavePropertiesToStrings(QObject* object, const QString& prefix, QStringList& lines, bool skipDefaults,
                              const QStringList& skipList) {
     const TPublishedObject walked(object);
-    lines.reserve(lines.size() + walked.Count());
+    // Grown by doubling: reserving only what this object needs would copy
+    // every line so far once per object saved into the same list.
+    const qsizetype needed = lines.size() + walked.Count();
+    if (needed > lines.capacity()) lines.reserve(std::max(needed, 2 * lines.capacity()));
     SaveObject(walked, prefix, lines, skipDefaults, skipList);
 }
 

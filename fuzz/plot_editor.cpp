@@ -1,0 +1,99 @@
+#include <QApplication>
+#include <QImage>
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+
+#include "GuiFuzzSupport.h"
+#include "platform/Canvas.h"
+#include "platform/Exception.h"
+#include "platform/TextFile.h"
+#include "widgets/plot/editor/vPlotEditor.h"
+#include "widgets/plot/vPlot.h"
+#include "widgets/plot/vXYPlot.h"
+
+// The plot's property editor on a plot loaded from a hostile properties
+// file: the editor is opened (every page refreshed from the objects), each
+// kind's page is applied back onto its first object and the general page
+// onto the plot, and the plot then paints. The editor's controls hold what
+// they show to their own ranges, so what they apply must leave the plot
+// able to paint.
+//
+// The first byte's bit 0 chooses the plot (XY or time); the rest is the
+// properties file.
+namespace {
+
+using qv8::fuzz::Check;
+
+using namespace qv8;
+using namespace qv8::plot;
+
+constexpr std::size_t kMaxInput = 32 * 1024;
+
+constexpr TvPlotEditorArea kKinds[] = {TvPlotEditorArea::ToolBar,    TvPlotEditorArea::Legend,
+                                       TvPlotEditorArea::Table,      TvPlotEditorArea::XAxis,
+                                       TvPlotEditorArea::YAxis,      TvPlotEditorArea::DataView,
+                                       TvPlotEditorArea::Channel,    TvPlotEditorArea::DataCursor,
+                                       TvPlotEditorArea::Limit,      TvPlotEditorArea::Label};
+
+void Paint(TvPlotComponent& plot) {
+    static QImage page;
+    const QSize size(std::max(1, plot.width()), std::max(1, plot.height()));
+    if (page.size() != size) page = QImage(size, QImage::Format_RGB32);
+    page.fill(Qt::black);
+    TCanvas canvas(page);
+    plot.vPaintTo(canvas);
+    canvas.Release();
+}
+
+void EditAndApply(TvPlotComponent& plot) {
+    plot.EditProperties();
+    TvPlotEditorForm* form = plot.Master().EditorForm();
+    Check(form != nullptr);
+    for (const TvPlotEditorArea kind : kKinds) {
+        form->ListBoxClick(kind);
+        form->KindChange(kind);
+    }
+    form->GeneralChanged();
+    form->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+    qv8::fuzz::StartOffscreenApplication<QApplication>(argc, argv);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    if (size < 1 || size > kMaxInput) return 0;
+    std::unique_ptr<TvPlotComponent> plot;
+    if (data[0] & 1) plot = std::make_unique<TvPlot>();
+    else plot = std::make_unique<TvXYPlot>();
+    plot->AddChannel();
+    const QByteArray bytes(reinterpret_cast<const char*>(data + 1), static_cast<qsizetype>(size - 1));
+    try {
+        plot->LoadPropertiesFromLines(TextLinesFromBytes(bytes));
+    } catch (const Exception&) {
+    }
+    try {
+        EditAndApply(*plot);
+    } catch (const Exception&) {
+        // A value the editor refuses is reported to the user, not a fault.
+        if (TvPlotEditorForm* form = plot->Master().EditorForm()) form->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    Check(plot->Master().LayoutManager()->Enabled());
+    Check(!plot->UpdateActive());
+    Paint(*plot);
+    plot.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return 0;
+}
+
+// The font library keeps its configuration for the whole process, which
+// the leak check would report after the first text is measured.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig\n"; }

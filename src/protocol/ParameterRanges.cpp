@@ -1,0 +1,133 @@
+// The range of every parameter a preset block sets: what the editor's
+// controls can show and the device takes. A block the editor wrote never
+// holds a value outside them, as the controls hold the model to these
+// ranges; a block that does (a damaged or hand-made file) is refused before
+// any of it reaches the device.
+#include <initializer_list>
+
+#include "LUnitControl.h"
+#include "Scales.h"
+
+namespace qv8 {
+
+namespace {
+
+constexpr int kFilterTypeMax = FilterType::HighCut;
+constexpr int kSlopeMax = 10;            // 0 bypassed, 1..10 the slope list
+constexpr int kFlagMax = 1;
+constexpr int kPercentMax = 100;         // volumes, input gains, limiters, echo levels
+constexpr int kFbtLevelMax = 6;
+constexpr int kInputSelectMin = 0;  // 0: no input chosen
+constexpr int kInputSelectMax = 4;
+constexpr int kOutputGainMax = 102;      // -90 .. +12 dB, stored from -90
+constexpr int kThresholdMax = 120;       // -40 .. +20 dB in half decibels, stored from -40
+constexpr int kAttackMax = 199;
+constexpr int kReleaseMax = 998;
+constexpr int kRatioMax = 15;
+constexpr int kDelayMax = 4800;          // 100 ms in 48 kHz samples
+constexpr int kEchoDelayMax = 400;
+constexpr int kRvbPreDelayMax = 250;
+constexpr int kRvbStereoMax = 50;
+constexpr int kRvbTimeMax = 199;
+constexpr int kRvbHighCutMin = 200;
+constexpr int kRvbLowCutMax = 131;
+
+class RangeCheck {
+public:
+    explicit RangeCheck(const Image& image) : FImage(image) {}
+
+    bool Ok() const { return FOk; }
+
+    void Word(std::size_t offset, int min, int max) { Value(ReadWord(&FImage[offset]), min, max); }
+    void Byte(std::size_t offset, int min, int max) { Value(FImage[offset], min, max); }
+
+    void Bands(std::size_t block, int count) {
+        for (int band = 0; band < count; ++band) {
+            const std::size_t slot = block + static_cast<std::size_t>(band) * kBandSlotSize;
+            Word(slot, 0, kGainIndexMax);
+            Word(slot + 2, 0, kFreqIndexMax);
+            Byte(slot + 4, 0, kQPositionMax);
+            Byte(slot + 5, 0, kFilterTypeMax);
+        }
+    }
+
+private:
+    void Value(int value, int min, int max) { FOk = FOk && value >= min && value <= max; }
+
+    const Image& FImage;
+    bool FOk = true;
+};
+
+void CheckInput(RangeCheck& check, int ch) {
+    const std::size_t block = ImageOffset::InputBlock[ch];
+    check.Bands(block + InputOffset::Bands, static_cast<int>(kBandCounts[static_cast<std::size_t>(ch)]));
+    const std::size_t highPass = block + InputOffset::HighPassSlot * kBandSlotSize;
+    check.Word(highPass + 2, 0, kFreqIndexMax);
+    check.Byte(highPass + 5, 0, kSlopeMax);
+    check.Word(block + InputOffset::AutoMute, 0, kFlagMax);
+    check.Word(block + InputOffset::Gain, 0, kPercentMax);
+    check.Word(block + InputOffset::Limit, 0, kPercentMax);
+    if (ch == Channel::Mic) {
+        check.Word(block + InputOffset::Polarity, 0, kFlagMax);
+        check.Word(block + InputOffset::Feedback, 0, kFbtLevelMax);
+        for (std::size_t mic = 0; mic < 4; ++mic) {
+            check.Byte(block + InputOffset::Extra + 2 * mic, 0, kPercentMax);
+            check.Byte(block + InputOffset::Extra + 2 * mic + 1, 0, kFlagMax);
+        }
+    } else {
+        check.Word(block + InputOffset::Word70, kInputSelectMin, kInputSelectMax);
+        for (std::size_t input = 0; input < 2; ++input) check.Byte(block + InputOffset::Extra + 2 * input, 0, kPercentMax);
+    }
+}
+
+void CheckOutput(RangeCheck& check, int ch) {
+    const std::size_t block = ImageOffset::OutputBlock[static_cast<std::size_t>(ch - Channel::Main)];
+    // The main output's page shows four rows of its five slots.
+    check.Bands(block + OutputOffset::Bands, ch == Channel::Main ? 4 : kBandCounts[static_cast<std::size_t>(ch)]);
+    check.Word(block + OutputOffset::HighPassFreq, 0, kFreqIndexMax);
+    check.Word(block + OutputOffset::LowPassFreq, 0, kFreqIndexMax);
+    check.Word(block + OutputOffset::HighPassSlope, 0, kSlopeMax);
+    check.Word(block + OutputOffset::LowPassSlope, 0, kSlopeMax);
+    check.Word(block + OutputOffset::Ratio, 0, kRatioMax);
+    check.Word(block + OutputOffset::Attack, 0, kAttackMax);
+    check.Word(block + OutputOffset::Release, 0, kReleaseMax);
+    check.Word(block + OutputOffset::Threshold, 0, kThresholdMax);
+    check.Word(block + OutputOffset::Gain0, 0, kOutputGainMax);
+    check.Word(block + OutputOffset::Polarity0, 0, kFlagMax);
+    check.Word(block + OutputOffset::Delay0, 0, kDelayMax);
+    if (ch == Channel::Main) {
+        check.Word(block + OutputOffset::Gain1, 0, kOutputGainMax);
+        check.Word(block + OutputOffset::Polarity1, 0, kFlagMax);
+        check.Word(block + OutputOffset::Delay1, 0, kDelayMax);
+    }
+}
+
+void CheckEffect(RangeCheck& check) {
+    check.Bands(ImageOffset::EffectBands, kBandCounts[Channel::Effect]);
+    for (std::size_t offset : {ImageOffset::EchoDelay, ImageOffset::EchoDelay2}) check.Word(offset, 0, kEchoDelayMax);
+    for (std::size_t offset : {ImageOffset::EchoRepeat, ImageOffset::EchoRepeat2, ImageOffset::EchoGain,
+                               ImageOffset::EchoDouble, ImageOffset::RvbGain, ImageOffset::EffectLevel,
+                               ImageOffset::EffectLimit})
+        check.Word(offset, 0, kPercentMax);
+    for (std::size_t offset : {ImageOffset::EchoPolarity, ImageOffset::EchoStereo, ImageOffset::RvbPolarity})
+        check.Word(offset, 0, kFlagMax);
+    check.Word(ImageOffset::RvbPreDelay, 0, kRvbPreDelayMax);
+    check.Word(ImageOffset::RvbStereo, 0, kRvbStereoMax);
+    check.Word(ImageOffset::RvbHighCut, kRvbHighCutMin, kFreqIndexMax);
+    check.Word(ImageOffset::RvbLowCut, 0, kRvbLowCutMax);
+    check.Word(ImageOffset::RvbTime, 0, kRvbTimeMax);
+}
+
+}  // namespace
+
+bool LUnitControl::BlockInRange(std::span<const std::uint8_t, kBlockSize> block) {
+    LUnitControl decoded;
+    decoded.DecodeBlock(block);
+    RangeCheck check(decoded.GetImage());
+    for (int ch : {Channel::Mic, Channel::Music}) CheckInput(check, ch);
+    for (int ch : {Channel::Main, Channel::Centre, Channel::Sub}) CheckOutput(check, ch);
+    CheckEffect(check);
+    return check.Ok();
+}
+
+}  // namespace qv8
