@@ -44,7 +44,8 @@ TEST_F(EventGuard, AnErrorInAWidgetsInputIsShownOnceOverItsWindowAndTheProgramGo
     EXPECT_EQ(widget->Presses, 1);
     EXPECT_EQ(OpenErrorBoxTexts(), QStringList{"Log File Name not Defined"});
     for (QWidget* top : QApplication::topLevelWidgets()) {
-        if (auto* box = qobject_cast<QMessageBox*>(top)) EXPECT_EQ(box->parentWidget(), &window);
+        const auto* box = qobject_cast<QMessageBox*>(top);
+        EXPECT_TRUE(box == nullptr || box->parentWidget() == &window);
     }
 
     // The same error again while its box is open adds no second box.
