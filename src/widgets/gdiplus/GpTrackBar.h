@@ -11,6 +11,7 @@
 #include "platform/Canvas.h"
 #include "platform/Color.h"
 #include "platform/ControlEvents.h"
+#include "platform/EventGuard.h"
 #include "platform/Rect.h"
 #include "widgets/gdiplus/GDIPPicture.h"
 #include "widgets/gdiplus/GpHintInfo.h"
@@ -53,7 +54,7 @@ using TGetTickMarkTextEvent = std::function<void(QObject* sender, int index, QSt
 // The thumb and end buttons are redrawn on a change of their hot or pressed
 // state by invalidating just their rectangles; Qt paints only inside a
 // paint event.
-class TCustomTrackBar : public QWidget, public IComponentStyle {
+class TCustomTrackBar : public TGuardedEvents<QWidget>, public IComponentStyle {
     Q_OBJECT
     Q_PROPERTY(int Min READ Min WRITE SetMin)
     Q_PROPERTY(int Max READ Max WRITE SetMax)

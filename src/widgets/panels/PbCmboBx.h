@@ -14,6 +14,7 @@
 #include "platform/Canvas.h"
 #include "platform/Color.h"
 #include "platform/ControlEvents.h"
+#include "platform/EventGuard.h"
 #include "platform/Rect.h"
 #include "platform/VirtualKeys.h"
 #include "widgets/panels/PbComboFrame.h"
@@ -68,7 +69,7 @@ class TPbComboItemDelegate;
 // read-only mode, mouse-wheel stepping, state colours and a flat frame and
 // button. Its change events (OnChange, OnClick) come only from what the user
 // does: writing ItemIndex, Text or Value from code raises none of them.
-class TPbCustomComboBox : public QComboBox {
+class TPbCustomComboBox : public TGuardedEvents<QComboBox> {
     Q_OBJECT
     Q_PROPERTY(qv8::PbEnums::TPbAboutInfo About READ About WRITE SetAbout STORED false)
     Q_PROPERTY(TComboBoxStyle Style READ Style WRITE SetStyle)

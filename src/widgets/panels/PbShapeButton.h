@@ -14,6 +14,7 @@
 #include "platform/Canvas.h"
 #include "platform/Color.h"
 #include "platform/ControlEvents.h"
+#include "platform/EventGuard.h"
 #include "platform/Font.h"
 #include "platform/Palette.h"
 #include "platform/Rect.h"
@@ -57,7 +58,7 @@ HPALETTE CopyPalette(const TPalette* palette);
 // transparent colour lie outside it. Raised and pressed images with a bevel
 // that follows the shape's edge, and the hit-test mask, are built from Bitmap
 // whenever it or a bevel property changes.
-class TPbShapeButton : public QWidget {
+class TPbShapeButton : public TGuardedEvents<QWidget> {
     Q_OBJECT
     Q_PROPERTY(qv8::PbEnums::TPbAboutInfo About READ About WRITE SetAbout STORED false)
     Q_PROPERTY(bool AutoSize READ AutoSize WRITE SetAutoSize)

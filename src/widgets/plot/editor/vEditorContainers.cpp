@@ -4,7 +4,7 @@
 
 namespace qv8::plot {
 
-TvPaintBox::TvPaintBox(QWidget* parent) : QWidget(parent) { setAttribute(Qt::WA_OpaquePaintEvent); }
+TvPaintBox::TvPaintBox(QWidget* parent) : TGuardedEvents(parent) { setAttribute(Qt::WA_OpaquePaintEvent); }
 
 void TvPaintBox::paintEvent(QPaintEvent*) {
     QPainter painter(this);
