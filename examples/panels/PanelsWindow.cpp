@@ -3,7 +3,7 @@
 using namespace qv8;
 
 PanelsWindow::PanelsWindow()
-    : FGroup(new TPbGroupBox(this)), FLabel(new TPbLabel(FGroup)), FButton(new TPbBmpButton(FGroup)) {
+    : FGroup(new TPbGroupBox(this)), FLabel(new TPbLabel(FGroup)), FButton(new TPbButton(FGroup)) {
     setWindowTitle("Panels");
     resize(260, 140);
     FGroup->setGeometry(10, 10, 240, 120);

@@ -2,7 +2,7 @@
 
 #include <QWidget>
 
-#include "widgets/panels/PbBmpBtn.h"
+#include "widgets/panels/PbButton.h"
 #include "widgets/panels/PbGroupBox.h"
 #include "widgets/panels/PbLabel.h"
 
@@ -11,12 +11,12 @@ class PanelsWindow : public QWidget {
 public:
     PanelsWindow();
 
-    qv8::TPbBmpButton& Button() { return *FButton; }
+    qv8::TPbButton& Button() { return *FButton; }
     qv8::TPbLabel& Label() { return *FLabel; }
 
 private:
     qv8::TPbGroupBox* FGroup;
     qv8::TPbLabel* FLabel;
-    qv8::TPbBmpButton* FButton;
+    qv8::TPbButton* FButton;
     int FClicks = 0;
 };

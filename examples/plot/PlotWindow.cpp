@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "widgets/plot/vPlotAxis.h"
+#include "widgets/plot/vPlotLabel.h"
 #include "widgets/plot/vPlotXYChannel.h"
 
 using namespace qv8::plot;
@@ -14,6 +15,14 @@ PlotWindow::PlotWindow() : FPlot(new TvXYPlot(this)) {
     resize(560, 360);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(FPlot);
+    FPlot->GetLabel(0)->SetCaption("Sine and cosine");
+
+    // Tracking would move the axes again with the next points: the ranges
+    // set here hold only with it off.
+    FPlot->GetXAxis(0)->SetTrackingEnabled(false);
+    FPlot->GetXAxis(0)->SetMinSpan(0, 10);
+    FPlot->GetYAxis(0)->SetTrackingEnabled(false);
+    FPlot->GetYAxis(0)->SetMinSpan(-1.2, 2.4);
 
     // A new plot has one channel; the second is added. Colours are 0x00BBGGRR.
     FPlot->AddChannel();

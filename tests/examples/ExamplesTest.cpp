@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDir>
 #include <QTest>
 #include <QWindow>
 
@@ -51,6 +52,22 @@ TEST(Examples, TheGdiplusWindowsTrackBarDrivesTheProgressBar) {
     QTest::keyClick(window.windowHandle(), Qt::Key_End);
     EXPECT_EQ(window.TrackBar().Position(), 100);
     EXPECT_EQ(window.ProgressBar().Position(), 100);
+}
+
+// Saves the three example windows for a person to look at.
+TEST(Examples, Screenshots) {
+    const QString dir = qEnvironmentVariable("QV8_SCREENSHOT_DIR");
+    if (dir.isEmpty()) GTEST_SKIP() << "set QV8_SCREENSHOT_DIR to save the pictures";
+    PlotWindow plot;
+    PanelsWindow panels;
+    GdiplusWindow gdiplus;
+    gdiplus.TrackBar().SetPosition(60);
+    const std::pair<QWidget*, const char*> windows[] = {
+        {&plot, "example_plot.png"}, {&panels, "example_panels.png"}, {&gdiplus, "example_gdiplus.png"}};
+    for (const auto& [window, name] : windows) {
+        Show(*window);
+        EXPECT_TRUE(window->grab().save(QDir(dir).filePath(QString::fromLatin1(name)))) << name;
+    }
 }
 
 }  // namespace
