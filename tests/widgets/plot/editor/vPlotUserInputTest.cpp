@@ -103,6 +103,30 @@ TEST_F(PlotUserInput, ActivatingTheLogWithoutAFileNameShowsTheErrorAndTheProgram
     EXPECT_EQ(plot->Master().EditorForm(), nullptr);
 }
 
+// A step of the column separator while the plot logs: the setter's refusal
+// is shown, and the plot keeps logging with its separator.
+TEST_F(PlotUserInput, ChangingTheColumnSeparatorWhileLoggingShowsTheRefusal) {
+    QTemporaryDir dir;
+    plot->SetLogFileName(dir.filePath("plot.log"));
+    plot->LogActivate(false);
+    const QChar separator = plot->DataFileColumnSeparator();
+    TvPlotEditorForm* form = OpenEditorFromTheToolBar();
+    ASSERT_NE(form, nullptr);
+    form->PageControl->setCurrentIndex(0);
+    qobject_cast<QTabWidget*>(form->FindWidget("ControlPageControl"))->setCurrentIndex(0);
+    QWidget* separators = form->FindWidget("FileColumnSeparatorComboBox");
+    ASSERT_NE(separators, nullptr);
+    ASSERT_TRUE(separators->isVisible());
+    separators->setFocus();
+    QTest::keyClick(form->windowHandle(), Qt::Key_Down);
+    EXPECT_EQ(OpenErrorBoxTexts(), QStringList{"Data File Column Seperator can not be changed while logging active"});
+    EXPECT_TRUE(plot->LoggingActive());
+    EXPECT_EQ(plot->DataFileColumnSeparator(), separator);
+    CloseErrorBoxes();
+    plot->LogDeactivate();
+    form->close();
+}
+
 // The title adds nothing to the menu: no empty menu opens, and the axis's
 // menu still opens on the next right-click.
 TEST_F(PlotUserInput, ARightClickOnTheTitleLeavesTheAxisMenuWorking) {
