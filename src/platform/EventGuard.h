@@ -17,9 +17,10 @@ namespace qv8 {
 // there), an error raised inside must not end the program: the application
 // object a program brings catches nothing, and an exception that unwinds
 // into Qt's event loop ends the process. Each entry runs its work through
-// RunGuarded, which reports the error once, as the classic application
-// does: a message box with the error's text that does not block, over the
-// window the error arose in. The program goes on.
+// RunGuarded, which reports the error once, the way the class library's
+// application object reports an error a handler raises: a message box with
+// the error's text, here one that does not block, over the window the error
+// arose in. The program goes on.
 
 // Reports an error raised by work done for source (a widget, or an object
 // owned by one; may be null). A second error with the same text while its
