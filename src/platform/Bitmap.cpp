@@ -1,6 +1,7 @@
 #include "platform/Bitmap.h"
 
 #include <QBuffer>
+#include <QImageReader>
 #include <QPainter>
 
 #include <algorithm>
@@ -122,10 +123,21 @@ QByteArray TBitmap::SaveToBytes() const {
 }
 
 void TBitmap::LoadFromBytes(const QByteArray& bytes) {
+    if (!bytes.startsWith("BM")) RefuseOtherPicture(bytes);
     QImage image;
-    if (!bytes.startsWith("BM") || BitmapPixelsMissing(bytes) || !image.loadFromData(bytes, "BMP"))
+    if (BitmapPixelsMissing(bytes) || !image.loadFromData(bytes, "BMP"))
         throw Exception(QStringLiteral("Bitmap image is not valid"));
     SetImage(image);
+}
+
+// A bitmap reads bitmap files only; given another picture, it says which.
+void TBitmap::RefuseOtherPicture(const QByteArray& bytes) {
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    const QByteArray format = QImageReader::imageFormat(&buffer).toUpper();
+    if (format.isEmpty()) throw Exception(QStringLiteral("Bitmap image is not valid"));
+    throw Exception(QStringLiteral("Not a bitmap file: the picture is %1").arg(QString::fromLatin1(format)));
 }
 
 }  // namespace qv8

@@ -50,13 +50,15 @@ public:
     void Assign(const TGraphic* source) override;
 
     void Draw(TCanvas& canvas, const TRect& rect) const override;
-    // BMP bytes; anything else, and a truncated bitmap (uncompressed rows
-    // running past the end of the bytes), raises Exception and leaves the
-    // bitmap as it was.
+    // BMP bytes; anything else ("Not a bitmap file" for another picture
+    // format), and a truncated bitmap (uncompressed rows running past the end
+    // of the bytes), raises Exception and leaves the bitmap as it was.
     QByteArray SaveToBytes() const override;
     void LoadFromBytes(const QByteArray& bytes) override;
 
 private:
+    [[noreturn]] static void RefuseOtherPicture(const QByteArray& bytes);
+
     QImage FImage;
     TCanvas FCanvas;
     TTransparentMode FTransparentMode = TTransparentMode::tmAuto;

@@ -1,4 +1,5 @@
 #include "platform/IntervalTimer.h"
+#include "platform/EventGuard.h"
 
 #include <QTimer>
 
@@ -11,7 +12,7 @@ TTimerSource* gSource = nullptr;
 
 class TQtIntervalTimer : public TIntervalTimer {
 public:
-    TQtIntervalTimer() { QObject::connect(&FTimer, &QTimer::timeout, [this] { Fire(); }); }
+    TQtIntervalTimer() { QObject::connect(&FTimer, &QTimer::timeout, Guarded(nullptr, [this] { Fire(); })); }
     void Start(int milliseconds) override { FTimer.start(milliseconds); }
     void Stop() override { FTimer.stop(); }
     bool IsActive() const override { return FTimer.isActive(); }

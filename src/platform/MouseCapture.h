@@ -1,17 +1,26 @@
 #pragma once
 
+#include <QEvent>
 #include <QPointer>
 #include <QWidget>
+
+#include <memory>
 
 namespace qv8 {
 
 // The classic mouse capture: while a control holds it, every mouse event
 // goes to that control, also outside it. The desktop answer grabs the mouse
-// through Qt; tests put a recorder in force with TMouseCaptureOverride, so
-// that no test grabs the real mouse.
+// through Qt and ends the capture as the desktop ends it: when the holder
+// hides, or its window is deactivated or blocked by a modal window, so that
+// no window is left deaf to the mouse. A holder that loses the capture other
+// than by its own release is sent CaptureLostEvent(). Tests put a recorder in
+// force with TMouseCaptureOverride, so that no test grabs the real mouse.
 class TMouseCapture {
 public:
-    virtual ~TMouseCapture() = default;
+    TMouseCapture();
+    virtual ~TMouseCapture();
+    TMouseCapture(const TMouseCapture&) = delete;
+    TMouseCapture& operator=(const TMouseCapture&) = delete;
     virtual void SetCapture(QWidget* widget);
     // Only the holder's release counts.
     virtual void ReleaseCapture(QWidget* widget);
@@ -20,7 +29,15 @@ public:
 
 protected:
     QPointer<QWidget> FHolder;
+
+private:
+    class TWatch;
+    void Lose();
+    std::unique_ptr<TWatch> FWatch;
 };
+
+// The event a holder receives when the capture is taken from it.
+QEvent::Type CaptureLostEvent();
 
 TMouseCapture& MouseCapture();
 

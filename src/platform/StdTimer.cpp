@@ -1,12 +1,13 @@
 #include "platform/StdTimer.h"
+#include "platform/EventGuard.h"
 
 namespace qv8 {
 
 TTimer::TTimer(QObject* owner) : QObject(owner), FTimer(new QTimer(this)) {
     FTimer->setTimerType(Qt::PreciseTimer);
-    connect(FTimer, &QTimer::timeout, this, [this] {
+    connect(FTimer, &QTimer::timeout, this, Guarded(this, [this] {
         if (FOnTimer) FOnTimer(this);
-    });
+    }));
 }
 
 void TTimer::SetEnabled(bool value) {

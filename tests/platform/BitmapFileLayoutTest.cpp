@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <QBuffer>
 #include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
 #include <QtEndian>
 
 #include <cstdint>
@@ -127,6 +132,47 @@ TEST(BitmapBytes, ATruncatedBitmapIsRefusedAndTheOldPictureKept) {
     EXPECT_EQ(changes, 0);
     EXPECT_EQ(bitmap.Width(), 3);
     EXPECT_EQ(bitmap.Height(), 2);
+}
+
+QByteArray PictureBytes(const char* format) {
+    QImage image(4, 4, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, format);
+    return bytes;
+}
+
+QString ErrorOf(TBitmap& bitmap, const QString& fileName) {
+    try {
+        bitmap.LoadFromFile(fileName);
+    } catch (const Exception& error) {
+        return error.Message();
+    }
+    return {};
+}
+
+// A bitmap reads bitmap files only and says so for another picture; a
+// missing or broken file raises the library's exception; nothing changes.
+TEST(BitmapFiles, OtherPicturesMissingAndBrokenFilesAreRefusedWithTheirReason) {
+    QTemporaryDir dir;
+    const auto write = [&](const QString& name, const QByteArray& bytes) {
+        QFile file(dir.filePath(name));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        return file.fileName();
+    };
+    TBitmap bitmap;
+    bitmap.LoadFromFile(write("good.bmp", BmpFile({})));
+    EXPECT_EQ(bitmap.Width(), 3);
+
+    EXPECT_EQ(ErrorOf(bitmap, write("photo.bmp", PictureBytes("PNG"))), "Not a bitmap file: the picture is PNG");
+    EXPECT_EQ(ErrorOf(bitmap, write("photo.jpg", PictureBytes("JPEG"))), "Not a bitmap file: the picture is JPEG");
+    EXPECT_EQ(ErrorOf(bitmap, write("text.bmp", "hello")), "Bitmap image is not valid");
+    EXPECT_EQ(ErrorOf(bitmap, write("cut.bmp", BmpFile({.PixelBytes = 12}))), "Bitmap image is not valid");
+    EXPECT_TRUE(ErrorOf(bitmap, dir.filePath("missing.bmp")).startsWith("Cannot open file"));
+    EXPECT_EQ(bitmap.Width(), 3);
 }
 
 }  // namespace

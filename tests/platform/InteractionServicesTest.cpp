@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QMenu>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -76,6 +78,56 @@ TEST(MouseCapture, OnlyTheHolderReleasesAndADestroyedHolderLetsGo) {
 }
 
 // ---- Manual timers ----
+
+// A widget that counts the captures taken from it.
+class TCaptureHolder : public QWidget {
+public:
+    using QWidget::QWidget;
+    int Lost = 0;
+
+protected:
+    void customEvent(QEvent* event) override {
+        if (event->type() == CaptureLostEvent()) ++Lost;
+    }
+};
+
+// The desktop capture ends as the desktop ends it, and tells the holder.
+TEST(MouseCapture, EndsWhenTheHolderHidesOrItsWindowIsBlockedOrDeactivated) {
+    const std::vector<std::pair<const char*, std::function<void(QWidget&, QWidget&)>>> endings = {
+        {"holder hidden", [](QWidget&, QWidget& holder) { holder.hide(); }},
+        {"window hidden", [](QWidget& window, QWidget&) { window.hide(); }},
+        {"window blocked",
+         [](QWidget& window, QWidget&) {
+             QEvent blocked(QEvent::WindowBlocked);
+             QApplication::sendEvent(&window, &blocked);
+         }},
+        {"window deactivated",
+         [](QWidget& window, QWidget&) {
+             QEvent deactivated(QEvent::WindowDeactivate);
+             QApplication::sendEvent(&window, &deactivated);
+         }},
+    };
+    for (const auto& [name, end] : endings) {
+        QWidget window;
+        auto* holder = new TCaptureHolder(&window);
+        window.show();
+        MouseCapture().SetCapture(holder);
+        EXPECT_EQ(QWidget::mouseGrabber(), holder) << name;
+        end(window, *holder);
+        EXPECT_EQ(MouseCapture().Capture(), nullptr) << name;
+        EXPECT_EQ(QWidget::mouseGrabber(), nullptr) << name;
+        EXPECT_EQ(holder->Lost, 1) << name;
+    }
+    // A release by the holder itself is no loss.
+    QWidget window;
+    auto* holder = new TCaptureHolder(&window);
+    window.show();
+    MouseCapture().SetCapture(holder);
+    MouseCapture().ReleaseCapture(holder);
+    QEvent blocked(QEvent::WindowBlocked);
+    QApplication::sendEvent(&window, &blocked);
+    EXPECT_EQ(holder->Lost, 0);
+}
 
 TEST(ManualTimers, FireInOrderOfDueTimeAndSurviveChangesFromTheirTimeouts) {
     TManualTimerSource clock;

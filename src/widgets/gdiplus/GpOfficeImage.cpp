@@ -5,7 +5,9 @@
 namespace qv8::gdiplus {
 
 TGpOfficeImage::TGpOfficeImage(QWidget* parent)
-    : QWidget(parent), FIPicture(std::make_unique<TGDIPPicture>()), FOfficeHint(std::make_unique<TGpHintInfo>()) {
+    : TGuardedEvents(parent),
+      FIPicture(std::make_unique<TGDIPPicture>()),
+      FOfficeHint(std::make_unique<TGpHintInfo>()) {
     FIPicture->SetOnChange([this](TGraphic&) { update(); });
     setAttribute(Qt::WA_OpaquePaintEvent, false);
     setAutoFillBackground(false);

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "platform/Canvas.h"
+#include "platform/EventGuard.h"
 #include "widgets/gdiplus/GDIPPicture.h"
 #include "widgets/gdiplus/GpHintInfo.h"
 
@@ -17,7 +18,7 @@ namespace qv8::gdiplus {
 // at its own size in the top-left corner, centred, or stretched to the
 // control. It is not opaque: the parent shows wherever the picture does not
 // cover.
-class TGpOfficeImage : public QWidget {
+class TGpOfficeImage : public TGuardedEvents<QWidget> {
     Q_OBJECT
     Q_PROPERTY(bool Center READ Center WRITE SetCenter)
     Q_PROPERTY(bool Stretch READ Stretch WRITE SetStretch)

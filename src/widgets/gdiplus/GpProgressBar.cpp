@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/EventGuard.h"
 #include "platform/Rounding.h"
 #include "platform/SafeFormat.h"
 
@@ -280,14 +281,17 @@ void TGpProgressBar::Grey(TGaugeSettings& s) {
 
 // ---- The control ----
 
-TGpProgressBar::TGpProgressBar(QWidget* parent) : QWidget(parent) {
+TGpProgressBar::TGpProgressBar(QWidget* parent) : TGuardedEvents(parent) {
     resize(128, 18);
+    // OnMouseMove fires for moves without a button too, which Qt sends only
+    // to a widget that tracks the mouse.
+    setMouseTracking(true);
     FSettings.Font.SetName(QStringLiteral("Verdana"));
     FSettings.Font.SetSize(10);
     FSettings.Font.SetOnChange([this] { update(); });
     FTimer = new QTimer(this);
     FTimer->setInterval(FInfiniteInterval);
-    connect(FTimer, &QTimer::timeout, this, [this] { InfiniteTimerTick(); });
+    connect(FTimer, &QTimer::timeout, this, Guarded(this, [this] { InfiniteTimerTick(); }));
 }
 
 TGpProgressBar::~TGpProgressBar() = default;

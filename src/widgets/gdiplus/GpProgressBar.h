@@ -7,6 +7,7 @@
 #include "platform/Canvas.h"
 #include "platform/Color.h"
 #include "platform/ControlEvents.h"
+#include "platform/EventGuard.h"
 #include "platform/Font.h"
 #include "platform/Rect.h"
 
@@ -86,7 +87,7 @@ void DrawBandedGradient(TCanvas& canvas, TColor from, TColor to, bool acrossX, c
 // - Max - Min and the percentage products are computed in 64 bits;
 // - Format goes through the safe format routine, so a stored pattern can
 //   never read arguments it was not given.
-class TGpProgressBar : public QWidget {
+class TGpProgressBar : public TGuardedEvents<QWidget> {
     Q_OBJECT
     Q_PROPERTY(int Min READ Min WRITE SetMin)
     Q_PROPERTY(int Max READ Max WRITE SetMax)

@@ -11,6 +11,7 @@
 
 #include <limits>
 
+#include "platform/EventGuard.h"
 #include "platform/Rounding.h"
 #include "platform/SafeFormat.h"
 #include "platform/VirtualKeys.h"
@@ -24,7 +25,7 @@ constexpr int kWheelNotch = 120;
 
 }  // namespace
 
-TCustomTrackBar::TCustomTrackBar(QWidget* parent) : QWidget(parent) {
+TCustomTrackBar::TCustomTrackBar(QWidget* parent) : TGuardedEvents(parent) {
     resize(150, 26);
     setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(true);
@@ -314,7 +315,7 @@ void TCustomTrackBar::mouseDoubleClickEvent(QMouseEvent* event) {
 void TCustomTrackBar::StartRepeatTimer() {
     if (FRepeatTimer == nullptr) {
         FRepeatTimer = new QTimer(this);
-        connect(FRepeatTimer, &QTimer::timeout, this, [this] { RepeatTimerTick(); });
+        connect(FRepeatTimer, &QTimer::timeout, this, Guarded(this, [this] { RepeatTimerTick(); }));
     }
     FRepeatTimer->setInterval(FButtons->InitRepeatPause());
     FRepeatTimer->start();

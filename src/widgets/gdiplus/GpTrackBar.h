@@ -13,6 +13,7 @@
 #include "platform/Canvas.h"
 #include "platform/Color.h"
 #include "platform/ControlEvents.h"
+#include "platform/EventGuard.h"
 #include "platform/Rect.h"
 #include "widgets/gdiplus/GDIPPicture.h"
 #include "widgets/gdiplus/GpHintInfo.h"
@@ -66,7 +67,7 @@ using TGetTickMarkTextEvent = std::function<void(QObject* sender, int index, QSt
 // state by invalidating just their rectangles; Qt paints only inside a
 // paint event. The thumb is hot while the pointer rests on it, also when a
 // key or the program moves it away from or under a pointer that stays.
-class TCustomTrackBar : public QWidget, public IComponentStyle {
+class TCustomTrackBar : public TGuardedEvents<QWidget>, public IComponentStyle {
     Q_OBJECT
     Q_PROPERTY(int Min READ Min WRITE SetMin)
     Q_PROPERTY(int Max READ Max WRITE SetMax)

@@ -12,7 +12,7 @@ constexpr double kTwipsPerInch = 1440.0;
 constexpr int kDefaultDpi = 96;
 }  // namespace
 
-TRTFLabel::TRTFLabel(QWidget* parent) : QWidget(parent), FRichEdit(std::make_unique<TRichEdit>()) {
+TRTFLabel::TRTFLabel(QWidget* parent) : TGuardedEvents(parent), FRichEdit(std::make_unique<TRichEdit>()) {
     FRichEdit->SetWordWrap(false);
 }
 

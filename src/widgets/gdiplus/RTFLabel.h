@@ -8,6 +8,7 @@
 
 #include "platform/Canvas.h"
 #include "platform/Color.h"
+#include "platform/EventGuard.h"
 #include "platform/Rect.h"
 #include "platform/RichEdit.h"
 
@@ -17,7 +18,7 @@ namespace qv8::gdiplus {
 // kept as bytes in RichText and drawn through a hidden rich-edit control of
 // the label's own, reloaded at every paint. The control serves only while
 // the label has a parent, as the label's window services need one.
-class TRTFLabel : public QWidget {
+class TRTFLabel : public TGuardedEvents<QWidget> {
     Q_OBJECT
     Q_PROPERTY(QByteArray RichText READ RichText WRITE SetRichText)
     Q_PROPERTY(bool WordWrap READ WordWrap WRITE SetWordWrap)

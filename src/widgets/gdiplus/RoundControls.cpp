@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QToolTip>
 
+#include "platform/EventGuard.h"
 #include "platform/FocusRelease.h"
 #include "platform/FontFromQt.h"
 #include "platform/Rounding.h"
@@ -27,7 +28,7 @@ constexpr int kInnerHeight = 18;
 
 // ---- Round panel ----
 
-TRoundPanel::TRoundPanel(QWidget* parent) : QWidget(parent) { resize(200, 100); }
+TRoundPanel::TRoundPanel(QWidget* parent) : TGuardedEvents(parent) { resize(200, 100); }
 
 void TRoundPanel::SetRounding(int value) {
     if (value == FRounding) return;
@@ -353,7 +354,7 @@ bool TRoundControlPanel::event(QEvent* event) {
 
 // ---- Inner edit ----
 
-TEmptyEdit::TEmptyEdit(QWidget* parent) : QLineEdit(parent) {}
+TEmptyEdit::TEmptyEdit(QWidget* parent) : TGuardedEvents(parent) {}
 
 void TEmptyEdit::paintEvent(QPaintEvent* event) {
     QLineEdit::paintEvent(event);
@@ -391,7 +392,7 @@ TRoundEdit::TRoundEdit(QWidget* parent) : TRoundControlPanel(parent), FEdit(new 
     FEdit->setFocusPolicy(FocusPolicyForTabStop(false));
     FEdit->installEventFilter(this);
     FEdit->OnKeyPressed = [this](QKeyEvent& event) { return ForwardKeyPress(event); };
-    connect(FEdit, &QLineEdit::textChanged, this, [this] { Fire(OnChange); });
+    connect(FEdit, &QLineEdit::textChanged, this, Guarded(this, [this] { Fire(OnChange); }));
     connect(FEdit, &QLineEdit::textEdited, this, [this](const QString& text) {
         if (FCharCase == TEditCharCase::ecNormal) return;
         const QString cased = FCharCase == TEditCharCase::ecUpperCase ? text.toUpper() : text.toLower();

@@ -16,6 +16,7 @@
 #include "platform/Collection.h"
 #include "platform/Color.h"
 #include "platform/ControlEvents.h"
+#include "platform/EventGuard.h"
 #include "platform/Font.h"
 #include "platform/TabStop.h"
 #include "widgets/gdiplus/GDIPPicture.h"
@@ -39,7 +40,7 @@ using namespace RoundControlEnums;
 
 // The rounded, filled and outlined body that the rounded edit box sits on;
 // the corners outside the body show what lies behind the panel.
-class TRoundPanel : public QWidget {
+class TRoundPanel : public TGuardedEvents<QWidget> {
     Q_OBJECT
     Q_PROPERTY(int Rounding READ Rounding WRITE SetRounding)
     Q_PROPERTY(qv8::TColor Color READ Color WRITE SetColor)
@@ -211,7 +212,7 @@ private:
 
 // The borderless edit inside a rounded edit box: it draws a grey hint
 // while it holds no text.
-class TEmptyEdit : public QLineEdit {
+class TEmptyEdit : public TGuardedEvents<QLineEdit> {
     Q_OBJECT
 public:
     explicit TEmptyEdit(QWidget* parent = nullptr);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/EventGuard.h"
 #include "platform/SafeFormat.h"
 
 namespace qv8::gdiplus {
@@ -165,11 +166,11 @@ bool StepTowards(double& value, double target, double tolerance, double step) {
 }
 
 TGpSplashProgressBar::TGpSplashProgressBar(QWidget* parent)
-    : QWidget(parent), FAppearance(std::make_unique<TGDIPSplashProgress>()) {
+    : TGuardedEvents(parent), FAppearance(std::make_unique<TGDIPSplashProgress>()) {
     resize(150, 17);
     FAppearance->OnChange = [this](QObject*) { ApplyAppearance(); };
     FAnimationTimer.setInterval(10);
-    connect(&FAnimationTimer, &QTimer::timeout, this, &TGpSplashProgressBar::AnimationTick);
+    connect(&FAnimationTimer, &QTimer::timeout, this, Guarded(this, [this] { AnimationTick(); }));
 }
 
 TGpSplashProgressBar::~TGpSplashProgressBar() = default;

@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 
+#include "platform/EventGuard.h"
 #include "platform/Font.h"
 #include "platform/Rect.h"
 #include "widgets/gdiplus/GDIPFill.h"
@@ -133,7 +134,7 @@ private:
 // is false.
 bool StepTowards(double& value, double target, double tolerance, double step);
 
-class TGpSplashProgressBar : public QWidget, public IComponentStyle {
+class TGpSplashProgressBar : public TGuardedEvents<QWidget>, public IComponentStyle {
     Q_OBJECT
 public:
     explicit TGpSplashProgressBar(QWidget* parent = nullptr);

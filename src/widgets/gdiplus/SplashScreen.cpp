@@ -11,6 +11,7 @@
 
 #include <algorithm>
 
+#include "platform/EventGuard.h"
 #include "platform/Rounding.h"
 
 namespace qv8::gdiplus {
@@ -26,7 +27,7 @@ constexpr int kFocusDelay = 20;
 // ---- The window ----
 
 TSplashScreenWindow::TSplashScreenWindow(TGpSmoothSplashScreen* splash, bool stayOnTop)
-    : QWidget(nullptr), FSplashScreen(splash) {
+    : TGuardedEvents(nullptr), FSplashScreen(splash) {
     Qt::WindowFlags flags = Qt::Tool | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus;
     if (stayOnTop) flags |= Qt::WindowStaysOnTopHint;
     setWindowFlags(flags);
@@ -103,17 +104,17 @@ TGpSmoothSplashScreen::TGpSmoothSplashScreen(QObject* owner)
       FTopLayerItems(std::make_unique<TGpSplashTopLayerItems>(this)) {
     Sleep = [](int ms) { QThread::msleep(static_cast<unsigned long>(std::max(ms, 0))); };
     FCloseTimer.setSingleShot(false);
-    connect(&FCloseTimer, &QTimer::timeout, this, &TGpSmoothSplashScreen::CloseTimerTick);
+    connect(&FCloseTimer, &QTimer::timeout, this, Guarded(this, [this] { CloseTimerTick(); }));
     FFocusTimer.setInterval(kFocusDelay);
-    connect(&FFocusTimer, &QTimer::timeout, this, [this] {
+    connect(&FFocusTimer, &QTimer::timeout, this, Guarded(this, [this] {
         FFocusTimer.stop();
         if (FMainForm != nullptr) FocusForm(FMainForm->FormWidget());
-    });
+    }));
     FFocusFormTimer.setInterval(kFocusDelay);
-    connect(&FFocusFormTimer, &QTimer::timeout, this, [this] {
+    connect(&FFocusFormTimer, &QTimer::timeout, this, Guarded(this, [this] {
         FFocusFormTimer.stop();
         FocusForm(FNewFocusForm);
-    });
+    }));
     FBasicProgramInfo->OnChange = [this](QObject*) { Refresh(); };
     FItems->OnChange = [this] { Refresh(); };
     FListItems->OnChange = [this] { Refresh(); };

@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 
+#include "platform/EventGuard.h"
 #include "platform/ImageList.h"
 #include "widgets/gdiplus/GDIPFill.h"
 #include "widgets/gdiplus/GDIPPictureContainer.h"
@@ -49,7 +50,7 @@ class TGpSmoothSplashScreen;
 // layered mode (a fill that is not fully opaque) it paints an ARGB buffer
 // over a translucent background and takes its constant alpha as the
 // window's opacity; otherwise it paints the content directly.
-class TSplashScreenWindow : public QWidget {
+class TSplashScreenWindow : public TGuardedEvents<QWidget> {
     Q_OBJECT
 public:
     TSplashScreenWindow(TGpSmoothSplashScreen* splash, bool stayOnTop);

@@ -9,7 +9,7 @@
 
 namespace qv8::gdiplus {
 
-TTrackHintWindow::TTrackHintWindow() : QWidget(nullptr, Qt::ToolTip | Qt::FramelessWindowHint) {
+TTrackHintWindow::TTrackHintWindow() : TGuardedEvents(nullptr, Qt::ToolTip | Qt::FramelessWindowHint) {
     setAttribute(Qt::WA_ShowWithoutActivating);
     FFont.SetName(QStringLiteral("Tahoma"));
 }

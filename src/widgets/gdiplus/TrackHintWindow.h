@@ -4,6 +4,7 @@
 #include <QWidget>
 
 #include "platform/Color.h"
+#include "platform/EventGuard.h"
 #include "platform/Font.h"
 #include "platform/Rect.h"
 
@@ -11,7 +12,7 @@ namespace qv8::gdiplus {
 
 // The small borderless window that shows a track bar's value while its
 // thumb is dragged, placed at the pointer and kept on its monitor.
-class TTrackHintWindow : public QWidget {
+class TTrackHintWindow : public TGuardedEvents<QWidget> {
     Q_OBJECT
 public:
     TTrackHintWindow();

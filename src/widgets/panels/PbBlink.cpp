@@ -1,4 +1,5 @@
 #include "widgets/panels/PbBlink.h"
+#include "platform/EventGuard.h"
 
 #include <QTimer>
 
@@ -11,7 +12,7 @@ namespace {
 class TPlatformBlinkTimer : public TBlinkTimer {
 public:
     explicit TPlatformBlinkTimer(std::function<void()> onTick) {
-        QObject::connect(&FTimer, &QTimer::timeout, std::move(onTick));
+        QObject::connect(&FTimer, &QTimer::timeout, Guarded(nullptr, std::move(onTick)));
     }
     // Starts the timer the first time, restarts it with the new period after.
     void SetInterval(int milliseconds) override { FTimer.start(milliseconds); }

@@ -232,7 +232,7 @@ bool IsPressedLook(TButtonState state) { return state == TButtonState::bsDown ||
 // ---- TPbBmpButton ----
 
 TPbBmpButton::TPbBmpButton(QWidget* parent)
-    : QWidget(parent), FBitmaps(new TPbButtonBitmaps(this)), FAccelerator(*this, [this](QChar) {
+    : TGuardedEvents(parent), FBitmaps(new TPbButtonBitmaps(this)), FAccelerator(*this, [this](QChar) {
           if (isEnabled()) Click();
           return true;
       }) {
@@ -568,7 +568,7 @@ void TPbBmpButton::changeEvent(QEvent* event) {
 
 bool TPbBmpButton::event(QEvent* event) {
     if (event->type() == ParentFontChangeEvent()) AdoptParentFont();
-    return QWidget::event(event);
+    return TGuardedEvents::event(event);
 }
 
 // ---- Painting ----

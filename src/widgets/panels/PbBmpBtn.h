@@ -12,6 +12,7 @@
 #include "platform/CaptionAccelerator.h"
 #include "platform/Color.h"
 #include "platform/ControlEvents.h"
+#include "platform/EventGuard.h"
 #include "platform/Font.h"
 #include "platform/Rect.h"
 #include "widgets/panels/PbCommon.h"
@@ -134,7 +135,7 @@ void MakeDisabledBitmap(const TBitmap& up, TBitmap& result);
 // The press runs on its own state machine: the mouse, the space bar and
 // Enter press it, a release inside clicks it, and the order of events is
 // OnMouseUp, then the change of Down, then OnClick.
-class TPbBmpButton : public QWidget {
+class TPbBmpButton : public TGuardedEvents<QWidget> {
     Q_OBJECT
     Q_PROPERTY(qv8::TPbAboutInfo About READ About WRITE SetAbout STORED false)
     Q_PROPERTY(bool AllowAllUp READ AllowAllUp WRITE SetAllowAllUp)

@@ -11,6 +11,7 @@
 
 #include <exception>
 
+#include "platform/EventGuard.h"
 #include "platform/FontFromQt.h"
 #include "platform/Rounding.h"
 #include "platform/SystemServices.h"
@@ -46,9 +47,12 @@ std::optional<TFont> FontFromParent(const QWidget& control, TColor fontColor) {
 // ---- TPbCustomButton ----
 
 TPbCustomButton::TPbCustomButton(QWidget* parent)
-    : QWidget(parent), FAccelerator(*this, [this](QChar character) { return DialogChar(character); }) {
+    : TGuardedEvents(parent), FAccelerator(*this, [this](QChar character) { return DialogChar(character); }) {
     resize(115, 17);
     setFocusPolicy(Qt::StrongFocus);
+    // OnMouseMove fires for moves without a button too, which Qt sends only
+    // to a widget that tracks the mouse.
+    setMouseTracking(true);
     setAttribute(Qt::WA_OpaquePaintEvent);
     AdoptParentFont();
     new TFocusEnterExit(
@@ -281,11 +285,7 @@ void TPbCustomButton::InvalidateForHotTrack() {
 
 void TPbCustomButton::mousePressEvent(QMouseEvent* event) {
     const QPoint p = event->position().toPoint();
-    try {
-        MouseDown(MouseButtonOf(event->button()), ShiftStateFrom(event->modifiers(), event->buttons()), p.x(), p.y());
-    } catch (const std::exception&) {
-        // Errors inside mouse handling are dropped, as in painting.
-    }
+    MouseDown(MouseButtonOf(event->button()), ShiftStateFrom(event->modifiers(), event->buttons()), p.x(), p.y());
 }
 
 void TPbCustomButton::mouseDoubleClickEvent(QMouseEvent* event) {
@@ -295,29 +295,20 @@ void TPbCustomButton::mouseDoubleClickEvent(QMouseEvent* event) {
 
 void TPbCustomButton::mouseMoveEvent(QMouseEvent* event) {
     const QPoint p = event->position().toPoint();
-    try {
-        MouseMove(ShiftStateFrom(event->modifiers(), event->buttons()), p.x(), p.y());
-    } catch (const std::exception&) {
-    }
+    MouseMove(ShiftStateFrom(event->modifiers(), event->buttons()), p.x(), p.y());
 }
 
 void TPbCustomButton::mouseReleaseEvent(QMouseEvent* event) {
     const QPoint p = event->position().toPoint();
-    try {
-        MouseUp(MouseButtonOf(event->button()), ShiftStateFrom(event->modifiers(), event->buttons()), p.x(), p.y());
-    } catch (const std::exception&) {
-    }
+    MouseUp(MouseButtonOf(event->button()), ShiftStateFrom(event->modifiers(), event->buttons()), p.x(), p.y());
 }
 
 void TPbCustomButton::keyPressEvent(QKeyEvent* event) {
     int key = VirtualKeyFromQtKey(event->key(), event->modifiers());
-    try {
-        KeyDown(key, ShiftStateFrom(event->modifiers()));
-        if (key != 0 && FOnKeyPress && !event->text().isEmpty()) {
-            QChar character = event->text().front();
-            FOnKeyPress(this, character);
-        }
-    } catch (const std::exception&) {
+    KeyDown(key, ShiftStateFrom(event->modifiers()));
+    if (key != 0 && FOnKeyPress && !event->text().isEmpty()) {
+        QChar character = event->text().front();
+        FOnKeyPress(this, character);
     }
     // Enter and Escape go on to the window, where the default and cancel
     // buttons take them.
@@ -327,10 +318,7 @@ void TPbCustomButton::keyPressEvent(QKeyEvent* event) {
 void TPbCustomButton::keyReleaseEvent(QKeyEvent* event) {
     if (IsHeldKeyRelease(*event)) return;
     int key = VirtualKeyFromQtKey(event->key(), event->modifiers());
-    try {
-        KeyUp(key, ShiftStateFrom(event->modifiers()));
-    } catch (const std::exception&) {
-    }
+    KeyUp(key, ShiftStateFrom(event->modifiers()));
     event->ignore();
 }
 
@@ -369,16 +357,16 @@ void TPbCustomButton::changeEvent(QEvent* event) {
 // A library panel tells its children of its new font with its own event.
 bool TPbCustomButton::event(QEvent* event) {
     if (event->type() == ParentFontChangeEvent()) AdoptParentFont();
-    return QWidget::event(event);
+    return TGuardedEvents::event(event);
 }
 
 // ---- TPbButton ----
 
 TPbButton::TPbButton(QWidget* parent) : TPbCustomButton(parent) {
     resize(75, 25);
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+    connect(qApp, &QApplication::focusChanged, this, Guarded(this, [this](QWidget*, QWidget* now) {
         if (now != nullptr && now->window() == window()) FocusChangedInForm(now);
-    });
+    }));
     WatchWindowKeys();
     FActive = FDefault;
 }

@@ -14,6 +14,7 @@
 #include "platform/CaptionAccelerator.h"
 #include "platform/Color.h"
 #include "platform/ControlEvents.h"
+#include "platform/EventGuard.h"
 #include "platform/Font.h"
 #include "platform/Rect.h"
 #include "widgets/panels/PbCommon.h"
@@ -30,7 +31,7 @@ std::optional<TFont> FontFromParent(const QWidget& control, TColor fontColor);
 
 // A focusable push button drawn by the library: caption drawing with 3D text
 // styles, hot tracking, focus and the mouse press that ends in PressButton.
-class TPbCustomButton : public QWidget {
+class TPbCustomButton : public TGuardedEvents<QWidget> {
     Q_OBJECT
     Q_PROPERTY(qv8::PbEnums::TPbAboutInfo About READ About WRITE SetAbout STORED false)
     Q_PROPERTY(QString Caption READ Caption WRITE SetCaption)

@@ -28,6 +28,7 @@
 #include "widgets/panels/PbFocusEnterExit.h"
 #include "platform/FontFromQt.h"
 #include "platform/SystemServices.h"
+#include "platform/EventGuard.h"
 
 namespace qv8 {
 namespace {
@@ -109,7 +110,7 @@ private:
 
 TPbCustomComboBox::TPbCustomComboBox(QWidget* owner) : TPbCustomComboBox(owner, TComboBoxStyle::csDropDown) {}
 
-TPbCustomComboBox::TPbCustomComboBox(QWidget* owner, TComboBoxStyle style) : QComboBox(owner) {
+TPbCustomComboBox::TPbCustomComboBox(QWidget* owner, TComboBoxStyle style) : TGuardedEvents(owner) {
     setInsertPolicy(QComboBox::NoInsert);
     setMaxVisibleItems(8);
     FStyle = style;
@@ -117,8 +118,8 @@ TPbCustomComboBox::TPbCustomComboBox(QWidget* owner, TComboBoxStyle style) : QCo
     ConnectEdit();
     UseItemDelegate();
     FTimer.setInterval(kPbComboSearchResetInterval);
-    connect(&FTimer, &QTimer::timeout, this, [this] { SearchTimerExpired(); });
-    connect(this, &QComboBox::activated, this, [this](int index) { UserActivated(index); });
+    connect(&FTimer, &QTimer::timeout, this, Guarded(this, [this] { SearchTimerExpired(); }));
+    connect(this, &QComboBox::activated, this, Guarded(this, [this](int index) { UserActivated(index); }));
     ApplyPalette();
     new TFocusEnterExit(
         *this, [this] { if (FOnEnter) FOnEnter(this); }, [this] { if (FOnExit) FOnExit(this); });
@@ -136,8 +137,8 @@ void TPbCustomComboBox::ConnectEdit() {
     setCompleter(nullptr);
     edit->setReadOnly(FReadOnly);
     edit->setMaxLength(FMaxLength > 0 ? FMaxLength : 32767);
-    connect(edit, &QLineEdit::textChanged, this, [this] { EditTextChanged(); });
-    connect(edit, &QLineEdit::textEdited, this, [this] { Change(); });
+    connect(edit, &QLineEdit::textChanged, this, Guarded(this, [this] { EditTextChanged(); }));
+    connect(edit, &QLineEdit::textEdited, this, Guarded(this, [this] { Change(); }));
     // A double click on the edit part is one on the control.
     edit->installEventFilter(this);
     ApplyEditOptions();
@@ -1260,9 +1261,9 @@ void TPbCustomComboBox::contextMenuEvent(QContextMenuEvent* event) {
     QMenu* menu = edit->createStandardContextMenu();
     for (QAction* action : menu->actions()) {
         if (TakeFromSlot(*action, *edit, &QLineEdit::cut, SLOT(cut())))
-            connect(action, &QAction::triggered, this, [this] { Cut(); });
+            connect(action, &QAction::triggered, this, Guarded(this, [this] { Cut(); }));
         else if (TakeFromSlot(*action, *edit, &QLineEdit::paste, SLOT(paste())))
-            connect(action, &QAction::triggered, this, [this] { Paste(); });
+            connect(action, &QAction::triggered, this, Guarded(this, [this] { Paste(); }));
     }
     menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->popup(event->globalPos());

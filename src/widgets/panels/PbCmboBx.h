@@ -14,6 +14,7 @@
 #include "platform/Canvas.h"
 #include "platform/Color.h"
 #include "platform/ControlEvents.h"
+#include "platform/EventGuard.h"
 #include "platform/Rect.h"
 #include "platform/VirtualKeys.h"
 #include "widgets/panels/PbComboFrame.h"
@@ -71,7 +72,7 @@ class TPbComboItemDelegate;
 // search and auto-complete raise OnChange only when a key changes the
 // selection (or the edit text): typing on through the letters of the item
 // already selected raises OnClick for each key but no OnChange.
-class TPbCustomComboBox : public QComboBox {
+class TPbCustomComboBox : public TGuardedEvents<QComboBox> {
     Q_OBJECT
     Q_PROPERTY(qv8::PbEnums::TPbAboutInfo About READ About WRITE SetAbout STORED false)
     Q_PROPERTY(TComboBoxStyle Style READ Style WRITE SetStyle)

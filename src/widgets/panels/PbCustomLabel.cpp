@@ -15,7 +15,7 @@ bool IsLightweight(const QWidget& widget) { return qobject_cast<const TCustomLab
 
 }  // namespace
 
-TCustomLabel::TCustomLabel(QWidget* parent) : QWidget(parent) {
+TCustomLabel::TCustomLabel(QWidget* parent) : TGuardedEvents(parent) {
     setAttribute(Qt::WA_OpaquePaintEvent, !FTransparent);
     KeepBelowWindowedSiblings();
     ParentColorChanged();

@@ -9,6 +9,7 @@
 #include "platform/Alignment.h"
 #include "platform/Canvas.h"
 #include "platform/Color.h"
+#include "platform/EventGuard.h"
 #include "platform/Font.h"
 #include "platform/Rect.h"
 
@@ -32,7 +33,7 @@ using namespace LabelEnums;
 // A label is a lightweight control: it always lies below its windowed
 // siblings, as the classic non-windowed controls do, and keeps creation order
 // among the labels of its parent.
-class TCustomLabel : public QWidget {
+class TCustomLabel : public TGuardedEvents<QWidget> {
     Q_OBJECT
     Q_PROPERTY(QString Caption READ Caption WRITE SetCaption)
     Q_PROPERTY(qv8::TFont Font READ Font WRITE SetFont)

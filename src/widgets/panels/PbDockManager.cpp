@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <array>
 
+#include "platform/EventGuard.h"
 #include "platform/Exception.h"
 #include "widgets/panels/PbCommon.h"
 #include "widgets/panels/PbPanel.h"
@@ -93,9 +94,9 @@ TPbPanelDockManager::TPbPanelDockManager(QWidget* dockSite) : QObject(dockSite),
     FSurface->setGeometry(FPanel->rect());
     FSurface->show();
     FPanel->installEventFilter(this);
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
+    connect(qApp, &QApplication::focusChanged, this, Guarded(this, [this](QWidget* old, QWidget* now) {
         if (OwnsFocus(old) || OwnsFocus(now)) InvalidateSite();
-    });
+    }));
 }
 
 TPbPanelDockManager::~TPbPanelDockManager() {

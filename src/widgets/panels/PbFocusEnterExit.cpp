@@ -1,4 +1,5 @@
 #include "widgets/panels/PbFocusEnterExit.h"
+#include "platform/EventGuard.h"
 
 #include <QApplication>
 
@@ -6,7 +7,8 @@ namespace qv8 {
 
 TFocusEnterExit::TFocusEnterExit(QWidget& control, std::function<void()> onEnter, std::function<void()> onExit)
     : QObject(&control), FControl(control), FOnEnter(std::move(onEnter)), FOnExit(std::move(onExit)) {
-    connect(qApp, &QApplication::focusChanged, this, &TFocusEnterExit::FocusChanged);
+    connect(qApp, &QApplication::focusChanged, this,
+            Guarded(this, [this](QWidget* old, QWidget* now) { FocusChanged(old, now); }));
 }
 
 void TFocusEnterExit::FocusChanged(QWidget*, QWidget* now) {

@@ -74,7 +74,7 @@ void CopyDrawingState(const TCanvas& from, TCanvas& to) {
 }  // namespace
 
 TPbCustomPanel::TPbCustomPanel(QWidget* parent)
-    : QWidget(parent), FIdleImage(1, 1, QImage::Format_RGB32), FIdleCanvas(FIdleImage) {
+    : TGuardedEvents(parent), FIdleImage(1, 1, QImage::Format_RGB32), FIdleCanvas(FIdleImage) {
     resize(185, 41);
     ApplyOpaqueAttribute();
     AdoptParentColor();
@@ -735,7 +735,7 @@ bool TPbCustomPanel::event(QEvent* event) {
     }
     if (event->type() == ParentFontChangeEvent()) AdoptParentFont();
     if (event->type() == ParentShowHintChangeEvent()) AdoptParentShowHint();
-    return QWidget::event(event);
+    return TGuardedEvents::event(event);
 }
 
 bool TPbCustomPanel::eventFilter(QObject* watched, QEvent* event) {

@@ -17,6 +17,7 @@
 #include "platform/Canvas.h"
 #include "platform/Color.h"
 #include "platform/ControlEvents.h"
+#include "platform/EventGuard.h"
 #include "platform/Font.h"
 #include "platform/Rect.h"
 #include "widgets/panels/PbCommon.h"
@@ -52,7 +53,7 @@ using TNotifyEvent = std::function<void(QObject* sender)>;
 // area, an optional dot or line grid and a caption with vertical alignment
 // and margins. A transparent panel paints no background: Qt composes it
 // over its parent, so the parent's picture shows through.
-class TPbCustomPanel : public QWidget, public IFrameControllerNotify {
+class TPbCustomPanel : public TGuardedEvents<QWidget>, public IFrameControllerNotify {
     Q_OBJECT
 
 public:

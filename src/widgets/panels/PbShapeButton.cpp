@@ -142,7 +142,7 @@ HPALETTE CopyPalette(const TPalette* palette) {
 }
 
 TPbShapeButton::TPbShapeButton(QWidget* parent)
-    : QWidget(parent), FBitmap(std::make_unique<TBitmap>()), FBitmapUp(std::make_unique<TBitmap>()),
+    : TGuardedEvents(parent), FBitmap(std::make_unique<TBitmap>()), FBitmapUp(std::make_unique<TBitmap>()),
       FBitmapDown(std::make_unique<TBitmap>()),
       FAccelerator(*this, [this](QChar character) { return DialogChar(character); }) {
     setGeometry(0, 0, 80, 80);
@@ -440,7 +440,7 @@ bool TPbShapeButton::event(QEvent* event) {
         event->ignore();
         return true;
     }
-    const bool handled = QWidget::event(event);
+    const bool handled = TGuardedEvents::event(event);
     if (event->type() == QEvent::PaletteChange || event->type() == QEvent::ApplicationPaletteChange)
         SystemColorsMayHaveChanged();
     return handled;
@@ -471,28 +471,18 @@ void TPbShapeButton::mousePressEvent(QMouseEvent* event) {
         return;
     }
     const TMouseButton button = MouseButtonOf(event->button());
-    try {
-        MouseDown(button, ShiftStateFrom(event->modifiers(), event->buttons()), p.x(), p.y());
-    } catch (const std::exception&) {
-        // Errors inside mouse handling are dropped.
-    }
+    MouseDown(button, ShiftStateFrom(event->modifiers(), event->buttons()), p.x(), p.y());
 }
 
 void TPbShapeButton::mouseMoveEvent(QMouseEvent* event) {
     const QPoint p = event->position().toPoint();
-    try {
-        MouseMove(ShiftStateFrom(event->modifiers(), event->buttons()), p.x(), p.y());
-    } catch (const std::exception&) {
-    }
+    MouseMove(ShiftStateFrom(event->modifiers(), event->buttons()), p.x(), p.y());
 }
 
 void TPbShapeButton::mouseReleaseEvent(QMouseEvent* event) {
     const QPoint p = event->position().toPoint();
     const TMouseButton button = MouseButtonOf(event->button());
-    try {
-        MouseUp(button, ShiftStateFrom(event->modifiers(), event->buttons()), p.x(), p.y());
-    } catch (const std::exception&) {
-    }
+    MouseUp(button, ShiftStateFrom(event->modifiers(), event->buttons()), p.x(), p.y());
 }
 
 // ---- Painting ----

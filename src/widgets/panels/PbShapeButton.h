@@ -14,6 +14,7 @@
 #include "platform/Canvas.h"
 #include "platform/Color.h"
 #include "platform/ControlEvents.h"
+#include "platform/EventGuard.h"
 #include "platform/Font.h"
 #include "platform/Palette.h"
 #include "platform/Rect.h"
@@ -58,7 +59,7 @@ HPALETTE CopyPalette(const TPalette* palette);
 // that follows the shape's edge, and the hit-test mask, are built from Bitmap
 // whenever it or a bevel property changes. A disabled button draws its raised
 // image unchanged and its caption in the grey text colour.
-class TPbShapeButton : public QWidget {
+class TPbShapeButton : public TGuardedEvents<QWidget> {
     Q_OBJECT
     Q_PROPERTY(qv8::PbEnums::TPbAboutInfo About READ About WRITE SetAbout STORED false)
     Q_PROPERTY(bool AutoSize READ AutoSize WRITE SetAutoSize)

@@ -70,8 +70,12 @@ Q_COREAPP_STARTUP_FUNCTION(RegisterHandPointCursor)
 // ---- TPxCustomControl ----
 
 TPxCustomControl::TPxCustomControl(QWidget* parent)
-    : QWidget(parent), FVersion(QStringLiteral("1.4.5")), FIdleImage(1, 1, QImage::Format_RGB32),
-      FIdleCanvas(FIdleImage) {}
+    : TGuardedEvents(parent), FVersion(QStringLiteral("1.4.5")), FIdleImage(1, 1, QImage::Format_RGB32),
+      FIdleCanvas(FIdleImage) {
+    // OnMouseMove fires for moves without a button too, which Qt sends only
+    // to a widget that tracks the mouse.
+    setMouseTracking(true);
+}
 
 void TPxCustomControl::BeginUpdate() { ++FUpdateCount; }
 

@@ -10,6 +10,7 @@
 #include "platform/Canvas.h"
 #include "platform/Color.h"
 #include "platform/Cursors.h"
+#include "platform/EventGuard.h"
 #include "platform/Font.h"
 #include "widgets/panels/PxClasses.h"
 
@@ -23,7 +24,7 @@ constexpr TCursor crPxHandPoint = 99;
 // The windowed base of the image-drawn controls: update bracketing, the
 // family's version text, and notifications for mouse enter and leave and for
 // changes of font and caption.
-class TPxCustomControl : public QWidget {
+class TPxCustomControl : public TGuardedEvents<QWidget> {
     Q_OBJECT
     Q_PROPERTY(QString Version READ Version WRITE SetVersion STORED false)
     Q_PROPERTY(int Tag READ Tag WRITE SetTag)

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/Canvas.h"
+#include "platform/EventGuard.h"
 #include "platform/Exception.h"
 #include "platform/VirtualKeys.h"
 #include "widgets/plot/base/vGeneral.h"
@@ -359,12 +360,13 @@ void TvPlotAxis::ClearPopupMenu(QMenu* popupMenu) {
     auto* tracking = new TvMenuItem(TranslateString(QStringLiteral("Tracking Enabled")), popupMenu);
     tracking->setCheckable(true);
     tracking->setChecked(FTrackingEnabled);
-    QObject::connect(tracking, &QAction::triggered, this, [this] { SetTrackingEnabled(!FTrackingEnabled); });
+    QObject::connect(tracking, &QAction::triggered, this,
+                     Guarded(this, [this] { SetTrackingEnabled(!FTrackingEnabled); }));
     auto* resume = new TvMenuItem(TranslateString(QStringLiteral("Update Resume Values")), popupMenu);
     resume->setEnabled(!FTrackingEnabled && (FMin != FPreviousMin || FSpan != FPreviousSpan));
-    QObject::connect(resume, &QAction::triggered, this, [this] { UpdateResumeValues(); });
+    QObject::connect(resume, &QAction::triggered, this, Guarded(this, [this] { UpdateResumeValues(); }));
     auto* fit = new TvMenuItem(TranslateString(QStringLiteral("Zoom to Fit")), popupMenu);
-    QObject::connect(fit, &QAction::triggered, this, [this] { ZoomToFit(); });
+    QObject::connect(fit, &QAction::triggered, this, Guarded(this, [this] { ZoomToFit(); }));
     QAction* first = popupMenu->actions().isEmpty() ? nullptr : popupMenu->actions().first();
     popupMenu->insertActions(first, {tracking, resume, fit});
 }

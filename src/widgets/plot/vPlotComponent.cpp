@@ -1,5 +1,7 @@
 #include "widgets/plot/vPlotComponent.h"
 
+#include <algorithm>
+
 #include "platform/NumberText.h"
 #include "platform/PopupMenu.h"
 
@@ -33,6 +35,9 @@ TvPlotComponent::TvPlotComponent(QWidget* parent) : TvCustomComponent(parent) {
 }
 
 TvPlotComponent::~TvPlotComponent() {
+    // The editor fires OnAfterCloseEditor as it goes, whose handler may still
+    // use the whole plot.
+    FMaster->FreeEditorForm();
     FMouseDownObject = nullptr;
     FAxesCollisionList.clear();
     FMaster->DetachCallbacks();
@@ -407,7 +412,13 @@ void TvPlotComponent::DoObjectClick(TvPlotObject* object) {
 
 QPoint TvPlotComponent::ClientToScreen(QPoint client) const { return mapToGlobal(client); }
 
-void TvPlotComponent::PopupMenu(QMenu& menu, QPoint screen) { qv8::PopupMenu(menu, screen); }
+// An object that adds no items opens no menu: an empty one would show as a
+// speck that holds the mouse until a click somewhere closes it.
+void TvPlotComponent::PopupMenu(QMenu& menu, QPoint screen) {
+    const QList<QAction*> items = menu.actions();
+    if (std::none_of(items.begin(), items.end(), [](const QAction* item) { return item->isVisible(); })) return;
+    qv8::PopupMenu(menu, screen);
+}
 
 bool TvPlotComponent::ToolbarSelectActive() const { return GetSelectModeActive(); }
 bool TvPlotComponent::ToolbarZoomBoxActive() const { return ToolBarCount() > 0 && GetToolBar(0)->ZoomBoxActive(); }

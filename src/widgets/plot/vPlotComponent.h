@@ -794,6 +794,9 @@ protected:
     bool vMouseWheel(int wheelDelta, TShiftState shift, QPoint mousePos) override;
     void vWantSpecialKey(int& charCode, int& result) override;
     void vKeyDown(int& key, TShiftState shift) override;
+    // The capture taken from the plot (by a modal window, a deactivation):
+    // the hint goes and the object under the mouse is left.
+    void customEvent(QEvent* event) override;
 
     // Called by the master manager.
     virtual void DoObjectAdded(QObject* object);
@@ -845,6 +848,9 @@ private:
     TRect FLastHintShowRect;
     TvPlotObject* FLastHintObject = nullptr;
     bool FHintShowing = false;
+    // The shown hint holds the mouse, to see it leave; it lets go as the hint
+    // goes.
+    bool FHintHoldsCapture = false;
     TFont FHintsFont;
     std::vector<TRect> FAxesCollisionList;
     TShiftState FShiftState;

@@ -208,15 +208,32 @@ void TvPlotComponent::HintTimerTick() {
         FHintData.Visible = true;
         FLastHintShowRect = {FLastHintX - 3, FLastHintY - 3, FLastHintX + 3, FLastHintY + 3};
         StartHintTimer(FHintsHidePause);
-        if (!HasCapture()) SetCapture(true);
+        if (!HasCapture()) {
+            SetCapture(true);
+            FHintHoldsCapture = true;
+        }
     }
     RepaintNow();
 }
 
+// A capture the hint took ends with the hint, whatever hides it: held on, it
+// would send a click meant for another window to the plot.
 void TvPlotComponent::HideHint() {
     TimerStop();
     FHintData.Visible = false;
+    if (FHintHoldsCapture) {
+        FHintHoldsCapture = false;
+        if (HasCapture()) SetCapture(false);
+    }
     if (FHintShowing) RepaintNow();
+}
+
+void TvPlotComponent::customEvent(QEvent* event) {
+    if (event->type() != CaptureLostEvent()) return TvCustomComponent::customEvent(event);
+    FHintHoldsCapture = false;
+    HideHint();
+    if (FLastMouseOverObject) FLastMouseOverObject->DoMouseNotOver();
+    FLastMouseOverObject = nullptr;
 }
 
 void TvPlotComponent::vMouseUp(TMouseButton button, TShiftState shift, int x, int y) {

@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "platform/Canvas.h"
+#include "platform/EventGuard.h"
 #include "platform/FocusRect.h"
 #include "platform/VirtualKeys.h"
 #include "widgets/plot/base/vGeneral.h"
@@ -434,7 +435,7 @@ QAction* AddItem(QMenu* menu, const QString& caption, bool checked, std::functio
     auto* item = new TvMenuItem(caption, menu);
     item->setCheckable(true);
     item->setChecked(checked);
-    QObject::connect(item, &QAction::triggered, menu, [onClick = std::move(onClick)] { onClick(); });
+    QObject::connect(item, &QAction::triggered, menu, Guarded(menu, [onClick = std::move(onClick)] { onClick(); }));
     menu->addAction(item);
     return item;
 }

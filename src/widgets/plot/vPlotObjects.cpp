@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "platform/Canvas.h"
+#include "platform/EventGuard.h"
 #include "platform/Exception.h"
 #include "platform/Rounding.h"
 #include "platform/VirtualKeys.h"
@@ -250,7 +251,7 @@ void TvPlotObject::AddEditMenuItem(QMenu* popupMenu) {
     if (!FUserCanEdit || !popupMenu) return;
     auto* item = new TvMenuItem(TranslateString(QStringLiteral("Edit...")), popupMenu);
     item->setVisible(true);
-    QObject::connect(item, &QAction::triggered, this, [this] { DoEditMenuItemClick(); });
+    QObject::connect(item, &QAction::triggered, this, Guarded(this, [this] { DoEditMenuItemClick(); }));
     popupMenu->addAction(item);
 }
 

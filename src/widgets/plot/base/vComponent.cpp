@@ -24,7 +24,7 @@ namespace qv8::plot {
 TvUpdateObject::TvUpdateObject() : QObject(QCoreApplication::instance()) {
     FTimer.setSingleShot(true);
     FTimer.setTimerType(Qt::PreciseTimer);
-    connect(&FTimer, &QTimer::timeout, this, &TvUpdateObject::Tick);
+    connect(&FTimer, &QTimer::timeout, this, Guarded(this, [this] { Tick(); }));
 }
 
 TvUpdateObject& TvUpdateObject::Instance() {
@@ -64,8 +64,11 @@ void TvUpdateObject::Tick() {
 
 // ---- TvComponent ----
 
-TvComponent::TvComponent(QWidget* parent) : TPublishedWidget(parent), FLastUpdate(MonotonicMilliseconds()) {
+TvComponent::TvComponent(QWidget* parent) : TGuardedEvents(parent), FLastUpdate(MonotonicMilliseconds()) {
     setAttribute(Qt::WA_OpaquePaintEvent);
+    // The move hook also serves moves without a button (hints, hot objects),
+    // which Qt sends only to a widget that tracks the mouse.
+    setMouseTracking(true);
     FErrorFont.SetColor(clRed);
     FErrorFont.SetStyle(TFontStyle::fsBold);
     TvUpdateObject::Instance().Register(this);
@@ -345,12 +348,12 @@ void TvComponent::vDoubleClick() {}
 bool TvComponent::vMouseWheel(int, TShiftState, QPoint) { return false; }
 
 void TvComponent::AsUser(const std::function<void()>& handler) {
+    struct TUserScope {
+        bool& Flag;
+        ~TUserScope() { Flag = false; }
+    } scope{FUserGenerated};
     FUserGenerated = true;
-    try {
-        handler();
-    } catch (const Exception&) {
-    }
-    FUserGenerated = false;
+    handler();
 }
 
 void TvComponent::keyPressEvent(QKeyEvent* event) {

@@ -17,6 +17,7 @@
 #include "platform/IntervalTimer.h"
 #include "platform/PropertyWalker.h"
 #include "widgets/plot/base/vTypes.h"
+#include "platform/EventGuard.h"
 
 namespace qv8::plot {
 
@@ -72,7 +73,7 @@ private:
 // Anchors and Constraints of the classic control have no counterpart here
 // (Qt's own tooltip, menu and layout settings serve instead) and are not
 // part of the properties files.
-class TvComponent : public TPublishedWidget {
+class TvComponent : public TGuardedEvents<TPublishedWidget> {
     Q_OBJECT
     Q_PROPERTY(bool OptionSaveAllProperties READ OptionSaveAllProperties WRITE SetOptionSaveAllProperties)
     Q_PROPERTY(bool AutoFrameRate READ AutoFrameRate WRITE SetAutoFrameRate)
@@ -236,8 +237,10 @@ protected:
     void focusOutEvent(QFocusEvent* event) override;
     void changeEvent(QEvent* event) override;
 
-    // Runs a user-input handler with UserGenerated set; exceptions of the
-    // library are dropped.
+    // Runs a user-input handler with UserGenerated set. An error raised
+    // inside (by the library, or by a handler a program gave it) goes on to
+    // the event guard, which shows it: dropped, a failing toolbar action or
+    // click handler would look like success.
     void AsUser(const std::function<void()>& handler);
 
 private:

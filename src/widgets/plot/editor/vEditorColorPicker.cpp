@@ -3,20 +3,21 @@
 #include <QPainter>
 
 #include "platform/Canvas.h"
+#include "platform/EventGuard.h"
 #include "widgets/plot/base/vDialogs.h"
 #include "widgets/plot/editor/vEditorForm.h"
 
 namespace qv8::plot {
 
 TvComponentEditorColorPicker::TvComponentEditorColorPicker(QWidget* parent)
-    : QWidget(parent), FButton(new QPushButton(QStringLiteral("..."), this)) {
+    : TGuardedEvents(parent), FButton(new QPushButton(QStringLiteral("..."), this)) {
     QFont bold = FButton->font();
     bold.setBold(true);
     FButton->setFont(bold);
     setAttribute(Qt::WA_OpaquePaintEvent);
     resize(kDefaultWidth, kDefaultHeight);
     PlaceButton();
-    connect(FButton, &QPushButton::clicked, this, [this] { RunDialog(); });
+    connect(FButton, &QPushButton::clicked, this, Guarded(this, [this] { RunDialog(); }));
 }
 
 void TvComponentEditorColorPicker::SetColor(TColor value) {

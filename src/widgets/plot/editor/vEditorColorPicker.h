@@ -5,6 +5,7 @@
 
 #include "platform/Color.h"
 #include "platform/ControlEvents.h"
+#include "platform/EventGuard.h"
 
 namespace qv8::plot {
 
@@ -12,7 +13,7 @@ namespace qv8::plot {
 // double-click on the swatch, runs the colour dialog; a confirmed colour
 // tells the editor form and fires OnChange. Color written by code is
 // silent.
-class TvComponentEditorColorPicker : public QWidget {
+class TvComponentEditorColorPicker : public TGuardedEvents<QWidget> {
     Q_OBJECT
     Q_PROPERTY(qv8::TColor Color READ Color WRITE SetColor)
     Q_CLASSINFO("default Color", "255")

@@ -3,12 +3,13 @@
 #include <QLineEdit>
 #include <QPalette>
 
+#include "platform/EventGuard.h"
 #include "widgets/plot/editor/vEditorForm.h"
 #include "widgets/plot/editor/vEventBlocker.h"
 
 namespace qv8::plot {
 
-TvComponentEditorComboBox::TvComponentEditorComboBox(QWidget* parent) : TComboBox(parent) {
+TvComponentEditorComboBox::TvComponentEditorComboBox(QWidget* parent) : TGuardedEvents(parent) {
     TComboBox::SetOnChange([this](QObject*) { UserPicked(); });
     SetColor(clWindow);
 }
@@ -17,7 +18,7 @@ void TvComponentEditorComboBox::SetEditableText(bool value) {
     setEditable(value);
     if (!value) return;
     setInsertPolicy(QComboBox::NoInsert);
-    connect(lineEdit(), &QLineEdit::editingFinished, this, &TvComponentEditorComboBox::TextCommitted);
+    connect(lineEdit(), &QLineEdit::editingFinished, this, Guarded(this, [this] { TextCommitted(); }));
 }
 
 void TvComponentEditorComboBox::TextCommitted() {

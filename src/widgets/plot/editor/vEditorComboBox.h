@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Color.h"
+#include "platform/EventGuard.h"
 #include "platform/StdChoices.h"
 
 namespace qv8::plot {
@@ -8,7 +9,7 @@ namespace qv8::plot {
 // The editors' drop-down list. ItemIndex and text written by code through
 // AsInteger and AsString are silent; a pick by the user tells the editor
 // form through UserChange and then fires OnChange.
-class TvComponentEditorComboBox : public TComboBox {
+class TvComponentEditorComboBox : public TGuardedEvents<TComboBox> {
     Q_OBJECT
     Q_PROPERTY(bool Visible READ isVisible WRITE setVisible)
     Q_CLASSINFO("default Visible", "True")

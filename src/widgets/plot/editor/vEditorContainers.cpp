@@ -39,7 +39,7 @@ void TvComponentEditorGroupBox::paintEvent(QPaintEvent*) {
     painter.drawText(caption, Qt::AlignLeft | Qt::AlignVCenter, title());
 }
 
-TvPaintBox::TvPaintBox(QWidget* parent) : QWidget(parent) { setAttribute(Qt::WA_OpaquePaintEvent); }
+TvPaintBox::TvPaintBox(QWidget* parent) : TGuardedEvents(parent) { setAttribute(Qt::WA_OpaquePaintEvent); }
 
 void TvPaintBox::paintEvent(QPaintEvent*) {
     QPainter painter(this);

@@ -5,18 +5,19 @@
 
 #include "platform/Canvas.h"
 #include "platform/ControlEvents.h"
+#include "platform/EventGuard.h"
 #include "platform/StdContainers.h"
 
 namespace qv8::plot {
 
 // The editors' tabbed pages. TabIndex is a plain stored number kept with
 // the layout; it does not choose the page shown.
-class TvComponentEditorPageControl : public QTabWidget {
+class TvComponentEditorPageControl : public TGuardedEvents<QTabWidget> {
     Q_OBJECT
     Q_PROPERTY(int TabIndex READ TabIndex WRITE SetTabIndex)
 
 public:
-    using QTabWidget::QTabWidget;
+    using TGuardedEvents::TGuardedEvents;
 
     int TabIndex() const { return FTabIndex; }
     void SetTabIndex(int value) { FTabIndex = value; }
@@ -49,7 +50,7 @@ protected:
 // A double-buffered surface whose owner draws it in OnPaint, on Canvas.
 // (The dashed outline shown only while designing a form has no
 // counterpart: forms are not designed inside this program.)
-class TvPaintBox : public QWidget {
+class TvPaintBox : public TGuardedEvents<QWidget> {
     Q_OBJECT
 
 public:

@@ -9,7 +9,7 @@
 
 namespace qv8::plot {
 
-TvComponentEditorEdit::TvComponentEditorEdit(QWidget* parent) : TEdit(parent) {
+TvComponentEditorEdit::TvComponentEditorEdit(QWidget* parent) : TGuardedEvents(parent) {
     setFrame(true);
     resize(width(), kDefaultHeight);
     TEdit::SetOnChange([this](QObject* sender) {

@@ -4,6 +4,7 @@
 
 #include "platform/ControlEvents.h"
 #include "platform/DateTime.h"
+#include "platform/EventGuard.h"
 #include "platform/StdEdit.h"
 
 namespace qv8::plot {
@@ -14,7 +15,7 @@ namespace qv8::plot {
 // Set...WithEvent call) fires OnUpdate, the event editors bind to apply a
 // value, and tells the editor form through UserChange. Escape returns to
 // the committed text.
-class TvComponentEditorEdit : public TEdit {
+class TvComponentEditorEdit : public TGuardedEvents<TEdit> {
     Q_OBJECT
     Q_PROPERTY(bool ReadOnly READ isReadOnly WRITE setReadOnly)
     Q_CLASSINFO("default ReadOnly", "False")

@@ -6,7 +6,7 @@
 
 namespace qv8::plot {
 
-TvCustomEditorForm::TvCustomEditorForm(QWidget* parent) : QWidget(parent, Qt::Window) {}
+TvCustomEditorForm::TvCustomEditorForm(QWidget* parent) : TGuardedEvents(parent, Qt::Window) {}
 
 TvCustomEditorForm::~TvCustomEditorForm() {
     for (TvComponentEditorEdit* edit : findChildren<TvComponentEditorEdit*>()) edit->DropHandlers();

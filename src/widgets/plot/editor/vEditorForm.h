@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "platform/ControlEvents.h"
+#include "platform/EventGuard.h"
 
 namespace qv8::plot {
 
@@ -28,7 +29,7 @@ using TCloseEvent = std::function<void(QObject* sender, TCloseAction& action)>;
 // but not yet committed when the window is destroyed is dropped. An editor
 // that wants it committed calls ReleaseFocusWithin(this) first in its own
 // destructor.
-class TvCustomEditorForm : public QWidget {
+class TvCustomEditorForm : public TGuardedEvents<QWidget> {
     Q_OBJECT
     Q_PROPERTY(QString Caption READ Caption WRITE SetCaption)
     Q_PROPERTY(bool AutoScroll READ AutoScroll WRITE SetAutoScroll)

@@ -33,7 +33,7 @@ private:
     TvComponentEditorListBox& FList;
 };
 
-TvComponentEditorListBox::TvComponentEditorListBox(QWidget* parent) : QListWidget(parent) {
+TvComponentEditorListBox::TvComponentEditorListBox(QWidget* parent) : TGuardedEvents(parent) {
     setItemDelegate(new TItemPainter(*this));
     setSelectionMode(QAbstractItemView::SingleSelection);
     setDragEnabled(true);

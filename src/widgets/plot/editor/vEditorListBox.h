@@ -7,6 +7,7 @@
 #include "platform/Canvas.h"
 #include "platform/Color.h"
 #include "platform/ControlEvents.h"
+#include "platform/EventGuard.h"
 #include "platform/Rect.h"
 
 namespace qv8::plot {
@@ -21,7 +22,7 @@ using TvListBoxGetDataEvent =
 // colour box, and the selected entry can be dragged to another place.
 // OnClick fires when the user changes the selection, OnDblClick on a
 // double-click.
-class TvComponentEditorListBox : public QListWidget {
+class TvComponentEditorListBox : public TGuardedEvents<QListWidget> {
     Q_OBJECT
 
 public:

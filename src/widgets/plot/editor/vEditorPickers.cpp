@@ -10,7 +10,7 @@ constexpr int kPickerWidth = 75;
 constexpr int kPickerHeight = 25;
 }  // namespace
 
-TvComponentEditorButton::TvComponentEditorButton(QWidget* parent) : QPushButton(parent) {
+TvComponentEditorButton::TvComponentEditorButton(QWidget* parent) : TGuardedEvents(parent) {
     connect(this, &QPushButton::clicked, this, [this] { Click(); });
 }
 

@@ -7,11 +7,12 @@
 #include "platform/Font.h"
 
 #include "platform/ControlEvents.h"
+#include "platform/EventGuard.h"
 
 namespace qv8::plot {
 
 // The editors' push button: OnClick fires on a click.
-class TvComponentEditorButton : public QPushButton {
+class TvComponentEditorButton : public TGuardedEvents<QPushButton> {
     Q_OBJECT
 
 public:

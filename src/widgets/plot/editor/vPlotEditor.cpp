@@ -114,8 +114,10 @@ TvPlotEditorForm::TvPlotEditorForm(TvPlotComponent* owner) : TvCustomEditorForm(
     DoCreate();
 }
 
+// The handler runs guarded: an error raised inside cannot leave a destructor.
 TvPlotEditorForm::~TvPlotEditorForm() {
-    if (PlotComponent && PlotComponent->Events().OnAfterCloseEditor) PlotComponent->Events().OnAfterCloseEditor(this);
+    if (!PlotComponent || !PlotComponent->Events().OnAfterCloseEditor) return;
+    RunGuarded(nullptr, [this] { PlotComponent->Events().OnAfterCloseEditor(this); });
 }
 
 // ---- Construction ----

@@ -2,6 +2,7 @@
 #include <QBoxLayout>
 #include <QMenu>
 
+#include "platform/EventGuard.h"
 #include "platform/PopupMenu.h"
 #include "widgets/plot/editor/vPlotEditor.h"
 #include "widgets/plot/vPlotAxis.h"
@@ -35,7 +36,7 @@ void TvPlotEditorForm::BuildLayoutPage() {
     const auto item = [this](const char* name, const QString& caption, void (TvPlotEditorForm::*click)()) {
         QAction* action = FLayoutPopupMenu->addAction(caption);
         action->setObjectName(QString::fromLatin1(name));
-        connect(action, &QAction::triggered, this, [this, click] { (this->*click)(); });
+        connect(action, &QAction::triggered, this, Guarded(this, [this, click] { (this->*click)(); }));
         return action;
     };
     FXYAxesReverseMenuItem = item("XYAxesReverseMenuItem", "XY-Axes Reverse",

@@ -4,10 +4,8 @@
 #include <QBoxLayout>
 #include <QFormLayout>
 #include <QLabel>
-#include <QMessageBox>
 #include <QSignalBlocker>
 
-#include "platform/Exception.h"
 #include "platform/NumberText.h"
 #include "widgets/plot/editor/vEditorChoices.h"
 #include "widgets/plot/editor/vEditorComboBox.h"
@@ -196,19 +194,12 @@ void TvPlotEditorForm::BuildAxisExtras(TvPlotEditorArea kind) {
     }
 }
 
+// A failing load or save is shown by the editor's event guard, like every
+// other error raised from its widgets.
 void TvPlotEditorForm::BindFilePickers() {
     const auto onPick = [this](const char* name, auto action) {
         QWidget* widget = FindWidget(QString::fromLatin1(name));
-        const auto run = [this, widget, action](QObject*) {
-            try {
-                action(widget);
-            } catch (const Exception& error) {
-                auto* message =
-                    new QMessageBox(QMessageBox::Critical, windowTitle(), error.Message(), QMessageBox::Ok, this);
-                message->setAttribute(Qt::WA_DeleteOnClose);
-                message->open();
-            }
-        };
+        const auto run = [widget, action](QObject*) { action(widget); };
         if (auto* open = qobject_cast<TvComponentEditorOpenPicker*>(widget)) open->SetOnChange(run);
         else if (auto* save = qobject_cast<TvComponentEditorSavePicker*>(widget)) save->SetOnChange(run);
     };

@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "platform/Canvas.h"
+#include "platform/EventGuard.h"
 #include "platform/Exception.h"
 #include "platform/Rounding.h"
 #include "widgets/plot/editor/vPlotFormTranslation.h"
@@ -23,9 +24,10 @@ constexpr QSize kPreviewMinimumSize(500, 300);
 const QString kPreviewSuffix = QStringLiteral(" (Preview)");
 
 // The box the page is painted in; it paints through the preview's handler.
-class TvPlotPreviewBox : public QWidget {
+class TvPlotPreviewBox : public TGuardedEvents<QWidget> {
 public:
-    TvPlotPreviewBox(QWidget* parent, std::function<void()> onPaint) : QWidget(parent), FOnPaint(std::move(onPaint)) {
+    TvPlotPreviewBox(QWidget* parent, std::function<void()> onPaint)
+        : TGuardedEvents(parent), FOnPaint(std::move(onPaint)) {
         setObjectName(QStringLiteral("Preview"));
         setAttribute(Qt::WA_OpaquePaintEvent);
     }
@@ -53,7 +55,7 @@ TvPlotPreviewForm* TvPlotPreviewForm::Open(TvPlotComponent& plot) {
 }
 
 TvPlotPreviewForm::TvPlotPreviewForm(TvPlotComponent& plot)
-    : QDialog(&plot,
+    : TGuardedEvents(&plot,
               Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint |
                   Qt::WindowCloseButtonHint),
       vComponent(&plot),
@@ -96,9 +98,9 @@ QWidget* TvPlotPreviewForm::MakeButtonPanel() {
     layout->addWidget(SettingsButton);
     layout->addWidget(CloseButton);
     layout->addStretch();
-    connect(PrintButton, &QToolButton::clicked, this, [this] { PrintButtonClick(); });
-    connect(SettingsButton, &QPushButton::clicked, this, [this] { SettingsButtonClick(); });
-    connect(CloseButton, &QPushButton::clicked, this, [this] { CloseButtonClick(); });
+    connect(PrintButton, &QToolButton::clicked, this, Guarded(this, [this] { PrintButtonClick(); }));
+    connect(SettingsButton, &QPushButton::clicked, this, Guarded(this, [this] { SettingsButtonClick(); }));
+    connect(CloseButton, &QPushButton::clicked, this, Guarded(this, [this] { CloseButtonClick(); }));
     return panel;
 }
 
@@ -129,10 +131,10 @@ void TvPlotPreviewForm::SettingsButtonClick() {
     FSettingsForm = form;
     form->SetPage(PageSettings(), PrintDocumentName);
     if (vComponent) vComponent->Master().TranslateForm(form);
-    connect(form, &QDialog::finished, this, [this, form](int result) {
-        if (result == QDialog::Accepted) TakeSettings(*form);
+    connect(form, &QDialog::finished, this, Guarded(this, [this, form](int result) {
         form->deleteLater();
-    });
+        if (result == QDialog::Accepted) TakeSettings(*form);
+    }));
     form->open();
 }
 

@@ -4,6 +4,7 @@
 #include <QImage>
 #include <QPointer>
 
+#include "platform/EventGuard.h"
 #include "widgets/plot/editor/vPlotPreviewPage.h"
 #include "widgets/plot/editor/vPlotPreviewSettings.h"
 #include "widgets/plot/vPlotComponent.h"
@@ -20,7 +21,7 @@ namespace qv8::plot {
 // It runs modal to the plot's window without a nested event loop: Open
 // returns at once and the window frees itself when it closes (and with the
 // plot, should the plot go first). The settings dialog runs the same way.
-class TvPlotPreviewForm : public QDialog {
+class TvPlotPreviewForm : public TGuardedEvents<QDialog> {
     Q_OBJECT
 public:
     // The preview of the plot, opened and shown; the paper starts at Letter.

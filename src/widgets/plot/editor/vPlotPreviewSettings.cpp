@@ -28,7 +28,7 @@ void SetMarginTextSilently(TEdit* edit, const QString& text) {
 
 }  // namespace
 
-TvPlotPreviewSettingsForm::TvPlotPreviewSettingsForm(QWidget* parent) : QDialog(parent) {
+TvPlotPreviewSettingsForm::TvPlotPreviewSettingsForm(QWidget* parent) : TGuardedEvents(parent) {
     setObjectName(QStringLiteral("vPlotPreviewSettingsForm"));
     setWindowTitle(QStringLiteral("Settings"));
     auto* layout = new QVBoxLayout(this);

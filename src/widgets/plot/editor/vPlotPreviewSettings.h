@@ -2,6 +2,7 @@
 
 #include <QDialog>
 
+#include "platform/EventGuard.h"
 #include "widgets/plot/editor/vPlotPreviewPage.h"
 
 class QRadioButton;
@@ -16,7 +17,7 @@ namespace qv8::plot {
 // The page settings dialog of the print preview: margins, orientation,
 // document name and paper size. It only holds its widgets; the preview
 // fills them and reads them back when the dialog ends with OK.
-class TvPlotPreviewSettingsForm : public QDialog {
+class TvPlotPreviewSettingsForm : public TGuardedEvents<QDialog> {
     Q_OBJECT
 public:
     explicit TvPlotPreviewSettingsForm(QWidget* parent = nullptr);

@@ -33,7 +33,7 @@ void DrawArrow(TCanvas& canvas, const TRect& button, bool up, TColor color, int 
 }
 }  // namespace
 
-TvUpDown::TvUpDown(QWidget* parent) : QWidget(parent), FTimer(CreateIntervalTimer()) {
+TvUpDown::TvUpDown(QWidget* parent) : TGuardedEvents(parent), FTimer(CreateIntervalTimer()) {
     resize(kDefaultWidth, kDefaultHeight);
     FTimer->SetOnTimeout([this] { TimerTick(); });
     ComputeButtons();

@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QWidget>
 
+#include "platform/EventGuard.h"
 #include "platform/IntervalTimer.h"
 #include "platform/Rect.h"
 #include "widgets/plot/editor/vEditorEdit.h"
@@ -17,7 +18,7 @@ namespace qv8::plot {
 // direction follows the half under the pointer. Steps made with the mouse
 // reach the edit as user changes (it commits and fires OnUpdate); AsInteger
 // written by code is silent. Min and Max both 0 mean no limit.
-class TvUpDown : public QWidget {
+class TvUpDown : public TGuardedEvents<QWidget> {
     Q_OBJECT
     Q_PROPERTY(qv8::plot::TvComponentEditorEdit* Associate READ Associate WRITE SetAssociate)
     Q_PROPERTY(int Min READ Min WRITE SetMin)

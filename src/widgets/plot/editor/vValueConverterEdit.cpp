@@ -16,6 +16,7 @@
 #include <limits>
 
 #include "platform/Clock.h"
+#include "platform/EventGuard.h"
 #include "platform/Exception.h"
 #include "platform/NumberText.h"
 #include "platform/StdEdit.h"
@@ -45,7 +46,7 @@ void SetNumberSilently(TEdit* edit, qint64 value) { SetTextSilently(edit, QStrin
 
 }  // namespace
 
-TvValueConverterEditForm::TvValueConverterEditForm(QWidget* parent) : QDialog(parent) {
+TvValueConverterEditForm::TvValueConverterEditForm(QWidget* parent) : TGuardedEvents(parent) {
     setObjectName(QStringLiteral("vValueConverterEditForm"));
     setWindowTitle(QStringLiteral("Value Converter"));
     auto* layout = new QVBoxLayout(this);
@@ -75,11 +76,11 @@ TvValueConverterEditForm::TvValueConverterEditForm(QWidget* parent) : QDialog(pa
 TEdit* TvValueConverterEditForm::MakeEdit(const QString& name, void (TvValueConverterEditForm::*commit)()) {
     auto* edit = new TEdit(this);
     edit->setObjectName(name);
-    connect(edit, &QLineEdit::editingFinished, this, [this, edit, commit] {
+    connect(edit, &QLineEdit::editingFinished, this, Guarded(this, [this, edit, commit] {
         if (!edit->isModified()) return;
         edit->setModified(false);
         (this->*commit)();
-    });
+    }));
     return edit;
 }
 
@@ -126,7 +127,7 @@ QWidget* TvValueConverterEditForm::MakeIntervalPage() {
     layout->addRow(new QLabel(QStringLiteral("Seconds"), page), WithUpDown(SecondsEdit, 0, 59, 1));
     layout->addRow(new QLabel(QStringLiteral("mSec"), page), WithUpDown(MilliSecondsEdit, 0, 999, 100));
     SetAllToZeroButton = new QPushButton(QStringLiteral("Set All To 0"), page);
-    connect(SetAllToZeroButton, &QPushButton::clicked, this, [this] { vComponentEditorButton1Click(); });
+    connect(SetAllToZeroButton, &QPushButton::clicked, this, Guarded(this, [this] { vComponentEditorButton1Click(); }));
     layout->addRow(SetAllToZeroButton);
     return page;
 }
@@ -142,13 +143,13 @@ QWidget* TvValueConverterEditForm::MakeDateTimePage() {
     FTimePicker = new QTimeEdit(page);
     FTimePicker->setDisplayFormat(QStringLiteral("HH:mm:ss"));
     FTimePicker->setFixedWidth(kPickerWidth);
-    connect(FDatePicker, &QDateEdit::dateChanged, this, [this] { DateTimePickerChange(); });
-    connect(FTimePicker, &QTimeEdit::timeChanged, this, [this] { DateTimePickerChange(); });
+    connect(FDatePicker, &QDateEdit::dateChanged, this, Guarded(this, [this] { DateTimePickerChange(); }));
+    connect(FTimePicker, &QTimeEdit::timeChanged, this, Guarded(this, [this] { DateTimePickerChange(); }));
     layout->addRow(new QLabel(QStringLiteral("Date"), page), FDatePicker);
     layout->addRow(new QLabel(QStringLiteral("Time"), page), FTimePicker);
     SetNowButton = new QPushButton(QStringLiteral("Now"), page);
     SetNowButton->setObjectName(QStringLiteral("SetNowButton"));
-    connect(SetNowButton, &QPushButton::clicked, this, [this] { SetNowButtonClick(); });
+    connect(SetNowButton, &QPushButton::clicked, this, Guarded(this, [this] { SetNowButtonClick(); }));
     layout->addRow(SetNowButton);
     return page;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include "platform/EventGuard.h"
 
 class QDateEdit;
 class QPushButton;
@@ -20,7 +21,7 @@ namespace qv8::plot {
 //
 // A dialog of its own for now: the editor windows' form base takes its
 // place when the editor widget kit joins the library.
-class TvValueConverterEditForm : public QDialog {
+class TvValueConverterEditForm : public TGuardedEvents<QDialog> {
     Q_OBJECT
 public:
     explicit TvValueConverterEditForm(QWidget* parent = nullptr);

@@ -2,6 +2,7 @@
 
 #include <QTabWidget>
 
+#include "platform/EventGuard.h"
 #include "widgets/plot/editor/vValueConverterEdit.h"
 
 namespace qv8::plot {
@@ -30,7 +31,7 @@ void TvComponentEditorValueConverterPicker::Click() {
     FForm->PageControl->setCurrentIndex(static_cast<int>(FDefaultPage));
     if (FTranslationMethod) FTranslationMethod(FForm);
     FForm->SetValue(FAssociate ? FAssociate->AsFloat() : FDateTime);
-    connect(FForm, &QDialog::finished, this, &TvComponentEditorValueConverterPicker::Finished);
+    connect(FForm, &QDialog::finished, this, Guarded(this, [this](int result) { Finished(result); }));
     FForm->open();
 }
 

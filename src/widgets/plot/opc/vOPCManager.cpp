@@ -32,7 +32,7 @@ void TvOPCGroupObject::Suspend() { GroupSuspend(FHandle); }
 
 // ---- TvOPCExplorerForm ----
 
-TvOPCExplorerForm::TvOPCExplorerForm(QWidget* parent) : QDialog(parent), FTree(new QTreeWidget(this)) {
+TvOPCExplorerForm::TvOPCExplorerForm(QWidget* parent) : TGuardedEvents(parent), FTree(new QTreeWidget(this)) {
     setWindowTitle(QStringLiteral("Varnex OPC Explorer"));
     resize(256, 319);
     setMinimumSize(250, 300);
@@ -56,7 +56,7 @@ void TvOPCExplorerForm::Refresh() {
 
 // ---- TvOPCManager ----
 
-TvOPCManager::TvOPCManager(QWidget* parent) : TPublishedWidget(parent) {
+TvOPCManager::TvOPCManager(QWidget* parent) : TGuardedEvents(parent) {
     FFirstInstance = ManagerCreated();
     setGeometry(0, 0, 28, 28);
     setVisible(false);

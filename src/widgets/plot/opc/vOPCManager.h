@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/EventGuard.h"
 #include "platform/PropertyWalker.h"
 #include "widgets/plot/opc/vOPCBinding.h"
 
@@ -65,7 +66,7 @@ public:
 using TGroupUpdateEvent = std::function<void(QObject* sender, const QString& groupName)>;
 
 // The window that lists the library's open server connections.
-class TvOPCExplorerForm : public QDialog {
+class TvOPCExplorerForm : public TGuardedEvents<QDialog> {
     Q_OBJECT
 public:
     explicit TvOPCExplorerForm(QWidget* parent = nullptr);
@@ -79,7 +80,7 @@ private:
 
 // Holds named OPC groups and reports their update events; a small,
 // normally invisible control of 28 x 28 pixels that opens the explorer.
-class TvOPCManager : public TPublishedWidget, public IvOPCManagerCallback {
+class TvOPCManager : public TGuardedEvents<TPublishedWidget>, public IvOPCManagerCallback {
     Q_OBJECT
 public:
     explicit TvOPCManager(QWidget* parent = nullptr);

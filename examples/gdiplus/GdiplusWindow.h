@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QWidget>
+
+#include "widgets/gdiplus/GpProgressBar.h"
+#include "widgets/gdiplus/GpTrackBar.h"
+
+// A track bar driving a progress bar.
+class GdiplusWindow : public QWidget {
+public:
+    GdiplusWindow();
+
+    qv8::gdiplus::TGpTrackBar& TrackBar() { return *FTrackBar; }
+    qv8::gdiplus::TGpProgressBar& ProgressBar() { return *FProgressBar; }
+
+private:
+    qv8::gdiplus::TGpTrackBar* FTrackBar;
+    qv8::gdiplus::TGpProgressBar* FProgressBar;
+};

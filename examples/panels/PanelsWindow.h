@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QWidget>
+
+#include "widgets/panels/PbButton.h"
+#include "widgets/panels/PbGroupBox.h"
+#include "widgets/panels/PbLabel.h"
+
+// A framed group box holding a label and a button that counts its clicks.
+class PanelsWindow : public QWidget {
+public:
+    PanelsWindow();
+
+    qv8::TPbButton& Button() { return *FButton; }
+    qv8::TPbLabel& Label() { return *FLabel; }
+
+private:
+    qv8::TPbGroupBox* FGroup;
+    qv8::TPbLabel* FLabel;
+    qv8::TPbButton* FButton;
+    int FClicks = 0;
+};

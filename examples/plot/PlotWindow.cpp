@@ -1,0 +1,38 @@
+#include "PlotWindow.h"
+
+#include <QVBoxLayout>
+
+#include <cmath>
+
+#include "widgets/plot/vPlotAxis.h"
+#include "widgets/plot/vPlotLabel.h"
+#include "widgets/plot/vPlotXYChannel.h"
+
+using namespace qv8::plot;
+
+PlotWindow::PlotWindow() : FPlot(new TvXYPlot(this)) {
+    setWindowTitle("Two channels");
+    resize(560, 360);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(FPlot);
+    FPlot->GetLabel(0)->SetCaption("Sine and cosine");
+
+    // Tracking would move the axes again with the next points: the ranges
+    // set here hold only with it off.
+    FPlot->GetXAxis(0)->SetTrackingEnabled(false);
+    FPlot->GetXAxis(0)->SetMinSpan(0, 10);
+    FPlot->GetYAxis(0)->SetTrackingEnabled(false);
+    FPlot->GetYAxis(0)->SetMinSpan(-1.2, 2.4);
+
+    // A new plot has one channel; the second is added. Colours are 0x00BBGGRR.
+    FPlot->AddChannel();
+    FPlot->GetChannel(0)->SetTitleText("Sine");
+    FPlot->GetChannel(0)->SetColor(0x000000FF);  // red
+    FPlot->GetChannel(1)->SetTitleText("Cosine");
+    FPlot->GetChannel(1)->SetColor(0x00FF0000);  // blue
+    for (int i = 0; i <= 100; ++i) {
+        const double x = i / 10.0;
+        FPlot->GetChannel(0)->AddXY(x, std::sin(x));
+        FPlot->GetChannel(1)->AddXY(x, std::cos(x));
+    }
+}

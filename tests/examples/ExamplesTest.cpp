@@ -1,0 +1,73 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QTest>
+#include <QWindow>
+
+#include "GdiplusWindow.h"
+#include "PanelsWindow.h"
+#include "PlotWindow.h"
+#include "widgets/plot/editor/vPlotEditor.h"
+#include "widgets/plot/vPlotToolBar.h"
+
+namespace {
+
+template <class Window>
+void Show(Window& window) {
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+}
+
+TEST(Examples, ThePlotWindowShowsTwoChannelsAndItsToolBarOpensTheEditor) {
+    PlotWindow window;
+    Show(window);
+    qv8::plot::TvXYPlot& plot = window.Plot();
+    EXPECT_EQ(plot.ChannelCount(), 2);
+    EXPECT_EQ(plot.GetChannel(1)->Count(), 101);
+    plot.PaintedImage();
+    const qv8::TRect button = plot.GetToolBar(0)->Button(qv8::plot::iptbbtEdit).DrawRect();
+    const QPoint at = plot.mapTo(&window, QPoint((button.Left + button.Right) / 2, (button.Top + button.Bottom) / 2));
+    QTest::mouseClick(window.windowHandle(), Qt::LeftButton, {}, at);
+    qv8::plot::TvPlotEditorForm* editor = plot.Master().EditorForm();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(editor));
+    editor->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+TEST(Examples, ThePanelsWindowsButtonCountsClicks) {
+    PanelsWindow window;
+    Show(window);
+    const QPoint at = window.Button().mapTo(&window, window.Button().rect().center());
+    QTest::mouseClick(window.windowHandle(), Qt::LeftButton, {}, at);
+    QTest::mouseClick(window.windowHandle(), Qt::LeftButton, {}, at);
+    EXPECT_EQ(window.Label().Caption(), "Clicks: 2");
+}
+
+TEST(Examples, TheGdiplusWindowsTrackBarDrivesTheProgressBar) {
+    GdiplusWindow window;
+    Show(window);
+    window.TrackBar().setFocus();
+    QTest::keyClick(window.windowHandle(), Qt::Key_End);
+    EXPECT_EQ(window.TrackBar().Position(), 100);
+    EXPECT_EQ(window.ProgressBar().Position(), 100);
+}
+
+// Saves the three example windows for a person to look at.
+TEST(Examples, Screenshots) {
+    const QString dir = qEnvironmentVariable("QV8_SCREENSHOT_DIR");
+    if (dir.isEmpty()) GTEST_SKIP() << "set QV8_SCREENSHOT_DIR to save the pictures";
+    PlotWindow plot;
+    PanelsWindow panels;
+    GdiplusWindow gdiplus;
+    gdiplus.TrackBar().SetPosition(60);
+    const std::pair<QWidget*, const char*> windows[] = {
+        {&plot, "example_plot.png"}, {&panels, "example_panels.png"}, {&gdiplus, "example_gdiplus.png"}};
+    for (const auto& [window, name] : windows) {
+        Show(*window);
+        EXPECT_TRUE(window->grab().save(QDir(dir).filePath(QString::fromLatin1(name)))) << name;
+    }
+}
+
+}  // namespace
