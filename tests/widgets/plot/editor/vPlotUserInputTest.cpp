@@ -109,7 +109,7 @@ TEST_F(PlotUserInput, ChangingTheColumnSeparatorWhileLoggingShowsTheRefusal) {
     QTemporaryDir dir;
     plot->SetLogFileName(dir.filePath("plot.log"));
     plot->LogActivate(false);
-    const QChar separator = plot->DataFileColumnSeparator();
+    const auto separator = plot->DataFileColumnSeparator();
     TvPlotEditorForm* form = OpenEditorFromTheToolBar();
     ASSERT_NE(form, nullptr);
     form->PageControl->setCurrentIndex(0);
