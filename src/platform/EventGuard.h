@@ -46,18 +46,28 @@ bool RunGuarded(QObject* source, Action&& action) noexcept {
 }
 
 // A slot for a signal connection the libraries make (timer ticks, menu
-// items, buttons of their dialogs): runs action guarded, with the signal's
-// arguments when it takes them.
+// items, buttons of their dialogs): runs action guarded. It can be called
+// only with arguments action takes, so a connection passes as many of the
+// signal's arguments as action wants (none, for a plain action).
 template <class Action>
-auto Guarded(QObject* source, Action action) {
-    return [source = QPointer<QObject>(source), action = std::move(action)](auto&&... arguments) mutable {
-        RunGuarded(source.data(), [&] {
-            if constexpr (std::is_invocable_v<Action&, decltype(arguments)...>)
-                action(std::forward<decltype(arguments)>(arguments)...);
-            else
-                action();
-        });
-    };
+class TGuardedSlot {
+public:
+    TGuardedSlot(QObject* source, Action action) : FSource(source), FAction(std::move(action)) {}
+
+    template <class... Arguments>
+        requires std::is_invocable_v<Action&, Arguments...>
+    void operator()(Arguments&&... arguments) {
+        RunGuarded(FSource.data(), [&] { FAction(std::forward<Arguments>(arguments)...); });
+    }
+
+private:
+    QPointer<QObject> FSource;
+    Action FAction;
+};
+
+template <class Action>
+TGuardedSlot<Action> Guarded(QObject* source, Action action) {
+    return {source, std::move(action)};
 }
 
 // A library widget's event handling, guarded as a whole: mouse, key, focus,
