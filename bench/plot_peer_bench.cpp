@@ -340,20 +340,20 @@ void AddRows() {
                              }),
             once);
 
-    auto keys = std::make_shared<QVariantList>();
-    auto values = std::make_shared<QVariantList>();
+    // The arrays a caller naturally hands over: variants holding lists of
+    // doubles.
+    auto keys = std::make_shared<QVariant>();
+    auto values = std::make_shared<QVariant>();
     auto peerKeys = std::make_shared<QVector<double>>();
     auto peerValues = std::make_shared<QVector<double>>();
     TimeRow("add 1M points at once, call only (AddXYArrays / setData)",
             Holding<TvXYPlot>(
                 [=](TvXYPlot& plot) {
                     plot.SetBounds(0, 0, kWidth, kHeight);
-                    keys->clear();
-                    values->clear();
-                    for (int i = 0; i < kAddCount; ++i) {
-                        keys->append(double(i));
-                        values->append(WaveY(i));
-                    }
+                    const std::vector<double> k = Keys(kAddCount);
+                    const std::vector<double> v = Values(kAddCount);
+                    *keys = QVariant::fromValue(QList<double>(k.begin(), k.end()));
+                    *values = QVariant::fromValue(QList<double>(v.begin(), v.end()));
                 },
                 [=](TvXYPlot& plot) { plot.GetChannel(0)->AddXYArrays(*keys, *values); }),
             Holding<TPeerXY>(
@@ -368,15 +368,13 @@ void AddRows() {
     TimeRow("add 1M points at once, building the arguments (AddXYArrays / setData)",
             Holding<TvXYPlot>([](TvXYPlot& plot) { plot.SetBounds(0, 0, kWidth, kHeight); },
                               [](TvXYPlot& plot) {
-                                  QVariantList x;
-                                  QVariantList y;
-                                  x.reserve(kAddCount);
-                                  y.reserve(kAddCount);
+                                  QList<double> x(kAddCount);
+                                  QList<double> y(kAddCount);
                                   for (int i = 0; i < kAddCount; ++i) {
-                                      x.append(double(i));
-                                      y.append(WaveY(i));
+                                      x[i] = i;
+                                      y[i] = WaveY(i);
                                   }
-                                  plot.GetChannel(0)->AddXYArrays(x, y);
+                                  plot.GetChannel(0)->AddXYArrays(QVariant::fromValue(x), QVariant::fromValue(y));
                               }),
             Holding<TPeerXY>([](TPeerXY&) {},
                              [](TPeerXY& p) {

@@ -151,13 +151,33 @@ double NumberOf(const QVariant& value) {
     return value.toDouble();
 }
 
+// The elements of a one-dimensional variant array as doubles; false when
+// the variant holds no such array.
+bool ArrayOfNumbers(const QVariant& data, QList<double>& numbers) {
+    if (data.typeId() == QMetaType::fromType<QList<double>>().id()) {
+        numbers = *static_cast<const QList<double>*>(data.constData());
+        return true;
+    }
+    if (data.typeId() != QMetaType::QVariantList) return false;
+    const QVariantList& items = *static_cast<const QVariantList*>(data.constData());
+    numbers.resize(items.size());
+    for (qsizetype i = 0; i < items.size(); ++i) numbers[i] = NumberOf(items[i]);
+    return true;
+}
+
 }  // namespace
 
-void TvPlotChannelCustom::AddXYArrays(const QVariantList& xData, const QVariantList& yData) {
-    // A list is one-dimensional by construction; its low bound is always 0,
-    // so only the high bounds can differ.
-    if (xData.size() != yData.size()) throw Exception(QStringLiteral("X-Data and Y-Data hogh bound dimension must match"));
-    for (qsizetype i = 0; i < xData.size(); ++i) DoAddXY(NumberOf(xData[i]), NumberOf(yData[i]), false, false);
+void TvPlotChannelCustom::AddXYArrays(const QVariant& xData, const QVariant& yData) {
+    QList<double> xs;
+    QList<double> ys;
+    if (!ArrayOfNumbers(xData, xs)) throw Exception(QStringLiteral("X-Data array must be 1 dimensional"));
+    if (!ArrayOfNumbers(yData, ys)) throw Exception(QStringLiteral("Y-Data array must be 1 dimensional"));
+    // A list's low bound is always 0, so only the high bounds can differ.
+    if (xs.size() != ys.size()) throw Exception(QStringLiteral("X-Data and Y-Data hogh bound dimension must match"));
+    // Read through constant access: the lists share the caller's arrays.
+    const double* x = xs.constData();
+    const double* y = ys.constData();
+    for (qsizetype i = 0; i < xs.size(); ++i) DoAddXY(x[i], y[i], false, false);
 }
 
 void TvPlotChannelCustom::AddXYArray(const QVariantList& data) {

@@ -275,9 +275,10 @@ public:
     virtual int AddXY(double x, double y);
     // The add path of every add operation of every kind of channel.
     int DoAddXY(double x, double y, bool null, bool empty);
-    // One-dimensional lists of equal bounds; every element converted to a
-    // double.
-    void AddXYArrays(const QVariantList& xData, const QVariantList& yData);
+    // Two variant arrays of equal bounds, each a one-dimensional list:
+    // doubles (QList<double>, read as they stand) or variants (QVariantList,
+    // each element converted to a double).
+    void AddXYArrays(const QVariant& xData, const QVariant& yData);
     // Two rows (X, then Y) of equal length.
     void AddXYArray(const QVariantList& data);
     void Clear();

@@ -173,23 +173,21 @@ public:
         Flush();
         FPen = pen;
     }
+    // Kept small enough to inline into the point loop: the next point of a
+    // dense trace mostly lands in the column at hand.
     void Add(QPoint from, QPoint to) {
-        if (FOpen && FColumn.Last() != from) Flush();
-        if (!FOpen) {
-            FOpen = true;
-            FColumn.Start(from);
-        }
+        if (!FOpen || FColumn.Last() != from) [[unlikely]]
+            Restart(from);
         // Many points share a pixel on a dense trace; a segment of no
         // length draws nothing.
         if (to == FColumn.Last()) return;
-        if (to.x() == FColumn.X()) {
+        if (to.x() == FColumn.X()) [[likely]] {
             FColumn.Add(to);
             return;
         }
-        FColumn.AppendTo(FPoints);
-        FColumn.Start(to);
+        NextColumn(to);
     }
-    void Flush() {
+    [[gnu::noinline]] void Flush() {
         if (!FOpen) return;
         FOpen = false;
         FColumn.AppendTo(FPoints);
@@ -204,6 +202,15 @@ public:
     }
 
 private:
+    [[gnu::noinline]] void Restart(QPoint from) {
+        Flush();
+        FOpen = true;
+        FColumn.Start(from);
+    }
+    [[gnu::noinline]] void NextColumn(QPoint to) {
+        FColumn.AppendTo(FPoints);
+        FColumn.Start(to);
+    }
     // A wide pen's outline is filled as one shape, and the painter's fill
     // slows down far beyond its size on a long outline that doubles back on
     // itself. With round ends and corners the stroke is the union of its
@@ -261,8 +268,8 @@ void TvPlotChannelCustom::DrawTrace(TCanvas& canvas, bool xyAxesReversed, TColor
     const TvPlotAxisMapping yMapping = YAxis()->Mapping();
     const TTraceView view{XAxis()->Min(), XAxis()->Max(), YAxis()->Min(), YAxis()->Max()};
     // A segment takes the pen of its end point, in the layout that keeps one.
-    const auto addSegment = [&](QPoint from, QPoint to, int index) {
-        if (ownPens)
+    const auto addSegment = [&](QPoint from, QPoint to, int index) __attribute__((always_inline)) {
+        if (ownPens) [[unlikely]]
             run.SetPen({GetDataTraceLineColor(index), GetDataTraceLineStyle(index), GetDataTraceLineWidth(index)});
         run.Add(from, to);
     };

@@ -9,6 +9,7 @@
 #include <map>
 
 #include "FakeOPCLibrary.h"
+#include "ErrorOf.h"
 #include "FakePlotHost.h"
 #include "RecordingCursor.h"
 #include "platform/Canvas.h"
@@ -20,6 +21,7 @@
 namespace qv8::plot {
 namespace {
 
+using testing::ErrorOf;
 using testing::TFakePlotHost;
 using testing::TRecordingCursor;
 
@@ -102,6 +104,23 @@ TEST_F(vPlotChannelTest, RunningStatisticsSkipNullPointsAndRestartAfterClear) {
     channel.AddXY(5, 7);
     EXPECT_EQ(channel.RunningXMean(), 5);
     EXPECT_EQ(channel.RunningYMean(), 7);
+}
+
+TEST_F(vPlotChannelTest, ArraysOfDoublesOrOfVariantsAddTheirPointsAndOtherShapesAreRefused) {
+    TvXYPlotChannel& channel = Untracked();
+    channel.AddXYArrays(QVariant::fromValue(QList<double>{1, 2}), QVariant::fromValue(QList<double>{10, 30}));
+    channel.AddXYArrays(QVariantList{3, QStringLiteral("4.5")}, QVariantList{50.0, 70});
+    ASSERT_EQ(channel.Count(), 4);
+    EXPECT_EQ(channel.GetXValue(3), 4.5);
+    EXPECT_EQ(channel.GetYValue(2), 50);
+    EXPECT_EQ(channel.RunningYMean(), 40);
+
+    const QVariant two = QVariant::fromValue(QList<double>{1, 2});
+    EXPECT_EQ(ErrorOf([&] { channel.AddXYArrays(5.0, two); }), "X-Data array must be 1 dimensional");
+    EXPECT_EQ(ErrorOf([&] { channel.AddXYArrays(two, QStringLiteral("1,2")); }), "Y-Data array must be 1 dimensional");
+    EXPECT_EQ(ErrorOf([&] { channel.AddXYArrays(two, QVariantList{1}); }),
+              "X-Data and Y-Data hogh bound dimension must match");
+    EXPECT_EQ(channel.Count(), 4);
 }
 
 TEST_F(vPlotChannelTest, DeletingEveryPointClearsAndTooManyRaises) {
