@@ -208,6 +208,18 @@ long SerialPort::Read(std::uint8_t* buffer, std::size_t capacity) {
     }
 }
 
+bool SerialPort::WaitSent(std::chrono::milliseconds limit) {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    for (;;) {
+        int queued = 0;
+        if (!IsOpen() || ioctl(FFd, TIOCOUTQ, &queued) != 0) return false;
+        if (queued == 0) return true;
+        if (std::chrono::steady_clock::now() >= deadline) return false;
+        // A byte takes under 0.1 ms at the link's rate; a frame a few ms.
+        usleep(1000);
+    }
+}
+
 void SerialPort::Purge() {
     if (IsOpen()) tcflush(FFd, TCIOFLUSH);
 }
