@@ -58,9 +58,8 @@ bool LComm::Open(int portNo, unsigned baudRate, std::uint8_t byteSize, std::uint
 void LComm::ClosePort() {
     if (FPort.IsOpen()) {
         // The last frames written are on their way to the device: what the
-        // line has not taken in this time would only be discarded.
+        // line has not taken by then is discarded as the port closes.
         FPort.WaitSent(kSendingLimit);
-        FPort.Purge();
         FPort.Close();
     }
 }

@@ -136,8 +136,10 @@ bool SerialPort::Open(const std::string& path, const SerialSettings& settings) {
 
 void SerialPort::Close() {
     if (!IsOpen()) return;
-    // Unsent output would make close wait for the line to drain.
-    tcflush(FFd, TCIOFLUSH);
+    // Unsent output would make close wait for the line to drain. Only what
+    // is still queued is discarded: on a pseudo-terminal a flush would also
+    // take back what was written but not yet read on the other side.
+    if (!WaitSent(std::chrono::milliseconds(0))) tcflush(FFd, TCIOFLUSH);
     CloseDescriptor();
 }
 
