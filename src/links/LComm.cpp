@@ -57,7 +57,9 @@ bool LComm::Open(int portNo, unsigned baudRate, std::uint8_t byteSize, std::uint
 
 void LComm::ClosePort() {
     if (FPort.IsOpen()) {
-        FPort.Purge();
+        // The last frames written are on their way to the device: what the
+        // line has not taken by then is discarded as the port closes.
+        FPort.WaitSent(kSendingLimit);
         FPort.Close();
     }
 }

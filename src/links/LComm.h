@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <stop_token>
 
@@ -15,6 +16,9 @@ namespace qv8 {
 class LComm : public LinkLower {
 public:
     static constexpr unsigned kLinkBaudRate = 115200;  // frames at other rates are not handed on
+    // How long a close lets written output leave the port: the longest frame
+    // takes 89 ms at the link's rate.
+    static constexpr std::chrono::milliseconds kSendingLimit{100};
 
     LComm(LinkOwner& owner, GuiThread& gui, TimerFactory& timers, const SerialPortLister& ports,
           LinkCore::Clock clock = {});

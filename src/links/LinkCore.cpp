@@ -1,6 +1,7 @@
 #include "LinkCore.h"
 
 #include <limits>
+#include <optional>
 
 #include "platform/sys/PerformanceCounter.h"
 
@@ -158,6 +159,24 @@ void LinkCore::OnFailure(int code) {
     Notify(code, PendingByte(argIndex));
 }
 
+void LinkCore::WriteUnsentFrames() {
+    if (PendingUnwritten()) WriteFrameNow(PendingCopy());
+    for (;;) {
+        std::optional<Bytes> next;
+        {
+            std::lock_guard lock(FQueueGuard);
+            next = FQueue.TakeNext();
+        }
+        if (!next) return;
+        if (!next->empty() && next->size() <= FProfile.transmitCapacity) WriteFrameNow(*next);
+    }
+}
+
+void LinkCore::WriteFrameNow(const Bytes& frame) {
+    if (FProfile.traceSerial) FOwner.TraceComWrite(frame.data(), frame.size());
+    FPort.WriteFrame(frame);
+}
+
 void LinkCore::FrameComplete(const Bytes& frame, std::stop_token stop) {
     // Closing: the rest of the read is not handed on and nothing more is written.
     if (stop.stop_requested()) return;
@@ -211,6 +230,12 @@ void LinkCore::WritePending() {
         FPendingWritten = true;
     }
     FPort.WriteFrame(frame);
+}
+
+Bytes LinkCore::PendingCopy() {
+    std::lock_guard lock(FTransmitGuard);
+    FPendingWritten = !FPending.empty();
+    return FPending;
 }
 
 ResendRule::Pending LinkCore::PendingForRule() {

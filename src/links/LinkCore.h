@@ -98,6 +98,12 @@ public:
     // A failure that ends the worker.
     void OnFailure(int code);
 
+    // --- After the worker has stopped (GUI thread, the port still open) ---
+    // Writes what the link still owed the device: the pending frame if it
+    // was never written, then every queued frame in its order, one after
+    // another without waiting for replies.
+    void WriteUnsentFrames();
+
     // True on the thread that is running the owner's frame handler, while it runs.
     bool DeliveringOnThisThread() const { return FDeliveryThread.load() == std::this_thread::get_id(); }
 
@@ -112,6 +118,9 @@ private:
     bool MakePending(const Bytes& frame);
     bool PendingUnwritten();
     void WritePending();
+    // The pending frame, marked written.
+    Bytes PendingCopy();
+    void WriteFrameNow(const Bytes& frame);
     ResendRule::Pending PendingForRule();
     void ClearPending();
     void ClearAnsweredPending();

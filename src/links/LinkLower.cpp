@@ -28,6 +28,13 @@ void LinkLower::Close() {
     if (StopWorker()) FinishClose();
 }
 
+void LinkLower::CloseAfterSending() {
+    // Inside a delivery the worker cannot be joined here, so the port is not
+    // this thread's to write: that close only stops.
+    if (HasWorker() && StopWorker()) FCore.WriteUnsentFrames();
+    Close();
+}
+
 bool LinkLower::StopWorker() {
     if (!FWorker.joinable()) return true;
     FWorker.request_stop();

@@ -36,6 +36,11 @@ public:
     // returned (on the GUI thread, or by the next Close or the destructor).
     // The transport itself must outlive that delivery.
     virtual void Close();
+    // Closes as Close does, after writing what the link still owed the
+    // device: a frame made pending but not yet written and the frames queued
+    // behind a reply still awaited. For the program's end, where the user's
+    // last edits must reach the device although their turn had not come.
+    void CloseAfterSending();
     virtual void Write(const Bytes& frame) { FCore.Write(frame); }
     virtual void Write(const std::uint8_t* bytes, int length);
     void SetTimeout(int ms) { FCore.SetTimeout(ms); }

@@ -27,6 +27,15 @@ LinkSendPath::~LinkSendPath() {
     DropNetProc();
 }
 
+void LinkSendPath::DropAllAfterSending() {
+    if (FCommProc) FCommProc->CloseAfterSending();
+    if (FUsbProc) FUsbProc->CloseAfterSending();
+    if (FNetProc) FNetProc->CloseAfterSending();
+    DropCommProc();
+    DropUsbProc();
+    DropNetProc();
+}
+
 template <class Proc>
 void LinkSendPath::Replace(std::unique_ptr<Proc>& slot, std::unique_ptr<Proc> proc) {
     if (slot) {

@@ -67,6 +67,9 @@ public:
     void DropUsbProc() { SetUsbProc(nullptr); }
     void DropNetProc() { SetNetProc(nullptr); }
     bool AnyTransport() const { return FCommProc || FUsbProc || FNetProc; }
+    // Drops every transport (serial, USB, network), each writing first what
+    // it still owed the device.
+    void DropAllAfterSending();
 
     // --- Sending (TfmMain::SendCommand and SendMute): the frame goes to the
     // first transport that exists; with none it is dropped.

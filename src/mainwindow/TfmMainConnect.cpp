@@ -263,7 +263,8 @@ void TfmMain::RepointClientSocket(const std::string& ipv4) {
 }
 
 // The main window closes only after the exit window's OK; then every
-// transport goes.
+// transport goes, writing first the edits still queued behind a reply the
+// device has not given yet, so that the last change the user made reaches it.
 void TfmMain::closeEvent(QCloseEvent* event) {
     if (FExitConfirmed != 1 && FWindows != nullptr) {
         FWindows->ShowExitWindow();
@@ -271,7 +272,7 @@ void TfmMain::closeEvent(QCloseEvent* event) {
         return;
     }
     event->accept();
-    FLinkParts->connector.DropAll();
+    FSendPath.DropAllAfterSending();
 }
 
 }  // namespace qv8

@@ -16,17 +16,6 @@
 
 namespace qv8::test {
 
-// Waits until done holds; false on time-out.
-template <class F>
-inline bool WaitUntil(F done) {
-    const auto deadline = std::chrono::steady_clock::now() + kWait;
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > deadline) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return true;
-}
-
 // The main window's link side without its windows: the send path with its
 // transports, the link logic wired to them, the connector of the tries and
 // the scan window's search. The window timers are the test's own calls: the

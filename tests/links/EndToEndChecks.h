@@ -64,6 +64,32 @@ inline void ExpectEveryQueuedFrameWrittenOnceInOrder(LinkRig& rig, sim::SimDevic
     EXPECT_TRUE(rig.owner.Errors().empty());
 }
 
+// The device never answers the first request and two more wait behind it
+// under a reply time-out of ten seconds: dropping the transports after
+// sending writes both at once, in their order, without waiting for a reply.
+inline void ExpectDropAfterSendingWritesTheQueue(LinkRig& rig, sim::SimDevice& device, LinkLower& link) {
+    device.Inject(sim::SimFault::Drop().ForCommand(Code::Scan).Always());
+    std::vector<Bytes> sent;
+    rig.gui.Run([&] {
+        link.SetTimeout(10'000);
+        const CM_MCS_CMD unanswered(kDeviceAddress, Code::Scan);
+        sent.push_back(unanswered.ToBytes(kFramed));
+        rig.path->SendCommand(unanswered, kNoMerge, kFramed);
+        for (std::uint8_t slot = 0; slot < 2; ++slot) {
+            const CM_MCS_CMD cmd(kDeviceAddress, Code::SlotName, slot);
+            sent.push_back(cmd.ToBytes(kFramed));
+            rig.path->SendCommand(cmd, kNoMerge, kFramed);
+        }
+    });
+    ASSERT_TRUE(WaitUntil([&] { return device.ReceivedFrames().size() == 1; })) << "the first request is out";
+    rig.gui.Run([&] { rig.path->DropAllAfterSending(); });
+    EXPECT_FALSE(rig.path->AnyTransport());
+    EXPECT_TRUE(WaitUntil([&] { return device.ReceivedFrames().size() == sent.size(); }));
+    std::vector<Bytes> received;
+    for (const sim::SimLogEntry& entry : device.ReceivedFrames()) received.push_back(entry.bytes);
+    EXPECT_EQ(received, sent);
+}
+
 // The frame handler drops the transport that delivers to it (the reply
 // comes with a second frame in the same read): the drop returns, the second
 // frame is not handed on, and the GUI thread goes on working.

@@ -7,6 +7,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "../support/TestGuiThread.h"
@@ -17,6 +18,17 @@ namespace qv8::test {
 
 // Generous: the tests must pass on a loaded two-core machine.
 inline constexpr std::chrono::seconds kWait{10};
+
+// Waits until done holds; false on time-out.
+template <class F>
+inline bool WaitUntil(F done) {
+    const auto deadline = std::chrono::steady_clock::now() + kWait;
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return true;
+}
 
 // Header, length, code, payload, end and check, the payload as it is.
 inline Bytes RawFrame(std::uint8_t sender, std::uint8_t receiver, std::uint8_t command, const Bytes& payload) {

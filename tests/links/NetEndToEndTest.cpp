@@ -64,6 +64,10 @@ TEST_F(LinkNetEndToEnd, EveryQueuedFrameIsWrittenOnceInOrderWhenAReadCompletesTw
     test::ExpectEveryQueuedFrameWrittenOnceInOrder(FRig, FDevice);
 }
 
+TEST_F(LinkNetEndToEnd, DroppingAfterSendingWritesTheFramesQueuedBehindAMissingReply) {
+    test::ExpectDropAfterSendingWritesTheQueue(FRig, FDevice, *FRig.path->NetProc());
+}
+
 TEST_F(LinkNetEndToEnd, DroppingTheTransportFromItsFrameHandlerReturns) {
     test::ExpectDropFromFrameHandlerReturns(FRig, FDevice, [this] { FRig.path->DropNetProc(); });
 }

@@ -53,6 +53,11 @@ TEST_F(LinkSerialEndToEnd, EveryQueuedFrameIsWrittenOnceInOrderWhenAReadComplete
     test::ExpectEveryQueuedFrameWrittenOnceInOrder(FRig, FDevice);
 }
 
+TEST_F(LinkSerialEndToEnd, DroppingAfterSendingWritesTheFramesQueuedBehindAMissingReply) {
+    ASSERT_TRUE(Connect());
+    test::ExpectDropAfterSendingWritesTheQueue(FRig, FDevice, *FRig.path->CommProc());
+}
+
 TEST_F(LinkSerialEndToEnd, DroppingTheTransportFromItsFrameHandlerReturns) {
     ASSERT_TRUE(Connect());
     test::ExpectDropFromFrameHandlerReturns(FRig, FDevice, [this] { FRig.path->DropCommProc(); });

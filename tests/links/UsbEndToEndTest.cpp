@@ -220,6 +220,11 @@ TEST_F(LinkUsbEndToEnd, AThousandEditsWhileAReplyIsPendingLeaveOneFrameQueued) {
     EXPECT_EQ(frames[1].bytes, CM_MCS_GAIN(1, 2, 999, 0).ToBytes(kFramed));
 }
 
+TEST_F(LinkUsbEndToEnd, DroppingAfterSendingWritesTheFramesQueuedBehindAMissingReply) {
+    ASSERT_TRUE(Connect());
+    test::ExpectDropAfterSendingWritesTheQueue(FRig, FDevice, *FRig.path->UsbProc());
+}
+
 TEST_F(LinkUsbEndToEnd, DroppedRepliesAreResentThenReportedAsNoAnswer) {
     ASSERT_TRUE(Connect());
     FRig.gui.Run([&] { FRig.path->SetLinkTimeout(20); });

@@ -30,6 +30,8 @@
 #include "dialogs/TfmLockWindows.h"
 #include "dialogs/TfmNetwork.h"
 #include "dialogs/TfmProcess.h"
+#include "links/LComm.h"
+#include "links/LinkSendPath.h"
 #include "mainwindow/TfmMain.h"
 #include "mainwindow/ValueControls.h"
 #include "platform/StdEdit.h"
@@ -482,6 +484,35 @@ TEST_F(UserPaths, AHighBandsFrequencyReadsWholeAndItsKeysStepTheBand) {
     const int gain = main.UnitControl().GetPeqBand(0, 8).gain;
     Press(main, Qt::Key_Up);
     ASSERT_TRUE(RunLoopUntil([&] { return main.UnitControl().GetPeqBand(0, 8).gain == gain + 1; }));
+}
+
+// OK in the exit window ends the link at once, without waiting for the
+// device: an edit still queued behind a frame the device never answers
+// reaches it before the port closes, although the reply time-out is long.
+TEST_F(UserPaths, TheLastEditReachesADeviceThatDoesNotAnswerAtExit) {
+    ConnectByHand();
+    Timer("tmInLevelDet")->SetEnabled(false);
+    device.Inject(sim::SimFault::Drop().ForCommand(Code::Peq).Always());
+    LCommProc& link = *main.SendPath().CommProc();
+    link.SetTimeout(10'000);
+    Click(Control<TPbBmpButton>("bmbMenuInA"));
+    auto& band9 = Control<TPbBmpButton>("bmbEq9InA");
+    ASSERT_TRUE(RunLoopUntil([&] { return band9.isVisible(); }));
+    Click(band9);
+    auto& readOut = Control<ValueBox>("cvdEqFreqInA");
+    Click(readOut);
+    const int start = main.UnitControl().GetPeqBand(0, 8).freq;
+    Press(main, Qt::Key_Right);
+    ASSERT_TRUE(RunLoopUntil([&] { return LastBandFrequencySent(0, 8) == start + 1; }));
+    Press(main, Qt::Key_Right);
+    ASSERT_TRUE(RunLoopUntil([&] { return link.QueuedFrames() == 1; })) << "waits behind the unanswered step";
+
+    main.close();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&windows.Exit()));
+    Click(Child<TPbBmpButton>(windows.Exit(), "btnOK"));
+    EXPECT_FALSE(main.isVisible());
+    EXPECT_FALSE(main.SendPath().AnyTransport()) << "the link has gone with the window";
+    EXPECT_TRUE(RunLoopUntil([&] { return LastBandFrequencySent(0, 8) == start + 2; })) << "the last step was sent";
 }
 
 // Every read-out beside a slider, given every text its slider can produce,

@@ -136,8 +136,10 @@ bool SerialPort::Open(const std::string& path, const SerialSettings& settings) {
 
 void SerialPort::Close() {
     if (!IsOpen()) return;
-    // Unsent output would make close wait for the line to drain.
-    tcflush(FFd, TCIOFLUSH);
+    // Unsent output would make close wait for the line to drain. Only what
+    // is still queued is discarded: on a pseudo-terminal a flush would also
+    // take back what was written but not yet read on the other side.
+    if (!WaitSent(std::chrono::milliseconds(0))) tcflush(FFd, TCIOFLUSH);
     CloseDescriptor();
 }
 
@@ -205,6 +207,18 @@ long SerialPort::Read(std::uint8_t* buffer, std::size_t capacity) {
         if (errno == EAGAIN) return 0;
         FError = std::string("read failed: ") + std::strerror(errno);
         return -1;
+    }
+}
+
+bool SerialPort::WaitSent(std::chrono::milliseconds limit) {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    for (;;) {
+        int queued = 0;
+        if (!IsOpen() || ioctl(FFd, TIOCOUTQ, &queued) != 0) return false;
+        if (queued == 0) return true;
+        if (std::chrono::steady_clock::now() >= deadline) return false;
+        // A byte takes under 0.1 ms at the link's rate; a frame a few ms.
+        usleep(1000);
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -46,6 +47,9 @@ public:
     // Reads what is available without waiting: the count, 0 when nothing is
     // there, -1 on a port error (the port vanished or hung up).
     long Read(std::uint8_t* buffer, std::size_t capacity);
+    // Waits until the output written so far has left the port, at most
+    // limit; false when some is still queued (or the port cannot tell).
+    bool WaitSent(std::chrono::milliseconds limit);
     // Discards what is queued in both directions.
     void Purge();
     // The port's current output baud rate; 0 when closed.

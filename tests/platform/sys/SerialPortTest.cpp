@@ -100,6 +100,18 @@ TEST_F(SerialPortOnPty, PassesEveryByteUnchangedBothWays) {
     EXPECT_EQ(ReadPort(port, probe.size()), probe);
 }
 
+// A frame written just before the close is not taken back: the other end
+// still reads it once the port is closed.
+TEST_F(SerialPortOnPty, WhatWasWrittenBeforeTheCloseStillArrives) {
+    SerialPort port;
+    ASSERT_TRUE(port.Open(FSlavePath, {})) << port.Error();
+    const Bytes frame{0x10, 0x02, 0x00, 0x01, 0x01, 0x33, 0x10, 0x03, 0x35};
+    ASSERT_TRUE(port.Write(frame.data(), frame.size())) << port.Error();
+    EXPECT_TRUE(port.WaitSent(std::chrono::milliseconds(100)));
+    port.Close();
+    EXPECT_EQ(ReadMaster(frame.size()), frame);
+}
+
 TEST(SerialPort, SettingsMakeARawLineOfTheGivenFormat) {
     struct Case {
         SerialSettings settings;
