@@ -45,18 +45,24 @@ bool RunGuarded(QObject* source, Action&& action) noexcept {
     return false;
 }
 
+// Calls action with the arguments when it takes them, otherwise without.
+template <class Action, class... Arguments>
+void CallWithArgumentsIfTaken(Action& action, Arguments&&... arguments) {
+    if constexpr (std::is_invocable_v<Action&, Arguments...>)
+        action(std::forward<Arguments>(arguments)...);
+    else
+        action();
+}
+
 // A slot for a signal connection the libraries make (timer ticks, menu
 // items, buttons of their dialogs): runs action guarded, with the signal's
-// arguments when it takes them.
+// arguments when it takes them. (The choice is made outside any lambda:
+// clang 14 compiles a lambda's discarded branch all the same.)
 template <class Action>
 auto Guarded(QObject* source, Action action) {
     return [source = QPointer<QObject>(source), action = std::move(action)](auto&&... arguments) mutable {
-        RunGuarded(source.data(), [&] {
-            if constexpr (std::is_invocable_v<Action&, decltype(arguments)...>)
-                action(std::forward<decltype(arguments)>(arguments)...);
-            else
-                action();
-        });
+        RunGuarded(source.data(),
+                   [&] { CallWithArgumentsIfTaken(action, std::forward<decltype(arguments)>(arguments)...); });
     };
 }
 
