@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QPainter>
 #include <QTemporaryDir>
 #include <QtEndian>
 #include <QRegularExpression>
 
+#include <cstdio>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "ErrorOf.h"
 #include "platform/TextFile.h"
@@ -13,6 +17,14 @@
 #include "widgets/plot/vPlotLabel.h"
 #include "widgets/plot/vPlotLegend.h"
 #include "widgets/plot/vXYPlot.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+#define QV8_ADDRESS_SANITIZED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define QV8_ADDRESS_SANITIZED 1
+#endif
+#endif
 
 namespace qv8::plot {
 namespace {
@@ -590,6 +602,70 @@ TEST_F(PlotFiles, APlotsSizeFromAFileIsBoundedToAScreen) {
     qInstallMessageHandler(previous);
     EXPECT_EQ(painted.size(), QSize(1000, 200));
     EXPECT_EQ(warnings, 0);
+}
+
+// A plot whose paint event's off-screen paint a test may call.
+class TPaintablePlot : public TvXYPlot {
+public:
+    using TvXYPlot::Paint;
+};
+
+// Caps the process's address space a little above what it uses, so that a
+// large allocation fails as it does when the system has no memory left.
+class TAddressSpaceCap {
+public:
+    explicit TAddressSpaceCap(long headroomBytes) {
+        getrlimit(RLIMIT_AS, &FSaved);
+        long pages = 0;
+        if (FILE* statm = std::fopen("/proc/self/statm", "r")) {
+            if (std::fscanf(statm, "%ld", &pages) != 1) pages = 0;
+            std::fclose(statm);
+        }
+        rlimit capped = FSaved;
+        capped.rlim_cur = static_cast<rlim_t>(pages * sysconf(_SC_PAGESIZE) + headroomBytes);
+        FCapped = pages > 0 && setrlimit(RLIMIT_AS, &capped) == 0;
+    }
+    ~TAddressSpaceCap() { setrlimit(RLIMIT_AS, &FSaved); }
+    bool Capped() const { return FCapped; }
+
+private:
+    rlimit FSaved{};
+    bool FCapped = false;
+};
+
+// The off-screen page of a plot of the largest size is one allocation; when
+// the system cannot give it, the paint leaves the window as it was, without
+// the warnings of a painter drawing on no picture.
+TEST_F(PlotFiles, APageTheSystemCannotGiveLeavesThePlotBlank) {
+#ifdef QV8_ADDRESS_SANITIZED
+    GTEST_SKIP() << "the address sanitizer reserves more address space than any cap leaves";
+#endif
+    TPaintablePlot plot;
+    plot.SetBounds(0, 0, TvComponent::kMaxExtent, TvComponent::kMaxExtent);
+    QImage window(16, 16, QImage::Format_RGB32);
+    window.fill(Qt::green);
+    QPainter painter(&window);
+    static int* counter = nullptr;
+    int warnings = 0;
+    counter = &warnings;
+    {
+        const TAddressSpaceCap cap(64L << 20);
+        ASSERT_TRUE(cap.Capped());
+        ASSERT_TRUE(QImage(TvComponent::kMaxExtent, TvComponent::kMaxExtent, QImage::Format_RGB32).isNull());
+        const QtMessageHandler previous =
+            qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) { ++*counter; });
+        plot.Paint(painter);
+        qInstallMessageHandler(previous);
+    }
+    EXPECT_EQ(warnings, 0);
+    const QImage blank = window.copy();
+    for (int y = 0; y < blank.height(); ++y)
+        for (int x = 0; x < blank.width(); ++x) ASSERT_EQ(blank.pixel(x, y), QColor(Qt::green).rgb());
+    // A page the system can give is painted.
+    plot.SetBounds(0, 0, 100, 50);
+    plot.Paint(painter);
+    painter.end();
+    EXPECT_NE(window.pixel(8, 8), QColor(Qt::green).rgb());
 }
 
 // Integer properties at the integer limits, and margins of 1e30
