@@ -6,25 +6,15 @@
 #include <QtEndian>
 #include <QRegularExpression>
 
-#include <cstdio>
-#include <sys/resource.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
+#include "../../support/AddressSpaceCap.h"
 #include "ErrorOf.h"
 #include "platform/TextFile.h"
 #include "widgets/plot/vPlotAnnotation.h"
 #include "widgets/plot/vPlotLabel.h"
 #include "widgets/plot/vPlotLegend.h"
 #include "widgets/plot/vXYPlot.h"
-
-#if defined(__SANITIZE_ADDRESS__)
-#define QV8_ADDRESS_SANITIZED 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define QV8_ADDRESS_SANITIZED 1
-#endif
-#endif
 
 namespace qv8::plot {
 namespace {
@@ -610,35 +600,12 @@ public:
     using TvXYPlot::Paint;
 };
 
-// Caps the process's address space a little above what it uses, so that a
-// large allocation fails as it does when the system has no memory left.
-class TAddressSpaceCap {
-public:
-    explicit TAddressSpaceCap(long headroomBytes) {
-        getrlimit(RLIMIT_AS, &FSaved);
-        long pages = 0;
-        if (FILE* statm = std::fopen("/proc/self/statm", "r")) {
-            if (std::fscanf(statm, "%ld", &pages) != 1) pages = 0;
-            std::fclose(statm);
-        }
-        rlimit capped = FSaved;
-        capped.rlim_cur = static_cast<rlim_t>(pages * sysconf(_SC_PAGESIZE) + headroomBytes);
-        FCapped = pages > 0 && setrlimit(RLIMIT_AS, &capped) == 0;
-    }
-    ~TAddressSpaceCap() { setrlimit(RLIMIT_AS, &FSaved); }
-    bool Capped() const { return FCapped; }
-
-private:
-    rlimit FSaved{};
-    bool FCapped = false;
-};
-
 // The off-screen page of a plot of the largest size is one allocation; when
 // the system cannot give it, the paint leaves the window as it was, without
 // the warnings of a painter drawing on no picture.
 TEST_F(PlotFiles, APageTheSystemCannotGiveLeavesThePlotBlank) {
 #ifdef QV8_ADDRESS_SANITIZED
-    GTEST_SKIP() << "the address sanitizer reserves more address space than any cap leaves";
+    GTEST_SKIP() << "the address sanitizer reserves more address space than a cap leaves";
 #endif
     TPaintablePlot plot;
     plot.SetBounds(0, 0, TvComponent::kMaxExtent, TvComponent::kMaxExtent);
@@ -649,7 +616,7 @@ TEST_F(PlotFiles, APageTheSystemCannotGiveLeavesThePlotBlank) {
     int warnings = 0;
     counter = &warnings;
     {
-        const TAddressSpaceCap cap(64L << 20);
+        const qv8::testing::TAddressSpaceCap cap(64L << 20);
         ASSERT_TRUE(cap.Capped());
         ASSERT_TRUE(QImage(TvComponent::kMaxExtent, TvComponent::kMaxExtent, QImage::Format_RGB32).isNull());
         const QtMessageHandler previous =
