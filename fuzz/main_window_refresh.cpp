@@ -14,11 +14,11 @@
 // The main window's refresh of every control from a hostile setting block,
 // as a preset file or the device's pages bring one: the block is decoded
 // into the model and every page refreshed from it. The refresh must end
-// with sending allowed again, and a block whose values all lie in their
-// ranges must leave them there: a preset file saved next is one the editor
-// opens again. (Values out of range are shown clamped, but not all of them
-// are written back: the model keeps a band's Q and type, a cut slope, a
-// microphone mute or a pre-gain as the block had it.)
+// with sending allowed again, and a preset file saved next must be one the
+// editor opens again. (Values out of range are shown clamped, but not all of
+// them are written back: the model keeps a band's Q and type, a cut slope, a
+// microphone mute or a pre-gain as the block had it, and the file holds them
+// to their ranges.)
 //
 // The input is the 415-byte block (shorter inputs are padded with zeros).
 // The window is made once: it is the costly part, and the refresh sets
@@ -50,7 +50,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     window->SetNoSend(false);
     window->RefreshAllControls();
     Check(!window->NoSend());
-    if (!LUnitControl::BlockInRange(std::span<const std::uint8_t, kBlockSize>(block))) return 0;
+    // Whatever the block held (a device reply is taken as it comes), the
+    // file saved next opens again.
     const Bytes file = EncodePresetFile(model);
     const auto saved = PresetFileBlock(file);
     Check(saved.has_value() && LUnitControl::BlockInRange(saved->first<kBlockSize>()));

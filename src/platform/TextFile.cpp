@@ -4,6 +4,8 @@
 #include <QSaveFile>
 #include <QStringDecoder>
 
+#include <algorithm>
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -67,10 +69,19 @@ QByteArray ReadFileBytes(const QString& fileName, qint64 maxBytes) {
         return Exception(QStringLiteral("Cannot read file \"%1\". It is larger than %2 bytes").arg(fileName).arg(maxBytes));
     };
     if (status.st_size > maxBytes) throw tooLarge();
-    // One byte more tells a file that grew since apart.
-    const QByteArray bytes = file.read(maxBytes + 1);
-    if (file.error() != QFileDevice::NoError)
-        throw Exception(QStringLiteral("Cannot read file \"%1\". %2").arg(fileName, file.errorString()));
+    // Read by what the file holds: a read of the bound would take memory for
+    // the largest file, however small this one is. A file that grew since is
+    // read on until its end or one byte past the bound.
+    QByteArray bytes;
+    qint64 wanted = qint64{status.st_size} + 1;
+    while (true) {
+        const QByteArray chunk = file.read(wanted);
+        if (file.error() != QFileDevice::NoError)
+            throw Exception(QStringLiteral("Cannot read file \"%1\". %2").arg(fileName, file.errorString()));
+        bytes += chunk;
+        if (chunk.size() < wanted || bytes.size() > maxBytes) break;
+        wanted = std::min<qint64>(qint64{1} << 20, maxBytes + 1 - bytes.size());
+    }
     if (bytes.size() > maxBytes) throw tooLarge();
     return bytes;
 }

@@ -170,6 +170,9 @@ public:
     // Whether every parameter the block sets lies in its parameter's range
     // (the ranges the editor's controls hold the model to).
     static bool BlockInRange(std::span<const std::uint8_t, kBlockSize> block);
+    // Moves every parameter outside its range to the nearer end (nothing is
+    // sent); true when one was moved.
+    bool HoldToRanges();
     // Reply 36: stores page p; after the last page decodes the block into the
     // image (nothing sent). Returns true when the image was decoded. Pages
     // above 8 and empty payloads are ignored; at most 50 bytes are taken.

@@ -1,8 +1,11 @@
 // The range of every parameter a preset block sets: what the editor's
-// controls can show and the device takes. A block the editor wrote never
-// holds a value outside them, as the controls hold the model to these
-// ranges; a block that does (a damaged or hand-made file) is refused before
-// any of it reaches the device.
+// controls can show and the device takes. A block that holds a value outside
+// them (a damaged or hand-made file) is refused before any of it reaches the
+// device. The refresh holds most of the model to these ranges, but a band's
+// Q and type, the cut slopes, the microphone mutes and the pre-gains stay as
+// a device reply had them; the editor writes its files held to the ranges,
+// so a file it wrote always opens again.
+#include <algorithm>
 #include <initializer_list>
 
 #include "LUnitControl.h"
@@ -32,14 +35,25 @@ constexpr int kRvbTimeMax = 199;
 constexpr int kRvbHighCutMin = 200;
 constexpr int kRvbLowCutMax = 131;
 
-class RangeCheck {
+// Walks the ranges of an image: notes whether every value lies in its
+// range and, when asked to hold, moves each one outside to the nearer end.
+class RangeWalk {
 public:
-    explicit RangeCheck(const Image& image) : FImage(image) {}
+    enum class Mode { Check, Hold };
+    RangeWalk(Image& image, Mode mode) : FImage(image), FMode(mode) {}
 
     bool Ok() const { return FOk; }
 
-    void Word(std::size_t offset, int min, int max) { Value(ReadWord(&FImage[offset]), min, max); }
-    void Byte(std::size_t offset, int min, int max) { Value(FImage[offset], min, max); }
+    void Word(std::size_t offset, int min, int max) {
+        const int value = ReadWord(&FImage[offset]);
+        if (Value(value, min, max)) return;
+        if (FMode == Mode::Hold) WriteWord(&FImage[offset], static_cast<std::uint16_t>(std::clamp(value, min, max)));
+    }
+    void Byte(std::size_t offset, int min, int max) {
+        const int value = FImage[offset];
+        if (Value(value, min, max)) return;
+        if (FMode == Mode::Hold) FImage[offset] = static_cast<std::uint8_t>(std::clamp(value, min, max));
+    }
 
     void Bands(std::size_t block, int count) {
         for (int band = 0; band < count; ++band) {
@@ -52,13 +66,18 @@ public:
     }
 
 private:
-    void Value(int value, int min, int max) { FOk = FOk && value >= min && value <= max; }
+    bool Value(int value, int min, int max) {
+        const bool inRange = value >= min && value <= max;
+        FOk = FOk && inRange;
+        return inRange;
+    }
 
-    const Image& FImage;
+    Image& FImage;
+    Mode FMode;
     bool FOk = true;
 };
 
-void CheckInput(RangeCheck& check, int ch) {
+void CheckInput(RangeWalk& check, int ch) {
     const std::size_t block = ImageOffset::InputBlock[ch];
     check.Bands(block + InputOffset::Bands, static_cast<int>(kBandCounts[static_cast<std::size_t>(ch)]));
     const std::size_t highPass = block + InputOffset::HighPassSlot * kBandSlotSize;
@@ -80,7 +99,7 @@ void CheckInput(RangeCheck& check, int ch) {
     }
 }
 
-void CheckOutput(RangeCheck& check, int ch) {
+void CheckOutput(RangeWalk& check, int ch) {
     const std::size_t block = ImageOffset::OutputBlock[static_cast<std::size_t>(ch - Channel::Main)];
     // The main output's page shows four rows of its five slots.
     check.Bands(block + OutputOffset::Bands, ch == Channel::Main ? 4 : kBandCounts[static_cast<std::size_t>(ch)]);
@@ -102,7 +121,7 @@ void CheckOutput(RangeCheck& check, int ch) {
     }
 }
 
-void CheckEffect(RangeCheck& check) {
+void CheckEffect(RangeWalk& check) {
     check.Bands(ImageOffset::EffectBands, kBandCounts[Channel::Effect]);
     for (std::size_t offset : {ImageOffset::EchoDelay, ImageOffset::EchoDelay2}) check.Word(offset, 0, kEchoDelayMax);
     for (std::size_t offset : {ImageOffset::EchoRepeat, ImageOffset::EchoRepeat2, ImageOffset::EchoGain,
@@ -118,16 +137,26 @@ void CheckEffect(RangeCheck& check) {
     check.Word(ImageOffset::RvbTime, 0, kRvbTimeMax);
 }
 
+void Walk(RangeWalk& check) {
+    for (int ch : {Channel::Mic, Channel::Music}) CheckInput(check, ch);
+    for (int ch : {Channel::Main, Channel::Centre, Channel::Sub}) CheckOutput(check, ch);
+    CheckEffect(check);
+}
+
 }  // namespace
 
 bool LUnitControl::BlockInRange(std::span<const std::uint8_t, kBlockSize> block) {
     LUnitControl decoded;
     decoded.DecodeBlock(block);
-    RangeCheck check(decoded.GetImage());
-    for (int ch : {Channel::Mic, Channel::Music}) CheckInput(check, ch);
-    for (int ch : {Channel::Main, Channel::Centre, Channel::Sub}) CheckOutput(check, ch);
-    CheckEffect(check);
+    RangeWalk check(decoded.FImage, RangeWalk::Mode::Check);
+    Walk(check);
     return check.Ok();
+}
+
+bool LUnitControl::HoldToRanges() {
+    RangeWalk hold(FImage, RangeWalk::Mode::Hold);
+    Walk(hold);
+    return !hold.Ok();
 }
 
 }  // namespace qv8

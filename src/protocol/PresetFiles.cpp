@@ -68,8 +68,12 @@ FileResult WriteNewFile(const std::filesystem::path& path, std::span<const std::
 
 }  // namespace
 
+// A value a device reply left outside its range (the window shows it held
+// to the range) is written held to it, so that the file opens again; the
+// model keeps the device's value.
 Bytes EncodePresetFile(LUnitControl& model) {
     Bytes file = model.ToFileString();
+    if (LUnitControl held = model; held.HoldToRanges()) file = held.ToFileString();
     Append(file, kLineEnd);
     return file;
 }

@@ -20,8 +20,9 @@ inline constexpr std::size_t kUnitFileMinSize = 6790; // shorter unit files are 
 inline constexpr std::size_t kUnitRecordStride = kImageSize + 2;
 inline constexpr std::uint8_t kUnusedRecordByte = 0x64;
 
-// The preset file of the current model (marker, block, CR LF). Like every
-// save it clears all-mute in the model.
+// The preset file of the current model (marker, block, CR LF), each value
+// held to its parameter's range. Like every save it clears all-mute in the
+// model.
 Bytes EncodePresetFile(LUnitControl& model);
 
 // The 415-byte block of a preset file, or nothing when the size is not

@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include "../support/AddressSpaceCap.h"
 #include "platform/Exception.h"
 #include "platform/TextFile.h"
 
@@ -56,6 +57,21 @@ TEST(TextFileTest, AFolderThatTakesNoNewFileKeepsTheOldOne) {
     const QStringList before = LoadTextFileLines(path);
     EXPECT_THROW(SaveTextFileLines(path, {"new"}), Exception);
     EXPECT_EQ(LoadTextFileLines(path), before);
+}
+
+// A read takes memory for what the file holds, not for the largest file it
+// would take: a small file reads while the system has little memory left.
+TEST(TextFileTest, ASmallFileReadsWithoutMemoryForTheLargestOne) {
+#ifdef QV8_ADDRESS_SANITIZED
+    GTEST_SKIP() << "the address sanitizer reserves more address space than a cap leaves";
+#endif
+    QTemporaryDir dir;
+    const QString path = dir.filePath("small.txt");
+    SaveTextFileLines(path, {"a = 1"});
+    const testing::TAddressSpaceCap cap(16L << 20);
+    ASSERT_TRUE(cap.Capped());
+    EXPECT_EQ(ReadFileBytes(path, kMaxDataFileBytes), QByteArray("a = 1\r\n"));
+    EXPECT_EQ(LoadTextFileLines(path), QStringList{"a = 1"});
 }
 
 TEST(TextFileTest, AMissingFileRaisesWithItsName) {

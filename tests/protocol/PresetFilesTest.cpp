@@ -62,7 +62,11 @@ TEST(PresetFile, SaveThenLoadRestoresEverySettingButTheDeviceOwnedWords) {
     LUnitControl loaded;
     ASSERT_TRUE(loaded.LoadImage(*block));
 
-    const Image& before = saved.GetImage();
+    // Random pages hold values outside their ranges; the file holds each at
+    // the nearer end of its range.
+    LUnitControl held = saved;
+    ASSERT_TRUE(held.HoldToRanges());
+    const Image& before = held.GetImage();
     const Image& after = loaded.GetImage();
     EXPECT_TRUE(std::equal(before.begin(), before.begin() + ImageOffset::MuteWord, after.begin()));
     EXPECT_EQ(ReadWord(&after[ImageOffset::MuteWord]), ReadWord(&before[ImageOffset::MuteWord]));
@@ -121,6 +125,33 @@ TEST(PresetFile, EveryValueMustLieInItsParametersRange) {
         if (c.word) hostile[c.offset + 1] = static_cast<std::uint8_t>(c.value >> 8);
         EXPECT_EQ(LUnitControl::BlockInRange(block(hostile)), c.inRange) << c.what;
     }
+}
+
+// The refresh shows a value the device sent outside its range held to the
+// range but leaves the model as the device has it; the file saved next must
+// still open, and the save leaves the model alone.
+TEST(PresetFile, AValueTheDeviceSentOutsideItsRangeIsSavedHeldToIt) {
+    LUnitControl model;
+    LoadRandomPages(model, 2);
+    model.SetMute(MuteSelector::All, 0);
+    const Image device = model.GetImage();
+    const auto withLineEnd = [](Bytes bytes) {
+        bytes.insert(bytes.end(), {0x0D, 0x0A});
+        return bytes;
+    };
+    const Bytes asItStands = withLineEnd(model.ToFileString());
+    ASSERT_FALSE(LUnitControl::BlockInRange(PresetFileBlock(asItStands)->first<kBlockSize>()));
+
+    const Bytes file = EncodePresetFile(model);
+    const auto block = PresetFileBlock(file);
+    ASSERT_TRUE(block.has_value());
+    EXPECT_TRUE(LUnitControl::BlockInRange(block->first<kBlockSize>()));
+    EXPECT_EQ(model.GetImage(), device);
+
+    // A model in range is written as it stands.
+    LUnitControl inRange;
+    EXPECT_FALSE(inRange.HoldToRanges());
+    EXPECT_EQ(EncodePresetFile(inRange), withLineEnd(inRange.ToFileString()));
 }
 
 // --- Unit files ---

@@ -88,6 +88,24 @@ void DropSection(const QString& prefix, QStringList& lines) {
     }
 }
 
+// Every channel a file makes is coloured red before its section is read;
+// while the file's channels are made, the channel manager gives each that
+// red at once instead of counting the colours in use for it.
+class TvRedNewChannels {
+public:
+    explicit TvRedNewChannels(TvPlotChannelManager* channels) : FChannels(channels) {
+        if (FChannels) FChannels->SetNewChannelColor(clRed);
+    }
+    TvRedNewChannels(const TvRedNewChannels&) = delete;
+    TvRedNewChannels& operator=(const TvRedNewChannels&) = delete;
+    ~TvRedNewChannels() {
+        if (FChannels) FChannels->SetNewChannelColor(std::nullopt);
+    }
+
+private:
+    TvPlotChannelManager* FChannels;
+};
+
 // Loads the sections of one kind: each into a new object, except that
 // every toolbar section goes to toolbar 0 (no toolbar is added) and the
 // first label section to the title label.
@@ -304,7 +322,11 @@ void TvPlotComponent::LoadPropertiesFromLines(QStringList lines) {
         RemoveAllDataCursors();
         RemoveAllTables();
         RemoveAllLimits();
-        for (std::size_t k = 0; k < FileKinds().size(); ++k) LoadSections(*this, FileKinds()[k], counts[k], lines);
+        {
+            const TvRedNewChannels red(FMaster->ChannelManager());
+            for (std::size_t k = 0; k < FileKinds().size(); ++k)
+                LoadSections(*this, FileKinds()[k], counts[k], lines);
+        }
         LoadPropertiesFromStrings(this, QString(), lines);
     } catch (...) {
         EnableLayoutManager();

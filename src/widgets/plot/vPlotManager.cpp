@@ -36,6 +36,35 @@ bool ParseNameNumber(const QString& rest, long long& number) {
 
 }  // namespace
 
+// ---- TvHeldObjectNames ----
+
+void TvHeldObjectNames::Add(const TvPlotObject* object, long long number) {
+    if (!FNumbers.try_emplace(object, number).second) return;
+    Use(number, +1);
+}
+
+void TvHeldObjectNames::Remove(const TvPlotObject* object) {
+    const auto held = FNumbers.find(object);
+    if (held == FNumbers.end()) return;
+    Use(held->second, -1);
+    FNumbers.erase(held);
+}
+
+void TvHeldObjectNames::Renumber(const TvPlotObject* object, long long number) {
+    const auto held = FNumbers.find(object);
+    if (held == FNumbers.end() || held->second == number) return;
+    Use(held->second, -1);
+    held->second = number;
+    Use(number, +1);
+}
+
+void TvHeldObjectNames::Use(long long number, int delta) {
+    if (number <= 0) return;
+    const auto uses = FUses.try_emplace(number, 0).first;
+    uses->second += delta;
+    if (uses->second <= 0) FUses.erase(uses);
+}
+
 // ---- TvPlotObjectManagerCustom ----
 
 TvPlotObjectManagerCustom::TvPlotObjectManagerCustom(IvPlotHost* owner, TNotifyEvent onChange,
@@ -65,7 +94,9 @@ TvPlotObject* TvPlotObjectManagerCustom::GetObject(int index) const {
 }
 
 void TvPlotObjectManagerCustom::InsertObject(TvPlotObject* object) {
-    if (GetIndex(object) < 0) FList.push_back(object);
+    if (Holds(object)) return;
+    FList.push_back(object);
+    FHeld.Add(object, NameNumber(object->Name()));
 }
 
 int TvPlotObjectManagerCustom::GetIndex(const TvPlotObject* object) const {
@@ -85,19 +116,23 @@ int TvPlotObjectManagerCustom::GetIndexByName(const QString& value) const {
 }
 
 QString TvPlotObjectManagerCustom::GetNextName() const {
+    return GetNamePrefix() + QLatin1Char(' ') + QString::number(FHeld.Highest() + 1);
+}
+
+long long TvPlotObjectManagerCustom::NameNumber(const QString& name) const {
     const QString prefix = GetNamePrefix();
-    long long highest = 0;
-    for (const TvPlotObject* object : FList) {
-        const QString& name = object->Name();
-        if (!name.startsWith(prefix, Qt::CaseInsensitive)) continue;
-        long long number = 0;
-        if (ParseNameNumber(name.mid(prefix.size()), number) && number > highest) highest = number;
-    }
-    return prefix + QLatin1Char(' ') + QString::number(highest + 1);
+    if (!name.startsWith(prefix, Qt::CaseInsensitive)) return 0;
+    long long number = 0;
+    return ParseNameNumber(name.mid(prefix.size()), number) && number > 0 ? number : 0;
+}
+
+void TvPlotObjectManagerCustom::NameChanged(const TvPlotObject* sender) {
+    if (Holds(sender)) FHeld.Renumber(sender, NameNumber(sender->Name()));
 }
 
 void TvPlotObjectManagerCustom::Delete(int index) {
     if (index < 0 || index >= Count()) RaiseIndex(index);
+    FHeld.Remove(FList[static_cast<std::size_t>(index)]);
     FList.erase(FList.begin() + index);
 }
 
@@ -138,9 +173,11 @@ void TvPlotObjectManagerCustom::NotificationInsert(TvPlotObject* sender) {
 void TvPlotObjectManagerCustom::NotificationRemove(TvPlotObject* sender) { RemoveFromList(sender); }
 
 void TvPlotObjectManagerCustom::RemoveFromList(TvPlotObject* sender) {
+    if (!Holds(sender)) return;
     for (auto it = FList.rbegin(); it != FList.rend(); ++it) {
         if (*it != sender) continue;
         FList.erase(std::next(it).base());
+        FHeld.Remove(sender);
         ObjectRemoved(sender);
         if (FOnChange) FOnChange(this);
         return;
@@ -148,6 +185,7 @@ void TvPlotObjectManagerCustom::RemoveFromList(TvPlotObject* sender) {
 }
 
 void TvPlotObjectManagerCustom::NotificationRename(TvPlotObject* sender) {
+    NameChanged(sender);
     const std::vector<TvPlotObject*> objects = FList;
     for (TvPlotObject* object : objects) object->NotificationRename(sender);
 }
@@ -155,7 +193,7 @@ void TvPlotObjectManagerCustom::NotificationRename(TvPlotObject* sender) {
 void TvPlotObjectManagerCustom::NotificationSetFocus(TvPlotObject* sender) {
     const std::vector<TvPlotObject*> objects = FList;
     for (TvPlotObject* object : objects)
-        if (GetIndex(object) >= 0) object->NotificationSetFocus(sender);
+        if (Holds(object)) object->NotificationSetFocus(sender);
 }
 
 void TvPlotObjectManagerCustom::ObjectRemoved(TvPlotObject*) {}
@@ -169,7 +207,7 @@ void TvPlotObjectOwnedManager::Clear() {
     const std::vector<TvPlotObject*> objects = Objects();
     for (TvPlotObject* object : objects) {
         // An object may already have been freed by an earlier one.
-        if (GetIndex(object) < 0) continue;
+        if (!Holds(object)) continue;
         const int before = Count();
         delete object;
         // Without a master wired to it the object cannot unregister itself.
@@ -249,7 +287,7 @@ TvPlotObject* TvPlotChannelManager::CreateObject() {
 void TvPlotChannelManager::ApplyNewObjectDefaults(TvPlotObject* object) {
     auto* channel = static_cast<TvPlotChannelCustom*>(object);
     channel->SetTitleText(channel->Name());
-    channel->SetColor(GetNextChannelColor());
+    channel->SetColor(FNewChannelColor ? *FNewChannelColor : GetNextChannelColor());
     if (FAxes.X && FAxes.X->Count() > 0) channel->SetXAxisName(FAxes.FirstXName());
     if (FAxes.Y && FAxes.Y->Count() > 0) channel->SetYAxisName(FAxes.FirstYName());
 }
@@ -330,7 +368,7 @@ void TvPlotObjectManager::NotificationInsert(TvPlotObject* sender) {
 void TvPlotObjectManager::ClearAllUserSelections() {
     const std::vector<TvPlotObject*> objects = Objects();
     for (TvPlotObject* object : objects)
-        if (GetIndex(object) >= 0) object->SetUserSelected(false);
+        if (Holds(object)) object->SetUserSelected(false);
 }
 
 void TvPlotObjectManager::SetShiftState(TShiftState value) {
@@ -348,7 +386,7 @@ std::vector<TvPlotObject*> TvPlotObjectManager::Selected() const {
 template <typename F>
 void TvPlotObjectManager::ForEachStillSelected(F action) {
     for (TvPlotObject* object : Selected())
-        if (GetIndex(object) >= 0 && object->UserSelected()) action(object);
+        if (Holds(object) && object->UserSelected()) action(object);
 }
 
 void TvPlotObjectManager::MouseDownFocusObjects(TMouseButton button, TShiftState shift, int x, int y, int screenX,

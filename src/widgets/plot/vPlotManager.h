@@ -5,7 +5,10 @@
 #include <QString>
 
 #include <functional>
+#include <map>
+#include <optional>
 #include <type_traits>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/Color.h"
@@ -31,6 +34,27 @@ class TvPlotLabel;
 class TvPlotLimit;
 class TvPlotTable;
 class TvPlotAnnotation;
+
+// The objects a manager holds, each with the number its name carries after
+// the kind's default-name prefix (0 for none), so that whether an object is
+// held and the highest number in use are known without walking the list:
+// naming each of n new objects then takes time independent of n.
+class TvHeldObjectNames {
+public:
+    bool Contains(const TvPlotObject* object) const { return FNumbers.contains(object); }
+    void Add(const TvPlotObject* object, long long number);
+    void Remove(const TvPlotObject* object);
+    // Ignored for an object not held.
+    void Renumber(const TvPlotObject* object, long long number);
+    long long Highest() const { return FUses.empty() ? 0 : FUses.rbegin()->first; }
+
+private:
+    void Use(long long number, int delta);
+
+    std::unordered_map<const TvPlotObject*, long long> FNumbers;
+    // Number (above 0) -> how many held names carry it.
+    std::map<long long, int> FUses;
+};
 
 // Makes a channel of a plot's channel class with the plot and the four
 // owner callbacks.
@@ -69,11 +93,14 @@ public:
     // Appends an object that is not yet held.
     void InsertObject(TvPlotObject* object);
     int GetIndex(const TvPlotObject* object) const;
+    bool Holds(const TvPlotObject* object) const { return FHeld.Contains(object); }
     // Letter case ignored; none or -1 when no object has the name.
     TvPlotObject* GetObjectByName(const QString& value) const;
     int GetIndexByName(const QString& value) const;
     // The prefix, a blank and one more than the highest number that follows
-    // the prefix in a held name.
+    // the prefix in a held name. The numbers follow the renames the manager
+    // is told of (NotificationRename or NameChanged), as the master tells
+    // every naming manager of every rename.
     QString GetNextName() const;
     // Takes the entry out of the list; the object is neither freed nor told.
     void Delete(int index);
@@ -94,7 +121,11 @@ public:
 
     virtual void NotificationInsert(TvPlotObject* sender);
     virtual void NotificationRemove(TvPlotObject* sender);
+    // Notes the new name of a held sender, then passes the rename to every
+    // held object.
     virtual void NotificationRename(TvPlotObject* sender);
+    // Only notes the new name of a held sender.
+    void NameChanged(const TvPlotObject* sender);
     virtual void NotificationSetFocus(TvPlotObject* sender);
     // Another manager is going away: references to it are dropped.
     virtual void ManagerRemoved(const QObject*) {}
@@ -114,7 +145,11 @@ protected:
     void RemoveFromList(TvPlotObject* sender);
 
 private:
+    // The number after the default-name prefix in name, 0 for none.
+    long long NameNumber(const QString& name) const;
+
     std::vector<TvPlotObject*> FList;
+    TvHeldObjectNames FHeld;
     IvPlotHost* FOwner;
     TNotifyEvent FOnChange;
     TNotifyEvent FOnRemove;
@@ -217,6 +252,10 @@ public:
     // Red for the first two channels; then the first colour of the sequence
     // that the fewest channels use.
     TColor GetNextChannelColor() const;
+    // The colour each new channel gets in place of GetNextChannelColor while
+    // set: a plot file's loader colours its channels red itself, so counting
+    // the colours in use for each of them would only cost time.
+    void SetNewChannelColor(std::optional<TColor> value) { FNewChannelColor = value; }
     static const std::vector<TColor>& ColorSequence();
 
 protected:
@@ -225,6 +264,7 @@ protected:
 private:
     TvPlotAxisManagers FAxes;
     TvPlotChannelFactory FChannelClass;
+    std::optional<TColor> FNewChannelColor;
 };
 
 class TvPlotDataViewManager : public TvPlotKindManager<TvPlotDataView> {

@@ -1,5 +1,7 @@
 #include "widgets/plot/vPlotMaster.h"
 
+#include <QScopedValueRollback>
+
 #include <algorithm>
 
 #include "widgets/plot/editor/vPlotEditor.h"
@@ -128,17 +130,22 @@ void TvPlotMasterManager::DoChange(QObject*) {
 
 void TvPlotMasterManager::DoInsert(QObject* sender) {
     if (auto* object = dynamic_cast<TvPlotObject*>(sender)) {
-        if (FPlotObjectManager) FPlotObjectManager->NotificationInsert(object);
-        if (FLayoutManager && dynamic_cast<TvPlotLayoutObject*>(object)) FLayoutManager->NotificationInsert(object);
-        for (TvPlotObjectManagerCustom* manager : KindManagers()) {
-            if (!manager->Accepts(object)) continue;
-            manager->NotificationInsert(object);
-            break;
-        }
+        TakeIn(object);
         HookObject(object);
         if (TvPlotEditorForm* editor = ListeningEditor()) editor->ObjectInserted(object);
     }
     if (FOnInsert) FOnInsert(sender);
+}
+
+void TvPlotMasterManager::TakeIn(TvPlotObject* object) {
+    const QScopedValueRollback<TvPlotObject*> joining(FJoining, object);
+    if (FPlotObjectManager) FPlotObjectManager->NotificationInsert(object);
+    if (FLayoutManager && dynamic_cast<TvPlotLayoutObject*>(object)) FLayoutManager->NotificationInsert(object);
+    for (TvPlotObjectManagerCustom* manager : KindManagers()) {
+        if (!manager->Accepts(object)) continue;
+        manager->NotificationInsert(object);
+        break;
+    }
 }
 
 void TvPlotMasterManager::HookObject(TvPlotObject* object) {
@@ -196,8 +203,18 @@ void TvPlotMasterManager::DoRemove(QObject* sender) {
 void TvPlotMasterManager::DoRename(QObject* sender) {
     auto* object = dynamic_cast<TvPlotObject*>(sender);
     if (!object) return;
-    for (TvPlotObjectManagerCustom* manager : KindManagers()) manager->NotificationRename(object);
-    if (FLayoutManager) FLayoutManager->NotificationRename(object);
+    std::vector<TvPlotObjectManagerCustom*> managers = KindManagers();
+    if (FLayoutManager) managers.push_back(FLayoutManager);
+    // An object named as it joins the plot is new to every other object:
+    // none can refer to it yet, so only the managers note the name. Loading
+    // n objects then costs n notes rather than n times n notifications.
+    const bool joining = object == FJoining;
+    for (TvPlotObjectManagerCustom* manager : managers) {
+        if (joining)
+            manager->NameChanged(object);
+        else
+            manager->NotificationRename(object);
+    }
     if (TvPlotEditorForm* editor = ListeningEditor()) editor->ObjectRenamed(object);
 }
 

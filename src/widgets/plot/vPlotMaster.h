@@ -119,6 +119,8 @@ private:
     M* Create();
     void DoChange(QObject* sender);
     void DoInsert(QObject* sender);
+    // Passes a new object to the managers that hold it.
+    void TakeIn(TvPlotObject* object);
     void DoRemove(QObject* sender);
     void DoRename(QObject* sender);
     void DoSetFocus(QObject* sender);
@@ -156,6 +158,8 @@ private:
     TNotifyEvent FOnRemove;
     TvPlotChannelFactory FChannelClass;
     bool FXYAxesReverse = false;
+    // The object being inserted, while the managers take it in.
+    TvPlotObject* FJoining = nullptr;
     std::array<int, kEditorPageControls> FEditorPageIndexes{};
     QPointer<TvPlotEditorForm> FEditorForm;
 };

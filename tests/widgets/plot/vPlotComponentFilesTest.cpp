@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QPainter>
 #include <QTemporaryDir>
 #include <QtEndian>
 #include <QRegularExpression>
 
 #include <sys/stat.h>
 
+#include "../../support/AddressSpaceCap.h"
 #include "ErrorOf.h"
 #include "platform/TextFile.h"
 #include "widgets/plot/vPlotAnnotation.h"
@@ -590,6 +592,47 @@ TEST_F(PlotFiles, APlotsSizeFromAFileIsBoundedToAScreen) {
     qInstallMessageHandler(previous);
     EXPECT_EQ(painted.size(), QSize(1000, 200));
     EXPECT_EQ(warnings, 0);
+}
+
+// A plot whose paint event's off-screen paint a test may call.
+class TPaintablePlot : public TvXYPlot {
+public:
+    using TvXYPlot::Paint;
+};
+
+// The off-screen page of a plot of the largest size is one allocation; when
+// the system cannot give it, the paint leaves the window as it was, without
+// the warnings of a painter drawing on no picture.
+TEST_F(PlotFiles, APageTheSystemCannotGiveLeavesThePlotBlank) {
+#ifdef QV8_ADDRESS_SANITIZED
+    GTEST_SKIP() << "the address sanitizer reserves more address space than a cap leaves";
+#endif
+    TPaintablePlot plot;
+    plot.SetBounds(0, 0, TvComponent::kMaxExtent, TvComponent::kMaxExtent);
+    QImage window(16, 16, QImage::Format_RGB32);
+    window.fill(Qt::green);
+    QPainter painter(&window);
+    static int* counter = nullptr;
+    int warnings = 0;
+    counter = &warnings;
+    {
+        const qv8::testing::TAddressSpaceCap cap(64L << 20);
+        ASSERT_TRUE(cap.Capped());
+        ASSERT_TRUE(QImage(TvComponent::kMaxExtent, TvComponent::kMaxExtent, QImage::Format_RGB32).isNull());
+        const QtMessageHandler previous =
+            qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) { ++*counter; });
+        plot.Paint(painter);
+        qInstallMessageHandler(previous);
+    }
+    EXPECT_EQ(warnings, 0);
+    const QImage blank = window.copy();
+    for (int y = 0; y < blank.height(); ++y)
+        for (int x = 0; x < blank.width(); ++x) ASSERT_EQ(blank.pixel(x, y), QColor(Qt::green).rgb());
+    // A page the system can give is painted.
+    plot.SetBounds(0, 0, 100, 50);
+    plot.Paint(painter);
+    painter.end();
+    EXPECT_NE(window.pixel(8, 8), QColor(Qt::green).rgb());
 }
 
 // Integer properties at the integer limits, and margins of 1e30

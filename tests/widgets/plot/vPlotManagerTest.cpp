@@ -172,6 +172,71 @@ TEST_F(BarePlot, AddAndRemoveEventsNameTheObjectsIndex) {
     EXPECT_EQ(log, (std::vector<std::string>{"add 0", "add 1", "remove 0"}));
 }
 
+TEST_F(BarePlot, TheNextNameFollowsRenamesAndRemovals) {
+    AddAxes();
+    TvPlotChannelManager& channels = *plot.Master().ChannelManager();
+    for (int i = 0; i < 3; ++i) plot.AddChannel();
+    plot.DeleteChannel(2);
+    EXPECT_EQ(channels.GetNextName(), "Channel 3");
+    plot.GetChannel(0)->SetName(QStringLiteral("Channel 9"));
+    EXPECT_EQ(channels.GetNextName(), "Channel 10");
+    plot.GetChannel(0)->SetName(QStringLiteral("Main"));
+    EXPECT_EQ(channels.GetNextName(), "Channel 3");
+    // An entry taken out of the list without freeing its object counts no more.
+    channels.Delete(1);
+    EXPECT_EQ(channels.GetNextName(), "Channel 1");
+}
+
+// An XY channel that counts the rename notifications it receives.
+class TRenameCountingChannel : public TvXYPlotChannel {
+public:
+    using TvXYPlotChannel::TvXYPlotChannel;
+    void NotificationRename(TvPlotObject* sender) override {
+        ++Renames;
+        TvXYPlotChannel::NotificationRename(sender);
+    }
+    int Renames = 0;
+};
+
+int RenamesReceived(TvPlotComponent& plot) {
+    int renames = 0;
+    for (int i = 0; i < plot.ChannelCount(); ++i)
+        renames += static_cast<TRenameCountingChannel*>(plot.GetChannel(i))->Renames;
+    return renames;
+}
+
+// Each new object is named as it joins the plot; none of the others can
+// refer to it yet, so loading n channels must not tell each of them of every
+// later one (n * n / 2 notifications, which made loading quadratic).
+TEST_F(BarePlot, LoadingManyChannelsSendsNoRenameToTheOthersButARenameReachesEach) {
+    constexpr int kChannels = 200;
+    AddAxes();
+    for (int i = 0; i < kChannels; ++i) plot.AddChannel();
+    const QStringList lines = plot.PropertiesFileLines();
+
+    TvPlotComponent loaded;
+    loaded.Master().SetChannelClass([](IvPlotHost* owner, TNotifyEvent c, TNotifyEvent i, TNotifyEvent r,
+                                       TNotifyEvent n) -> TvPlotChannelCustom* {
+        return new TRenameCountingChannel(owner, std::move(c), std::move(i), std::move(r), std::move(n));
+    });
+    loaded.LoadPropertiesFromLines(lines);
+    ASSERT_EQ(loaded.ChannelCount(), kChannels);
+    EXPECT_LT(RenamesReceived(loaded), kChannels);
+    for (int i = 0; i < kChannels; ++i) {
+        EXPECT_EQ(loaded.GetChannel(i)->Name(), plot.GetChannel(i)->Name());
+        EXPECT_EQ(loaded.GetChannel(i)->Color(), plot.GetChannel(i)->Color());
+    }
+
+    ASSERT_EQ(loaded.GetChannel(kChannels - 1)->XAxis(), loaded.GetXAxis(0));
+    const int before = RenamesReceived(loaded);
+    loaded.GetXAxis(0)->SetName(QStringLiteral("Time"));
+    EXPECT_EQ(RenamesReceived(loaded) - before, kChannels);
+    EXPECT_EQ(loaded.GetChannel(kChannels - 1)->XAxisName(), "Time");
+    // After the load new channels are coloured by use again.
+    EXPECT_EQ(loaded.GetChannel(loaded.AddChannel())->Name(), QStringLiteral("Channel %1").arg(kChannels + 1));
+    EXPECT_EQ(loaded.GetChannel(kChannels)->Color(), plot.GetChannel(plot.AddChannel())->Color());
+}
+
 TEST(PlotDestruction, FreesItsObjectsWithoutTellingItsHandlers) {
     int removes = 0;
     {
