@@ -1,5 +1,5 @@
 # Fails when the README, the docs, the sources or the tests speak of another
-# program ("the original's pictures", "as the original editor does"): the
+# program (an "original" whose pictures or behaviour they follow): the
 # project describes the system itself. Run as: cmake -DROOT=<source> -P this
 cmake_minimum_required(VERSION 3.25)
 file(GLOB_RECURSE files RELATIVE "${ROOT}"
@@ -13,7 +13,7 @@ foreach(file IN LISTS files)
   # Lines joined, so a phrase broken over two lines is found too.
   string(REGEX REPLACE "[ \t]*\n[ \t]*(//|#)?[ \t]*" " " text "${text}")
   string(TOLOWER "${text}" text)
-  if(text MATCHES "original's|original (editor|program|application|document|picture|layout|skin)|as the original")
+  if(text MATCHES "original[']s|original[ ](editor|program|application|document|picture|layout|skin)|as the original")
     list(APPEND found "${file}: \"${CMAKE_MATCH_0}\"")
   endif()
 endforeach()
