@@ -146,17 +146,23 @@ void TimeRow(const char* work, TSide project, TSide peer, TTiming timing = {}) {
 
 // ---- The two plots, set up alike ----
 
+// Shows a project plot at the bench's size and readies its first channel:
+// red, and tracking off so the bench sets the axes itself.
+template <class Plot>
+auto ShownWithFixedAxes(Plot& plot) {
+    plot.SetBounds(0, 0, kWidth, kHeight);
+    plot.show();
+    QApplication::processEvents();
+    auto* channel = plot.GetChannel(0);
+    channel->SetXAxisTrackingEnabled(false);
+    channel->SetYAxisTrackingEnabled(false);
+    channel->SetColor(qv8::clRed);
+    return channel;
+}
+
 // An XY plot with one channel, no tracking, axes over the data.
 struct TProjectXY {
-    TProjectXY() {
-        Plot.SetBounds(0, 0, kWidth, kHeight);
-        Plot.show();
-        QApplication::processEvents();
-        Channel = Plot.GetChannel(0);
-        Channel->SetXAxisTrackingEnabled(false);
-        Channel->SetYAxisTrackingEnabled(false);
-        Channel->SetColor(qv8::clRed);
-    }
+    TProjectXY() : Channel(ShownWithFixedAxes(Plot)) {}
     void Fill(int count) {
         for (int i = 0; i < count; ++i) Channel->AddXY(i, WaveY(i));
         SetRange(0, count);
@@ -283,14 +289,7 @@ void StripChartRow() {
 // The time plot: a million points 1 ms apart (1000 s), drawn by pixel
 // columns, against QCustomPlot's repaint of the same points.
 struct TProjectTime {
-    TProjectTime() {
-        Plot.SetBounds(0, 0, kWidth, kHeight);
-        Plot.show();
-        QApplication::processEvents();
-        Channel = Plot.GetChannel(0);
-        Channel->SetXAxisTrackingEnabled(false);
-        Channel->SetYAxisTrackingEnabled(false);
-        Channel->SetColor(qv8::clRed);
+    TProjectTime() : Channel(ShownWithFixedAxes(Plot)) {
         for (int i = 0; i < 1'000'000; ++i) Channel->AddXY(i * 0.001, WaveY(i));
         Plot.GetYAxis(0)->SetMinSpan(0, 100);
     }
