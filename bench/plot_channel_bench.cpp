@@ -75,6 +75,18 @@ void AddXYTracking(benchmark::State& state) {
 }
 BENCHMARK(AddXYTracking)->Unit(benchmark::kMillisecond);
 
+// Draws channel onto a cleared 1000 x 600 page once per iteration.
+void PaintEachIteration(benchmark::State& state, qv8::plot::TvPlotChannelCustom& channel) {
+    QImage image(1000, 600, QImage::Format_RGB32);
+    for (auto _ : state) {
+        image.fill(Qt::black);
+        qv8::TCanvas canvas(image);
+        channel.PrepareDraw(canvas);
+        channel.Draw(canvas, qv8::clBlack);
+        canvas.Release();
+    }
+}
+
 // Painting a 100k-point trace; with argument 1 half the points lie beyond
 // the Y range (clipping off, so they are drawn past the axis).
 void PaintTrace(benchmark::State& state) {
@@ -86,14 +98,7 @@ void PaintTrace(benchmark::State& state) {
         const double y = std::sin(i * 0.01) * 50 + 50;
         rig.Channel->AddXY(i * 100.0 / kTracePoints, halfOutside && i % 2 ? y + 200 : y);
     }
-    QImage image(1000, 600, QImage::Format_RGB32);
-    for (auto _ : state) {
-        image.fill(Qt::black);
-        qv8::TCanvas canvas(image);
-        rig.Channel->PrepareDraw(canvas);
-        rig.Channel->Draw(canvas, qv8::clBlack);
-        canvas.Release();
-    }
+    PaintEachIteration(state, *rig.Channel);
     state.SetItemsProcessed(state.iterations() * kTracePoints);
 }
 BENCHMARK(PaintTrace)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
@@ -109,14 +114,7 @@ void PaintMillionPointTracePens(benchmark::State& state) {
     if (state.range(0) == 2) rig.Channel->SetTraceLineStyle(qv8::plot::iplsDash);
     for (int i = 0; i < kAddPoints; ++i)
         rig.Channel->AddXY(i * 100.0 / kAddPoints, std::sin(i * 0.0005) * 40 + 50 + (i % 13));
-    QImage image(1000, 600, QImage::Format_RGB32);
-    for (auto _ : state) {
-        image.fill(Qt::black);
-        qv8::TCanvas canvas(image);
-        rig.Channel->PrepareDraw(canvas);
-        rig.Channel->Draw(canvas, qv8::clBlack);
-        canvas.Release();
-    }
+    PaintEachIteration(state, *rig.Channel);
     state.SetItemsProcessed(state.iterations() * kAddPoints);
 }
 BENCHMARK(PaintMillionPointTracePens)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
