@@ -143,6 +143,13 @@ protected:
         return *control;
     }
     TTimer* Timer(const char* name) { return main.ControlAs<TTimer>(QString::fromLatin1(name)); }
+    // The box that answers a wrong password, while it exists; shown, once
+    // it is on the screen.
+    QMessageBox* LockMessage() { return main.findChild<QMessageBox*>(QStringLiteral("LockMessage")); }
+    QMessageBox* ShownLockMessage() {
+        QMessageBox* box = LockMessage();
+        return box != nullptr && box->isVisible() ? box : nullptr;
+    }
     bool Ready() { return main.IsConnected() && Timer("tmInLevelDet")->Enabled(); }
     // The frequency index of the last equaliser frame the device received
     // for band of channel, or -1.
@@ -369,15 +376,12 @@ TEST_F(UserPaths, UnlockWrongThenEscThenRight) {
     Type(unlock, "0000");
     Press(unlock, Qt::Key_Return);
     QMessageBox* refused = nullptr;
-    ASSERT_TRUE(RunLoopUntil([&] {
-        refused = main.findChild<QMessageBox*>(QStringLiteral("LockMessage"));
-        return refused != nullptr && refused->isVisible();
-    }));
+    ASSERT_TRUE(RunLoopUntil([&] { return (refused = ShownLockMessage()) != nullptr; }));
     EXPECT_EQ(refused->text(), QStringLiteral("Password Error!!"));
     const Bytes wrong = FramesOf(device, Code::PassSubmit).back();
     EXPECT_EQ(LCmd(wrong, kFramed).Payload(), (Bytes{0, '0', '0', '0', '0'}));
     Press(*refused, Qt::Key_Return);
-    ASSERT_TRUE(RunLoopUntil([&] { return main.findChild<QMessageBox*>(QStringLiteral("LockMessage")) == nullptr; }));
+    ASSERT_TRUE(RunLoopUntil([&] { return LockMessage() == nullptr; }));
     EXPECT_TRUE(unlock.isVisible()) << "another try";
 
     // Esc gives up: the link goes and the user can search again.
@@ -411,16 +415,13 @@ TEST_F(UserPaths, AModalWindowKeepsTheKeyboard) {
     Type(unlock, "0000");
     Press(unlock, Qt::Key_Return);
     QMessageBox* refused = nullptr;
-    ASSERT_TRUE(RunLoopUntil([&] {
-        refused = main.findChild<QMessageBox*>(QStringLiteral("LockMessage"));
-        return refused != nullptr && refused->isVisible();
-    }));
+    ASSERT_TRUE(RunLoopUntil([&] { return (refused = ShownLockMessage()) != nullptr; }));
     ASSERT_TRUE(RunLoopUntil([&] { return QGuiApplication::focusWindow() == refused->windowHandle(); }))
         << "the error box has the keyboard";
     ClickBlocked(main);
     ASSERT_TRUE(RunLoopUntil([&] { return QGuiApplication::focusWindow() == refused->windowHandle(); }));
     PressWhereTheFocusIs(Qt::Key_Return);
-    ASSERT_TRUE(RunLoopUntil([&] { return main.findChild<QMessageBox*>(QStringLiteral("LockMessage")) == nullptr; }));
+    ASSERT_TRUE(RunLoopUntil([&] { return LockMessage() == nullptr; }));
     ASSERT_TRUE(RunLoopUntil([&] { return QGuiApplication::focusWindow() == unlock.windowHandle(); }))
         << "back to the unlock window";
     ClickBlocked(main);
