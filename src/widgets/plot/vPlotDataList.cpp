@@ -1,5 +1,7 @@
 #include "widgets/plot/vPlotDataList.h"
 
+#include <sys/mman.h>
+
 #include <limits>
 
 #include "platform/Exception.h"
@@ -20,6 +22,109 @@ std::uint16_t WithBit(std::uint16_t flags, std::uint16_t bit, bool on) {
 }
 
 }  // namespace
+
+// ---- TvPlotPointBlock ----
+
+namespace {
+
+// A transparent huge page on x86-64 and on arm64 with 4 KiB pages.
+constexpr std::size_t kHugePageBytes = std::size_t{2} << 20;
+
+std::size_t WholeHugePages(std::size_t bytes) { return (bytes + kHugePageBytes - 1) / kHugePageBytes * kHugePageBytes; }
+
+// A mapping of length bytes (whole huge pages) starting on a huge-page
+// boundary, so that every huge page of it can be backed by one; nullptr
+// where the address space is exhausted.
+void* NewAlignedMapping(std::size_t length) {
+    const std::size_t reserved = length + kHugePageBytes;
+    void* mapping = mmap(nullptr, reserved, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (mapping == MAP_FAILED) return nullptr;
+    auto* start = static_cast<char*>(mapping);
+    auto* aligned = reinterpret_cast<char*>((reinterpret_cast<std::uintptr_t>(start) + kHugePageBytes - 1) &
+                                            ~std::uintptr_t{kHugePageBytes - 1});
+    if (aligned > start) munmap(start, static_cast<std::size_t>(aligned - start));
+    const std::size_t tail = reserved - static_cast<std::size_t>(aligned - start) - length;
+    if (tail > 0) munmap(aligned + length, tail);
+#ifdef MADV_HUGEPAGE
+    // Only advice: where huge pages are off, the mapping keeps small ones.
+    madvise(aligned, length, MADV_HUGEPAGE);
+#endif
+    return aligned;
+}
+
+}  // namespace
+
+void TvPlotPointBlock::Resize(std::size_t bytes) {
+    if (bytes == 0) {
+        Release();
+    } else if (bytes >= kMappedBytes) {
+        ResizeMapped(bytes);
+    } else if (Mapped()) {
+        MoveToHeap(bytes);
+    } else {
+        void* data = std::realloc(FData, bytes);
+        if (!data) throw std::bad_alloc();
+        FData = data;
+    }
+    FBytes = bytes;
+}
+
+void TvPlotPointBlock::ResizeMapped(std::size_t bytes) {
+    const std::size_t length = WholeHugePages(bytes);
+    if (!Mapped()) {
+        void* data = NewAlignedMapping(length);
+        if (!data) throw std::bad_alloc();
+        if (FData) std::memcpy(data, FData, std::min(FBytes, bytes));
+        std::free(FData);
+        FData = data;
+    } else if (length < FMappedBytes) {
+        munmap(static_cast<char*>(FData) + length, FMappedBytes - length);
+    } else if (length > FMappedBytes && mremap(FData, FMappedBytes, length, 0) == MAP_FAILED) {
+        // No room to grow in place: the pages move to an aligned mapping
+        // that the move replaces, without being copied.
+        void* target = NewAlignedMapping(length);
+        if (!target) throw std::bad_alloc();
+        void* data = mremap(FData, FMappedBytes, length, MREMAP_MAYMOVE | MREMAP_FIXED, target);
+        if (data == MAP_FAILED) {
+            munmap(target, length);
+            throw std::bad_alloc();
+        }
+        FData = data;
+    }
+    FMappedBytes = length;
+}
+
+void TvPlotPointBlock::MoveToHeap(std::size_t bytes) {
+    void* data = std::malloc(bytes);
+    if (!data) throw std::bad_alloc();
+    std::memcpy(data, FData, bytes);
+    munmap(FData, FMappedBytes);
+    FData = data;
+    FMappedBytes = 0;
+}
+
+void TvPlotPointBlock::AllocateZeroed(std::size_t bytes) {
+    Release();
+    if (bytes >= kMappedBytes) {
+        // A fresh mapping reads as zeros.
+        const std::size_t length = WholeHugePages(bytes);
+        FData = NewAlignedMapping(length);
+        if (!FData) throw std::bad_alloc();
+        FMappedBytes = length;
+    } else {
+        FData = std::calloc(bytes, 1);
+        if (!FData) throw std::bad_alloc();
+    }
+    FBytes = bytes;
+}
+
+void TvPlotPointBlock::Release() {
+    if (Mapped()) munmap(FData, FMappedBytes);
+    else std::free(FData);
+    FData = nullptr;
+    FBytes = 0;
+    FMappedBytes = 0;
+}
 
 // ---- TvPlotDataCustomList ----
 
