@@ -90,6 +90,20 @@ void TvPlotChannelCustom::SetCount(int value) {
 
 // ---- Adding and deleting ----
 
+void TvPlotRunningTotals::Settle() {
+    // Kept in registers across the loop; still one 80-bit addition per
+    // value, in order.
+    long double x = FX;
+    long double y = FY;
+    for (int i = 0; i < FPendingCount; ++i) {
+        x += FPending[i].X;
+        y += FPending[i].Y;
+    }
+    FX = x;
+    FY = y;
+    FPendingCount = 0;
+}
+
 int TvPlotChannelCustom::AddXY(double x, double y) { return DoAddXY(x, y, false, false); }
 
 int TvPlotChannelCustom::DoAddXY(double x, double y, bool null, bool empty) {
@@ -110,16 +124,15 @@ void TvPlotChannelCustom::AccumulateRunning(double x, double y) const {
     if (y > FRunningYMax) FRunningYMax = y;
     if (y < FRunningYMin) FRunningYMin = y;
     ++FRunningCount;
-    FRunningXTotal += x;
-    FRunningYTotal += y;
+    FRunningTotals.Add(x, y);
     FRunningMeansStale = true;
 }
 
 void TvPlotChannelCustom::SettleMeans() const {
     if (!FRunningMeansStale) return;
     FRunningMeansStale = false;
-    FRunningXMean = static_cast<double>(FRunningXTotal / FRunningCount);
-    FRunningYMean = static_cast<double>(FRunningYTotal / FRunningCount);
+    FRunningXMean = static_cast<double>(FRunningTotals.X() / FRunningCount);
+    FRunningYMean = static_cast<double>(FRunningTotals.Y() / FRunningCount);
 }
 
 void TvPlotChannelCustom::TrackNewPoint(double x, double y, bool null, bool empty) {
@@ -194,7 +207,7 @@ void TvPlotChannelCustom::ResetRunning() {
     FRunningXMin = FRunningYMin = 1E300;
     FRunningXMax = FRunningYMax = -1E300;
     FRunningXMean = FRunningYMean = 0;
-    FRunningXTotal = FRunningYTotal = 0;
+    FRunningTotals.Reset();
     FRunningCount = 0;
     FRunningMeansStale = false;
 }
@@ -309,27 +322,29 @@ double TvPlotChannelCustom::GetYMax() const {
 
 double TvPlotChannelCustom::GetXMean() const {
     SettleMeans();
-    FRunningXTotal = 0;
+    long double total = 0;
     FRunningCount = 0;
     for (int i = 0; i < Count(); ++i) {
         if (!GetDataValid(i)) continue;
-        FRunningXTotal += GetXValue(i);
+        total += GetXValue(i);
         ++FRunningCount;
     }
-    FRunningXMean = FRunningCount > 0 ? static_cast<double>(FRunningXTotal / FRunningCount) : 0;
+    FRunningTotals.SetX(total);
+    FRunningXMean = FRunningCount > 0 ? static_cast<double>(total / FRunningCount) : 0;
     return FRunningXMean;
 }
 
 double TvPlotChannelCustom::GetYMean() const {
     SettleMeans();
-    FRunningYTotal = 0;
+    long double total = 0;
     FRunningCount = 0;
     for (int i = 0; i < Count(); ++i) {
         if (!GetDataValid(i)) continue;
-        FRunningYTotal += GetYValue(i);
+        total += GetYValue(i);
         ++FRunningCount;
     }
-    FRunningYMean = FRunningCount > 0 ? static_cast<double>(FRunningYTotal / FRunningCount) : 0;
+    FRunningTotals.SetY(total);
+    FRunningYMean = FRunningCount > 0 ? static_cast<double>(total / FRunningCount) : 0;
     return FRunningYMean;
 }
 

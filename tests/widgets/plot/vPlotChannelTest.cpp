@@ -106,6 +106,52 @@ TEST_F(vPlotChannelTest, RunningStatisticsSkipNullPointsAndRestartAfterClear) {
     EXPECT_EQ(channel.RunningYMean(), 7);
 }
 
+// The running means are those of plain 80-bit sums in the order the points
+// came, to the last bit: over values whose sums keep bits a double sum would
+// lose (1 beside 1e17) and lose bits in an order of their own (1 beside 1e25),
+// read after various counts of points (the buffered part of the totals
+// settled at any fill), around null points, a rescan and a clear.
+TEST_F(vPlotChannelTest, RunningMeansEqualThePlainExtendedSumsExactly) {
+    TvXYPlotChannel& channel = Untracked();
+    long double xSum = 0;
+    long double ySum = 0;
+    int valid = 0;
+    int wrong = 0;
+    const auto expectMeans = [&] {
+        wrong += channel.RunningXMean() != static_cast<double>(xSum / valid);
+        wrong += channel.RunningYMean() != static_cast<double>(ySum / valid);
+    };
+    for (int i = 0; i < 700; ++i) {
+        // Each run of 50 starts with a large value and takes it back at its
+        // end, leaving the small ones, all or none of them, in the total.
+        const double large = i / 50 % 2 ? 1e17 : 1e25;
+        const double x = i % 50 == 0 ? large : i % 50 == 49 ? -large : 1 + i % 7 * 0.25;
+        const double y = std::ldexp(1 + i * 1e-9, (i * 37) % 120 - 60) * (i % 2 ? -1 : 1);
+        const bool null = i % 97 == 5;
+        channel.DoAddXY(x, y, null, false);
+        if (!null) {
+            xSum += x;
+            ySum += y;
+            ++valid;
+        }
+        if (i % 61 == 0 || i > 650) expectMeans();
+    }
+    expectMeans();
+    EXPECT_EQ(wrong, 0);
+    // A rescan of X sums X again; Y keeps its running total.
+    long double rescanned = 0;
+    for (int i = 0; i < channel.Count(); ++i)
+        if (channel.GetDataValid(i)) rescanned += channel.GetXValue(i);
+    EXPECT_EQ(channel.GetXMean(), static_cast<double>(rescanned / valid));
+    channel.AddXY(3, 4);
+    EXPECT_EQ(channel.RunningXMean(), static_cast<double>((rescanned + 3) / (valid + 1)));
+    EXPECT_EQ(channel.RunningYMean(), static_cast<double>((ySum + 4) / (valid + 1)));
+    channel.Clear();
+    channel.AddXY(0.1, 0.2);
+    EXPECT_EQ(channel.RunningXMean(), 0.1);
+    EXPECT_EQ(channel.RunningYMean(), 0.2);
+}
+
 TEST_F(vPlotChannelTest, ArraysOfDoublesOrOfVariantsAddTheirPointsAndOtherShapesAreRefused) {
     TvXYPlotChannel& channel = Untracked();
     channel.AddXYArrays(QVariant::fromValue(QList<double>{1, 2}), QVariant::fromValue(QList<double>{10, 30}));
