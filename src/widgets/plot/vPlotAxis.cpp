@@ -84,10 +84,12 @@ void TvPlotAxis::SetMinSpan(double newMin, double newSpan) {
     const double oldMin = FMin;
     const double oldSpan = FSpan;
     FMinSpanEventBlock = true;
-    SetMin(newMin);
-    SetSpan(newSpan);
+    // Tracking moves one of the two at nearly every added point.
+    if (newMin != FMin) SetMin(newMin);
+    if (newSpan != FSpan) SetSpan(newSpan);
     FMinSpanEventBlock = false;
     if (FEventsBlocked || !Owner() || (FMin == oldMin && FSpan == oldSpan)) return;
+    if (!Owner()->HearsAxisRangeChanges()) return;
     if (FMin != oldMin) Owner()->DoAxisMinChange(this, oldMin, FMin);
     if (FSpan != oldSpan) Owner()->DoAxisSpanChange(this, oldSpan, FSpan);
     Owner()->DoAxisMinSpanChange(this, oldMin, oldSpan, FMin, FSpan);

@@ -153,22 +153,26 @@ void TvPlotAxis::ZoomToFitFast() {
 // ---- Tracking ----
 
 void TvPlotAxis::AlignToIncrement() {
-    if (FTrackingIncrementStyle == iptisMinimum) return;
-    const double i = FTrackingIncrementStyle == iptisMajor ? FMajorIncrement : FMinorIncrement;
-    // Before the first tick computation, with custom ticks and after log
-    // ticks there is no increment to align to.
-    if (!std::isfinite(i) || !(i > 0)) return;
+    if (AlignedToIncrement()) return;
+    const double i = AlignmentIncrement();
     double t = Max();
     double b = FMin;
     if (!IsWhole(t / i)) t = i * std::trunc(t / i);
     if (!IsWhole(b / i)) b = i * std::trunc(b / i);
     const double top = Max() <= t ? t : t + i;
     if (FMin < b) b -= i;
-    if (b != FMin || top != Max()) SetMinSpan(b, top - b);
+    if (b != FMin || top != Max()) {
+        SetMinSpan(b, top - b);
+        return;
+    }
+    // Tracking asks at every point, and the range rarely moves.
+    FAlignedMin = FMin;
+    FAlignedSpan = FSpan;
+    FAlignedIncrement = i;
 }
 
 void TvPlotAxis::NewTrackingData(double value) {
-    if (!FTrackingEnabled) return;
+    if (TrackingIgnores(value)) return;
     const double m = FMin;
     const double s = FSpan;
     const double top = Max();

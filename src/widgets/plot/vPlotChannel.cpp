@@ -1,6 +1,7 @@
 #include "widgets/plot/vPlotChannel.h"
 
 #include <cmath>
+#include <limits>
 
 #include "platform/Exception.h"
 #include "widgets/plot/vPlotAxis.h"
@@ -151,8 +152,41 @@ void TvPlotChannelCustom::TrackNewPoint(double x, double y, bool null, bool empt
         }
         return;
     }
-    if (xAxis) xAxis->NewTrackingData(x);
-    if (yAxis && !null && !empty) yAxis->NewTrackingData(y);
+    if (xAxis && !xAxis->TrackingIgnores(x)) xAxis->NewTrackingData(x);
+    if (yAxis && !null && !empty && !yAxis->TrackingIgnores(y)) yAxis->NewTrackingData(y);
+}
+
+bool TvPlotChannelCustom::AddsInBulk(qsizetype count) {
+    // Point by point where the way there shows: the log takes each point,
+    // tracking of marker extents and the fitting styles read the points
+    // added so far, and so could a handler of the axes' range events.
+    if (count > std::numeric_limits<int>::max() || FLoggingActive) return false;
+    for (TvPlotAxis* axis : {FXAxisTrackingEnabled ? XAxis() : nullptr, FYAxisTrackingEnabled ? YAxis() : nullptr}) {
+        if (!axis || !axis->TrackingEnabled()) continue;
+        if (MarkersVisible() || (Owner() && Owner()->HearsAxisRangeChanges())) return false;
+        if (axis->TrackingStyle() == iptsExpandCollapse || axis->TrackingStyle() == iptsExpandCollapseFast) return false;
+    }
+    return true;
+}
+
+void TvPlotChannelCustom::AddPoints(const double* x, const double* y, qsizetype count) {
+    if (count <= 0) return;
+    if (!AddsInBulk(count)) {
+        for (qsizetype i = 0; i < count; ++i) DoAddXY(x[i], y[i], false, false);
+        return;
+    }
+    FDataList->AddPoints(x, y, static_cast<int>(count));
+    for (qsizetype i = 0; i < count; ++i) AccumulateRunning(x[i], y[i]);
+    // Each point still moves the axes in turn, as it would alone.
+    TvPlotAxis* xAxis = FXAxisTrackingEnabled ? XAxis() : nullptr;
+    TvPlotAxis* yAxis = FYAxisTrackingEnabled ? YAxis() : nullptr;
+    if (xAxis || yAxis) {
+        for (qsizetype i = 0; i < count; ++i) {
+            if (xAxis && !xAxis->TrackingIgnores(x[i])) xAxis->NewTrackingData(x[i]);
+            if (yAxis && !yAxis->TrackingIgnores(y[i])) yAxis->NewTrackingData(y[i]);
+        }
+    }
+    DoChange();
 }
 
 namespace {
@@ -188,9 +222,7 @@ void TvPlotChannelCustom::AddXYArrays(const QVariant& xData, const QVariant& yDa
     // A list's low bound is always 0, so only the high bounds can differ.
     if (xs.size() != ys.size()) throw Exception(QStringLiteral("X-Data and Y-Data hogh bound dimension must match"));
     // Read through constant access: the lists share the caller's arrays.
-    const double* x = xs.constData();
-    const double* y = ys.constData();
-    for (qsizetype i = 0; i < xs.size(); ++i) DoAddXY(x[i], y[i], false, false);
+    AddPoints(xs.constData(), ys.constData(), xs.size());
 }
 
 void TvPlotChannelCustom::AddXYArray(const QVariantList& data) {

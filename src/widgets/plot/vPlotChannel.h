@@ -443,6 +443,10 @@ private:
     void AccumulateRunning(double x, double y) const;
     void SettleMeans() const;
     void TrackNewPoint(double x, double y, bool null, bool empty);
+    // Adds plain points as that many DoAddXY calls would, in bulk where
+    // nothing can tell the difference.
+    void AddPoints(const double* x, const double* y, qsizetype count);
+    bool AddsInBulk(qsizetype count);
     // Appends the buffered points to the log file and empties the buffer.
     void WriteLogBuffer();
     double MarkerSizeInUnits(TvPlotAxis* axis, int index) const;

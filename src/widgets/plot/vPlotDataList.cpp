@@ -150,13 +150,28 @@ void TvPlotDataCustomList::SetLow(int, double) {}
 void TvPlotDataCustomList::SetOpen(int, double) {}
 void TvPlotDataCustomList::SetClose(int, double) {}
 
-void TvPlotDataCustomList::Grow() {
+void TvPlotDataCustomList::Grow() { SetCapacity(GrownCapacity(FCapacity)); }
+
+int TvPlotDataCustomList::GrownCapacity(int capacity) const {
     int delta = 4;
-    if (FCapacity > 64) delta = FCapacity / 4;
-    else if (FCapacity > 8) delta = 16;
+    if (capacity > 64) delta = capacity / 4;
+    else if (capacity > 8) delta = 16;
     // Near the maximum the last step is cut short rather than refused while
     // room remains.
-    SetCapacity(FCapacity < FMaxDataPoints ? std::min(FCapacity + delta, FMaxDataPoints) : FCapacity + 1);
+    return capacity < FMaxDataPoints ? std::min(capacity + delta, FMaxDataPoints) : capacity + 1;
+}
+
+void TvPlotDataCustomList::AddPoints(const double* x, const double* y, int count) {
+    if (count <= 0) return;
+    // A ring overwrites as it goes, and a list that would pass its maximum
+    // raises at the point that does: both point by point.
+    if (!FRingBufferEnabled && count <= FMaxDataPoints - FCount) {
+        int capacity = FCapacity;
+        while (capacity < FCount + count) capacity = GrownCapacity(capacity);
+        SetCapacity(capacity);
+        if (AppendBlock(x, y, count)) return;
+    }
+    for (int i = 0; i < count; ++i) Add(x[i], y[i], false, false);
 }
 
 void TvPlotDataCustomList::SetCapacity(int newCapacity) {
@@ -306,12 +321,26 @@ void TvPlotDataNullList::SetMarkerStyle(int index, TvPlotMarkerStyle value) {
                                                 ((value & 0xF) << kMarkerStyleShift)));
 }
 
-int TvPlotDataNullList::Add(double x, double y, bool null, bool empty) {
+std::uint16_t TvPlotDataNullList::NewPointFlags(bool null, bool empty) const {
     std::uint16_t flags = 0;
     flags = WithBit(flags, kNullBit, null);
     flags = WithBit(flags, kEmptyBit, empty);
     flags = WithBit(flags, kMarkerVisibleBit, FStored.MarkerVisible);
-    flags = static_cast<std::uint16_t>(flags | ((FStored.MarkerStyle & 0xF) << kMarkerStyleShift));
+    return static_cast<std::uint16_t>(flags | ((FStored.MarkerStyle & 0xF) << kMarkerStyleShift));
+}
+
+bool TvPlotDataNullList::AppendBlock(const double* x, const double* y, int count) {
+    const std::uint16_t flags = NewPointFlags(false, false);
+    if (flags != 0 && !FFlags.Allocated()) FFlags.AllocateZeroed(FCapacity);
+    std::copy_n(x, count, FX.Data() + FCount);
+    std::copy_n(y, count, FY.Data() + FCount);
+    if (FFlags.Allocated()) std::fill_n(FFlags.Data() + FCount, count, flags);
+    FCount += count;
+    return true;
+}
+
+int TvPlotDataNullList::Add(double x, double y, bool null, bool empty) {
+    const std::uint16_t flags = NewPointFlags(null, empty);
     int index = 0;
     const int slot = NextSlot(index);  // may move the storage
     FX[slot] = x;

@@ -100,6 +100,11 @@ public:
 
     // Returns the new point's logical index.
     virtual int Add(double x, double y, bool null, bool empty) = 0;
+    // Adds count plain points (neither null nor empty), as that many calls
+    // of Add would, ending at the same Capacity: a growing list takes the
+    // capacity its growth steps would reach at once, and the layouts that
+    // can copy the values in blocks do.
+    void AddPoints(const double* x, const double* y, int count);
     virtual void Clear();
     // Raises "Exceed Maximum List Size" above MaxDataPoints or below 0. The
     // points kept are the oldest, in logical order, also on a wrapped ring.
@@ -150,6 +155,9 @@ protected:
     bool Overwrote() const { return FOverwrote; }
 
     virtual void Reallocate(int newCapacity) = 0;
+    // Appends count plain points within the capacity; false for a layout
+    // that adds them one by one.
+    virtual bool AppendBlock(const double*, const double*, int) { return false; }
     // Moves records within the storage (memmove semantics).
     virtual void MoveRecords(int to, int from, int count) = 0;
     virtual void RotateRecords(int middle) = 0;
@@ -168,6 +176,7 @@ protected:
 
 private:
     void Grow();
+    int GrownCapacity(int capacity) const;
     bool FOverwrote = false;
 };
 
@@ -292,10 +301,12 @@ public:
 
 protected:
     void Reallocate(int newCapacity) override;
+    bool AppendBlock(const double* x, const double* y, int count) override;
     void MoveRecords(int to, int from, int count) override;
     void RotateRecords(int middle) override;
 
 private:
+    std::uint16_t NewPointFlags(bool null, bool empty) const;
     std::uint16_t FlagsAt(int slot) const { return FFlags.Allocated() ? FFlags[slot] : 0; }
     void SetFlagsAt(int slot, std::uint16_t flags);
 

@@ -169,6 +169,91 @@ TEST_F(vPlotChannelTest, ArraysOfDoublesOrOfVariantsAddTheirPointsAndOtherShapes
     EXPECT_EQ(channel.Count(), 4);
 }
 
+// A channel on axes of its own whose host says whether anyone hears the
+// axes' range events.
+struct TTrackedChannel {
+    class THost : public TChannelHost {
+    public:
+        bool Hears = true;
+        bool HearsAxisRangeChanges() const override { return Hears; }
+    };
+    explicit TTrackedChannel(bool hears, TvPlotTrackingStyle style, TvPlotTrackingIncrementStyle increments) {
+        Host.Hears = hears;
+        XAxis = Host.MakeAxis<TvPlotXAxis>("X-Axis 1");
+        YAxis = Host.MakeAxis<TvPlotYAxis>("Y-Axis 1");
+        for (TvPlotAxis* axis : {static_cast<TvPlotAxis*>(XAxis.get()), static_cast<TvPlotAxis*>(YAxis.get())}) {
+            axis->SetMinSpan(0, 10);
+            axis->SetDrawRect({0, 0, 100, 100});
+            axis->UpdateScaleRect(Host.MeasureCanvas());
+            axis->SetTrackingStyle(style);
+            axis->SetTrackingIncrementStyle(increments);
+        }
+        YAxis->SetTrackingMaxMargin(2);
+        Channel = std::make_unique<TvXYPlotChannel>(&Host, Host.Recorder("Change"), Host.Recorder("Insert"),
+                                                    Host.Recorder("Remove"), Host.Recorder("Rename"));
+        Channel->SetXAxisName("X-Axis 1");
+        Channel->SetYAxisName("Y-Axis 1");
+        Host.Clear();
+    }
+    // Everything a caller can read back after adding.
+    std::vector<double> State() const {
+        std::vector<double> state{double(Channel->Count()), double(Channel->Capacity()), Channel->RunningXMin(),
+                                  Channel->RunningXMax(), Channel->RunningXMean(), Channel->RunningYMin(),
+                                  Channel->RunningYMax(), Channel->RunningYMean(), XAxis->Min(), XAxis->Span(),
+                                  YAxis->Min(), YAxis->Span()};
+        for (int i = 0; i < Channel->Count(); ++i) {
+            state.push_back(Channel->GetXValue(i));
+            state.push_back(Channel->GetYValue(i));
+            state.push_back(Channel->GetDataValid(i));
+        }
+        return state;
+    }
+    std::vector<std::string> AxisEvents() const {
+        std::vector<std::string> events;
+        for (const std::string& event : Host.Log)
+            if (event.find("Change ") != std::string::npos) events.push_back(event);
+        return events;
+    }
+    THost Host;
+    std::unique_ptr<TvPlotXAxis> XAxis;
+    std::unique_ptr<TvPlotYAxis> YAxis;
+    std::unique_ptr<TvXYPlotChannel> Channel;
+};
+
+// Arrays of points leave the channel and its axes as adding each point
+// would: the same points, capacity, statistics and axis ranges, and where
+// someone hears the axes, the same range events in the same order. Tracking
+// styles that move on every new extreme, with increments and a margin,
+// through data that turns back and forth, growing and in a ring.
+TEST_F(vPlotChannelTest, AddingArraysEqualsAddingEachPoint) {
+    QList<double> xs;
+    QList<double> ys;
+    for (int i = 0; i < 3000; ++i) {
+        xs.append(i % 700 < 500 ? i * 0.5 : 1000 - i * 0.25);
+        ys.append(std::sin(i * 0.01) * (5 + i * 0.02) + (i % 13 == 0 ? 40 : 0));
+    }
+    struct TCase {
+        TvPlotTrackingStyle Style;
+        TvPlotTrackingIncrementStyle Increments;
+        int Ring;
+    };
+    for (const TCase c : {TCase{iptsScaleMinMax, iptisMinimum, 0}, {iptsScaleMinMax, iptisMajor, 0},
+                          {iptsExpandMinMax, iptisMinor, 500}, {iptsScrollSmooth, iptisMinimum, 0},
+                          {iptsScaleMax, iptisMajor, 2000}, {iptsExpandCollapseFast, iptisMinimum, 0}}) {
+        for (const bool hears : {false, true}) {
+            TTrackedChannel each(hears, c.Style, c.Increments);
+            TTrackedChannel arrays(hears, c.Style, c.Increments);
+            each.Channel->SetRingBufferSize(c.Ring);
+            arrays.Channel->SetRingBufferSize(c.Ring);
+            for (qsizetype i = 0; i < xs.size(); ++i) each.Channel->AddXY(xs[i], ys[i]);
+            arrays.Channel->AddXYArrays(QVariant::fromValue(xs), QVariant::fromValue(ys));
+            EXPECT_EQ(arrays.State(), each.State()) << c.Style << " " << c.Increments << " " << hears;
+            EXPECT_EQ(arrays.AxisEvents(), each.AxisEvents()) << c.Style << " " << c.Increments << " " << hears;
+            EXPECT_EQ(each.AxisEvents().empty(), !hears);
+        }
+    }
+}
+
 TEST_F(vPlotChannelTest, DeletingEveryPointClearsAndTooManyRaises) {
     TvXYPlotChannel& channel = Untracked();
     for (int i = 0; i < 3; ++i) channel.AddXY(i, i);
