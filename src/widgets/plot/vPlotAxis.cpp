@@ -49,6 +49,11 @@ TvPlotYAxis::TvPlotYAxis(IvPlotHost* owner, TNotifyEvent onChange, TNotifyEvent 
 
 // ---- Range ----
 
+void TvPlotAxis::RangeChanged() {
+    if (FQuietChanges) FChangedQuietly = true;
+    else DoChange();
+}
+
 void TvPlotAxis::SetMin(double value) {
     if (std::isnan(value) || value > kLargest) value = kLargest;
     if (value < -kLargest) value = -kLargest;
@@ -57,7 +62,7 @@ void TvPlotAxis::SetMin(double value) {
     if (value == FMin) return;
     const double old = FMin;
     FMin = value;
-    DoChange();
+    RangeChanged();
     if (FMinSpanEventBlock || FEventsBlocked || !Owner()) return;
     Owner()->DoAxisMinChange(this, old, FMin);
     Owner()->DoAxisMinSpanChange(this, old, FSpan, FMin, FSpan);
@@ -69,7 +74,7 @@ void TvPlotAxis::SetSpan(double value) {
     if (value == FSpan) return;
     const double old = FSpan;
     FSpan = value;
-    DoChange();
+    RangeChanged();
     if (FMinSpanEventBlock || FEventsBlocked || !Owner()) return;
     Owner()->DoAxisSpanChange(this, old, FSpan);
     Owner()->DoAxisMinSpanChange(this, FMin, old, FMin, FSpan);

@@ -429,6 +429,16 @@ public:
     bool EventsBlocked() const { return FEventsBlocked; }
     void SetEventsBlocked(bool value) { FEventsBlocked = value; }
     void ResetFirstAlign() { FFirstAlignDone = false; }
+    // Between the two, moving the range notifies nobody; the end announces
+    // one change if it moved. For a burst of added points no handler hears.
+    void BeginQuietChanges() { FQuietChanges = true; }
+    void EndQuietChanges() {
+        FQuietChanges = false;
+        if (FChangedQuietly) {
+            FChangedQuietly = false;
+            DoChange();
+        }
+    }
     void UpdateResumeValues();
 
     void NotificationRemove(TvPlotObject* sender) override;
@@ -487,6 +497,7 @@ private:
     void ScrollBy(double fraction);
     void ZoomBy(double exponent);
     void AlignToIncrement();
+    void RangeChanged();
     // The increment the range aligns to; 0 for none (the minimum style,
     // before the first tick computation, with custom ticks and after log
     // ticks).
@@ -530,6 +541,8 @@ private:
     double FPixelsPerUnit = 0;
     int FQuadSide = 0;
     bool FMinSpanEventBlock = false;
+    bool FQuietChanges = false;
+    bool FChangedQuietly = false;
     bool FEventsBlocked = false;
 
     // Ticks, labels and title

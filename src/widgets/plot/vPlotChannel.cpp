@@ -177,16 +177,42 @@ void TvPlotChannelCustom::AddPoints(const double* x, const double* y, qsizetype 
     }
     FDataList->AddPoints(x, y, static_cast<int>(count));
     for (qsizetype i = 0; i < count; ++i) AccumulateRunning(x[i], y[i]);
-    // Each point still moves the axes in turn, as it would alone.
+    TrackPoints(x, y, count);
+    DoChange();
+}
+
+namespace {
+
+// Keeps an axis quiet while it lives (an axis may be none).
+class TQuietAxis {
+public:
+    explicit TQuietAxis(TvPlotAxis* axis) : FAxis(axis) {
+        if (FAxis) FAxis->BeginQuietChanges();
+    }
+    ~TQuietAxis() {
+        if (FAxis) FAxis->EndQuietChanges();
+    }
+    TQuietAxis(const TQuietAxis&) = delete;
+    TQuietAxis& operator=(const TQuietAxis&) = delete;
+
+private:
+    TvPlotAxis* FAxis;
+};
+
+}  // namespace
+
+void TvPlotChannelCustom::TrackPoints(const double* x, const double* y, qsizetype count) {
     TvPlotAxis* xAxis = FXAxisTrackingEnabled ? XAxis() : nullptr;
     TvPlotAxis* yAxis = FYAxisTrackingEnabled ? YAxis() : nullptr;
-    if (xAxis || yAxis) {
-        for (qsizetype i = 0; i < count; ++i) {
-            if (xAxis && !xAxis->TrackingIgnores(x[i])) xAxis->NewTrackingData(x[i]);
-            if (yAxis && !yAxis->TrackingIgnores(y[i])) yAxis->NewTrackingData(y[i]);
-        }
+    if (!xAxis && !yAxis) return;
+    // Each point still moves the axes in turn, as it would alone; nobody
+    // hears the moves in between, so each axis announces its change once.
+    const TQuietAxis quietX(xAxis);
+    const TQuietAxis quietY(yAxis != xAxis ? yAxis : nullptr);
+    for (qsizetype i = 0; i < count; ++i) {
+        if (xAxis && !xAxis->TrackingIgnores(x[i])) xAxis->NewTrackingData(x[i]);
+        if (yAxis && !yAxis->TrackingIgnores(y[i])) yAxis->NewTrackingData(y[i]);
     }
-    DoChange();
 }
 
 namespace {

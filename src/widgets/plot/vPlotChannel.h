@@ -447,6 +447,8 @@ private:
     // nothing can tell the difference.
     void AddPoints(const double* x, const double* y, qsizetype count);
     bool AddsInBulk(qsizetype count);
+    // Feeds the axes' tracking each point in turn.
+    void TrackPoints(const double* x, const double* y, qsizetype count);
     // Appends the buffered points to the log file and empties the buffer.
     void WriteLogBuffer();
     double MarkerSizeInUnits(TvPlotAxis* axis, int index) const;
