@@ -54,11 +54,22 @@ void TvPlotAxis::RangeChanged() {
     else DoChange();
 }
 
-void TvPlotAxis::SetMin(double value) {
+double TvPlotAxis::AllowedMin(double value) const {
     if (std::isnan(value) || value > kLargest) value = kLargest;
     if (value < -kLargest) value = -kLargest;
     // As the scale type does when it turns logarithmic, whichever comes first.
     if (FScaleType == ipstLog10 && !(value > 0)) value = 1;
+    return value;
+}
+
+double TvPlotAxis::AllowedSpan(double value) {
+    if (std::isnan(value) || value > kLargest) value = kLargest;
+    if (value < kSmallestSpan) value = kSmallestSpan;
+    return value;
+}
+
+void TvPlotAxis::SetMin(double value) {
+    value = AllowedMin(value);
     if (value == FMin) return;
     const double old = FMin;
     FMin = value;
@@ -69,8 +80,7 @@ void TvPlotAxis::SetMin(double value) {
 }
 
 void TvPlotAxis::SetSpan(double value) {
-    if (std::isnan(value) || value > kLargest) value = kLargest;
-    if (value < kSmallestSpan) value = kSmallestSpan;
+    value = AllowedSpan(value);
     if (value == FSpan) return;
     const double old = FSpan;
     FSpan = value;

@@ -432,6 +432,9 @@ public:
     // Between the two, moving the range notifies nobody; the end announces
     // one change if it moved. For a burst of added points no handler hears.
     void BeginQuietChanges() { FQuietChanges = true; }
+    // Tracks the values, in turn, as NewTrackingData would each one; while
+    // quiet.
+    void TrackQuietly(const double* values, qsizetype count);
     void EndQuietChanges() {
         FQuietChanges = false;
         if (FChangedQuietly) {
@@ -498,6 +501,13 @@ private:
     void ZoomBy(double exponent);
     void AlignToIncrement();
     void RangeChanged();
+    // The values SetMin and SetSpan take for the ones asked for.
+    double AllowedMin(double value) const;
+    static double AllowedSpan(double value);
+    // Whether a quiet run of values can scale the range in a tight loop:
+    // to the values' minimum and maximum, with no increment, margin or span
+    // minimum in play and nobody hearing the range move.
+    bool ScalesQuietlyInLoop() const;
     // The increment the range aligns to; 0 for none (the minimum style,
     // before the first tick computation, with custom ticks and after log
     // ticks).

@@ -249,6 +249,36 @@ void TvPlotAxis::NewTrackingData(double value) {
         SetMinSpan(FMin, FSpan + v - (Max() - FTrackingMaxMargin));
 }
 
+bool TvPlotAxis::ScalesQuietlyInLoop() const {
+    return FQuietChanges && FTrackingEnabled && FFirstAlignDone && FTrackingStyle == iptsScaleMinMax &&
+           FScaleType != ipstLog10 && AlignmentIncrement() == 0 && FTrackingSpanMinimum == 0 &&
+           FTrackingMinMargin == 0 && FTrackingMaxMargin == 0 && !FEventsBlocked &&
+           (!Owner() || !Owner()->HearsAxisRangeChanges());
+}
+
+void TvPlotAxis::TrackQuietly(const double* values, qsizetype count) {
+    qsizetype i = 0;
+    for (; i < count && !ScalesQuietlyInLoop(); ++i)
+        if (!TrackingIgnores(values[i])) NewTrackingData(values[i]);
+    if (i == count) return;
+    // NewTrackingData's scaling on the range alone: the same steps, each
+    // value taken as SetMin and SetSpan would, without the calls between.
+    double min = FMin;
+    double span = FSpan;
+    for (; i < count; ++i) {
+        const double v = values[i];
+        if (min <= v && v <= min + span) continue;
+        const double newMin = v < min ? v : min;
+        const double newSpan = v > min + span ? v - min : span;
+        if (newMin != min) min = AllowedMin(newMin);
+        if (newSpan != span) span = AllowedSpan(newSpan);
+    }
+    if (min == FMin && span == FSpan) return;
+    FMin = min;
+    FSpan = span;
+    RangeChanged();
+}
+
 // ---- Interaction ----
 
 bool TvPlotAxis::ZoomMode() const {

@@ -207,12 +207,12 @@ void TvPlotChannelCustom::TrackPoints(const double* x, const double* y, qsizetyp
     if (!xAxis && !yAxis) return;
     // Each point still moves the axes in turn, as it would alone; nobody
     // hears the moves in between, so each axis announces its change once.
+    // The X axis and the Y axis move apart from each other, so each takes
+    // its values in one run.
     const TQuietAxis quietX(xAxis);
-    const TQuietAxis quietY(yAxis != xAxis ? yAxis : nullptr);
-    for (qsizetype i = 0; i < count; ++i) {
-        if (xAxis && !xAxis->TrackingIgnores(x[i])) xAxis->NewTrackingData(x[i]);
-        if (yAxis && !yAxis->TrackingIgnores(y[i])) yAxis->NewTrackingData(y[i]);
-    }
+    const TQuietAxis quietY(yAxis);
+    if (xAxis) xAxis->TrackQuietly(x, count);
+    if (yAxis) yAxis->TrackQuietly(y, count);
 }
 
 namespace {

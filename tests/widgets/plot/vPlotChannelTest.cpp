@@ -229,7 +229,7 @@ TEST_F(vPlotChannelTest, AddingArraysEqualsAddingEachPoint) {
     QList<double> xs;
     QList<double> ys;
     for (int i = 0; i < 3000; ++i) {
-        xs.append(i % 700 < 500 ? i * 0.5 : 1000 - i * 0.25);
+        xs.append(i % 997 == 3 ? -0.7 * i : i % 700 < 500 ? i * 0.5 : 1000 - i * 0.25);
         ys.append(std::sin(i * 0.01) * (5 + i * 0.02) + (i % 13 == 0 ? 40 : 0));
     }
     struct TCase {
