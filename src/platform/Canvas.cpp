@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdlib>
 #include <limits>
 #include <vector>
@@ -334,6 +335,87 @@ void FillRun(uchar* bits, qsizetype bytesPerLine, QPoint offset, const TStraight
     for (int y = run.First; y <= run.Last; ++y, pixel += bytesPerLine) *reinterpret_cast<QRgb*>(pixel) = ink;
 }
 
+// The pixels of a wide line segment with round ends are those whose centres
+// lie within half the pen's width of it, as the painter fills the stroke's
+// outline; visit(y, first, last) gets them row by row, restricted to those
+// inside visible. The painter rounds the outline to a 64th of a pixel first,
+// so a centre nearer the edge than kWideEdgeMargin (or a coordinate too far
+// out for exact sums) could go either way: then false, and the painter must
+// stroke the segment, which covers the rows visited so far as well.
+constexpr double kWideEdgeMargin = 0.02;
+constexpr int kWideCoordinateLimit = 1 << 20;
+template <typename Visit>
+bool RasterizeWideSegment(QPoint start, QPoint end, int width, const QRect& visible, Visit&& visit) {
+    for (const int coordinate : {start.x(), start.y(), end.x(), end.y()})
+        if (std::abs(coordinate) > kWideCoordinateLimit) return false;
+    const double radius = width / 2.0;
+    const double surelyIn = (radius - kWideEdgeMargin) * (radius - kWideEdgeMargin);
+    const double surelyOut = (radius + kWideEdgeMargin) * (radius + kWideEdgeMargin);
+    const double dx = end.x() - start.x();
+    const double dy = end.y() - start.y();
+    const double length2 = dx * dx + dy * dy;
+    enum class TCentre { Out, In, Unsure };
+    // Where the centre of pixel (x, y) lies, relative to the stroke.
+    const auto centre = [&](int x, double rowY) {
+        const double px = x + 0.5 - start.x();
+        const double along = px * dx + rowY * dy;
+        double squared;
+        if (along <= 0 || length2 == 0) squared = px * px + rowY * rowY;
+        else if (along >= length2) squared = (px - dx) * (px - dx) + (rowY - dy) * (rowY - dy);
+        else squared = (px * dy - rowY * dx) * (px * dy - rowY * dx) / length2;
+        return squared > surelyOut ? TCentre::Out : squared < surelyIn ? TCentre::In : TCentre::Unsure;
+    };
+    const int reach = (width + 1) / 2 + 1;
+    const int top = std::max(std::min(start.y(), end.y()) - reach, visible.top());
+    const int bottom = std::min(std::max(start.y(), end.y()) + reach, visible.bottom());
+    const int left = std::max(std::min(start.x(), end.x()) - reach, visible.left());
+    const int right = std::min(std::max(start.x(), end.x()) + reach, visible.right());
+    // Along a row, only the centres near the line through the segment need
+    // a look.
+    const double rowReach = dy == 0 ? 0 : (radius + 1) * std::sqrt(length2) / std::abs(dy);
+    // The row's pixels run from the first to the last centre inside: the
+    // stroke is convex, so only the ends of the run are looked for. -1 when
+    // a centre lies too near the edge, 0 when none lies inside.
+    const auto findRow = [&](int y, int& first, int& last) {
+        const double rowY = y + 0.5 - start.y();
+        int from = left;
+        int to = right;
+        if (dy != 0) {
+            const double middle = start.x() + dx * rowY / dy;
+            from = std::max(from, static_cast<int>(std::floor(middle - rowReach)));
+            to = std::min(to, static_cast<int>(std::ceil(middle + rowReach)));
+        }
+        for (first = from; first <= to; ++first) {
+            const TCentre at = centre(first, rowY);
+            if (at == TCentre::Unsure) return -1;
+            if (at == TCentre::In) break;
+        }
+        if (first > to) return 0;
+        for (last = to; last > first; --last) {
+            const TCentre at = centre(last, rowY);
+            if (at == TCentre::Unsure) return -1;
+            if (at == TCentre::In) break;
+        }
+        return 1;
+    };
+    // Along a vertical segment every row whose centre lies between the ends
+    // has the same pixels.
+    const bool vertical = dx == 0;
+    const int lowEnd = std::min(start.y(), end.y());
+    const int highEnd = std::max(start.y(), end.y());
+    int found = -2;
+    int first = 0;
+    int last = 0;
+    for (int y = top; y <= bottom; ++y) {
+        const bool between = vertical && y >= lowEnd && y < highEnd;
+        if (!between || found == -2) found = findRow(y, first, last);
+        if (found < 0) return false;
+        if (found > 0) visit(y, first, last);
+        if (!between) found = -2;
+    }
+    return true;
+}
+
 QImage ToMonochrome(const QImage& colour, QRgb white) {
     QImage result(colour.size(), QImage::Format_RGB32);
     for (int y = 0; y < colour.height(); ++y) {
@@ -608,12 +690,12 @@ bool TCanvas::OpenDirectPixels(TDirectPixels& target) {
 
 // Thin lines are rasterised here, so that every segment leaves out its own
 // end pixel whichever way it runs and dashes advance pixel by pixel; wide
-// lines are stroked by the painter.
+// lines mostly too (see DrawWideLines).
 void TCanvas::DrawLines(std::span<const QPoint> points) {
     if (points.size() < 2 || FPen.Style() == TPenStyle::psClear || !PrepareShape()) return;
     QPainter& painter = Painter();
     if (FPen.Width() > 1) {
-        painter.drawPolyline(points.data(), static_cast<int>(points.size()));
+        DrawWideLines(points);
         return;
     }
     const std::optional<QColor> gapFill = GapFill();
@@ -648,6 +730,42 @@ void TCanvas::DrawLines(std::span<const QPoint> points) {
         painter.setPen(QPen(*gapFill, 0));
         painter.drawPoints(gaps);
     }
+}
+
+// Stroking a wide line costs the painter its round corners and ends at every
+// vertex, many times the cost of its pixels; so the segments whose pixels are
+// certain are written straight into the image, and only the others (and every
+// wide line the canvas cannot write itself) go to the painter, in runs of
+// consecutive segments. With round ends and corners a stroke is the union of
+// its segments' strokes, so the pixels are the painter's own.
+void TCanvas::DrawWideLines(std::span<const QPoint> points) {
+    QPainter& painter = Painter();
+    const auto stroke = [&](std::size_t first, std::size_t last) {
+        painter.drawPolyline(points.data() + first, static_cast<int>(last - first + 1));
+    };
+    TDirectPixels target;
+    const bool dotOnly = std::all_of(points.begin(), points.end(), [&](QPoint point) { return point == points[0]; });
+    if (dotOnly || !OpenDirectPixels(target)) {
+        stroke(0, points.size() - 1);
+        return;
+    }
+    if (target.Visible.isEmpty()) return;
+    const QRgb ink = PenColor(FPen).rgb() | 0xFF000000;
+    const auto fillRow = [&](int y, int first, int last) {
+        FillRun(target.Bits, target.BytesPerLine, target.Offset, {true, y, first, last}, ink);
+    };
+    // The first point of the run of segments the painter strokes.
+    std::optional<std::size_t> runStart;
+    for (std::size_t i = 1; i < points.size(); ++i) {
+        const bool written = points[i - 1] == points[i] ||
+                             RasterizeWideSegment(points[i - 1], points[i], FPen.Width(), target.Visible, fillRow);
+        if (!written && !runStart) runStart = i - 1;
+        if (written && runStart) {
+            stroke(*runStart, i - 1);
+            runStart.reset();
+        }
+    }
+    if (runStart) stroke(*runStart, points.size() - 1);
 }
 
 // The surface and clip in the canvas's own coordinates, one pixel wider on
