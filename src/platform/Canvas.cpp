@@ -355,15 +355,18 @@ bool RasterizeWideSegment(QPoint start, QPoint end, int width, const QRect& visi
     const double dy = end.y() - start.y();
     const double length2 = dx * dx + dy * dy;
     enum class TCentre { Out, In, Unsure };
-    // Where the centre of pixel (x, y) lies, relative to the stroke.
+    const auto classify = [&](double squared, double scale) {
+        return squared > surelyOut * scale ? TCentre::Out : squared < surelyIn * scale ? TCentre::In : TCentre::Unsure;
+    };
+    // Where the centre of pixel (x, y) lies, relative to the stroke (beside
+    // the segment's length the squared distance is compared times length2).
     const auto centre = [&](int x, double rowY) {
         const double px = x + 0.5 - start.x();
         const double along = px * dx + rowY * dy;
-        double squared;
-        if (along <= 0 || length2 == 0) squared = px * px + rowY * rowY;
-        else if (along >= length2) squared = (px - dx) * (px - dx) + (rowY - dy) * (rowY - dy);
-        else squared = (px * dy - rowY * dx) * (px * dy - rowY * dx) / length2;
-        return squared > surelyOut ? TCentre::Out : squared < surelyIn ? TCentre::In : TCentre::Unsure;
+        if (along <= 0 || length2 == 0) return classify(px * px + rowY * rowY, 1);
+        if (along >= length2) return classify((px - dx) * (px - dx) + (rowY - dy) * (rowY - dy), 1);
+        const double across = px * dy - rowY * dx;
+        return classify(across * across, length2);
     };
     const int reach = (width + 1) / 2 + 1;
     const int top = std::max(std::min(start.y(), end.y()) - reach, visible.top());
@@ -756,12 +759,25 @@ void TCanvas::DrawWideLines(std::span<const QPoint> points) {
     };
     // The first point of the run of segments the painter strokes.
     std::optional<std::size_t> runStart;
-    for (std::size_t i = 1; i < points.size(); ++i) {
-        const bool written = points[i - 1] == points[i] ||
-                             RasterizeWideSegment(points[i - 1], points[i], FPen.Width(), target.Visible, fillRow);
-        if (!written && !runStart) runStart = i - 1;
+    for (std::size_t i = 0, next = 1; next < points.size(); i = next++) {
+        QPoint from = points[i];
+        QPoint to = points[next];
+        // Consecutive segments along one column (a dense trace's) cover
+        // together the column from their highest to their lowest point.
+        if (from.x() == to.x()) {
+            int top = std::min(from.y(), to.y());
+            int bottom = std::max(from.y(), to.y());
+            for (; next + 1 < points.size() && points[next + 1].x() == from.x(); ++next) {
+                top = std::min(top, points[next + 1].y());
+                bottom = std::max(bottom, points[next + 1].y());
+            }
+            from.setY(top);
+            to = QPoint(from.x(), bottom);
+        }
+        const bool written = from == to || RasterizeWideSegment(from, to, FPen.Width(), target.Visible, fillRow);
+        if (!written && !runStart) runStart = i;
         if (written && runStart) {
-            stroke(*runStart, i - 1);
+            stroke(*runStart, i);
             runStart.reset();
         }
     }
