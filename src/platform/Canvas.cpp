@@ -339,15 +339,12 @@ void FillRun(uchar* bits, qsizetype bytesPerLine, QPoint offset, const TStraight
 // lie within half the pen's width of it, as the painter fills the stroke's
 // outline; visit(y, first, last) gets them row by row, restricted to those
 // inside visible. The painter rounds the outline to a 64th of a pixel first,
-// so a centre nearer the edge than kWideEdgeMargin (or a coordinate too far
-// out for exact sums) could go either way: then false, and the painter must
-// stroke the segment, which covers the rows visited so far as well.
+// so a centre nearer the edge than kWideEdgeMargin could go either way: then
+// false, and the painter must stroke the segment, which covers the rows
+// visited so far as well.
 constexpr double kWideEdgeMargin = 0.02;
-constexpr int kWideCoordinateLimit = 1 << 20;
 template <typename Visit>
 bool RasterizeWideSegment(QPoint start, QPoint end, int width, const QRect& visible, Visit&& visit) {
-    for (const int coordinate : {start.x(), start.y(), end.x(), end.y()})
-        if (std::abs(coordinate) > kWideCoordinateLimit) return false;
     const double radius = width / 2.0;
     const double surelyIn = (radius - kWideEdgeMargin) * (radius - kWideEdgeMargin);
     const double surelyOut = (radius + kWideEdgeMargin) * (radius + kWideEdgeMargin);
@@ -757,6 +754,14 @@ void TCanvas::DrawWideLines(std::span<const QPoint> points) {
     const auto fillRow = [&](int y, int first, int last) {
         FillRun(target.Bits, target.BytesPerLine, target.Offset, {true, y, first, last}, ink);
     };
+    // The painter strokes far-off segments in a way of its own (tens of
+    // thousands of pixels out, a pixel or two aside); the canvas leaves them
+    // to it.
+    constexpr int kNearSurface = 1 << 14;
+    const auto nearSurface = [&](QPoint point) {
+        point += target.Offset;
+        return std::abs(point.x()) <= kNearSurface && std::abs(point.y()) <= kNearSurface;
+    };
     // The first point of the run of segments the painter strokes.
     std::optional<std::size_t> runStart;
     for (std::size_t i = 0, next = 1; next < points.size(); i = next++) {
@@ -774,7 +779,8 @@ void TCanvas::DrawWideLines(std::span<const QPoint> points) {
             from.setY(top);
             to = QPoint(from.x(), bottom);
         }
-        const bool written = from == to || RasterizeWideSegment(from, to, FPen.Width(), target.Visible, fillRow);
+        const bool written = from == to || (nearSurface(from) && nearSurface(to) &&
+                                            RasterizeWideSegment(from, to, FPen.Width(), target.Visible, fillRow));
         if (!written && !runStart) runStart = i;
         if (written && runStart) {
             stroke(*runStart, i);
