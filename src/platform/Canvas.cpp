@@ -370,9 +370,9 @@ bool RasterizeWideSegment(QPoint start, QPoint end, int width, const QRect& visi
     const int bottom = std::min(std::max(start.y(), end.y()) + reach, visible.bottom());
     const int left = std::max(std::min(start.x(), end.x()) - reach, visible.left());
     const int right = std::min(std::max(start.x(), end.x()) + reach, visible.right());
-    // Along a row, only the centres near the line through the segment need
-    // a look.
-    const double rowReach = dy == 0 ? 0 : (radius + 1) * std::sqrt(length2) / std::abs(dy);
+    // Along a row, only the centres within the pen's reach of the line
+    // through the segment (a hair more, against rounding) need a look.
+    const double rowReach = dy == 0 ? 0 : (radius + kWideEdgeMargin) * std::sqrt(length2) / std::abs(dy) + 1e-6;
     // The row's pixels run from the first to the last centre inside: the
     // stroke is convex, so only the ends of the run are looked for. -1 when
     // a centre lies too near the edge, 0 when none lies inside.
@@ -382,8 +382,8 @@ bool RasterizeWideSegment(QPoint start, QPoint end, int width, const QRect& visi
         int to = right;
         if (dy != 0) {
             const double middle = start.x() + dx * rowY / dy;
-            from = std::max(from, static_cast<int>(std::floor(middle - rowReach)));
-            to = std::min(to, static_cast<int>(std::ceil(middle + rowReach)));
+            from = std::max(from, static_cast<int>(std::ceil(middle - rowReach - 0.5)));
+            to = std::min(to, static_cast<int>(std::floor(middle + rowReach - 0.5)));
         }
         for (first = from; first <= to; ++first) {
             const TCentre at = centre(first, rowY);
