@@ -373,6 +373,20 @@ bool RasterizeWideSegment(QPoint start, QPoint end, int width, const QRect& visi
     // Along a row, only the centres within the pen's reach of the line
     // through the segment (a hair more, against rounding) need a look.
     const double rowReach = dy == 0 ? 0 : (radius + kWideEdgeMargin) * std::sqrt(length2) / std::abs(dy) + 1e-6;
+    const double slope = dy == 0 ? 0 : dx / dy;
+    // The first pixel whose centre lies at or after low, the last whose
+    // centre lies at or before high, kept to the segment's columns; plain
+    // casts, as the library's rounding calls cost more than the rest of a row.
+    const auto firstCentreFrom = [&](double low) {
+        low = std::max(low - 0.5, left - 1.0);
+        const int x = static_cast<int>(low);
+        return std::max(left, x < low ? x + 1 : x);
+    };
+    const auto lastCentreBefore = [&](double high) {
+        high = std::min(high - 0.5, right + 1.0);
+        const int x = static_cast<int>(high);
+        return std::min(right, x > high ? x - 1 : x);
+    };
     // The row's pixels run from the first to the last centre inside: the
     // stroke is convex, so only the ends of the run are looked for. -1 when
     // a centre lies too near the edge, 0 when none lies inside.
@@ -381,9 +395,9 @@ bool RasterizeWideSegment(QPoint start, QPoint end, int width, const QRect& visi
         int from = left;
         int to = right;
         if (dy != 0) {
-            const double middle = start.x() + dx * rowY / dy;
-            from = std::max(from, static_cast<int>(std::ceil(middle - rowReach - 0.5)));
-            to = std::min(to, static_cast<int>(std::floor(middle + rowReach - 0.5)));
+            const double middle = start.x() + slope * rowY;
+            from = firstCentreFrom(middle - rowReach);
+            to = lastCentreBefore(middle + rowReach);
         }
         for (first = from; first <= to; ++first) {
             const TCentre at = centre(first, rowY);
