@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/Graphic.h"
+#include "platform/RoundStroke.h"
 #include "platform/Rounding.h"
 
 namespace qv8 {
@@ -333,101 +334,6 @@ void FillRun(uchar* bits, qsizetype bytesPerLine, QPoint offset, const TStraight
     }
     uchar* pixel = bits + (run.First + offset.y()) * bytesPerLine + (run.Across + offset.x()) * qsizetype(sizeof(QRgb));
     for (int y = run.First; y <= run.Last; ++y, pixel += bytesPerLine) *reinterpret_cast<QRgb*>(pixel) = ink;
-}
-
-// The pixels of a wide line segment with round ends are those whose centres
-// lie within half the pen's width of it, as the painter fills the stroke's
-// outline; visit(y, first, last) gets them row by row, restricted to those
-// inside visible. The painter rounds the outline to a 64th of a pixel first,
-// so a centre nearer the edge than kWideEdgeMargin could go either way: then
-// false, and the painter must stroke the segment, which covers the rows
-// visited so far as well.
-constexpr double kWideEdgeMargin = 0.02;
-template <typename Visit>
-bool RasterizeWideSegment(QPoint start, QPoint end, int width, const QRect& visible, Visit&& visit) {
-    const double radius = width / 2.0;
-    const double surelyIn = (radius - kWideEdgeMargin) * (radius - kWideEdgeMargin);
-    const double surelyOut = (radius + kWideEdgeMargin) * (radius + kWideEdgeMargin);
-    const double dx = end.x() - start.x();
-    const double dy = end.y() - start.y();
-    const double length2 = dx * dx + dy * dy;
-    enum class TCentre { Out, In, Unsure };
-    const auto classify = [&](double squared, double scale) {
-        return squared > surelyOut * scale ? TCentre::Out : squared < surelyIn * scale ? TCentre::In : TCentre::Unsure;
-    };
-    // Where the centre of pixel (x, y) lies, relative to the stroke (beside
-    // the segment's length the squared distance is compared times length2).
-    const auto centre = [&](int x, double rowY) {
-        const double px = x + 0.5 - start.x();
-        const double along = px * dx + rowY * dy;
-        if (along <= 0 || length2 == 0) return classify(px * px + rowY * rowY, 1);
-        if (along >= length2) return classify((px - dx) * (px - dx) + (rowY - dy) * (rowY - dy), 1);
-        const double across = px * dy - rowY * dx;
-        return classify(across * across, length2);
-    };
-    const int reach = (width + 1) / 2 + 1;
-    const int top = std::max(std::min(start.y(), end.y()) - reach, visible.top());
-    const int bottom = std::min(std::max(start.y(), end.y()) + reach, visible.bottom());
-    const int left = std::max(std::min(start.x(), end.x()) - reach, visible.left());
-    const int right = std::min(std::max(start.x(), end.x()) + reach, visible.right());
-    // Along a row, only the centres within the pen's reach of the line
-    // through the segment (a hair more, against rounding) need a look.
-    const double rowReach = dy == 0 ? 0 : (radius + kWideEdgeMargin) * std::sqrt(length2) / std::abs(dy) + 1e-6;
-    const double slope = dy == 0 ? 0 : dx / dy;
-    // The first pixel whose centre lies at or after low, the last whose
-    // centre lies at or before high, kept to the segment's columns; plain
-    // casts, as the library's rounding calls cost more than the rest of a row.
-    const auto firstCentreFrom = [&](double low) {
-        low = std::max(low - 0.5, left - 1.0);
-        const int x = static_cast<int>(low);
-        return std::max(left, x < low ? x + 1 : x);
-    };
-    const auto lastCentreBefore = [&](double high) {
-        high = std::min(high - 0.5, right + 1.0);
-        const int x = static_cast<int>(high);
-        return std::min(right, x > high ? x - 1 : x);
-    };
-    // The row's pixels run from the first to the last centre inside: the
-    // stroke is convex, so only the ends of the run are looked for. -1 when
-    // a centre lies too near the edge, 0 when none lies inside.
-    const auto findRow = [&](int y, int& first, int& last) {
-        const double rowY = y + 0.5 - start.y();
-        int from = left;
-        int to = right;
-        if (dy != 0) {
-            const double middle = start.x() + slope * rowY;
-            from = firstCentreFrom(middle - rowReach);
-            to = lastCentreBefore(middle + rowReach);
-        }
-        for (first = from; first <= to; ++first) {
-            const TCentre at = centre(first, rowY);
-            if (at == TCentre::Unsure) return -1;
-            if (at == TCentre::In) break;
-        }
-        if (first > to) return 0;
-        for (last = to; last > first; --last) {
-            const TCentre at = centre(last, rowY);
-            if (at == TCentre::Unsure) return -1;
-            if (at == TCentre::In) break;
-        }
-        return 1;
-    };
-    // Along a vertical segment every row whose centre lies between the ends
-    // has the same pixels.
-    const bool vertical = dx == 0;
-    const int lowEnd = std::min(start.y(), end.y());
-    const int highEnd = std::max(start.y(), end.y());
-    int found = -2;
-    int first = 0;
-    int last = 0;
-    for (int y = top; y <= bottom; ++y) {
-        const bool between = vertical && y >= lowEnd && y < highEnd;
-        if (!between || found == -2) found = findRow(y, first, last);
-        if (found < 0) return false;
-        if (found > 0) visit(y, first, last);
-        if (!between) found = -2;
-    }
-    return true;
 }
 
 QImage ToMonochrome(const QImage& colour, QRgb white) {
@@ -776,13 +682,18 @@ void TCanvas::DrawWideLines(std::span<const QPoint> points) {
         point += target.Offset;
         return std::abs(point.x()) <= kNearSurface && std::abs(point.y()) <= kNearSurface;
     };
-    // The first point of the run of segments the painter strokes.
-    std::optional<std::size_t> runStart;
+    // The segments, each with the points it stands for: consecutive ones
+    // along one column (a dense trace's) cover together the column from
+    // their highest to their lowest point.
+    struct TSegment {
+        TRoundStroke Stroke;
+        std::size_t First;
+        std::size_t Last;
+    };
+    std::vector<TSegment> segments;
     for (std::size_t i = 0, next = 1; next < points.size(); i = next++) {
         QPoint from = points[i];
         QPoint to = points[next];
-        // Consecutive segments along one column (a dense trace's) cover
-        // together the column from their highest to their lowest point.
         if (from.x() == to.x()) {
             int top = std::min(from.y(), to.y());
             int bottom = std::max(from.y(), to.y());
@@ -793,11 +704,20 @@ void TCanvas::DrawWideLines(std::span<const QPoint> points) {
             from.setY(top);
             to = QPoint(from.x(), bottom);
         }
-        const bool written = from == to || (nearSurface(from) && nearSurface(to) &&
-                                            RasterizeWideSegment(from, to, FPen.Width(), target.Visible, fillRow));
-        if (!written && !runStart) runStart = i;
+        segments.push_back({TRoundStroke(from, to, FPen.Width()), i, next});
+    }
+    // The first point of the run of segments the painter strokes.
+    std::optional<std::size_t> runStart;
+    for (std::size_t i = 0; i < segments.size(); ++i) {
+        const TRoundStroke& segment = segments[i].Stroke;
+        const TRoundStroke* before = i > 0 ? &segments[i - 1].Stroke : nullptr;
+        const TRoundStroke* after = i + 1 < segments.size() ? &segments[i + 1].Stroke : nullptr;
+        const bool written = segment.Start() == segment.End() ||
+                             (nearSurface(segment.Start()) && nearSurface(segment.End()) &&
+                              VisitRoundStrokePixels(segment, before, after, target.Visible, fillRow));
+        if (!written && !runStart) runStart = segments[i].First;
         if (written && runStart) {
-            stroke(*runStart, i);
+            stroke(*runStart, segments[i].First);
             runStart.reset();
         }
     }
