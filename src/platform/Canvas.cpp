@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cmath>
 #include <cstdlib>
 #include <limits>
 #include <vector>
@@ -682,13 +681,12 @@ void TCanvas::DrawWideLines(std::span<const QPoint> points) {
         point += target.Offset;
         return std::abs(point.x()) <= kNearSurface && std::abs(point.y()) <= kNearSurface;
     };
-    // The segments, each with the points it stands for: consecutive ones
-    // along one column (a dense trace's) cover together the column from
-    // their highest to their lowest point.
+    // The segments, each with its first point: consecutive ones along one
+    // column (a dense trace's) cover together the column from their highest
+    // to their lowest point.
     struct TSegment {
         TRoundStroke Stroke;
         std::size_t First;
-        std::size_t Last;
     };
     std::vector<TSegment> segments;
     for (std::size_t i = 0, next = 1; next < points.size(); i = next++) {
@@ -704,7 +702,7 @@ void TCanvas::DrawWideLines(std::span<const QPoint> points) {
             from.setY(top);
             to = QPoint(from.x(), bottom);
         }
-        segments.push_back({TRoundStroke(from, to, FPen.Width()), i, next});
+        segments.push_back({TRoundStroke(from, to, FPen.Width()), i});
     }
     // The first point of the run of segments the painter strokes.
     std::optional<std::size_t> runStart;
