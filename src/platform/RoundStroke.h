@@ -40,6 +40,10 @@ public:
         const double along = px * FDx + py * FDy;
         if (along <= 0 || FLength2 == 0) return Classify(px * px + py * py, 1);
         if (along >= FLength2) return Classify((px - FDx) * (px - FDx) + (py - FDy) * (py - FDy), 1);
+        // Beside a column or a row an odd width puts centres exactly on the
+        // edge: the painter takes those on the right and bottom edges.
+        if (FDx == 0 && std::abs(px) == FRadius) return px > 0 ? TCentre::In : TCentre::Out;
+        if (FDy == 0 && std::abs(py) == FRadius) return py > 0 ? TCentre::In : TCentre::Out;
         const double across = px * FDy - py * FDx;
         return Classify(across * across, FLength2);
     }
