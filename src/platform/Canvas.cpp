@@ -712,7 +712,7 @@ void TCanvas::DrawWideLines(std::span<const QPoint> points) {
         const TRoundStroke* after = i + 1 < segments.size() ? &segments[i + 1].Stroke : nullptr;
         const bool written = segment.Start() == segment.End() ||
                              (nearSurface(segment.Start()) && nearSurface(segment.End()) &&
-                              VisitRoundStrokePixels(segment, before, after, target.Visible, fillRow));
+                              TRoundStrokePixels(segment, before, after, target.Visible).VisitRows(fillRow));
         if (!written && !runStart) runStart = segments[i].First;
         if (written && runStart) {
             stroke(*runStart, segments[i].First);

@@ -64,96 +64,123 @@ private:
     double FSurelyOut;
 };
 
-// Visits the pixels of stroke inside visible, row by row (y, first, last),
-// and answers whether they are all its pixels there. A centre too near the
-// edge is no matter where one of the joining strokes (before, after; null
-// when none) surely covers it, as the painter draws their union; any other
-// ends the walk with false, and the painter must stroke the segment (which
-// covers the rows visited so far too).
-template <typename Visit>
-bool VisitRoundStrokePixels(const TRoundStroke& stroke, const TRoundStroke* before, const TRoundStroke* after,
-                            const QRect& visible, Visit&& visit) {
-    const QPoint start = stroke.Start();
-    const QPoint end = stroke.End();
-    const double dx = end.x() - start.x();
-    const double dy = end.y() - start.y();
-    const int reach = static_cast<int>(std::ceil(stroke.Radius())) + 1;
-    const int top = std::max(std::min(start.y(), end.y()) - reach, visible.top());
-    const int bottom = std::min(std::max(start.y(), end.y()) + reach, visible.bottom());
-    const int left = std::max(std::min(start.x(), end.x()) - reach, visible.left());
-    const int right = std::min(std::max(start.x(), end.x()) + reach, visible.right());
-    // Along a row only the centres within the pen's reach of the line through
-    // the segment (a hair more, against rounding) need a look. Plain casts
-    // find the bounds: the library's rounding calls cost more than the rest
-    // of a row.
-    const double rowReach =
-        dy == 0 ? 0 : (stroke.Radius() + TRoundStroke::kEdgeMargin) * std::sqrt(dx * dx + dy * dy) / std::abs(dy) + 1e-6;
-    const double slope = dy == 0 ? 0 : dx / dy;
-    const auto firstCentreFrom = [&](double low) {  // the first centre at or after low
-        low = std::max(low - 0.5, left - 1.0);
-        const int x = static_cast<int>(low);
-        return std::max(left, x < low ? x + 1 : x);
-    };
-    const auto lastCentreBefore = [&](double high) {  // the last centre at or before high
-        high = std::min(high - 0.5, right + 1.0);
-        const int x = static_cast<int>(high);
-        return std::min(right, x > high ? x - 1 : x);
-    };
-    const auto coveredElsewhere = [&](int x, int y) {
-        return (before != nullptr && before->At(x, y) == TRoundStroke::TCentre::In) ||
-               (after != nullptr && after->At(x, y) == TRoundStroke::TCentre::In);
-    };
+// The pixels of a round stroke inside visible, row by row. A centre too
+// near the edge is no matter where one of the joining strokes (before,
+// after; null when none) surely covers it, as the painter draws their union.
+class TRoundStrokePixels {
+public:
+    TRoundStrokePixels(const TRoundStroke& stroke, const TRoundStroke* before, const TRoundStroke* after,
+                       const QRect& visible)
+        : FStroke(stroke), FBefore(before), FAfter(after) {
+        const QPoint start = stroke.Start();
+        const QPoint end = stroke.End();
+        const int reach = static_cast<int>(std::ceil(stroke.Radius())) + 1;
+        FTop = std::max(std::min(start.y(), end.y()) - reach, visible.top());
+        FBottom = std::min(std::max(start.y(), end.y()) + reach, visible.bottom());
+        FLeft = std::max(std::min(start.x(), end.x()) - reach, visible.left());
+        FRight = std::min(std::max(start.x(), end.x()) + reach, visible.right());
+        const double dx = end.x() - start.x();
+        const double dy = end.y() - start.y();
+        if (dy != 0) {
+            FSlope = dx / dy;
+            FRowReach = (stroke.Radius() + TRoundStroke::kEdgeMargin) * std::sqrt(dx * dx + dy * dy) / std::abs(dy) + 1e-6;
+        }
+    }
+
+    // Gives visit(y, first, last) the pixels of each row, and answers
+    // whether they are all the stroke's pixels there: false when a centre in
+    // doubt ends the walk, and the painter must stroke the segment (which
+    // covers the rows visited so far too).
+    template <typename Visit>
+    bool VisitRows(Visit&& visit) {
+        // Along a column every row whose centre lies between the ends has the
+        // same pixels, unless a centre there was in doubt.
+        const QPoint start = FStroke.Start();
+        const QPoint end = FStroke.End();
+        const bool vertical = start.x() == end.x();
+        const int lowEnd = std::min(start.y(), end.y());
+        const int highEnd = std::max(start.y(), end.y());
+        bool reuse = false;
+        TRow row = TRow::Empty;
+        int first = 0;
+        int last = 0;
+        for (int y = FTop; y <= FBottom; ++y) {
+            const bool between = vertical && y >= lowEnd && y < highEnd;
+            if (!between || !reuse) {
+                row = FindRow(y, first, last);
+                reuse = between && !FRowHadDoubt;
+            }
+            if (row == TRow::Unsure) return false;
+            if (row == TRow::Found) visit(y, first, last);
+        }
+        return true;
+    }
+
+private:
     enum class TRow { Unsure, Empty, Found };
-    bool rowHadDoubt = false;
-    // Looks at centres from x on, a step at a time, for the first surely
-    // inside; the stroke is convex, so only the ends of a row's run are
-    // looked for.
-    const auto seek = [&](int y, int x, int stop, int step, int& found) {
+
+    // The stroke is convex, so only the ends of a row's run are looked for,
+    // among the centres within the pen's reach of the line through the
+    // segment (a hair more, against rounding).
+    TRow FindRow(int y, int& first, int& last) {
+        FRowHadDoubt = false;
+        int from = FLeft;
+        int to = FRight;
+        if (FRowReach > 0) {
+            const double middle = FStroke.Start().x() + FSlope * (y + 0.5 - FStroke.Start().y());
+            from = FirstCentreFrom(middle - FRowReach);
+            to = LastCentreBefore(middle + FRowReach);
+        }
+        const TRow row = Seek(y, from, to, 1, first);
+        if (row != TRow::Found) return row;
+        return Seek(y, to, first, -1, last);
+    }
+
+    // Looks at centres from x on towards stop for the first surely inside.
+    TRow Seek(int y, int x, int stop, int step, int& found) {
         for (; step > 0 ? x <= stop : x >= stop; x += step) {
-            const TRoundStroke::TCentre at = stroke.At(x, y);
+            const TRoundStroke::TCentre at = FStroke.At(x, y);
             if (at == TRoundStroke::TCentre::In) {
                 found = x;
                 return TRow::Found;
             }
             if (at == TRoundStroke::TCentre::Unsure) {
-                if (!coveredElsewhere(x, y)) return TRow::Unsure;
-                rowHadDoubt = true;
+                if (!CoveredElsewhere(x, y)) return TRow::Unsure;
+                FRowHadDoubt = true;
             }
         }
         return TRow::Empty;
-    };
-    const auto findRow = [&](int y, int& first, int& last) {
-        rowHadDoubt = false;
-        int from = left;
-        int to = right;
-        if (dy != 0) {
-            const double middle = start.x() + slope * (y + 0.5 - start.y());
-            from = firstCentreFrom(middle - rowReach);
-            to = lastCentreBefore(middle + rowReach);
-        }
-        const TRow row = seek(y, from, to, 1, first);
-        if (row != TRow::Found) return row;
-        return seek(y, to, first, -1, last);
-    };
-    // Along a vertical segment every row whose centre lies between the ends
-    // has the same pixels, unless a centre there was in doubt.
-    const bool vertical = dx == 0;
-    const int lowEnd = std::min(start.y(), end.y());
-    const int highEnd = std::max(start.y(), end.y());
-    bool reuse = false;
-    TRow row = TRow::Empty;
-    int first = 0;
-    int last = 0;
-    for (int y = top; y <= bottom; ++y) {
-        const bool between = vertical && y >= lowEnd && y < highEnd;
-        if (!between || !reuse) {
-            row = findRow(y, first, last);
-            reuse = between && !rowHadDoubt;
-        }
-        if (row == TRow::Unsure) return false;
-        if (row == TRow::Found) visit(y, first, last);
     }
-    return true;
-}
+
+    bool CoveredElsewhere(int x, int y) const {
+        return (FBefore != nullptr && FBefore->At(x, y) == TRoundStroke::TCentre::In) ||
+               (FAfter != nullptr && FAfter->At(x, y) == TRoundStroke::TCentre::In);
+    }
+
+    // The first column whose centre lies at or after low, and the last whose
+    // centre lies at or before high, kept to the segment's columns. Plain
+    // casts: the library's rounding calls cost more than the rest of a row.
+    int FirstCentreFrom(double low) const {
+        low = std::max(low - 0.5, FLeft - 1.0);
+        const int x = static_cast<int>(low);
+        return std::max(FLeft, x < low ? x + 1 : x);
+    }
+    int LastCentreBefore(double high) const {
+        high = std::min(high - 0.5, FRight + 1.0);
+        const int x = static_cast<int>(high);
+        return std::min(FRight, x > high ? x - 1 : x);
+    }
+
+    const TRoundStroke& FStroke;
+    const TRoundStroke* FBefore;
+    const TRoundStroke* FAfter;
+    int FTop = 0;
+    int FBottom = 0;
+    int FLeft = 0;
+    int FRight = 0;
+    double FSlope = 0;
+    double FRowReach = 0;  // none along a row
+    bool FRowHadDoubt = false;
+};
 
 }  // namespace qv8
