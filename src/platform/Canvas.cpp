@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/Graphic.h"
+#include "platform/RoundStroke.h"
 #include "platform/Rounding.h"
 
 namespace qv8 {
@@ -608,12 +609,12 @@ bool TCanvas::OpenDirectPixels(TDirectPixels& target) {
 
 // Thin lines are rasterised here, so that every segment leaves out its own
 // end pixel whichever way it runs and dashes advance pixel by pixel; wide
-// lines are stroked by the painter.
+// lines mostly too (see DrawWideLines).
 void TCanvas::DrawLines(std::span<const QPoint> points) {
     if (points.size() < 2 || FPen.Style() == TPenStyle::psClear || !PrepareShape()) return;
     QPainter& painter = Painter();
     if (FPen.Width() > 1) {
-        painter.drawPolyline(points.data(), static_cast<int>(points.size()));
+        DrawWideLines(points);
         return;
     }
     const std::optional<QColor> gapFill = GapFill();
@@ -648,6 +649,77 @@ void TCanvas::DrawLines(std::span<const QPoint> points) {
         painter.setPen(QPen(*gapFill, 0));
         painter.drawPoints(gaps);
     }
+}
+
+// Stroking a wide line costs the painter its round corners and ends at every
+// vertex, many times the cost of its pixels; so the segments whose pixels are
+// certain are written straight into the image, and only the others (and every
+// wide line the canvas cannot write itself) go to the painter, in runs of
+// consecutive segments. With round ends and corners a stroke is the union of
+// its segments' strokes, so the pixels are the painter's own.
+void TCanvas::DrawWideLines(std::span<const QPoint> points) {
+    QPainter& painter = Painter();
+    const auto stroke = [&](std::size_t first, std::size_t last) {
+        painter.drawPolyline(points.data() + first, static_cast<int>(last - first + 1));
+    };
+    TDirectPixels target;
+    const bool dotOnly = std::all_of(points.begin(), points.end(), [&](QPoint point) { return point == points[0]; });
+    if (dotOnly || !OpenDirectPixels(target)) {
+        stroke(0, points.size() - 1);
+        return;
+    }
+    if (target.Visible.isEmpty()) return;
+    const QRgb ink = PenColor(FPen).rgb() | 0xFF000000;
+    const auto fillRow = [&](int y, int first, int last) {
+        FillRun(target.Bits, target.BytesPerLine, target.Offset, {true, y, first, last}, ink);
+    };
+    // The painter strokes far-off segments in a way of its own (tens of
+    // thousands of pixels out, a pixel or two aside); the canvas leaves them
+    // to it.
+    constexpr int kNearSurface = 1 << 14;
+    const auto nearSurface = [&](QPoint point) {
+        point += target.Offset;
+        return std::abs(point.x()) <= kNearSurface && std::abs(point.y()) <= kNearSurface;
+    };
+    // The segments, each with its first point: consecutive ones along one
+    // column (a dense trace's) cover together the column from their highest
+    // to their lowest point.
+    struct TSegment {
+        TRoundStroke Stroke;
+        std::size_t First;
+    };
+    std::vector<TSegment> segments;
+    for (std::size_t i = 0, next = 1; next < points.size(); i = next++) {
+        QPoint from = points[i];
+        QPoint to = points[next];
+        if (from.x() == to.x()) {
+            int top = std::min(from.y(), to.y());
+            int bottom = std::max(from.y(), to.y());
+            for (; next + 1 < points.size() && points[next + 1].x() == from.x(); ++next) {
+                top = std::min(top, points[next + 1].y());
+                bottom = std::max(bottom, points[next + 1].y());
+            }
+            from.setY(top);
+            to = QPoint(from.x(), bottom);
+        }
+        segments.push_back({TRoundStroke(from, to, FPen.Width()), i});
+    }
+    // The first point of the run of segments the painter strokes.
+    std::optional<std::size_t> runStart;
+    for (std::size_t i = 0; i < segments.size(); ++i) {
+        const TRoundStroke& segment = segments[i].Stroke;
+        const TRoundStroke* before = i > 0 ? &segments[i - 1].Stroke : nullptr;
+        const TRoundStroke* after = i + 1 < segments.size() ? &segments[i + 1].Stroke : nullptr;
+        const bool written = segment.Start() == segment.End() ||
+                             (nearSurface(segment.Start()) && nearSurface(segment.End()) &&
+                              TRoundStrokePixels(segment, before, after, target.Visible).VisitRows(fillRow));
+        if (!written && !runStart) runStart = segments[i].First;
+        if (written && runStart) {
+            stroke(*runStart, segments[i].First);
+            runStart.reset();
+        }
+    }
+    if (runStart) stroke(*runStart, points.size() - 1);
 }
 
 // The surface and clip in the canvas's own coordinates, one pixel wider on

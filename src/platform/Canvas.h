@@ -244,6 +244,7 @@ private:
     bool PrepareShape();
     bool OpaqueText() const;
     void DrawLines(std::span<const QPoint> points);
+    void DrawWideLines(std::span<const QPoint> points);
     std::optional<QColor> GapFill() const;
     struct TDirectPixels;
     bool OpenDirectPixels(TDirectPixels& target);

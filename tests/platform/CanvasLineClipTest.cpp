@@ -2,6 +2,7 @@
 
 #include <QImage>
 
+#include <algorithm>
 #include <cstdlib>
 #include <limits>
 #include <set>
@@ -163,6 +164,47 @@ TEST(CanvasLineDirectPixels, WritingPixelsDirectlyMatchesThePainterPath) {
             const QImage direct = draw(false, style, mode);
             EXPECT_EQ(direct, draw(true, style, mode)) << static_cast<int>(style) << " " << static_cast<int>(mode);
             EXPECT_NE(direct, draw(false, TPenStyle::psClear, mode));  // something was drawn
+        }
+}
+
+// Wide lines on a 32-bit image are mostly written straight into its pixels
+// too, and must give the painter's own stroke (which a 24-bit image gets):
+// short steps and long ones, runs along one column (as a dense trace draws),
+// even and odd widths, far-off ends, origin and clip.
+TEST(CanvasLineDirectPixels, WideLinesWrittenDirectlyMatchThePainter) {
+    const auto draw = [](QImage::Format format, int width, int reach) {
+        QImage image(200, 150, format);
+        image.fill(qRgb(90, 160, 30));
+        {
+            TCanvas canvas(image);
+            canvas.SetOrigin(QPoint(3, -2));
+            canvas.SetClip(RectRegion(Rect(-1, 3, 190, 149)));
+            canvas.Pen().SetWidth(width);
+            canvas.Pen().SetColor(clBlue);
+            unsigned seed = 11;
+            const auto next = [&seed](int range) {
+                seed = seed * 1103515245 + 12345;
+                return static_cast<int>((seed >> 16) % (2 * range + 1)) - range;
+            };
+            std::vector<QPoint> points{{100, 75}};
+            for (int i = 0; i < 400; ++i) {
+                QPoint step(next(reach), next(reach));
+                if (i % 7 < 3) step.setX(0);
+                points.push_back(QPoint(std::clamp(points.back().x() + step.x(), -10, 205),
+                                        std::clamp(points.back().y() + step.y(), -10, 155)));
+            }
+            canvas.Polyline(points);
+            canvas.MoveTo(-100000, 100001);
+            canvas.LineTo(100000, -99990);
+            canvas.MoveTo(-12000, 9001);
+            canvas.LineTo(10000, -4990);
+        }
+        return image.convertToFormat(QImage::Format_RGB32);
+    };
+    for (const int width : {2, 3, 4, 5})
+        for (const int reach : {3, 40, 150}) {
+            const QImage direct = draw(QImage::Format_RGB32, width, reach);
+            EXPECT_EQ(direct, draw(QImage::Format_RGB888, width, reach)) << width << " " << reach;
         }
 }
 
