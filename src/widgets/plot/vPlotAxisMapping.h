@@ -37,6 +37,8 @@ public:
         if (FDegenerate || FScaleType != ipstLinear) return Pixels(value);
         return FStartPixel - RoundToInt((value - FMin) * FPixelsPerUnit);
     }
+    // Linear and not degenerate: PixelsInRange is the rounding formula alone.
+    bool Linear() const { return !FDegenerate && FScaleType == ipstLinear; }
     // The pixel lies on the scale (both ends included).
     bool OnScale(int pixels) const { return pixels >= FScaleLow && pixels <= FScaleHigh; }
 

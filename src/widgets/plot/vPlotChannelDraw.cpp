@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <span>
 
 #include "platform/Canvas.h"
 #include "platform/Text.h"
@@ -116,45 +117,64 @@ struct TTracePen {
 // four are kept as they come; beyond that only the first, the lowest and
 // the highest (in their order) and the last: the lines between them cover
 // the same pixels, whatever the pen, and the extremes are kept as they run.
+// Every vertex of a column shares its X, so only the Ys are kept.
 class TTraceColumn {
 public:
     void Start(QPoint first) {
-        FRaw[0] = first;
-        FRawCount = 1;
-        FReduced = false;
-        FFirst = FLow = FHigh = FLast = first;
+        FX = first.x();
+        FFirstY = FLowY = FHighY = FLastY = first.y();
+        FRawY[0] = first.y();
+        FCount = 1;
         FLowFirst = true;
     }
-    int X() const { return FFirst.x(); }
-    QPoint Last() const { return FLast; }
-    void Add(QPoint point) {
-        if (point.y() < FLow.y()) {
-            FLow = point;
-            FLowFirst = false;
-        } else if (point.y() >= FHigh.y()) {
-            FHigh = point;
-            FLowFirst = true;
+    int X() const { return FX; }
+    QPoint Last() const { return {FX, FLastY}; }
+    // The vertices from begin on that lie in this column (a repeat of the
+    // last vertex is none); gives the first that does not. The running
+    // state is held in locals, free of branches that depend on the Ys.
+    const QPoint* AddWhileInColumn(const QPoint* begin, const QPoint* end) {
+        int lowY = FLowY, highY = FHighY, lastY = FLastY, count = FCount;
+        bool lowFirst = FLowFirst;
+        const QPoint* point = begin;
+        for (; point != end && point->x() == FX; ++point) {
+            const int y = point->y();
+            // A new lowest counts from its first pixel, a new highest from
+            // its last; which of the two came last decides their order.
+            const bool newLow = y < lowY;
+            const bool newHigh = y >= highY;
+            lowFirst = (lowFirst && !newLow) || newHigh;
+            lowY = std::min(lowY, y);
+            highY = std::max(highY, y);
+            FRawY[static_cast<std::size_t>(std::min(count, kRawVertices))] = y;
+            count += (y != lastY) & (count <= kRawVertices);
+            lastY = y;
         }
-        FLast = point;
-        if (FReduced) return;
-        if (FRawCount < static_cast<int>(FRaw.size())) FRaw[FRawCount++] = point;
-        else FReduced = true;
+        FLowY = lowY;
+        FHighY = highY;
+        FLastY = lastY;
+        FCount = count;
+        FLowFirst = lowFirst;
+        return point;
     }
     void AppendTo(std::vector<QPoint>& points) const {
-        if (!FReduced) {
-            points.insert(points.end(), FRaw.begin(), FRaw.begin() + FRawCount);
+        if (FCount <= kRawVertices) {
+            for (int i = 0; i < FCount; ++i) points.emplace_back(FX, FRawY[static_cast<std::size_t>(i)]);
             return;
         }
-        points.push_back(FFirst);
-        for (const QPoint point : {FLowFirst ? FLow : FHigh, FLowFirst ? FHigh : FLow, FLast})
-            if (points.back() != point) points.push_back(point);
+        points.emplace_back(FX, FFirstY);
+        for (const int y : {FLowFirst ? FLowY : FHighY, FLowFirst ? FHighY : FLowY, FLastY})
+            if (points.back().y() != y) points.emplace_back(FX, y);
     }
 
 private:
-    std::array<QPoint, 4> FRaw{};
-    int FRawCount = 0;
-    bool FReduced = false;
-    QPoint FFirst, FLow, FHigh, FLast;
+    static constexpr int kRawVertices = 4;
+
+    // One more than kept: a reduced column writes its Ys past the last.
+    std::array<int, kRawVertices + 1> FRawY{};
+    // Vertices so far; above kRawVertices, the column is reduced.
+    int FCount = 0;
+    int FX = 0;
+    int FFirstY = 0, FLowY = 0, FHighY = 0, FLastY = 0;
     bool FLowFirst = true;
 };
 
@@ -180,12 +200,18 @@ public:
             Restart(from);
         // Many points share a pixel on a dense trace; a segment of no
         // length draws nothing.
-        if (to == FColumn.Last()) return;
-        if (to.x() == FColumn.X()) [[likely]] {
-            FColumn.Add(to);
-            return;
+        if (FColumn.AddWhileInColumn(&to, &to + 1) == &to) NextColumn(to);
+    }
+    // The segments between consecutive points, as Add takes them one by one.
+    void AddJoined(std::span<const QPoint> points) {
+        if (points.size() < 2) return;
+        Add(points[0], points[1]);
+        const QPoint* point = points.data() + 2;
+        const QPoint* end = points.data() + points.size();
+        while (point != end) {
+            point = FColumn.AddWhileInColumn(point, end);
+            if (point != end) NextColumn(*point++);
         }
-        NextColumn(to);
     }
     [[gnu::noinline]] void Flush() {
         if (!FOpen) return;
@@ -280,46 +306,75 @@ void TvPlotChannelCustom::DrawTrace(TCanvas& canvas, bool xyAxesReversed, TColor
     bool previousInView = false;
     int previousXPixels = 0;
     int previousYPixels = 0;
+    const auto drawPoint = [&](const TvPlotDataCustomList::TPoint& point, int index) {
+        if (point.Empty) return;
+        if (point.Null) {
+            runStart = true;
+            return;
+        }
+        // Each point is mapped once; a segment between two points in
+        // view needs nothing else.
+        const bool xInRange = view.XContains(point.X);
+        const bool yInRange = view.YContains(point.Y);
+        const bool inView = xInRange && (yInRange || !FClipToAxes);
+        const int xPixels = xInRange ? xMapping.PixelsInRange(point.X) : xMapping.Pixels(point.X);
+        const int yPixels = yInRange ? yMapping.PixelsInRange(point.Y) : yMapping.Pixels(point.Y);
+        if (runStart) {
+            runStart = false;
+        } else if (inView && previousInView) {
+            const bool onScale = !FClipToAxes || (xMapping.OnScale(previousXPixels) && xMapping.OnScale(xPixels) &&
+                                                  yMapping.OnScale(previousYPixels) && yMapping.OnScale(yPixels));
+            if (onScale) addSegment(toScreen(previousXPixels, previousYPixels), toScreen(xPixels, yPixels), index);
+        } else {
+            double x1 = previous.X, y1 = previous.Y, x2 = point.X, y2 = point.Y;
+            if (ClipSegment(x1, y1, x2, y2)) {
+                // The clipped segment keeps the direction of adding, so
+                // joined segments stay one run.
+                QPoint from = toScreen(xMapping.Pixels(x1), yMapping.Pixels(y1));
+                QPoint to = toScreen(xMapping.Pixels(x2), yMapping.Pixels(y2));
+                if (point.X < previous.X) std::swap(from, to);
+                addSegment(from, to, index);
+            }
+        }
+        previous = point;
+        previousInView = inView;
+        previousXPixels = xPixels;
+        previousYPixels = yPixels;
+    };
+    // A block whose points are all drawn and in view, on linear axes whose
+    // whole view lies on the scale, is a chain of segments that needs no
+    // test: its pixels go to the run in one pass.
+    const bool chainable = !ownPens && xMapping.Linear() && yMapping.Linear() &&
+                           (!FClipToAxes || (xMapping.OnScale(xMapping.PixelsInRange(view.XMin)) &&
+                                             xMapping.OnScale(xMapping.PixelsInRange(view.XMax)) &&
+                                             yMapping.OnScale(yMapping.PixelsInRange(view.YMin)) &&
+                                             yMapping.OnScale(yMapping.PixelsInRange(view.YMax))));
+    std::array<QPoint, kTraceBlock> pixels;
+    const auto drawChain = [&](int first, int count) {
+        bool inView = true;
+        for (int i = 0; i < count; ++i) {
+            const TvPlotDataCustomList::TPoint& point = block[static_cast<std::size_t>(i)];
+            inView &= !point.Empty & !point.Null & view.XContains(point.X) & view.YContains(point.Y);
+            pixels[static_cast<std::size_t>(i)] =
+                toScreen(xMapping.PixelsInRange(point.X), yMapping.PixelsInRange(point.Y));
+        }
+        if (!inView) return false;
+        // The first point joins what came before as any point does.
+        drawPoint(block[0], first);
+        run.AddJoined(std::span<const QPoint>(pixels.data(), static_cast<std::size_t>(count)));
+        previous = block[static_cast<std::size_t>(count - 1)];
+        // Back from the screen to the axes' order.
+        const QPoint last = toScreen(pixels[static_cast<std::size_t>(count - 1)].x(),
+                                     pixels[static_cast<std::size_t>(count - 1)].y());
+        previousXPixels = last.x();
+        previousYPixels = last.y();
+        return true;
+    };
     for (int first = DrawStartIndex(); first <= DrawStopIndex(); first += kTraceBlock) {
         const int count = std::min(kTraceBlock, DrawStopIndex() - first + 1);
         list.ReadPoints(first, count, block.data());
-        for (int i = 0; i < count; ++i) {
-            const TvPlotDataCustomList::TPoint& point = block[static_cast<std::size_t>(i)];
-            if (point.Empty) continue;
-            if (point.Null) {
-                runStart = true;
-                continue;
-            }
-            // Each point is mapped once; a segment between two points in
-            // view needs nothing else.
-            const bool xInRange = view.XContains(point.X);
-            const bool yInRange = view.YContains(point.Y);
-            const bool inView = xInRange && (yInRange || !FClipToAxes);
-            const int xPixels = xInRange ? xMapping.PixelsInRange(point.X) : xMapping.Pixels(point.X);
-            const int yPixels = yInRange ? yMapping.PixelsInRange(point.Y) : yMapping.Pixels(point.Y);
-            if (runStart) {
-                runStart = false;
-            } else if (inView && previousInView) {
-                const bool onScale = !FClipToAxes || (xMapping.OnScale(previousXPixels) && xMapping.OnScale(xPixels) &&
-                                                      yMapping.OnScale(previousYPixels) && yMapping.OnScale(yPixels));
-                if (onScale)
-                    addSegment(toScreen(previousXPixels, previousYPixels), toScreen(xPixels, yPixels), first + i);
-            } else {
-                double x1 = previous.X, y1 = previous.Y, x2 = point.X, y2 = point.Y;
-                if (ClipSegment(x1, y1, x2, y2)) {
-                    // The clipped segment keeps the direction of adding, so
-                    // joined segments stay one run.
-                    QPoint from = toScreen(xMapping.Pixels(x1), yMapping.Pixels(y1));
-                    QPoint to = toScreen(xMapping.Pixels(x2), yMapping.Pixels(y2));
-                    if (point.X < previous.X) std::swap(from, to);
-                    addSegment(from, to, first + i);
-                }
-            }
-            previous = point;
-            previousInView = inView;
-            previousXPixels = xPixels;
-            previousYPixels = yPixels;
-        }
+        if (chainable && drawChain(first, count)) continue;
+        for (int i = 0; i < count; ++i) drawPoint(block[static_cast<std::size_t>(i)], first + i);
     }
 }
 
