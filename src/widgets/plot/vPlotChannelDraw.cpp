@@ -3,7 +3,7 @@
 
 #include <algorithm>
 #include <array>
-#include <span>
+#include <utility>
 
 #include "platform/Canvas.h"
 #include "platform/Text.h"
@@ -129,15 +129,17 @@ public:
     }
     int X() const { return FX; }
     QPoint Last() const { return {FX, FLastY}; }
-    // The vertices from begin on that lie in this column (a repeat of the
-    // last vertex is none); gives the first that does not. The running
-    // state is held in locals, free of branches that depend on the Ys.
-    const QPoint* AddWhileInColumn(const QPoint* begin, const QPoint* end) {
+    // The vertices that next gives while they lie in this column (a repeat
+    // of the last vertex is none); false when next gives no more, true with
+    // the first vertex of another column in point. The running state is
+    // held in locals, free of branches that depend on the Ys.
+    template <class TNext>
+    bool AddWhileInColumn(TNext&& next, QPoint& point) {
         int lowY = FLowY, highY = FHighY, lastY = FLastY, count = FCount;
         bool lowFirst = FLowFirst;
-        const QPoint* point = begin;
-        for (; point != end && point->x() == FX; ++point) {
-            const int y = point->y();
+        bool more;
+        while ((more = next(point)) && point.x() == FX) {
+            const int y = point.y();
             // A new lowest counts from its first pixel, a new highest from
             // its last; which of the two came last decides their order.
             const bool newLow = y < lowY;
@@ -145,8 +147,8 @@ public:
             lowFirst = (lowFirst && !newLow) || newHigh;
             lowY = std::min(lowY, y);
             highY = std::max(highY, y);
-            FRawY[static_cast<std::size_t>(std::min(count, kRawVertices))] = y;
-            count += (y != lastY) & (count <= kRawVertices);
+            // Past the first few vertices, mostly not taken.
+            if (count <= kRawVertices && y != lastY) FRawY[static_cast<std::size_t>(count++)] = y;
             lastY = y;
         }
         FLowY = lowY;
@@ -154,7 +156,7 @@ public:
         FLastY = lastY;
         FCount = count;
         FLowFirst = lowFirst;
-        return point;
+        return more;
     }
     void AppendTo(std::vector<QPoint>& points) const {
         if (FCount <= kRawVertices) {
@@ -169,7 +171,6 @@ public:
 private:
     static constexpr int kRawVertices = 4;
 
-    // One more than kept: a reduced column writes its Ys past the last.
     std::array<int, kRawVertices + 1> FRawY{};
     // Vertices so far; above kRawVertices, the column is reduced.
     int FCount = 0;
@@ -200,18 +201,21 @@ public:
             Restart(from);
         // Many points share a pixel on a dense trace; a segment of no
         // length draws nothing.
-        if (FColumn.AddWhileInColumn(&to, &to + 1) == &to) NextColumn(to);
+        bool given = false;
+        const auto once = [&](QPoint& point) {
+            point = to;
+            return !std::exchange(given, true);
+        };
+        if (FColumn.AddWhileInColumn(once, to)) NextColumn(to);
     }
-    // The segments between consecutive points, as Add takes them one by one.
-    void AddJoined(std::span<const QPoint> points) {
-        if (points.size() < 2) return;
-        Add(points[0], points[1]);
-        const QPoint* point = points.data() + 2;
-        const QPoint* end = points.data() + points.size();
-        while (point != end) {
-            point = FColumn.AddWhileInColumn(point, end);
-            if (point != end) NextColumn(*point++);
-        }
+    // The segments from one point through each that next gives, while it
+    // gives one, as Add takes them one by one.
+    template <class TNext>
+    void AddJoined(QPoint from, TNext&& next) {
+        QPoint to;
+        if (!next(to)) return;
+        Add(from, to);
+        while (FColumn.AddWhileInColumn(next, to)) NextColumn(to);
     }
     [[gnu::noinline]] void Flush() {
         if (!FOpen) return;
@@ -341,39 +345,47 @@ void TvPlotChannelCustom::DrawTrace(TCanvas& canvas, bool xyAxesReversed, TColor
         previousXPixels = xPixels;
         previousYPixels = yPixels;
     };
-    // A block whose points are all drawn and in view, on linear axes whose
-    // whole view lies on the scale, is a chain of segments that needs no
-    // test: its pixels go to the run in one pass.
+    // Consecutive points that are all drawn and in view, on linear axes
+    // whose whole view lies on the scale, make a chain of segments that
+    // needs no test: their pixels go to the run in one pass.
     const bool chainable = !ownPens && xMapping.Linear() && yMapping.Linear() &&
                            (!FClipToAxes || (xMapping.OnScale(xMapping.PixelsInRange(view.XMin)) &&
                                              xMapping.OnScale(xMapping.PixelsInRange(view.XMax)) &&
                                              yMapping.OnScale(yMapping.PixelsInRange(view.YMin)) &&
                                              yMapping.OnScale(yMapping.PixelsInRange(view.YMax))));
-    std::array<QPoint, kTraceBlock> pixels;
-    const auto drawChain = [&](int first, int count) {
-        bool inView = true;
-        for (int i = 0; i < count; ++i) {
-            const TvPlotDataCustomList::TPoint& point = block[static_cast<std::size_t>(i)];
-            inView &= !point.Empty & !point.Null & view.XContains(point.X) & view.YContains(point.Y);
-            pixels[static_cast<std::size_t>(i)] =
-                toScreen(xMapping.PixelsInRange(point.X), yMapping.PixelsInRange(point.Y));
+    const TvPlotViewMapping viewMapping(xMapping, yMapping, view.XMax, view.YMax);
+    const auto drawBlock = [&](int first, int count) {
+        for (int i = 0; i < count;) {
+            // A chain's first point joins what came before as any point does.
+            drawPoint(block[static_cast<std::size_t>(i)], first + i);
+            ++i;
+            if (!previousInView || runStart || !view.YContains(previous.Y)) continue;
+            QPoint axesPixels{previousXPixels, previousYPixels};
+            const auto nextInChain = [&](QPoint& to) {
+                if (i == count) return false;
+                const TvPlotDataCustomList::TPoint& point = block[static_cast<std::size_t>(i)];
+                QPoint pixels;
+                if (!viewMapping.Map(point.X, point.Y, pixels) || point.Empty || point.Null) return false;
+                axesPixels = pixels;
+                to = xyAxesReversed ? pixels.transposed() : pixels;
+                ++i;
+                return true;
+            };
+            const int chainStart = i;
+            run.AddJoined(toScreen(previousXPixels, previousYPixels), nextInChain);
+            if (i == chainStart) continue;
+            previous = block[static_cast<std::size_t>(i - 1)];
+            previousXPixels = axesPixels.x();
+            previousYPixels = axesPixels.y();
         }
-        if (!inView) return false;
-        // The first point joins what came before as any point does.
-        drawPoint(block[0], first);
-        run.AddJoined(std::span<const QPoint>(pixels.data(), static_cast<std::size_t>(count)));
-        previous = block[static_cast<std::size_t>(count - 1)];
-        // Back from the screen to the axes' order.
-        const QPoint last = toScreen(pixels[static_cast<std::size_t>(count - 1)].x(),
-                                     pixels[static_cast<std::size_t>(count - 1)].y());
-        previousXPixels = last.x();
-        previousYPixels = last.y();
-        return true;
     };
     for (int first = DrawStartIndex(); first <= DrawStopIndex(); first += kTraceBlock) {
         const int count = std::min(kTraceBlock, DrawStopIndex() - first + 1);
         list.ReadPoints(first, count, block.data());
-        if (chainable && drawChain(first, count)) continue;
+        if (chainable) {
+            drawBlock(first, count);
+            continue;
+        }
         for (int i = 0; i < count; ++i) drawPoint(block[static_cast<std::size_t>(i)], first + i);
     }
 }
