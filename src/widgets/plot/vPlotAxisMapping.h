@@ -44,6 +44,12 @@ public:
     int LinearPixels(double value) const { return FStartPixel - RoundToInt((value - FMin) * FPixelsPerUnit); }
     // Linear and not degenerate: PixelsInRange is the rounding formula alone.
     bool Linear() const { return !FDegenerate && FScaleType == ipstLinear; }
+    // Pixels fall as values grow (a vertical axis the usual way up).
+    bool Falling() const { return FPixelsPerUnit > 0; }
+    // The values that a Linear mapping takes to the pixel, both ends
+    // included; false when none do, or the ends lie beyond a few steps of
+    // where the rounding puts them.
+    bool ValuesAt(int pixel, double& low, double& high) const;
     // The pixel lies on the scale (both ends included).
     bool OnScale(int pixels) const { return pixels >= FScaleLow && pixels <= FScaleHigh; }
 

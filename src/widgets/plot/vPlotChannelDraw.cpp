@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
+#include <limits>
 #include <utility>
 
 #include "platform/Canvas.h"
@@ -113,6 +115,20 @@ struct TTracePen {
     bool operator==(const TTracePen&) const = default;
 };
 
+// Where a pixel column of a trace stands as its vertices come in.
+struct TTraceColumnState {
+    static constexpr int kRawVertices = 4;
+
+    // Past its first few vertices, a column keeps only its extremes.
+    bool Reduced() const { return Count > kRawVertices; }
+
+    int X = 0;
+    int LowY = 0, HighY = 0, LastY = 0;
+    // Vertices so far; above kRawVertices, the column is reduced.
+    int Count = 0;
+    bool LowFirst = true;
+};
+
 // The vertices of one pixel column of a trace, in the order drawn. Up to
 // four are kept as they come; beyond that only the first, the lowest and
 // the highest (in their order) and the last: the lines between them cover
@@ -121,62 +137,53 @@ struct TTracePen {
 class TTraceColumn {
 public:
     void Start(QPoint first) {
-        FX = first.x();
-        FFirstY = FLowY = FHighY = FLastY = first.y();
+        FState = {first.x(), first.y(), first.y(), first.y(), 1, true};
+        FFirstY = first.y();
         FRawY[0] = first.y();
-        FCount = 1;
-        FLowFirst = true;
     }
-    int X() const { return FX; }
-    QPoint Last() const { return {FX, FLastY}; }
+    int X() const { return FState.X; }
+    QPoint Last() const { return {FState.X, FState.LastY}; }
     // The vertices that next gives while they lie in this column (a repeat
     // of the last vertex is none); false when next gives no more, true with
     // the first vertex of another column in point. The running state is
-    // held in locals, free of branches that depend on the Ys.
+    // held in a local, free of branches that depend on the Ys; next sees
+    // it, and may take in points that change no more than the state shows.
     template <class TNext>
     bool AddWhileInColumn(TNext&& next, QPoint& point) {
-        int lowY = FLowY, highY = FHighY, lastY = FLastY, count = FCount;
-        bool lowFirst = FLowFirst;
+        TTraceColumnState state = FState;
         bool more;
-        while ((more = next(point)) && point.x() == FX) {
+        while ((more = next(state, point)) && point.x() == state.X) {
             const int y = point.y();
             // A new lowest counts from its first pixel, a new highest from
             // its last; which of the two came last decides their order.
-            const bool newLow = y < lowY;
-            const bool newHigh = y >= highY;
-            lowFirst = (lowFirst && !newLow) || newHigh;
-            lowY = std::min(lowY, y);
-            highY = std::max(highY, y);
+            const bool newLow = y < state.LowY;
+            const bool newHigh = y >= state.HighY;
+            state.LowFirst = (state.LowFirst && !newLow) || newHigh;
+            state.LowY = std::min(state.LowY, y);
+            state.HighY = std::max(state.HighY, y);
             // Past the first few vertices, mostly not taken.
-            if (count <= kRawVertices && y != lastY) FRawY[static_cast<std::size_t>(count++)] = y;
-            lastY = y;
+            if (!state.Reduced() && y != state.LastY) FRawY[static_cast<std::size_t>(state.Count++)] = y;
+            state.LastY = y;
         }
-        FLowY = lowY;
-        FHighY = highY;
-        FLastY = lastY;
-        FCount = count;
-        FLowFirst = lowFirst;
+        FState = state;
         return more;
     }
     void AppendTo(std::vector<QPoint>& points) const {
-        if (FCount <= kRawVertices) {
-            for (int i = 0; i < FCount; ++i) points.emplace_back(FX, FRawY[static_cast<std::size_t>(i)]);
+        const int x = FState.X;
+        if (!FState.Reduced()) {
+            for (int i = 0; i < FState.Count; ++i) points.emplace_back(x, FRawY[static_cast<std::size_t>(i)]);
             return;
         }
-        points.emplace_back(FX, FFirstY);
-        for (const int y : {FLowFirst ? FLowY : FHighY, FLowFirst ? FHighY : FLowY, FLastY})
-            if (points.back().y() != y) points.emplace_back(FX, y);
+        points.emplace_back(x, FFirstY);
+        const bool lowFirst = FState.LowFirst;
+        for (const int y : {lowFirst ? FState.LowY : FState.HighY, lowFirst ? FState.HighY : FState.LowY, FState.LastY})
+            if (points.back().y() != y) points.emplace_back(x, y);
     }
 
 private:
-    static constexpr int kRawVertices = 4;
-
-    std::array<int, kRawVertices + 1> FRawY{};
-    // Vertices so far; above kRawVertices, the column is reduced.
-    int FCount = 0;
-    int FX = 0;
-    int FFirstY = 0, FLowY = 0, FHighY = 0, FLastY = 0;
-    bool FLowFirst = true;
+    TTraceColumnState FState;
+    int FFirstY = 0;
+    std::array<int, TTraceColumnState::kRawVertices + 1> FRawY{};
 };
 
 // Consecutive segments that join and share one pen go to the canvas as one
@@ -202,7 +209,7 @@ public:
         // Many points share a pixel on a dense trace; a segment of no
         // length draws nothing.
         bool given = false;
-        const auto once = [&](QPoint& point) {
+        const auto once = [&](TTraceColumnState&, QPoint& point) {
             point = to;
             return !std::exchange(given, true);
         };
@@ -213,7 +220,9 @@ public:
     template <class TNext>
     void AddJoined(QPoint from, TNext&& next) {
         QPoint to;
-        if (!next(to)) return;
+        // The first point joins the column at hand only through Add.
+        TTraceColumnState none;
+        if (!next(none, to)) return;
         Add(from, to);
         while (FColumn.AddWhileInColumn(next, to)) NextColumn(to);
     }
@@ -267,6 +276,69 @@ struct TTraceView {
     double XMin, XMax, YMin, YMax;
     bool XContains(double x) const { return x >= XMin && x <= XMax; }
     bool YContains(double y) const { return y >= YMin && y <= YMax; }
+};
+
+// What a reduced pixel column takes in by comparing values alone, on two
+// linear axes the usual way round: points whose X maps to the column and
+// whose Y maps between its extremes change nothing but its last vertex and
+// whether its highest pixel came last. The values that bound them are
+// found once for each column and each new extreme.
+class TTraceColumnValues {
+public:
+    TTraceColumnValues(const TvPlotAxisMapping& xMapping, const TvPlotAxisMapping& yMapping, const TTraceView& view)
+        : FXMapping(xMapping), FYMapping(yMapping), FView(view) {}
+
+    // The points from first on, up to count, that the column takes in this
+    // way; gives the first one it does not.
+    int Skip(const TvPlotDataCustomList::TPoint* points, int first, int count, TTraceColumnState& state) {
+        Bound(state);
+        bool highestLast = false;
+        int i = first;
+        for (; i < count; ++i) {
+            const TvPlotDataCustomList::TPoint& point = points[i];
+            const bool within = (point.X >= FXLow) & (point.X <= FXHigh) & (point.Y >= FYLow) & (point.Y <= FYHigh);
+            if (!(within & !point.Empty & !point.Null)) break;
+            highestLast |= point.Y <= FHighestTop;
+        }
+        if (i == first) return i;
+        state.LowFirst = state.LowFirst || highestLast;
+        state.LastY = FYMapping.LinearPixels(points[i - 1].Y);
+        return i;
+    }
+
+private:
+    static constexpr int kUnknown = std::numeric_limits<int>::min();
+
+    void Bound(const TTraceColumnState& state) {
+        double low = 0, high = 0;
+        if (state.X != FX) {
+            FX = state.X;
+            const bool found = FXMapping.ValuesAt(FX, low, high);
+            FXLow = found ? std::max(low, FView.XMin) : HUGE_VAL;
+            FXHigh = found ? std::min(high, FView.XMax) : -HUGE_VAL;
+        }
+        // Pixels fall as values grow: the lowest pixel bounds the values
+        // from above, the highest from below.
+        if (state.LowY != FLowY) {
+            FLowY = state.LowY;
+            FYHigh = FYMapping.ValuesAt(FLowY, low, high) ? std::min(high, FView.YMax) : -HUGE_VAL;
+        }
+        if (state.HighY != FHighY) {
+            FHighY = state.HighY;
+            const bool found = FYMapping.ValuesAt(FHighY, low, high);
+            FYLow = found ? std::max(low, FView.YMin) : HUGE_VAL;
+            FHighestTop = found ? high : -HUGE_VAL;
+        }
+    }
+
+    const TvPlotAxisMapping& FXMapping;
+    const TvPlotAxisMapping& FYMapping;
+    const TTraceView& FView;
+    int FX = kUnknown, FLowY = kUnknown, FHighY = kUnknown;
+    double FXLow = HUGE_VAL, FXHigh = -HUGE_VAL;
+    double FYLow = HUGE_VAL, FYHigh = -HUGE_VAL;
+    // The largest value that maps to the highest pixel.
+    double FHighestTop = -HUGE_VAL;
 };
 
 constexpr int kTraceBlock = 512;
@@ -354,6 +426,8 @@ void TvPlotChannelCustom::DrawTrace(TCanvas& canvas, bool xyAxesReversed, TColor
                                              yMapping.OnScale(yMapping.PixelsInRange(view.YMin)) &&
                                              yMapping.OnScale(yMapping.PixelsInRange(view.YMax))));
     const TvPlotViewMapping viewMapping(xMapping, yMapping, view.XMax, view.YMax);
+    const bool byValues = !xyAxesReversed && yMapping.Falling();
+    TTraceColumnValues columnValues(xMapping, yMapping, view);
     const auto drawBlock = [&](int first, int count) {
         for (int i = 0; i < count;) {
             // A chain's first point joins what came before as any point does.
@@ -361,7 +435,12 @@ void TvPlotChannelCustom::DrawTrace(TCanvas& canvas, bool xyAxesReversed, TColor
             ++i;
             if (!previousInView || runStart || !view.YContains(previous.Y)) continue;
             QPoint axesPixels{previousXPixels, previousYPixels};
-            const auto nextInChain = [&](QPoint& to) {
+            const auto nextInChain = [&](TTraceColumnState& column, QPoint& to) {
+                if (byValues && column.Reduced()) {
+                    const int skipped = i;
+                    i = columnValues.Skip(block.data(), i, count, column);
+                    if (i != skipped) axesPixels = {column.X, column.LastY};
+                }
                 if (i == count) return false;
                 const TvPlotDataCustomList::TPoint& point = block[static_cast<std::size_t>(i)];
                 QPoint pixels;
