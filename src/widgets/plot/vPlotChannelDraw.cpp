@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <limits>
 #include <utility>
 
 #include "platform/Canvas.h"
@@ -278,67 +277,70 @@ struct TTraceView {
     bool YContains(double y) const { return y >= YMin && y <= YMax; }
 };
 
-// What a reduced pixel column takes in by comparing values alone, on two
-// linear axes the usual way round: points whose X maps to the column and
-// whose Y maps between its extremes change nothing but its last vertex and
-// whether its highest pixel came last. The values that bound them are
-// found once for each column and each new extreme.
+// A reduced pixel column takes in a run of points by their values, on two
+// linear axes the usual way round: the run lasts while X maps to the column
+// and the point is drawn and in view, and the column needs from it only
+// the pixels of its largest and smallest Y, where each was first (or last)
+// reached, and its last vertex. The X values that map to a column are
+// found once for each column.
 class TTraceColumnValues {
 public:
     TTraceColumnValues(const TvPlotAxisMapping& xMapping, const TvPlotAxisMapping& yMapping, const TTraceView& view)
         : FXMapping(xMapping), FYMapping(yMapping), FView(view) {}
 
-    // The points from first on, up to count, that the column takes in this
-    // way; gives the first one it does not.
+    // Takes in the points from first on, up to count, that lie in the
+    // column; gives the first one that does not.
     int Skip(const TvPlotDataCustomList::TPoint* points, int first, int count, TTraceColumnState& state) {
-        Bound(state);
-        bool highestLast = false;
-        int i = first;
-        for (; i < count; ++i) {
-            const TvPlotDataCustomList::TPoint& point = points[i];
-            const bool within = (point.X >= FXLow) & (point.X <= FXHigh) & (point.Y >= FYLow) & (point.Y <= FYHigh);
+        BoundColumn(state.X);
+        double top = -HUGE_VAL, bottom = HUGE_VAL;
+        int end = first;
+        for (; end < count; ++end) {
+            const TvPlotDataCustomList::TPoint& point = points[end];
+            const bool within = (point.X >= FXLow) & (point.X <= FXHigh) & FView.YContains(point.Y);
             if (!(within & !point.Empty & !point.Null)) break;
-            highestLast |= point.Y <= FHighestTop;
+            top = std::max(top, point.Y);
+            bottom = std::min(bottom, point.Y);
         }
-        if (i == first) return i;
-        state.LowFirst = state.LowFirst || highestLast;
-        state.LastY = FYMapping.LinearPixels(points[i - 1].Y);
-        return i;
+        if (end == first) return end;
+        const auto pixels = [&](int i) { return FYMapping.LinearPixels(points[i].Y); };
+        // Pixels fall as values grow: the largest Y gives the lowest pixel.
+        const int lowY = FYMapping.LinearPixels(top);
+        const int highY = FYMapping.LinearPixels(bottom);
+        // A new lowest counts from the first point at its pixel, a highest
+        // (new or as high as before) from the last.
+        const bool newLow = lowY < state.LowY;
+        const bool newHigh = highY >= state.HighY;
+        int lowAt = first;
+        if (newLow)
+            while (pixels(lowAt) != lowY) ++lowAt;
+        int highAt = end - 1;
+        if (newHigh)
+            while (pixels(highAt) != highY) --highAt;
+        if (newHigh && (!newLow || highAt > lowAt)) state.LowFirst = true;
+        else if (newLow) state.LowFirst = false;
+        state.LowY = std::min(state.LowY, lowY);
+        state.HighY = std::max(state.HighY, highY);
+        state.LastY = pixels(end - 1);
+        return end;
     }
 
 private:
-    static constexpr int kUnknown = std::numeric_limits<int>::min();
-
-    void Bound(const TTraceColumnState& state) {
+    void BoundColumn(int x) {
+        if (FKnown && x == FX) return;
+        FKnown = true;
+        FX = x;
         double low = 0, high = 0;
-        if (state.X != FX) {
-            FX = state.X;
-            const bool found = FXMapping.ValuesAt(FX, low, high);
-            FXLow = found ? std::max(low, FView.XMin) : HUGE_VAL;
-            FXHigh = found ? std::min(high, FView.XMax) : -HUGE_VAL;
-        }
-        // Pixels fall as values grow: the lowest pixel bounds the values
-        // from above, the highest from below.
-        if (state.LowY != FLowY) {
-            FLowY = state.LowY;
-            FYHigh = FYMapping.ValuesAt(FLowY, low, high) ? std::min(high, FView.YMax) : -HUGE_VAL;
-        }
-        if (state.HighY != FHighY) {
-            FHighY = state.HighY;
-            const bool found = FYMapping.ValuesAt(FHighY, low, high);
-            FYLow = found ? std::max(low, FView.YMin) : HUGE_VAL;
-            FHighestTop = found ? high : -HUGE_VAL;
-        }
+        const bool found = FXMapping.ValuesAt(x, low, high);
+        FXLow = found ? std::max(low, FView.XMin) : HUGE_VAL;
+        FXHigh = found ? std::min(high, FView.XMax) : -HUGE_VAL;
     }
 
     const TvPlotAxisMapping& FXMapping;
     const TvPlotAxisMapping& FYMapping;
     const TTraceView& FView;
-    int FX = kUnknown, FLowY = kUnknown, FHighY = kUnknown;
+    bool FKnown = false;
+    int FX = 0;
     double FXLow = HUGE_VAL, FXHigh = -HUGE_VAL;
-    double FYLow = HUGE_VAL, FYHigh = -HUGE_VAL;
-    // The largest value that maps to the highest pixel.
-    double FHighestTop = -HUGE_VAL;
 };
 
 constexpr int kTraceBlock = 512;
