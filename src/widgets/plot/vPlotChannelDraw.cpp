@@ -292,15 +292,8 @@ public:
     // column; gives the first one that does not.
     int Skip(const TvPlotDataCustomList::TPoint* points, int first, int count, TTraceColumnState& state) {
         BoundColumn(state.X);
-        double top = -HUGE_VAL, bottom = HUGE_VAL;
-        int end = first;
-        for (; end < count; ++end) {
-            const TvPlotDataCustomList::TPoint& point = points[end];
-            const bool within = (point.X >= FXLow) & (point.X <= FXHigh) & FView.YContains(point.Y);
-            if (!(within & !point.Empty & !point.Null)) break;
-            top = std::max(top, point.Y);
-            bottom = std::min(bottom, point.Y);
-        }
+        double top = 0, bottom = 0;
+        const int end = Run(points, first, count, top, bottom);
         if (end == first) return end;
         const auto pixels = [&](int i) { return FYMapping.LinearPixels(points[i].Y); };
         // Pixels fall as values grow: the largest Y gives the lowest pixel.
@@ -325,6 +318,38 @@ public:
     }
 
 private:
+    // The end of the run from first on, and its largest and smallest Y.
+    int Run(const TvPlotDataCustomList::TPoint* points, int first, int count, double& top, double& bottom) const {
+        int end = first;
+#if defined(__SSE2__)
+        // X and Y side by side: the Y extremes run in the upper half.
+        const __m128d low = _mm_set_pd(FView.YMin, FXLow);
+        const __m128d high = _mm_set_pd(FView.YMax, FXHigh);
+        __m128d largest = _mm_set1_pd(-HUGE_VAL);
+        __m128d smallest = _mm_set1_pd(HUGE_VAL);
+        for (; end < count; ++end) {
+            const TvPlotDataCustomList::TPoint& point = points[end];
+            const __m128d value = _mm_set_pd(point.Y, point.X);
+            const bool within = _mm_movemask_pd(_mm_and_pd(_mm_cmpge_pd(value, low), _mm_cmple_pd(value, high))) == 3;
+            if (!(within & !point.Empty & !point.Null)) break;
+            largest = _mm_max_pd(largest, value);
+            smallest = _mm_min_pd(smallest, value);
+        }
+        top = _mm_cvtsd_f64(_mm_unpackhi_pd(largest, largest));
+        bottom = _mm_cvtsd_f64(_mm_unpackhi_pd(smallest, smallest));
+#else
+        top = -HUGE_VAL;
+        bottom = HUGE_VAL;
+        for (; end < count; ++end) {
+            const TvPlotDataCustomList::TPoint& point = points[end];
+            const bool within = (point.X >= FXLow) & (point.X <= FXHigh) & FView.YContains(point.Y);
+            if (!(within & !point.Empty & !point.Null)) break;
+            top = std::max(top, point.Y);
+            bottom = std::min(bottom, point.Y);
+        }
+#endif
+        return end;
+    }
     void BoundColumn(int x) {
         if (FKnown && x == FX) return;
         FKnown = true;
