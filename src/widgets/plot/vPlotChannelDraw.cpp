@@ -368,6 +368,66 @@ private:
     double FXLow = HUGE_VAL, FXHigh = -HUGE_VAL;
 };
 
+// The last point a trace drew, that the next segment starts from.
+struct TTraceTail {
+    TvPlotDataCustomList::TPoint Point;
+    bool InView = false;
+    int XPixels = 0, YPixels = 0;
+    // The next point starts a new run (at the start, after a null point).
+    bool RunStart = true;
+};
+
+// Consecutive points that are all drawn and in view, on linear axes whose
+// whole view lies on the scale, make a chain of segments that needs no
+// test: their pixels go to the run as they are mapped, and a reduced
+// column takes in its points by their values where it can.
+class TTraceChain {
+public:
+    TTraceChain(const TvPlotAxisMapping& xMapping, const TvPlotAxisMapping& yMapping, const TTraceView& view,
+                bool xyAxesReversed)
+        : FViewMapping(xMapping, yMapping, view.XMax, view.YMax), FColumnValues(xMapping, yMapping, view),
+          FView(view), FReversed(xyAxesReversed), FByValues(!xyAxesReversed && yMapping.Falling()) {}
+
+    // Whether a chain goes on from the tail.
+    bool Continues(const TTraceTail& tail) const { return tail.InView && !tail.RunStart && FView.YContains(tail.Point.Y); }
+    // Joins the points from first on, up to count, to the tail while they
+    // chain; gives the first point that does not.
+    int Draw(const TvPlotDataCustomList::TPoint* points, int first, int count, TTraceRun& run, TTraceTail& tail) {
+        int i = first;
+        QPoint axesPixels{tail.XPixels, tail.YPixels};
+        const auto next = [&](TTraceColumnState& column, QPoint& to) {
+            if (FByValues && column.Reduced()) {
+                const int skipped = i;
+                i = FColumnValues.Skip(points, i, count, column);
+                if (i != skipped) axesPixels = {column.X, column.LastY};
+            }
+            if (i == count) return false;
+            const TvPlotDataCustomList::TPoint& point = points[i];
+            QPoint pixels;
+            if (!FViewMapping.Map(point.X, point.Y, pixels) || point.Empty || point.Null) return false;
+            axesPixels = pixels;
+            to = FReversed ? pixels.transposed() : pixels;
+            ++i;
+            return true;
+        };
+        const QPoint from{tail.XPixels, tail.YPixels};
+        run.AddJoined(FReversed ? from.transposed() : from, next);
+        if (i != first) {
+            tail.Point = points[i - 1];
+            tail.XPixels = axesPixels.x();
+            tail.YPixels = axesPixels.y();
+        }
+        return i;
+    }
+
+private:
+    const TvPlotViewMapping FViewMapping;
+    TTraceColumnValues FColumnValues;
+    const TTraceView& FView;
+    const bool FReversed;
+    const bool FByValues;
+};
+
 constexpr int kTraceBlock = 512;
 
 }  // namespace
@@ -403,16 +463,11 @@ void TvPlotChannelCustom::DrawTrace(TCanvas& canvas, bool xyAxesReversed, TColor
         run.Add(from, to);
     };
     const auto toScreen = [xyAxesReversed](int x, int y) { return xyAxesReversed ? QPoint(y, x) : QPoint(x, y); };
-    std::array<TvPlotDataCustomList::TPoint, kTraceBlock> block;
-    bool runStart = true;
-    TvPlotDataCustomList::TPoint previous;
-    bool previousInView = false;
-    int previousXPixels = 0;
-    int previousYPixels = 0;
+    TTraceTail tail;
     const auto drawPoint = [&](const TvPlotDataCustomList::TPoint& point, int index) {
         if (point.Empty) return;
         if (point.Null) {
-            runStart = true;
+            tail.RunStart = true;
             return;
         }
         // Each point is mapped once; a segment between two points in
@@ -422,77 +477,41 @@ void TvPlotChannelCustom::DrawTrace(TCanvas& canvas, bool xyAxesReversed, TColor
         const bool inView = xInRange && (yInRange || !FClipToAxes);
         const int xPixels = xInRange ? xMapping.PixelsInRange(point.X) : xMapping.Pixels(point.X);
         const int yPixels = yInRange ? yMapping.PixelsInRange(point.Y) : yMapping.Pixels(point.Y);
-        if (runStart) {
-            runStart = false;
-        } else if (inView && previousInView) {
-            const bool onScale = !FClipToAxes || (xMapping.OnScale(previousXPixels) && xMapping.OnScale(xPixels) &&
-                                                  yMapping.OnScale(previousYPixels) && yMapping.OnScale(yPixels));
-            if (onScale) addSegment(toScreen(previousXPixels, previousYPixels), toScreen(xPixels, yPixels), index);
+        if (tail.RunStart) {
+            tail.RunStart = false;
+        } else if (inView && tail.InView) {
+            const bool onScale = !FClipToAxes || (xMapping.OnScale(tail.XPixels) && xMapping.OnScale(xPixels) &&
+                                                  yMapping.OnScale(tail.YPixels) && yMapping.OnScale(yPixels));
+            if (onScale) addSegment(toScreen(tail.XPixels, tail.YPixels), toScreen(xPixels, yPixels), index);
         } else {
-            double x1 = previous.X, y1 = previous.Y, x2 = point.X, y2 = point.Y;
+            double x1 = tail.Point.X, y1 = tail.Point.Y, x2 = point.X, y2 = point.Y;
             if (ClipSegment(x1, y1, x2, y2)) {
                 // The clipped segment keeps the direction of adding, so
                 // joined segments stay one run.
                 QPoint from = toScreen(xMapping.Pixels(x1), yMapping.Pixels(y1));
                 QPoint to = toScreen(xMapping.Pixels(x2), yMapping.Pixels(y2));
-                if (point.X < previous.X) std::swap(from, to);
+                if (point.X < tail.Point.X) std::swap(from, to);
                 addSegment(from, to, index);
             }
         }
-        previous = point;
-        previousInView = inView;
-        previousXPixels = xPixels;
-        previousYPixels = yPixels;
+        tail = {point, inView, xPixels, yPixels, false};
     };
-    // Consecutive points that are all drawn and in view, on linear axes
-    // whose whole view lies on the scale, make a chain of segments that
-    // needs no test: their pixels go to the run in one pass.
     const bool chainable = !ownPens && xMapping.Linear() && yMapping.Linear() &&
                            (!FClipToAxes || (xMapping.OnScale(xMapping.PixelsInRange(view.XMin)) &&
                                              xMapping.OnScale(xMapping.PixelsInRange(view.XMax)) &&
                                              yMapping.OnScale(yMapping.PixelsInRange(view.YMin)) &&
                                              yMapping.OnScale(yMapping.PixelsInRange(view.YMax))));
-    const TvPlotViewMapping viewMapping(xMapping, yMapping, view.XMax, view.YMax);
-    const bool byValues = !xyAxesReversed && yMapping.Falling();
-    TTraceColumnValues columnValues(xMapping, yMapping, view);
-    const auto drawBlock = [&](int first, int count) {
+    TTraceChain chain(xMapping, yMapping, view, xyAxesReversed);
+    std::array<TvPlotDataCustomList::TPoint, kTraceBlock> block;
+    for (int first = DrawStartIndex(); first <= DrawStopIndex(); first += kTraceBlock) {
+        const int count = std::min(kTraceBlock, DrawStopIndex() - first + 1);
+        list.ReadPoints(first, count, block.data());
         for (int i = 0; i < count;) {
             // A chain's first point joins what came before as any point does.
             drawPoint(block[static_cast<std::size_t>(i)], first + i);
             ++i;
-            if (!previousInView || runStart || !view.YContains(previous.Y)) continue;
-            QPoint axesPixels{previousXPixels, previousYPixels};
-            const auto nextInChain = [&](TTraceColumnState& column, QPoint& to) {
-                if (byValues && column.Reduced()) {
-                    const int skipped = i;
-                    i = columnValues.Skip(block.data(), i, count, column);
-                    if (i != skipped) axesPixels = {column.X, column.LastY};
-                }
-                if (i == count) return false;
-                const TvPlotDataCustomList::TPoint& point = block[static_cast<std::size_t>(i)];
-                QPoint pixels;
-                if (!viewMapping.Map(point.X, point.Y, pixels) || point.Empty || point.Null) return false;
-                axesPixels = pixels;
-                to = xyAxesReversed ? pixels.transposed() : pixels;
-                ++i;
-                return true;
-            };
-            const int chainStart = i;
-            run.AddJoined(toScreen(previousXPixels, previousYPixels), nextInChain);
-            if (i == chainStart) continue;
-            previous = block[static_cast<std::size_t>(i - 1)];
-            previousXPixels = axesPixels.x();
-            previousYPixels = axesPixels.y();
+            if (chainable && chain.Continues(tail)) i = chain.Draw(block.data(), i, count, run, tail);
         }
-    };
-    for (int first = DrawStartIndex(); first <= DrawStopIndex(); first += kTraceBlock) {
-        const int count = std::min(kTraceBlock, DrawStopIndex() - first + 1);
-        list.ReadPoints(first, count, block.data());
-        if (chainable) {
-            drawBlock(first, count);
-            continue;
-        }
-        for (int i = 0; i < count; ++i) drawPoint(block[static_cast<std::size_t>(i)], first + i);
     }
 }
 
