@@ -277,6 +277,19 @@ struct TTraceView {
     bool YContains(double y) const { return y >= YMin && y <= YMax; }
 };
 
+// The points of a block as ReadPoints gives them.
+struct TReadPoints {
+    const TvPlotDataCustomList::TPoint* Points;
+    const TvPlotDataCustomList::TPoint& operator[](int i) const { return Points[i]; }
+};
+
+// The points of a block as the list holds them, none Null or Empty.
+struct TPeekedPoints {
+    const double* X;
+    const double* Y;
+    TvPlotDataCustomList::TPoint operator[](int i) const { return {X[i], Y[i], false, false}; }
+};
+
 // A reduced pixel column takes in a run of points by their values, on two
 // linear axes the usual way round: the run lasts while X maps to the column
 // and the point is drawn and in view, and the column needs from it only
@@ -290,7 +303,8 @@ public:
 
     // Takes in the points from first on, up to count, that lie in the
     // column; gives the first one that does not.
-    int Skip(const TvPlotDataCustomList::TPoint* points, int first, int count, TTraceColumnState& state) {
+    template <class TPoints>
+    int Skip(const TPoints& points, int first, int count, TTraceColumnState& state) {
         BoundColumn(state.X);
         double top = 0, bottom = 0;
         const int end = Run(points, first, count, top, bottom);
@@ -319,7 +333,8 @@ public:
 
 private:
     // The end of the run from first on, and its largest and smallest Y.
-    int Run(const TvPlotDataCustomList::TPoint* points, int first, int count, double& top, double& bottom) const {
+    template <class TPoints>
+    int Run(const TPoints& points, int first, int count, double& top, double& bottom) const {
         int end = first;
 #if defined(__SSE2__)
         // X and Y side by side: the Y extremes run in the upper half.
@@ -392,7 +407,8 @@ public:
     bool Continues(const TTraceTail& tail) const { return tail.InView && !tail.RunStart && FView.YContains(tail.Point.Y); }
     // Joins the points from first on, up to count, to the tail while they
     // chain; gives the first point that does not.
-    int Draw(const TvPlotDataCustomList::TPoint* points, int first, int count, TTraceRun& run, TTraceTail& tail) {
+    template <class TPoints>
+    int Draw(const TPoints& points, int first, int count, TTraceRun& run, TTraceTail& tail) {
         int i = first;
         QPoint axesPixels{tail.XPixels, tail.YPixels};
         const auto next = [&](TTraceColumnState& column, QPoint& to) {
@@ -502,16 +518,25 @@ void TvPlotChannelCustom::DrawTrace(TCanvas& canvas, bool xyAxesReversed, TColor
                                              yMapping.OnScale(yMapping.PixelsInRange(view.YMin)) &&
                                              yMapping.OnScale(yMapping.PixelsInRange(view.YMax))));
     TTraceChain chain(xMapping, yMapping, view, xyAxesReversed);
+    const auto drawBlock = [&](const auto& points, int first, int count) {
+        for (int i = 0; i < count;) {
+            // A chain's first point joins what came before as any point does.
+            drawPoint(points[i], first + i);
+            ++i;
+            if (chainable && chain.Continues(tail)) i = chain.Draw(points, i, count, run, tail);
+        }
+    };
     std::array<TvPlotDataCustomList::TPoint, kTraceBlock> block;
     for (int first = DrawStartIndex(); first <= DrawStopIndex(); first += kTraceBlock) {
         const int count = std::min(kTraceBlock, DrawStopIndex() - first + 1);
-        list.ReadPoints(first, count, block.data());
-        for (int i = 0; i < count;) {
-            // A chain's first point joins what came before as any point does.
-            drawPoint(block[static_cast<std::size_t>(i)], first + i);
-            ++i;
-            if (chainable && chain.Continues(tail)) i = chain.Draw(block.data(), i, count, run, tail);
+        const double* x = nullptr;
+        const double* y = nullptr;
+        if (list.PeekValues(first, count, x, y)) {
+            drawBlock(TPeekedPoints{x, y}, first, count);
+            continue;
         }
+        list.ReadPoints(first, count, block.data());
+        drawBlock(TReadPoints{block.data()}, first, count);
     }
 }
 
