@@ -399,12 +399,13 @@ struct TTraceTail {
 class TTraceChain {
 public:
     TTraceChain(const TvPlotAxisMapping& xMapping, const TvPlotAxisMapping& yMapping, const TTraceView& view,
-                bool xyAxesReversed)
-        : FViewMapping(xMapping, yMapping, view.XMax, view.YMax), FColumnValues(xMapping, yMapping, view),
-          FView(view), FReversed(xyAxesReversed), FByValues(!xyAxesReversed && yMapping.Falling()) {}
+                bool xyAxesReversed, bool clipToAxes)
+        : FXMapping(xMapping), FYMapping(yMapping), FViewMapping(xMapping, yMapping, view.XMax, view.YMax),
+          FColumnValues(xMapping, yMapping, view), FView(view), FReversed(xyAxesReversed),
+          FByValues(!xyAxesReversed && yMapping.Falling()), FClipToAxes(clipToAxes) {}
 
     // Whether a chain goes on from the tail.
-    bool Continues(const TTraceTail& tail) const { return tail.InView && !tail.RunStart && FView.YContains(tail.Point.Y); }
+    static bool Continues(const TTraceTail& tail) { return tail.InView && !tail.RunStart; }
     // Joins the points from first on, up to count, to the tail while they
     // chain; gives the first point that does not.
     template <class TPoints>
@@ -420,7 +421,7 @@ public:
             if (i == count) return false;
             const TvPlotDataCustomList::TPoint& point = points[i];
             QPoint pixels;
-            if (!FViewMapping.Map(point.X, point.Y, pixels) || point.Empty || point.Null) return false;
+            if (!Map(point, pixels)) return false;
             axesPixels = pixels;
             to = FReversed ? pixels.transposed() : pixels;
             ++i;
@@ -437,12 +438,43 @@ public:
     }
 
 private:
+    // Whether the point is in view, and its pixels as any point in view
+    // is mapped: with no clipping, a Y beyond the view is drawn too.
+    bool Map(const TvPlotDataCustomList::TPoint& point, QPoint& pixels) const {
+        if (point.Empty || point.Null) return false;
+        if (FViewMapping.Map(point.X, point.Y, pixels)) [[likely]]
+            return true;
+        if (FClipToAxes || !FView.XContains(point.X)) return false;
+        pixels = {FXMapping.PixelsInRange(point.X), FYMapping.Pixels(point.Y)};
+        return true;
+    }
+
+    const TvPlotAxisMapping& FXMapping;
+    const TvPlotAxisMapping& FYMapping;
     const TvPlotViewMapping FViewMapping;
     TTraceColumnValues FColumnValues;
     const TTraceView& FView;
     const bool FReversed;
     const bool FByValues;
+    const bool FClipToAxes;
 };
+
+// Points beside the view, all left of it or all right of it after the
+// tail, make no segment with the tail or each other: they are passed over
+// with a test of their X, the last of them left as the tail.
+template <class TPoints>
+int PassBesideView(const TPoints& points, int first, int count, const TTraceView& view, TTraceTail& tail) {
+    if (tail.RunStart || view.XContains(tail.Point.X)) return first;
+    const bool left = tail.Point.X < view.XMin;
+    int i = first;
+    for (; i < count; ++i) {
+        const TvPlotDataCustomList::TPoint& point = points[i];
+        const bool beside = left ? point.X < view.XMin : point.X > view.XMax;
+        if (!(beside & !point.Empty & !point.Null)) break;
+    }
+    if (i != first) tail.Point = points[i - 1];
+    return i;
+}
 
 constexpr int kTraceBlock = 512;
 
@@ -517,13 +549,14 @@ void TvPlotChannelCustom::DrawTrace(TCanvas& canvas, bool xyAxesReversed, TColor
                                              xMapping.OnScale(xMapping.PixelsInRange(view.XMax)) &&
                                              yMapping.OnScale(yMapping.PixelsInRange(view.YMin)) &&
                                              yMapping.OnScale(yMapping.PixelsInRange(view.YMax))));
-    TTraceChain chain(xMapping, yMapping, view, xyAxesReversed);
+    TTraceChain chain(xMapping, yMapping, view, xyAxesReversed, FClipToAxes);
     const auto drawBlock = [&](const auto& points, int first, int count) {
         for (int i = 0; i < count;) {
             // A chain's first point joins what came before as any point does.
             drawPoint(points[i], first + i);
             ++i;
-            if (chainable && chain.Continues(tail)) i = chain.Draw(points, i, count, run, tail);
+            if (chainable && TTraceChain::Continues(tail)) i = chain.Draw(points, i, count, run, tail);
+            else i = PassBesideView(points, i, count, view, tail);
         }
     };
     std::array<TvPlotDataCustomList::TPoint, kTraceBlock> block;

@@ -27,8 +27,8 @@ enum class TKind { XY, Time };
 enum class TDrawing { Lines, SlowLines, Steps, Bars, Markers };
 // How the points run: X rising (the wave), X falling, X rising with a
 // jitter that steps back over a few pixel columns, or the wave drawn on a
-// Y axis turned upside down.
-enum class TShape { Wave, Falling, Jittered, UpsideDown };
+// Y axis turned upside down, or overshooting the Y range without clipping.
+enum class TShape { Wave, Falling, Jittered, UpsideDown, Overshooting };
 
 struct TPictureCase {
     const char* Name;
@@ -58,7 +58,7 @@ void PrintTo(const TPictureCase& picture, std::ostream* out) { *out << picture.N
 TWave WaveAt(int index, int count, bool overshoot, bool gaps, TShape shape) {
     std::uint32_t noise = static_cast<std::uint32_t>(index) * 2654435761u;
     noise ^= noise >> 13;
-    const double amplitude = overshoot ? 70 : 40;
+    const double amplitude = overshoot || shape == TShape::Overshooting ? 70 : 40;
     double x = 100.0 * index / (count - 1);
     if (shape == TShape::Falling) x = 100 - x;
     if (shape == TShape::Jittered) x += static_cast<double>((noise >> 7) % 1000) / 1000.0 - 0.5;
@@ -196,6 +196,8 @@ const TPictureCase kPictures[] = {
     {"XYJitteredClipped100k",       TKind::XY,   TDrawing::Lines,     1, S,  true,  true,  100000, "602a25f469d6506d", TShape::Jittered},
     {"XYUpsideDownClippedGaps100k", TKind::XY,   TDrawing::Lines,     1, S,  true,  true,  100000, "54ce22ff3b32714e", TShape::UpsideDown},
     {"XYUpsideDownDashed100k",      TKind::XY,   TDrawing::Lines,     1, D,  false, false, 100000, "cfa51102946b68e4", TShape::UpsideDown},
+    {"XYUnclippedOvershooting1k",   TKind::XY,   TDrawing::Lines,     1, S,  false, false, 1000,   "128eec90fe4dd3dd", TShape::Overshooting},
+    {"XYUnclippedOvershooting100k", TKind::XY,   TDrawing::Lines,     1, S,  false, false, 100000, "85517e20123cb2ed", TShape::Overshooting},
 };
 // clang-format on
 
