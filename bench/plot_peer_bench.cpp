@@ -4,7 +4,8 @@
 // Each row is timed in 5 rounds that alternate which plot goes first; a round
 // takes the median of its frames after warm-up frames, and the row shows the
 // median of the rounds with the ratio project / QCustomPlot (below 1: the
-// project is faster or smaller). Memory is the heap held by the points.
+// project is faster or smaller). Memory is what the points make a fresh
+// process hold (see BytesHeld).
 //
 // Run: build/bench/plot_peer_bench [row filter], e.g. "repaint" or "add".
 // The rows are laid out as a Markdown table.
@@ -12,6 +13,7 @@
 #include <qcustomplot.h>
 
 #include <QApplication>
+#include <QProcess>
 #include <QVariantList>
 
 #include <algorithm>
@@ -390,29 +392,74 @@ void AddRows() {
 
 // ---- Memory ----
 
-std::size_t HeapInUse() {
-    const struct mallinfo2 info = mallinfo2();
-    return info.uordblks + info.hblkhd;
+// Every byte a side holds, by one rule for both, in a fresh process per side
+// so that neither reuses what the other freed: the heap's bytes in use
+// (malloc's arenas without their free space) plus the resident pages of every
+// anonymous mapping outside the heap. The mappings hold malloc's own mapped
+// blocks (large QVector buffers) and storage a library maps for itself (the
+// project's large point columns, in huge pages where the system gives them);
+// heap counters alone (mallinfo2) would miss the latter, and the resident set
+// alone would charge a side with the free heap space malloc keeps after a
+// block moved. The row shows how much this sum grows while the points are
+// added. (One thread adds, so malloc's one arena is the heap.)
+constexpr const char* kMemoryOfArgument = "--memory-of";
+
+std::size_t HeapBytesInUse() { return mallinfo2().uordblks; }
+
+std::size_t ResidentAnonymousMappingBytes() {
+    std::FILE* smaps = std::fopen("/proc/self/smaps", "r");
+    if (!smaps) return 0;
+    std::size_t bytes = 0;
+    bool anonymous = false;
+    char line[512];
+    while (std::fgets(line, sizeof line, smaps)) {
+        unsigned long start = 0;
+        unsigned long end = 0;
+        int pathStart = 0;
+        if (std::sscanf(line, "%lx-%lx %*s %*s %*s %*s %n", &start, &end, &pathStart) == 2 && pathStart > 0) {
+            anonymous = line[pathStart] == '\0' || line[pathStart] == '\n';
+            continue;
+        }
+        unsigned long kib = 0;
+        if (anonymous && std::sscanf(line, "Rss: %lu kB", &kib) == 1) bytes += kib * 1024;
+    }
+    std::fclose(smaps);
+    return bytes;
+}
+
+std::size_t BytesHeld() { return HeapBytesInUse() + ResidentAnonymousMappingBytes(); }
+
+// In the fresh process: the side's growth in bytes, on standard output.
+int PrintMemoryOf(const std::string& side) {
+    WaveY(0);  // the wave's table is the bench's, not a side's
+    std::size_t grown = 0;
+    if (side == "project") {
+        TProjectXY p;
+        const std::size_t before = BytesHeld();
+        for (int i = 0; i < kAddCount; ++i) p.Channel->AddXY(i, WaveY(i));
+        grown = BytesHeld() - before;
+    } else {
+        TPeerXY p;
+        const std::size_t before = BytesHeld();
+        for (int i = 0; i < kAddCount; ++i) p.Graph->addData(i, WaveY(i));
+        grown = BytesHeld() - before;
+    }
+    std::printf("%zu\n", grown);
+    return 0;
+}
+
+double MemoryOfMiB(const char* side) {
+    QProcess process;
+    process.start(QCoreApplication::applicationFilePath(), {QString::fromLatin1(kMemoryOfArgument), QString::fromLatin1(side)});
+    if (!process.waitForFinished(-1) || process.exitCode() != 0) return std::nan("");
+    return process.readAllStandardOutput().trimmed().toDouble() / (1024.0 * 1024.0);
 }
 
 void MemoryRow() {
     const char* work = "memory holding 1M points (added one at a time)";
     if (!Wanted(work)) return;
-    constexpr double kMiB = 1024.0 * 1024.0;
-    double project = 0;
-    double peer = 0;
-    {
-        TProjectXY p;
-        const std::size_t before = HeapInUse();
-        for (int i = 0; i < kAddCount; ++i) p.Channel->AddXY(i, WaveY(i));
-        project = static_cast<double>(HeapInUse() - before) / kMiB;
-    }
-    {
-        TPeerXY p;
-        const std::size_t before = HeapInUse();
-        for (int i = 0; i < kAddCount; ++i) p.Graph->addData(i, WaveY(i));
-        peer = static_cast<double>(HeapInUse() - before) / kMiB;
-    }
+    const double project = MemoryOfMiB("project");
+    const double peer = MemoryOfMiB("peer");
     PrintRow(work, project, peer, "MiB");
 }
 
@@ -421,6 +468,7 @@ void MemoryRow() {
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
+    if (argc > 2 && std::string(argv[1]) == kMemoryOfArgument) return PrintMemoryOf(argv[2]);
     if (argc > 1) Filter = argv[1];
     PrintHeader();
     RepaintRows();

@@ -52,27 +52,42 @@ TvPlotYAxis::TvPlotYAxis(IvPlotHost* owner, TNotifyEvent onChange, TNotifyEvent 
 
 // ---- Range ----
 
-void TvPlotAxis::SetMin(double value) {
+void TvPlotAxis::RangeChanged() {
+    if (FQuietChanges) FChangedQuietly = true;
+    else DoChange();
+}
+
+double TvPlotAxis::AllowedMin(double value) const {
     if (std::isnan(value) || value > kLargest) value = kLargest;
     if (value < -kLargest) value = -kLargest;
     // As the scale type does when it turns logarithmic, whichever comes first.
     if (FScaleType == ipstLog10 && !(value > 0)) value = 1;
+    return value;
+}
+
+double TvPlotAxis::AllowedSpan(double value) {
+    if (std::isnan(value) || value > kLargest) value = kLargest;
+    if (value < kSmallestSpan) value = kSmallestSpan;
+    return value;
+}
+
+void TvPlotAxis::SetMin(double value) {
+    value = AllowedMin(value);
     if (value == FMin) return;
     const double old = FMin;
     FMin = value;
-    DoChange();
+    RangeChanged();
     if (FMinSpanEventBlock || FEventsBlocked || !Owner()) return;
     Owner()->DoAxisMinChange(this, old, FMin);
     Owner()->DoAxisMinSpanChange(this, old, FSpan, FMin, FSpan);
 }
 
 void TvPlotAxis::SetSpan(double value) {
-    if (std::isnan(value) || value > kLargest) value = kLargest;
-    if (value < kSmallestSpan) value = kSmallestSpan;
+    value = AllowedSpan(value);
     if (value == FSpan) return;
     const double old = FSpan;
     FSpan = value;
-    DoChange();
+    RangeChanged();
     if (FMinSpanEventBlock || FEventsBlocked || !Owner()) return;
     Owner()->DoAxisSpanChange(this, old, FSpan);
     Owner()->DoAxisMinSpanChange(this, FMin, old, FMin, FSpan);
@@ -87,10 +102,12 @@ void TvPlotAxis::SetMinSpan(double newMin, double newSpan) {
     const double oldMin = FMin;
     const double oldSpan = FSpan;
     FMinSpanEventBlock = true;
-    SetMin(newMin);
-    SetSpan(newSpan);
+    // Tracking moves one of the two at nearly every added point.
+    if (newMin != FMin) SetMin(newMin);
+    if (newSpan != FSpan) SetSpan(newSpan);
     FMinSpanEventBlock = false;
     if (FEventsBlocked || !Owner() || (FMin == oldMin && FSpan == oldSpan)) return;
+    if (!Owner()->HearsAxisRangeChanges()) return;
     if (FMin != oldMin) Owner()->DoAxisMinChange(this, oldMin, FMin);
     if (FSpan != oldSpan) Owner()->DoAxisSpanChange(this, oldSpan, FSpan);
     Owner()->DoAxisMinSpanChange(this, oldMin, oldSpan, FMin, FSpan);

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QVariant>
 
+#include <cmath>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -407,11 +409,39 @@ public:
     void ZoomToFitFast();
     void ZoomToRect(const TRect& rect);
     void NewTrackingData(double value);
+    // Whether NewTrackingData(value) would leave the axis and everything
+    // else as it is: the value lies inside the range and no margin, span
+    // minimum or alignment to the increment would move it. Tracking meets
+    // this for nearly every added point, so it is an inline test.
+    bool TrackingIgnores(double value) const {
+        if (!FTrackingEnabled) return true;
+        if (!FFirstAlignDone || !(FMin <= value && value <= Max())) return false;
+        if (FTrackingStyle == iptsExpandCollapse || FTrackingStyle == iptsExpandCollapseFast) return false;
+        if (FScaleType == ipstLog10 && !(FMin > 0)) return false;
+        if (FTrackingSpanMinimum != 0 && FTrackingSpanMinimum > FSpan) return false;
+        if (FTrackingMinMargin != 0 && value < FMin + FTrackingMinMargin) return false;
+        if (FTrackingMaxMargin != 0 && value > Max() - FTrackingMaxMargin) return false;
+        const bool aligns = FTrackingStyle == iptsScaleMinMax || FTrackingStyle == iptsExpandMinMax;
+        return !aligns || AlignedToIncrement();
+    }
     // Silences the min and span events while a caller moves the axis and
     // puts it back (a data cursor reading values off screen).
     bool EventsBlocked() const { return FEventsBlocked; }
     void SetEventsBlocked(bool value) { FEventsBlocked = value; }
     void ResetFirstAlign() { FFirstAlignDone = false; }
+    // Between the two, moving the range notifies nobody; the end announces
+    // one change if it moved. For a burst of added points no handler hears.
+    void BeginQuietChanges() { FQuietChanges = true; }
+    // Tracks the values, in turn, as NewTrackingData would each one; while
+    // quiet.
+    void TrackQuietly(const double* values, qsizetype count);
+    void EndQuietChanges() {
+        FQuietChanges = false;
+        if (FChangedQuietly) {
+            FChangedQuietly = false;
+            DoChange();
+        }
+    }
     void UpdateResumeValues();
 
     void NotificationRemove(TvPlotObject* sender) override;
@@ -470,6 +500,28 @@ private:
     void ScrollBy(double fraction);
     void ZoomBy(double exponent);
     void AlignToIncrement();
+    void RangeChanged();
+    // The values SetMin and SetSpan take for the ones asked for.
+    double AllowedMin(double value) const;
+    static double AllowedSpan(double value);
+    // Whether a quiet run of values can scale the range in a tight loop:
+    // to the values' minimum and maximum, with no increment, margin or span
+    // minimum in play and nobody hearing the range move.
+    bool ScalesQuietlyInLoop() const;
+    // The increment the range aligns to; 0 for none (the minimum style,
+    // before the first tick computation, with custom ticks and after log
+    // ticks).
+    double AlignmentIncrement() const {
+        if (FTrackingIncrementStyle == iptisMinimum) return 0;
+        const double i = FTrackingIncrementStyle == iptisMajor ? FMajorIncrement : FMinorIncrement;
+        return std::isfinite(i) && i > 0 ? i : 0;
+    }
+    // Whether AlignToIncrement would change nothing: known once it found
+    // this very range and increment aligned.
+    bool AlignedToIncrement() const {
+        const double i = AlignmentIncrement();
+        return i == 0 || (FMin == FAlignedMin && FSpan == FAlignedSpan && i == FAlignedIncrement);
+    }
     void FitTo(double smallest, double largest, bool applySpanMinimum);
     // Fits the range to the channels drawn against this axis, each channel's
     // extent read by the given pair of its bounds.
@@ -499,6 +551,8 @@ private:
     double FPixelsPerUnit = 0;
     int FQuadSide = 0;
     bool FMinSpanEventBlock = false;
+    bool FQuietChanges = false;
+    bool FChangedQuietly = false;
     bool FEventsBlocked = false;
 
     // Ticks, labels and title
@@ -560,6 +614,10 @@ private:
     bool FMasterUIInput = false;
     TvPlotAxisMode FMode = ipamScroll;
     bool FFirstAlignDone = false;
+    // The last range and increment AlignToIncrement left as they were.
+    double FAlignedMin = std::numeric_limits<double>::quiet_NaN();
+    double FAlignedSpan = std::numeric_limits<double>::quiet_NaN();
+    double FAlignedIncrement = 0;
     double FPreviousMin = 0;
     double FPreviousSpan = 100;
     double FPreviousLabelsMinLength = 0;

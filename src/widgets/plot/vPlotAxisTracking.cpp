@@ -153,22 +153,26 @@ void TvPlotAxis::ZoomToFitFast() {
 // ---- Tracking ----
 
 void TvPlotAxis::AlignToIncrement() {
-    if (FTrackingIncrementStyle == iptisMinimum) return;
-    const double i = FTrackingIncrementStyle == iptisMajor ? FMajorIncrement : FMinorIncrement;
-    // Before the first tick computation, with custom ticks and after log
-    // ticks there is no increment to align to.
-    if (!std::isfinite(i) || !(i > 0)) return;
+    if (AlignedToIncrement()) return;
+    const double i = AlignmentIncrement();
     double t = Max();
     double b = FMin;
     if (!IsWhole(t / i)) t = i * std::trunc(t / i);
     if (!IsWhole(b / i)) b = i * std::trunc(b / i);
     const double top = Max() <= t ? t : t + i;
     if (FMin < b) b -= i;
-    if (b != FMin || top != Max()) SetMinSpan(b, top - b);
+    if (b != FMin || top != Max()) {
+        SetMinSpan(b, top - b);
+        return;
+    }
+    // Tracking asks at every point, and the range rarely moves.
+    FAlignedMin = FMin;
+    FAlignedSpan = FSpan;
+    FAlignedIncrement = i;
 }
 
 void TvPlotAxis::NewTrackingData(double value) {
-    if (!FTrackingEnabled) return;
+    if (TrackingIgnores(value)) return;
     const double m = FMin;
     const double s = FSpan;
     const double top = Max();
@@ -243,6 +247,36 @@ void TvPlotAxis::NewTrackingData(double value) {
     if (FTrackingMinMargin != 0 && v < FMin + FTrackingMinMargin) SetMinSpan(v - FTrackingMinMargin, FSpan);
     if (FTrackingMaxMargin != 0 && v > Max() - FTrackingMaxMargin)
         SetMinSpan(FMin, FSpan + v - (Max() - FTrackingMaxMargin));
+}
+
+bool TvPlotAxis::ScalesQuietlyInLoop() const {
+    return FQuietChanges && FTrackingEnabled && FFirstAlignDone && FTrackingStyle == iptsScaleMinMax &&
+           FScaleType != ipstLog10 && AlignmentIncrement() == 0 && FTrackingSpanMinimum == 0 &&
+           FTrackingMinMargin == 0 && FTrackingMaxMargin == 0 && !FEventsBlocked &&
+           (!Owner() || !Owner()->HearsAxisRangeChanges());
+}
+
+void TvPlotAxis::TrackQuietly(const double* values, qsizetype count) {
+    qsizetype i = 0;
+    for (; i < count && !ScalesQuietlyInLoop(); ++i)
+        if (!TrackingIgnores(values[i])) NewTrackingData(values[i]);
+    if (i == count) return;
+    // NewTrackingData's scaling on the range alone: the same steps, each
+    // value taken as SetMin and SetSpan would, without the calls between.
+    double min = FMin;
+    double span = FSpan;
+    for (; i < count; ++i) {
+        const double v = values[i];
+        if (min <= v && v <= min + span) continue;
+        const double newMin = v < min ? v : min;
+        const double newSpan = v > min + span ? v - min : span;
+        if (newMin != min) min = AllowedMin(newMin);
+        if (newSpan != span) span = AllowedSpan(newSpan);
+    }
+    if (min == FMin && span == FSpan) return;
+    FMin = min;
+    FSpan = span;
+    RangeChanged();
 }
 
 // ---- Interaction ----

@@ -1,6 +1,7 @@
 #include "widgets/plot/vPlotChannel.h"
 
 #include <cmath>
+#include <limits>
 
 #include "platform/Exception.h"
 #include "widgets/plot/vPlotAxis.h"
@@ -90,6 +91,20 @@ void TvPlotChannelCustom::SetCount(int value) {
 
 // ---- Adding and deleting ----
 
+void TvPlotRunningTotals::Settle() {
+    // Kept in registers across the loop; still one 80-bit addition per
+    // value, in order.
+    long double x = FX;
+    long double y = FY;
+    for (int i = 0; i < FPendingCount; ++i) {
+        x += FPending[i].X;
+        y += FPending[i].Y;
+    }
+    FX = x;
+    FY = y;
+    FPendingCount = 0;
+}
+
 int TvPlotChannelCustom::AddXY(double x, double y) { return DoAddXY(x, y, false, false); }
 
 int TvPlotChannelCustom::DoAddXY(double x, double y, bool null, bool empty) {
@@ -110,16 +125,15 @@ void TvPlotChannelCustom::AccumulateRunning(double x, double y) const {
     if (y > FRunningYMax) FRunningYMax = y;
     if (y < FRunningYMin) FRunningYMin = y;
     ++FRunningCount;
-    FRunningXTotal += x;
-    FRunningYTotal += y;
+    FRunningTotals.Add(x, y);
     FRunningMeansStale = true;
 }
 
 void TvPlotChannelCustom::SettleMeans() const {
     if (!FRunningMeansStale) return;
     FRunningMeansStale = false;
-    FRunningXMean = static_cast<double>(FRunningXTotal / FRunningCount);
-    FRunningYMean = static_cast<double>(FRunningYTotal / FRunningCount);
+    FRunningXMean = static_cast<double>(FRunningTotals.X() / FRunningCount);
+    FRunningYMean = static_cast<double>(FRunningTotals.Y() / FRunningCount);
 }
 
 void TvPlotChannelCustom::TrackNewPoint(double x, double y, bool null, bool empty) {
@@ -138,8 +152,67 @@ void TvPlotChannelCustom::TrackNewPoint(double x, double y, bool null, bool empt
         }
         return;
     }
-    if (xAxis) xAxis->NewTrackingData(x);
-    if (yAxis && !null && !empty) yAxis->NewTrackingData(y);
+    if (xAxis && !xAxis->TrackingIgnores(x)) xAxis->NewTrackingData(x);
+    if (yAxis && !null && !empty && !yAxis->TrackingIgnores(y)) yAxis->NewTrackingData(y);
+}
+
+bool TvPlotChannelCustom::AddsInBulk(qsizetype count) {
+    // Point by point where the way there shows: the log takes each point,
+    // tracking of marker extents and the fitting styles read the points
+    // added so far, and so could a handler of the axes' range events.
+    if (count > std::numeric_limits<int>::max() || FLoggingActive) return false;
+    for (TvPlotAxis* axis : {FXAxisTrackingEnabled ? XAxis() : nullptr, FYAxisTrackingEnabled ? YAxis() : nullptr}) {
+        if (!axis || !axis->TrackingEnabled()) continue;
+        if (MarkersVisible() || (Owner() && Owner()->HearsAxisRangeChanges())) return false;
+        if (axis->TrackingStyle() == iptsExpandCollapse || axis->TrackingStyle() == iptsExpandCollapseFast) return false;
+    }
+    return true;
+}
+
+void TvPlotChannelCustom::AddPoints(const double* x, const double* y, qsizetype count) {
+    if (count <= 0) return;
+    if (!AddsInBulk(count)) {
+        for (qsizetype i = 0; i < count; ++i) DoAddXY(x[i], y[i], false, false);
+        return;
+    }
+    FDataList->AddPoints(x, y, static_cast<int>(count));
+    for (qsizetype i = 0; i < count; ++i) AccumulateRunning(x[i], y[i]);
+    TrackPoints(x, y, count);
+    DoChange();
+}
+
+namespace {
+
+// Keeps an axis quiet while it lives (an axis may be none).
+class TQuietAxis {
+public:
+    explicit TQuietAxis(TvPlotAxis* axis) : FAxis(axis) {
+        if (FAxis) FAxis->BeginQuietChanges();
+    }
+    ~TQuietAxis() {
+        if (FAxis) FAxis->EndQuietChanges();
+    }
+    TQuietAxis(const TQuietAxis&) = delete;
+    TQuietAxis& operator=(const TQuietAxis&) = delete;
+
+private:
+    TvPlotAxis* FAxis;
+};
+
+}  // namespace
+
+void TvPlotChannelCustom::TrackPoints(const double* x, const double* y, qsizetype count) {
+    TvPlotAxis* xAxis = FXAxisTrackingEnabled ? XAxis() : nullptr;
+    TvPlotAxis* yAxis = FYAxisTrackingEnabled ? YAxis() : nullptr;
+    if (!xAxis && !yAxis) return;
+    // Each point still moves the axes in turn, as it would alone; nobody
+    // hears the moves in between, so each axis announces its change once.
+    // The X axis and the Y axis move apart from each other, so each takes
+    // its values in one run.
+    const TQuietAxis quietX(xAxis);
+    const TQuietAxis quietY(yAxis);
+    if (xAxis) xAxis->TrackQuietly(x, count);
+    if (yAxis) yAxis->TrackQuietly(y, count);
 }
 
 namespace {
@@ -175,9 +248,7 @@ void TvPlotChannelCustom::AddXYArrays(const QVariant& xData, const QVariant& yDa
     // A list's low bound is always 0, so only the high bounds can differ.
     if (xs.size() != ys.size()) throw Exception(QStringLiteral("X-Data and Y-Data hogh bound dimension must match"));
     // Read through constant access: the lists share the caller's arrays.
-    const double* x = xs.constData();
-    const double* y = ys.constData();
-    for (qsizetype i = 0; i < xs.size(); ++i) DoAddXY(x[i], y[i], false, false);
+    AddPoints(xs.constData(), ys.constData(), xs.size());
 }
 
 void TvPlotChannelCustom::AddXYArray(const QVariantList& data) {
@@ -194,7 +265,7 @@ void TvPlotChannelCustom::ResetRunning() {
     FRunningXMin = FRunningYMin = 1E300;
     FRunningXMax = FRunningYMax = -1E300;
     FRunningXMean = FRunningYMean = 0;
-    FRunningXTotal = FRunningYTotal = 0;
+    FRunningTotals.Reset();
     FRunningCount = 0;
     FRunningMeansStale = false;
 }
@@ -309,27 +380,29 @@ double TvPlotChannelCustom::GetYMax() const {
 
 double TvPlotChannelCustom::GetXMean() const {
     SettleMeans();
-    FRunningXTotal = 0;
+    long double total = 0;
     FRunningCount = 0;
     for (int i = 0; i < Count(); ++i) {
         if (!GetDataValid(i)) continue;
-        FRunningXTotal += GetXValue(i);
+        total += GetXValue(i);
         ++FRunningCount;
     }
-    FRunningXMean = FRunningCount > 0 ? static_cast<double>(FRunningXTotal / FRunningCount) : 0;
+    FRunningTotals.SetX(total);
+    FRunningXMean = FRunningCount > 0 ? static_cast<double>(total / FRunningCount) : 0;
     return FRunningXMean;
 }
 
 double TvPlotChannelCustom::GetYMean() const {
     SettleMeans();
-    FRunningYTotal = 0;
+    long double total = 0;
     FRunningCount = 0;
     for (int i = 0; i < Count(); ++i) {
         if (!GetDataValid(i)) continue;
-        FRunningYTotal += GetYValue(i);
+        total += GetYValue(i);
         ++FRunningCount;
     }
-    FRunningYMean = FRunningCount > 0 ? static_cast<double>(FRunningYTotal / FRunningCount) : 0;
+    FRunningTotals.SetY(total);
+    FRunningYMean = FRunningCount > 0 ? static_cast<double>(total / FRunningCount) : 0;
     return FRunningYMean;
 }
 

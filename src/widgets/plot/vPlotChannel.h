@@ -5,6 +5,7 @@
 #include <QVariant>
 
 #include <algorithm>
+#include <array>
 #include <memory>
 
 #include "platform/Brush.h"
@@ -37,6 +38,52 @@ Q_ENUM_NS(TvPlotDataPointStatus)
 }  // namespace vPlotChannelEnums
 
 using namespace vPlotChannelEnums;
+
+// The 80-bit running totals of a channel's X and Y values. Adding into an
+// 80-bit total loads and stores it (x87) at every point; instead the points
+// wait in a small buffer and go into the totals in one tight loop, in the
+// order they came, when the buffer fills or before a total is read or set,
+// so that the totals are bit for bit those of adding each point at once.
+class TvPlotRunningTotals {
+public:
+    void Add(double x, double y) {
+        FPending[FPendingCount] = {x, y};
+        if (++FPendingCount == kPending) Settle();
+    }
+    long double X() {
+        Settle();
+        return FX;
+    }
+    long double Y() {
+        Settle();
+        return FY;
+    }
+    void SetX(long double value) {
+        Settle();
+        FX = value;
+    }
+    void SetY(long double value) {
+        Settle();
+        FY = value;
+    }
+    void Reset() {
+        FPendingCount = 0;
+        FX = FY = 0;
+    }
+
+private:
+    static constexpr int kPending = 64;
+    struct TPoint {
+        double X;
+        double Y;
+    };
+    void Settle();
+
+    long double FX = 0;
+    long double FY = 0;
+    int FPendingCount = 0;
+    std::array<TPoint, kPending> FPending;
+};
 
 // What a channel reads of a data cursor and hands back to it: the two
 // pointer positions in percent of the data view, the cursor's style, and the
@@ -396,6 +443,12 @@ private:
     void AccumulateRunning(double x, double y) const;
     void SettleMeans() const;
     void TrackNewPoint(double x, double y, bool null, bool empty);
+    // Adds plain points as that many DoAddXY calls would, in bulk where
+    // nothing can tell the difference.
+    void AddPoints(const double* x, const double* y, qsizetype count);
+    bool AddsInBulk(qsizetype count);
+    // Feeds the axes' tracking each point in turn.
+    void TrackPoints(const double* x, const double* y, qsizetype count);
     // Appends the buffered points to the log file and empties the buffer.
     void WriteLogBuffer();
     double MarkerSizeInUnits(TvPlotAxis* axis, int index) const;
@@ -445,11 +498,10 @@ private:
     mutable double FRunningXMin = 1E300;
     mutable double FRunningXMax = -1E300;
     mutable double FRunningXMean = 0;
-    mutable long double FRunningXTotal = 0;
     mutable double FRunningYMin = 1E300;
     mutable double FRunningYMax = -1E300;
     mutable double FRunningYMean = 0;
-    mutable long double FRunningYTotal = 0;
+    mutable TvPlotRunningTotals FRunningTotals;
     // The means of the last points added are worked out when asked for,
     // not at every add.
     mutable bool FRunningMeansStale = false;

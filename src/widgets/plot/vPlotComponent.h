@@ -751,6 +751,7 @@ public:
     void DoAnnotationMoveUser(TvPlotObject* object) override;
     void DoAnnotationResizeUser(TvPlotObject* object) override;
     void DoAnnotationCoordinatesChangeFinished(TvPlotObject* object) override;
+    bool HearsAxisRangeChanges() const override;
     void DoAxisMinChange(TvPlotAxis* axis, double oldValue, double newValue) override;
     void DoAxisSpanChange(TvPlotAxis* axis, double oldValue, double newValue) override;
     void DoAxisMinSpanChange(TvPlotAxis* axis, double oldMin, double oldSpan, double newMin,

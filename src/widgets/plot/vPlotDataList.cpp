@@ -1,5 +1,7 @@
 #include "widgets/plot/vPlotDataList.h"
 
+#include <sys/mman.h>
+
 #include <limits>
 
 #include "platform/Exception.h"
@@ -20,6 +22,109 @@ std::uint16_t WithBit(std::uint16_t flags, std::uint16_t bit, bool on) {
 }
 
 }  // namespace
+
+// ---- TvPlotPointBlock ----
+
+namespace {
+
+// A transparent huge page on x86-64 and on arm64 with 4 KiB pages.
+constexpr std::size_t kHugePageBytes = std::size_t{2} << 20;
+
+std::size_t WholeHugePages(std::size_t bytes) { return (bytes + kHugePageBytes - 1) / kHugePageBytes * kHugePageBytes; }
+
+// A mapping of length bytes (whole huge pages) starting on a huge-page
+// boundary, so that every huge page of it can be backed by one; nullptr
+// where the address space is exhausted.
+void* NewAlignedMapping(std::size_t length) {
+    const std::size_t reserved = length + kHugePageBytes;
+    void* mapping = mmap(nullptr, reserved, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (mapping == MAP_FAILED) return nullptr;
+    auto* start = static_cast<char*>(mapping);
+    auto* aligned = reinterpret_cast<char*>((reinterpret_cast<std::uintptr_t>(start) + kHugePageBytes - 1) &
+                                            ~std::uintptr_t{kHugePageBytes - 1});
+    if (aligned > start) munmap(start, static_cast<std::size_t>(aligned - start));
+    const std::size_t tail = reserved - static_cast<std::size_t>(aligned - start) - length;
+    if (tail > 0) munmap(aligned + length, tail);
+#ifdef MADV_HUGEPAGE
+    // Only advice: where huge pages are off, the mapping keeps small ones.
+    madvise(aligned, length, MADV_HUGEPAGE);
+#endif
+    return aligned;
+}
+
+}  // namespace
+
+void TvPlotPointBlock::Resize(std::size_t bytes) {
+    if (bytes == 0) {
+        Release();
+    } else if (bytes >= kMappedBytes) {
+        ResizeMapped(bytes);
+    } else if (Mapped()) {
+        MoveToHeap(bytes);
+    } else {
+        void* data = std::realloc(FData, bytes);
+        if (!data) throw std::bad_alloc();
+        FData = data;
+    }
+    FBytes = bytes;
+}
+
+void TvPlotPointBlock::ResizeMapped(std::size_t bytes) {
+    const std::size_t length = WholeHugePages(bytes);
+    if (!Mapped()) {
+        void* data = NewAlignedMapping(length);
+        if (!data) throw std::bad_alloc();
+        if (FData) std::memcpy(data, FData, std::min(FBytes, bytes));
+        std::free(FData);
+        FData = data;
+    } else if (length < FMappedBytes) {
+        munmap(static_cast<char*>(FData) + length, FMappedBytes - length);
+    } else if (length > FMappedBytes && mremap(FData, FMappedBytes, length, 0) == MAP_FAILED) {
+        // No room to grow in place: the pages move to an aligned mapping
+        // that the move replaces, without being copied.
+        void* target = NewAlignedMapping(length);
+        if (!target) throw std::bad_alloc();
+        void* data = mremap(FData, FMappedBytes, length, MREMAP_MAYMOVE | MREMAP_FIXED, target);
+        if (data == MAP_FAILED) {
+            munmap(target, length);
+            throw std::bad_alloc();
+        }
+        FData = data;
+    }
+    FMappedBytes = length;
+}
+
+void TvPlotPointBlock::MoveToHeap(std::size_t bytes) {
+    void* data = std::malloc(bytes);
+    if (!data) throw std::bad_alloc();
+    std::memcpy(data, FData, bytes);
+    munmap(FData, FMappedBytes);
+    FData = data;
+    FMappedBytes = 0;
+}
+
+void TvPlotPointBlock::AllocateZeroed(std::size_t bytes) {
+    Release();
+    if (bytes >= kMappedBytes) {
+        // A fresh mapping reads as zeros.
+        const std::size_t length = WholeHugePages(bytes);
+        FData = NewAlignedMapping(length);
+        if (!FData) throw std::bad_alloc();
+        FMappedBytes = length;
+    } else {
+        FData = std::calloc(bytes, 1);
+        if (!FData) throw std::bad_alloc();
+    }
+    FBytes = bytes;
+}
+
+void TvPlotPointBlock::Release() {
+    if (Mapped()) munmap(FData, FMappedBytes);
+    else std::free(FData);
+    FData = nullptr;
+    FBytes = 0;
+    FMappedBytes = 0;
+}
 
 // ---- TvPlotDataCustomList ----
 
@@ -45,13 +150,28 @@ void TvPlotDataCustomList::SetLow(int, double) {}
 void TvPlotDataCustomList::SetOpen(int, double) {}
 void TvPlotDataCustomList::SetClose(int, double) {}
 
-void TvPlotDataCustomList::Grow() {
+void TvPlotDataCustomList::Grow() { SetCapacity(GrownCapacity(FCapacity)); }
+
+int TvPlotDataCustomList::GrownCapacity(int capacity) const {
     int delta = 4;
-    if (FCapacity > 64) delta = FCapacity / 4;
-    else if (FCapacity > 8) delta = 16;
+    if (capacity > 64) delta = capacity / 4;
+    else if (capacity > 8) delta = 16;
     // Near the maximum the last step is cut short rather than refused while
     // room remains.
-    SetCapacity(FCapacity < FMaxDataPoints ? std::min(FCapacity + delta, FMaxDataPoints) : FCapacity + 1);
+    return capacity < FMaxDataPoints ? std::min(capacity + delta, FMaxDataPoints) : capacity + 1;
+}
+
+void TvPlotDataCustomList::AddPoints(const double* x, const double* y, int count) {
+    if (count <= 0) return;
+    // A ring overwrites as it goes, and a list that would pass its maximum
+    // raises at the point that does: both point by point.
+    if (!FRingBufferEnabled && count <= FMaxDataPoints - FCount) {
+        int capacity = FCapacity;
+        while (capacity < FCount + count) capacity = GrownCapacity(capacity);
+        SetCapacity(capacity);
+        if (AppendBlock(x, y, count)) return;
+    }
+    for (int i = 0; i < count; ++i) Add(x[i], y[i], false, false);
 }
 
 void TvPlotDataCustomList::SetCapacity(int newCapacity) {
@@ -212,12 +332,26 @@ void TvPlotDataNullList::SetMarkerStyle(int index, TvPlotMarkerStyle value) {
                                                 ((value & 0xF) << kMarkerStyleShift)));
 }
 
-int TvPlotDataNullList::Add(double x, double y, bool null, bool empty) {
+std::uint16_t TvPlotDataNullList::NewPointFlags(bool null, bool empty) const {
     std::uint16_t flags = 0;
     flags = WithBit(flags, kNullBit, null);
     flags = WithBit(flags, kEmptyBit, empty);
     flags = WithBit(flags, kMarkerVisibleBit, FStored.MarkerVisible);
-    flags = static_cast<std::uint16_t>(flags | ((FStored.MarkerStyle & 0xF) << kMarkerStyleShift));
+    return static_cast<std::uint16_t>(flags | ((FStored.MarkerStyle & 0xF) << kMarkerStyleShift));
+}
+
+bool TvPlotDataNullList::AppendBlock(const double* x, const double* y, int count) {
+    const std::uint16_t flags = NewPointFlags(false, false);
+    if (flags != 0 && !FFlags.Allocated()) FFlags.AllocateZeroed(FCapacity);
+    std::copy_n(x, count, FX.Data() + FCount);
+    std::copy_n(y, count, FY.Data() + FCount);
+    if (FFlags.Allocated()) std::fill_n(FFlags.Data() + FCount, count, flags);
+    FCount += count;
+    return true;
+}
+
+int TvPlotDataNullList::Add(double x, double y, bool null, bool empty) {
+    const std::uint16_t flags = NewPointFlags(null, empty);
     int index = 0;
     const int slot = NextSlot(index);  // may move the storage
     FX[slot] = x;

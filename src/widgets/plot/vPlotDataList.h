@@ -100,6 +100,11 @@ public:
 
     // Returns the new point's logical index.
     virtual int Add(double x, double y, bool null, bool empty) = 0;
+    // Adds count plain points (neither null nor empty), as that many calls
+    // of Add would, ending at the same Capacity: a growing list takes the
+    // capacity its growth steps would reach at once, and the layouts that
+    // can copy the values in blocks do.
+    void AddPoints(const double* x, const double* y, int count);
     virtual void Clear();
     // Raises "Exceed Maximum List Size" above MaxDataPoints or below 0. The
     // points kept are the oldest, in logical order, also on a wrapped ring.
@@ -157,6 +162,9 @@ protected:
     bool Overwrote() const { return FOverwrote; }
 
     virtual void Reallocate(int newCapacity) = 0;
+    // Appends count plain points within the capacity; false for a layout
+    // that adds them one by one.
+    virtual bool AppendBlock(const double*, const double*, int) { return false; }
     // Moves records within the storage (memmove semantics).
     virtual void MoveRecords(int to, int from, int count) = 0;
     virtual void RotateRecords(int middle) = 0;
@@ -175,7 +183,72 @@ protected:
 
 private:
     void Grow();
+    int GrownCapacity(int capacity) const;
     bool FOverwrote = false;
+};
+
+// The raw bytes behind a column of point values. Small blocks live on the
+// heap and grow by realloc. From kMappedBytes on, a block is an anonymous
+// mapping of its own, in whole 2 MiB huge pages on a huge-page boundary and
+// advised for transparent huge pages, that grows with mremap: the kernel
+// moves the pages instead of copying them, and a fault brings in 2 MiB
+// rather than 4 KiB. Growing a large heap block copied it and faulted in
+// every fresh 4 KiB page, which made growth most of the cost of adding a
+// million points. The price: a large column holds its written part rounded
+// up to the next 2 MiB (at most 2 MiB more, beyond kMappedBytes at most half
+// as much again), which is why small blocks stay on the heap. A block
+// shrinking below kMappedBytes goes back to the heap. Any failure raises
+// std::bad_alloc and keeps the block as it was.
+class TvPlotPointBlock {
+public:
+    static constexpr std::size_t kMappedBytes = std::size_t{4} << 20;
+
+    TvPlotPointBlock() = default;
+    TvPlotPointBlock(const TvPlotPointBlock&) = delete;
+    TvPlotPointBlock& operator=(const TvPlotPointBlock&) = delete;
+    ~TvPlotPointBlock() { Release(); }
+
+    void* Data() const { return FData; }
+    // Whether the block is a mapping of its own rather than heap memory.
+    bool Mapped() const { return FMappedBytes != 0; }
+    // Keeps the leading min(old, new) bytes; 0 frees the block.
+    void Resize(std::size_t bytes);
+    // A block of zeros, where there was none.
+    void AllocateZeroed(std::size_t bytes);
+
+private:
+    void Release();
+    void ResizeMapped(std::size_t bytes);
+    void MoveToHeap(std::size_t bytes);
+
+    void* FData = nullptr;
+    std::size_t FBytes = 0;
+    // The mapping's length in whole huge pages; 0 for heap blocks.
+    std::size_t FMappedBytes = 0;
+};
+
+// One value of every point slot, in a block of Capacity values that grows
+// and moves with the list.
+template <typename T>
+class TvPlotPointColumn {
+public:
+    bool Allocated() const { return FBlock.Data() != nullptr; }
+    bool Mapped() const { return FBlock.Mapped(); }
+    T* Data() { return static_cast<T*>(FBlock.Data()); }
+    const T* Data() const { return static_cast<const T*>(FBlock.Data()); }
+    T& operator[](int slot) { return Data()[slot]; }
+    const T& operator[](int slot) const { return Data()[slot]; }
+    void Reallocate(int capacity) { FBlock.Resize(sizeof(T) * static_cast<std::size_t>(capacity)); }
+    void AllocateZeroed(int capacity) { FBlock.AllocateZeroed(sizeof(T) * static_cast<std::size_t>(capacity)); }
+    void Move(int to, int from, int count) {
+        if (Allocated() && count > 0) std::memmove(Data() + to, Data() + from, sizeof(T) * static_cast<std::size_t>(count));
+    }
+    void Rotate(int middle, int count) {
+        if (Allocated()) std::rotate(Data(), Data() + middle, Data() + count);
+    }
+
+private:
+    TvPlotPointBlock FBlock;
 };
 
 // The storage of one record type.
@@ -183,24 +256,12 @@ template <typename TRecord>
 class TvPlotDataListOf : public TvPlotDataCustomList {
 protected:
     using TvPlotDataCustomList::TvPlotDataCustomList;
-    ~TvPlotDataListOf() override { std::free(FList); }
 
-    void Reallocate(int newCapacity) override {
-        if (newCapacity == 0) {
-            std::free(FList);
-            FList = nullptr;
-            return;
-        }
-        auto* list = static_cast<TRecord*>(std::realloc(FList, sizeof(TRecord) * static_cast<std::size_t>(newCapacity)));
-        if (!list) throw std::bad_alloc();
-        FList = list;
-    }
-    void MoveRecords(int to, int from, int count) override {
-        if (count > 0) std::memmove(FList + to, FList + from, sizeof(TRecord) * static_cast<std::size_t>(count));
-    }
-    void RotateRecords(int middle) override { std::rotate(FList, FList + middle, FList + FCount); }
-    TRecord& At(int index) { return FList[Slot(index)]; }
-    const TRecord& At(int index) const { return FList[Slot(index)]; }
+    void Reallocate(int newCapacity) override { FRecords.Reallocate(newCapacity); }
+    void MoveRecords(int to, int from, int count) override { FRecords.Move(to, from, count); }
+    void RotateRecords(int middle) override { FRecords.Rotate(middle, FCount); }
+    TRecord& At(int index) { return FRecords[Slot(index)]; }
+    const TRecord& At(int index) const { return FRecords[Slot(index)]; }
     // Hands each record of the block, in logical order, to convert with its
     // logical index.
     template <typename Convert>
@@ -209,57 +270,18 @@ protected:
         Slot(first + count - 1);
         int slot = Slot(first);
         for (int i = 0; i < count; ++i) {
-            out[i] = convert(FList[slot], first + i);
+            out[i] = convert(FRecords[slot], first + i);
             if (++slot == FCount) slot = 0;
         }
     }
     int Store(const TRecord& record) {
         int index = 0;
         const int slot = NextSlot(index);  // may move the storage
-        FList[slot] = record;
+        FRecords[slot] = record;
         return index;
     }
 
-    TRecord* FList = nullptr;
-};
-
-// One value of every point slot, in a block of Capacity values that grows
-// and moves with the list.
-template <typename T>
-class TvPlotPointColumn {
-public:
-    TvPlotPointColumn() = default;
-    TvPlotPointColumn(const TvPlotPointColumn&) = delete;
-    TvPlotPointColumn& operator=(const TvPlotPointColumn&) = delete;
-    ~TvPlotPointColumn() { std::free(FData); }
-
-    bool Allocated() const { return FData != nullptr; }
-    T& operator[](int slot) { return FData[slot]; }
-    const T& operator[](int slot) const { return FData[slot]; }
-    void Reallocate(int capacity) {
-        if (capacity == 0) {
-            std::free(FData);
-            FData = nullptr;
-            return;
-        }
-        auto* data = static_cast<T*>(std::realloc(FData, sizeof(T) * static_cast<std::size_t>(capacity)));
-        if (!data) throw std::bad_alloc();
-        FData = data;
-    }
-    // A block of zeros, where there was none.
-    void AllocateZeroed(int capacity) {
-        FData = static_cast<T*>(std::calloc(static_cast<std::size_t>(capacity), sizeof(T)));
-        if (!FData) throw std::bad_alloc();
-    }
-    void Move(int to, int from, int count) {
-        if (FData && count > 0) std::memmove(FData + to, FData + from, sizeof(T) * static_cast<std::size_t>(count));
-    }
-    void Rotate(int middle, int count) {
-        if (FData) std::rotate(FData, FData + middle, FData + count);
-    }
-
-private:
-    T* FData = nullptr;
+    TvPlotPointColumn<TRecord> FRecords;
 };
 
 // X, Y and a flag word: Null, Empty, marker visibility and marker style.
@@ -287,10 +309,12 @@ public:
 
 protected:
     void Reallocate(int newCapacity) override;
+    bool AppendBlock(const double* x, const double* y, int count) override;
     void MoveRecords(int to, int from, int count) override;
     void RotateRecords(int middle) override;
 
 private:
+    std::uint16_t NewPointFlags(bool null, bool empty) const;
     std::uint16_t FlagsAt(int slot) const { return FFlags.Allocated() ? FFlags[slot] : 0; }
     void SetFlagsAt(int slot, std::uint16_t flags);
 

@@ -149,6 +149,10 @@ public:
     virtual bool ClipAnnotationsToAxes() const { return true; }
 
     // ---- Axes ----
+    // Whether a handler may hear DoAxisMinChange, DoAxisSpanChange or
+    // DoAxisMinSpanChange; a burst of added points takes a shorter way when
+    // nobody does.
+    virtual bool HearsAxisRangeChanges() const { return true; }
     virtual void DoAxisMinChange(TvPlotAxis* axis, double oldValue, double newValue) = 0;
     virtual void DoAxisSpanChange(TvPlotAxis* axis, double oldValue, double newValue) = 0;
     virtual void DoAxisMinSpanChange(TvPlotAxis* axis, double oldMin, double oldSpan, double newMin,

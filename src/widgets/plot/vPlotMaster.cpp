@@ -124,10 +124,6 @@ std::vector<TvPlotObject*> TvPlotMasterManager::KindObjects() const {
 
 // ---- Handlers ----
 
-void TvPlotMasterManager::DoChange(QObject*) {
-    if (FOnChange) FOnChange(this);
-}
-
 void TvPlotMasterManager::DoInsert(QObject* sender) {
     if (auto* object = dynamic_cast<TvPlotObject*>(sender)) {
         TakeIn(object);

@@ -117,7 +117,10 @@ private:
     int AddTo(TvPlotObjectManagerCustom* manager);
     template <class M>
     M* Create();
-    void DoChange(QObject* sender);
+    // Inline: every added point passes here on its way to the plot.
+    void DoChange(QObject*) {
+        if (FOnChange) FOnChange(this);
+    }
     void DoInsert(QObject* sender);
     // Passes a new object to the managers that hold it.
     void TakeIn(TvPlotObject* object);

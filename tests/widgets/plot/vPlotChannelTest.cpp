@@ -106,6 +106,52 @@ TEST_F(vPlotChannelTest, RunningStatisticsSkipNullPointsAndRestartAfterClear) {
     EXPECT_EQ(channel.RunningYMean(), 7);
 }
 
+// The running means are those of plain 80-bit sums in the order the points
+// came, to the last bit: over values whose sums keep bits a double sum would
+// lose (1 beside 1e17) and lose bits in an order of their own (1 beside 1e25),
+// read after various counts of points (the buffered part of the totals
+// settled at any fill), around null points, a rescan and a clear.
+TEST_F(vPlotChannelTest, RunningMeansEqualThePlainExtendedSumsExactly) {
+    TvXYPlotChannel& channel = Untracked();
+    long double xSum = 0;
+    long double ySum = 0;
+    int valid = 0;
+    int wrong = 0;
+    const auto expectMeans = [&] {
+        wrong += channel.RunningXMean() != static_cast<double>(xSum / valid);
+        wrong += channel.RunningYMean() != static_cast<double>(ySum / valid);
+    };
+    for (int i = 0; i < 700; ++i) {
+        // Each run of 50 starts with a large value and takes it back at its
+        // end, leaving the small ones, all or none of them, in the total.
+        const double large = i / 50 % 2 ? 1e17 : 1e25;
+        const double x = i % 50 == 0 ? large : i % 50 == 49 ? -large : 1 + i % 7 * 0.25;
+        const double y = std::ldexp(1 + i * 1e-9, (i * 37) % 120 - 60) * (i % 2 ? -1 : 1);
+        const bool null = i % 97 == 5;
+        channel.DoAddXY(x, y, null, false);
+        if (!null) {
+            xSum += x;
+            ySum += y;
+            ++valid;
+        }
+        if (i % 61 == 0 || i > 650) expectMeans();
+    }
+    expectMeans();
+    EXPECT_EQ(wrong, 0);
+    // A rescan of X sums X again; Y keeps its running total.
+    long double rescanned = 0;
+    for (int i = 0; i < channel.Count(); ++i)
+        if (channel.GetDataValid(i)) rescanned += channel.GetXValue(i);
+    EXPECT_EQ(channel.GetXMean(), static_cast<double>(rescanned / valid));
+    channel.AddXY(3, 4);
+    EXPECT_EQ(channel.RunningXMean(), static_cast<double>((rescanned + 3) / (valid + 1)));
+    EXPECT_EQ(channel.RunningYMean(), static_cast<double>((ySum + 4) / (valid + 1)));
+    channel.Clear();
+    channel.AddXY(0.1, 0.2);
+    EXPECT_EQ(channel.RunningXMean(), 0.1);
+    EXPECT_EQ(channel.RunningYMean(), 0.2);
+}
+
 TEST_F(vPlotChannelTest, ArraysOfDoublesOrOfVariantsAddTheirPointsAndOtherShapesAreRefused) {
     TvXYPlotChannel& channel = Untracked();
     channel.AddXYArrays(QVariant::fromValue(QList<double>{1, 2}), QVariant::fromValue(QList<double>{10, 30}));
@@ -121,6 +167,91 @@ TEST_F(vPlotChannelTest, ArraysOfDoublesOrOfVariantsAddTheirPointsAndOtherShapes
     EXPECT_EQ(ErrorOf([&] { channel.AddXYArrays(two, QVariantList{1}); }),
               "X-Data and Y-Data hogh bound dimension must match");
     EXPECT_EQ(channel.Count(), 4);
+}
+
+// A channel on axes of its own whose host says whether anyone hears the
+// axes' range events.
+struct TTrackedChannel {
+    class THost : public TChannelHost {
+    public:
+        bool Hears = true;
+        bool HearsAxisRangeChanges() const override { return Hears; }
+    };
+    explicit TTrackedChannel(bool hears, TvPlotTrackingStyle style, TvPlotTrackingIncrementStyle increments) {
+        Host.Hears = hears;
+        XAxis = Host.MakeAxis<TvPlotXAxis>("X-Axis 1");
+        YAxis = Host.MakeAxis<TvPlotYAxis>("Y-Axis 1");
+        for (TvPlotAxis* axis : {static_cast<TvPlotAxis*>(XAxis.get()), static_cast<TvPlotAxis*>(YAxis.get())}) {
+            axis->SetMinSpan(0, 10);
+            axis->SetDrawRect({0, 0, 100, 100});
+            axis->UpdateScaleRect(Host.MeasureCanvas());
+            axis->SetTrackingStyle(style);
+            axis->SetTrackingIncrementStyle(increments);
+        }
+        YAxis->SetTrackingMaxMargin(2);
+        Channel = std::make_unique<TvXYPlotChannel>(&Host, Host.Recorder("Change"), Host.Recorder("Insert"),
+                                                    Host.Recorder("Remove"), Host.Recorder("Rename"));
+        Channel->SetXAxisName("X-Axis 1");
+        Channel->SetYAxisName("Y-Axis 1");
+        Host.Clear();
+    }
+    // Everything a caller can read back after adding.
+    std::vector<double> State() const {
+        std::vector<double> state{double(Channel->Count()), double(Channel->Capacity()), Channel->RunningXMin(),
+                                  Channel->RunningXMax(), Channel->RunningXMean(), Channel->RunningYMin(),
+                                  Channel->RunningYMax(), Channel->RunningYMean(), XAxis->Min(), XAxis->Span(),
+                                  YAxis->Min(), YAxis->Span()};
+        for (int i = 0; i < Channel->Count(); ++i) {
+            state.push_back(Channel->GetXValue(i));
+            state.push_back(Channel->GetYValue(i));
+            state.push_back(Channel->GetDataValid(i));
+        }
+        return state;
+    }
+    std::vector<std::string> AxisEvents() const {
+        std::vector<std::string> events;
+        for (const std::string& event : Host.Log)
+            if (event.find("Change ") != std::string::npos) events.push_back(event);
+        return events;
+    }
+    THost Host;
+    std::unique_ptr<TvPlotXAxis> XAxis;
+    std::unique_ptr<TvPlotYAxis> YAxis;
+    std::unique_ptr<TvXYPlotChannel> Channel;
+};
+
+// Arrays of points leave the channel and its axes as adding each point
+// would: the same points, capacity, statistics and axis ranges, and where
+// someone hears the axes, the same range events in the same order. Tracking
+// styles that move on every new extreme, with increments and a margin,
+// through data that turns back and forth, growing and in a ring.
+TEST_F(vPlotChannelTest, AddingArraysEqualsAddingEachPoint) {
+    QList<double> xs;
+    QList<double> ys;
+    for (int i = 0; i < 3000; ++i) {
+        xs.append(i % 997 == 3 ? -0.7 * i : i % 700 < 500 ? i * 0.5 : 1000 - i * 0.25);
+        ys.append(std::sin(i * 0.01) * (5 + i * 0.02) + (i % 13 == 0 ? 40 : 0));
+    }
+    struct TCase {
+        TvPlotTrackingStyle Style;
+        TvPlotTrackingIncrementStyle Increments;
+        int Ring;
+    };
+    for (const TCase c : {TCase{iptsScaleMinMax, iptisMinimum, 0}, {iptsScaleMinMax, iptisMajor, 0},
+                          {iptsExpandMinMax, iptisMinor, 500}, {iptsScrollSmooth, iptisMinimum, 0},
+                          {iptsScaleMax, iptisMajor, 2000}, {iptsExpandCollapseFast, iptisMinimum, 0}}) {
+        for (const bool hears : {false, true}) {
+            TTrackedChannel each(hears, c.Style, c.Increments);
+            TTrackedChannel arrays(hears, c.Style, c.Increments);
+            each.Channel->SetRingBufferSize(c.Ring);
+            arrays.Channel->SetRingBufferSize(c.Ring);
+            for (qsizetype i = 0; i < xs.size(); ++i) each.Channel->AddXY(xs[i], ys[i]);
+            arrays.Channel->AddXYArrays(QVariant::fromValue(xs), QVariant::fromValue(ys));
+            EXPECT_EQ(arrays.State(), each.State()) << c.Style << " " << c.Increments << " " << hears;
+            EXPECT_EQ(arrays.AxisEvents(), each.AxisEvents()) << c.Style << " " << c.Increments << " " << hears;
+            EXPECT_EQ(each.AxisEvents().empty(), !hears);
+        }
+    }
 }
 
 TEST_F(vPlotChannelTest, DeletingEveryPointClearsAndTooManyRaises) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <vector>
 
@@ -284,6 +285,89 @@ TEST(vPlotDataListTest, NullListFlagsSetLateStayWithTheirPoints) {
     EXPECT_TRUE(points[1].Null);
     EXPECT_TRUE(points[4].Empty);
     EXPECT_FALSE(points[0].Null || points[0].Empty);
+}
+
+// A block keeps its leading bytes as it grows from the heap into a mapping
+// of its own, moves within mappings and shrinks back onto the heap.
+TEST(vPlotDataListTest, PointBlockKeepsItsBytesAcrossTheMappedThreshold) {
+    constexpr std::size_t kLarge = TvPlotPointBlock::kMappedBytes;
+    const auto fill = [](TvPlotPointBlock& block, std::size_t bytes) {
+        auto* data = static_cast<unsigned char*>(block.Data());
+        for (std::size_t i = 0; i < bytes; ++i) data[i] = static_cast<unsigned char>(i * 131 % 251);
+    };
+    const auto intact = [](const TvPlotPointBlock& block, std::size_t bytes) {
+        const auto* data = static_cast<const unsigned char*>(block.Data());
+        for (std::size_t i = 0; i < bytes; ++i)
+            if (data[i] != static_cast<unsigned char>(i * 131 % 251)) return false;
+        return true;
+    };
+    TvPlotPointBlock block;
+    block.Resize(1000);
+    fill(block, 1000);
+    EXPECT_FALSE(block.Mapped());
+    block.Resize(kLarge + 1);
+    EXPECT_TRUE(block.Mapped());
+    EXPECT_TRUE(intact(block, 1000));
+    fill(block, kLarge + 1);
+    block.Resize(5 * kLarge + 12345);
+    EXPECT_TRUE(block.Mapped());
+    EXPECT_TRUE(intact(block, kLarge + 1));
+    block.Resize(kLarge);
+    EXPECT_TRUE(intact(block, kLarge));
+    block.Resize(kLarge - 1);
+    EXPECT_FALSE(block.Mapped());
+    EXPECT_TRUE(intact(block, kLarge - 1));
+    block.Resize(0);
+    EXPECT_EQ(block.Data(), nullptr);
+
+    TvPlotPointBlock zeros;
+    zeros.AllocateZeroed(2 * kLarge);
+    EXPECT_TRUE(zeros.Mapped());
+    const auto* data = static_cast<const unsigned char*>(zeros.Data());
+    EXPECT_TRUE(std::all_of(data, data + 2 * kLarge, [](unsigned char c) { return c == 0; }));
+}
+
+// Enough points that every layout's storage becomes a mapping of its own:
+// growing, wrapping a ring, deleting and cutting the capacity back onto the
+// heap keep every point in logical order.
+TEST(vPlotDataListTest, LargeListsKeepTheirPointsInMappedStorage) {
+    const auto expectYs = [](const TvPlotDataCustomList& list, int first, TvPlotDataStyle style) {
+        int wrong = 0;
+        for (int i = 0; i < list.Count(); ++i) wrong += list.GetY(i) != first + i;
+        EXPECT_EQ(wrong, 0) << style;
+    };
+    struct TCase {
+        TvPlotDataStyle Style;
+        int Points;  // a quarter more than fit below the mapped size
+    };
+    for (const TCase c : {TCase{ipdsStandard, 655'360}, {ipdsCompact, 655'360}, {ipdsCompactInterval, 1'310'720},
+                          {ipdsFullFeature, 40'000}}) {
+        const auto growing = CreatePlotDataList(c.Style);
+        AddYs(*growing, 0, c.Points - 1);
+        EXPECT_EQ(growing->Count(), c.Points);
+        expectYs(*growing, 0, c.Style);
+        growing->DeletePoints(1000);
+        expectYs(*growing, 1000, c.Style);
+        growing->SetCapacity(100);
+        expectYs(*growing, 1000, c.Style);
+        EXPECT_EQ(growing->Count(), 100);
+
+        const auto ring = CreatePlotDataList(c.Style);
+        ring->SetRingBufferSize(c.Points);
+        AddYs(*ring, 0, c.Points + c.Points / 2 - 1);  // wrapped half way
+        EXPECT_EQ(ring->Count(), c.Points);
+        expectYs(*ring, c.Points / 2, c.Style);
+        ring->SetRingBufferSize(c.Points / 3);  // the newest third, in order
+        expectYs(*ring, c.Points + c.Points / 2 - c.Points / 3, c.Style);
+    }
+    // A flag set late on a mapped null list gets a mapped flag column of
+    // zeros around it.
+    constexpr int kFlagged = 3'000'000;  // flag words of 2 bytes each
+    TvPlotDataNullList flagged;
+    AddYs(flagged, 0, kFlagged - 1);
+    flagged.SetNull(kFlagged - 1, true);
+    EXPECT_TRUE(flagged.GetNull(kFlagged - 1));
+    EXPECT_FALSE(flagged.GetNull(0) || flagged.GetEmpty(kFlagged / 2) || flagged.GetNull(kFlagged - 2));
 }
 
 }  // namespace
