@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <utility>
 
 #include "platform/Canvas.h"
 #include "platform/Text.h"
@@ -145,28 +144,18 @@ public:
     // The vertices that next gives while they lie in this column (a repeat
     // of the last vertex is none); false when next gives no more, true with
     // the first vertex of another column in point. The running state is
-    // held in a local, free of branches that depend on the Ys; next sees
-    // it, and may take in points that change no more than the state shows.
+    // held in a local, its extremes kept without branches; next sees it,
+    // and may take in points that change no more than the state shows.
     template <class TNext>
     bool AddWhileInColumn(TNext&& next, QPoint& point) {
         TTraceColumnState state = FState;
         bool more;
-        while ((more = next(state, point)) && point.x() == state.X) {
-            const int y = point.y();
-            // A new lowest counts from its first pixel, a new highest from
-            // its last; which of the two came last decides their order.
-            const bool newLow = y < state.LowY;
-            const bool newHigh = y >= state.HighY;
-            state.LowFirst = (state.LowFirst && !newLow) || newHigh;
-            state.LowY = std::min(state.LowY, y);
-            state.HighY = std::max(state.HighY, y);
-            // Past the first few vertices, mostly not taken.
-            if (!state.Reduced() && y != state.LastY) FRawY[static_cast<std::size_t>(state.Count++)] = y;
-            state.LastY = y;
-        }
+        while ((more = next(state, point)) && point.x() == state.X) Take(state, point.y());
         FState = state;
         return more;
     }
+    // One vertex in this column.
+    void Add(int y) { Take(FState, y); }
     void AppendTo(std::vector<QPoint>& points) const {
         const int x = FState.X;
         if (!FState.Reduced()) {
@@ -180,6 +169,19 @@ public:
     }
 
 private:
+    void Take(TTraceColumnState& state, int y) {
+        // A new lowest counts from its first pixel, a new highest from its
+        // last; which of the two came last decides their order.
+        const bool newLow = y < state.LowY;
+        const bool newHigh = y >= state.HighY;
+        state.LowFirst = (state.LowFirst && !newLow) || newHigh;
+        state.LowY = std::min(state.LowY, y);
+        state.HighY = std::max(state.HighY, y);
+        // Past the first few vertices, mostly not taken.
+        if (!state.Reduced() && y != state.LastY) FRawY[static_cast<std::size_t>(state.Count++)] = y;
+        state.LastY = y;
+    }
+
     TTraceColumnState FState;
     int FFirstY = 0;
     std::array<int, TTraceColumnState::kRawVertices + 1> FRawY{};
@@ -207,12 +209,10 @@ public:
             Restart(from);
         // Many points share a pixel on a dense trace; a segment of no
         // length draws nothing.
-        bool given = false;
-        const auto once = [&](TTraceColumnState&, QPoint& point) {
-            point = to;
-            return !std::exchange(given, true);
-        };
-        if (FColumn.AddWhileInColumn(once, to)) NextColumn(to);
+        if (to.x() == FColumn.X()) [[likely]]
+            FColumn.Add(to.y());
+        else
+            NextColumn(to);
     }
     // The segments from one point through each that next gives, while it
     // gives one, as Add takes them one by one.
