@@ -119,6 +119,20 @@ void PaintMillionPointTracePens(benchmark::State& state) {
 }
 BENCHMARK(PaintMillionPointTracePens)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
+// The same million points with the X axis zoomed to a hundredth of them:
+// the points beside the view cost a test of their X each.
+void PaintZoomedMillionPointTrace(benchmark::State& state) {
+    TChannelRig rig;
+    rig.Channel->SetXAxisTrackingEnabled(false);
+    rig.Channel->SetYAxisTrackingEnabled(false);
+    for (int i = 0; i < kAddPoints; ++i)
+        rig.Channel->AddXY(i * 100.0 / kAddPoints, std::sin(i * 0.0005) * 40 + 50 + (i % 13));
+    rig.XAxis->SetMinSpan(50, 1);
+    PaintEachIteration(state, *rig.Channel);
+    state.SetItemsProcessed(state.iterations() * kAddPoints);
+}
+BENCHMARK(PaintZoomedMillionPointTrace)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 int main(int argc, char** argv) {

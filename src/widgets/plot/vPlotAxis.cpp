@@ -1,6 +1,9 @@
 #include "widgets/plot/vPlotAxis.h"
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 
 #include "platform/Canvas.h"
 #include "platform/Rounding.h"
@@ -226,6 +229,42 @@ int TvPlotAxisMapping::LogPixels(double value) const {
     // No clamp here: the platform's rounding saturates at the int range.
     return Round(FStartPixel -
                  std::nearbyint((std::log10(v) - std::log10(m)) * (static_cast<double>(FStartPixel) - FStopPixel) / d));
+}
+
+namespace {
+
+// The next representable double toward larger (step 1) or smaller (-1)
+// values, for finite values: std::nextafter without the library call.
+double NextDouble(double value, int step) {
+    if (value == 0) return step * std::numeric_limits<double>::denorm_min();
+    const auto bits = std::bit_cast<std::int64_t>(value);
+    // Away from zero the bit pattern grows; toward zero it shrinks.
+    return std::bit_cast<double>(bits + ((value > 0) == (step > 0) ? 1 : -1));
+}
+
+}  // namespace
+
+bool TvPlotAxisMapping::ValuesAt(int pixel, double& low, double& high) const {
+    // Between the values whose offsets round half-way to the pixel, checked
+    // against the mapping itself a representable value at a time.
+    constexpr int kSteps = 8;
+    const double offset = static_cast<double>(FStartPixel) - pixel;
+    low = FMin + (offset - 0.5) / FPixelsPerUnit;
+    high = FMin + (offset + 0.5) / FPixelsPerUnit;
+    if (low > high) std::swap(low, high);
+    if (!std::isfinite(low) || !std::isfinite(high)) return false;
+    const auto at = [&](double value) { return std::isfinite(value) && LinearPixels(value) == pixel; };
+    const auto edge = [&](double& value, int outward) {
+        int steps = 0;
+        while (!at(value))
+            if (++steps > kSteps) return false;
+            else value = NextDouble(value, -outward);
+        for (double next = NextDouble(value, outward); at(next); next = NextDouble(value, outward))
+            if (++steps > kSteps) return false;
+            else value = next;
+        return std::isfinite(value);
+    };
+    return edge(low, -1) && edge(high, 1) && low <= high;
 }
 
 double TvPlotAxis::PixelsToPosition(int value) const {

@@ -1,10 +1,13 @@
 #pragma once
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+
+#include <QPoint>
 
 #include "platform/Rounding.h"
 #include "widgets/plot/vPlotTypes.h"
@@ -34,9 +37,19 @@ public:
     // value too large for the rounding trick can arise: the same pixel, in
     // a few instructions.
     int PixelsInRange(double value) const {
-        if (FDegenerate || FScaleType != ipstLinear) return Pixels(value);
-        return FStartPixel - RoundToInt((value - FMin) * FPixelsPerUnit);
+        if (!Linear()) return Pixels(value);
+        return LinearPixels(value);
     }
+    // PixelsInRange on a Linear mapping.
+    int LinearPixels(double value) const { return FStartPixel - RoundToInt((value - FMin) * FPixelsPerUnit); }
+    // Linear and not degenerate: PixelsInRange is the rounding formula alone.
+    bool Linear() const { return !FDegenerate && FScaleType == ipstLinear; }
+    // Pixels fall as values grow (a vertical axis the usual way up).
+    bool Falling() const { return FPixelsPerUnit > 0; }
+    // The values that a Linear mapping takes to the pixel, both ends
+    // included; false when none do, or the ends lie beyond a few steps of
+    // where the rounding puts them.
+    bool ValuesAt(int pixel, double& low, double& high) const;
     // The pixel lies on the scale (both ends included).
     bool OnScale(int pixels) const { return pixels >= FScaleLow && pixels <= FScaleHigh; }
 
@@ -61,6 +74,8 @@ private:
         return static_cast<int>(std::nearbyint(value));
 #endif
     }
+    friend class TvPlotViewMapping;
+
     int Middle() const { return Div(FStartPixel + FStopPixel, 2); }
     int LogPixels(double value) const;
 
@@ -73,6 +88,50 @@ private:
     int FScaleHigh;
     TvPlotScaleType FScaleType;
     bool FDegenerate;
+};
+
+// The view of two linear axes (both Linear) between their Min and Max: a
+// point's two coordinates tested and mapped at once, each to the pixel its
+// axis's PixelsInRange gives.
+class TvPlotViewMapping {
+public:
+    TvPlotViewMapping(const TvPlotAxisMapping& x, const TvPlotAxisMapping& y, double xMax, double yMax)
+        : FMin{x.FMin, y.FMin}, FMax{xMax, yMax}, FPixelsPerUnit{x.FPixelsPerUnit, y.FPixelsPerUnit},
+          FStartPixel{x.FStartPixel, y.FStartPixel} {}
+
+    // Whether the point lies in view; its pixels either way, a point out of
+    // view (or NaN) taken to the nearest edge of the view.
+    bool Map(double x, double y, QPoint& pixels) const {
+#if defined(__SSE2__)
+        const __m128d value = _mm_set_pd(y, x);
+        const __m128d min = _mm_loadu_pd(FMin.data());
+        const __m128d max = _mm_loadu_pd(FMax.data());
+        const bool inView = _mm_movemask_pd(_mm_and_pd(_mm_cmpge_pd(value, min), _mm_cmple_pd(value, max))) == 3;
+        // minpd gives its second operand for a NaN.
+        const __m128d held = _mm_max_pd(_mm_min_pd(value, max), min);
+        const __m128i rounded = _mm_cvtpd_epi32(_mm_mul_pd(_mm_sub_pd(held, min), _mm_loadu_pd(FPixelsPerUnit.data())));
+        const __m128i mapped = _mm_sub_epi32(_mm_set_epi32(0, 0, FStartPixel[1], FStartPixel[0]), rounded);
+        pixels = {_mm_cvtsi128_si32(mapped), _mm_cvtsi128_si32(_mm_shuffle_epi32(mapped, 1))};
+        return inView;
+#else
+        const bool inView = x >= FMin[0] && x <= FMax[0] && y >= FMin[1] && y <= FMax[1];
+        pixels = {Axis(0, x), Axis(1, y)};
+        return inView;
+#endif
+    }
+
+private:
+#if !defined(__SSE2__)
+    int Axis(int axis, double value) const {
+        const double held = std::max(FMin[axis], std::min(FMax[axis], value));
+        return FStartPixel[axis] - static_cast<int>(std::nearbyint((held - FMin[axis]) * FPixelsPerUnit[axis]));
+    }
+#endif
+
+    std::array<double, 2> FMin;
+    std::array<double, 2> FMax;
+    std::array<double, 2> FPixelsPerUnit;
+    std::array<int, 2> FStartPixel;
 };
 
 }  // namespace qv8::plot

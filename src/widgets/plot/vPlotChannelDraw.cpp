@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 
 #include "platform/Canvas.h"
 #include "platform/Text.h"
@@ -112,50 +113,78 @@ struct TTracePen {
     bool operator==(const TTracePen&) const = default;
 };
 
+// Where a pixel column of a trace stands as its vertices come in.
+struct TTraceColumnState {
+    static constexpr int kRawVertices = 4;
+
+    // Past its first few vertices, a column keeps only its extremes.
+    bool Reduced() const { return Count > kRawVertices; }
+
+    int X = 0;
+    int LowY = 0, HighY = 0, LastY = 0;
+    // Vertices so far; above kRawVertices, the column is reduced.
+    int Count = 0;
+    bool LowFirst = true;
+};
+
 // The vertices of one pixel column of a trace, in the order drawn. Up to
 // four are kept as they come; beyond that only the first, the lowest and
 // the highest (in their order) and the last: the lines between them cover
 // the same pixels, whatever the pen, and the extremes are kept as they run.
+// Every vertex of a column shares its X, so only the Ys are kept.
 class TTraceColumn {
 public:
     void Start(QPoint first) {
-        FRaw[0] = first;
-        FRawCount = 1;
-        FReduced = false;
-        FFirst = FLow = FHigh = FLast = first;
-        FLowFirst = true;
+        FState = {first.x(), first.y(), first.y(), first.y(), 1, true};
+        FFirstY = first.y();
+        FRawY[0] = first.y();
     }
-    int X() const { return FFirst.x(); }
-    QPoint Last() const { return FLast; }
-    void Add(QPoint point) {
-        if (point.y() < FLow.y()) {
-            FLow = point;
-            FLowFirst = false;
-        } else if (point.y() >= FHigh.y()) {
-            FHigh = point;
-            FLowFirst = true;
-        }
-        FLast = point;
-        if (FReduced) return;
-        if (FRawCount < static_cast<int>(FRaw.size())) FRaw[FRawCount++] = point;
-        else FReduced = true;
+    int X() const { return FState.X; }
+    QPoint Last() const { return {FState.X, FState.LastY}; }
+    // The vertices that next gives while they lie in this column (a repeat
+    // of the last vertex is none); false when next gives no more, true with
+    // the first vertex of another column in point. The running state is
+    // held in a local, its extremes kept without branches; next sees it,
+    // and may take in points that change no more than the state shows.
+    template <class TNext>
+    bool AddWhileInColumn(TNext&& next, QPoint& point) {
+        TTraceColumnState state = FState;
+        bool more;
+        while ((more = next(state, point)) && point.x() == state.X) Take(state, point.y());
+        FState = state;
+        return more;
     }
+    // One vertex in this column.
+    void Add(int y) { Take(FState, y); }
     void AppendTo(std::vector<QPoint>& points) const {
-        if (!FReduced) {
-            points.insert(points.end(), FRaw.begin(), FRaw.begin() + FRawCount);
+        const int x = FState.X;
+        if (!FState.Reduced()) {
+            for (int i = 0; i < FState.Count; ++i) points.emplace_back(x, FRawY[static_cast<std::size_t>(i)]);
             return;
         }
-        points.push_back(FFirst);
-        for (const QPoint point : {FLowFirst ? FLow : FHigh, FLowFirst ? FHigh : FLow, FLast})
-            if (points.back() != point) points.push_back(point);
+        points.emplace_back(x, FFirstY);
+        const bool lowFirst = FState.LowFirst;
+        for (const int y : {lowFirst ? FState.LowY : FState.HighY, lowFirst ? FState.HighY : FState.LowY, FState.LastY})
+            if (points.back().y() != y) points.emplace_back(x, y);
     }
 
 private:
-    std::array<QPoint, 4> FRaw{};
-    int FRawCount = 0;
-    bool FReduced = false;
-    QPoint FFirst, FLow, FHigh, FLast;
-    bool FLowFirst = true;
+    void Take(TTraceColumnState& state, int y) {
+        // A new lowest counts from its first pixel, a new highest from its
+        // last; which of the two came last decides their order.
+        const bool newLow = y < state.LowY;
+        const bool newHigh = y >= state.HighY;
+        state.LowFirst = (state.LowFirst && !newLow) || newHigh;
+        state.LowY = std::min(state.LowY, y);
+        state.HighY = std::max(state.HighY, y);
+        // Past the first few vertices, mostly not taken.
+        if (!state.Reduced() && y != state.LastY) FRawY[static_cast<std::size_t>(state.Count++)] = y;
+        state.LastY = y;
+    }
+
+    TTraceColumnState FState;
+    int FFirstY = 0;
+    std::array<int, TTraceColumnState::kRawVertices + 1> FRawY{};
 };
 
 // Consecutive segments that join and share one pen go to the canvas as one
@@ -180,12 +209,21 @@ public:
             Restart(from);
         // Many points share a pixel on a dense trace; a segment of no
         // length draws nothing.
-        if (to == FColumn.Last()) return;
-        if (to.x() == FColumn.X()) [[likely]] {
-            FColumn.Add(to);
-            return;
-        }
-        NextColumn(to);
+        if (to.x() == FColumn.X()) [[likely]]
+            FColumn.Add(to.y());
+        else
+            NextColumn(to);
+    }
+    // The segments from one point through each that next gives, while it
+    // gives one, as Add takes them one by one.
+    template <class TNext>
+    void AddJoined(QPoint from, TNext&& next) {
+        QPoint to;
+        // The first point joins the column at hand only through Add.
+        TTraceColumnState none;
+        if (!next(none, to)) return;
+        Add(from, to);
+        while (FColumn.AddWhileInColumn(next, to)) NextColumn(to);
     }
     [[gnu::noinline]] void Flush() {
         if (!FOpen) return;
@@ -239,6 +277,205 @@ struct TTraceView {
     bool YContains(double y) const { return y >= YMin && y <= YMax; }
 };
 
+// The points of a block as ReadPoints gives them.
+struct TReadPoints {
+    const TvPlotDataCustomList::TPoint* Points;
+    const TvPlotDataCustomList::TPoint& operator[](int i) const { return Points[i]; }
+};
+
+// The points of a block as the list holds them, none Null or Empty.
+struct TPeekedPoints {
+    const double* X;
+    const double* Y;
+    TvPlotDataCustomList::TPoint operator[](int i) const { return {X[i], Y[i], false, false}; }
+};
+
+// A reduced pixel column takes in a run of points by their values, on two
+// linear axes the usual way round: the run lasts while X maps to the column
+// and the point is drawn and in view, and the column needs from it only
+// the pixels of its largest and smallest Y, where each was first (or last)
+// reached, and its last vertex. The X values that map to a column are
+// found once for each column.
+class TTraceColumnValues {
+public:
+    TTraceColumnValues(const TvPlotAxisMapping& xMapping, const TvPlotAxisMapping& yMapping, const TTraceView& view)
+        : FXMapping(xMapping), FYMapping(yMapping), FView(view) {}
+
+    // Takes in the points from first on, up to count, that lie in the
+    // column; gives the first one that does not.
+    template <class TPoints>
+    int Skip(const TPoints& points, int first, int count, TTraceColumnState& state) {
+        BoundColumn(state.X);
+        double top = 0, bottom = 0;
+        const int end = Run(points, first, count, top, bottom);
+        if (end == first) return end;
+        const auto pixels = [&](int i) { return FYMapping.LinearPixels(points[i].Y); };
+        // Pixels fall as values grow: the largest Y gives the lowest pixel.
+        const int lowY = FYMapping.LinearPixels(top);
+        const int highY = FYMapping.LinearPixels(bottom);
+        // A new lowest counts from the first point at its pixel, a highest
+        // (new or as high as before) from the last.
+        const bool newLow = lowY < state.LowY;
+        const bool newHigh = highY >= state.HighY;
+        int lowAt = first;
+        if (newLow)
+            while (pixels(lowAt) != lowY) ++lowAt;
+        int highAt = end - 1;
+        if (newHigh)
+            while (pixels(highAt) != highY) --highAt;
+        if (newHigh && (!newLow || highAt > lowAt)) state.LowFirst = true;
+        else if (newLow) state.LowFirst = false;
+        state.LowY = std::min(state.LowY, lowY);
+        state.HighY = std::max(state.HighY, highY);
+        state.LastY = pixels(end - 1);
+        return end;
+    }
+
+private:
+    // The end of the run from first on, and its largest and smallest Y.
+    template <class TPoints>
+    int Run(const TPoints& points, int first, int count, double& top, double& bottom) const {
+        int end = first;
+#if defined(__SSE2__)
+        // X and Y side by side: the Y extremes run in the upper half.
+        const __m128d low = _mm_set_pd(FView.YMin, FXLow);
+        const __m128d high = _mm_set_pd(FView.YMax, FXHigh);
+        __m128d largest = _mm_set1_pd(-HUGE_VAL);
+        __m128d smallest = _mm_set1_pd(HUGE_VAL);
+        for (; end < count; ++end) {
+            const TvPlotDataCustomList::TPoint& point = points[end];
+            const __m128d value = _mm_set_pd(point.Y, point.X);
+            const bool within = _mm_movemask_pd(_mm_and_pd(_mm_cmpge_pd(value, low), _mm_cmple_pd(value, high))) == 3;
+            if (!(within & !point.Empty & !point.Null)) break;
+            largest = _mm_max_pd(largest, value);
+            smallest = _mm_min_pd(smallest, value);
+        }
+        top = _mm_cvtsd_f64(_mm_unpackhi_pd(largest, largest));
+        bottom = _mm_cvtsd_f64(_mm_unpackhi_pd(smallest, smallest));
+#else
+        top = -HUGE_VAL;
+        bottom = HUGE_VAL;
+        for (; end < count; ++end) {
+            const TvPlotDataCustomList::TPoint& point = points[end];
+            const bool within = (point.X >= FXLow) & (point.X <= FXHigh) & FView.YContains(point.Y);
+            if (!(within & !point.Empty & !point.Null)) break;
+            top = std::max(top, point.Y);
+            bottom = std::min(bottom, point.Y);
+        }
+#endif
+        return end;
+    }
+    void BoundColumn(int x) {
+        if (FKnown && x == FX) return;
+        FKnown = true;
+        FX = x;
+        double low = 0, high = 0;
+        const bool found = FXMapping.ValuesAt(x, low, high);
+        FXLow = found ? std::max(low, FView.XMin) : HUGE_VAL;
+        FXHigh = found ? std::min(high, FView.XMax) : -HUGE_VAL;
+    }
+
+    const TvPlotAxisMapping& FXMapping;
+    const TvPlotAxisMapping& FYMapping;
+    const TTraceView& FView;
+    bool FKnown = false;
+    int FX = 0;
+    double FXLow = HUGE_VAL, FXHigh = -HUGE_VAL;
+};
+
+// The last point a trace drew, that the next segment starts from.
+struct TTraceTail {
+    TvPlotDataCustomList::TPoint Point;
+    bool InView = false;
+    int XPixels = 0, YPixels = 0;
+    // The next point starts a new run (at the start, after a null point).
+    bool RunStart = true;
+};
+
+// Consecutive points that are all drawn and in view, on linear axes whose
+// whole view lies on the scale, make a chain of segments that needs no
+// test: their pixels go to the run as they are mapped, and a reduced
+// column takes in its points by their values where it can.
+class TTraceChain {
+public:
+    TTraceChain(const TvPlotAxisMapping& xMapping, const TvPlotAxisMapping& yMapping, const TTraceView& view,
+                bool xyAxesReversed, bool clipToAxes)
+        : FXMapping(xMapping), FYMapping(yMapping), FViewMapping(xMapping, yMapping, view.XMax, view.YMax),
+          FColumnValues(xMapping, yMapping, view), FView(view), FReversed(xyAxesReversed),
+          FByValues(!xyAxesReversed && yMapping.Falling()), FClipToAxes(clipToAxes) {}
+
+    // Whether a chain goes on from the tail.
+    static bool Continues(const TTraceTail& tail) { return tail.InView && !tail.RunStart; }
+    // Joins the points from first on, up to count, to the tail while they
+    // chain; gives the first point that does not.
+    template <class TPoints>
+    int Draw(const TPoints& points, int first, int count, TTraceRun& run, TTraceTail& tail) {
+        int i = first;
+        QPoint axesPixels{tail.XPixels, tail.YPixels};
+        const auto next = [&](TTraceColumnState& column, QPoint& to) {
+            if (FByValues && column.Reduced()) {
+                const int skipped = i;
+                i = FColumnValues.Skip(points, i, count, column);
+                if (i != skipped) axesPixels = {column.X, column.LastY};
+            }
+            if (i == count) return false;
+            const TvPlotDataCustomList::TPoint& point = points[i];
+            QPoint pixels;
+            if (!Map(point, pixels)) return false;
+            axesPixels = pixels;
+            to = FReversed ? pixels.transposed() : pixels;
+            ++i;
+            return true;
+        };
+        const QPoint from{tail.XPixels, tail.YPixels};
+        run.AddJoined(FReversed ? from.transposed() : from, next);
+        if (i != first) {
+            tail.Point = points[i - 1];
+            tail.XPixels = axesPixels.x();
+            tail.YPixels = axesPixels.y();
+        }
+        return i;
+    }
+
+private:
+    // Whether the point is in view, and its pixels as any point in view
+    // is mapped: with no clipping, a Y beyond the view is drawn too.
+    bool Map(const TvPlotDataCustomList::TPoint& point, QPoint& pixels) const {
+        if (point.Empty || point.Null) return false;
+        if (FViewMapping.Map(point.X, point.Y, pixels)) [[likely]]
+            return true;
+        if (FClipToAxes || !FView.XContains(point.X)) return false;
+        pixels = {FXMapping.PixelsInRange(point.X), FYMapping.Pixels(point.Y)};
+        return true;
+    }
+
+    const TvPlotAxisMapping& FXMapping;
+    const TvPlotAxisMapping& FYMapping;
+    const TvPlotViewMapping FViewMapping;
+    TTraceColumnValues FColumnValues;
+    const TTraceView& FView;
+    const bool FReversed;
+    const bool FByValues;
+    const bool FClipToAxes;
+};
+
+// Points beside the view, all left of it or all right of it after the
+// tail, make no segment with the tail or each other: they are passed over
+// with a test of their X, the last of them left as the tail.
+template <class TPoints>
+int PassBesideView(const TPoints& points, int first, int count, const TTraceView& view, TTraceTail& tail) {
+    if (tail.RunStart || view.XContains(tail.Point.X)) return first;
+    const bool left = tail.Point.X < view.XMin;
+    int i = first;
+    for (; i < count; ++i) {
+        const TvPlotDataCustomList::TPoint& point = points[i];
+        const bool beside = left ? point.X < view.XMin : point.X > view.XMax;
+        if (!(beside & !point.Empty & !point.Null)) break;
+    }
+    if (i != first) tail.Point = points[i - 1];
+    return i;
+}
+
 constexpr int kTraceBlock = 512;
 
 }  // namespace
@@ -274,52 +511,65 @@ void TvPlotChannelCustom::DrawTrace(TCanvas& canvas, bool xyAxesReversed, TColor
         run.Add(from, to);
     };
     const auto toScreen = [xyAxesReversed](int x, int y) { return xyAxesReversed ? QPoint(y, x) : QPoint(x, y); };
+    TTraceTail tail;
+    const auto drawPoint = [&](const TvPlotDataCustomList::TPoint& point, int index) {
+        if (point.Empty) return;
+        if (point.Null) {
+            tail.RunStart = true;
+            return;
+        }
+        // Each point is mapped once; a segment between two points in
+        // view needs nothing else.
+        const bool xInRange = view.XContains(point.X);
+        const bool yInRange = view.YContains(point.Y);
+        const bool inView = xInRange && (yInRange || !FClipToAxes);
+        const int xPixels = xInRange ? xMapping.PixelsInRange(point.X) : xMapping.Pixels(point.X);
+        const int yPixels = yInRange ? yMapping.PixelsInRange(point.Y) : yMapping.Pixels(point.Y);
+        if (tail.RunStart) {
+            tail.RunStart = false;
+        } else if (inView && tail.InView) {
+            const bool onScale = !FClipToAxes || (xMapping.OnScale(tail.XPixels) && xMapping.OnScale(xPixels) &&
+                                                  yMapping.OnScale(tail.YPixels) && yMapping.OnScale(yPixels));
+            if (onScale) addSegment(toScreen(tail.XPixels, tail.YPixels), toScreen(xPixels, yPixels), index);
+        } else {
+            double x1 = tail.Point.X, y1 = tail.Point.Y, x2 = point.X, y2 = point.Y;
+            if (ClipSegment(x1, y1, x2, y2)) {
+                // The clipped segment keeps the direction of adding, so
+                // joined segments stay one run.
+                QPoint from = toScreen(xMapping.Pixels(x1), yMapping.Pixels(y1));
+                QPoint to = toScreen(xMapping.Pixels(x2), yMapping.Pixels(y2));
+                if (point.X < tail.Point.X) std::swap(from, to);
+                addSegment(from, to, index);
+            }
+        }
+        tail = {point, inView, xPixels, yPixels, false};
+    };
+    const bool chainable = !ownPens && xMapping.Linear() && yMapping.Linear() &&
+                           (!FClipToAxes || (xMapping.OnScale(xMapping.PixelsInRange(view.XMin)) &&
+                                             xMapping.OnScale(xMapping.PixelsInRange(view.XMax)) &&
+                                             yMapping.OnScale(yMapping.PixelsInRange(view.YMin)) &&
+                                             yMapping.OnScale(yMapping.PixelsInRange(view.YMax))));
+    TTraceChain chain(xMapping, yMapping, view, xyAxesReversed, FClipToAxes);
+    const auto drawBlock = [&](const auto& points, int first, int count) {
+        for (int i = 0; i < count;) {
+            // A chain's first point joins what came before as any point does.
+            drawPoint(points[i], first + i);
+            ++i;
+            if (chainable && TTraceChain::Continues(tail)) i = chain.Draw(points, i, count, run, tail);
+            else i = PassBesideView(points, i, count, view, tail);
+        }
+    };
     std::array<TvPlotDataCustomList::TPoint, kTraceBlock> block;
-    bool runStart = true;
-    TvPlotDataCustomList::TPoint previous;
-    bool previousInView = false;
-    int previousXPixels = 0;
-    int previousYPixels = 0;
     for (int first = DrawStartIndex(); first <= DrawStopIndex(); first += kTraceBlock) {
         const int count = std::min(kTraceBlock, DrawStopIndex() - first + 1);
-        list.ReadPoints(first, count, block.data());
-        for (int i = 0; i < count; ++i) {
-            const TvPlotDataCustomList::TPoint& point = block[static_cast<std::size_t>(i)];
-            if (point.Empty) continue;
-            if (point.Null) {
-                runStart = true;
-                continue;
-            }
-            // Each point is mapped once; a segment between two points in
-            // view needs nothing else.
-            const bool xInRange = view.XContains(point.X);
-            const bool yInRange = view.YContains(point.Y);
-            const bool inView = xInRange && (yInRange || !FClipToAxes);
-            const int xPixels = xInRange ? xMapping.PixelsInRange(point.X) : xMapping.Pixels(point.X);
-            const int yPixels = yInRange ? yMapping.PixelsInRange(point.Y) : yMapping.Pixels(point.Y);
-            if (runStart) {
-                runStart = false;
-            } else if (inView && previousInView) {
-                const bool onScale = !FClipToAxes || (xMapping.OnScale(previousXPixels) && xMapping.OnScale(xPixels) &&
-                                                      yMapping.OnScale(previousYPixels) && yMapping.OnScale(yPixels));
-                if (onScale)
-                    addSegment(toScreen(previousXPixels, previousYPixels), toScreen(xPixels, yPixels), first + i);
-            } else {
-                double x1 = previous.X, y1 = previous.Y, x2 = point.X, y2 = point.Y;
-                if (ClipSegment(x1, y1, x2, y2)) {
-                    // The clipped segment keeps the direction of adding, so
-                    // joined segments stay one run.
-                    QPoint from = toScreen(xMapping.Pixels(x1), yMapping.Pixels(y1));
-                    QPoint to = toScreen(xMapping.Pixels(x2), yMapping.Pixels(y2));
-                    if (point.X < previous.X) std::swap(from, to);
-                    addSegment(from, to, first + i);
-                }
-            }
-            previous = point;
-            previousInView = inView;
-            previousXPixels = xPixels;
-            previousYPixels = yPixels;
+        const double* x = nullptr;
+        const double* y = nullptr;
+        if (list.PeekValues(first, count, x, y)) {
+            drawBlock(TPeekedPoints{x, y}, first, count);
+            continue;
         }
+        list.ReadPoints(first, count, block.data());
+        drawBlock(TReadPoints{block.data()}, first, count);
     }
 }
 

@@ -289,6 +289,17 @@ void TvPlotDataNullList::ReadPoints(int first, int count, TPoint* out) const {
     }
 }
 
+bool TvPlotDataNullList::PeekValues(int first, int count, const double*& x, const double*& y) const {
+    // Flag words exist once any flag was set: Null or Empty may be among them.
+    if (count <= 0 || FFlags.Allocated()) return false;
+    Slot(first + count - 1);
+    const int slot = Slot(first);
+    if (count > FCount - slot) return false;  // wrapped on a ring
+    x = &FX[slot];
+    y = &FY[slot];
+    return true;
+}
+
 bool TvPlotDataNullList::GetEmpty(int index) const { return (FlagsAt(Slot(index)) & kEmptyBit) != 0; }
 bool TvPlotDataNullList::GetNull(int index) const { return (FlagsAt(Slot(index)) & kNullBit) != 0; }
 

@@ -123,6 +123,13 @@ public:
     // GetXYEmptyNull gives them: one call for a block of a long trace.
     // Raises "Index out of Bounds" unless the whole block is held.
     virtual void ReadPoints(int first, int count, TPoint* out) const;
+    // The Xs and Ys of the points from the logical index first on, count
+    // of them, where the layout holds them as doubles in one run of storage
+    // and no point is Null or Empty; false where it does not (ReadPoints
+    // reads them from any layout).
+    virtual bool PeekValues(int /*first*/, int /*count*/, const double*& /*x*/, const double*& /*y*/) const {
+        return false;
+    }
     // Whether points carry drawing attributes of their own; when not, every
     // attribute getter answers the stored default.
     virtual bool HasPointAttributes() const { return false; }
@@ -298,6 +305,7 @@ public:
     void SetMarkerStyle(int index, TvPlotMarkerStyle value) override;
     int Add(double x, double y, bool null, bool empty) override;
     void ReadPoints(int first, int count, TPoint* out) const override;
+    bool PeekValues(int first, int count, const double*& x, const double*& y) const override;
 
 protected:
     void Reallocate(int newCapacity) override;

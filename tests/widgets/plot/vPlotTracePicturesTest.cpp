@@ -25,6 +25,10 @@ namespace {
 
 enum class TKind { XY, Time };
 enum class TDrawing { Lines, SlowLines, Steps, Bars, Markers };
+// How the points run: X rising (the wave), X falling, X rising with a
+// jitter that steps back over a few pixel columns, or the wave drawn on a
+// Y axis turned upside down, or overshooting the Y range without clipping.
+enum class TShape { Wave, Falling, Jittered, UpsideDown, Overshooting };
 
 struct TPictureCase {
     const char* Name;
@@ -36,6 +40,7 @@ struct TPictureCase {
     bool Gaps;               // null and empty points among the data
     int Points;
     const char* Fingerprint;
+    TShape Shape = TShape::Wave;
 };
 
 // The data: a wave with a fast ripple, X from 0 to 100 over the points, so
@@ -50,11 +55,13 @@ struct TWave {
 
 void PrintTo(const TPictureCase& picture, std::ostream* out) { *out << picture.Name; }
 
-TWave WaveAt(int index, int count, bool overshoot, bool gaps) {
+TWave WaveAt(int index, int count, bool overshoot, bool gaps, TShape shape) {
     std::uint32_t noise = static_cast<std::uint32_t>(index) * 2654435761u;
     noise ^= noise >> 13;
-    const double amplitude = overshoot ? 70 : 40;
-    const double x = 100.0 * index / (count - 1);
+    const double amplitude = overshoot || shape == TShape::Overshooting ? 70 : 40;
+    double x = 100.0 * index / (count - 1);
+    if (shape == TShape::Falling) x = 100 - x;
+    if (shape == TShape::Jittered) x += static_cast<double>((noise >> 7) % 1000) / 1000.0 - 0.5;
     const double y = 50 + amplitude * std::sin(x * 0.2) + static_cast<double>(noise % 1000) / 100.0 - 5;
     return {x, y, gaps && index % 97 == 50, gaps && index % 89 == 40};
 }
@@ -98,8 +105,10 @@ protected:
         channel->SetClipToAxes(picture.Clip);
         channel->SetMarkersVisible(picture.Drawing == TDrawing::Markers);
         channel->SetMarkersSize(2);
+        FYAxis->SetReverseScale(picture.Shape == TShape::UpsideDown);
+        FYAxis->UpdateScaleRect(FHost.MeasureCanvas());
         for (int index = 0; index < picture.Points; ++index) {
-            const TWave point = WaveAt(index, picture.Points, picture.Clip, picture.Gaps);
+            const TWave point = WaveAt(index, picture.Points, picture.Clip, picture.Gaps, picture.Shape);
             channel->DoAddXY(point.X, point.Y, point.Null, point.Empty);
         }
         return channel;
@@ -182,6 +191,13 @@ const TPictureCase kPictures[] = {
     {"TimeBars100k",                TKind::Time, TDrawing::Bars,      1, S,  false, true,  100000, "e7d2292f41ea05d9"},
     {"TimeMarkers1k",               TKind::Time, TDrawing::Markers,   1, S,  true,  true,  1000,   "398a283c6b74451e"},
     {"TimeMarkers100k",             TKind::Time, TDrawing::Markers,   1, S,  false, false, 100000, "1e1d9544e643d057"},
+    {"XYFallingClippedGaps100k",    TKind::XY,   TDrawing::Lines,     1, S,  true,  true,  100000, "e657cff616561db4", TShape::Falling},
+    {"XYJittered1k",                TKind::XY,   TDrawing::Lines,     1, S,  false, false, 1000,   "b30ea399d4a13512", TShape::Jittered},
+    {"XYJitteredClipped100k",       TKind::XY,   TDrawing::Lines,     1, S,  true,  true,  100000, "602a25f469d6506d", TShape::Jittered},
+    {"XYUpsideDownClippedGaps100k", TKind::XY,   TDrawing::Lines,     1, S,  true,  true,  100000, "54ce22ff3b32714e", TShape::UpsideDown},
+    {"XYUpsideDownDashed100k",      TKind::XY,   TDrawing::Lines,     1, D,  false, false, 100000, "cfa51102946b68e4", TShape::UpsideDown},
+    {"XYUnclippedOvershooting1k",   TKind::XY,   TDrawing::Lines,     1, S,  false, false, 1000,   "128eec90fe4dd3dd", TShape::Overshooting},
+    {"XYUnclippedOvershooting100k", TKind::XY,   TDrawing::Lines,     1, S,  false, false, 100000, "85517e20123cb2ed", TShape::Overshooting},
 };
 // clang-format on
 
