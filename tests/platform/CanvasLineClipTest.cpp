@@ -201,7 +201,7 @@ TEST(CanvasLineDirectPixels, WideLinesWrittenDirectlyMatchThePainter) {
         }
         return image.convertToFormat(QImage::Format_RGB32);
     };
-    for (const int width : {2, 3, 4, 5})
+    for (const int width : {2, 3, 4, 5, 8, 13, 24})
         for (const int reach : {3, 40, 150}) {
             const QImage direct = draw(QImage::Format_RGB32, width, reach);
             EXPECT_EQ(direct, draw(QImage::Format_RGB888, width, reach)) << width << " " << reach;
