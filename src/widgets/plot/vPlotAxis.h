@@ -500,14 +500,22 @@ private:
     void ScrollBy(double fraction);
     void ZoomBy(double exponent);
     void AlignToIncrement();
-    void RangeChanged();
+    // Inline: tracking passes here at every value that moves the range.
+    void RangeChanged() {
+        if (FQuietChanges) FChangedQuietly = true;
+        else DoChange();
+    }
     // The values SetMin and SetSpan take for the ones asked for.
     double AllowedMin(double value) const;
     static double AllowedSpan(double value);
     // Whether tracking scales the range to the values' minimum and maximum
     // alone: no increment, margin or span minimum in play and nobody hearing
     // the range move, so SetMinSpan's steps come down to the two fields.
-    bool ScalesToExtremesPlainly() const;
+    bool ScalesToExtremesPlainly() const {
+        return FTrackingEnabled && FFirstAlignDone && FTrackingStyle == iptsScaleMinMax && FScaleType != ipstLog10 &&
+               AlignmentIncrement() == 0 && FTrackingSpanMinimum == 0 && FTrackingMinMargin == 0 &&
+               FTrackingMaxMargin == 0 && !FEventsBlocked && (!Owner() || !Owner()->HearsAxisRangeChanges());
+    }
     // The same for a quiet run of values, scaled in a tight loop.
     bool ScalesQuietlyInLoop() const { return FQuietChanges && ScalesToExtremesPlainly(); }
     // One value's step of that scaling on a range held apart.

@@ -265,13 +265,6 @@ void TvPlotAxis::NewTrackingData(double value) {
         SetMinSpan(FMin, FSpan + v - (Max() - FTrackingMaxMargin));
 }
 
-bool TvPlotAxis::ScalesToExtremesPlainly() const {
-    return FTrackingEnabled && FFirstAlignDone && FTrackingStyle == iptsScaleMinMax &&
-           FScaleType != ipstLog10 && AlignmentIncrement() == 0 && FTrackingSpanMinimum == 0 &&
-           FTrackingMinMargin == 0 && FTrackingMaxMargin == 0 && !FEventsBlocked &&
-           (!Owner() || !Owner()->HearsAxisRangeChanges());
-}
-
 void TvPlotAxis::TrackQuietly(const double* values, qsizetype count) {
     qsizetype i = 0;
     for (; i < count && !ScalesQuietlyInLoop(); ++i)
