@@ -52,11 +52,6 @@ TvPlotYAxis::TvPlotYAxis(IvPlotHost* owner, TNotifyEvent onChange, TNotifyEvent 
 
 // ---- Range ----
 
-void TvPlotAxis::RangeChanged() {
-    if (FQuietChanges) FChangedQuietly = true;
-    else DoChange();
-}
-
 double TvPlotAxis::AllowedMin(double value) const {
     if (std::isnan(value) || value > kLargest) value = kLargest;
     if (value < -kLargest) value = -kLargest;

@@ -500,14 +500,32 @@ private:
     void ScrollBy(double fraction);
     void ZoomBy(double exponent);
     void AlignToIncrement();
-    void RangeChanged();
+    // Inline: tracking passes here at every value that moves the range.
+    void RangeChanged() {
+        if (FQuietChanges) FChangedQuietly = true;
+        else DoChange();
+    }
     // The values SetMin and SetSpan take for the ones asked for.
     double AllowedMin(double value) const;
     static double AllowedSpan(double value);
-    // Whether a quiet run of values can scale the range in a tight loop:
-    // to the values' minimum and maximum, with no increment, margin or span
-    // minimum in play and nobody hearing the range move.
-    bool ScalesQuietlyInLoop() const;
+    // Whether tracking scales the range to the values' minimum and maximum
+    // alone: no increment, margin or span minimum in play and nobody hearing
+    // the range move, so SetMinSpan's steps come down to the two fields.
+    bool ScalesToExtremesPlainly() const {
+        return FTrackingEnabled && FFirstAlignDone && FTrackingStyle == iptsScaleMinMax && FScaleType != ipstLog10 &&
+               AlignmentIncrement() == 0 && FTrackingSpanMinimum == 0 && FTrackingMinMargin == 0 &&
+               FTrackingMaxMargin == 0 && !FEventsBlocked && (!Owner() || !Owner()->HearsAxisRangeChanges());
+    }
+    // The same for a quiet run of values, scaled in a tight loop.
+    bool ScalesQuietlyInLoop() const { return FQuietChanges && ScalesToExtremesPlainly(); }
+    // One value's step of that scaling on a range held apart.
+    void ScaleToExtreme(double& min, double& span, double value) const {
+        if (min <= value && value <= min + span) return;
+        const double newMin = value < min ? value : min;
+        const double newSpan = value > min + span ? value - min : span;
+        if (newMin != min) min = AllowedMin(newMin);
+        if (newSpan != span) span = AllowedSpan(newSpan);
+    }
     // The increment the range aligns to; 0 for none (the minimum style,
     // before the first tick computation, with custom ticks and after log
     // ticks).

@@ -173,6 +173,22 @@ void TvPlotAxis::AlignToIncrement() {
 
 void TvPlotAxis::NewTrackingData(double value) {
     if (TrackingIgnores(value)) return;
+    if (ScalesToExtremesPlainly()) {
+        // SetMinSpan as the scaling below calls it, one change per field
+        // moved, without the events nobody hears.
+        double min = FMin;
+        double span = FSpan;
+        ScaleToExtreme(min, span, value);
+        if (min != FMin) {
+            FMin = min;
+            RangeChanged();
+        }
+        if (span != FSpan) {
+            FSpan = span;
+            RangeChanged();
+        }
+        return;
+    }
     const double m = FMin;
     const double s = FSpan;
     const double top = Max();
@@ -249,13 +265,6 @@ void TvPlotAxis::NewTrackingData(double value) {
         SetMinSpan(FMin, FSpan + v - (Max() - FTrackingMaxMargin));
 }
 
-bool TvPlotAxis::ScalesQuietlyInLoop() const {
-    return FQuietChanges && FTrackingEnabled && FFirstAlignDone && FTrackingStyle == iptsScaleMinMax &&
-           FScaleType != ipstLog10 && AlignmentIncrement() == 0 && FTrackingSpanMinimum == 0 &&
-           FTrackingMinMargin == 0 && FTrackingMaxMargin == 0 && !FEventsBlocked &&
-           (!Owner() || !Owner()->HearsAxisRangeChanges());
-}
-
 void TvPlotAxis::TrackQuietly(const double* values, qsizetype count) {
     qsizetype i = 0;
     for (; i < count && !ScalesQuietlyInLoop(); ++i)
@@ -265,14 +274,7 @@ void TvPlotAxis::TrackQuietly(const double* values, qsizetype count) {
     // value taken as SetMin and SetSpan would, without the calls between.
     double min = FMin;
     double span = FSpan;
-    for (; i < count; ++i) {
-        const double v = values[i];
-        if (min <= v && v <= min + span) continue;
-        const double newMin = v < min ? v : min;
-        const double newSpan = v > min + span ? v - min : span;
-        if (newMin != min) min = AllowedMin(newMin);
-        if (newSpan != span) span = AllowedSpan(newSpan);
-    }
+    for (; i < count; ++i) ScaleToExtreme(min, span, values[i]);
     if (min == FMin && span == FSpan) return;
     FMin = min;
     FSpan = span;

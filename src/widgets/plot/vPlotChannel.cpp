@@ -74,13 +74,13 @@ void TvPlotChannelCustom::SetDataStyle(TvPlotDataStyle value) {
     DoChange();
 }
 
-TvPlotAxis* TvPlotChannelCustom::XAxis() {
-    if (!FXAxis && Owner()) FXAxis = Owner()->FindAxis(FXAxisName, true);
+TvPlotAxis* TvPlotChannelCustom::FindXAxis() {
+    if (Owner()) FXAxis = Owner()->FindAxis(FXAxisName, true);
     return FXAxis;
 }
 
-TvPlotAxis* TvPlotChannelCustom::YAxis() {
-    if (!FYAxis && Owner()) FYAxis = Owner()->FindAxis(FYAxisName, false);
+TvPlotAxis* TvPlotChannelCustom::FindYAxis() {
+    if (Owner()) FYAxis = Owner()->FindAxis(FYAxisName, false);
     return FYAxis;
 }
 

@@ -279,8 +279,10 @@ public:
     void SetTag(const QVariant& value) { FTag = value; }
 
     // ---- Public properties ----
-    TvPlotAxis* XAxis();
-    TvPlotAxis* YAxis();
+    // The bound axes, looked up by name once and kept until the binding
+    // changes (a new name, the axis gone); every added point asks.
+    TvPlotAxis* XAxis() { return FXAxis ? FXAxis : FindXAxis(); }
+    TvPlotAxis* YAxis() { return FYAxis ? FYAxis : FindYAxis(); }
     bool AxesAssigned() { return XAxis() && YAxis(); }
     int Count() const { return FDataList->Count(); }
     // Sets the list's capacity, cutting the points to that number.
@@ -439,6 +441,8 @@ private:
         ((*FDataList).*setter)(value);
         DoChange();
     }
+    TvPlotAxis* FindXAxis();
+    TvPlotAxis* FindYAxis();
     void ResetRunning();
     void AccumulateRunning(double x, double y) const;
     void SettleMeans() const;

@@ -25,7 +25,7 @@ TvPlotComponent::TvPlotComponent(QWidget* parent) : TvCustomComponent(parent) {
     SetUpdateFrameRate(60);
     SetAutoFrameRate(true);
     FMaster = std::make_unique<TvPlotMasterManager>(this);
-    FMaster->SetOnChange([this](QObject*) { DoObjectChange(); });
+    FMaster->SetChangeHost(this);
     FMaster->SetOnRemove([this](QObject* object) { DoObjectRemoved(object); });
     FMaster->SetOnInsert([this](QObject* object) { DoObjectAdded(object); });
     FMaster->SetOnInvalidateNow([this](QObject*) { RepaintNow(); });

@@ -800,6 +800,7 @@ protected:
     void customEvent(QEvent* event) override;
 
     // Called by the master manager.
+    friend class TvPlotMasterManager;
     virtual void DoObjectAdded(QObject* object);
     virtual void DoObjectRemoved(QObject* object);
     virtual void DoObjectChange();

@@ -356,8 +356,9 @@ int TvPlotDataNullList::Add(double x, double y, bool null, bool empty) {
     const int slot = NextSlot(index);  // may move the storage
     FX[slot] = x;
     FY[slot] = y;
+    // Without flag words every word reads 0, as a plain point's does.
     if (FFlags.Allocated()) FFlags[slot] = flags;
-    else SetFlagsAt(slot, flags);
+    else if (flags != 0) SetFlagsAt(slot, flags);
     return index;
 }
 

@@ -8,6 +8,7 @@
 #include "widgets/plot/vPlotAnnotation.h"
 #include "widgets/plot/vPlotAxis.h"
 #include "widgets/plot/vPlotChannel.h"
+#include "widgets/plot/vPlotComponent.h"
 #include "widgets/plot/vPlotDataCursor.h"
 #include "widgets/plot/vPlotDataView.h"
 #include "widgets/plot/vPlotLabel.h"
@@ -19,9 +20,7 @@
 
 namespace qv8::plot {
 
-TNotifyEvent TvPlotMasterManager::ChangeHandler() {
-    return [this](QObject* sender) { DoChange(sender); };
-}
+TNotifyEvent TvPlotMasterManager::ChangeHandler() { return TvPlotMasterChange{this}; }
 TNotifyEvent TvPlotMasterManager::InsertHandler() {
     return [this](QObject* sender) { DoInsert(sender); };
 }
@@ -92,6 +91,7 @@ TvPlotMasterManager::~TvPlotMasterManager() {
 
 void TvPlotMasterManager::DetachCallbacks() {
     FOnChange = {};
+    FChangeHost = nullptr;
     FOnInsert = {};
     FOnRemove = {};
     FOnInvalidateNow = {};
@@ -123,6 +123,11 @@ std::vector<TvPlotObject*> TvPlotMasterManager::KindObjects() const {
 }
 
 // ---- Handlers ----
+
+void TvPlotMasterManager::DoChange(QObject* sender) {
+    if (FChangeHost) FChangeHost->DoObjectChange();
+    else if (FOnChange) FOnChange(this);
+}
 
 void TvPlotMasterManager::DoInsert(QObject* sender) {
     if (auto* object = dynamic_cast<TvPlotObject*>(sender)) {

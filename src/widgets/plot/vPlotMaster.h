@@ -25,6 +25,14 @@ class TvPlotEditorForm;
 // fills, shows and frees the editor form, keeps the form's object lists in
 // step with the plot while it is open, takes the general settings back and
 // remembers the editor's pages from one opening to the next.
+// The change handler the master hands to its managers and objects; an
+// object holding it passes its changes to the master straight, without the
+// handler's indirection.
+struct TvPlotMasterChange {
+    TvPlotMasterManager* Master;
+    void operator()(QObject* sender) const;
+};
+
 class TvPlotMasterManager : public QObject {
     Q_OBJECT
 public:
@@ -54,7 +62,16 @@ public:
     // also for an object being destroyed); none when no manager holds it.
     TvPlotObjectManagerCustom* ManagerHolding(const TvPlotObject* object) const;
 
-    void SetOnChange(TNotifyEvent value) { FOnChange = std::move(value); }
+    // A handler set here takes the changes in place of the plot.
+    void SetOnChange(TNotifyEvent value) {
+        FOnChange = std::move(value);
+        FChangeHost = nullptr;
+    }
+    // The plot's own route: each change reaches its DoObjectChange directly.
+    void SetChangeHost(TvPlotComponent* host) {
+        FOnChange = {};
+        FChangeHost = host;
+    }
     void SetOnInsert(TNotifyEvent value) { FOnInsert = std::move(value); }
     void SetOnRemove(TNotifyEvent value) { FOnRemove = std::move(value); }
     void SetOnInvalidateNow(TNotifyEvent value) { FOnInvalidateNow = std::move(value); }
@@ -112,15 +129,13 @@ public:
     TNotifyEvent InsertHandler();
     TNotifyEvent RemoveHandler();
     TNotifyEvent RenameHandler();
+    // Every added point passes here on its way to the plot.
+    void DoChange(QObject* sender);
 
 private:
     int AddTo(TvPlotObjectManagerCustom* manager);
     template <class M>
     M* Create();
-    // Inline: every added point passes here on its way to the plot.
-    void DoChange(QObject*) {
-        if (FOnChange) FOnChange(this);
-    }
     void DoInsert(QObject* sender);
     // Passes a new object to the managers that hold it.
     void TakeIn(TvPlotObject* object);
@@ -157,6 +172,7 @@ private:
     TvPlotObjectManager* FPlotObjectManager = nullptr;
     TNotifyEvent FOnInvalidateNow;
     TNotifyEvent FOnChange;
+    TvPlotComponent* FChangeHost = nullptr;
     TNotifyEvent FOnInsert;
     TNotifyEvent FOnRemove;
     TvPlotChannelFactory FChannelClass;
@@ -166,5 +182,7 @@ private:
     std::array<int, kEditorPageControls> FEditorPageIndexes{};
     QPointer<TvPlotEditorForm> FEditorForm;
 };
+
+inline void TvPlotMasterChange::operator()(QObject* sender) const { Master->DoChange(sender); }
 
 }  // namespace qv8::plot

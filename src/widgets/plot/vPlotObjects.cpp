@@ -12,6 +12,7 @@
 #include "platform/Rounding.h"
 #include "platform/VirtualKeys.h"
 #include "widgets/plot/base/vGeneral.h"
+#include "widgets/plot/vPlotMaster.h"
 
 namespace qv8::plot {
 namespace {
@@ -27,8 +28,18 @@ QString ZeroPadded(int value, int width) { return QString::number(value).rightJu
 
 TvPlotObject::TvPlotObject(IvPlotHost* owner, TNotifyEvent onChange, TNotifyEvent onInsert, TNotifyEvent onRemove,
                            TNotifyEvent onRename)
-    : FOwner(owner), FOnChange(std::move(onChange)), FOnRemove(std::move(onRemove)), FOnInsert(std::move(onInsert)),
-      FOnRename(std::move(onRename)) {}
+    : FOwner(owner), FOnChange(std::move(onChange)), FChangeMaster(MasterOf(FOnChange)), FOnRemove(std::move(onRemove)),
+      FOnInsert(std::move(onInsert)), FOnRename(std::move(onRename)) {}
+
+TvPlotMasterManager* TvPlotObject::MasterOf(const TNotifyEvent& onChange) {
+    const auto* handler = onChange.target<TvPlotMasterChange>();
+    return handler ? handler->Master : nullptr;
+}
+
+void TvPlotObject::SetOnChange(TNotifyEvent value) {
+    FOnChange = std::move(value);
+    FChangeMaster = MasterOf(FOnChange);
+}
 
 TvPlotObject::~TvPlotObject() {
     if (FOnRemove) FOnRemove(this);
@@ -77,7 +88,8 @@ void TvPlotObject::SetUserSelected(bool value) {
 }
 
 void TvPlotObject::DoChange() {
-    if (FOnChange) FOnChange(this);
+    if (FChangeMaster) FChangeMaster->DoChange(this);
+    else if (FOnChange) FOnChange(this);
 }
 
 void TvPlotObject::DoLayoutChange() {

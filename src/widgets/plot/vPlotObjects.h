@@ -22,6 +22,8 @@ class TCanvas;
 
 namespace qv8::plot {
 
+class TvPlotMasterManager;
+
 // The input a plot object is handed: client and screen pixels, the client
 // pixels along the X and Y directions (swapped when the plot swaps its axes),
 // the shift state and button.
@@ -109,7 +111,7 @@ public:
     bool MouseDownPopup() const { return FMouseDownPopup; }
     void ClearMouseDownPopup() { FMouseDownPopup = false; }
 
-    void SetOnChange(TNotifyEvent value) { FOnChange = std::move(value); }
+    void SetOnChange(TNotifyEvent value);
     void SetOnLayoutChange(TNotifyEvent value) { FOnLayoutChange = std::move(value); }
     void SetOnRemove(TNotifyEvent value) { FOnRemove = std::move(value); }
     void SetOnInsert(TNotifyEvent value) { FOnInsert = std::move(value); }
@@ -218,7 +220,10 @@ private:
     QString FNameOld;
     IvPlotHost* FOwner;
     TShiftState FShiftState;
+    static TvPlotMasterManager* MasterOf(const TNotifyEvent& onChange);
     TNotifyEvent FOnChange;
+    // The master whose handler FOnChange is: changes go to it straight.
+    TvPlotMasterManager* FChangeMaster = nullptr;
     TNotifyEvent FOnLayoutChange;
     TNotifyEvent FOnRemove;
     TNotifyEvent FOnInsert;

@@ -254,6 +254,27 @@ TEST_F(vPlotChannelTest, AddingArraysEqualsAddingEachPoint) {
     }
 }
 
+// With nobody hearing the range events an axis scaling to the values'
+// extremes takes a shorter way; after every added point it stands where the
+// full way leaves it, with as many change notices. Values that turn back,
+// jump past the largest range, and are not numbers.
+TEST_F(vPlotChannelTest, AddingEachPointMovesTheAxesAlikeWhetherOrNotAnyoneHears) {
+    const double huge = std::numeric_limits<double>::max();
+    const std::vector<double> xs{5, 12, 12, -3, 40, std::nan(""), 1e300, -huge, 7, huge, 0.5};
+    TTrackedChannel heard(true, iptsScaleMinMax, iptisMinimum);
+    TTrackedChannel unheard(false, iptsScaleMinMax, iptisMinimum);
+    const auto ranges = [](const TTrackedChannel& c) {
+        return std::vector<double>{c.XAxis->Min(), c.XAxis->Span(), c.YAxis->Min(), c.YAxis->Span()};
+    };
+    for (std::size_t i = 0; i < xs.size(); ++i) {
+        heard.Channel->AddXY(xs[i], double(i));
+        unheard.Channel->AddXY(xs[i], double(i));
+        EXPECT_EQ(ranges(unheard), ranges(heard)) << i;
+        EXPECT_EQ(unheard.Host.Count("Change"), heard.Host.Count("Change")) << i;
+    }
+    EXPECT_TRUE(unheard.AxisEvents().empty());
+}
+
 TEST_F(vPlotChannelTest, DeletingEveryPointClearsAndTooManyRaises) {
     TvXYPlotChannel& channel = Untracked();
     for (int i = 0; i < 3; ++i) channel.AddXY(i, i);

@@ -289,6 +289,51 @@ TEST(PlotRepaint, AddedPointsNeverPaintAndRequestAtMostOncePerFrame) {
     EXPECT_FALSE(plot.NeedsRepaint());
 }
 
+// Counts the object changes the master passes on, held repaint or not.
+class TCountingPlot : public TTestPlot {
+public:
+    int ObjectChanges = 0;
+
+protected:
+    void DoObjectChange() override {
+        ++ObjectChanges;
+        TTestPlot::DoObjectChange();
+    }
+};
+
+TEST(PlotRepaint, EveryChangeReachesWhoeverListensWhileARepaintIsHeld) {
+    TManualClock clock;
+    clock.SetMilliseconds(1000);
+    TClockOverride clockOverride(clock);
+    TCountingPlot plot;
+    plot.RepaintNow();
+    TvPlotChannelCustom* channel = plot.GetChannel(0);
+    // X grows at each point, so its axis changes too: two changes a point.
+    for (int i = 1; i <= 100; ++i) channel->AddXY(i * 1000, 0);
+    EXPECT_TRUE(plot.NeedsRepaint());
+    EXPECT_EQ(plot.ObjectChanges, 200);
+
+    int channelChanges = 0;
+    channel->SetOnChange([&](QObject* sender) {
+        EXPECT_EQ(sender, channel);
+        ++channelChanges;
+    });
+    for (int i = 101; i <= 110; ++i) channel->AddXY(i * 1000, 0);
+    EXPECT_EQ(channelChanges, 10);
+    EXPECT_EQ(plot.ObjectChanges, 210);
+
+    channel->SetOnChange(plot.Master().ChangeHandler());
+    int masterChanges = 0;
+    plot.Master().SetOnChange([&](QObject* sender) {
+        EXPECT_EQ(sender, &plot.Master());
+        ++masterChanges;
+    });
+    for (int i = 111; i <= 120; ++i) channel->AddXY(i * 1000, 0);
+    EXPECT_EQ(masterChanges, 20);
+    EXPECT_EQ(plot.ObjectChanges, 210);
+    EXPECT_EQ(channelChanges, 10);
+}
+
 TEST(PlotClipboard, CopiesABitmapWithoutToolbarAndDeselectsAll) {
     TTestPlot plot;
     plot.SetCopyToClipBoardFormat(ipefBitmap);

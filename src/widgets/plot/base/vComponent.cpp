@@ -166,15 +166,12 @@ void TvComponent::RepaintThrottled() {
     RepaintNow();
 }
 
-void TvComponent::InvalidateChange() {
+void TvComponent::RequestChangeRepaint() {
     if (FUpdateActive) {
         FNeedsRepaint = true;
     } else if (FAutoFrameRate) {
-        // A held repaint is already due on the shared timer, which paints it
-        // once its frame has passed: later changes join it at the cost of
-        // this test, not of reading the clock (a stream of added points
-        // would otherwise read it for every point).
-        if (FNeedsRepaint && FUpdateFrameRate != 0) return;
+        // A held repaint already due on the shared timer, which paints it
+        // once its frame has passed, is joined in InvalidateChange.
         FNeedsRepaint = true;
         RepaintThrottled();
     } else {

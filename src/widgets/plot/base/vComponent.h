@@ -149,7 +149,12 @@ public:
     // ---- Repaints ----
     void RepaintNow();
     void RepaintThrottled();
-    void InvalidateChange();
+    // A repaint already pending takes every further change at the cost of
+    // this test (a stream of added points passes here for each point).
+    void InvalidateChange() {
+        if (FNeedsRepaint && (FUpdateActive || (FAutoFrameRate && FUpdateFrameRate != 0))) return;
+        RequestChangeRepaint();
+    }
     void InvalidateBackGround();
     // Kind 0 a plain change, 1 a background change, others nothing.
     void InvalidateKind(int kind);
@@ -245,6 +250,7 @@ protected:
 
 private:
     bool FrameIntervalPassed() const;
+    void RequestChangeRepaint();
 
     TvPaintEvent FOnPaint;
     bool FUpdateActive = false;
