@@ -10,6 +10,7 @@
 #include <cmath>
 #include <limits>
 #include <span>
+#include <utility>
 #include <vector>
 
 #include "widgets/plot/base/vClasses.h"
@@ -415,12 +416,26 @@ void TvPlotChannel::DrawTrace(TCanvas& canvas, bool xyAxesReversed, TColor backG
 // the next column, however many points fall into it.
 void TvPlotChannel::DrawFastTrace(TCanvas& canvas) {
     if (DrawStartIndex() < 0 || DrawStartIndex() == DrawStopIndex()) return;
+    // The lines go to the canvas together, each drawn as on its own; also
+    // those found before a failure ends the paint.
+    const TvPlotAxisMapping xMapping = XAxis()->Mapping();
+    const TvPlotAxisMapping yMapping = YAxis()->Mapping();
+    const bool reversed = XYAxesReversed();
+    std::vector<QPoint> ends;
+    const auto drawLines = qScopeGuard([&] { canvas.LinesBetweenPairs(ends); });
+    const auto line = [&](double x1, double y1, double x2, double y2) {
+        if (!ClipSegment(x1, y1, x2, y2)) return;
+        for (const auto& [x, y] : {std::pair(x1, y1), std::pair(x2, y2)}) {
+            const int along = xMapping.Pixels(x);
+            const int across = yMapping.Pixels(y);
+            ends.push_back(reversed ? QPoint(across, along) : QPoint(along, across));
+        }
+    };
     const auto span = [&](const TvPlotMinMaxPoint& column) {
-        if (!column.Empty && column.YMin != column.YMax)
-            ValueLine(canvas, column.XValue, column.YMin, column.XValue, column.YMax);
+        if (!column.Empty && column.YMin != column.YMax) line(column.XValue, column.YMin, column.XValue, column.YMax);
     };
     const auto connect = [&](const TvPlotMinMaxPoint& from, const TvPlotMinMaxPoint& to) {
-        if (!from.Empty && !to.Empty) ValueLine(canvas, from.XValue, from.YLast, to.XValue, to.YFirst);
+        if (!from.Empty && !to.Empty) line(from.XValue, from.YLast, to.XValue, to.YFirst);
     };
     TColumnFinder finder(*XAxis());
     TColumnTrace trace(finder, [&](const TvPlotMinMaxPoint& p, const TvPlotMinMaxPoint& q, const TvPlotMinMaxPoint& r) {
