@@ -50,28 +50,30 @@ class TColumnFinder {
 public:
     explicit TColumnFinder(const TvPlotAxis& axis)
         : FMapping(axis.Mapping()), FMin(axis.Min()), FMax(axis.Max()), FStartPixel(axis.StartPixel()),
-          FPixelsPerUnit(axis.PixelsPerUnit()), FLinear(axis.ScaleType() == ipstLinear) {}
+          FUnitsPerPixel(1 / axis.PixelsPerUnit()), FLinear(axis.ScaleType() == ipstLinear) {}
 
     int Pixels(double x) const { return x >= FMin && x <= FMax ? FMapping.PixelsInRange(x) : FMapping.Pixels(x); }
 
     // Keeps the values that fall into the given column: between Min and Max
     // a linear axis maps values monotonically, so all values between two
-    // that map to the column map to it. The bounds are worked out from the
-    // column's edges and moved inward, a unit in the last place at a time,
-    // until they map to the column; where that fails the range stays empty
-    // and the column's values are mapped one by one.
+    // that map to the column map to it. The bounds are taken a little inside
+    // the column's edges and checked; where the check fails the range stays
+    // empty and the column's values are mapped one by one.
     void Bracket(int pixels) {
+        // A thousandth of a pixel inside the edges: wide of the rounding of
+        // the bounds, and the points it leaves out are mapped one by one.
+        constexpr double kInside = 0.5 - 1.0 / 1024;
         FBracketed = true;
         FBracketPixels = pixels;
         FLow = std::numeric_limits<double>::infinity();
         FHigh = -FLow;
         if (!FLinear) return;
         const double units = FStartPixel - pixels;
-        const double a = FMin + (units - 0.5) / FPixelsPerUnit;
-        const double b = FMin + (units + 0.5) / FPixelsPerUnit;
-        const double low = Inward(std::max(std::min(a, b), FMin), FMax, pixels);
-        const double high = Inward(std::min(std::max(a, b), FMax), FMin, pixels);
-        if (low <= high) {
+        const double a = FMin + (units - kInside) * FUnitsPerPixel;
+        const double b = FMin + (units + kInside) * FUnitsPerPixel;
+        const double low = std::max(std::min(a, b), FMin);
+        const double high = std::min(std::max(a, b), FMax);
+        if (low <= high && FMapping.PixelsInRange(low) == pixels && FMapping.PixelsInRange(high) == pixels) {
             FLow = low;
             FHigh = high;
         }
@@ -95,22 +97,11 @@ public:
     }
 
 private:
-    // The bound moved toward the other end until it maps to the column; NaN
-    // when it does not within a few steps.
-    double Inward(double bound, double toward, int pixels) const {
-        constexpr int kSteps = 4;
-        for (int step = 0; step < kSteps; ++step) {
-            if (bound >= FMin && bound <= FMax && FMapping.PixelsInRange(bound) == pixels) return bound;
-            bound = std::nextafter(bound, toward);
-        }
-        return std::numeric_limits<double>::quiet_NaN();
-    }
-
     TvPlotAxisMapping FMapping;
     double FMin;
     double FMax;
     int FStartPixel;
-    double FPixelsPerUnit;
+    double FUnitsPerPixel;
     bool FLinear;
     bool FBracketed = false;
     int FBracketPixels = 0;
@@ -143,7 +134,7 @@ public:
             const int pixels = Add(xs[i], ys[i]);
             ++i;
             // Two points in a row in one column: more are likely to follow.
-            if (FSlowPixelsSet && pixels == FSlowPixels) FFinder.Bracket(pixels);
+            if (FSlowPixelsSet && pixels == FSlowPixels && !FFinder.Bracketed(pixels)) FFinder.Bracket(pixels);
             FSlowPixelsSet = true;
             FSlowPixels = pixels;
         }
@@ -420,16 +411,41 @@ void TvPlotChannel::DrawFastTrace(TCanvas& canvas) {
     // those found before a failure ends the paint.
     const TvPlotAxisMapping xMapping = XAxis()->Mapping();
     const TvPlotAxisMapping yMapping = YAxis()->Mapping();
+    const double xMin = XAxis()->Min();
+    const double xMax = XAxis()->Max();
+    const double yMin = YAxis()->Min();
+    const double yMax = YAxis()->Max();
+    const bool clip = ClipToAxes();
     const bool reversed = XYAxesReversed();
     std::vector<QPoint> ends;
     const auto drawLines = qScopeGuard([&] { canvas.LinesBetweenPairs(ends); });
+    const auto addEnd = [&](int along, int across) {
+        ends.push_back(reversed ? QPoint(across, along) : QPoint(along, across));
+    };
     const auto line = [&](double x1, double y1, double x2, double y2) {
-        if (!ClipSegment(x1, y1, x2, y2)) return;
-        for (const auto& [x, y] : {std::pair(x1, y1), std::pair(x2, y2)}) {
-            const int along = xMapping.Pixels(x);
-            const int across = yMapping.Pixels(y);
-            ends.push_back(reversed ? QPoint(across, along) : QPoint(along, across));
+        const auto inRange = [](double value, double low, double high) { return value >= low && value <= high; };
+        // A line inside the axes' ranges is one the clipping would leave as
+        // it is (drawn from left to right).
+        if (inRange(x1, xMin, xMax) && inRange(x2, xMin, xMax) &&
+            (!clip || (inRange(y1, yMin, yMax) && inRange(y2, yMin, yMax)))) {
+            if (x2 < x1) {
+                std::swap(x1, x2);
+                std::swap(y1, y2);
+            }
+            const int along1 = xMapping.PixelsInRange(x1);
+            const int along2 = xMapping.PixelsInRange(x2);
+            const int across1 = yMapping.Pixels(y1);
+            const int across2 = yMapping.Pixels(y2);
+            if (clip && !(xMapping.OnScale(along1) && xMapping.OnScale(along2) && yMapping.OnScale(across1) &&
+                          yMapping.OnScale(across2)))
+                return;
+            addEnd(along1, across1);
+            addEnd(along2, across2);
+            return;
         }
+        if (!ClipSegment(x1, y1, x2, y2)) return;
+        addEnd(xMapping.Pixels(x1), yMapping.Pixels(y1));
+        addEnd(xMapping.Pixels(x2), yMapping.Pixels(y2));
     };
     const auto span = [&](const TvPlotMinMaxPoint& column) {
         if (!column.Empty && column.YMin != column.YMax) line(column.XValue, column.YMin, column.XValue, column.YMax);
