@@ -211,10 +211,11 @@ INSTANTIATE_TEST_SUITE_P(EveryTrace, TracePicturesTest, ::testing::ValuesIn(kPic
                          [](const ::testing::TestParamInfo<TPictureCase>& picture) { return std::string(picture.param.Name); });
 
 // The time trace by pixel columns where the shortcuts of its reduction do
-// not hold (X out of order or going down, NaN values, points on the edges
-// of columns, signed zeros, a wrapped ring, every layout, a reversed or
-// logarithmic X axis, date values): 100k points, each picture held as the
-// point-by-point reduction drew it.
+// not hold (X out of order, also with every point scanned for the axis, or
+// going down, NaN values, points on the edges of columns, signed zeros, a
+// wrapped ring, every layout, a reversed or logarithmic X axis, date
+// values): 100k points, each picture held as the point-by-point reduction
+// drew it.
 class TimeTracePicturesTest : public TracePicturesTest {};
 
 TEST_F(TimeTracePicturesTest, ColumnReductionKeepsItsPicturesWhereItsShortcutsDoNotHold) {
@@ -238,6 +239,13 @@ TEST_F(TimeTracePicturesTest, ColumnReductionKeepsItsPicturesWhereItsShortcutsDo
         {"OutOfOrder", none,
          [&](int index) { return TWave{along(index) + (index * 7919 % 11 - 5) * 0.02, wave(index), false, false}; },
          "d71464acc8b6ad53"},
+        {"OutOfOrderScanned",
+         [](TvPlotChannel& channel, TvPlotXAxis&) { channel.SetDrawOutOfOrderXValues(true); },
+         [&](int index) {
+             const double x = index % 997 == 0 ? 150 - along(index) : along(index) + (index * 7919 % 11 - 5) * 0.02;
+             return TWave{x, wave(index), false, false};
+         },
+         "17a543a4e872bc8f"},
         {"Decreasing", none, [&](int index) { return TWave{100 - along(index), wave(index), false, false}; },
          "1a4de6771b40b428"},
         {"NaNValues", none,
