@@ -551,6 +551,12 @@ void TCanvas::LineTo(int x, int y) {
 
 void TCanvas::Polyline(std::span<const QPoint> points) { DrawLines(points); }
 
+void TCanvas::LinesBetweenPairs(std::span<const QPoint> ends) {
+    if (ends.size() < 2) return;
+    DrawPolylines(ends.first(ends.size() / 2 * 2), 2);
+    FPenPos = ends[ends.size() / 2 * 2 - 1];
+}
+
 // The colour the gaps of a styled thin line take; none when they stay as
 // they were.
 std::optional<QColor> TCanvas::GapFill() const {
@@ -607,18 +613,26 @@ bool TCanvas::OpenDirectPixels(TDirectPixels& target) {
     return true;
 }
 
+void TCanvas::DrawLines(std::span<const QPoint> points) { DrawPolylines(points, points.size()); }
+
 // Thin lines are rasterised here, so that every segment leaves out its own
 // end pixel whichever way it runs and dashes advance pixel by pixel; wide
-// lines mostly too (see DrawWideLines).
-void TCanvas::DrawLines(std::span<const QPoint> points) {
+// lines mostly too (see DrawWideLines). The points are taken as polylines of
+// pieceSize points one after another, each drawn as if on its own (its dash
+// pattern started afresh), with the canvas prepared once for all of them.
+void TCanvas::DrawPolylines(std::span<const QPoint> points, std::size_t pieceSize) {
     if (points.size() < 2 || FPen.Style() == TPenStyle::psClear || !PrepareShape()) return;
+    const auto eachPiece = [&](auto&& draw) {
+        for (std::size_t start = 0; start + 1 < points.size(); start += pieceSize)
+            draw(points.subspan(start, std::min(pieceSize, points.size() - start)));
+    };
     QPainter& painter = Painter();
     if (FPen.Width() > 1) {
-        DrawWideLines(points);
+        eachPiece([&](std::span<const QPoint> piece) { DrawWideLines(piece); });
         return;
     }
     const std::optional<QColor> gapFill = GapFill();
-    DashWalker dashes(DashPattern(FPen.Style()));
+    const std::vector<int> pattern = DashPattern(FPen.Style());
     if (TDirectPixels target; OpenDirectPixels(target)) {
         const QRgb ink = PenColor(FPen).rgb() | 0xFF000000;
         const QRgb gap = gapFill ? gapFill->rgb() | 0xFF000000 : 0;
@@ -628,27 +642,33 @@ void TCanvas::DrawLines(std::span<const QPoint> points) {
             row[pixel.x() + target.Offset.x()] = isOn ? ink : gap;
         };
         if (target.Visible.isEmpty()) return;
-        for (std::size_t i = 1; i < points.size(); ++i) {
-            // A solid line along a row or column needs no stepping: one run.
-            const std::optional<TStraightRun> run =
-                dashes.Solid() ? StraightRun(points[i - 1], points[i], target.Visible) : std::nullopt;
-            if (run) FillRun(target.Bits, target.BytesPerLine, target.Offset, *run, ink);
-            else RasterizeVisibleLine(points[i - 1], points[i], target.Visible, dashes, write);
-        }
+        eachPiece([&](std::span<const QPoint> piece) {
+            DashWalker dashes(pattern);
+            for (std::size_t i = 1; i < piece.size(); ++i) {
+                // A solid line along a row or column needs no stepping: one run.
+                const std::optional<TStraightRun> run =
+                    dashes.Solid() ? StraightRun(piece[i - 1], piece[i], target.Visible) : std::nullopt;
+                if (run) FillRun(target.Bits, target.BytesPerLine, target.Offset, *run, ink);
+                else RasterizeVisibleLine(piece[i - 1], piece[i], target.Visible, dashes, write);
+            }
+        });
         return;
     }
-    QPolygon on;
-    QPolygon gaps;
     const QRect visible = VisibleRect();
-    for (std::size_t i = 1; i < points.size(); ++i)
-        RasterizeVisibleLine(points[i - 1], points[i], visible, dashes,
-                             [&](QPoint pixel, bool isOn) { (isOn ? on : gaps).append(pixel); });
-    painter.setPen(QPen(PenColor(FPen), 0));
-    painter.drawPoints(on);
-    if (!gaps.isEmpty() && gapFill) {
-        painter.setPen(QPen(*gapFill, 0));
-        painter.drawPoints(gaps);
-    }
+    eachPiece([&](std::span<const QPoint> piece) {
+        DashWalker dashes(pattern);
+        QPolygon on;
+        QPolygon gaps;
+        for (std::size_t i = 1; i < piece.size(); ++i)
+            RasterizeVisibleLine(piece[i - 1], piece[i], visible, dashes,
+                                 [&](QPoint pixel, bool isOn) { (isOn ? on : gaps).append(pixel); });
+        painter.setPen(QPen(PenColor(FPen), 0));
+        painter.drawPoints(on);
+        if (!gaps.isEmpty() && gapFill) {
+            painter.setPen(QPen(*gapFill, 0));
+            painter.drawPoints(gaps);
+        }
+    });
 }
 
 // Stroking a wide line costs the painter its round corners and ends at every

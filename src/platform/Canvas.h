@@ -128,6 +128,9 @@ public:
     void MoveTo(int x, int y);
     void LineTo(int x, int y);
     void Polyline(std::span<const QPoint> points);
+    // A line between each pair of points, each drawn as MoveTo and LineTo
+    // would draw it, in one call; the pen ends where the last line ends.
+    void LinesBetweenPairs(std::span<const QPoint> ends);
     // Filled by the poly-fill mode.
     void Polygon(std::span<const QPoint> points);
     TPolyFillMode PolyFillMode() const { return FPolyFillMode; }
@@ -245,6 +248,7 @@ private:
     bool OpaqueText() const;
     void DrawLines(std::span<const QPoint> points);
     void DrawWideLines(std::span<const QPoint> points);
+    void DrawPolylines(std::span<const QPoint> points, std::size_t pieceSize);
     std::optional<QColor> GapFill() const;
     struct TDirectPixels;
     bool OpenDirectPixels(TDirectPixels& target);

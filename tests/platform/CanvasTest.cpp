@@ -325,6 +325,61 @@ TEST_F(CanvasTest, GapModeAndColourPaintTheGapsApartFromTheBrush) {
     EXPECT_EQ(Picture(bitmap), expected);
 }
 
+// Lines between pairs of points come out as the same lines drawn one by one
+// with MoveTo and LineTo: each dash pattern starts afresh and later lines
+// land on earlier ones in order, with wide pens and through a painter whose
+// pixels the canvas cannot write itself alike.
+TEST_F(CanvasTest, LinesBetweenPairsDrawEachLineAsMoveToAndLineToWould) {
+    // Crossing lines; the odd last point has no partner and draws nothing.
+    const std::vector<QPoint> ends = {{1, 1},  {28, 17}, {28, 1}, {1, 17}, {5, 9},  {25, 9},
+                                      {14, 0}, {14, 19}, {20, 3}, {3, 3},  {7, 15}};
+    const struct {
+        const char* What;
+        TPenStyle Style;
+        TPenMode Mode;
+        int Width;
+        bool SplitClip;  // a clip of two rectangles
+    } cases[] = {
+        {"solid", TPenStyle::psSolid, TPenMode::pmCopy, 1, false},
+        {"dashed, opaque gaps", TPenStyle::psDash, TPenMode::pmCopy, 1, false},
+        {"dotted, xor", TPenStyle::psDot, TPenMode::pmXor, 1, false},
+        {"wide", TPenStyle::psSolid, TPenMode::pmCopy, 3, false},
+        {"dash-dot through a split clip", TPenStyle::psDashDot, TPenMode::pmCopy, 1, true},
+    };
+    for (const auto& c : cases) {
+        const auto draw = [&](bool together) {
+            QImage image(30, 20, QImage::Format_RGB32);
+            image.fill(Qt::white);
+            QPainter painter(&image);
+            if (c.SplitClip) painter.setClipRegion(QRegion(0, 0, 12, 20) + QRegion(16, 0, 14, 20));
+            TCanvas canvas(painter);
+            canvas.Pen().SetStyle(c.Style);
+            canvas.Pen().SetMode(c.Mode);
+            canvas.Pen().SetWidth(c.Width);
+            canvas.Pen().SetColor(clRed);
+            canvas.SetGapMode(TGapMode::gmOpaque);
+            canvas.SetGapColor(clBlue);
+            if (together) {
+                canvas.LinesBetweenPairs(ends);
+            } else {
+                for (std::size_t i = 0; i + 1 < ends.size(); i += 2) {
+                    canvas.MoveTo(ends[i].x(), ends[i].y());
+                    canvas.LineTo(ends[i + 1].x(), ends[i + 1].y());
+                }
+            }
+            EXPECT_EQ(canvas.PenPos(), QPoint(3, 3)) << c.What;
+            canvas.Release();
+            painter.end();
+            return image;
+        };
+        const QImage oneByOne = draw(false);
+        QImage blank(30, 20, QImage::Format_RGB32);
+        blank.fill(Qt::white);
+        EXPECT_NE(oneByOne, blank) << c.What;
+        EXPECT_EQ(draw(true), oneByOne) << c.What;
+    }
+}
+
 TEST_F(CanvasTest, InvertRectInvertsTheRectangleLessRightAndBottomAndTwiceRestores) {
     Canvas().InvertRect(Rect(1, 1, 4, 3));
     EXPECT_EQ(Picture(FBitmap)[0], "............");

@@ -1,5 +1,6 @@
 #include "widgets/plot/vPlotTimeChannel.h"
 
+#include <array>
 #include <cmath>
 #include <limits>
 
@@ -218,6 +219,26 @@ int TvPlotChannel::CalcIndex(double target) {
     return std::clamp(result, 0, Count() - 1);
 }
 
+// The first index from the start (or from the end) whose X value lies on
+// the X axis's scale, -1 when none does: points read in blocks and mapped
+// with the mapping taken once, for data in any order.
+int TvPlotChannel::FirstIndexOnScale(bool fromStart) {
+    constexpr int kBlock = 512;
+    const TvPlotAxisMapping mapping = XAxis()->Mapping();
+    std::array<TvPlotDataCustomList::TPoint, kBlock> block;
+    const int count = Count();
+    for (int done = 0; done < count; done += kBlock) {
+        const int size = std::min(kBlock, count - done);
+        const int first = fromStart ? done : count - done - size;
+        DataList().ReadPoints(first, size, block.data());
+        for (int i = 0; i < size; ++i) {
+            const int at = fromStart ? i : size - 1 - i;
+            if (mapping.OnScale(mapping.Pixels(block[static_cast<std::size_t>(at)].X))) return first + at;
+        }
+    }
+    return -1;
+}
+
 void TvPlotChannel::CalcStartIndex() {
     TvPlotAxis* axis = XAxis();
     if (!axis || Count() == 0) {
@@ -226,8 +247,8 @@ void TvPlotChannel::CalcStartIndex() {
     }
     int result = Count() - 1;
     if (FDrawOutOfOrderXValues) {
-        for (int i = 0; i < Count(); ++i)
-            if (axis->ValueOnScale(GetXValue(i))) result = std::min(result, i);
+        const int first = FirstIndexOnScale(true);
+        if (first >= 0) result = std::min(result, first);
         --result;
     } else if (XIncreasingNow()) {
         result = Search(axis->Min(), true);
@@ -247,8 +268,7 @@ void TvPlotChannel::CalcStopIndex() {
     }
     int result = 0;
     if (FDrawOutOfOrderXValues) {
-        for (int i = 0; i < Count(); ++i)
-            if (axis->ValueOnScale(GetXValue(i))) result = std::max(result, i);
+        result = std::max(result, FirstIndexOnScale(false));
         ++result;
     } else if (XIncreasingNow()) {
         result = Search(axis->Max(), true);

@@ -350,6 +350,7 @@ private:
 
     bool XIncreasingNow() const { return Count() < 3 || GetXValue(1) >= GetXValue(0); }
     int Search(double target, bool increasing) const;
+    int FirstIndexOnScale(bool fromStart);
     void BeforeAdd();
     void CheckOrder(double x) const;
     int LastValidIndex() const;

@@ -1,10 +1,16 @@
 // A time-based channel's paint: area fill, bars, the trace in its styles,
 // markers and price bars.
 #include <QScopeGuard>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include <algorithm>
 #include <array>
+#include <cmath>
+#include <limits>
 #include <span>
+#include <utility>
 #include <vector>
 
 #include "widgets/plot/base/vClasses.h"
@@ -35,6 +41,186 @@ TPenStyle TimePenStyleOf(TvPlotLineStyle style) {
 TRect Ordered(int left, int top, int right, int bottom) {
     return {std::min(left, right), std::min(top, bottom), std::max(left, right), std::max(top, bottom)};
 }
+
+// The pixel column of the X axis a value falls into, as the axis maps it.
+// For one column at a time it also keeps a range of values that surely fall
+// into it, so that the points of a column are told from the next one's by
+// two comparisons instead of being mapped one by one.
+class TColumnFinder {
+public:
+    explicit TColumnFinder(const TvPlotAxis& axis)
+        : FMapping(axis.Mapping()), FMin(axis.Min()), FMax(axis.Max()), FStartPixel(axis.StartPixel()),
+          FUnitsPerPixel(1 / axis.PixelsPerUnit()), FLinear(axis.ScaleType() == ipstLinear) {}
+
+    int Pixels(double x) const { return x >= FMin && x <= FMax ? FMapping.PixelsInRange(x) : FMapping.Pixels(x); }
+
+    // Keeps the values that fall into the given column: between Min and Max
+    // a linear axis maps values monotonically, so all values between two
+    // that map to the column map to it. The bounds are taken a little inside
+    // the column's edges and checked; where the check fails the range stays
+    // empty and the column's values are mapped one by one.
+    void Bracket(int pixels) {
+        // A thousandth of a pixel inside the edges: wide of the rounding of
+        // the bounds, and the points it leaves out are mapped one by one.
+        constexpr double kInside = 0.5 - 1.0 / 1024;
+        FBracketed = true;
+        FBracketPixels = pixels;
+        FLow = std::numeric_limits<double>::infinity();
+        FHigh = -FLow;
+        if (!FLinear) return;
+        const double units = FStartPixel - pixels;
+        const double a = FMin + (units - kInside) * FUnitsPerPixel;
+        const double b = FMin + (units + kInside) * FUnitsPerPixel;
+        const double low = std::max(std::min(a, b), FMin);
+        const double high = std::min(std::max(a, b), FMax);
+        if (low <= high && FMapping.PixelsInRange(low) == pixels && FMapping.PixelsInRange(high) == pixels) {
+            FLow = low;
+            FHigh = high;
+        }
+    }
+    bool Bracketed(int pixels) const { return FBracketed && FBracketPixels == pixels; }
+    // How many values from the first on lie in the bracketed range.
+    int RunLength(const double* xs, int count) const {
+        int length = 0;
+#if defined(__SSE2__)
+        const __m128d low = _mm_set1_pd(FLow);
+        const __m128d high = _mm_set1_pd(FHigh);
+        const auto inside = [&](int at) {
+            const __m128d x = _mm_loadu_pd(xs + at);
+            return _mm_and_pd(_mm_cmple_pd(low, x), _mm_cmple_pd(x, high));
+        };
+        for (; length + 4 <= count; length += 4)
+            if (_mm_movemask_pd(_mm_and_pd(inside(length), inside(length + 2))) != 3) break;
+#endif
+        while (length < count && xs[length] >= FLow && xs[length] <= FHigh) ++length;
+        return length;
+    }
+
+private:
+    TvPlotAxisMapping FMapping;
+    double FMin;
+    double FMax;
+    int FStartPixel;
+    double FUnitsPerPixel;
+    bool FLinear;
+    bool FBracketed = false;
+    int FBracketPixels = 0;
+    double FLow = 0;
+    double FHigh = 0;
+};
+
+// A trace's points gathered into pixel columns as they come, three columns
+// at a time: when a point opens a third column, the first two are handed to
+// Draw with the third (holding that one point) and the third goes on as the
+// first. A point joins the first column that holds its pixel or is empty, so
+// points out of order in X join the column they fall into.
+template <typename Draw>
+class TColumnTrace {
+public:
+    TColumnTrace(TColumnFinder& finder, Draw draw) : FFinder(finder), FDraw(std::move(draw)) {}
+
+    // Points that are neither Empty nor Null, in order.
+    void AddRun(const double* xs, const double* ys, int count) {
+        for (int i = 0; i < count;) {
+            TvPlotMinMaxPoint& column = FQ.Empty ? FP : FQ;
+            if (!column.Empty && FFinder.Bracketed(column.XPixels)) {
+                const int length = FFinder.RunLength(xs + i, count - i);
+                if (length > 0) {
+                    AddValues(column, ys + i, length);
+                    i += length;
+                    continue;
+                }
+            }
+            const int pixels = Add(xs[i], ys[i]);
+            ++i;
+            // Two points in a row in one column: more are likely to follow.
+            if (FSlowPixelsSet && pixels == FSlowPixels && !FFinder.Bracketed(pixels)) FFinder.Bracket(pixels);
+            FSlowPixelsSet = true;
+            FSlowPixels = pixels;
+        }
+    }
+    // A Null point ends the trace's line.
+    void Break() {
+        Finish();
+        FP.Clear();
+        FQ.Clear();
+        FR.Clear();
+    }
+    void Finish() { FDraw(FP, FQ, FR); }
+
+private:
+    int Add(double x, double y) {
+        const int pixels = FFinder.Pixels(x);
+        if (FP.Empty || pixels == FP.XPixels) {
+            FP.AddData(x, y, pixels);
+        } else if (FQ.Empty || pixels == FQ.XPixels) {
+            FQ.AddData(x, y, pixels);
+        } else {
+            FR.AddData(x, y, pixels);
+            FDraw(FP, FQ, FR);
+            FP.AssignDown(FR);
+            FQ.Clear();
+            FR.Clear();
+        }
+        return pixels;
+    }
+    // Values for a column that holds points already, as AddData takes them.
+    static void AddValues(TvPlotMinMaxPoint& column, const double* ys, int count) {
+        const int done = AddValuesInLanes(column, ys, count);
+        double high = column.YMax;
+        double low = column.YMin;
+        for (int i = done; i < count; ++i) {
+            const double y = ys[i];
+            if (y > high) high = y;
+            if (!(y >= low)) low = y;
+        }
+        column.YMax = high;
+        column.YMin = low;
+        column.YLast = ys[count - 1];
+    }
+    // The extremes of the leading values in four lanes at once, where no
+    // value is NaN (AddData's NaN rules depend on the order); returns how
+    // many values were taken. The lanes give the same extremes, except that
+    // of a +0 and a -0 either may be kept: both map to the same pixel.
+    static int AddValuesInLanes([[maybe_unused]] TvPlotMinMaxPoint& column, [[maybe_unused]] const double* ys,
+                                [[maybe_unused]] int count) {
+#if defined(__SSE2__)
+        constexpr int kLanes = 4;
+        if (count < 2 * kLanes || std::isnan(column.YMin)) return 0;
+        __m128d high0 = _mm_set1_pd(column.YMax);
+        __m128d high1 = high0;
+        __m128d low0 = _mm_set1_pd(column.YMin);
+        __m128d low1 = low0;
+        __m128d nan = _mm_setzero_pd();
+        int i = 0;
+        for (; i + kLanes <= count; i += kLanes) {
+            const __m128d a = _mm_loadu_pd(ys + i);
+            const __m128d b = _mm_loadu_pd(ys + i + 2);
+            high0 = _mm_max_pd(a, high0);
+            high1 = _mm_max_pd(b, high1);
+            low0 = _mm_min_pd(a, low0);
+            low1 = _mm_min_pd(b, low1);
+            nan = _mm_or_pd(nan, _mm_cmpunord_pd(a, b));
+        }
+        if (_mm_movemask_pd(nan) != 0) return 0;
+        const __m128d high = _mm_max_pd(high0, high1);
+        const __m128d low = _mm_min_pd(low0, low1);
+        column.YMax = std::max(_mm_cvtsd_f64(high), _mm_cvtsd_f64(_mm_unpackhi_pd(high, high)));
+        column.YMin = std::min(_mm_cvtsd_f64(low), _mm_cvtsd_f64(_mm_unpackhi_pd(low, low)));
+        return i;
+#else
+        return 0;
+#endif
+    }
+
+    TColumnFinder& FFinder;
+    Draw FDraw;
+    TvPlotMinMaxPoint FP;
+    TvPlotMinMaxPoint FQ;
+    TvPlotMinMaxPoint FR;
+    bool FSlowPixelsSet = false;
+    int FSlowPixels = 0;
+};
 
 }  // namespace
 
@@ -221,55 +407,90 @@ void TvPlotChannel::DrawTrace(TCanvas& canvas, bool xyAxesReversed, TColor backG
 // the next column, however many points fall into it.
 void TvPlotChannel::DrawFastTrace(TCanvas& canvas) {
     if (DrawStartIndex() < 0 || DrawStartIndex() == DrawStopIndex()) return;
-    TvPlotAxis* xAxis = XAxis();
-    TvPlotMinMaxPoint p;
-    TvPlotMinMaxPoint q;
-    TvPlotMinMaxPoint r;
+    // The lines go to the canvas together, each drawn as on its own; also
+    // those found before a failure ends the paint.
+    const TvPlotAxisMapping xMapping = XAxis()->Mapping();
+    const TvPlotAxisMapping yMapping = YAxis()->Mapping();
+    const double xMin = XAxis()->Min();
+    const double xMax = XAxis()->Max();
+    const double yMin = YAxis()->Min();
+    const double yMax = YAxis()->Max();
+    const bool clip = ClipToAxes();
+    const bool reversed = XYAxesReversed();
+    std::vector<QPoint> ends;
+    const auto drawLines = qScopeGuard([&] { canvas.LinesBetweenPairs(ends); });
+    const auto addEnd = [&](int along, int across) {
+        ends.push_back(reversed ? QPoint(across, along) : QPoint(along, across));
+    };
+    const auto line = [&](double x1, double y1, double x2, double y2) {
+        const auto inRange = [](double value, double low, double high) { return value >= low && value <= high; };
+        // A line inside the axes' ranges is one the clipping would leave as
+        // it is (drawn from left to right).
+        if (inRange(x1, xMin, xMax) && inRange(x2, xMin, xMax) &&
+            (!clip || (inRange(y1, yMin, yMax) && inRange(y2, yMin, yMax)))) {
+            if (x2 < x1) {
+                std::swap(x1, x2);
+                std::swap(y1, y2);
+            }
+            const int along1 = xMapping.PixelsInRange(x1);
+            const int along2 = xMapping.PixelsInRange(x2);
+            const int across1 = yMapping.Pixels(y1);
+            const int across2 = yMapping.Pixels(y2);
+            if (clip && !(xMapping.OnScale(along1) && xMapping.OnScale(along2) && yMapping.OnScale(across1) &&
+                          yMapping.OnScale(across2)))
+                return;
+            addEnd(along1, across1);
+            addEnd(along2, across2);
+            return;
+        }
+        if (!ClipSegment(x1, y1, x2, y2)) return;
+        addEnd(xMapping.Pixels(x1), yMapping.Pixels(y1));
+        addEnd(xMapping.Pixels(x2), yMapping.Pixels(y2));
+    };
     const auto span = [&](const TvPlotMinMaxPoint& column) {
-        if (!column.Empty && column.YMin != column.YMax)
-            ValueLine(canvas, column.XValue, column.YMin, column.XValue, column.YMax);
+        if (!column.Empty && column.YMin != column.YMax) line(column.XValue, column.YMin, column.XValue, column.YMax);
     };
     const auto connect = [&](const TvPlotMinMaxPoint& from, const TvPlotMinMaxPoint& to) {
-        if (!from.Empty && !to.Empty) ValueLine(canvas, from.XValue, from.YLast, to.XValue, to.YFirst);
+        if (!from.Empty && !to.Empty) line(from.XValue, from.YLast, to.XValue, to.YFirst);
     };
-    const auto flush = [&] {
+    TColumnFinder finder(*XAxis());
+    TColumnTrace trace(finder, [&](const TvPlotMinMaxPoint& p, const TvPlotMinMaxPoint& q, const TvPlotMinMaxPoint& r) {
         span(p);
         span(q);
         connect(p, q);
         connect(q, r);
-    };
-    const TvPlotAxisMapping xMapping = xAxis->Mapping();
-    const double xMin = xAxis->Min();
-    const double xMax = xAxis->Max();
-    std::array<TvPlotDataCustomList::TPoint, kPointBlock> block;
+    });
+    const TvPlotDataCustomList& list = DataList();
+    std::array<TvPlotDataCustomList::TPoint, kPointBlock> points;
+    std::array<double, kPointBlock> xs;
+    std::array<double, kPointBlock> ys;
     for (int first = DrawStartIndex(); first <= DrawStopIndex(); first += kPointBlock) {
         const int count = std::min(kPointBlock, DrawStopIndex() - first + 1);
-        DataList().ReadPoints(first, count, block.data());
-        for (const TvPlotDataCustomList::TPoint& point : std::span(block.data(), static_cast<std::size_t>(count))) {
+        // Plain points held as doubles in one run are taken where they lie.
+        const double* peekedX = nullptr;
+        const double* peekedY = nullptr;
+        if (list.PeekValues(first, count, peekedX, peekedY)) {
+            trace.AddRun(peekedX, peekedY, count);
+            continue;
+        }
+        // Otherwise the runs between Null points; Empty points are left out.
+        list.ReadPoints(first, count, points.data());
+        int run = 0;
+        for (const TvPlotDataCustomList::TPoint& point : std::span(points.data(), static_cast<std::size_t>(count))) {
             if (point.Empty) continue;
             if (point.Null) {
-                flush();
-                p.Clear();
-                q.Clear();
-                r.Clear();
+                trace.AddRun(xs.data(), ys.data(), run);
+                run = 0;
+                trace.Break();
                 continue;
             }
-            const int pixels = point.X >= xMin && point.X <= xMax ? xMapping.PixelsInRange(point.X)
-                                                                  : xMapping.Pixels(point.X);
-            if (p.Empty || pixels == p.XPixels) {
-                p.AddData(point.X, point.Y, pixels);
-            } else if (q.Empty || pixels == q.XPixels) {
-                q.AddData(point.X, point.Y, pixels);
-            } else {
-                r.AddData(point.X, point.Y, pixels);
-                flush();
-                p.AssignDown(r);
-                q.Clear();
-                r.Clear();
-            }
+            xs[static_cast<std::size_t>(run)] = point.X;
+            ys[static_cast<std::size_t>(run)] = point.Y;
+            ++run;
         }
+        trace.AddRun(xs.data(), ys.data(), run);
     }
-    flush();
+    trace.Finish();
 }
 
 void TvPlotChannel::DrawDigitalTrace(TCanvas& canvas) {

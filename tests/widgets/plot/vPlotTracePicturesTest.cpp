@@ -11,6 +11,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -131,6 +132,17 @@ protected:
         return hash.result().toHex().left(16).toStdString();
     }
 
+    // A picture that differs is saved for a look.
+    static void ExpectPicture(const QImage& image, const char* name, const char* fingerprint) {
+        const std::string actual = Fingerprint(image);
+        if (actual != fingerprint) {
+            const QString folder = QStringLiteral(QV8_PLOT_TEST_OUTPUT_DIR "/trace_pictures");
+            QDir().mkpath(folder);
+            image.save(folder + "/" + name + ".png");
+        }
+        EXPECT_EQ(actual, fingerprint) << name;
+    }
+
     TFakePlotHost FHost;
     std::unique_ptr<TvPlotXAxis> FXAxis;
     std::unique_ptr<TvPlotYAxis> FYAxis;
@@ -140,13 +152,7 @@ TEST_P(TracePicturesTest, DrawsTheReferencePicture) {
     const TPictureCase& picture = GetParam();
     const std::unique_ptr<TvPlotChannelCustom> channel = MakeChannel(picture);
     const QImage image = Paint(*channel);
-    const std::string fingerprint = Fingerprint(image);
-    if (fingerprint != picture.Fingerprint) {
-        const QString folder = QStringLiteral(QV8_PLOT_TEST_OUTPUT_DIR "/trace_pictures");
-        QDir().mkpath(folder);
-        image.save(folder + "/" + picture.Name + ".png");
-    }
-    EXPECT_EQ(fingerprint, picture.Fingerprint) << picture.Name;
+    ExpectPicture(image, picture.Name, picture.Fingerprint);
 }
 
 constexpr TvPlotLineStyle S = iplsSolid;
@@ -203,6 +209,97 @@ const TPictureCase kPictures[] = {
 
 INSTANTIATE_TEST_SUITE_P(EveryTrace, TracePicturesTest, ::testing::ValuesIn(kPictures),
                          [](const ::testing::TestParamInfo<TPictureCase>& picture) { return std::string(picture.param.Name); });
+
+// The time trace by pixel columns where the shortcuts of its reduction do
+// not hold (X out of order, also with every point scanned for the axis, or
+// going down, NaN values, points on the edges of columns, signed zeros, a
+// wrapped ring, every layout, a reversed or logarithmic X axis, date
+// values): 100k points, each picture held as the point-by-point reduction
+// drew it.
+class TimeTracePicturesTest : public TracePicturesTest {};
+
+TEST_F(TimeTracePicturesTest, ColumnReductionKeepsItsPicturesWhereItsShortcutsDoNotHold) {
+    constexpr int kCount = 100000;
+    const double nan = std::nan("");
+    const auto along = [](int index) { return 100.0 * index / (kCount - 1); };
+    const auto wave = [](int index) { return WaveAt(index, kCount, true, false, TShape::Wave).Y; };
+    struct TCase {
+        const char* Name;
+        std::function<void(TvPlotChannel&, TvPlotXAxis&)> Setup;
+        std::function<TWave(int)> Point;
+        const char* Fingerprint;
+    };
+    const auto none = [](TvPlotChannel&, TvPlotXAxis&) {};
+    const auto style = [](TvPlotDataStyle dataStyle) {
+        return [dataStyle](TvPlotChannel& channel, TvPlotXAxis&) { channel.SetDataStyle(dataStyle); };
+    };
+    const auto plain = [&](int index) { return TWave{along(index), wave(index), false, false}; };
+    const auto withGaps = [&](int index) { return WaveAt(index, kCount, true, true, TShape::Wave); };
+    const TCase cases[] = {
+        {"OutOfOrder", none,
+         [&](int index) { return TWave{along(index) + (index * 7919 % 11 - 5) * 0.02, wave(index), false, false}; },
+         "d71464acc8b6ad53"},
+        {"OutOfOrderScanned",
+         [](TvPlotChannel& channel, TvPlotXAxis&) { channel.SetDrawOutOfOrderXValues(true); },
+         [&](int index) {
+             const double x = index % 997 == 0 ? 150 - along(index) : along(index) + (index * 7919 % 11 - 5) * 0.02;
+             return TWave{x, wave(index), false, false};
+         },
+         "17a543a4e872bc8f"},
+        {"Decreasing", none, [&](int index) { return TWave{100 - along(index), wave(index), false, false}; },
+         "1a4de6771b40b428"},
+        {"NaNValues", none,
+         [&](int index) {
+             const bool missing = index % 37 == 5 || index % 1000 < 3;
+             return TWave{along(index), missing ? nan : wave(index), false, false};
+         },
+         "377ec5fe1715fef2"},
+        {"ColumnEdges", none, [&](int index) { return TWave{(index / 4) * 0.04, wave(index), false, false}; },
+         "e5ecec06310b4713"},
+        {"SignedZeros", none,
+         [&](int index) {
+             const double zero = index % 2 == 0 ? 0.0 : -0.0;
+             return TWave{along(index), index % 5 == 0 ? wave(index) : zero, false, false};
+         },
+         "14746f90a52184f8"},
+        {"WrappedRing", [](TvPlotChannel& channel, TvPlotXAxis&) { channel.SetRingBufferSize(60000); }, plain,
+         "c0f03f0d5dc11d48"},
+        {"CompactLayout", style(ipdsCompact), plain, "27724f2a12eef674"},
+        {"CompactIntervalLayout", style(ipdsCompactInterval), plain, "27724f2a12eef674"},
+        {"FullLayoutWithGaps", style(ipdsFullFeature), withGaps, "c70a53f553721deb"},
+        {"MarkerFlags",
+         [](TvPlotChannel& channel, TvPlotXAxis&) {
+             channel.AddXY(-1, 0);
+             channel.DataList().SetMarkerVisible(0, true);
+         },
+         plain, "27724f2a12eef674"},
+        {"ReversedScale", [](TvPlotChannel&, TvPlotXAxis& axis) { axis.SetReverseScale(true); }, plain,
+         "2e2623f086e724ec"},
+        {"LogScale", [](TvPlotChannel&, TvPlotXAxis& axis) { axis.SetScaleType(ipstLog10); }, plain,
+         "9483bc51d8b722f1"},
+        {"DateValues", [](TvPlotChannel&, TvPlotXAxis& axis) { axis.SetMinSpan(46000.0001, 0.0008); },
+         [&](int index) { return TWave{46000 + index * 1e-8, wave(index), false, false}; }, "eb9f224d05eb3187"},
+    };
+    for (const TCase& c : cases) {
+        FXAxis->SetReverseScale(false);
+        FXAxis->SetScaleType(ipstLinear);
+        FXAxis->SetMinSpan(10, 80);
+        const auto ignore = [](QObject*) {};
+        TvPlotChannel channel(&FHost, ignore, ignore, ignore, ignore);
+        channel.SetXAxisName("X-Axis 1");
+        channel.SetYAxisName("Y-Axis 1");
+        channel.SetXAxisTrackingEnabled(false);
+        channel.SetYAxisTrackingEnabled(false);
+        channel.SetColor(0x0000FF);
+        c.Setup(channel, *FXAxis);
+        FXAxis->UpdateScaleRect(FHost.MeasureCanvas());
+        for (int index = 0; index < kCount; ++index) {
+            const TWave point = c.Point(index);
+            channel.DoAddXY(point.X, point.Y, point.Null, point.Empty);
+        }
+        ExpectPicture(Paint(channel), c.Name, c.Fingerprint);
+    }
+}
 
 }  // namespace
 }  // namespace qv8::plot::testing
