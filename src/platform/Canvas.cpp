@@ -515,6 +515,7 @@ void TCanvas::Release() {
     FOwnPainter->end();
     FOwnPainter.reset();
     FPainter = nullptr;
+    FPainterFontMeasure.reset();
 }
 
 const QImage* TCanvas::ReadableImage() const {
@@ -959,24 +960,36 @@ void TCanvas::TextRect(const TRect& rect, int x, int y, const QString& text) {
 
 void TCanvas::ExtTextOut(int x, int y, unsigned options, const TRect& rect, const QString& text) {
     QPainter& painter = Painter();
+    const std::shared_ptr<const TFontMeasure> measure = text.isEmpty() ? nullptr : TFontMeasure::Of(FFont);
+    if (measure) SelectTextFont(painter, measure);
     painter.save();
     painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
     painter.setBackgroundMode(Qt::TransparentMode);
     const QColor background = ToQColor(FBrush.Color());
     if ((options & ETO_CLIPPED) != 0) painter.setClipRect(rect.ToQRect(), Qt::IntersectClip);
     if ((options & ETO_OPAQUE) != 0 && !rect.IsEmpty()) painter.fillRect(rect.ToQRect(), background);
-    if (!text.isEmpty()) {
-        const std::shared_ptr<const TFontMeasure> measure = TFontMeasure::Of(FFont);
+    if (measure) {
         const int width = measure->Width(text);
         const QPoint cell = CellOffset(FTextAlign, width, *measure);
         painter.translate(x, y);
         if (FFont.Orientation() != 0) painter.rotate(-FFont.Orientation() / 10.0);
         if (OpaqueText()) painter.fillRect(QRect(cell, QSize(width, measure->Height())), background);
-        painter.setFont(measure->Font());
         painter.setPen(ToQColor(FFont.Color()));
         painter.drawText(QPoint(cell.x(), cell.y() + measure->Ascent()), text);
     }
     painter.restore();
+}
+
+// Gives the painter the measure's font unless it still holds it. A painter
+// binds every font it is given to its device in a font of its own, which
+// looks its glyph engine up afresh on first use; the font kept holds the
+// engine it found, so the labels of a paint share one lookup. The font stays
+// on the painter after the text, as the pen and brush of shapes do.
+void TCanvas::SelectTextFont(QPainter& painter, const std::shared_ptr<const TFontMeasure>& measure) {
+    if (measure == FPainterFontMeasure && painter.font() == FPainterFont) return;
+    painter.setFont(measure->Font());
+    FPainterFontMeasure = measure;
+    FPainterFont = painter.font();
 }
 
 QSize TCanvas::TextExtent(const QString& text) const {

@@ -246,6 +246,7 @@ private:
     QRegion WholeSurface() const;
     bool PrepareShape();
     bool OpaqueText() const;
+    void SelectTextFont(QPainter& painter, const std::shared_ptr<const TFontMeasure>& measure);
     void DrawLines(std::span<const QPoint> points);
     void DrawWideLines(std::span<const QPoint> points);
     void DrawPolylines(std::span<const QPoint> points, std::size_t pieceSize);
@@ -280,6 +281,10 @@ private:
     std::optional<QRegion> FBaseClip;
     std::optional<QRegion> FClip;
     std::vector<TSavedState> FSavedStates;
+    // The measure whose font the painter was last given, and the font the
+    // painter made of it (see SelectTextFont).
+    std::shared_ptr<const TFontMeasure> FPainterFontMeasure;
+    QFont FPainterFont;
 };
 
 }  // namespace qv8

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <QFontMetrics>
+#include <QImage>
+#include <QPainter>
+
+#include <optional>
 
 #include "platform/Canvas.h"
 #include "TextTestSupport.h"
@@ -118,6 +122,31 @@ TEST(TextCanvasTest, FontStatePersistsBetweenCalls) {
     const int small = canvas.TextWidth(QStringLiteral("abc"));
     canvas.Font().SetHeight(-22);
     EXPECT_GT(canvas.TextWidth(QStringLiteral("abc")), small);
+}
+
+TEST(TextCanvasTest, TextIsDrawnInTheCanvasFontWhateverFontThePainterWasLeftWith) {
+    // Lines in two fonts on a borrowed painter whose own font its owner
+    // changes after every line: one canvas for all lines must draw what a
+    // fresh canvas for each line draws.
+    const auto draw = [](bool canvasPerLine) {
+        QImage image(140, 130, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        std::optional<TCanvas> canvas;
+        const int heights[] = {-11, -11, -22, -11};
+        for (int line = 0; line < 4; ++line) {
+            if (!canvas || canvasPerLine) canvas.emplace(painter);
+            canvas->Font().SetName(QStringLiteral("DejaVu Sans"));
+            canvas->Font().SetHeight(heights[line]);
+            canvas->Font().SetColor(clBlack);
+            canvas->Brush().SetStyle(TBrushStyle::bsClear);
+            canvas->TextOut(5, 5 + 30 * line, QStringLiteral("Agy 12"));
+            painter.setFont(QFont(QStringLiteral("DejaVu Serif"), 30));
+        }
+        painter.end();
+        return image;
+    };
+    EXPECT_EQ(draw(false), draw(true));
 }
 
 }  // namespace

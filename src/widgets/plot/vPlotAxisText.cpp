@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "platform/Canvas.h"
@@ -16,7 +17,17 @@ namespace {
 
 const QString kUnknown = QStringLiteral("Unknown");
 
-QString FixedPattern(int decimals) { return QStringLiteral("%.%1f").arg(decimals); }
+// Every label of a paint asks for the same pattern; the usual ones are made
+// once and shared.
+QString FixedPattern(int decimals) {
+    static const std::array<QString, 16> kUsual = [] {
+        std::array<QString, 16> patterns;
+        for (std::size_t n = 0; n < patterns.size(); ++n) patterns[n] = QStringLiteral("%.%1f").arg(n);
+        return patterns;
+    }();
+    if (decimals >= 0 && decimals < static_cast<int>(kUsual.size())) return kUsual[static_cast<std::size_t>(decimals)];
+    return QStringLiteral("%.%1f").arg(decimals);
+}
 
 // The unit prefix of a power of ten that is a multiple of 3; none beyond
 // ±24.
