@@ -269,7 +269,10 @@ void RasterizeVisibleLine(QPoint start, QPoint end, const QRect& visible, DashWa
         }
         return low;
     };
-    if (first <= last) {
+    // A line whose ends are both visible is visible all along (the common
+    // case, and the bisection's wide divisions cost more than its pixels).
+    const bool wholeLine = visible.contains(start) && visible.contains(end);
+    if (!wholeLine && first <= last) {
         first = firstStepWith([&](long long i) { return minorSteps(i) >= fewest; }, first, last + 1);
         last = firstStepWith([&](long long i) { return minorSteps(i) > most; }, first, last + 1) - 1;
     }
@@ -278,7 +281,7 @@ void RasterizeVisibleLine(QPoint start, QPoint end, const QRect& visible, DashWa
         return;
     }
     dashes.Skip(first);
-    long long steps = minorSteps(first);
+    long long steps = first == 0 ? 0 : minorSteps(first);
     long long error = firstError - static_cast<long long>(Wide(first) * minor) + steps * major;
     long long along = startMajor + first * stepMajor;
     long long across = startMinor + steps * stepMinor;
