@@ -408,7 +408,11 @@ public:
     void ZoomToFit();
     void ZoomToFitFast();
     void ZoomToRect(const TRect& rect);
-    void NewTrackingData(double value);
+    // Inline, so that a caller tracking point by point tests TrackingIgnores
+    // once, in place, and calls out only for a value that moves the axis.
+    void NewTrackingData(double value) {
+        if (!TrackingIgnores(value)) TrackValue(value);
+    }
     // Whether NewTrackingData(value) would leave the axis and everything
     // else as it is: the value lies inside the range and no margin, span
     // minimum or alignment to the increment would move it. Tracking meets
@@ -508,6 +512,8 @@ private:
     // The values SetMin and SetSpan take for the ones asked for.
     double AllowedMin(double value) const;
     static double AllowedSpan(double value);
+    // NewTrackingData for a value TrackingIgnores lets through.
+    void TrackValue(double value);
     // Whether tracking scales the range to the values' minimum and maximum
     // alone: no increment, margin or span minimum in play and nobody hearing
     // the range move, so SetMinSpan's steps come down to the two fields.
