@@ -14,7 +14,6 @@
 namespace qv8::plot {
 namespace {
 
-constexpr double kLargest = 1e300;
 constexpr double kSmallestSpan = TvPlotAxisMapping::kSmallestSpan;
 
 bool IsQuarterTurn(TvRotationAngle rotation) { return rotation == ira090 || rotation == ira270; }
@@ -51,20 +50,6 @@ TvPlotYAxis::TvPlotYAxis(IvPlotHost* owner, TNotifyEvent onChange, TNotifyEvent 
 }
 
 // ---- Range ----
-
-double TvPlotAxis::AllowedMin(double value) const {
-    if (std::isnan(value) || value > kLargest) value = kLargest;
-    if (value < -kLargest) value = -kLargest;
-    // As the scale type does when it turns logarithmic, whichever comes first.
-    if (FScaleType == ipstLog10 && !(value > 0)) value = 1;
-    return value;
-}
-
-double TvPlotAxis::AllowedSpan(double value) {
-    if (std::isnan(value) || value > kLargest) value = kLargest;
-    if (value < kSmallestSpan) value = kSmallestSpan;
-    return value;
-}
 
 void TvPlotAxis::SetMin(double value) {
     value = AllowedMin(value);
@@ -196,7 +181,7 @@ void TvPlotAxis::UpdateScaleRect(TCanvas& canvas) {
 
 void TvPlotAxis::UpdatePixelsPerUnit() {
     FPixelsPerUnit = (static_cast<double>(FStartPixel) - FStopPixel) / FSpan;
-    if (!std::isfinite(FPixelsPerUnit) || std::fabs(FPixelsPerUnit) > kLargest) FPixelsPerUnit = 0;
+    if (!std::isfinite(FPixelsPerUnit) || std::fabs(FPixelsPerUnit) > kLargestValue) FPixelsPerUnit = 0;
 }
 
 int TvPlotAxis::ScaleLength() const { return IsHorz() ? FScaleRect.Width() : FScaleRect.Height(); }

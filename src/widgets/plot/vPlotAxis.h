@@ -408,7 +408,11 @@ public:
     void ZoomToFit();
     void ZoomToFitFast();
     void ZoomToRect(const TRect& rect);
-    void NewTrackingData(double value);
+    // Inline, so that a caller tracking point by point tests TrackingIgnores
+    // once, in place, and calls out only for a value that moves the axis.
+    void NewTrackingData(double value) {
+        if (!TrackingIgnores(value)) TrackValue(value);
+    }
     // Whether NewTrackingData(value) would leave the axis and everything
     // else as it is: the value lies inside the range and no margin, span
     // minimum or alignment to the increment would move it. Tracking meets
@@ -476,6 +480,8 @@ protected:
     }
 
 private:
+    // The largest magnitude a range's minimum or span takes.
+    static constexpr double kLargestValue = 1e300;
     void UpdatePixelsPerUnit();
     // Value texts
     QString MakeText(const TvPlotTextSettings& settings, double value, double* minLength, bool allowAdjust);
@@ -505,9 +511,22 @@ private:
         if (FQuietChanges) FChangedQuietly = true;
         else DoChange();
     }
-    // The values SetMin and SetSpan take for the ones asked for.
-    double AllowedMin(double value) const;
-    static double AllowedSpan(double value);
+    // The values SetMin and SetSpan take for the ones asked for; inline, as
+    // tracking takes one at every point that widens the range.
+    double AllowedMin(double value) const {
+        if (std::isnan(value) || value > kLargestValue) value = kLargestValue;
+        if (value < -kLargestValue) value = -kLargestValue;
+        // As the scale type does when it turns logarithmic, whichever comes first.
+        if (FScaleType == ipstLog10 && !(value > 0)) value = 1;
+        return value;
+    }
+    static double AllowedSpan(double value) {
+        if (std::isnan(value) || value > kLargestValue) value = kLargestValue;
+        if (value < TvPlotAxisMapping::kSmallestSpan) value = TvPlotAxisMapping::kSmallestSpan;
+        return value;
+    }
+    // NewTrackingData for a value TrackingIgnores lets through.
+    void TrackValue(double value);
     // Whether tracking scales the range to the values' minimum and maximum
     // alone: no increment, margin or span minimum in play and nobody hearing
     // the range move, so SetMinSpan's steps come down to the two fields.

@@ -171,8 +171,7 @@ void TvPlotAxis::AlignToIncrement() {
     FAlignedIncrement = i;
 }
 
-void TvPlotAxis::NewTrackingData(double value) {
-    if (TrackingIgnores(value)) return;
+void TvPlotAxis::TrackValue(double value) {
     if (ScalesToExtremesPlainly()) {
         // SetMinSpan as the scaling below calls it, one change per field
         // moved, without the events nobody hears.
@@ -267,8 +266,7 @@ void TvPlotAxis::NewTrackingData(double value) {
 
 void TvPlotAxis::TrackQuietly(const double* values, qsizetype count) {
     qsizetype i = 0;
-    for (; i < count && !ScalesQuietlyInLoop(); ++i)
-        if (!TrackingIgnores(values[i])) NewTrackingData(values[i]);
+    for (; i < count && !ScalesQuietlyInLoop(); ++i) NewTrackingData(values[i]);
     if (i == count) return;
     // NewTrackingData's scaling on the range alone: the same steps, each
     // value taken as SetMin and SetSpan would, without the calls between.

@@ -152,8 +152,8 @@ void TvPlotChannelCustom::TrackNewPoint(double x, double y, bool null, bool empt
         }
         return;
     }
-    if (xAxis && !xAxis->TrackingIgnores(x)) xAxis->NewTrackingData(x);
-    if (yAxis && !null && !empty && !yAxis->TrackingIgnores(y)) yAxis->NewTrackingData(y);
+    if (xAxis) xAxis->NewTrackingData(x);
+    if (yAxis && !null && !empty) yAxis->NewTrackingData(y);
 }
 
 bool TvPlotChannelCustom::AddsInBulk(qsizetype count) {

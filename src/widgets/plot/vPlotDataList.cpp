@@ -332,7 +332,7 @@ void TvPlotDataNullList::SetMarkerStyle(int index, TvPlotMarkerStyle value) {
                                                 ((value & 0xF) << kMarkerStyleShift)));
 }
 
-std::uint16_t TvPlotDataNullList::NewPointFlags(bool null, bool empty) const {
+inline std::uint16_t TvPlotDataNullList::NewPointFlags(bool null, bool empty) const {
     std::uint16_t flags = 0;
     flags = WithBit(flags, kNullBit, null);
     flags = WithBit(flags, kEmptyBit, empty);
