@@ -29,6 +29,8 @@ class TvPlotAxis;
 // with r as half its size (y grows downwards); empty for the round, square
 // and character markers.
 std::vector<QPoint> MarkerShapePoints(TvPlotMarkerStyle style, int x, int y, int r);
+// The canvas pen style that draws a trace's line style.
+TPenStyle PenStyleOf(TvPlotLineStyle style);
 namespace vPlotChannelEnums {
 Q_NAMESPACE
 enum TvPlotChannelDataPointMoveStyle : std::uint8_t { ipcdpmsXandY, ipcdpmsXOnly, ipcdpmsYOnly };

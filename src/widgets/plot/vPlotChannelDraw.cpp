@@ -16,17 +16,6 @@ namespace {
 
 constexpr int kLegendMarkerSizeMax = 6;
 
-TPenStyle PenStyleOf(TvPlotLineStyle style) {
-    switch (style) {
-    case iplsSolid: return TPenStyle::psSolid;
-    case iplsDash: return TPenStyle::psDash;
-    case iplsDot: return TPenStyle::psDot;
-    case iplsDashDot: return TPenStyle::psDashDot;
-    case iplsDashDotDot: return TPenStyle::psDashDotDot;
-    }
-    return TPenStyle::psSolid;
-}
-
 // A width of 1 is drawn as the platform's thinnest pen.
 int PenWidthOf(int width) { return width == 1 ? 0 : width; }
 
@@ -41,6 +30,17 @@ void ClampEndToY(double& x, double& y, double ox, double oy, double limit) {
 }
 
 }  // namespace
+
+TPenStyle PenStyleOf(TvPlotLineStyle style) {
+    switch (style) {
+    case iplsSolid: return TPenStyle::psSolid;
+    case iplsDash: return TPenStyle::psDash;
+    case iplsDot: return TPenStyle::psDot;
+    case iplsDashDot: return TPenStyle::psDashDot;
+    case iplsDashDotDot: return TPenStyle::psDashDotDot;
+    }
+    return TPenStyle::psSolid;
+}
 
 std::vector<QPoint> MarkerShapePoints(TvPlotMarkerStyle style, int x, int y, int r) {
     switch (style) {

@@ -27,17 +27,6 @@ namespace {
 // Points read from the list at a time by the pixel-column trace.
 constexpr int kPointBlock = 512;
 
-TPenStyle TimePenStyleOf(TvPlotLineStyle style) {
-    switch (style) {
-    case iplsSolid: return TPenStyle::psSolid;
-    case iplsDash: return TPenStyle::psDash;
-    case iplsDot: return TPenStyle::psDot;
-    case iplsDashDot: return TPenStyle::psDashDot;
-    case iplsDashDotDot: return TPenStyle::psDashDotDot;
-    }
-    return TPenStyle::psSolid;
-}
-
 TRect Ordered(int left, int top, int right, int bottom) {
     return {std::min(left, right), std::min(top, bottom), std::max(left, right), std::max(top, bottom)};
 }
@@ -379,7 +368,7 @@ void TvPlotChannel::DrawTrace(TCanvas& canvas, bool xyAxesReversed, TColor backG
     }
     canvas.Pen().SetColor(Color());
     canvas.Brush().SetStyle(TBrushStyle::bsClear);
-    canvas.Pen().SetStyle(TimePenStyleOf(TraceLineStyle()));
+    canvas.Pen().SetStyle(PenStyleOf(TraceLineStyle()));
     canvas.Pen().SetWidth(TraceLineWidth() == 1 ? 0 : TraceLineWidth());
     const TGapMode gapMode = canvas.GapMode();
     const TColor gapColor = canvas.GapColor();
