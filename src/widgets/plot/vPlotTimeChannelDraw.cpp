@@ -38,31 +38,25 @@ TRect Ordered(int left, int top, int right, int bottom) {
 class TColumnFinder {
 public:
     explicit TColumnFinder(const TvPlotAxis& axis)
-        : FMapping(axis.Mapping()), FMin(axis.Min()), FMax(axis.Max()), FStartPixel(axis.StartPixel()),
-          FUnitsPerPixel(1 / axis.PixelsPerUnit()), FLinear(axis.ScaleType() == ipstLinear) {}
+        : FMapping(axis.Mapping()), FMin(axis.Min()), FMax(axis.Max()) {}
 
     int Pixels(double x) const { return x >= FMin && x <= FMax ? FMapping.PixelsInRange(x) : FMapping.Pixels(x); }
 
     // Keeps the values that fall into the given column: between Min and Max
-    // a linear axis maps values monotonically, so all values between two
-    // that map to the column map to it. The bounds are taken a little inside
-    // the column's edges and checked; where the check fails the range stays
-    // empty and the column's values are mapped one by one.
+    // a linear axis maps values monotonically, so the values the mapping
+    // takes to the column form one range. Where the mapping cannot say, the
+    // range stays empty and the column's values are mapped one by one.
     void Bracket(int pixels) {
-        // A thousandth of a pixel inside the edges: wide of the rounding of
-        // the bounds, and the points it leaves out are mapped one by one.
-        constexpr double kInside = 0.5 - 1.0 / 1024;
         FBracketed = true;
         FBracketPixels = pixels;
         FLow = std::numeric_limits<double>::infinity();
         FHigh = -FLow;
-        if (!FLinear) return;
-        const double units = FStartPixel - pixels;
-        const double a = FMin + (units - kInside) * FUnitsPerPixel;
-        const double b = FMin + (units + kInside) * FUnitsPerPixel;
-        const double low = std::max(std::min(a, b), FMin);
-        const double high = std::min(std::max(a, b), FMax);
-        if (low <= high && FMapping.PixelsInRange(low) == pixels && FMapping.PixelsInRange(high) == pixels) {
+        double low = 0;
+        double high = 0;
+        if (!FMapping.Linear() || !FMapping.ValuesAt(pixels, low, high)) return;
+        low = std::max(low, FMin);
+        high = std::min(high, FMax);
+        if (low <= high) {
             FLow = low;
             FHigh = high;
         }
@@ -89,9 +83,6 @@ private:
     TvPlotAxisMapping FMapping;
     double FMin;
     double FMax;
-    int FStartPixel;
-    double FUnitsPerPixel;
-    bool FLinear;
     bool FBracketed = false;
     int FBracketPixels = 0;
     double FLow = 0;
