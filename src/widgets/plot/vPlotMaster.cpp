@@ -124,7 +124,7 @@ std::vector<TvPlotObject*> TvPlotMasterManager::KindObjects() const {
 
 // ---- Handlers ----
 
-void TvPlotMasterManager::DoChange(QObject* sender) {
+void TvPlotMasterManager::DoChange(QObject*) {
     if (FChangeHost) FChangeHost->DoObjectChange();
     else if (FOnChange) FOnChange(this);
 }

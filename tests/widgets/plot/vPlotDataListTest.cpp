@@ -107,7 +107,9 @@ TEST(vPlotDataListTest, IndexesAreChecked) {
         EXPECT_EQ(MessageOf([&] { list->GetY(3); }), "Index out of Bounds") << style;
         EXPECT_EQ(MessageOf([&] { list->GetY(-1); }), "Index out of Bounds") << style;
         EXPECT_EQ(MessageOf([&] { list->GetXYEmptyNull(3); }), "Index out of Bounds") << style;
-        if (style != ipdsCompactInterval) EXPECT_EQ(MessageOf([&] { list->GetX(-1); }), "Index out of Bounds");
+        if (style != ipdsCompactInterval) {
+            EXPECT_EQ(MessageOf([&] { list->GetX(-1); }), "Index out of Bounds");
+        }
     }
     TvPlotDataCompactIntervalList interval;
     AddYs(interval, 10, 11);
