@@ -97,6 +97,7 @@ void TvPlotAxis::SetScaleType(TvPlotScaleType value) {
     if (value == FScaleType) return;
     FScaleType = value;
     if (value == ipstLog10 && !(FMin > 0)) FMin = 1;
+    RefreshPlainTracking();
     DoChange();
 }
 

@@ -408,10 +408,15 @@ public:
     void ZoomToFit();
     void ZoomToFitFast();
     void ZoomToRect(const TRect& rect);
-    // Inline, so that a caller tracking point by point tests TrackingIgnores
-    // once, in place, and calls out only for a value that moves the axis.
+    // Inline, so that a value inside the range under the plain settings
+    // (nearly every added point) costs a few tests in place, and each
+    // caller's branches learn their own axis: a stream of points alternating
+    // between an X axis that grows and a Y axis that stays put otherwise
+    // shares one branch that flips at every call.
     void NewTrackingData(double value) {
-        if (!TrackingIgnores(value)) TrackValue(value);
+        if (!FTrackingEnabled) return;
+        if (FMin <= value && value <= Max() && HasPlainTrackingSettings()) return;
+        TrackBeyondPlainRange(value);
     }
     // Whether NewTrackingData(value) would leave the axis and everything
     // else as it is: the value lies inside the range and no margin, span
@@ -432,7 +437,10 @@ public:
     // puts it back (a data cursor reading values off screen).
     bool EventsBlocked() const { return FEventsBlocked; }
     void SetEventsBlocked(bool value) { FEventsBlocked = value; }
-    void ResetFirstAlign() { FFirstAlignDone = false; }
+    void ResetFirstAlign() {
+        FFirstAlignDone = false;
+        RefreshPlainTracking();
+    }
     // Between the two, moving the range notifies nobody; the end announces
     // one change if it moved. For a burst of added points no handler hears.
     void BeginQuietChanges() { FQuietChanges = true; }
@@ -477,6 +485,7 @@ protected:
     void SetInitialTracking(TvPlotTrackingStyle style, TvPlotAlignFirstStyle alignFirst) {
         FTrackingStyle = style;
         FTrackingAlignFirstStyle = alignFirst;
+        RefreshPlainTracking();
     }
 
 private:
@@ -525,15 +534,33 @@ private:
         if (value < TvPlotAxisMapping::kSmallestSpan) value = TvPlotAxisMapping::kSmallestSpan;
         return value;
     }
-    // NewTrackingData for a value TrackingIgnores lets through.
+    // NewTrackingData past its inline test.
+    void TrackBeyondPlainRange(double value);
+    // NewTrackingData for a value TrackingIgnores lets through, where the
+    // range does not simply scale to its extremes.
     void TrackValue(double value);
     // Whether tracking scales the range to the values' minimum and maximum
     // alone: no increment, margin or span minimum in play and nobody hearing
     // the range move, so SetMinSpan's steps come down to the two fields.
     bool ScalesToExtremesPlainly() const {
-        return FTrackingEnabled && FFirstAlignDone && FTrackingStyle == iptsScaleMinMax && FScaleType != ipstLog10 &&
-               AlignmentIncrement() == 0 && FTrackingSpanMinimum == 0 && FTrackingMinMargin == 0 &&
-               FTrackingMaxMargin == 0 && !FEventsBlocked && (!Owner() || !Owner()->HearsAxisRangeChanges());
+        return FTrackingEnabled && HasPlainTrackingSettings() && !FEventsBlocked &&
+               (!Owner() || !Owner()->HearsAxisRangeChanges());
+    }
+    // The settings of that scaling, past the first alignment. Tested for
+    // every added point, so the part the increments do not move is kept in
+    // FPlainTracking by every writer of its fields, before it notifies.
+    bool HasPlainTrackingSettings() const { return FPlainTracking && AlignmentIncrement() == 0; }
+    void RefreshPlainTracking() {
+        FPlainTracking = FFirstAlignDone && FTrackingStyle == iptsScaleMinMax && FScaleType != ipstLog10 &&
+                         FTrackingSpanMinimum == 0 && FTrackingMinMargin == 0 && FTrackingMaxMargin == 0;
+    }
+    // Stores a differing value of a field FPlainTracking depends on, then
+    // notifies.
+    template <typename T>
+    void SetTrackingSetting(T& field, T value) {
+        if (!SetProperty(field, value, nullptr)) return;
+        RefreshPlainTracking();
+        DoChange();
     }
     // The same for a quiet run of values, scaled in a tight loop.
     bool ScalesQuietlyInLoop() const { return FQuietChanges && ScalesToExtremesPlainly(); }
@@ -651,6 +678,7 @@ private:
     bool FMasterUIInput = false;
     TvPlotAxisMode FMode = ipamScroll;
     bool FFirstAlignDone = false;
+    bool FPlainTracking = false;
     // The last range and increment AlignToIncrement left as they were.
     double FAlignedMin = std::numeric_limits<double>::quiet_NaN();
     double FAlignedSpan = std::numeric_limits<double>::quiet_NaN();

@@ -40,7 +40,7 @@ void TvPlotAxis::SetTrackingEnabled(bool value) {
     DoChange();
 }
 
-void TvPlotAxis::SetTrackingStyle(TvPlotTrackingStyle value) { SetProperty(FTrackingStyle, value); }
+void TvPlotAxis::SetTrackingStyle(TvPlotTrackingStyle value) { SetTrackingSetting(FTrackingStyle, value); }
 void TvPlotAxis::SetTrackingIncrementStyle(TvPlotTrackingIncrementStyle value) {
     SetProperty(FTrackingIncrementStyle, value);
 }
@@ -48,9 +48,9 @@ void TvPlotAxis::SetTrackingAlignFirstStyle(TvPlotAlignFirstStyle value) {
     SetProperty(FTrackingAlignFirstStyle, value);
 }
 void TvPlotAxis::SetTrackingScrollCompressMax(double value) { SetDoubleProperty(FTrackingScrollCompressMax, value); }
-void TvPlotAxis::SetTrackingSpanMinimum(double value) { SetDoubleProperty(FTrackingSpanMinimum, value); }
-void TvPlotAxis::SetTrackingMaxMargin(double value) { SetDoubleProperty(FTrackingMaxMargin, value); }
-void TvPlotAxis::SetTrackingMinMargin(double value) { SetDoubleProperty(FTrackingMinMargin, value); }
+void TvPlotAxis::SetTrackingSpanMinimum(double value) { SetTrackingSetting(FTrackingSpanMinimum, value); }
+void TvPlotAxis::SetTrackingMaxMargin(double value) { SetTrackingSetting(FTrackingMaxMargin, value); }
+void TvPlotAxis::SetTrackingMinMargin(double value) { SetTrackingSetting(FTrackingMinMargin, value); }
 void TvPlotAxis::SetRestoreValuesOnResume(bool value) { SetBooleanProperty(FRestoreValuesOnResume, value); }
 void TvPlotAxis::SetScrollMinMaxEnabled(bool value) { SetBooleanProperty(FScrollMinMaxEnabled, value); }
 void TvPlotAxis::SetScrollMin(double value) { SetDoubleProperty(FScrollMin, value); }
@@ -171,29 +171,36 @@ void TvPlotAxis::AlignToIncrement() {
     FAlignedIncrement = i;
 }
 
-void TvPlotAxis::TrackValue(double value) {
-    if (ScalesToExtremesPlainly()) {
-        // SetMinSpan as the scaling below calls it, one change per field
-        // moved, without the events nobody hears.
-        double min = FMin;
-        double span = FSpan;
-        ScaleToExtreme(min, span, value);
-        if (min != FMin) {
-            FMin = min;
-            RangeChanged();
-        }
-        if (span != FSpan) {
-            FSpan = span;
-            RangeChanged();
-        }
+void TvPlotAxis::TrackBeyondPlainRange(double value) {
+    if (!ScalesToExtremesPlainly()) {
+        if (!TrackingIgnores(value)) TrackValue(value);
         return;
     }
+    // Under the plain settings a value is ignored exactly when it lies in
+    // the range, which the inline test saw it does not. SetMinSpan as the
+    // scaling calls it, one change per field moved, without the events
+    // nobody hears.
+    double min = FMin;
+    double span = FSpan;
+    ScaleToExtreme(min, span, value);
+    if (min != FMin) {
+        FMin = min;
+        RangeChanged();
+    }
+    if (span != FSpan) {
+        FSpan = span;
+        RangeChanged();
+    }
+}
+
+void TvPlotAxis::TrackValue(double value) {
     const double m = FMin;
     const double s = FSpan;
     const double top = Max();
     const double v = value;
     if (!FFirstAlignDone) {
         FFirstAlignDone = true;
+        RefreshPlainTracking();
         switch (FTrackingAlignFirstStyle) {
         case ipafsMin: SetMinSpan(v, s); break;
         case ipafsMax: SetMinSpan(v - s, s); break;

@@ -105,9 +105,9 @@ void TvPlotRunningTotals::Settle() {
     FPendingCount = 0;
 }
 
-int TvPlotChannelCustom::AddXY(double x, double y) { return DoAddXY(x, y, false, false); }
-
-int TvPlotChannelCustom::DoAddXY(double x, double y, bool null, bool empty) {
+// Every added point of every kind passes here; inline, so that AddXY's
+// plain point takes it without a call or a test of its Null and Empty.
+Q_ALWAYS_INLINE int TvPlotChannelCustom::AddPoint(double x, double y, bool null, bool empty) {
     const int index = FDataList->Add(x, y, null, empty);
     if (!null && !empty) AccumulateRunning(x, y);
     if (FXAxisTrackingEnabled || FYAxisTrackingEnabled) TrackNewPoint(x, y, null, empty);
@@ -119,7 +119,7 @@ int TvPlotChannelCustom::DoAddXY(double x, double y, bool null, bool empty) {
     return index;
 }
 
-void TvPlotChannelCustom::AccumulateRunning(double x, double y) const {
+Q_ALWAYS_INLINE void TvPlotChannelCustom::AccumulateRunning(double x, double y) const {
     if (x > FRunningXMax) FRunningXMax = x;
     if (x < FRunningXMin) FRunningXMin = x;
     if (y > FRunningYMax) FRunningYMax = y;
@@ -129,6 +129,23 @@ void TvPlotChannelCustom::AccumulateRunning(double x, double y) const {
     FRunningMeansStale = true;
 }
 
+Q_ALWAYS_INLINE void TvPlotChannelCustom::TrackNewPoint(double x, double y, bool null, bool empty) {
+    if (MarkersVisible()) {
+        TrackNewestMarker();
+        return;
+    }
+    // Each axis is looked up as it is reached: tracking X may fire a range
+    // event whose handler takes the Y axis away.
+    if (FXAxisTrackingEnabled)
+        if (TvPlotAxis* axis = XAxis()) axis->NewTrackingData(x);
+    if (FYAxisTrackingEnabled && !null && !empty)
+        if (TvPlotAxis* axis = YAxis()) axis->NewTrackingData(y);
+}
+
+int TvPlotChannelCustom::AddXY(double x, double y) { return AddPoint(x, y, false, false); }
+
+int TvPlotChannelCustom::DoAddXY(double x, double y, bool null, bool empty) { return AddPoint(x, y, null, empty); }
+
 void TvPlotChannelCustom::SettleMeans() const {
     if (!FRunningMeansStale) return;
     FRunningMeansStale = false;
@@ -136,24 +153,18 @@ void TvPlotChannelCustom::SettleMeans() const {
     FRunningYMean = static_cast<double>(FRunningTotals.Y() / FRunningCount);
 }
 
-void TvPlotChannelCustom::TrackNewPoint(double x, double y, bool null, bool empty) {
-    TvPlotAxis* xAxis = FXAxisTrackingEnabled ? XAxis() : nullptr;
-    TvPlotAxis* yAxis = FYAxisTrackingEnabled ? YAxis() : nullptr;
-    if (MarkersVisible()) {
-        const int newest = Count() - 1;
-        if (GetDataNull(newest)) return;
-        if (xAxis) {
-            xAxis->NewTrackingData(GetXMaxWithMarker(newest));
-            xAxis->NewTrackingData(GetXMinWithMarker(newest));
-        }
-        if (yAxis) {
-            yAxis->NewTrackingData(GetYMaxWithMarker(newest));
-            yAxis->NewTrackingData(GetYMinWithMarker(newest));
-        }
-        return;
+void TvPlotChannelCustom::TrackNewestMarker() {
+    // The axes take the newest point's extent with its marker.
+    const int newest = Count() - 1;
+    if (GetDataNull(newest)) return;
+    if (TvPlotAxis* axis = FXAxisTrackingEnabled ? XAxis() : nullptr) {
+        axis->NewTrackingData(GetXMaxWithMarker(newest));
+        axis->NewTrackingData(GetXMinWithMarker(newest));
     }
-    if (xAxis) xAxis->NewTrackingData(x);
-    if (yAxis && !null && !empty) yAxis->NewTrackingData(y);
+    if (TvPlotAxis* axis = FYAxisTrackingEnabled ? YAxis() : nullptr) {
+        axis->NewTrackingData(GetYMaxWithMarker(newest));
+        axis->NewTrackingData(GetYMinWithMarker(newest));
+    }
 }
 
 bool TvPlotChannelCustom::AddsInBulk(qsizetype count) {

@@ -446,9 +446,11 @@ private:
     TvPlotAxis* FindXAxis();
     TvPlotAxis* FindYAxis();
     void ResetRunning();
+    int AddPoint(double x, double y, bool null, bool empty);
     void AccumulateRunning(double x, double y) const;
     void SettleMeans() const;
     void TrackNewPoint(double x, double y, bool null, bool empty);
+    void TrackNewestMarker();
     // Adds plain points as that many DoAddXY calls would, in bulk where
     // nothing can tell the difference.
     void AddPoints(const double* x, const double* y, qsizetype count);

@@ -3,6 +3,7 @@
 #include <QMenu>
 
 #include <cmath>
+#include <functional>
 
 #include "FakePlotHost.h"
 #include "platform/Exception.h"
@@ -116,6 +117,36 @@ TEST_F(vPlotAxisTrackingTest, ScrollCompressionSpanMinimumAndMargins) {
     margins->SetTrackingMinMargin(1);
     margins->NewTrackingData(0.5);
     EXPECT_EQ(Range(*margins), (std::pair{-0.5, 11.0}));
+}
+
+// Tracking keeps what it knows of its settings between values: a setting
+// changed after tracking began must still rule the very next value.
+TEST_F(vPlotAxisTrackingTest, SettingsChangedAfterTrackingBeganRuleTheNextValue) {
+    struct TCase {
+        const char* Change;
+        std::function<void(TvPlotAxis&)> Apply;
+        double Value;
+        std::pair<double, double> Range;
+    };
+    const TCase cases[] = {
+        {"style", [](TvPlotAxis& a) { a.SetTrackingStyle(iptsScrollSmooth); }, 12, {2, 10}},
+        {"first alignment again",
+         [](TvPlotAxis& a) {
+             a.ResetFirstAlign();
+             a.SetTrackingAlignFirstStyle(ipafsMin);
+         },
+         5,
+         {5, 10}},
+        {"span minimum", [](TvPlotAxis& a) { a.SetTrackingSpanMinimum(20); }, 5, {-5, 20}},
+        {"log scale", [](TvPlotAxis& a) { a.SetScaleType(ipstLog10); }, 12, {1, 11}},
+    };
+    for (const TCase& c : cases) {
+        auto axis = Axis(0, 10);
+        axis->NewTrackingData(4);  // in range, under the plain settings
+        c.Apply(*axis);
+        axis->NewTrackingData(c.Value);
+        EXPECT_EQ(Range(*axis), c.Range) << c.Change;
+    }
 }
 
 TEST_F(vPlotAxisTrackingTest, IncrementAlignmentNeedsAnIncrement) {
