@@ -803,6 +803,10 @@ protected:
     friend class TvPlotMasterManager;
     virtual void DoObjectAdded(QObject* object);
     virtual void DoObjectRemoved(QObject* object);
+    // Hears the first change of each frame: while the plot holds a repaint,
+    // a change on the plot's own route stops at its object, since the
+    // repaint will show it (a stream of added points then costs a flag test
+    // a change). A handler set in the route's place hears every change.
     virtual void DoObjectChange();
 
 private:

@@ -92,6 +92,7 @@ TvPlotMasterManager::~TvPlotMasterManager() {
 void TvPlotMasterManager::DetachCallbacks() {
     FOnChange = {};
     FChangeHost = nullptr;
+    FRepaintHost = nullptr;
     FOnInsert = {};
     FOnRemove = {};
     FOnInvalidateNow = {};
@@ -123,6 +124,12 @@ std::vector<TvPlotObject*> TvPlotMasterManager::KindObjects() const {
 }
 
 // ---- Handlers ----
+
+void TvPlotMasterManager::SetChangeHost(TvPlotComponent* host) {
+    FOnChange = {};
+    FChangeHost = host;
+    FRepaintHost = host;
+}
 
 void TvPlotMasterManager::DoChange(QObject*) {
     if (FChangeHost) FChangeHost->DoObjectChange();

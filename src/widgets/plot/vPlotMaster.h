@@ -6,6 +6,7 @@
 #include <array>
 #include <vector>
 
+#include "widgets/plot/base/vComponent.h"
 #include "widgets/plot/vPlotLayoutManager.h"
 #include "widgets/plot/vPlotManager.h"
 
@@ -66,11 +67,15 @@ public:
     void SetOnChange(TNotifyEvent value) {
         FOnChange = std::move(value);
         FChangeHost = nullptr;
+        FRepaintHost = nullptr;
     }
-    // The plot's own route: each change reaches its DoObjectChange directly.
-    void SetChangeHost(TvPlotComponent* host) {
-        FOnChange = {};
-        FChangeHost = host;
+    // The plot's own route: a change reaches its DoObjectChange directly,
+    // unless it would only join the repaint the plot already holds.
+    void SetChangeHost(TvPlotComponent* host);
+    // Whether the plot that takes the changes holds a repaint that will
+    // show a change made now: the change then need not travel.
+    bool ChangeJoinsPendingRepaint() const {
+        return FRepaintHost && FRepaintHost->ChangeJoinsPendingRepaint();
     }
     void SetOnInsert(TNotifyEvent value) { FOnInsert = std::move(value); }
     void SetOnRemove(TNotifyEvent value) { FOnRemove = std::move(value); }
@@ -173,6 +178,8 @@ private:
     TNotifyEvent FOnInvalidateNow;
     TNotifyEvent FOnChange;
     TvPlotComponent* FChangeHost = nullptr;
+    // The same plot, seen as the component whose repaint it holds.
+    const TvComponent* FRepaintHost = nullptr;
     TNotifyEvent FOnInsert;
     TNotifyEvent FOnRemove;
     TvPlotChannelFactory FChannelClass;

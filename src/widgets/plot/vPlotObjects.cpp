@@ -88,8 +88,13 @@ void TvPlotObject::SetUserSelected(bool value) {
 }
 
 void TvPlotObject::DoChange() {
-    if (FChangeMaster) FChangeMaster->DoChange(this);
-    else if (FOnChange) FOnChange(this);
+    if (FChangeMaster) {
+        // While the plot holds a repaint, a stream of changes (a point added
+        // at a time) costs this test each.
+        if (!FChangeMaster->ChangeJoinsPendingRepaint()) FChangeMaster->DoChange(this);
+    } else if (FOnChange) {
+        FOnChange(this);
+    }
 }
 
 void TvPlotObject::DoLayoutChange() {

@@ -289,7 +289,7 @@ TEST(PlotRepaint, AddedPointsNeverPaintAndRequestAtMostOncePerFrame) {
     EXPECT_FALSE(plot.NeedsRepaint());
 }
 
-// Counts the object changes the master passes on, held repaint or not.
+// Counts the object changes that reach the plot.
 class TCountingPlot : public TTestPlot {
 public:
     int ObjectChanges = 0;
@@ -301,17 +301,23 @@ protected:
     }
 };
 
-TEST(PlotRepaint, EveryChangeReachesWhoeverListensWhileARepaintIsHeld) {
+// While the plot holds a repaint, a change on the plot's own route stops at
+// the object: the repaint will show it. A handler set in the route's place
+// hears every change.
+TEST(PlotRepaint, ChangesJoinAHeldRepaintWhereTheyAriseAndEveryHandlerHearsEach) {
     TManualClock clock;
     clock.SetMilliseconds(1000);
     TClockOverride clockOverride(clock);
     TCountingPlot plot;
     plot.RepaintNow();
+    plot.WindowRepaints = 0;
     TvPlotChannelCustom* channel = plot.GetChannel(0);
-    // X grows at each point, so its axis changes too: two changes a point.
+    // X grows at each point, so its axis changes too: two changes a point,
+    // of which the first asks for the repaint.
     for (int i = 1; i <= 100; ++i) channel->AddXY(i * 1000, 0);
     EXPECT_TRUE(plot.NeedsRepaint());
-    EXPECT_EQ(plot.ObjectChanges, 200);
+    EXPECT_EQ(plot.ObjectChanges, 1);
+    EXPECT_EQ(plot.GetXAxis(0)->Max(), 100000);
 
     int channelChanges = 0;
     channel->SetOnChange([&](QObject* sender) {
@@ -320,7 +326,7 @@ TEST(PlotRepaint, EveryChangeReachesWhoeverListensWhileARepaintIsHeld) {
     });
     for (int i = 101; i <= 110; ++i) channel->AddXY(i * 1000, 0);
     EXPECT_EQ(channelChanges, 10);
-    EXPECT_EQ(plot.ObjectChanges, 210);
+    EXPECT_EQ(plot.ObjectChanges, 1);
 
     channel->SetOnChange(plot.Master().ChangeHandler());
     int masterChanges = 0;
@@ -330,8 +336,36 @@ TEST(PlotRepaint, EveryChangeReachesWhoeverListensWhileARepaintIsHeld) {
     });
     for (int i = 111; i <= 120; ++i) channel->AddXY(i * 1000, 0);
     EXPECT_EQ(masterChanges, 20);
-    EXPECT_EQ(plot.ObjectChanges, 210);
+    EXPECT_EQ(plot.ObjectChanges, 1);
     EXPECT_EQ(channelChanges, 10);
+
+    // Once the held repaint is painted, the next change travels again: the
+    // axis's, which asks for a repaint that the channel's then joins.
+    plot.Master().SetChangeHost(&plot);
+    clock.Advance(17);
+    TvUpdateObject::Instance().Tick();
+    EXPECT_EQ(plot.WindowRepaints, 1);
+    EXPECT_FALSE(plot.NeedsRepaint());
+    channel->AddXY(121000, 0);
+    EXPECT_EQ(plot.ObjectChanges, 2);
+    EXPECT_TRUE(plot.NeedsRepaint());
+}
+
+// A handler of the X axis's range events may delete the Y axis while a
+// point is being added: the point's Y tracking then finds no axis, rather
+// than the one just freed.
+TEST(PlotTracking, AHandlerDeletingTheYAxisWhileAPointIsAddedLeavesTheAddSound) {
+    TTestPlot plot;
+    TvPlotChannelCustom* channel = plot.GetChannel(0);
+    channel->AddXY(0, 0);
+    plot.Events().OnXAxisMinSpanChange = [&](QObject*, int, double, double, double, double) {
+        if (plot.YAxisCount() > 0) plot.DeleteYAxis(0);
+    };
+    channel->AddXY(1000, 5);
+    EXPECT_EQ(plot.YAxisCount(), 0);
+    EXPECT_EQ(channel->Count(), 2);
+    EXPECT_EQ(channel->YAxis(), nullptr);
+    EXPECT_EQ(plot.GetXAxis(0)->Max(), 1000);
 }
 
 TEST(PlotClipboard, CopiesABitmapWithoutToolbarAndDeselectsAll) {

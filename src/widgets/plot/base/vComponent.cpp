@@ -79,6 +79,7 @@ TvComponent::~TvComponent() { TvUpdateObject::Instance().Unregister(this); }
 void TvComponent::SetAutoFrameRate(bool value) {
     if (FAutoFrameRate == value) return;
     FAutoFrameRate = value;
+    RefreshChangesJoinRepaint();
     if (value)
         InvalidateBackGround();
     else
@@ -88,6 +89,7 @@ void TvComponent::SetAutoFrameRate(bool value) {
 void TvComponent::SetUpdateFrameRate(int value) {
     if (FUpdateFrameRate == value) return;
     FUpdateFrameRate = value;
+    RefreshChangesJoinRepaint();
     InvalidateBackGround();
 }
 
@@ -150,6 +152,7 @@ void TvComponent::InvalidateWindow() { update(); }
 
 void TvComponent::RepaintNow() {
     FNeedsRepaint = false;
+    RefreshChangesJoinRepaint();
     FLastUpdate = MonotonicMilliseconds();
     InvalidateWindow();
 }
@@ -169,10 +172,12 @@ void TvComponent::RepaintThrottled() {
 void TvComponent::RequestChangeRepaint() {
     if (FUpdateActive) {
         FNeedsRepaint = true;
+        RefreshChangesJoinRepaint();
     } else if (FAutoFrameRate) {
         // A held repaint already due on the shared timer, which paints it
         // once its frame has passed, is joined in InvalidateChange.
         FNeedsRepaint = true;
+        RefreshChangesJoinRepaint();
         RepaintThrottled();
     } else {
         RepaintNow();
@@ -191,10 +196,14 @@ void TvComponent::InvalidateKind(int kind) {
 
 void TvComponent::RepaintAll() { InvalidateBackGround(); }
 
-void TvComponent::BeginUpdate() { FUpdateActive = true; }
+void TvComponent::BeginUpdate() {
+    FUpdateActive = true;
+    RefreshChangesJoinRepaint();
+}
 
 void TvComponent::EndUpdate() {
     FUpdateActive = false;
+    RefreshChangesJoinRepaint();
     if (FNeedsRepaint) RepaintThrottled();
 }
 

@@ -152,9 +152,12 @@ public:
     // A repaint already pending takes every further change at the cost of
     // this test (a stream of added points passes here for each point).
     void InvalidateChange() {
-        if (FNeedsRepaint && (FUpdateActive || (FAutoFrameRate && FUpdateFrameRate != 0))) return;
-        RequestChangeRepaint();
+        if (!ChangeJoinsPendingRepaint()) RequestChangeRepaint();
     }
+    // Whether a change now would only join a repaint already pending, which
+    // will show it too. Every change of the plot objects asks, so the answer
+    // is kept by each writer of the fields it depends on.
+    bool ChangeJoinsPendingRepaint() const { return FChangesJoinRepaint; }
     void InvalidateBackGround();
     // Kind 0 a plain change, 1 a background change, others nothing.
     void InvalidateKind(int kind);
@@ -251,12 +254,16 @@ protected:
 private:
     bool FrameIntervalPassed() const;
     void RequestChangeRepaint();
+    void RefreshChangesJoinRepaint() {
+        FChangesJoinRepaint = FNeedsRepaint && (FUpdateActive || (FAutoFrameRate && FUpdateFrameRate != 0));
+    }
 
     TvPaintEvent FOnPaint;
     bool FUpdateActive = false;
     int FUpdateFrameRate = 60;
     double FLastUpdate = 0;
     bool FNeedsRepaint = false;
+    bool FChangesJoinRepaint = false;
     std::unique_ptr<TBitmap> FBackGroundBitmap;
     std::unique_ptr<TBitmap> FBackGroundPicture;
     TColor FBackGroundColor = clBtnFace;
