@@ -3,6 +3,8 @@
 #include <sys/mman.h>
 
 #include <limits>
+#include <mutex>
+#include <vector>
 
 #include "platform/Exception.h"
 
@@ -52,34 +54,112 @@ void* NewAlignedMapping(std::size_t length) {
     return aligned;
 }
 
+// The mappings of large columns let go of, kept for the columns that grow
+// next (see TvPlotPointBlock), up to kKeptBytes in all; the largest go first
+// when a new one would not fit.
+class TKeptMappings {
+public:
+    static TKeptMappings& Instance() {
+        static TKeptMappings store;
+        return store;
+    }
+
+    // The smallest kept mapping of at least length bytes, taken out of the
+    // store; its length in mappedBytes. nullptr for none.
+    void* Take(std::size_t length, std::size_t& mappedBytes) {
+        const std::lock_guard lock(FLock);
+        auto best = FKept.end();
+        for (auto it = FKept.begin(); it != FKept.end(); ++it)
+            if (it->Length >= length && (best == FKept.end() || it->Length < best->Length)) best = it;
+        if (best == FKept.end()) return nullptr;
+        void* data = best->Data;
+        mappedBytes = best->Length;
+        FKeptBytes -= best->Length;
+        FKept.erase(best);
+        return data;
+    }
+
+    // Keeps the mapping, or unmaps it where it does not fit in the store.
+    void Give(void* data, std::size_t length) {
+        const std::lock_guard lock(FLock);
+        if (length > kKeptBytes) {
+            munmap(data, length);
+            return;
+        }
+        while (FKeptBytes + length > kKeptBytes) {
+            const auto largest = std::max_element(
+                FKept.begin(), FKept.end(), [](const TKept& a, const TKept& b) { return a.Length < b.Length; });
+            munmap(largest->Data, largest->Length);
+            FKeptBytes -= largest->Length;
+            FKept.erase(largest);
+        }
+        FKept.push_back({data, length});
+        FKeptBytes += length;
+    }
+
+private:
+    static constexpr std::size_t kKeptBytes = std::size_t{32} << 20;
+    struct TKept {
+        void* Data;
+        std::size_t Length;
+    };
+    std::mutex FLock;
+    std::vector<TKept> FKept;
+    std::size_t FKeptBytes = 0;
+};
+
 }  // namespace
 
 void TvPlotPointBlock::Resize(std::size_t bytes) {
     if (bytes == 0) {
         Release();
+        return;
+    }
+    if (Mapped()) {
+        if (bytes < FBytes && bytes < kMappedBytes) MoveToHeap(bytes);
+        else ResizeMapped(bytes);
     } else if (bytes >= kMappedBytes) {
-        ResizeMapped(bytes);
-    } else if (Mapped()) {
-        MoveToHeap(bytes);
-    } else {
-        void* data = std::realloc(FData, bytes);
-        if (!data) throw std::bad_alloc();
-        FData = data;
+        MoveToMapping(bytes, false);
+    } else if (bytes <= FHeapBytes || bytes < kKeptReuseBytes || !MoveToMapping(bytes, true)) {
+        ResizeOnHeap(bytes);
     }
     FBytes = bytes;
 }
 
+void TvPlotPointBlock::ResizeOnHeap(std::size_t bytes) {
+    // A block that still fits stays, unless it would keep more than twice
+    // what it needs.
+    if (bytes <= FHeapBytes && bytes >= FHeapBytes / 2) return;
+    const std::size_t length = bytes > FHeapBytes ? std::min(2 * bytes, kMappedBytes) : bytes;
+    void* data = std::realloc(FData, length);
+    if (!data) throw std::bad_alloc();
+    FData = data;
+    FHeapBytes = length;
+}
+
+bool TvPlotPointBlock::MoveToMapping(std::size_t bytes, bool keptOnly) {
+    const std::size_t length = WholeHugePages(bytes);
+    std::size_t mappedBytes = length;
+    void* data = TKeptMappings::Instance().Take(length, mappedBytes);
+    if (!data && keptOnly) return false;
+    if (!data) data = NewAlignedMapping(length);
+    if (!data) throw std::bad_alloc();
+    if (FData) std::memcpy(data, FData, std::min(FBytes, bytes));
+    std::free(FData);
+    FData = data;
+    FHeapBytes = 0;
+    FMappedBytes = mappedBytes;
+    return true;
+}
+
 void TvPlotPointBlock::ResizeMapped(std::size_t bytes) {
     const std::size_t length = WholeHugePages(bytes);
-    if (!Mapped()) {
-        void* data = NewAlignedMapping(length);
-        if (!data) throw std::bad_alloc();
-        if (FData) std::memcpy(data, FData, std::min(FBytes, bytes));
-        std::free(FData);
-        FData = data;
-    } else if (length < FMappedBytes) {
+    if (bytes < FBytes) {
+        if (FMappedBytes <= 2 * length) return;
         munmap(static_cast<char*>(FData) + length, FMappedBytes - length);
-    } else if (length > FMappedBytes && mremap(FData, FMappedBytes, length, 0) == MAP_FAILED) {
+    } else if (length <= FMappedBytes) {
+        return;
+    } else if (mremap(FData, FMappedBytes, length, 0) == MAP_FAILED) {
         // No room to grow in place: the pages move to an aligned mapping
         // that the move replaces, without being copied.
         void* target = NewAlignedMapping(length);
@@ -98,15 +178,16 @@ void TvPlotPointBlock::MoveToHeap(std::size_t bytes) {
     void* data = std::malloc(bytes);
     if (!data) throw std::bad_alloc();
     std::memcpy(data, FData, bytes);
-    munmap(FData, FMappedBytes);
+    TKeptMappings::Instance().Give(FData, FMappedBytes);
     FData = data;
+    FHeapBytes = bytes;
     FMappedBytes = 0;
 }
 
 void TvPlotPointBlock::AllocateZeroed(std::size_t bytes) {
     Release();
     if (bytes >= kMappedBytes) {
-        // A fresh mapping reads as zeros.
+        // A fresh mapping reads as zeros; a kept one would not.
         const std::size_t length = WholeHugePages(bytes);
         FData = NewAlignedMapping(length);
         if (!FData) throw std::bad_alloc();
@@ -114,15 +195,17 @@ void TvPlotPointBlock::AllocateZeroed(std::size_t bytes) {
     } else {
         FData = std::calloc(bytes, 1);
         if (!FData) throw std::bad_alloc();
+        FHeapBytes = bytes;
     }
     FBytes = bytes;
 }
 
 void TvPlotPointBlock::Release() {
-    if (Mapped()) munmap(FData, FMappedBytes);
+    if (Mapped()) TKeptMappings::Instance().Give(FData, FMappedBytes);
     else std::free(FData);
     FData = nullptr;
     FBytes = 0;
+    FHeapBytes = 0;
     FMappedBytes = 0;
 }
 
@@ -149,6 +232,17 @@ void TvPlotDataCustomList::SetHigh(int, double) {}
 void TvPlotDataCustomList::SetLow(int, double) {}
 void TvPlotDataCustomList::SetOpen(int, double) {}
 void TvPlotDataCustomList::SetClose(int, double) {}
+
+TvPlotDataCustomList::TNewSlot TvPlotDataCustomList::NextSlotAtCapacity() {
+    if (FRingBufferEnabled && FCount > 0) {
+        if (++FTail >= FCount) FTail = 0;
+        FOverwrote = true;
+        return {FTail == 0 ? FCount - 1 : FTail - 1, FCount - 1};
+    }
+    Grow();
+    const int slot = AppendSlot();
+    return {slot, slot};
+}
 
 void TvPlotDataCustomList::Grow() { SetCapacity(GrownCapacity(FCapacity)); }
 
@@ -351,15 +445,24 @@ bool TvPlotDataNullList::AppendBlock(const double* x, const double* y, int count
 }
 
 int TvPlotDataNullList::Add(double x, double y, bool null, bool empty) {
-    const std::uint16_t flags = NewPointFlags(null, empty);
-    int index = 0;
-    const int slot = NextSlot(index);  // may move the storage
+    // A plain point with room to spare on a list without flag words takes
+    // two stores; everything else goes the whole way.
+    if (FCount == FCapacity || FFlags.Allocated() || NewPointFlags(null, empty) != 0)
+        return AddWithFlags(x, y, null, empty);
+    const int slot = AppendSlot();
     FX[slot] = x;
     FY[slot] = y;
+    return slot;
+}
+
+int TvPlotDataNullList::AddWithFlags(double x, double y, bool null, bool empty) {
+    const TNewSlot next = NextSlot();  // may move the storage
+    FX[next.Slot] = x;
+    FY[next.Slot] = y;
     // Without flag words every word reads 0, as a plain point's does.
-    if (FFlags.Allocated()) FFlags[slot] = flags;
-    else if (flags != 0) SetFlagsAt(slot, flags);
-    return index;
+    if (FFlags.Allocated()) FFlags[next.Slot] = NewPointFlags(null, empty);
+    else if (const std::uint16_t flags = NewPointFlags(null, empty); flags != 0) SetFlagsAt(next.Slot, flags);
+    return next.Index;
 }
 
 // ---- TvPlotDataCompactList ----

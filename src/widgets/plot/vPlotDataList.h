@@ -145,17 +145,19 @@ protected:
     }
     [[noreturn]] static void ThrowIndexOutOfBounds();
     // Where the next point goes, growing the storage or overwriting the
-    // oldest point of a full ring; sets the logical index of the new point.
-    int NextSlot(int& index) {
-        if (FRingBufferEnabled && FCount == FCapacity && FCount > 0) {
-            if (++FTail >= FCount) FTail = 0;
-            index = FCount - 1;
-            FOverwrote = true;
-            return FTail == 0 ? FCount - 1 : FTail - 1;
-        }
-        if (FCount == FCapacity) Grow();
+    // oldest point of a full ring, and the logical index the point takes.
+    struct TNewSlot {
+        int Slot;
+        int Index;
+    };
+    TNewSlot NextSlot() {
+        if (FCount == FCapacity) return NextSlotAtCapacity();
+        const int slot = AppendSlot();
+        return {slot, slot};
+    }
+    // The slot after the last point, where there is room for it.
+    int AppendSlot() {
         FOverwrote = false;
-        index = FCount;
         return FCount++;
     }
     // The last NextSlot overwrote the oldest point of a full ring.
@@ -182,26 +184,42 @@ protected:
     TvPlotPointAttributes FStored;
 
 private:
+    // NextSlot when the storage is full: the ring's oldest slot, or room grown.
+    TNewSlot NextSlotAtCapacity();
     void Grow();
     int GrownCapacity(int capacity) const;
     bool FOverwrote = false;
 };
 
-// The raw bytes behind a column of point values. Small blocks live on the
-// heap and grow by realloc. From kMappedBytes on, a block is an anonymous
-// mapping of its own, in whole 2 MiB huge pages on a huge-page boundary and
-// advised for transparent huge pages, that grows with mremap: the kernel
-// moves the pages instead of copying them, and a fault brings in 2 MiB
-// rather than 4 KiB. Growing a large heap block copied it and faulted in
-// every fresh 4 KiB page, which made growth most of the cost of adding a
-// million points. The price: a large column holds its written part rounded
-// up to the next 2 MiB (at most 2 MiB more, beyond kMappedBytes at most half
-// as much again), which is why small blocks stay on the heap. A block
-// shrinking below kMappedBytes goes back to the heap. Any failure raises
-// std::bad_alloc and keeps the block as it was.
+// The raw bytes behind a column of point values.
+//
+// Small blocks live on the heap and grow by realloc, reserving twice what
+// they need when they must move: a list grows by a quarter at a time, and
+// copying at every step copied five times a column's size on its way up;
+// reserving ahead copies about twice. The reserve is address space the
+// column has not written, which the system does not hold for it until it
+// does.
+//
+// From kMappedBytes on, a block is an anonymous mapping of its own, in whole
+// 2 MiB huge pages on a huge-page boundary and advised for transparent huge
+// pages, that grows with mremap: the kernel moves the pages instead of
+// copying them, and a fault brings in 2 MiB rather than 4 KiB. The price: a
+// large column holds its written part rounded up to the next 2 MiB (at most
+// 2 MiB more, beyond kMappedBytes at most half as much again), which is why
+// small blocks stay on the heap.
+//
+// Mappings let go of are kept, up to 32 MiB in all, for the blocks that grow
+// next, as an allocator keeps freed heap: a block growing past
+// kKeptReuseBytes takes a kept mapping whole where there is one, so that a
+// plot cleared or rebuilt with many points finds its pages in place, with
+// neither copies nor faults. Such a block may hold more than it needs, but
+// only memory the process held already. A shrinking block gives back what
+// lies beyond twice its need, and returns to the heap below kMappedBytes.
+// Any failure raises std::bad_alloc and keeps the block as it was.
 class TvPlotPointBlock {
 public:
     static constexpr std::size_t kMappedBytes = std::size_t{4} << 20;
+    static constexpr std::size_t kKeptReuseBytes = std::size_t{256} << 10;
 
     TvPlotPointBlock() = default;
     TvPlotPointBlock(const TvPlotPointBlock&) = delete;
@@ -218,11 +236,17 @@ public:
 
 private:
     void Release();
+    void ResizeOnHeap(std::size_t bytes);
+    // Moves a heap block into a mapping, a kept one where there is one;
+    // with keptOnly, only into a kept one (false where there is none).
+    bool MoveToMapping(std::size_t bytes, bool keptOnly);
     void ResizeMapped(std::size_t bytes);
     void MoveToHeap(std::size_t bytes);
 
     void* FData = nullptr;
     std::size_t FBytes = 0;
+    // The heap block's length, reserve included; 0 for mapped blocks.
+    std::size_t FHeapBytes = 0;
     // The mapping's length in whole huge pages; 0 for heap blocks.
     std::size_t FMappedBytes = 0;
 };
@@ -275,10 +299,9 @@ protected:
         }
     }
     int Store(const TRecord& record) {
-        int index = 0;
-        const int slot = NextSlot(index);  // may move the storage
-        FRecords[slot] = record;
-        return index;
+        const TNewSlot next = NextSlot();  // may move the storage
+        FRecords[next.Slot] = record;
+        return next.Index;
     }
 
     TvPlotPointColumn<TRecord> FRecords;
@@ -315,6 +338,7 @@ protected:
 
 private:
     std::uint16_t NewPointFlags(bool null, bool empty) const;
+    int AddWithFlags(double x, double y, bool null, bool empty);
     std::uint16_t FlagsAt(int slot) const { return FFlags.Allocated() ? FFlags[slot] : 0; }
     void SetFlagsAt(int slot, std::uint16_t flags);
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <functional>
 #include <vector>
 
@@ -325,6 +326,45 @@ TEST(vPlotDataListTest, PointBlockKeepsItsBytesAcrossTheMappedThreshold) {
     TvPlotPointBlock zeros;
     zeros.AllocateZeroed(2 * kLarge);
     EXPECT_TRUE(zeros.Mapped());
+    const auto* data = static_cast<const unsigned char*>(zeros.Data());
+    EXPECT_TRUE(std::all_of(data, data + 2 * kLarge, [](unsigned char c) { return c == 0; }));
+}
+
+// A large block let go of keeps its mapping for the next block that grows:
+// that block holds its own bytes there, grows and shrinks as any other, and
+// a block of zeros never gets the old bytes.
+TEST(vPlotDataListTest, PointBlocksTakeKeptMappingsWithTheirOwnBytes) {
+    constexpr std::size_t kLarge = TvPlotPointBlock::kMappedBytes;
+    const auto fill = [](TvPlotPointBlock& block, std::size_t bytes) {
+        auto* data = static_cast<unsigned char*>(block.Data());
+        for (std::size_t i = 0; i < bytes; ++i) data[i] = static_cast<unsigned char>(i * 131 % 251);
+    };
+    const auto intact = [](const TvPlotPointBlock& block, std::size_t bytes) {
+        const auto* data = static_cast<const unsigned char*>(block.Data());
+        for (std::size_t i = 0; i < bytes; ++i)
+            if (data[i] != static_cast<unsigned char>(i * 131 % 251)) return false;
+        return true;
+    };
+    {
+        TvPlotPointBlock previous;
+        previous.Resize(2 * kLarge);
+        std::memset(previous.Data(), 0xEE, 2 * kLarge);
+    }
+    TvPlotPointBlock block;
+    block.Resize(1000);
+    fill(block, 1000);
+    block.Resize(TvPlotPointBlock::kKeptReuseBytes + 8);
+    EXPECT_TRUE(block.Mapped());
+    EXPECT_TRUE(intact(block, 1000));
+    fill(block, TvPlotPointBlock::kKeptReuseBytes + 8);
+    block.Resize(3 * kLarge);
+    EXPECT_TRUE(intact(block, TvPlotPointBlock::kKeptReuseBytes + 8));
+    block.Resize(1000);
+    EXPECT_FALSE(block.Mapped());
+    EXPECT_TRUE(intact(block, 1000));
+
+    TvPlotPointBlock zeros;
+    zeros.AllocateZeroed(2 * kLarge);
     const auto* data = static_cast<const unsigned char*>(zeros.Data());
     EXPECT_TRUE(std::all_of(data, data + 2 * kLarge, [](unsigned char c) { return c == 0; }));
 }
