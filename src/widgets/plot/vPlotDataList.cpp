@@ -59,9 +59,11 @@ void* NewAlignedMapping(std::size_t length) {
 // when a new one would not fit.
 class TKeptMappings {
 public:
+    // Never destroyed: a block living in a static object may let go of its
+    // mapping after every function-local static is gone.
     static TKeptMappings& Instance() {
-        static TKeptMappings store;
-        return store;
+        static auto* store = new TKeptMappings;
+        return *store;
     }
 
     // The smallest kept mapping of at least length bytes, taken out of the
