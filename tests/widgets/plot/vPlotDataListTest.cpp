@@ -290,36 +290,40 @@ TEST(vPlotDataListTest, NullListFlagsSetLateStayWithTheirPoints) {
     EXPECT_FALSE(points[0].Null || points[0].Empty);
 }
 
+// Writes a pattern into the block's leading bytes, and tells whether they
+// still hold it.
+void Fill(TvPlotPointBlock& block, std::size_t bytes) {
+    auto* data = static_cast<unsigned char*>(block.Data());
+    for (std::size_t i = 0; i < bytes; ++i) data[i] = static_cast<unsigned char>(i * 131 % 251);
+}
+
+bool Intact(const TvPlotPointBlock& block, std::size_t bytes) {
+    const auto* data = static_cast<const unsigned char*>(block.Data());
+    for (std::size_t i = 0; i < bytes; ++i)
+        if (data[i] != static_cast<unsigned char>(i * 131 % 251)) return false;
+    return true;
+}
+
 // A block keeps its leading bytes as it grows from the heap into a mapping
 // of its own, moves within mappings and shrinks back onto the heap.
 TEST(vPlotDataListTest, PointBlockKeepsItsBytesAcrossTheMappedThreshold) {
     constexpr std::size_t kLarge = TvPlotPointBlock::kMappedBytes;
-    const auto fill = [](TvPlotPointBlock& block, std::size_t bytes) {
-        auto* data = static_cast<unsigned char*>(block.Data());
-        for (std::size_t i = 0; i < bytes; ++i) data[i] = static_cast<unsigned char>(i * 131 % 251);
-    };
-    const auto intact = [](const TvPlotPointBlock& block, std::size_t bytes) {
-        const auto* data = static_cast<const unsigned char*>(block.Data());
-        for (std::size_t i = 0; i < bytes; ++i)
-            if (data[i] != static_cast<unsigned char>(i * 131 % 251)) return false;
-        return true;
-    };
     TvPlotPointBlock block;
     block.Resize(1000);
-    fill(block, 1000);
+    Fill(block, 1000);
     EXPECT_FALSE(block.Mapped());
     block.Resize(kLarge + 1);
     EXPECT_TRUE(block.Mapped());
-    EXPECT_TRUE(intact(block, 1000));
-    fill(block, kLarge + 1);
+    EXPECT_TRUE(Intact(block, 1000));
+    Fill(block, kLarge + 1);
     block.Resize(5 * kLarge + 12345);
     EXPECT_TRUE(block.Mapped());
-    EXPECT_TRUE(intact(block, kLarge + 1));
+    EXPECT_TRUE(Intact(block, kLarge + 1));
     block.Resize(kLarge);
-    EXPECT_TRUE(intact(block, kLarge));
+    EXPECT_TRUE(Intact(block, kLarge));
     block.Resize(kLarge - 1);
     EXPECT_FALSE(block.Mapped());
-    EXPECT_TRUE(intact(block, kLarge - 1));
+    EXPECT_TRUE(Intact(block, kLarge - 1));
     block.Resize(0);
     EXPECT_EQ(block.Data(), nullptr);
 
@@ -335,16 +339,6 @@ TEST(vPlotDataListTest, PointBlockKeepsItsBytesAcrossTheMappedThreshold) {
 // a block of zeros never gets the old bytes.
 TEST(vPlotDataListTest, PointBlocksTakeKeptMappingsWithTheirOwnBytes) {
     constexpr std::size_t kLarge = TvPlotPointBlock::kMappedBytes;
-    const auto fill = [](TvPlotPointBlock& block, std::size_t bytes) {
-        auto* data = static_cast<unsigned char*>(block.Data());
-        for (std::size_t i = 0; i < bytes; ++i) data[i] = static_cast<unsigned char>(i * 131 % 251);
-    };
-    const auto intact = [](const TvPlotPointBlock& block, std::size_t bytes) {
-        const auto* data = static_cast<const unsigned char*>(block.Data());
-        for (std::size_t i = 0; i < bytes; ++i)
-            if (data[i] != static_cast<unsigned char>(i * 131 % 251)) return false;
-        return true;
-    };
     {
         TvPlotPointBlock previous;
         previous.Resize(2 * kLarge);
@@ -352,16 +346,16 @@ TEST(vPlotDataListTest, PointBlocksTakeKeptMappingsWithTheirOwnBytes) {
     }
     TvPlotPointBlock block;
     block.Resize(1000);
-    fill(block, 1000);
+    Fill(block, 1000);
     block.Resize(TvPlotPointBlock::kKeptReuseBytes + 8);
     EXPECT_TRUE(block.Mapped());
-    EXPECT_TRUE(intact(block, 1000));
-    fill(block, TvPlotPointBlock::kKeptReuseBytes + 8);
+    EXPECT_TRUE(Intact(block, 1000));
+    Fill(block, TvPlotPointBlock::kKeptReuseBytes + 8);
     block.Resize(3 * kLarge);
-    EXPECT_TRUE(intact(block, TvPlotPointBlock::kKeptReuseBytes + 8));
+    EXPECT_TRUE(Intact(block, TvPlotPointBlock::kKeptReuseBytes + 8));
     block.Resize(1000);
     EXPECT_FALSE(block.Mapped());
-    EXPECT_TRUE(intact(block, 1000));
+    EXPECT_TRUE(Intact(block, 1000));
 
     TvPlotPointBlock zeros;
     zeros.AllocateZeroed(2 * kLarge);
