@@ -154,16 +154,17 @@ void TvPlotChannelCustom::SettleMeans() const {
 }
 
 void TvPlotChannelCustom::TrackNewestMarker() {
-    // The axes take the newest point's extent with its marker.
+    // The axes take the newest point's extent with its marker, each axis
+    // looked up anew for each value, as a range handler may remove it.
     const int newest = Count() - 1;
     if (GetDataNull(newest)) return;
-    if (TvPlotAxis* axis = FXAxisTrackingEnabled ? XAxis() : nullptr) {
-        axis->NewTrackingData(GetXMaxWithMarker(newest));
-        axis->NewTrackingData(GetXMinWithMarker(newest));
+    if (FXAxisTrackingEnabled) {
+        if (XAxis()) XAxis()->NewTrackingData(GetXMaxWithMarker(newest));
+        if (XAxis()) XAxis()->NewTrackingData(GetXMinWithMarker(newest));
     }
-    if (TvPlotAxis* axis = FYAxisTrackingEnabled ? YAxis() : nullptr) {
-        axis->NewTrackingData(GetYMaxWithMarker(newest));
-        axis->NewTrackingData(GetYMinWithMarker(newest));
+    if (FYAxisTrackingEnabled) {
+        if (YAxis()) YAxis()->NewTrackingData(GetYMaxWithMarker(newest));
+        if (YAxis()) YAxis()->NewTrackingData(GetYMinWithMarker(newest));
     }
 }
 

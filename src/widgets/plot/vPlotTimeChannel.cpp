@@ -149,8 +149,9 @@ int TvPlotChannel::AddHighLow(double x, double high, double low, double open, do
     list.SetOpen(index, open);
     list.SetClose(index, close);
     if (TvPlotAxis* xAxis = XAxisTrackingEnabled() ? XAxis() : nullptr) xAxis->NewTrackingData(x);
-    if (TvPlotAxis* yAxis = YAxisTrackingEnabled() ? YAxis() : nullptr)
-        for (const double value : {high, low, open, close}) yAxis->NewTrackingData(value);
+    // Looked up for each value: a range handler may remove the axis.
+    for (const double value : {high, low, open, close})
+        if (TvPlotAxis* yAxis = YAxisTrackingEnabled() ? YAxis() : nullptr) yAxis->NewTrackingData(value);
     DoChange();
     return index;
 }

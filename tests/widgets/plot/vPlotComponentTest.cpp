@@ -351,21 +351,27 @@ TEST(PlotRepaint, ChangesJoinAHeldRepaintWhereTheyAriseAndEveryHandlerHearsEach)
     EXPECT_TRUE(plot.NeedsRepaint());
 }
 
-// A handler of the X axis's range events may delete the Y axis while a
-// point is being added: the point's Y tracking then finds no axis, rather
-// than the one just freed.
-TEST(PlotTracking, AHandlerDeletingTheYAxisWhileAPointIsAddedLeavesTheAddSound) {
-    TTestPlot plot;
-    TvPlotChannelCustom* channel = plot.GetChannel(0);
-    channel->AddXY(0, 0);
-    plot.Events().OnXAxisMinSpanChange = [&](QObject*, int, double, double, double, double) {
-        if (plot.YAxisCount() > 0) plot.DeleteYAxis(0);
-    };
-    channel->AddXY(1000, 5);
-    EXPECT_EQ(plot.YAxisCount(), 0);
-    EXPECT_EQ(channel->Count(), 2);
-    EXPECT_EQ(channel->YAxis(), nullptr);
-    EXPECT_EQ(plot.GetXAxis(0)->Max(), 1000);
+// A handler of the axes' range events may delete an axis while a point is
+// being added: the point's tracking then finds no axis, rather than the one
+// just freed, with and without marker extents.
+TEST(PlotTracking, AHandlerDeletingAnAxisWhileAPointIsAddedLeavesTheAddSound) {
+    for (const bool markers : {false, true}) {
+        TTestPlot plot;
+        TvPlotChannelCustom* channel = plot.GetChannel(0);
+        channel->SetMarkersVisible(markers);
+        channel->AddXY(0, 0);
+        plot.Events().OnXAxisMinSpanChange = [&](QObject*, int, double, double, double, double) {
+            if (plot.YAxisCount() > 0) plot.DeleteYAxis(0);
+        };
+        plot.Events().OnYAxisMinSpanChange = [&](QObject*, int, double, double, double, double) {
+            if (plot.YAxisCount() > 0) plot.DeleteYAxis(0);
+        };
+        channel->AddXY(1000, 5);
+        EXPECT_EQ(plot.YAxisCount(), 0) << markers;
+        EXPECT_EQ(channel->Count(), 2) << markers;
+        EXPECT_EQ(channel->YAxis(), nullptr) << markers;
+        EXPECT_GE(plot.GetXAxis(0)->Max(), 1000) << markers;
+    }
 }
 
 TEST(PlotClipboard, CopiesABitmapWithoutToolbarAndDeselectsAll) {
