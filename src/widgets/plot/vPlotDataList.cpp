@@ -235,17 +235,6 @@ void TvPlotDataCustomList::SetLow(int, double) {}
 void TvPlotDataCustomList::SetOpen(int, double) {}
 void TvPlotDataCustomList::SetClose(int, double) {}
 
-TvPlotDataCustomList::TNewSlot TvPlotDataCustomList::NextSlotAtCapacity() {
-    if (FRingBufferEnabled && FCount > 0) {
-        if (++FTail >= FCount) FTail = 0;
-        FOverwrote = true;
-        return {FTail == 0 ? FCount - 1 : FTail - 1, FCount - 1};
-    }
-    Grow();
-    const int slot = AppendSlot();
-    return {slot, slot};
-}
-
 void TvPlotDataCustomList::Grow() { SetCapacity(GrownCapacity(FCapacity)); }
 
 int TvPlotDataCustomList::GrownCapacity(int capacity) const {
@@ -447,17 +436,17 @@ bool TvPlotDataNullList::AppendBlock(const double* x, const double* y, int count
 }
 
 int TvPlotDataNullList::Add(double x, double y, bool null, bool empty) {
-    // A plain point with room to spare on a list without flag words takes
-    // two stores; everything else goes the whole way.
-    if (FCount == FCapacity || FFlags.Allocated() || NewPointFlags(null, empty) != 0)
-        return AddWithFlags(x, y, null, empty);
-    const int slot = AppendSlot();
-    FX[slot] = x;
-    FY[slot] = y;
-    return slot;
+    // A plain point on a list without flag words, with room or a ring to
+    // overwrite, takes two stores; growing and flags go the whole way.
+    if (NeedsGrowth() || FFlags.Allocated() || NewPointFlags(null, empty) != 0)
+        return AddGrowingOrWithFlags(x, y, null, empty);
+    const TNewSlot next = NextSlotInRoom();
+    FX[next.Slot] = x;
+    FY[next.Slot] = y;
+    return next.Index;
 }
 
-int TvPlotDataNullList::AddWithFlags(double x, double y, bool null, bool empty) {
+int TvPlotDataNullList::AddGrowingOrWithFlags(double x, double y, bool null, bool empty) {
     const TNewSlot next = NextSlot();  // may move the storage
     FX[next.Slot] = x;
     FY[next.Slot] = y;

@@ -151,14 +151,22 @@ protected:
         int Index;
     };
     TNewSlot NextSlot() {
-        if (FCount == FCapacity) return NextSlotAtCapacity();
-        const int slot = AppendSlot();
-        return {slot, slot};
+        if (NeedsGrowth()) Grow();
+        return NextSlotInRoom();
     }
-    // The slot after the last point, where there is room for it.
-    int AppendSlot() {
+    // Whether the next point needs the storage grown: it is full and no
+    // ring to overwrite.
+    bool NeedsGrowth() const { return FCount == FCapacity && !(FRingBufferEnabled && FCount > 0); }
+    // NextSlot where the storage need not grow.
+    TNewSlot NextSlotInRoom() {
+        if (FCount == FCapacity) {
+            if (++FTail >= FCount) FTail = 0;
+            FOverwrote = true;
+            return {FTail == 0 ? FCount - 1 : FTail - 1, FCount - 1};
+        }
         FOverwrote = false;
-        return FCount++;
+        const int slot = FCount++;
+        return {slot, slot};
     }
     // The last NextSlot overwrote the oldest point of a full ring.
     bool Overwrote() const { return FOverwrote; }
@@ -184,8 +192,6 @@ protected:
     TvPlotPointAttributes FStored;
 
 private:
-    // NextSlot when the storage is full: the ring's oldest slot, or room grown.
-    TNewSlot NextSlotAtCapacity();
     void Grow();
     int GrownCapacity(int capacity) const;
     bool FOverwrote = false;
@@ -338,7 +344,7 @@ protected:
 
 private:
     std::uint16_t NewPointFlags(bool null, bool empty) const;
-    int AddWithFlags(double x, double y, bool null, bool empty);
+    int AddGrowingOrWithFlags(double x, double y, bool null, bool empty);
     std::uint16_t FlagsAt(int slot) const { return FFlags.Allocated() ? FFlags[slot] : 0; }
     void SetFlagsAt(int slot, std::uint16_t flags);
 
