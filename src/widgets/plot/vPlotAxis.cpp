@@ -22,7 +22,8 @@ bool IsQuarterTurn(TvRotationAngle rotation) { return rotation == ira090 || rota
 
 TvPlotAxis::TvPlotAxis(IvPlotHost* owner, TNotifyEvent onChange, TNotifyEvent onInsert, TNotifyEvent onRemove,
                        TNotifyEvent onRename)
-    : TvPlotLayoutObject(owner, std::move(onChange), std::move(onInsert), std::move(onRemove), std::move(onRename)) {
+    : TvPlotLayoutObject(owner, std::move(onChange), std::move(onInsert), std::move(onRemove), std::move(onRename)),
+      FOwnerEvents(owner ? owner->AxisRangeEvents() : nullptr) {
     FLabelsFont.SetColor(clWhite);
     FTitleFont.SetName(QStringLiteral("Arial"));
     FTitleFont.SetSize(10);
@@ -87,7 +88,7 @@ void TvPlotAxis::SetMinSpan(double newMin, double newSpan) {
     if (newSpan != FSpan) SetSpan(newSpan);
     FMinSpanEventBlock = false;
     if (FEventsBlocked || !Owner() || (FMin == oldMin && FSpan == oldSpan)) return;
-    if (!Owner()->HearsAxisRangeChanges()) return;
+    if (!OwnerHearsRangeChanges()) return;
     if (FMin != oldMin) Owner()->DoAxisMinChange(this, oldMin, FMin);
     if (FSpan != oldSpan) Owner()->DoAxisSpanChange(this, oldSpan, FSpan);
     Owner()->DoAxisMinSpanChange(this, oldMin, oldSpan, FMin, FSpan);

@@ -12,6 +12,7 @@
 #include "widgets/plot/base/vFiler.h"
 #include "widgets/plot/base/vTypes.h"
 #include "widgets/plot/vPlotAxisMapping.h"
+#include "widgets/plot/vPlotEvents.h"
 #include "widgets/plot/vPlotObjects.h"
 #include "widgets/plot/vPlotTypes.h"
 
@@ -543,8 +544,13 @@ private:
     // alone: no increment, margin or span minimum in play and nobody hearing
     // the range move, so SetMinSpan's steps come down to the two fields.
     bool ScalesToExtremesPlainly() const {
-        return FTrackingEnabled && HasPlainTrackingSettings() && !FEventsBlocked &&
-               (!Owner() || !Owner()->HearsAxisRangeChanges());
+        return FTrackingEnabled && HasPlainTrackingSettings() && !FEventsBlocked && !OwnerHearsRangeChanges();
+    }
+    // The owner's HearsAxisRangeChanges, asked of its events in place where
+    // it has them: X tracking asks at every point that widens the axis.
+    bool OwnerHearsRangeChanges() const {
+        if (FOwnerEvents) return FOwnerEvents->HearsAxisRangeChanges();
+        return Owner() && Owner()->HearsAxisRangeChanges();
     }
     // The settings of that scaling, past the first alignment. Tested for
     // every added point, so the part the increments do not move is kept in
@@ -679,6 +685,7 @@ private:
     TvPlotAxisMode FMode = ipamScroll;
     bool FFirstAlignDone = false;
     bool FPlainTracking = false;
+    const TvPlotEvents* FOwnerEvents;
     // The last range and increment AlignToIncrement left as they were.
     double FAlignedMin = std::numeric_limits<double>::quiet_NaN();
     double FAlignedSpan = std::numeric_limits<double>::quiet_NaN();

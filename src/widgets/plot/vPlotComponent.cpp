@@ -510,11 +510,6 @@ void TvPlotComponent::DoDataPointCustomizeHint(TvPlotObject* object, int dataInd
         FEvents.OnDataPointCustomizeHint(this, index, dataIndex, text);
 }
 
-bool TvPlotComponent::HearsAxisRangeChanges() const {
-    return FEvents.OnXAxisMinChange || FEvents.OnYAxisMinChange || FEvents.OnXAxisSpanChange ||
-           FEvents.OnYAxisSpanChange || FEvents.OnXAxisMinSpanChange || FEvents.OnYAxisMinSpanChange;
-}
-
 void TvPlotComponent::DoAxisMinChange(TvPlotAxis* axis, double oldValue, double newValue) {
     // Tracking moves an axis at every added point: nothing is looked up
     // unless a handler is there to hear of it.

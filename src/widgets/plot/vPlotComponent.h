@@ -19,6 +19,7 @@
 #include "widgets/plot/vPlotChannel.h"
 #include "widgets/plot/vPlotDataCursor.h"
 #include "widgets/plot/vPlotDataView.h"
+#include "widgets/plot/vPlotEvents.h"
 #include "widgets/plot/vPlotHost.h"
 #include "widgets/plot/vPlotLabel.h"
 #include "widgets/plot/vPlotLegend.h"
@@ -72,105 +73,6 @@ enum TvPlotObjectKind : std::uint8_t {
 Q_ENUM_NS(TvPlotObjectKind)
 }  // namespace vPlotComponentEnums
 using namespace vPlotComponentEnums;
-
-using TvPlotObjectEvent = std::function<void(QObject* sender, int index)>;
-using TvPlotObjectMouseEvent =
-    std::function<void(QObject* sender, int index, TMouseButton button, TShiftState shift, int x, int y)>;
-using TvPlotObjectMouseMoveEvent = std::function<void(QObject* sender, int index, TShiftState shift, int x, int y)>;
-using TvPlotObjectMouseWheelEvent =
-    std::function<void(QObject* sender, int index, int wheelDelta, TShiftState shift, int x, int y)>;
-using TvPlotObjectGetMouseCursorEvent = std::function<void(QObject* sender, int index, TCursor& cursor)>;
-using TvPlotPopupMenuEvent =
-    std::function<void(QObject* sender, int index, bool& cancel, int screenX, int screenY)>;
-using TvPlotObjectCustomizeTextEvent = std::function<void(QObject* sender, int index, QString& text)>;
-using TvPlotObjectDoubleValueChangeEvent =
-    std::function<void(QObject* sender, int index, double oldValue, double newValue)>;
-using TvPlotAxesMinSpanChangeEvent = std::function<void(QObject* sender, int index, double oldMin, double oldSpan,
-                                                        double newMin, double newSpan)>;
-using TvPlotAxesCustomizeLabelEvent = std::function<void(QObject* sender, int index, double value, QString& label)>;
-using TvPlotDataPointMouseEvent = std::function<void(QObject* sender, int channelIndex, int dataIndex,
-                                                     TMouseButton button, TShiftState shift, int x, int y)>;
-using TvPlotDataPointMouseMoveEvent =
-    std::function<void(QObject* sender, int channelIndex, int dataIndex, TShiftState shift, int x, int y)>;
-using TvPlotClickDataPointEvent = std::function<void(QObject* sender, int channelIndex, int dataIndex)>;
-using TvPlotDataPointMovedEvent = std::function<void(QObject* sender, int channelIndex, int dataIndex, double oldX,
-                                                     double oldY, double newX, double newY)>;
-using TvPlotDataPointCustomizeTextEvent =
-    std::function<void(QObject* sender, int channelIndex, int dataIndex, QString& text)>;
-using TvPlotToolBarButtonEvent = std::function<void(QObject* sender, int index, int buttonType)>;
-using TvPlotToolBarButtonBeforeEvent =
-    std::function<void(QObject* sender, int index, int buttonType, bool& cancel)>;
-using TvPlotZoomBoxEvent = std::function<void(QObject* sender, TRect& zoomRect, bool& cancel)>;
-using TvPlotPrintPageEvent = std::function<void(QObject* sender, int pageIndex, bool lastPage)>;
-
-// One family of events per object kind: OnClickChannel of the classic plot
-// is EventsOf(ipokChannel).OnClick. Each names the object by its index in
-// the manager of its kind, and stays silent while the plot is loading
-// (except OnAdd and OnRemove). The wheel event fires for the channels of
-// every plot, the XY plot's included.
-struct TvPlotKindEvents {
-    TvPlotObjectMouseEvent OnMouseDown;
-    TvPlotObjectMouseMoveEvent OnMouseMove;
-    TvPlotObjectMouseEvent OnMouseUp;
-    TvPlotObjectEvent OnClick;
-    TvPlotObjectEvent OnDblClick;
-    TvPlotObjectMouseWheelEvent OnMouseWheel;
-    TvPlotObjectEvent OnGotFocus;
-    TvPlotObjectEvent OnLostFocus;
-    TvPlotObjectEvent OnAdd;
-    TvPlotObjectEvent OnRemove;
-    TvPlotObjectGetMouseCursorEvent OnGetMouseCursor;
-    TvPlotPopupMenuEvent OnPopupMenu;
-};
-
-// The events of the plot that name no kind family.
-struct TvPlotEvents {
-    TvPlotDataPointMouseEvent OnMouseDownDataPoint;
-    TvPlotDataPointMouseMoveEvent OnMouseMoveDataPoint;
-    TvPlotDataPointMouseEvent OnMouseUpDataPoint;
-    TvPlotClickDataPointEvent OnClickDataPoint;
-    TvPlotClickDataPointEvent OnDblClickDataPoint;
-    TvPlotDataPointMovedEvent OnDataPointMoved;
-    TvPlotDataPointCustomizeTextEvent OnDataPointCustomizeHint;
-    TvPlotObjectDoubleValueChangeEvent OnXAxisMinChange;
-    TvPlotObjectDoubleValueChangeEvent OnXAxisSpanChange;
-    TvPlotAxesMinSpanChangeEvent OnXAxisMinSpanChange;
-    TvPlotAxesMinSpanChangeEvent OnXAxisMinSpanChangeFinished;
-    TvPlotAxesCustomizeLabelEvent OnXAxisCustomizeLabel;
-    TvPlotObjectDoubleValueChangeEvent OnYAxisMinChange;
-    TvPlotObjectDoubleValueChangeEvent OnYAxisSpanChange;
-    TvPlotAxesMinSpanChangeEvent OnYAxisMinSpanChange;
-    TvPlotAxesMinSpanChangeEvent OnYAxisMinSpanChangeFinished;
-    TvPlotAxesCustomizeLabelEvent OnYAxisCustomizeLabel;
-    TvPlotObjectCustomizeTextEvent OnDataCursorCustomizeHint;
-    TvPlotObjectCustomizeTextEvent OnYAxisCustomizeHint;
-    TvPlotObjectCustomizeTextEvent OnXAxisCustomizeHint;
-    TvPlotObjectCustomizeTextEvent OnToolBarCustomizeHint;
-    TvPlotToolBarButtonEvent OnToolBarButtonClick;
-    TvPlotToolBarButtonBeforeEvent OnBeforeToolBarButtonClick;
-    TvPlotObjectDoubleValueChangeEvent OnLimitLine1PositionChange;
-    TvPlotObjectDoubleValueChangeEvent OnLimitLine2PositionChange;
-    TvPlotObjectEvent OnAnnotationCoordinatesChange;
-    TvPlotObjectEvent OnAnnotationMoveUser;
-    TvPlotObjectEvent OnAnnotationResizeUser;
-    TvPlotObjectEvent OnAnnotationCoordinatesChangeFinished;
-    TvPlotObjectEvent OnDataCursorChange;
-    TvPlotObjectEvent OnBeforeDataCursorUpdate;
-    TvPlotZoomBoxEvent OnBeforeZoomBox;
-    TNotifyEvent OnAfterPaint;
-    TNotifyEvent OnBeforePrint;
-    TvPlotPrintPageEvent OnBeforePrintPage;
-    TNotifyEvent OnAfterPrint;
-    TNotifyEvent OnAfterLoadProperties;
-    TNotifyEvent OnBeforeLoadProperties;
-    TNotifyEvent OnAfterLoadData;
-    TNotifyEvent OnAfterSaveData;
-    TNotifyEvent OnAfterSaveProperties;
-    // Sender: the master manager, just before the editor shows.
-    TNotifyEvent OnAfterOpenEditor;
-    // Sender: the editor form, as it is destroyed.
-    TNotifyEvent OnAfterCloseEditor;
-};
 
 // The plot control: owns every plot object through its master manager,
 // lays them out in bands around the data view and draws them off screen
@@ -751,7 +653,9 @@ public:
     void DoAnnotationMoveUser(TvPlotObject* object) override;
     void DoAnnotationResizeUser(TvPlotObject* object) override;
     void DoAnnotationCoordinatesChangeFinished(TvPlotObject* object) override;
-    bool HearsAxisRangeChanges() const override;
+    // Final, as the axes ask the events in place.
+    bool HearsAxisRangeChanges() const final { return FEvents.HearsAxisRangeChanges(); }
+    const TvPlotEvents* AxisRangeEvents() const final { return &FEvents; }
     void DoAxisMinChange(TvPlotAxis* axis, double oldValue, double newValue) override;
     void DoAxisSpanChange(TvPlotAxis* axis, double oldValue, double newValue) override;
     void DoAxisMinSpanChange(TvPlotAxis* axis, double oldMin, double oldSpan, double newMin,

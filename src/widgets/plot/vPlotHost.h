@@ -18,6 +18,8 @@ class TCanvas;
 
 namespace qv8::plot {
 
+struct TvPlotEvents;
+
 class TvPlotObject;
 class TvPlotAxis;
 struct TvHintData;
@@ -153,6 +155,10 @@ public:
     // DoAxisMinSpanChange; a burst of added points takes a shorter way when
     // nobody does.
     virtual bool HearsAxisRangeChanges() const { return true; }
+    // The events whose handlers decide HearsAxisRangeChanges, for an axis to
+    // ask them in place at every added point; none where the host answers
+    // otherwise. An object asks once: the events stay where they are.
+    virtual const TvPlotEvents* AxisRangeEvents() const { return nullptr; }
     virtual void DoAxisMinChange(TvPlotAxis* axis, double oldValue, double newValue) = 0;
     virtual void DoAxisSpanChange(TvPlotAxis* axis, double oldValue, double newValue) = 0;
     virtual void DoAxisMinSpanChange(TvPlotAxis* axis, double oldMin, double oldSpan, double newMin,
