@@ -130,9 +130,12 @@ void TvPlotPointBlock::Resize(std::size_t bytes) {
 
 void TvPlotPointBlock::ResizeOnHeap(std::size_t bytes) {
     // A block that still fits stays, unless it would keep more than twice
-    // what it needs.
+    // what it needs. Only a block that grows reserves ahead: a first block
+    // takes what it is asked for (a ring's size, say), which keeps it below
+    // the size from which the heap maps fresh pages for it.
     if (bytes <= FHeapBytes && bytes >= FHeapBytes / 2) return;
-    const std::size_t length = bytes > FHeapBytes ? std::min(2 * bytes, kMappedBytes) : bytes;
+    const bool grows = FBytes > 0 && bytes > FHeapBytes;
+    const std::size_t length = grows ? std::min(2 * bytes, kMappedBytes) : bytes;
     void* data = std::realloc(FData, length);
     if (!data) throw std::bad_alloc();
     FData = data;
@@ -438,9 +441,11 @@ bool TvPlotDataNullList::AppendBlock(const double* x, const double* y, int count
 int TvPlotDataNullList::Add(double x, double y, bool null, bool empty) {
     // A plain point on a list without flag words, with room or a ring to
     // overwrite, takes two stores; growing and flags go the whole way.
-    if (NeedsGrowth() || FFlags.Allocated() || NewPointFlags(null, empty) != 0)
-        return AddGrowingOrWithFlags(x, y, null, empty);
-    const TNewSlot next = NextSlotInRoom();
+    if (FFlags.Allocated() || NewPointFlags(null, empty) != 0) return AddGrowingOrWithFlags(x, y, null, empty);
+    TNewSlot next{};
+    if (!Full()) next = AppendSlot();
+    else if (OverwritesWhenFull()) next = OverwriteOldestSlot();
+    else return AddGrowingOrWithFlags(x, y, null, empty);
     FX[next.Slot] = x;
     FY[next.Slot] = y;
     return next.Index;

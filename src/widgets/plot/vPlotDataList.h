@@ -151,19 +151,22 @@ protected:
         int Index;
     };
     TNewSlot NextSlot() {
-        if (NeedsGrowth()) Grow();
-        return NextSlotInRoom();
-    }
-    // Whether the next point needs the storage grown: it is full and no
-    // ring to overwrite.
-    bool NeedsGrowth() const { return FCount == FCapacity && !(FRingBufferEnabled && FCount > 0); }
-    // NextSlot where the storage need not grow.
-    TNewSlot NextSlotInRoom() {
-        if (FCount == FCapacity) {
-            if (++FTail >= FCount) FTail = 0;
-            FOverwrote = true;
-            return {FTail == 0 ? FCount - 1 : FTail - 1, FCount - 1};
+        if (Full()) {
+            if (OverwritesWhenFull()) return OverwriteOldestSlot();
+            Grow();
         }
+        return AppendSlot();
+    }
+    bool Full() const { return FCount == FCapacity; }
+    // A full ring takes a new point in place of its oldest.
+    bool OverwritesWhenFull() const { return FRingBufferEnabled && FCount > 0; }
+    TNewSlot OverwriteOldestSlot() {
+        if (++FTail >= FCount) FTail = 0;
+        FOverwrote = true;
+        return {FTail == 0 ? FCount - 1 : FTail - 1, FCount - 1};
+    }
+    // The slot after the last point, where there is room for it.
+    TNewSlot AppendSlot() {
         FOverwrote = false;
         const int slot = FCount++;
         return {slot, slot};
@@ -200,7 +203,7 @@ private:
 // The raw bytes behind a column of point values.
 //
 // Small blocks live on the heap and grow by realloc, reserving twice what
-// they need when they must move: a list grows by a quarter at a time, and
+// they need when a block holding bytes must move: a list grows by a quarter at a time, and
 // copying at every step copied five times a column's size on its way up;
 // reserving ahead copies about twice. The reserve is address space the
 // column has not written, which the system does not hold for it until it
