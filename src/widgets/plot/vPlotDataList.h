@@ -203,11 +203,11 @@ private:
 // The raw bytes behind a column of point values.
 //
 // Small blocks live on the heap and grow by realloc, reserving twice what
-// they need when a block holding bytes must move: a list grows by a quarter at a time, and
-// copying at every step copied five times a column's size on its way up;
-// reserving ahead copies about twice. The reserve is address space the
-// column has not written, which the system does not hold for it until it
-// does.
+// they need when a block holding bytes must move: a list grows by a quarter
+// at a time, and copying at every step copied five times a column's size on
+// its way up; reserving ahead copies about twice. The reserve is address
+// space the column has not written, which the system does not hold for it
+// until it does.
 //
 // From kMappedBytes on, a block is an anonymous mapping of its own, in whole
 // 2 MiB huge pages on a huge-page boundary and advised for transparent huge
