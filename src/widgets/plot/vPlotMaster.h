@@ -15,6 +15,15 @@ namespace qv8::plot {
 class TvPlotTranslationManager;
 class TvPlotComponent;
 class TvPlotEditorForm;
+class TvPlotMasterManager;
+
+// The change handler the master hands to its managers and objects; an
+// object holding it passes its changes to the master straight, without the
+// handler's indirection.
+struct TvPlotMasterChange {
+    TvPlotMasterManager* Master;
+    void operator()(QObject* sender) const;
+};
 
 // The one receiver of every notification of a plot: it creates and owns
 // the plot's object managers, the layout manager and the translation table,
@@ -26,14 +35,6 @@ class TvPlotEditorForm;
 // fills, shows and frees the editor form, keeps the form's object lists in
 // step with the plot while it is open, takes the general settings back and
 // remembers the editor's pages from one opening to the next.
-// The change handler the master hands to its managers and objects; an
-// object holding it passes its changes to the master straight, without the
-// handler's indirection.
-struct TvPlotMasterChange {
-    TvPlotMasterManager* Master;
-    void operator()(QObject* sender) const;
-};
-
 class TvPlotMasterManager : public QObject {
     Q_OBJECT
 public:
@@ -134,7 +135,7 @@ public:
     TNotifyEvent InsertHandler();
     TNotifyEvent RemoveHandler();
     TNotifyEvent RenameHandler();
-    // Every added point passes here on its way to the plot.
+    // A change on its way to the plot (or to the handler set in its place).
     void DoChange(QObject* sender);
 
 private:
@@ -178,7 +179,9 @@ private:
     TNotifyEvent FOnInvalidateNow;
     TNotifyEvent FOnChange;
     TvPlotComponent* FChangeHost = nullptr;
-    // The same plot, seen as the component whose repaint it holds.
+    // The same plot, seen as the component whose repaint it holds: kept
+    // beside FChangeHost because this header cannot convert one to the
+    // other (the plot's class is only declared here), and every change asks.
     const TvComponent* FRepaintHost = nullptr;
     TNotifyEvent FOnInsert;
     TNotifyEvent FOnRemove;

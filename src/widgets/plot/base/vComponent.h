@@ -150,7 +150,7 @@ public:
     void RepaintNow();
     void RepaintThrottled();
     // A repaint already pending takes every further change at the cost of
-    // this test (a stream of added points passes here for each point).
+    // this test.
     void InvalidateChange() {
         if (!ChangeJoinsPendingRepaint()) RequestChangeRepaint();
     }
