@@ -1,9 +1,11 @@
 #include "platform/Graphic.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QIODevice>
 
 #include "platform/Exception.h"
+#include "platform/TextFile.h"
 
 namespace qv8 {
 
@@ -15,10 +17,10 @@ void TGraphic::SaveToStream(QIODevice& stream) const {
 }
 
 void TGraphic::LoadFromFile(const QString& fileName) {
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
-        throw Exception(QStringLiteral("Cannot open file \"%1\". %2").arg(fileName, file.errorString()));
-    LoadFromStream(file);
+    QByteArray bytes = ReadFileBytes(fileName, kMaxPictureFileBytes);
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    LoadFromStream(buffer);
 }
 
 void TGraphic::SaveToFile(const QString& fileName) const {

@@ -21,6 +21,12 @@ using TGraphicChangeEvent = std::function<void(TGraphic& sender)>;
 // colour.
 enum class TTransparentMode { tmAuto, tmFixed };
 
+// The largest picture file read: a picture that decodes to more than Qt's
+// image allocation limit (256 MB) is refused by the decoder anyway, and no
+// format stores fewer bytes than its pixels hold uncompressed by more than
+// that factor in a file the libraries could use.
+inline constexpr qint64 kMaxPictureFileBytes = qint64{256} << 20;
+
 // The base of every picture a canvas can draw and a control can publish: it
 // draws itself into a rectangle, tells its size, reads and writes its own
 // file format as bytes or through a stream, copies another picture and
@@ -51,7 +57,8 @@ public:
     // Reads everything from the stream's position to its end.
     virtual void LoadFromStream(QIODevice& stream);
     virtual void SaveToStream(QIODevice& stream) const;
-    // Raises Exception when the file cannot be read or written.
+    // Raises Exception when the file cannot be read or written. Only a
+    // regular file of at most kMaxPictureFileBytes is read.
     void LoadFromFile(const QString& fileName);
     void SaveToFile(const QString& fileName) const;
 

@@ -200,7 +200,11 @@ TMemIniFile::TMemIniFile(TIniStorage& storage, TIniFileEncoding encoding)
 }
 
 TMemIniFile::TMemIniFile(TIniStorage& storage, const TMemIniFile& contents)
-    : TCustomIniFile(storage.Name()), FStorage(storage), FEncoding(contents.FEncoding), FSections(contents.FSections) {}
+    : TCustomIniFile(storage.Name()),
+      FStorage(storage),
+      FEncoding(contents.FEncoding),
+      FSections(contents.FSections),
+      FSectionIndex(contents.FSectionIndex) {}
 
 namespace {
 
@@ -256,15 +260,14 @@ TMemIniFile::TSection* TMemIniFile::ParseLine(QStringView line, TSection* curren
     if (trimmed.startsWith(u'[') && trimmed.endsWith(u']')) {
         const QString name = trimmed.sliced(1, trimmed.size() - 2).trimmed().toString();
         TSection* section = FindSection(name);
-        return section != nullptr ? section : &FSections.emplace_back(TSection{name, {}});
+        return section != nullptr ? section : &AddSection(name);
     }
     const qsizetype equals = trimmed.indexOf(u'=');
     const bool isValue = current != &FSections.front() && equals >= 0 && !trimmed.startsWith(u';');
     if (isValue)
-        current->Lines.push_back(TLine{trimmed.first(equals).trimmed().toString(),
-                                       trimmed.sliced(equals + 1).trimmed().toString(), true});
+        current->AddLine(TLine{trimmed.first(equals).trimmed().toString(), trimmed.sliced(equals + 1).trimmed().toString(), true});
     else
-        current->Lines.push_back(TLine{QString(), line.toString(), false});
+        current->AddLine(TLine{QString(), line.toString(), false});
     return current;
 }
 
@@ -288,32 +291,60 @@ QByteArray TMemIniFile::Serialize() const {
 
 void TMemIniFile::UpdateFile() const { FStorage.Save(Serialize()); }
 
+namespace {
+
+QString IndexKey(const QString& name) { return name.trimmed().toCaseFolded(); }
+
+}  // namespace
+
+void TMemIniFile::TSection::AddLine(TLine line) {
+    if (line.IsValue) {
+        QString key = IndexKey(line.Name);
+        if (!ValueIndex.contains(key)) ValueIndex.insert(std::move(key), Lines.size());  // the first line of a name wins
+    }
+    Lines.push_back(std::move(line));
+}
+
+void TMemIniFile::TSection::Reindex() {
+    ValueIndex.clear();
+    for (std::size_t i = Lines.size(); i-- > 0;)
+        if (Lines[i].IsValue) ValueIndex.insert(IndexKey(Lines[i].Name), i);  // the first line of a name wins
+}
+
 const TMemIniFile::TSection* TMemIniFile::FindSection(const QString& name) const {
-    const QString wanted = name.trimmed();
-    for (auto it = FSections.begin() + 1; it != FSections.end(); ++it)
-        if (it->Name.compare(wanted, Qt::CaseInsensitive) == 0) return &*it;
-    return nullptr;
+    const auto found = FSectionIndex.constFind(IndexKey(name));
+    return found == FSectionIndex.cend() ? nullptr : &FSections[*found];
 }
 
 TMemIniFile::TSection* TMemIniFile::FindSection(const QString& name) {
     return const_cast<TSection*>(std::as_const(*this).FindSection(name));
 }
 
+TMemIniFile::TSection& TMemIniFile::AddSection(const QString& name) {
+    FSectionIndex.insert(IndexKey(name), FSections.size());
+    return FSections.emplace_back(TSection{name.trimmed(), {}, {}});
+}
+
+void TMemIniFile::ReindexSections() {
+    FSectionIndex.clear();
+    for (std::size_t i = 1; i < FSections.size(); ++i) FSectionIndex.insert(IndexKey(FSections[i].Name), i);
+}
+
 const TMemIniFile::TLine* TMemIniFile::FindValue(const TSection& section, const QString& ident) {
-    const QString wanted = ident.trimmed();
-    for (const TLine& line : section.Lines)
-        if (line.IsValue && line.Name.compare(wanted, Qt::CaseInsensitive) == 0) return &line;
-    return nullptr;
+    const auto found = section.ValueIndex.constFind(IndexKey(ident));
+    return found == section.ValueIndex.cend() ? nullptr : &section.Lines[*found];
 }
 
 template <typename Change>
 void TMemIniFile::Modify(Change&& change) {
     std::vector<TSection> previous = FSections;
+    QHash<QString, std::size_t> previousIndex = FSectionIndex;
     if (!change()) return;
     try {
         UpdateFile();
     } catch (...) {
         FSections = std::move(previous);
+        FSectionIndex = std::move(previousIndex);
         throw;
     }
 }
@@ -341,11 +372,11 @@ void TMemIniFile::WriteString(const QString& section, const QString& ident, cons
     CheckValue(ident, value);
     Modify([&] {
         TSection* target = FindSection(section);
-        if (target == nullptr) target = &FSections.emplace_back(TSection{section.trimmed(), {}});
+        if (target == nullptr) target = &AddSection(section);
         auto* line = const_cast<TLine*>(FindValue(*target, ident));
         const QString stored = QuotedValue(value);
         if (line == nullptr) {
-            target->Lines.push_back(TLine{ident.trimmed(), stored, true});
+            target->AddLine(TLine{ident.trimmed(), stored, true});
             return true;
         }
         if (line->Value == stored) return false;
@@ -373,6 +404,7 @@ void TMemIniFile::EraseSection(const QString& section) {
         const TSection* found = FindSection(section);
         if (found == nullptr) return false;
         FSections.erase(FSections.begin() + (found - FSections.data()));
+        ReindexSections();
         return true;
     });
 }
@@ -383,6 +415,7 @@ void TMemIniFile::DeleteKey(const QString& section, const QString& ident) {
         const TLine* line = found == nullptr ? nullptr : FindValue(*found, ident);
         if (line == nullptr) return false;
         found->Lines.erase(found->Lines.begin() + (line - found->Lines.data()));
+        found->Reindex();
         return true;
     });
 }

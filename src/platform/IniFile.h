@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -114,9 +115,15 @@ private:
         QString Value;  // the stored value, or the whole comment line
         bool IsValue = true;
     };
+    // Names are found through indexes by their case-folded form, so that
+    // reading a file of n sections or values takes time in proportion to n.
     struct TSection {
         QString Name;
         std::vector<TLine> Lines;
+        QHash<QString, std::size_t> ValueIndex;  // the first value line of each name
+
+        void AddLine(TLine line);
+        void Reindex();
     };
 
     void Load();
@@ -127,6 +134,8 @@ private:
     QByteArray Serialize() const;
     const TSection* FindSection(const QString& name) const;
     TSection* FindSection(const QString& name);
+    TSection& AddSection(const QString& name);
+    void ReindexSections();
     static const TLine* FindValue(const TSection& section, const QString& ident);
     // Applies a change and writes the file; when writing fails the change is
     // undone and the failure raised.
@@ -137,6 +146,7 @@ private:
     TIniStorage& FStorage;
     TIniFileEncoding FEncoding;
     std::vector<TSection> FSections;  // the first one, unnamed, holds lines before any section
+    QHash<QString, std::size_t> FSectionIndex;  // the named sections, into FSections
 };
 
 // Under Linux the classic ini-file class and the in-memory one behave alike:

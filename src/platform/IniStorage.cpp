@@ -1,24 +1,22 @@
 #include "platform/IniStorage.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 
 #include "platform/IniFile.h"
+#include "platform/TextFile.h"
 
 namespace qv8 {
 
 std::optional<QByteArray> TIniFileStorage::Load() const {
-    // Read whole and at once, without a buffer in between: a file read per
-    // value (the registry reads one per value) pays for nothing else.
-    QFile file(FFileName);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
-        if (!QFileInfo::exists(FFileName)) return std::nullopt;
-        throw EIniFileException(QStringLiteral("Unable to read %1").arg(FFileName));  // a folder, or not ours to read
+    if (!QFileInfo::exists(FFileName)) return std::nullopt;
+    // A folder, a FIFO, a device or a file past any settings file's size
+    // is refused, with the reason, rather than waited on or read whole.
+    try {
+        return ReadFileBytes(FFileName, kMaxTextFileBytes);
+    } catch (const Exception& error) {
+        throw EIniFileException(error.Message());
     }
-    QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) throw EIniFileException(QStringLiteral("Unable to read %1").arg(FFileName));
-    return bytes;
 }
 
 void TIniFileStorage::Save(const QByteArray& bytes) {

@@ -1,12 +1,12 @@
 #include "platform/Metafile.h"
 
 #include <QBuffer>
-#include <QFile>
 
 #include <algorithm>
 #include <limits>
 
 #include "platform/Exception.h"
+#include "platform/Graphic.h"
 #include "platform/TextFile.h"
 
 namespace qv8 {
@@ -37,11 +37,11 @@ void TMetafile::SaveToFile(const QString& fileName) const {
 }
 
 void TMetafile::LoadFromFile(const QString& fileName) {
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
-        throw Exception(QStringLiteral("Cannot open file \"%1\". %2").arg(fileName, file.errorString()));
+    QByteArray bytes = ReadFileBytes(fileName, kMaxPictureFileBytes);
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
     try {
-        LoadFromStream(file);
+        LoadFromStream(buffer);
     } catch (const Exception&) {
         throw Exception(QStringLiteral("\"%1\" is not a metafile").arg(fileName));
     }

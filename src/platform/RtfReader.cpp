@@ -23,6 +23,15 @@ namespace {
 constexpr int kGbkCodePage = 936;
 constexpr int kGbkCharset = 134;
 
+// Every length a document states is held to what a page can hold: 22
+// inches, the largest page rich text describes. A length past any page
+// (\sa2147483647) would have the text layout break pages without end.
+constexpr int kMaxPageTwips = 22 * 1440;
+// An indent, which may reach back to the page's edge.
+int PageOffset(int twips) { return std::clamp(twips, -kMaxPageTwips, kMaxPageTwips); }
+// A space or a tab position, never before the paragraph.
+int PageSpan(int twips) { return std::clamp(twips, 0, kMaxPageTwips); }
+
 struct TCharState {
     int Font = -1;
     int HalfPoints = 24;
@@ -279,13 +288,13 @@ private:
         case TRtfWord::AlignRight: para.Align = Qt::AlignRight; break;
         case TRtfWord::AlignCenter: para.Align = Qt::AlignHCenter; break;
         case TRtfWord::AlignJustify: para.Align = Qt::AlignJustify; break;
-        case TRtfWord::LeftIndent: para.LeftTwips = param; break;
-        case TRtfWord::RightIndent: para.RightTwips = param; break;
-        case TRtfWord::FirstIndent: para.FirstTwips = param; break;
-        case TRtfWord::SpaceAfter: para.AfterTwips = param; break;
-        case TRtfWord::SpaceBefore: para.BeforeTwips = param; break;
+        case TRtfWord::LeftIndent: para.LeftTwips = PageOffset(param); break;
+        case TRtfWord::RightIndent: para.RightTwips = PageOffset(param); break;
+        case TRtfWord::FirstIndent: para.FirstTwips = PageOffset(param); break;
+        case TRtfWord::SpaceAfter: para.AfterTwips = PageSpan(param); break;
+        case TRtfWord::SpaceBefore: para.BeforeTwips = PageSpan(param); break;
         case TRtfWord::TabStop:
-            if (para.TabTwips.size() < 64) para.TabTwips.push_back(param);
+            if (para.TabTwips.size() < 64) para.TabTwips.push_back(PageSpan(param));
             break;
         default: break;
         }

@@ -5,6 +5,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 
+#include <cmath>
 #include <memory>
 
 #include "platform/RichEdit.h"
@@ -83,6 +84,30 @@ TEST(RtfReader, SurvivesBrokenInput) {
     const QByteArray inputs[] = {"{\\rtf", "{\\rtf1 }}}}} a {{{{", "{\\rtf1 \\'", "{\\rtf1 \\u", "{\\rtf1 \\fs-99999999999 x",
                                  QByteArray(5000, '{').prepend("{\\rtf1")};
     for (const QByteArray& input : inputs) Read(input);
+}
+
+// Lengths past any page are held to one (22 inches): the layout and the
+// control's paint then finish, where \sa2147483647 held the thread for good.
+TEST(RtfReader, HoldsEveryLengthToAPage) {
+    constexpr double kPagePixels = 22 * 96;
+    const QByteArray measures[] = {"\\sa2147483647", "\\sa300000000", "\\sb2147483647", "\\li2147483647",
+                                   "\\li-2147483647", "\\ri2147483647", "\\fi-2147483647", "\\tx2147483647"};
+    for (const QByteArray& measure : measures) {
+        const QByteArray rtf = "{\\rtf1 " + measure + " x\\tab y\\par}";
+        const std::unique_ptr<QTextDocument> document = Read(rtf);
+        const QTextBlockFormat format = document->begin().blockFormat();
+        for (const double length : {format.topMargin(), format.bottomMargin(), std::abs(format.leftMargin()),
+                                    std::abs(format.rightMargin()), std::abs(format.textIndent())})
+            EXPECT_LE(length, kPagePixels) << measure.constData();
+        for (const QTextOption::Tab& tab : format.tabPositions()) EXPECT_LE(tab.position, kPagePixels);
+        EXPECT_LE(document->size().height(), 3 * kPagePixels) << measure.constData();
+
+        TRichEdit edit;
+        edit.LoadFromBytes(rtf);
+        QImage image(200, 100, QImage::Format_ARGB32);
+        QPainter painter(&image);
+        edit.FormatRange(painter, 96, 96, {0, 0, 200 * 15, 100 * 15});
+    }
 }
 
 // Text is taken into the document in runs; a block that starts inside the

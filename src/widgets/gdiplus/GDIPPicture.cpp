@@ -1,12 +1,11 @@
 #include "widgets/gdiplus/GDIPPicture.h"
 
-#include <QFile>
-
 #include <new>
 #include <optional>
 
 #include "platform/Exception.h"
 #include "platform/RawResources.h"
+#include "platform/TextFile.h"
 #include "widgets/gdiplus/ImageHeaderSize.h"
 
 namespace qv8::gdiplus {
@@ -40,12 +39,14 @@ void TGDIPPictureBase::LoadFromBytes(const QByteArray& bytes) {
 }
 
 void TGDIPPictureBase::LoadFromFile(const QString& fileName) {
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly)) {
+    QByteArray bytes;
+    try {
+        bytes = ReadFileBytes(fileName, kMaxPictureFileBytes);
+    } catch (const Exception&) {
         FIsEmpty = true;
         return;
     }
-    FDatastream = file.readAll();
+    FDatastream = std::move(bytes);
     FIsEmpty = false;
     try {
         FireClear();
@@ -175,16 +176,39 @@ void TGpGDIPPicture::LoadFromBytes(const QByteArray& bytes) {
     TGDIPPictureBase::LoadFromBytes(bytes);
 }
 
-void TGpGDIPPicture::SizeAfterFileLoad(const QString& fileName) { GetImageSizesFromFileName(fileName); }
+namespace {
+
+// The size the header states, by the file name's extension; none for bytes
+// that do not decode, whose header promises a picture that is not there.
+TImageHeaderSize ReadableHeaderSize(const QString& fileName, const QByteArray& bytes) {
+    const TImageHeaderSize size = HeaderSizeByExtension(fileName, bytes);
+    if (size == TImageHeaderSize{}) return size;
+    TGPImage image(bytes);
+    return image.GetLastStatus() == Ok ? size : TImageHeaderSize{};
+}
+
+}  // namespace
+
+// The bytes just loaded are the file's: its header is read from them
+// rather than from a second read of a file that may have changed since.
+void TGpGDIPPicture::SizeAfterFileLoad(const QString& fileName) { StoreHeaderSize(fileName, FDatastream); }
 
 bool TGpGDIPPicture::GetImageSizesFromFileName(const QString& fileName) {
     if (FIsEmpty || FDatastream.isEmpty()) return false;
-    QFile file(fileName);
-    const QByteArray header = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    const TImageHeaderSize size = HeaderSizeByExtension(fileName, header);
+    QByteArray bytes;
+    try {
+        bytes = ReadFileBytes(fileName, kMaxPictureFileBytes);
+    } catch (const Exception&) {
+        // Read as an empty file: a bitmap's missing header raises below.
+    }
+    StoreHeaderSize(fileName, bytes);
+    return false;
+}
+
+void TGpGDIPPicture::StoreHeaderSize(const QString& fileName, const QByteArray& bytes) {
+    const TImageHeaderSize size = ReadableHeaderSize(fileName, bytes);
     FWidth = size.Width;
     FHeight = size.Height;
-    return false;
 }
 
 void TGpGDIPPicture::GDIPDraw(TGPGraphics& graphics, const TRect& rect) {

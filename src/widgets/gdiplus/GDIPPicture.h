@@ -126,6 +126,7 @@ public:
     int PixelFormat() const { return FPixelFormat; }
 
     // Reads the size from the file's header by its extension; always false.
+    // The size is the header's own, or 0 x 0 when the file does not decode.
     // A bitmap file too short for its header raises EInOutError.
     bool GetImageSizesFromFileName(const QString& fileName);
     // A transparent bitmap is drawn at its own size at the rectangle's
@@ -143,6 +144,7 @@ protected:
 
 private:
     void Draw(TGPGraphics& graphics, const TGPRectF& destination, bool ownSizeForBitmaps);
+    void StoreHeaderSize(const QString& fileName, const QByteArray& bytes);
 
     bool FDrawing = false;
     TTransparentMode FBitmapTransparentMode = TTransparentMode::tmAuto;

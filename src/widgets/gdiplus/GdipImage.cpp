@@ -3,7 +3,6 @@
 #include <QBuffer>
 #include <QCache>
 #include <QColorSpace>
-#include <QFile>
 #include <QImageReader>
 #include <QImageWriter>
 #include <QMutex>
@@ -14,6 +13,9 @@
 #include <iterator>
 
 #include "platform/BitmapFileLayout.h"
+#include "platform/Exception.h"
+#include "platform/Graphic.h"
+#include "platform/TextFile.h"
 
 namespace qv8::gdiplus {
 
@@ -101,12 +103,14 @@ TGPImage::TGPImage(const QByteArray& bytes, bool useEmbeddedColorManagement) {
 }
 
 TGPImage::TGPImage(const QString& fileName, bool useEmbeddedColorManagement) {
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly)) {
+    QByteArray bytes;
+    try {
+        bytes = ReadFileBytes(fileName, kMaxPictureFileBytes);
+    } catch (const Exception&) {
         Record(FileNotFound);
         return;
     }
-    Decode(file.readAll(), useEmbeddedColorManagement);
+    Decode(bytes, useEmbeddedColorManagement);
 }
 
 TGPImage::TGPImage(QIODevice& stream, bool useEmbeddedColorManagement) {

@@ -27,6 +27,8 @@ public:
     // profile is converted from it to sRGB; without, its values are taken
     // as they stand.
     explicit TGPImage(const QByteArray& bytes, bool useEmbeddedColorManagement = false);
+    // Only a regular file of at most kMaxPictureFileBytes is read; any other
+    // (missing, unreadable, a FIFO or device, too large) answers FileNotFound.
     explicit TGPImage(const QString& fileName, bool useEmbeddedColorManagement = false);
     // The bytes from the stream's position to its end; a stream that is not
     // open for reading answers InvalidParameter.

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <limits>
 #include <optional>
 
 namespace qv8::gdiplus {
@@ -19,6 +20,7 @@ public:
         return static_cast<std::uint8_t>(FData[at]);
     }
     std::optional<std::uint32_t> Big16(qsizetype at) const { return Combine(at, 2, true); }
+    std::optional<std::uint32_t> Big32(qsizetype at) const { return Combine(at, 4, true); }
     std::optional<std::uint32_t> Little16(qsizetype at) const { return Combine(at, 2, false); }
     std::optional<std::uint32_t> Little32(qsizetype at) const { return Combine(at, 4, false); }
 
@@ -35,8 +37,11 @@ private:
     const QByteArray& FData;
 };
 
-TImageHeaderSize Low16(std::uint32_t width, std::uint32_t height) {
-    return {static_cast<int>(width & 0xFFFF), static_cast<int>(height & 0xFFFF)};
+// A size past what an int holds is no picture anyone can decode.
+TImageHeaderSize Stated(std::uint32_t width, std::uint32_t height) {
+    constexpr std::uint32_t kLargest = std::numeric_limits<int>::max();
+    if (width > kLargest || height > kLargest) return {};
+    return {static_cast<int>(width), static_cast<int>(height)};
 }
 
 }  // namespace
@@ -54,7 +59,7 @@ TImageHeaderSize JpegHeaderSize(const QByteArray& data) {
             const auto height = reader.Big16(at + 3);
             const auto width = reader.Big16(at + 5);
             if (!height || !width) return {};
-            return Low16(*width, *height);
+            return Stated(*width, *height);
         }
         if (*marker == 0x01 || (*marker >= 0xD0 && *marker <= 0xD7)) {
             marker = reader.Byte(at++);
@@ -72,10 +77,10 @@ TImageHeaderSize JpegHeaderSize(const QByteArray& data) {
 TImageHeaderSize PngHeaderSize(const QByteArray& data) {
     if (!data.startsWith(QByteArray("\x89PNG\r\n\x1a\n", 8))) return {};
     const TReader reader(data);
-    const auto width = reader.Big16(18);
-    const auto height = reader.Big16(22);
+    const auto width = reader.Big32(16);
+    const auto height = reader.Big32(20);
     if (!width || !height) return {};
-    return Low16(*width, *height);
+    return Stated(*width, *height);
 }
 
 TImageHeaderSize BmpHeaderSize(const QByteArray& data) {
@@ -85,7 +90,7 @@ TImageHeaderSize BmpHeaderSize(const QByteArray& data) {
     const auto height = reader.Little32(22);
     if (!width || !height) return {};
     const std::int64_t signedHeight = static_cast<std::int32_t>(*height);
-    return Low16(*width, static_cast<std::uint32_t>(std::llabs(signedHeight)));
+    return Stated(*width, static_cast<std::uint32_t>(std::llabs(signedHeight)));
 }
 
 TImageHeaderSize TiffHeaderSize(const QByteArray& data) {
@@ -106,7 +111,7 @@ TImageHeaderSize TiffHeaderSize(const QByteArray& data) {
         if (*tag == 257) height = magnitude;
     }
     if (!width || !height) return {};
-    return Low16(*width, *height);
+    return Stated(*width, *height);
 }
 
 TImageHeaderSize GifHeaderSize(const QByteArray& data) {
@@ -120,7 +125,7 @@ TImageHeaderSize GifHeaderSize(const QByteArray& data) {
         const auto width = reader.Little16(at + 1 + 4);
         const auto height = reader.Little16(at + 1 + 6);
         if (!width || !height) return {};
-        return Low16(*width, *height);
+        return Stated(*width, *height);
     }
     return {};
 }

@@ -10,8 +10,9 @@ namespace qv8::gdiplus {
 // The size of a picture as its file header states it, read without
 // decoding. Each reader stops at the end of the data and at any length or
 // offset pointing outside it, answering 0 x 0 for a header that does not
-// match or holds no size. Sizes are the low 16 bits, as the pictures keep
-// them; a top-down bitmap (negative height) gives its absolute height.
+// match or holds no size. Sizes are the header's own, whole (a bitmap
+// 100,000 pixels wide answers 100,000); a top-down bitmap (negative height)
+// gives its absolute height.
 struct TImageHeaderSize {
     int Width = 0;
     int Height = 0;

@@ -220,12 +220,33 @@ TEST_F(PictureFiles, ShortBitmapHeaderLeavesThePictureEmpty) {
     gp.LoadFromBytes(Encoded(QImage(3, 4, QImage::Format_RGB32), "PNG"));
     EXPECT_THROW(gp.GetImageSizesFromFileName(FDir.filePath(QStringLiteral("short.bmp"))), EInOutError);
 
-    // A header just long enough gives its size.
+    // A header just long enough, with no picture behind it, states a size
+    // the picture does not have.
     const QByteArray header = QByteArray("BM") + QByteArray(16, '\0') + QByteArray("\x05\0\0\0\x07\0\0\0", 8);
     gp.LoadFromFile(Write(QStringLiteral("header.bmp"), header));
     EXPECT_FALSE(gp.Empty());
-    EXPECT_EQ(gp.Width(), 5);
-    EXPECT_EQ(gp.Height(), 7);
+    EXPECT_EQ(gp.Width(), 0);
+    EXPECT_EQ(gp.Height(), 0);
+}
+
+// The size is the header's own, whole, for a picture that decodes; one
+// whose header promises what its bytes do not hold has none.
+TEST_F(PictureFiles, TheHeadersSizeIsWholeAndOnlyForAPictureThatDecodes) {
+    QImage wide(100000, 1, QImage::Format_RGB888);
+    wide.fill(Qt::red);
+    TGpGDIPPicture gp;
+    for (const char* format : {"BMP", "PNG"}) {
+        gp.LoadFromFile(Write(QStringLiteral("wide.") + QString::fromLatin1(format), Encoded(wide, format)));
+        EXPECT_EQ(gp.Width(), 100000) << format;
+        EXPECT_EQ(gp.Height(), 1) << format;
+    }
+    QImage small(5, 7, QImage::Format_RGB32);
+    small.fill(Qt::blue);
+    const QByteArray headerOnly = Encoded(small, "PNG").left(33);
+    gp.LoadFromFile(Write(QStringLiteral("cut.png"), headerOnly));
+    EXPECT_FALSE(gp.Empty());
+    EXPECT_EQ(gp.Width(), 0);
+    EXPECT_EQ(gp.Height(), 0);
 }
 
 TEST(Pictures, TilesFromTheSurfaceOrigin) {

@@ -35,6 +35,13 @@ TEST(ImageHeaderSize, ReadsTheStatedSizes) {
     EXPECT_EQ(HeaderSizeByExtension(QStringLiteral("x.tiff"), tiff), (TImageHeaderSize{7, 9}));
     EXPECT_EQ(HeaderSizeByExtension(QStringLiteral("x.tif"), tiff), (TImageHeaderSize{}));
 
+    // Sizes past 16 bits are stated whole.
+    const QByteArray widePng = Bytes({0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A, 0, 0, 0, 13, 'I', 'H', 'D', 'R', 0,
+                                      0x01, 0x86, 0xA0, 0, 0x01, 0x00, 0x00});
+    EXPECT_EQ(PngHeaderSize(widePng), (TImageHeaderSize{100000, 65536}));
+    const QByteArray wideBmp = QByteArray("BM") + QByteArray(16, '\0') + Bytes({0xA0, 0x86, 0x01, 0, 2, 0, 0, 0});
+    EXPECT_EQ(BmpHeaderSize(wideBmp), (TImageHeaderSize{100000, 2}));
+
     QByteArray gif = QByteArray("GIF89a") + Bytes({1, 0, 1, 0, 0x80, 0, 0}) + QByteArray(6, '\0');
     gif += Bytes({0x2C, 0, 0, 0, 0, 5, 0, 6, 0, 0});
     EXPECT_EQ(GifHeaderSize(gif), (TImageHeaderSize{5, 6}));

@@ -77,6 +77,17 @@ TEST_F(RTFLabelTest, EmptyDocumentPaintsOnlyTheBackground) {
     EXPECT_EQ(image.pixel(39, 19), qRgb(10, 20, 30));
 }
 
+// A length past any page in the label's text is held to one: the paint
+// finishes (the test's time-out is the bound) where it once never did.
+TEST_F(RTFLabelTest, PaintsTextWithLengthsPastAnyPage) {
+    label->setGeometry(0, 0, 80, 30);
+    label->SetRichText("{\\rtf1 \\sa2147483647 x\\par}");
+    QImage image(80, 30, QImage::Format_ARGB32);
+    label->render(&image);
+    label->SetRichText("{\\rtf1 \\sb300000000\\li-300000000 y\\par}");
+    label->render(&image);
+}
+
 }  // namespace
 }  // namespace qv8::gdiplus
 

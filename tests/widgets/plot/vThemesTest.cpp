@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "../../support/AddressSpaceCap.h"
 #include "AllKindsComponent.h"
 #include "ErrorOf.h"
 #include "platform/Exception.h"
@@ -118,6 +121,32 @@ TEST(vThemesTest, ThemeFilesComeFromTheRegistryFolders) {
     led.ApplyScheme(0, 1);
     EXPECT_EQ(led.ActiveColor(), clBlue);
     led.ClearThemes();
+    EXPECT_EQ(led.GetThemeCategoryCount(), 0);
+    qunsetenv("XDG_CONFIG_HOME");
+}
+
+// A theme file that is a FIFO or an endless device is refused with the
+// reason, where the one waited for ever and the other read until memory ran
+// out; the test's time-out and the address-space cap bound both.
+TEST(vThemesTest, ThemeFilesThatAreNoRegularFilesAreRefused) {
+#ifdef QV8_ADDRESS_SANITIZED
+    GTEST_SKIP() << "the address sanitizer reserves more address space than the cap leaves";
+#endif
+    QTemporaryDir dir;
+    qputenv("XDG_CONFIG_HOME", dir.filePath("config").toUtf8());
+    TRegistry registry;
+    registry.SetRootKey(HKEY_CURRENT_USER);
+    ASSERT_TRUE(registry.OpenKey("SOFTWARE\\Varnex\\Themes", true));
+    registry.WriteString("Varnex Defined Theme Path", dir.path() + "/");
+    registry.CloseKey();
+    const QString themeFile = dir.filePath("TvLedRectangle.xml");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(themeFile).constData(), 0600), 0);
+    TvLedRectangle led;
+    const qv8::testing::TAddressSpaceCap cap(qint64{160} << 20);
+    EXPECT_TRUE(ErrorOf([&] { led.LoadThemes(); }).contains("not a regular file"));
+    ASSERT_TRUE(QFile::remove(themeFile));
+    ASSERT_TRUE(QFile::link("/dev/zero", themeFile));
+    EXPECT_TRUE(ErrorOf([&] { led.LoadThemes(); }).contains("not a regular file"));
     EXPECT_EQ(led.GetThemeCategoryCount(), 0);
     qunsetenv("XDG_CONFIG_HOME");
 }

@@ -1,9 +1,10 @@
 #include "widgets/plot/base/vThemes.h"
 
-#include <QFile>
+#include <QFileInfo>
 
 #include "platform/Exception.h"
 #include "platform/Registry.h"
+#include "platform/TextFile.h"
 #include "widgets/plot/base/vPropertiesText.h"
 
 namespace qv8::plot {
@@ -31,10 +32,12 @@ QString WithSeparator(const QString& folder) {
     return folder + u'/';
 }
 
+// A missing theme file is no error: the themes are optional. One that is
+// there but cannot be read (not a regular file, larger than any text file
+// the libraries read) raises, as a malformed one does.
 void LoadFile(TvThemes& themes, const QString& fileName, bool user) {
-    QFile file(fileName);
-    if (fileName.isEmpty() || !file.open(QIODevice::ReadOnly)) return;
-    TvXMLMemoryStream stream(file.readAll());
+    if (fileName.isEmpty() || !QFileInfo::exists(fileName)) return;
+    TvXMLMemoryStream stream(ReadFileBytes(fileName, kMaxTextFileBytes));
     themes.LoadSchemeFile(stream, user);
 }
 
