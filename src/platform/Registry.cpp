@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "platform/IniStorage.h"
+#include "platform/TextFile.h"
 #include "platform/UserFolders.h"
 
 namespace qv8 {
@@ -237,7 +238,8 @@ std::shared_ptr<const TOpenFile> OpenValuesFile(const QByteArray& name, const QS
 // regular file (a pipe would hold the reader until something writes to it).
 TFileRead ReadOpened(const TOpenFile& open, TInstant began, QByteArray& bytes, const QString& file) {
     struct stat status {};
-    if (::fstat(open.Descriptor(), &status) != 0 || !S_ISREG(status.st_mode)) throw Unreadable(file);
+    if (::fstat(open.Descriptor(), &status) != 0 || !S_ISREG(status.st_mode) || status.st_size > kMaxTextFileBytes)
+        throw Unreadable(file);
     ReadAll(open, status.st_size, bytes, file);
     const TFileStamp stamp = StampOf(status);
     return TFileRead{stamp, stamp.Changed < began};

@@ -15,6 +15,7 @@
 
 #include "PlatformServicesTestSupport.h"
 #include "platform/Registry.h"
+#include "platform/TextFile.h"
 
 namespace qv8 {
 namespace {
@@ -369,6 +370,14 @@ TEST_F(Registry, AValuesFileThatIsNotARegularFileRaisesAtTheNextRead) {
     ASSERT_TRUE(QDir().mkdir(file));
     EXPECT_THROW(registry.ReadInteger("Count"), ERegistryException);
     EXPECT_THROW(ini.ReadInteger("Odd", "Count", 0), ERegistryException);
+    // Nor is a file past any settings file's size read whole.
+    ASSERT_TRUE(QDir().rmdir(file));
+    {
+        QFile huge(file);
+        ASSERT_TRUE(huge.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(huge.resize(kMaxTextFileBytes + 1));  // sparse: costs no disk
+    }
+    EXPECT_THROW(registry.ReadInteger("Count"), ERegistryException);
 }
 
 // The roots' folders follow HOME and XDG_CONFIG_HOME whenever they change,
