@@ -1,0 +1,39 @@
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+
+#include "PresetFileSweep.h"
+#include "ScriptedFileDialogs.h"
+#include "dialogs/EditorWindows.h"
+#include "mainwindow/TfmMain.h"
+
+namespace qv8 {
+namespace {
+
+// A sample of the full sweep (every byte and word of a default preset, each
+// set to the extremes and its neighbours): every file the editor takes
+// reaches the device as the window shows it and as the next save writes it,
+// and every file it refuses sends nothing. The full sweep is the program
+// preset_file_full_sweep, run by hand.
+TEST(PresetFileSweep, EveryFileTakenReachesTheDeviceAsTheWindowShowsIt) {
+    QTemporaryDir dir;
+    test::ScriptedFileDialogs dialogs;
+    TfmMain main;
+    main.SetFileDialogRunner(&dialogs);
+    EditorWindows windows(main);
+    test::PresetFileSweep sweep(main, dialogs, windows, dir.path());
+
+    const Bytes file = test::DefaultPresetFile();
+    for (const test::PresetMutation& mutation : test::SampledPresetMutations(file, 23, 5)) {
+        sweep.Try(test::Mutated(file, mutation), mutation.Describe());
+    }
+    const test::PresetSweepFigures& figures = sweep.Figures();
+    EXPECT_GT(figures.taken, 0);
+    EXPECT_GT(figures.refused, 0);
+    EXPECT_EQ(figures.mismatches, 0);
+    EXPECT_EQ(figures.refusedButSent, 0);
+    for (const std::string& fault : figures.faults) ADD_FAILURE() << fault;
+}
+
+}  // namespace
+}  // namespace qv8
