@@ -78,6 +78,7 @@ void TfmMain::BuildWindow() {
     FClient->setPalette(palette);
     FScroller->setWidget(FClient);
     setCentralWidget(FScroller);
+    FScroller->installEventFilter(this);
 
     BuildTimers();
     BuildFunctionBar(FClient);
