@@ -4,6 +4,7 @@
 
 #include "dialogs/MessageWindows.h"
 #include "dialogs/PresetWindows.h"
+#include "dialogs/StayOnTopFollower.h"
 #include "dialogs/TfmComp.h"
 #include "dialogs/TfmGate.h"
 #include "dialogs/TfmHidData.h"
@@ -90,10 +91,16 @@ EditorWindows::EditorWindows(TfmMain& main)
     });
     for (QWidget* window : std::initializer_list<QWidget*>{
              FScan, FProcess, FInformation, FUnlock, FLockSetup, FTraffic, FStoreName, FStoreList, FRecallList,
-             FExit, FFactory, FAbout, FPeqReset, FMemo, FConnectAddress, FChangeAddress, FTest, FGate, FComp})
+             FExit, FFactory, FAbout, FPeqReset, FMemo, FConnectAddress, FChangeAddress, FTest, FGate, FComp}) {
         KeepPlaceWhenShownAgain(*window);
-    for (const auto& editions : FDocuments)
-        for (TfmDocument* document : editions) KeepPlaceWhenShownAgain(*document);
+        StayOnTopFollower::Follow(*window);
+    }
+    for (const auto& editions : FDocuments) {
+        for (TfmDocument* document : editions) {
+            KeepPlaceWhenShownAgain(*document);
+            StayOnTopFollower::Follow(*document);
+        }
+    }
     new ModalFocusKeeper(&main);
     FMain.SetCompressorWindow(FComp);
     FMain.SetSecondaryWindows(this);
