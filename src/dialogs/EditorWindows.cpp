@@ -91,17 +91,12 @@ EditorWindows::EditorWindows(TfmMain& main)
     });
     for (QWidget* window : std::initializer_list<QWidget*>{
              FScan, FProcess, FInformation, FUnlock, FLockSetup, FTraffic, FStoreName, FStoreList, FRecallList,
-             FExit, FFactory, FAbout, FPeqReset, FMemo, FConnectAddress, FChangeAddress, FTest, FGate, FComp}) {
+             FExit, FFactory, FAbout, FPeqReset, FMemo, FConnectAddress, FChangeAddress, FTest, FGate, FComp})
         KeepPlaceWhenShownAgain(*window);
-        StayOnTopFollower::Follow(*window);
-    }
-    for (const auto& editions : FDocuments) {
-        for (TfmDocument* document : editions) {
-            KeepPlaceWhenShownAgain(*document);
-            StayOnTopFollower::Follow(*document);
-        }
-    }
+    for (const auto& editions : FDocuments)
+        for (TfmDocument* document : editions) KeepPlaceWhenShownAgain(*document);
     new ModalFocusKeeper(&main);
+    new StayOnTopFollower(&main);
     FMain.SetCompressorWindow(FComp);
     FMain.SetSecondaryWindows(this);
 }

@@ -24,30 +24,31 @@ QWidget* ShowingStayOnTop(const QWidget& opening) {
 
 }  // namespace
 
-StayOnTopFollower::StayOnTopFollower(QWidget& window) : QObject(&window), FWindow(window) {
-    window.installEventFilter(this);
-}
+StayOnTopFollower::StayOnTopFollower(QObject* parent) : QObject(parent) { qApp->installEventFilter(this); }
 
-void StayOnTopFollower::Follow(QWidget& window) { new StayOnTopFollower(window); }
+StayOnTopFollower::~StayOnTopFollower() { qApp->removeEventFilter(this); }
 
 // The show event comes before the window is mapped: the window manager sees
-// the transient owner and the layer from the start. Only the native window's
-// flags change; changing the widget's own would hide and re-create it.
+// the transient owner and the layer from the start.
 bool StayOnTopFollower::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == &FWindow && event->type() == QEvent::Show) PlaceInLayer();
+    if (event->type() != QEvent::Show || !watched->isWidgetType()) return false;
+    auto* widget = static_cast<QWidget*>(watched);
+    if (widget->isWindow() && widget->windowType() == Qt::Dialog) PlaceInLayer(*widget);
     return false;
 }
 
-void StayOnTopFollower::PlaceInLayer() {
-    QWindow* handle = FWindow.windowHandle();
+// Only the native window's flags change; changing the widget's own would
+// hide and re-create it.
+void StayOnTopFollower::PlaceInLayer(QWidget& dialog) {
+    QWindow* handle = dialog.windowHandle();
     if (handle == nullptr) return;
-    if (QWidget* above = ShowingStayOnTop(FWindow); above != nullptr && above->windowHandle() != nullptr) {
+    if (QWidget* above = ShowingStayOnTop(dialog); above != nullptr && above->windowHandle() != nullptr) {
         handle->setTransientParent(above->windowHandle());
-        handle->setFlags(FWindow.windowFlags() | Qt::WindowStaysOnTopHint);
+        handle->setFlags(dialog.windowFlags() | Qt::WindowStaysOnTopHint);
         return;
     }
-    handle->setFlags(FWindow.windowFlags());
-    const QWidget* owner = FWindow.parentWidget();
+    handle->setFlags(dialog.windowFlags());
+    const QWidget* owner = dialog.parentWidget();
     handle->setTransientParent(owner != nullptr ? owner->window()->windowHandle() : nullptr);
 }
 

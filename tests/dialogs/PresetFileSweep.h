@@ -4,7 +4,11 @@
 // opened through the editor's File > Open against the device simulator. For
 // every file the editor takes, what the device received must equal what the
 // window holds and what File > Save writes next; every other file must be
-// refused with nothing sent.
+// refused with nothing sent. What the window holds is read from what it
+// stored back into the model while it showed the file (its handlers store
+// the value each control takes, as a save writes it), compared with the file
+// over everything a load takes; the device is compared with a second device
+// that was sent the saved file.
 #include <QString>
 
 #include <cstddef>
