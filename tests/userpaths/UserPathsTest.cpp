@@ -300,6 +300,10 @@ TEST_F(UserPaths, AStoreTheDeviceNeverAcknowledgedShowsNothingStored) {
     ASSERT_TRUE(RunLoopUntil([&] { return message.isVisible(); }));
     EXPECT_EQ(message.Message(), main.GetText(QStringLiteral("SID_INFO_STORE_FAILED")));
     EXPECT_TRUE(windows.Scan().isVisible()) << "the link was lost";
+    // Above the scan window, which stays on top: the window manager stacks
+    // the message, transient for it and on top itself, above it.
+    EXPECT_EQ(message.windowHandle()->transientParent(), windows.Scan().windowHandle());
+    EXPECT_TRUE(message.windowHandle()->flags().testFlag(Qt::WindowStaysOnTopHint));
     EXPECT_EQ(number.Caption(), shown);
     EXPECT_EQ(windows.StoreList().Grid()->item(2, 1)->text(), listed);
     EXPECT_EQ(Count(Code::StoreSlot), 0u);
