@@ -26,7 +26,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                    : std::all_of(record.begin(), record.end(),
                                                  [](std::uint8_t b) { return b == qv8::kUnusedRecordByte; });
         if (!matches) __builtin_trap();
-        const std::span<const std::uint8_t, qv8::kBlockSize> block(record.data() + qv8::kRecordBlockOffset, qv8::kBlockSize);
+        const std::span<const std::uint8_t, qv8::kBlockSize> block(record.data() + qv8::kRecordBlockOffset,
+                                                                   qv8::kBlockSize);
         if (record[1] == qv8::kRecordInUse && !qv8::LUnitControl::BlockInRange(block)) __builtin_trap();
     }
     return 0;

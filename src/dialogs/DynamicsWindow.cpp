@@ -86,7 +86,9 @@ void DynamicsWindow::showEvent(QShowEvent* event) {
     if (!event->spontaneous()) {
         FormShow();
         const QScreen* screen = QGuiApplication::primaryScreen();
-        if (!FPlaced && screen != nullptr) move(screen->availableGeometry().center() - QPoint(width() / 2, height() / 2));
+        if (!FPlaced && screen != nullptr) {
+            move(screen->availableGeometry().center() - QPoint(width() / 2, height() / 2));
+        }
         FPlaced = true;
     }
     QDialog::showEvent(event);

@@ -4,10 +4,10 @@
 // limiter, no shelf or cut band with a Q above 3.00). A block that breaks
 // one (a damaged or hand-made file) is refused before any of it reaches the
 // device, so the device never plays a value the window does not show. The
-// refresh holds most of the model to these ranges, but a band's type, the
-// cut slopes, the microphone mutes and the pre-gains stay as a device reply
-// had them; the editor writes its files held to the ranges and rules, so a
-// file it wrote always opens again.
+// refresh holds most of the model to these ranges, but a band's Q and type,
+// the cut slopes, the microphone mutes and the pre-gains stay as a device
+// reply had them; the editor writes its files held to the ranges and rules,
+// so a file it wrote always opens again.
 #include <algorithm>
 #include <initializer_list>
 

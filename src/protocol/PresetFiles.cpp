@@ -33,8 +33,8 @@ SlotRecord UnusedRecord() {
 
 // A record the download passes over may hold anything.
 bool RecordInRange(const SlotRecord& record) {
-    return record[1] != kRecordInUse ||
-           LUnitControl::BlockInRange(std::span<const std::uint8_t, kBlockSize>(record.data() + kRecordBlockOffset, kBlockSize));
+    const std::span<const std::uint8_t, kBlockSize> block(record.data() + kRecordBlockOffset, kBlockSize);
+    return record[1] != kRecordInUse || LUnitControl::BlockInRange(block);
 }
 
 // The system's text for the last failed C library or stream call.

@@ -16,6 +16,7 @@
 #include "../mainwindow/EventLoopWait.h"
 #include "../support/ConnectTestSupport.h"
 #include "../support/SimulatorOnPort.h"
+#include "../support/BlockFields.h"
 #include "../support/RecordingSink.h"
 #include "ScriptedFileDialogs.h"
 #include "dialogs/EditorWindows.h"
@@ -280,14 +281,10 @@ TEST_F(EditorFiles, APresetFileTheWindowCannotShowIsRefusedBeforeAnythingIsSent)
     Quieten();
     LUnitControl defaults;
     const Bytes preset = EncodePresetFile(defaults);
-    struct Field {
-        std::size_t blockOffset;
-        std::uint16_t value;
-        bool word;
-    };
+    using test::BlockField;
     const struct {
         const char* what;
-        std::vector<Field> fields;
+        std::vector<BlockField> fields;
         bool taken;
     } cases[] = {
         {"microphone volume 100 with limiter 0", {{69, 100, true}, {71, 0, true}}, false},
@@ -302,10 +299,7 @@ TEST_F(EditorFiles, APresetFileTheWindowCannotShowIsRefusedBeforeAnythingIsSent)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         Bytes file = preset;
-        for (const Field& f : c.fields) {
-            file[16 + f.blockOffset] = LowByte(f.value);
-            if (f.word) file[16 + f.blockOffset + 1] = static_cast<std::uint8_t>(f.value >> 8);
-        }
+        test::WriteFields(file, kFileMarker.size(), c.fields);
         WriteFile("rule.prs", file);
         windows.Information().hide();
         device.ClearLog();
@@ -321,19 +315,19 @@ TEST_F(EditorFiles, APresetFileTheWindowCannotShowIsRefusedBeforeAnythingIsSent)
         EXPECT_FALSE(windows.Information().isVisible());
         ASSERT_TRUE(RunLoopUntil([&] { return ReceivedFrames().size() > 60 && LinkIdle(); }));
         windows.Process().hide();
-        for (const Field& f : c.fields) {
-            const std::uint16_t onDevice = f.word ? device.CurrentBlock().Word(f.blockOffset)
-                                                  : device.CurrentBlock().Bytes()[f.blockOffset];
-            EXPECT_EQ(onDevice, f.value) << "block offset " << f.blockOffset;
+        for (const BlockField& f : c.fields) {
+            const std::uint16_t onDevice = f.word ? device.CurrentBlock().Word(f.offset)
+                                                  : device.CurrentBlock().Bytes()[f.offset];
+            EXPECT_EQ(onDevice, f.value) << "block offset " << f.offset;
         }
         // What the window holds: the file a save writes next.
         dialogs.answers = {PathOf("saved.prs")};
         Choose("Save");
         const Bytes saved = ReadFile(PathOf("saved.prs").toStdString());
         ASSERT_EQ(saved.size(), kPresetFileSize);
-        for (const Field& f : c.fields) {
-            EXPECT_EQ(f.word ? ReadWord(&saved[16 + f.blockOffset]) : saved[16 + f.blockOffset], f.value)
-                << "block offset " << f.blockOffset;
+        for (const BlockField& f : c.fields) {
+            EXPECT_EQ(f.word ? ReadWord(&saved[16 + f.offset]) : saved[16 + f.offset], f.value)
+                << "block offset " << f.offset;
         }
     }
 }

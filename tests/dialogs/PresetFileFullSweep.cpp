@@ -4,29 +4,19 @@
 // tried, taken and refused and every disagreement found.
 #include <gtest/gtest.h>
 
-#include <QTemporaryDir>
-
 #include <iostream>
 
 #include "PresetFileSweep.h"
-#include "ScriptedFileDialogs.h"
-#include "dialogs/EditorWindows.h"
-#include "mainwindow/TfmMain.h"
 
 namespace qv8 {
 namespace {
 
 TEST(PresetFileFullSweep, EveryByteAndWordOfADefaultPreset) {
-    QTemporaryDir dir;
-    test::ScriptedFileDialogs dialogs;
-    TfmMain main;
-    main.SetFileDialogRunner(&dialogs);
-    EditorWindows windows(main);
-    test::PresetFileSweep sweep(main, dialogs, windows, dir.path());
+    test::PresetFileSweep sweep;
 
     const Bytes file = test::DefaultPresetFile();
     for (const test::PresetMutation& mutation : test::EveryPresetMutation(file)) {
-        sweep.Try(test::Mutated(file, mutation), mutation.Describe());
+        sweep.Try(test::Mutated(file, mutation), Describe(mutation));
     }
     const test::PresetSweepFigures& figures = sweep.Figures();
     std::cout << "files tried " << figures.tried << ", taken " << figures.taken << ", refused " << figures.refused

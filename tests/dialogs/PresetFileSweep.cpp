@@ -1,7 +1,6 @@
 #include "PresetFileSweep.h"
 
 #include <QAction>
-#include <QDir>
 
 #include <algorithm>
 #include <fstream>
@@ -10,10 +9,7 @@
 #include <span>
 #include <sstream>
 
-#include "ScriptedFileDialogs.h"
-#include "dialogs/EditorWindows.h"
 #include "dialogs/MessageWindows.h"
-#include "mainwindow/TfmMain.h"
 #include "protocol/LUnitControl.h"
 #include "protocol/PresetFiles.h"
 #include "sim/SimDevice.h"
@@ -91,9 +87,9 @@ void AddValues(std::vector<PresetMutation>& out, std::size_t offset, bool word, 
 
 }  // namespace
 
-std::string PresetMutation::Describe() const {
+std::string Describe(const PresetMutation& mutation) {
     std::ostringstream text;
-    text << (word ? "word" : "byte") << " at block offset " << offset << " := " << value;
+    text << (mutation.word ? "word" : "byte") << " at block offset " << mutation.offset << " := " << mutation.value;
     return text.str();
 }
 
@@ -104,8 +100,7 @@ Bytes DefaultPresetFile() {
 
 Bytes Mutated(const Bytes& file, const PresetMutation& mutation) {
     Bytes changed = file;
-    changed[kBlockStart + mutation.offset] = LowByte(mutation.value);
-    if (mutation.word) changed[kBlockStart + mutation.offset + 1] = static_cast<std::uint8_t>(mutation.value >> 8);
+    WriteFields(changed, kBlockStart, std::span(&mutation, 1));
     return changed;
 }
 
@@ -129,9 +124,7 @@ std::vector<PresetMutation> SampledPresetMutations(const Bytes& file, std::size_
     return sample;
 }
 
-PresetFileSweep::PresetFileSweep(TfmMain& main, ScriptedFileDialogs& dialogs, EditorWindows& windows,
-                                 const QString& folder)
-    : FMain(main), FDialogs(dialogs), FWindows(windows), FFolder(folder) {}
+PresetFileSweep::PresetFileSweep() { FMain.SetFileDialogRunner(&FDialogs); }
 
 void PresetFileSweep::Note(const std::string& fault) {
     if (FFigures.faults.size() < kMaxFaultsKept) FFigures.faults.push_back(fault);
@@ -139,8 +132,8 @@ void PresetFileSweep::Note(const std::string& fault) {
 
 void PresetFileSweep::Try(const Bytes& file, const std::string& what) {
     ++FFigures.tried;
-    const QString opened = QDir(FFolder).filePath(QStringLiteral("sweep.prs"));
-    const QString saved = QDir(FFolder).filePath(QStringLiteral("saved.prs"));
+    const QString opened = FFolder.filePath(QStringLiteral("sweep.prs"));
+    const QString saved = FFolder.filePath(QStringLiteral("saved.prs"));
     WriteAll(opened, file);
     FWindows.Information().hide();
 

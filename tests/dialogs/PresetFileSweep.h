@@ -9,31 +9,23 @@
 // the value each control takes, as a save writes it), compared with the file
 // over everything a load takes; the device is compared with a second device
 // that was sent the saved file.
-#include <QString>
+#include <QTemporaryDir>
 
 #include <cstddef>
-#include <cstdint>
 #include <string>
 #include <vector>
 
+#include "../support/BlockFields.h"
+#include "ScriptedFileDialogs.h"
+#include "dialogs/EditorWindows.h"
+#include "mainwindow/TfmMain.h"
 #include "protocol/LCmd.h"
 
-namespace qv8 {
+namespace qv8::test {
 
-class EditorWindows;
-class TfmMain;
-
-namespace test {
-
-class ScriptedFileDialogs;
-
-// One changed file: the block offset and the value written there.
-struct PresetMutation {
-    std::size_t offset = 0;  // within the 415-byte block
-    std::uint16_t value = 0;
-    bool word = false;       // a little-endian word at offset and offset + 1
-    std::string Describe() const;
-};
+// One changed file: the value written at an offset of the 415-byte block.
+using PresetMutation = BlockField;
+std::string Describe(const PresetMutation& mutation);
 
 struct PresetSweepFigures {
     int tried = 0;
@@ -58,11 +50,13 @@ std::vector<PresetMutation> EveryPresetMutation(const Bytes& file);
 // Every stride-th mutation of EveryPresetMutation, starting at first.
 std::vector<PresetMutation> SampledPresetMutations(const Bytes& file, std::size_t stride, std::size_t first);
 
+// The editor the files are opened in: a main window without a link (the
+// device the sweep compares is its own simulator, fed by the model's send
+// path), its secondary windows, and file dialogs that answer with the
+// sweep's files in a folder of its own.
 class PresetFileSweep {
 public:
-    // The editor must have no link: the device the sweep compares is its
-    // own simulator, fed by the model's send path.
-    PresetFileSweep(TfmMain& main, ScriptedFileDialogs& dialogs, EditorWindows& windows, const QString& folder);
+    PresetFileSweep();
 
     void Try(const Bytes& file, const std::string& what);
     const PresetSweepFigures& Figures() const { return FFigures; }
@@ -70,12 +64,11 @@ public:
 private:
     void Note(const std::string& fault);
 
-    TfmMain& FMain;
-    ScriptedFileDialogs& FDialogs;
-    EditorWindows& FWindows;
-    QString FFolder;
+    QTemporaryDir FFolder;
+    ScriptedFileDialogs FDialogs;
+    TfmMain FMain;
+    EditorWindows FWindows{FMain};
     PresetSweepFigures FFigures;
 };
 
-}  // namespace test
-}  // namespace qv8
+}  // namespace qv8::test

@@ -3,6 +3,7 @@
 #include <sys/resource.h>
 
 #include <algorithm>
+#include <array>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
@@ -12,6 +13,7 @@
 
 #include "protocol/LUnitControl.h"
 #include "protocol/PresetFiles.h"
+#include "support/BlockFields.h"
 
 namespace qv8 {
 namespace {
@@ -143,14 +145,10 @@ TEST(PresetFile, ValuesThatBreakAWindowRuleTogetherAreOutOfRange) {
     LUnitControl model;
     const Bytes file = EncodePresetFile(model);
     const auto block = [](const Bytes& bytes) { return std::span<const std::uint8_t>(bytes).subspan<16, kBlockSize>(); };
-    struct Field {
-        std::size_t offset;
-        std::uint16_t value;
-        bool word;
-    };
+    using test::BlockField;
     const struct {
         const char* what;
-        Field first, second;
+        BlockField first, second;
         bool inRange;
     } cases[] = {
         {"microphone volume 100 with limiter 0", {85, 100, true}, {87, 0, true}, false},
@@ -166,10 +164,7 @@ TEST(PresetFile, ValuesThatBreakAWindowRuleTogetherAreOutOfRange) {
     };
     for (const auto& c : cases) {
         Bytes hostile = file;
-        for (const Field& f : {c.first, c.second}) {
-            hostile[f.offset] = LowByte(f.value);
-            if (f.word) hostile[f.offset + 1] = static_cast<std::uint8_t>(f.value >> 8);
-        }
+        test::WriteFields(hostile, 0, std::array{c.first, c.second});
         EXPECT_EQ(LUnitControl::BlockInRange(block(hostile)), c.inRange) << c.what;
     }
 }
@@ -357,15 +352,10 @@ TEST_F(PresetFileUnit, ARecordInUseMustHoldASettingBlockInRange) {
     ASSERT_TRUE(DecodeUnitFile(file).has_value()) << "two records holding the default settings";
 
     // Offsets within the block a record carries, from record byte 2 on.
-    struct Field {
-        std::size_t blockOffset;
-        std::uint16_t value;
-        bool word;
-    };
     const struct {
         const char* what;
         std::size_t record;
-        std::vector<Field> fields;
+        std::vector<test::BlockField> fields;
         bool taken;
     } cases[] = {
         {"microphone band 0 gain index 65535", 2, {{7, 65535, true}}, false},
@@ -379,11 +369,7 @@ TEST_F(PresetFileUnit, ARecordInUseMustHoldASettingBlockInRange) {
     };
     for (const auto& c : cases) {
         Bytes hostile = file;
-        for (const Field& f : c.fields) {
-            const std::size_t at = recordAt(c.record) + kRecordBlockOffset + f.blockOffset;
-            hostile[at] = LowByte(f.value);
-            if (f.word) hostile[at + 1] = static_cast<std::uint8_t>(f.value >> 8);
-        }
+        test::WriteFields(hostile, recordAt(c.record) + kRecordBlockOffset, c.fields);
         EXPECT_EQ(DecodeUnitFile(hostile).has_value(), c.taken) << c.what;
     }
 }
