@@ -91,6 +91,17 @@ protected:
     }
     void Choose(const char* item) { main.ControlAs<QAction>(QString::fromLatin1(item))->trigger(); }
     QString PathOf(const char* name) { return dir.filePath(QString::fromLatin1(name)); }
+    // File > Download of the file: refused with the download error, nothing
+    // sent, no progress shown, the link kept.
+    void ExpectDownloadRefused(const char* name) {
+        dialogs.answers = {PathOf(name)};
+        Choose("Download");
+        EXPECT_EQ(windows.Information().Message(), main.GetText(QStringLiteral("SID_INFO_ERROR_DOWNLAOD")));
+        RunLoopFor(200ms);
+        EXPECT_TRUE(ReceivedFrames().empty());
+        EXPECT_FALSE(windows.Process().isVisible());
+        EXPECT_TRUE(main.IsLinked());
+    }
     void WriteFile(const char* name, const Bytes& bytes) {
         std::ofstream out(PathOf(name).toStdString(), std::ios::binary | std::ios::trunc);
         out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
@@ -230,12 +241,7 @@ TEST_F(EditorFiles, AShortUnitFileIsRefusedAndNothingIsSent) {
     Bytes shortFile(kFileMarker.begin(), kFileMarker.end());
     shortFile.resize(6789, 0x64);
     WriteFile("short.unt", shortFile);
-    dialogs.answers = {PathOf("short.unt")};
-    Choose("Download");
-    EXPECT_EQ(windows.Information().Message(), main.GetText(QStringLiteral("SID_INFO_ERROR_DOWNLAOD")));
-    RunLoopFor(200ms);
-    EXPECT_TRUE(ReceivedFrames().empty());
-    EXPECT_TRUE(main.IsLinked());
+    ExpectDownloadRefused("short.unt");
 }
 
 // A download stores every record in use in the device, and a recall makes
@@ -262,14 +268,8 @@ TEST_F(EditorFiles, AUnitFileWithARecordInUseOutOfRangeIsRefusedAndNothingIsSent
     WriteFile("hostile.unt", unit);
     const sim::SlotData before = device.Slot(2);
 
-    dialogs.answers = {PathOf("hostile.unt")};
-    Choose("Download");
-    EXPECT_EQ(windows.Information().Message(), main.GetText(QStringLiteral("SID_INFO_ERROR_DOWNLAOD")));
-    RunLoopFor(200ms);
-    EXPECT_TRUE(ReceivedFrames().empty());
+    ExpectDownloadRefused("hostile.unt");
     EXPECT_EQ(device.Slot(2), before);
-    EXPECT_FALSE(windows.Process().isVisible());
-    EXPECT_TRUE(main.IsLinked());
 }
 
 // Each value alone is in its range, but the window would show another: a
