@@ -4,11 +4,13 @@
 #include <span>
 #include <string_view>
 
+#include "protocol/LUnitControl.h"
 #include "protocol/PresetFiles.h"
 
 // Reads arbitrary bytes as a unit file for a download. A file that is taken
 // must give each record either its bytes from the file, when the file holds
-// the record whole, or the unused filler, never anything else.
+// the record whole, or the unused filler, never anything else; and every
+// record the download would send must hold a setting block in range.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::span<const std::uint8_t> file(data, size);
     const auto contents = qv8::DecodeUnitFile(file);
@@ -24,6 +26,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                    : std::all_of(record.begin(), record.end(),
                                                  [](std::uint8_t b) { return b == qv8::kUnusedRecordByte; });
         if (!matches) __builtin_trap();
+        const std::span<const std::uint8_t, qv8::kBlockSize> block(record.data() + qv8::kRecordBlockOffset,
+                                                                   qv8::kBlockSize);
+        if (record[1] == qv8::kRecordInUse && !qv8::LUnitControl::BlockInRange(block)) __builtin_trap();
     }
     return 0;
 }

@@ -77,11 +77,19 @@ void DynamicsWindow::ApplyLabelText(const char* label, const char* key) {
         caption->SetCaption(FMain.GetText(QString::fromLatin1(key)));
 }
 
+// The window opens centred on the screen the first time only; from then on
+// it reopens where it was, as the other windows do (the place keeper has
+// put it there before this handler runs). Centring again would also place
+// the frame rather than the inside once the window manager has framed it,
+// a title bar lower at each opening.
 void DynamicsWindow::showEvent(QShowEvent* event) {
     if (!event->spontaneous()) {
         FormShow();
-        if (const QScreen* screen = QGuiApplication::primaryScreen())
+        const QScreen* screen = QGuiApplication::primaryScreen();
+        if (!FPlaced && screen != nullptr) {
             move(screen->availableGeometry().center() - QPoint(width() / 2, height() / 2));
+        }
+        FPlaced = true;
     }
     QDialog::showEvent(event);
 }

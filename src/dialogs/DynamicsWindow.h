@@ -75,6 +75,7 @@ protected:
 
 private:
     std::unique_ptr<TransferPlot> FPlot;
+    bool FPlaced = false;  // centred at its first showing
     int FChannel;
 };
 

@@ -4,6 +4,7 @@
 
 #include "dialogs/MessageWindows.h"
 #include "dialogs/PresetWindows.h"
+#include "dialogs/StayOnTopFollower.h"
 #include "dialogs/TfmComp.h"
 #include "dialogs/TfmGate.h"
 #include "dialogs/TfmHidData.h"
@@ -95,6 +96,7 @@ EditorWindows::EditorWindows(TfmMain& main)
     for (const auto& editions : FDocuments)
         for (TfmDocument* document : editions) KeepPlaceWhenShownAgain(*document);
     new ModalFocusKeeper(&main);
+    new StayOnTopFollower(&main);
     FMain.SetCompressorWindow(FComp);
     FMain.SetSecondaryWindows(this);
 }

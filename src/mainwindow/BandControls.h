@@ -9,13 +9,12 @@
 #include "platform/ControlTag.h"
 #include "platform/StdLabel.h"
 #include "protocol/Constants.h"
+#include "protocol/Scales.h"
 #include "widgets/panels/PbBmpBtn.h"
 
 namespace qv8::BandControls {
 
 inline constexpr int kPeak = 0;
-// The largest Q position a shelf or cut band keeps (Q 3.00).
-inline constexpr int kShelfQPositionMax = 35;
 // The Q position a band takes when its type changes to a shelf or cut (Q 0.71).
 inline constexpr int kShelfQPosition = 10;
 inline constexpr double kShelfQMax = 3.0;

@@ -59,6 +59,7 @@ TfmMain::~TfmMain() {
     FSendPath.DropNetProc();
     // The pages go while the window's fields still stand: a control that
     // loses the focus as it goes runs its handler, which reads them.
+    if (FScroller != nullptr) FScroller->removeEventFilter(this);
     delete takeCentralWidget();
     FScroller = nullptr;
     FClient = nullptr;
@@ -78,6 +79,7 @@ void TfmMain::BuildWindow() {
     FClient->setPalette(palette);
     FScroller->setWidget(FClient);
     setCentralWidget(FScroller);
+    FScroller->installEventFilter(this);
 
     BuildTimers();
     BuildFunctionBar(FClient);

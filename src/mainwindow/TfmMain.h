@@ -416,8 +416,12 @@ protected:
     void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    // Refits the page area whenever the scroll area holding it changes size.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The page area's size from the scroll area's own height (TfmMainResize.cpp).
+    void FitPageArea();
     // Creation (TfmMain.cpp and the page files).
     void BuildWindow();
     void BuildMenu();

@@ -198,7 +198,8 @@ void TfmMain::tmEqCurveTimer(const EqSliderEdit& edit) {
 }
 
 // The read-outs are read-only: these keys step the selected band's sliders,
-// which show and apply the step as a drag would.
+// which show and apply the step as a drag would. A key that steps is taken
+// here, so it never goes on to scroll the page behind the read-out.
 void TfmMain::cvdEqFreqInAKeyDown(QObject* sender, int& key) {
     if (sender == nullptr) return;
     const int page = EqPageOf(*sender);
@@ -219,8 +220,9 @@ void TfmMain::cvdEqFreqInAKeyDown(QObject* sender, int& key) {
         case kVkOemMinus: step(*bw, -1); break;
         case VK_UP: step(*gain, 1); break;
         case VK_DOWN: step(*gain, -1); break;
-        default: break;
+        default: return;
     }
+    key = 0;
 }
 
 // ---- The panels ----

@@ -160,6 +160,8 @@ void TfmMain::DownloadUnit() {
             ShowMessageText(QStringLiteral("READ ERROR: ") + QString::fromStdString(error));
             return;
         }
+        // The unit file's own error answers every refusal, a slot in use
+        // that the window could not show as much as a wrong size or marker.
         const std::optional<UnitFileContents> contents = DecodeUnitFile(*file);
         if (!contents) {
             ShowInformation("SID_INFO_ERROR_DOWNLAOD");

@@ -2,8 +2,8 @@
 // the window scrolls and keeps the design values in that direction; above it
 // the extra height goes to the curve views and the extra width widens the
 // page groups and spreads the volume page's three views.
+#include <QEvent>
 #include <QHash>
-#include <QMenuBar>
 #include <QScrollArea>
 
 #include <algorithm>
@@ -25,6 +25,22 @@ QString Join(const char* prefix, const char* suffix) { return QString::fromLatin
 
 }  // namespace
 
+// The page area fills the scroll area and, below the design size, is as much
+// taller as the window lacks. It is measured from the scroll area itself: the
+// space the menu bar takes is known only once the window has laid it out (its
+// size hint before the window is shown can be a few pixels short, and the
+// language the window is shown in can change it), and a page area a few
+// pixels taller than its view would scroll at the design size.
+void TfmMain::FitPageArea() {
+    if (FClient == nullptr || FScroller == nullptr) return;
+    FClient->resize(std::max(width(), kDesignWidth), FScroller->height() + std::max(0, kDesignHeight - height()));
+}
+
+bool TfmMain::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == FScroller && event->type() == QEvent::Resize) FitPageArea();
+    return QMainWindow::eventFilter(watched, event);
+}
+
 void TfmMain::FormResize() {
     if (FClient == nullptr || FControls.isEmpty()) return;
     const int W = width();
@@ -36,8 +52,7 @@ void TfmMain::FormResize() {
     const Qt::ScrollBarPolicy bars = FAutoScroll ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff;
     FScroller->setHorizontalScrollBarPolicy(bars);
     FScroller->setVerticalScrollBarPolicy(bars);
-    const int menu = isVisible() ? FScroller->y() : menuBar()->sizeHint().height();
-    FClient->resize(std::max(W, kDesignWidth), std::max(H, kDesignHeight) - menu);
+    FitPageArea();
 
     const int d = H >= kDesignHeight ? H - kDesignHeight : 0;
     const int q = W >= kDesignWidth ? W - kDesignWidth : 0;

@@ -1,9 +1,12 @@
 // The range of every parameter a preset block sets: what the editor's
-// controls can show and the device takes. A block that holds a value outside
-// them (a damaged or hand-made file) is refused before any of it reaches the
-// device. The refresh holds most of the model to these ranges, but a band's
-// Q and type, the cut slopes, the microphone mutes and the pre-gains stay as
-// a device reply had them; the editor writes its files held to the ranges,
+// controls can show and the device takes, and the rules the window holds
+// values to beyond each field alone (a volume never above its channel's
+// limiter, no shelf or cut band with a Q above 3.00). A block that breaks
+// one (a damaged or hand-made file) is refused before any of it reaches the
+// device, so the device never plays a value the window does not show. The
+// refresh holds most of the model to these ranges, but a band's Q and type,
+// the cut slopes, the microphone mutes and the pre-gains stay as a device
+// reply had them; the editor writes its files held to the ranges and rules,
 // so a file it wrote always opens again.
 #include <algorithm>
 #include <initializer_list>
@@ -55,13 +58,17 @@ public:
         if (FMode == Mode::Hold) FImage[offset] = static_cast<std::uint8_t>(std::clamp(value, min, max));
     }
 
+    // A volume word held at or below its limiter word, as the volume
+    // sliders hold it; a hold lowers the volume, never raises the limiter.
+    void AtMostLimit(std::size_t volume, std::size_t limit) { Word(volume, 0, ReadWord(&FImage[limit])); }
+
     void Bands(std::size_t block, int count) {
         for (int band = 0; band < count; ++band) {
             const std::size_t slot = block + static_cast<std::size_t>(band) * kBandSlotSize;
             Word(slot, 0, kGainIndexMax);
             Word(slot + 2, 0, kFreqIndexMax);
-            Byte(slot + 4, 0, kQPositionMax);
             Byte(slot + 5, 0, kFilterTypeMax);
+            Byte(slot + 4, 0, FImage[slot + 5] == FilterType::Peak ? kQPositionMax : kShelfQPositionMax);
         }
     }
 
@@ -86,6 +93,7 @@ void CheckInput(RangeWalk& check, int ch) {
     check.Word(block + InputOffset::AutoMute, 0, kFlagMax);
     check.Word(block + InputOffset::Gain, 0, kPercentMax);
     check.Word(block + InputOffset::Limit, 0, kPercentMax);
+    check.AtMostLimit(block + InputOffset::Gain, block + InputOffset::Limit);
     if (ch == Channel::Mic) {
         check.Word(block + InputOffset::Polarity, 0, kFlagMax);
         check.Word(block + InputOffset::Feedback, 0, kFbtLevelMax);
@@ -128,6 +136,7 @@ void CheckEffect(RangeWalk& check) {
                                ImageOffset::EchoDouble, ImageOffset::RvbGain, ImageOffset::EffectLevel,
                                ImageOffset::EffectLimit})
         check.Word(offset, 0, kPercentMax);
+    check.AtMostLimit(ImageOffset::EffectLevel, ImageOffset::EffectLimit);
     for (std::size_t offset : {ImageOffset::EchoPolarity, ImageOffset::EchoStereo, ImageOffset::RvbPolarity})
         check.Word(offset, 0, kFlagMax);
     check.Word(ImageOffset::RvbPreDelay, 0, kRvbPreDelayMax);

@@ -31,6 +31,12 @@ SlotRecord UnusedRecord() {
     return record;
 }
 
+// A record the download passes over may hold anything.
+bool RecordInRange(const SlotRecord& record) {
+    const std::span<const std::uint8_t, kBlockSize> block(record.data() + kRecordBlockOffset, kBlockSize);
+    return record[1] != kRecordInUse || LUnitControl::BlockInRange(block);
+}
+
 // The system's text for the last failed C library or stream call.
 std::string LastErrorText(std::errc fallback) {
     const int code = errno;
@@ -105,6 +111,7 @@ std::optional<UnitFileContents> DecodeUnitFile(std::span<const std::uint8_t> fil
         if (offset + kImageSize > file.size()) break;
         std::copy_n(file.begin() + static_cast<std::ptrdiff_t>(offset), kImageSize, contents.records[k].begin());
     }
+    if (!std::all_of(contents.records.begin(), contents.records.end(), RecordInRange)) return std::nullopt;
     return contents;
 }
 

@@ -39,10 +39,17 @@ struct UnitFileContents {
     std::array<SlotRecord, kSlotCount> records{};
 };
 
-// Refuses files of 6789 bytes or fewer and files without the marker. A
-// longer file is read only as far as complete records reach; a record the
-// file does not hold whole stays unused (0x64 bytes), so a download never
-// sends stale or partial data.
+// Record byte 1 of a slot that a download sends; the slot's block follows it.
+inline constexpr std::uint8_t kRecordInUse = 0xFF;
+inline constexpr std::size_t kRecordBlockOffset = 2;
+
+// Refuses files of 6789 bytes or fewer, files without the marker and files
+// with a record in use whose block breaks a parameter's range or a rule of
+// the window (LUnitControl::BlockInRange): the device would store it, and a
+// recall would make it live, while the window could not show it. A longer
+// file is read only as far as complete records reach; a record the file does
+// not hold whole stays unused (0x64 bytes), so a download never sends stale
+// or partial data.
 std::optional<UnitFileContents> DecodeUnitFile(std::span<const std::uint8_t> file);
 
 // The name a save writes: the chosen name up to the first ".prs" / ".PRS"

@@ -21,7 +21,6 @@ constexpr int kRecallPageCount = 9;
 
 // A slot's data crosses the link as pages of record bytes 1 on (the last page
 // holds record bytes 401 to 416).
-constexpr std::uint8_t kRecordInUse = 0xFF;  // record byte 1 of a slot worth sending
 
 }  // namespace
 

@@ -11,6 +11,7 @@ inline constexpr int kFreqIndex1kHz = 170;
 inline constexpr int kGainIndexMax = 240;     // -12.0 dB .. +12.0 dB in 0.1 dB steps
 inline constexpr int kGainIndex0dB = 120;
 inline constexpr int kQPositionMax = 100;     // Q 0.4 .. 128
+inline constexpr int kShelfQPositionMax = 35; // Q 3.00, the most a shelf or cut band keeps
 inline constexpr double kFreqRatio = 1.023373891996775;  // 2^(1/30)
 
 double FreqIndexToHz(int index);

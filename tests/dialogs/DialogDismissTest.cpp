@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QLineEdit>
@@ -267,6 +268,76 @@ TEST_F(DialogDismissal, TheProgressWindowHasNoCloseActionAndStays) {
     }
     windows.CloseProgress();
     EXPECT_FALSE(windows.Process().isVisible());
+}
+
+// The gate and compressor windows open centred the first time and then, like
+// the other windows, where the user left them. They used to centre again at
+// every opening, after the place keeper had put them back.
+TEST_F(DialogDismissal, TheGateAndCompressorWindowsReopenWhereTheyWereLeft) {
+    main.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
+    auto* compButton = main.ControlAs<TPbBmpButton>(QStringLiteral("bmbCompBackupOut1"));
+    ASSERT_NE(compButton, nullptr);
+    const std::function<void()> openComp = [&] {
+        compButton->window()->raise();
+        QTest::mouseClick(main.windowHandle(), Qt::LeftButton, {},
+                          compButton->mapTo(&main, compButton->rect().center()));
+    };
+    const std::function<void()> openGate = [&] { Action("MicGate")->trigger(); };
+    const struct {
+        QWidget& window;
+        const std::function<void()>& open;
+    } cases[] = {{windows.Comp(), openComp}, {windows.Gate(), openGate}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.window.objectName().toStdString());
+        c.open();
+        ASSERT_TRUE(c.window.isVisible());
+        const QPoint first = c.window.pos();
+        Dismiss(c.window, Dismissal::Escape);
+        ASSERT_FALSE(c.window.isVisible());
+        c.open();
+        EXPECT_EQ(c.window.pos(), first) << "opened again without being moved";
+
+        const QPoint moved = first + QPoint(37, -23);  // where the user drags it
+        c.window.move(moved);
+        Dismiss(c.window, Dismissal::CloseButton);
+        c.open();
+        EXPECT_EQ(c.window.pos(), moved);
+        Dismiss(c.window, Dismissal::Escape);
+    }
+}
+
+// A message opened while the scan window (which stays on top) shows: the
+// window manager must stack it above the scan window, so it is made
+// transient for it and stays on top itself; it holds the keyboard. Opened
+// with no such window showing, it is the main window's again. (The stacking
+// itself needs a window manager; it was checked by hand under one.)
+TEST_F(DialogDismissal, AMessageOpenedOverTheScanWindowOpensAboveItWithTheKeyboard) {
+    main.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
+    windows.ShowScanWindow();
+    ASSERT_TRUE(windows.Scan().isVisible());
+    ASSERT_TRUE(windows.Scan().windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+
+    TfmInformation& message = windows.Information();
+    main.ShowInformation("SID_INFO_STORE_FAILED");
+    ASSERT_TRUE(message.isVisible());
+    QWindow* handle = message.windowHandle();
+    EXPECT_EQ(handle->transientParent(), windows.Scan().windowHandle());
+    EXPECT_TRUE(handle->flags().testFlag(Qt::WindowStaysOnTopHint));
+    EXPECT_EQ(QApplication::activeModalWidget(), &message);
+    EXPECT_TRUE(RunLoopUntil([&] { return QApplication::activeWindow() == &message; }));
+    // Enter reaches the message's OK, not the scan window beneath.
+    QTest::keyClick(handle, Qt::Key_Return);
+    EXPECT_FALSE(message.isVisible());
+    EXPECT_TRUE(windows.Scan().isVisible());
+
+    windows.HideScanWindow();
+    main.ShowInformation("SID_INFO_STORE_FAILED");
+    ASSERT_TRUE(message.isVisible());
+    EXPECT_EQ(message.windowHandle()->transientParent(), main.windowHandle());
+    EXPECT_FALSE(message.windowHandle()->flags().testFlag(Qt::WindowStaysOnTopHint));
+    Dismiss(message, Dismissal::Escape);
 }
 
 }  // namespace

@@ -11,10 +11,12 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <vector>
 
 #include "../mainwindow/EventLoopWait.h"
 #include "../support/ConnectTestSupport.h"
 #include "../support/SimulatorOnPort.h"
+#include "../support/BlockFields.h"
 #include "../support/RecordingSink.h"
 #include "ScriptedFileDialogs.h"
 #include "dialogs/EditorWindows.h"
@@ -89,6 +91,21 @@ protected:
     }
     void Choose(const char* item) { main.ControlAs<QAction>(QString::fromLatin1(item))->trigger(); }
     QString PathOf(const char* name) { return dir.filePath(QString::fromLatin1(name)); }
+    // File > Download of the file: refused with the download error, nothing
+    // sent, no progress shown, the link kept.
+    void ExpectDownloadRefused(const char* name) {
+        dialogs.answers = {PathOf(name)};
+        Choose("Download");
+        EXPECT_EQ(windows.Information().Message(), main.GetText(QStringLiteral("SID_INFO_ERROR_DOWNLAOD")));
+        RunLoopFor(200ms);
+        EXPECT_TRUE(ReceivedFrames().empty());
+        EXPECT_FALSE(windows.Process().isVisible());
+        EXPECT_TRUE(main.IsLinked());
+    }
+    void WriteFile(const char* name, const Bytes& bytes) {
+        std::ofstream out(PathOf(name).toStdString(), std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    }
     // Stores the current settings of the simulator, with a volume and a name, into slot n.
     void StoreDeviceSlot(int n, std::uint16_t volume, const char* name) {
         std::array<std::uint8_t, 14> bytes{};
@@ -130,10 +147,7 @@ TEST_F(EditorFiles, OpeningAPresetFileSendsItsSettingsInOrderAndWaitsForTheNextM
     source.SetPeqBand(3, 2, BandSlot{150, 200, 40, 1}, false);
     source.SetEchoGain(33);
     const Bytes file = EncodePresetFile(source);
-    {
-        std::ofstream out(PathOf("club.prs").toStdString(), std::ios::binary);
-        out.write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
-    }
+    WriteFile("club.prs", file);
     // What the editor must send: all-mute, then the whole block as the model
     // sends it from the editor's image as it is now.
     test::RecordingSink expected;
@@ -168,10 +182,7 @@ TEST_F(EditorFiles, APresetFileWithAValueOutOfRangeOrNotARegularFileIsRefusedAnd
     // The first equaliser band of the microphone: a gain index of 65535.
     file[kFileMarker.size() + 7] = 0xFF;
     file[kFileMarker.size() + 8] = 0xFF;
-    {
-        std::ofstream out(PathOf("hostile.prs").toStdString(), std::ios::binary);
-        out.write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
-    }
+    WriteFile("hostile.prs", file);
     ASSERT_EQ(::mkfifo(PathOf("fifo.prs").toLocal8Bit().constData(), 0600), 0);
     const Image before = main.UnitControl().GetImage();
 
@@ -229,16 +240,96 @@ TEST_F(EditorFiles, AShortUnitFileIsRefusedAndNothingIsSent) {
     Quieten();
     Bytes shortFile(kFileMarker.begin(), kFileMarker.end());
     shortFile.resize(6789, 0x64);
-    {
-        std::ofstream out(PathOf("short.unt").toStdString(), std::ios::binary);
-        out.write(reinterpret_cast<const char*>(shortFile.data()), static_cast<std::streamsize>(shortFile.size()));
+    WriteFile("short.unt", shortFile);
+    ExpectDownloadRefused("short.unt");
+}
+
+// A download stores every record in use in the device, and a recall makes
+// it live: a record the window could not show is refused before anything
+// goes out, as a preset file is.
+TEST_F(EditorFiles, AUnitFileWithARecordInUseOutOfRangeIsRefusedAndNothingIsSent) {
+    Connect();
+    Quieten();
+    LUnitControl defaults;
+    const Bytes preset = EncodePresetFile(defaults);
+    Bytes unit(kFileMarker.begin(), kFileMarker.end());
+    unit.resize(kUnitFileSize, kUnusedRecordByte);
+    constexpr std::size_t kRecord = 38 + 424 * 1;  // slot 2
+    unit[kRecord] = 2;
+    unit[kRecord + 1] = kRecordInUse;
+    std::copy_n(preset.begin() + 16, kBlockSize, unit.begin() + kRecord + 2);
+    // Block offsets: microphone band 0 at 7 (gain word, frequency word, Q,
+    // type), the microphone volume at 69 and its limiter at 71.
+    WriteWord(&unit[kRecord + 2 + 7], 65535);
+    unit[kRecord + 2 + 11] = 255;
+    unit[kRecord + 2 + 12] = 255;
+    WriteWord(&unit[kRecord + 2 + 69], 65535);
+    WriteWord(&unit[kRecord + 2 + 71], 65535);
+    WriteFile("hostile.unt", unit);
+    const sim::SlotData before = device.Slot(2);
+
+    ExpectDownloadRefused("hostile.unt");
+    EXPECT_EQ(device.Slot(2), before);
+}
+
+// Each value alone is in its range, but the window would show another: a
+// volume above its limiter shows the limiter, a shelf or cut band above Q
+// 3.00 shows 3.00. Such a file is refused before anything is sent; at the
+// rule's edge the file is taken, and the device gets what the window shows.
+TEST_F(EditorFiles, APresetFileTheWindowCannotShowIsRefusedBeforeAnythingIsSent) {
+    Connect();
+    Quieten();
+    LUnitControl defaults;
+    const Bytes preset = EncodePresetFile(defaults);
+    using test::BlockField;
+    const struct {
+        const char* what;
+        std::vector<BlockField> fields;
+        bool taken;
+    } cases[] = {
+        {"microphone volume 100 with limiter 0", {{69, 100, true}, {71, 0, true}}, false},
+        {"effect level 100 with limiter 10", {{401, 100, true}, {403, 10, true}}, false},
+        {"music volume 61 with limiter 60", {{149, 61, true}, {151, 60, true}}, false},
+        {"microphone band 3 low shelf at Q position 36", {{7 + 18 + 5, 1, false}, {7 + 18 + 4, 36, false}}, false},
+        {"centre band 0 high cut at Q position 100", {{225 + 5, 4, false}, {225 + 4, 100, false}}, false},
+        {"effect band 2 high shelf at Q position 60", {{341 + 12 + 5, 2, false}, {341 + 12 + 4, 60, false}}, false},
+        {"microphone volume 50 at limiter 50", {{69, 50, true}, {71, 50, true}}, true},
+        {"microphone band 3 low shelf at Q position 35", {{7 + 18 + 5, 1, false}, {7 + 18 + 4, 35, false}}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Bytes file = preset;
+        test::WriteFields(file, kFileMarker.size(), c.fields);
+        WriteFile("rule.prs", file);
+        windows.Information().hide();
+        device.ClearLog();
+        dialogs.answers = {PathOf("rule.prs")};
+        Choose("Open");
+        if (!c.taken) {
+            EXPECT_TRUE(windows.Information().isVisible());
+            EXPECT_EQ(windows.Information().Message(), main.GetText(QStringLiteral("SID_INFO_ERROR_FILE")));
+            RunLoopFor(100ms);
+            EXPECT_TRUE(ReceivedFrames().empty());
+            continue;
+        }
+        EXPECT_FALSE(windows.Information().isVisible());
+        ASSERT_TRUE(RunLoopUntil([&] { return ReceivedFrames().size() > 60 && LinkIdle(); }));
+        windows.Process().hide();
+        for (const BlockField& f : c.fields) {
+            const std::uint16_t onDevice = f.word ? device.CurrentBlock().Word(f.offset)
+                                                  : device.CurrentBlock().Bytes()[f.offset];
+            EXPECT_EQ(onDevice, f.value) << "block offset " << f.offset;
+        }
+        // What the window holds: the file a save writes next.
+        dialogs.answers = {PathOf("saved.prs")};
+        Choose("Save");
+        const Bytes saved = ReadFile(PathOf("saved.prs").toStdString());
+        ASSERT_EQ(saved.size(), kPresetFileSize);
+        for (const BlockField& f : c.fields) {
+            EXPECT_EQ(f.word ? ReadWord(&saved[16 + f.offset]) : saved[16 + f.offset], f.value)
+                << "block offset " << f.offset;
+        }
     }
-    dialogs.answers = {PathOf("short.unt")};
-    Choose("Download");
-    EXPECT_EQ(windows.Information().Message(), main.GetText(QStringLiteral("SID_INFO_ERROR_DOWNLAOD")));
-    RunLoopFor(200ms);
-    EXPECT_TRUE(ReceivedFrames().empty());
-    EXPECT_TRUE(main.IsLinked());
 }
 
 TEST_F(EditorFiles, FactoryDefaultWhileLinkedAsksForConfirmation) {

@@ -248,7 +248,7 @@ TEST_F(BandEditing, KeysOnTheFrequencyReadOutStepTheSelectedBand) {
         main.sent.clear();
         int key = c.key;
         box->OnKeyDown(box, key, {});
-        EXPECT_EQ(key, c.key) << "the key is not consumed";
+        EXPECT_EQ(key, 0) << "a key that steps is taken: it goes no further, so it never scrolls the page";
         EXPECT_EQ(Slider(c.slider, 3).Position(), c.expected);
         Settle();
         EXPECT_EQ(PeqSent().size(), 1u) << "stored and sent as a drag of the slider, even when clamped";
@@ -258,6 +258,7 @@ TEST_F(BandEditing, KeysOnTheFrequencyReadOutStepTheSelectedBand) {
     box->OnKeyDown(box, other, {});
     Settle();
     EXPECT_TRUE(main.sent.empty());
+    EXPECT_EQ(other, VK_A) << "any other key goes on";
 }
 
 // ---- Whole-channel bypass ----

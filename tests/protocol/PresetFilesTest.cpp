@@ -3,14 +3,17 @@
 #include <sys/resource.h>
 
 #include <algorithm>
+#include <array>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <random>
 #include <system_error>
+#include <vector>
 
 #include "protocol/LUnitControl.h"
 #include "protocol/PresetFiles.h"
+#include "support/BlockFields.h"
 
 namespace qv8 {
 namespace {
@@ -118,6 +121,16 @@ TEST(PresetFile, EveryValueMustLieInItsParametersRange) {
         {"main output left delay", 237, 4801, true, false},
         {"echo delay", 387, 401, true, false},
         {"effect limiter", 419, 101, true, false},
+        // The rules the window holds values to, each broken once. The
+        // default microphone volume is 0 and its limiter 100, the effect
+        // level 45 and its limiter 100.
+        {"microphone volume at its limiter", 85, 100, true, true},
+        {"microphone limiter at the volume", 87, 0, true, true},
+        {"effect limiter below the effect level", 419, 10, true, false},
+        {"effect limiter at the effect level", 419, 45, true, true},
+        {"music limiter 0 with the music volume at 0", 167, 0, true, true},
+        {"shelf band: type low shelf with its Q position of 22", 28, 1, false, true},
+        {"peak band at Q position 100", 27, 100, false, true},
     };
     for (const auto& c : cases) {
         Bytes hostile = file;
@@ -125,6 +138,55 @@ TEST(PresetFile, EveryValueMustLieInItsParametersRange) {
         if (c.word) hostile[c.offset + 1] = static_cast<std::uint8_t>(c.value >> 8);
         EXPECT_EQ(LUnitControl::BlockInRange(block(hostile)), c.inRange) << c.what;
     }
+}
+
+// Pairs of values, each fine alone, that the window cannot show together.
+TEST(PresetFile, ValuesThatBreakAWindowRuleTogetherAreOutOfRange) {
+    LUnitControl model;
+    const Bytes file = EncodePresetFile(model);
+    const auto block = [](const Bytes& bytes) { return std::span<const std::uint8_t>(bytes).subspan<16, kBlockSize>(); };
+    using test::BlockField;
+    const struct {
+        const char* what;
+        BlockField first, second;
+        bool inRange;
+    } cases[] = {
+        {"microphone volume 100 with limiter 0", {85, 100, true}, {87, 0, true}, false},
+        {"microphone volume 50 with limiter 50", {85, 50, true}, {87, 50, true}, true},
+        {"music volume 61 with limiter 60", {165, 61, true}, {167, 60, true}, false},
+        {"effect level 100 with limiter 10", {417, 100, true}, {419, 10, true}, false},
+        {"microphone band 0 low shelf at Q position 36", {28, 1, false}, {27, 36, false}, false},
+        {"microphone band 0 low shelf at Q position 35", {28, 1, false}, {27, 35, false}, true},
+        {"music band 4 high cut at Q position 100", {103 + 24 + 5, 4, false}, {103 + 24 + 4, 100, false}, false},
+        {"centre band 2 high shelf at Q position 36", {241 + 12 + 5, 2, false}, {241 + 12 + 4, 36, false}, false},
+        {"effect band 1 low cut at Q position 255", {357 + 6 + 5, 3, false}, {357 + 6 + 4, 255, false}, false},
+        {"effect band 1 peak at Q position 36", {357 + 6 + 5, 0, false}, {357 + 6 + 4, 36, false}, true},
+    };
+    for (const auto& c : cases) {
+        Bytes hostile = file;
+        test::WriteFields(hostile, 0, std::array{c.first, c.second});
+        EXPECT_EQ(LUnitControl::BlockInRange(block(hostile)), c.inRange) << c.what;
+    }
+}
+
+// A model that breaks a rule (the device sent it so) is saved the way the
+// window shows it: the volume at its limiter, a shelf's Q at 3.00.
+TEST(PresetFile, AModelBreakingAWindowRuleIsSavedAsTheWindowHoldsIt) {
+    LUnitControl model;
+    model.SetGain(Channel::Mic, 100, 0);
+    model.SetLimit(Channel::Mic, 0);
+    model.SetLimit(Channel::Effect, 10);
+    model.SetPeqBand(Channel::Music, 1, BandSlot{120, 100, 80, FilterType::HighShelf}, false);
+
+    const Bytes file = EncodePresetFile(model);
+    LUnitControl loaded;
+    ASSERT_TRUE(loaded.LoadImage(*PresetFileBlock(file)));
+    EXPECT_EQ(loaded.GetGain(Channel::Mic), 0);
+    EXPECT_EQ(loaded.GetLimit(Channel::Mic), 0);
+    EXPECT_EQ(loaded.GetEffectLevel(), 10);
+    EXPECT_EQ(loaded.GetLimit(Channel::Effect), 10);
+    EXPECT_EQ(loaded.GetPeqBand(Channel::Music, 1), (BandSlot{120, 100, 35, FilterType::HighShelf}));
+    EXPECT_TRUE(LUnitControl::BlockInRange(PresetFileBlock(file)->first<kBlockSize>()));
 }
 
 // The refresh shows a value the device sent outside its range held to the
@@ -170,8 +232,10 @@ protected:
         for (int slot = 1; slot <= 17; ++slot) {
             for (std::uint8_t page = 0; page <= kLastPage; ++page) {
                 Bytes payload{page};
+                // A pattern whose record byte 1 (slot * 13) never marks the
+                // record as one a download sends.
                 for (std::size_t i = 0; i < kPageSize; ++i) {
-                    payload.push_back(static_cast<std::uint8_t>(slot * 17 + page * 5 + i));
+                    payload.push_back(static_cast<std::uint8_t>(slot * 13 + page * 5 + i));
                 }
                 model.OnPresetPage(payload);
             }
@@ -270,6 +334,44 @@ TEST_F(PresetFileUnit, DecodingAShortFileAfterAFullOneKeepsNothingOfTheFullOne) 
     ASSERT_TRUE(contents.has_value());
     EXPECT_TRUE(AllUnused(contents->records[16]));
     for (std::size_t k = 0; k < 16; ++k) EXPECT_EQ(contents->records[k][5], 0x11);
+}
+
+// A record in use carries a slot's whole setting block; a download refuses
+// a file whose block in any such record the window could not show.
+TEST_F(PresetFileUnit, ARecordInUseMustHoldASettingBlockInRange) {
+    LUnitControl defaults;
+    const Bytes presetFile = EncodePresetFile(defaults);
+    const auto defaultBlock = *PresetFileBlock(presetFile);
+    Bytes file = WithMarker(kUnitFileSize, kUnusedRecordByte);
+    const auto recordAt = [](std::size_t k) { return 38 + 424 * k; };
+    for (std::size_t k : {std::size_t{2}, std::size_t{16}}) {
+        file[recordAt(k)] = static_cast<std::uint8_t>(k + 1);
+        file[recordAt(k) + 1] = kRecordInUse;
+        std::copy(defaultBlock.begin(), defaultBlock.end(), file.begin() + static_cast<std::ptrdiff_t>(recordAt(k) + 2));
+    }
+    ASSERT_TRUE(DecodeUnitFile(file).has_value()) << "two records holding the default settings";
+
+    // Offsets within the block a record carries, from record byte 2 on.
+    const struct {
+        const char* what;
+        std::size_t record;
+        std::vector<test::BlockField> fields;
+        bool taken;
+    } cases[] = {
+        {"microphone band 0 gain index 65535", 2, {{7, 65535, true}}, false},
+        {"microphone band 0 Q 255", 2, {{11, 255, false}}, false},
+        {"microphone band 0 type 255", 16, {{12, 255, false}}, false},
+        {"first microphone's gain 255", 2, {{79, 255, false}}, false},
+        {"microphone limiter 65535", 2, {{71, 65535, true}}, false},
+        {"microphone volume 80 above its limiter 0", 16, {{69, 80, true}, {71, 0, true}}, false},
+        {"the same garbage in a record not in use", 5, {{7, 65535, true}}, true},
+        {"bytes past the block, never sent", 2, {{415, 65535, true}}, true},
+    };
+    for (const auto& c : cases) {
+        Bytes hostile = file;
+        test::WriteFields(hostile, recordAt(c.record) + kRecordBlockOffset, c.fields);
+        EXPECT_EQ(DecodeUnitFile(hostile).has_value(), c.taken) << c.what;
+    }
 }
 
 TEST_F(PresetFileUnit, BytesPastTheLastRecordAreIgnored) {

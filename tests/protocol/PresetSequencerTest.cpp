@@ -70,13 +70,22 @@ private:
 };
 
 // The data a device slot holds: 9 pages of 50 bytes, page data byte 0 being
-// 0xFF for a stored preset.
+// 0xFF for a stored preset, then its setting block.
 using SlotData = std::array<std::uint8_t, kPageBufferSize>;
 
+// A stored preset of its own per slot: the default settings with the slot's
+// number in the name and as the microphone volume, and a pattern in the
+// page bytes past the block.
 SlotData PatternSlot(int slot) {
+    LUnitControl settings;
+    settings.SetGain(Channel::Mic, static_cast<std::uint16_t>(slot), 0);
+    const std::string name = "SLOT" + std::to_string(100 + slot);
+    settings.SetName(std::span(reinterpret_cast<const std::uint8_t*>(name.data()), kNameLength));
+    const Bytes file = settings.ToFileString();
     SlotData data{};
     data[0] = 0xFF;
-    for (std::size_t i = 1; i < data.size(); ++i) data[i] = static_cast<std::uint8_t>(slot * 31 + i * 7);
+    std::copy(file.begin() + static_cast<std::ptrdiff_t>(kFileMarker.size()), file.end(), data.begin() + 1);
+    for (std::size_t i = 1 + kBlockSize; i < data.size(); ++i) data[i] = static_cast<std::uint8_t>(slot * 31 + i * 7);
     return data;
 }
 

@@ -9,7 +9,10 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QMessageBox>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QTest>
 #include <QWindow>
@@ -297,6 +300,10 @@ TEST_F(UserPaths, AStoreTheDeviceNeverAcknowledgedShowsNothingStored) {
     ASSERT_TRUE(RunLoopUntil([&] { return message.isVisible(); }));
     EXPECT_EQ(message.Message(), main.GetText(QStringLiteral("SID_INFO_STORE_FAILED")));
     EXPECT_TRUE(windows.Scan().isVisible()) << "the link was lost";
+    // Above the scan window, which stays on top: the window manager stacks
+    // the message, transient for it and on top itself, above it.
+    EXPECT_EQ(message.windowHandle()->transientParent(), windows.Scan().windowHandle());
+    EXPECT_TRUE(message.windowHandle()->flags().testFlag(Qt::WindowStaysOnTopHint));
     EXPECT_EQ(number.Caption(), shown);
     EXPECT_EQ(windows.StoreList().Grid()->item(2, 1)->text(), listed);
     EXPECT_EQ(Count(Code::StoreSlot), 0u);
@@ -485,6 +492,43 @@ TEST_F(UserPaths, AHighBandsFrequencyReadsWholeAndItsKeysStepTheBand) {
     const int gain = main.UnitControl().GetPeqBand(0, 8).gain;
     Press(main, Qt::Key_Up);
     ASSERT_TRUE(RunLoopUntil([&] { return main.UnitControl().GetPeqBand(0, 8).gain == gain + 1; }));
+}
+
+// At the start size the page area fits its view exactly: nothing scrolls,
+// even when the menu bar turns out taller than it measured before the
+// window was shown (its hint came up 4 pixels short). In a window smaller
+// than the design size the page scrolls, but the read-out's step keys stay
+// with the read-out and never move the page.
+TEST_F(UserPaths, AtTheStartSizeNothingScrollsAndTheReadOutsKeysNeverMoveThePage) {
+    auto& scroller = Child<QScrollArea>(main, "ClientArea");
+    QScrollBar& vertical = *scroller.verticalScrollBar();
+    const auto scrollsNot = [&] { return vertical.maximum() == 0 && scroller.horizontalScrollBar()->maximum() == 0; };
+    EXPECT_EQ(main.size(), QSize(1125, 725));
+    EXPECT_TRUE(scrollsNot());
+    QMenuBar& menu = *main.menuBar();
+    menu.setMinimumHeight(menu.height() + 4);
+    ASSERT_TRUE(RunLoopUntil([&] { return scroller.y() == menu.minimumHeight(); }));
+    EXPECT_TRUE(scrollsNot()) << "the page area follows the menu bar's real height";
+
+    main.resize(1000, 600);
+    ASSERT_TRUE(RunLoopUntil([&] { return vertical.maximum() > 0; }));
+    Click(Control<TPbBmpButton>("bmbMenuInA"));
+    auto& band2 = Control<TPbBmpButton>("bmbEq2InA");
+    ASSERT_TRUE(RunLoopUntil([&] { return band2.isVisible(); }));
+    Click(band2);
+    auto& readOut = Control<ValueBox>("cvdEqFreqInA");
+    scroller.ensureWidgetVisible(&readOut);
+    Click(readOut);
+    ASSERT_TRUE(readOut.Edit().hasFocus());
+    const int page = vertical.value();
+    const int gain = Control<TrackBar>("isEqGainInA").Position();
+    Press(main, Qt::Key_Down);
+    EXPECT_EQ(Control<TrackBar>("isEqGainInA").Position(), gain - 1) << "Down steps the gain";
+    EXPECT_EQ(vertical.value(), page) << "and leaves the page where it was";
+    Press(main, Qt::Key_Up);
+    Press(main, Qt::Key_Up);
+    EXPECT_EQ(Control<TrackBar>("isEqGainInA").Position(), gain + 1);
+    EXPECT_EQ(vertical.value(), page);
 }
 
 // OK in the exit window ends the link at once, without waiting for the
