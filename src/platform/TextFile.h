@@ -27,7 +27,8 @@ inline constexpr qint64 kMaxDataFileBytes = qint64{512} << 20;
 
 // A whole file read only when it is a regular file of at most maxBytes:
 // a folder, a FIFO or a device is refused without waiting on it, and a
-// larger file is refused with a message that names the limit.
+// larger file is refused with a message that names the limit. A name
+// starting with ':' is a resource compiled into the program.
 QByteArray ReadFileBytes(const QString& fileName, qint64 maxBytes);
 
 QStringList LoadTextFileLines(const QString& fileName, qint64 maxBytes = kMaxTextFileBytes);
