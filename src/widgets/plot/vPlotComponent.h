@@ -597,6 +597,7 @@ public:
     TvPlotObject* GetObjectAt(const TvPlotMouseData& mouseData);
     void HideHint();
     void HintTimerTick();
+    bool HintMayHoldMouse() const;
     const TvHintData& HintData() const { return FHintData; }
     bool HintShowing() const { return FHintShowing; }
     // The interval the hint timer was last started with.
