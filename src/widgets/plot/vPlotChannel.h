@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <memory>
+#include <optional>
 
 #include "platform/Brush.h"
 #include "platform/Color.h"
@@ -424,6 +425,11 @@ public:
     bool SelectMouseDown() const { return FSelectMouseDown; }
     // The pixel rectangle of a point's marker.
     TRect MarkerRect(int index, bool xyAxesReversed);
+    // Whether the channel's bars take the mouse as its markers do, and the
+    // pixel rectangle of a point's bar (none where the point has no bar).
+    // Only the time-based channel draws bars.
+    virtual bool BarsEnabled() const { return false; }
+    virtual std::optional<TRect> BarRect(int /*index*/) { return std::nullopt; }
 
     void NotificationRemove(TvPlotObject* sender) override;
     void NotificationSetFocus(TvPlotObject* sender) override;

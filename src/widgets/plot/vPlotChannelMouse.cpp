@@ -17,14 +17,18 @@ bool TvPlotChannelCustom::vMouseHitTest(const TvPlotMouseData& mouseData) {
     if (FVisibleInLegend && FLegendRect.Contains(mouseData.X, mouseData.Y)) return true;
     if (!Owner() || !Owner()->ToolbarSelectActive()) return false;
     FSelectDataIndex = -1;
-    if (!MarkersVisible() || Count() == 0 || !AxesAssigned()) return false;
+    const bool bars = BarsEnabled();
+    if ((!bars && !MarkersVisible()) || Count() == 0 || !AxesAssigned()) return false;
     CalcStartIndex();
     CalcStopIndex();
     if (DrawStartIndex() < 0) return false;
+    const auto hits = [&](const TRect& rect) {
+        FSelectHitTestRect = rect;
+        return rect.Contains(mouseData.X, mouseData.Y);
+    };
     for (int index = DrawStartIndex(); index <= DrawStopIndex(); ++index) {
-        if (!MarkerDrawable(index)) continue;
-        FSelectHitTestRect = MarkerRect(index, XYAxesReversed());
-        if (FSelectHitTestRect.Contains(mouseData.X, mouseData.Y)) {
+        const std::optional<TRect> bar = bars ? BarRect(index) : std::nullopt;
+        if ((bar && hits(*bar)) || (MarkerDrawable(index) && hits(MarkerRect(index, XYAxesReversed())))) {
             FSelectDataIndex = index;
             return true;
         }

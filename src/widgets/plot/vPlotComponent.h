@@ -566,10 +566,16 @@ public:
     using TvPlotPreviewOpener = std::function<void(TvPlotComponent& plot)>;
     void SetPreviewOpener(TvPlotPreviewOpener opener) { FPreviewOpener = std::move(opener); }
     // Asks for an image file name and saves the plot's picture by the
-    // name's ending: "bmp", "emf", "jpg" or "png" as written (another
-    // ending, upper case among them, saves nothing).
+    // name's ending: "bmp", "emf", "jpg" or "png" as written. A name that
+    // does not carry the chosen type's extension gets it appended; a file
+    // that cannot be written raises. The plot may be freed while the dialog
+    // is up: nothing more is done then.
     void Save();
-    void SaveChart() override { Save(); }
+    // The toolbar's Save: run from the event loop once the click is over,
+    // so that no frame of the plot's mouse handling is left on the stack
+    // when the program frees the plot while the dialog is up. Its errors
+    // are shown as a handler's errors are.
+    void SaveChart() override;
     // The plot's picture as recorded drawing commands at its size (toolbars
     // and selections as they are), kept by the plot until the next call.
     const QPicture& GetSnapShotPicture();
@@ -591,6 +597,7 @@ public:
     TvPlotObject* GetObjectAt(const TvPlotMouseData& mouseData);
     void HideHint();
     void HintTimerTick();
+    bool HintMayHoldMouse() const;
     const TvHintData& HintData() const { return FHintData; }
     bool HintShowing() const { return FHintShowing; }
     // The interval the hint timer was last started with.

@@ -1,5 +1,6 @@
 // Mouse, wheel and keys routed to the plot's objects; hints; the clipboard.
 
+#include <QApplication>
 #include <QBuffer>
 #include <QClipboard>
 #include <QGuiApplication>
@@ -208,12 +209,23 @@ void TvPlotComponent::HintTimerTick() {
         FHintData.Visible = true;
         FLastHintShowRect = {FLastHintX - 3, FLastHintY - 3, FLastHintX + 3, FLastHintY + 3};
         StartHintTimer(FHintsHidePause);
-        if (!HasCapture()) {
+        if (!HasCapture() && HintMayHoldMouse()) {
             SetCapture(true);
             FHintHoldsCapture = true;
         }
     }
     RepaintNow();
+}
+
+// The hint holds the mouse (so it hides when the pointer leaves the plot)
+// only while the plot could take a click anyway: its window active and not
+// blocked by a modal window, and the pointer still over it. Taken from
+// another window, the capture would send that window's clicks to the plot.
+bool TvPlotComponent::HintMayHoldMouse() const {
+    const QWidget* own = window();
+    if (!own->isActiveWindow() || !underMouse()) return false;
+    const QWidget* modal = QApplication::activeModalWidget();
+    return modal == nullptr || modal == own || modal->isAncestorOf(own);
 }
 
 // A capture the hint took ends with the hint, whatever hides it: held on, it

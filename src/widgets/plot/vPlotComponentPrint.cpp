@@ -1,8 +1,10 @@
 // Printing the plot and saving its picture.
 #include <QPainter>
+#include <QPointer>
 
 #include <cmath>
 
+#include "platform/EventGuard.h"
 #include "platform/Exception.h"
 #include "widgets/plot/base/vDialogs.h"
 #include "widgets/plot/editor/vPlotPreview.h"
@@ -150,15 +152,21 @@ void TvPlotComponent::Save() {
     request.Filter = kSaveImageFilter;
     request.FileName = QStringLiteral("Untitled");
     request.FilterIndex = int(FDefaultSaveImageFormat) + 1;
+    const QPointer<TvPlotComponent> alive(this);
     const std::optional<TvFileAnswer> answer = DialogRunner().RunSave(this, request);
-    if (!answer) return;
+    if (!alive || !answer) return;
     FMaster->DeSelectAll();
-    const QString fileName = answer->Buffer;
+    const QString fileName = WithFilterExtension(answer->Buffer, kSaveImageFilter, answer->FilterIndex);
     const QString ending = fileName.right(3);
     if (ending == QLatin1String("bmp")) SaveImageToBitmap(fileName);
     else if (ending == QLatin1String("emf")) SaveImageToMetaFile(fileName);
     else if (ending == QLatin1String("jpg")) SaveImageToJPEG(fileName, 100, true);
     else if (ending == QLatin1String("png")) SaveImageToPNG(fileName, 9);
+    else throw Exception(QStringLiteral("Cannot save the picture as \"%1\": unknown picture type").arg(fileName));
+}
+
+void TvPlotComponent::SaveChart() {
+    QMetaObject::invokeMethod(this, Guarded(this, [this] { Save(); }), Qt::QueuedConnection);
 }
 
 void TvPlotComponent::PreviewChart() {

@@ -328,6 +328,9 @@ public:
 
     // ---- Base overrides ----
     bool vMouseHitTest(const TvPlotMouseData& mouseData) override;
+    bool BarsEnabled() const override { return FBarEnabled; }
+    // The bar of a valid point whose bar is visible, as drawn.
+    std::optional<TRect> BarRect(int index) override;
     void CalcStartIndex() override;
     void CalcStopIndex() override;
     double GetZoomXMax() override;

@@ -324,27 +324,34 @@ void TvPlotChannel::DrawFill(TCanvas& canvas) {
     }
 }
 
+std::optional<TRect> TvPlotChannel::BarRect(int index) {
+    TvPlotDataCustomList& list = DataList();
+    if (!AxesAssigned() || !GetDataValid(index) || !list.GetBarVisible(index)) return std::nullopt;
+    TvPlotAxis* xAxis = XAxis();
+    TvPlotAxis* yAxis = YAxis();
+    const double x = GetXValue(index);
+    const double halfWidth = list.GetBarWidth(index) / 2;
+    int left = xAxis->PositionToPixels(x - halfWidth);
+    int right = xAxis->PositionToPixels(x + halfWidth);
+    if (left > right) std::swap(left, right);
+    if (left == right) ++right;
+    return AxisRect(left, yAxis->PositionToPixels(list.GetBarReference(index)), right,
+                    yAxis->PositionToPixels(GetYValue(index)));
+}
+
 void TvPlotChannel::DrawBars(TCanvas& canvas, TColor backGroundColor) {
     if (!FBarEnabled || DrawStartIndex() < 0) return;
     TvPlotDataCustomList& list = DataList();
-    TvPlotAxis* xAxis = XAxis();
-    TvPlotAxis* yAxis = YAxis();
     canvas.SetGapColor(backGroundColor);
     for (int index = DrawStartIndex(); index <= DrawStopIndex(); ++index) {
-        if (!GetDataValid(index) || !list.GetBarVisible(index)) continue;
+        const std::optional<TRect> bar = BarRect(index);
+        if (!bar) continue;
         canvas.Brush().SetColor(FBarBrushUseChannelColor ? Color() : list.GetBarBrushColor(index));
         canvas.Pen().SetColor(FBarPenUseChannelColor ? Color() : list.GetBarPenColor(index));
         canvas.Pen().SetWidth(list.GetBarPenWidth(index));
         canvas.Pen().SetStyle(list.GetBarPenStyle(index));
         canvas.Brush().SetStyle(list.GetBarBrushStyle(index));
-        const double x = GetXValue(index);
-        const double halfWidth = list.GetBarWidth(index) / 2;
-        int left = xAxis->PositionToPixels(x - halfWidth);
-        int right = xAxis->PositionToPixels(x + halfWidth);
-        if (left > right) std::swap(left, right);
-        if (left == right) ++right;
-        canvas.Rectangle(AxisRect(left, yAxis->PositionToPixels(list.GetBarReference(index)), right,
-                                  yAxis->PositionToPixels(GetYValue(index))));
+        canvas.Rectangle(*bar);
     }
 }
 

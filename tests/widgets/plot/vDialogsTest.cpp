@@ -4,8 +4,11 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFontDialog>
+#include <QLineEdit>
+#include <QTest>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
 
 #include "platform/Exception.h"
 #include "widgets/plot/base/vDialogs.h"
@@ -131,6 +134,24 @@ TEST(vFontColorDialogTest, ShowsAndReturnsTheColourWithTheEffects) {
     initial.SetColor(clWindowText);
     TvFontColorDialog system(initial);
     EXPECT_EQ(system.ColorList()->currentText(), "Black");
+}
+
+// The sample text of the font choice shows the chosen colour, from the
+// start and after a pick in the colour list.
+TEST(vFontColorDialogTest, TheSampleShowsTheChosenColour) {
+    TFont initial;
+    initial.SetColor(clRed);
+    TvFontColorDialog dialog(initial);
+    const auto* sample = dialog.FontChooser()->findChild<QLineEdit*>("qt_fontDialog_sampleEdit");
+    ASSERT_NE(sample, nullptr);
+    EXPECT_EQ(sample->palette().color(QPalette::Text), QColor(Qt::red));
+    QComboBox* colors = dialog.ColorList();
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    colors->setFocus();
+    QTest::keyClick(dialog.windowHandle(), Qt::Key_Home);  // Black, the first
+    EXPECT_EQ(colors->currentText(), "Black");
+    EXPECT_EQ(sample->palette().color(QPalette::Text), QColor(Qt::black));
 }
 
 // The desktop's runner opens that dialog for the font pickers, and a colour

@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QPainter>
 #include <QTemporaryDir>
 
 #include "ErrorOf.h"
+#include "support/ErrorBoxes.h"
 #include "widgets/plot/base/vDialogs.h"
 #include "widgets/plot/vXYPlot.h"
 
@@ -195,42 +198,69 @@ public:
     std::optional<TvFileAnswer> RunSave(QWidget*, const TvFileRequest& request) override {
         asked = request;
         if (answer.isEmpty()) return std::nullopt;
-        return TvFileAnswer{answer, request.FilterIndex};
+        return TvFileAnswer{answer, answerFilter > 0 ? answerFilter : request.FilterIndex};
     }
     TvFileRequest asked;
     QString answer;
+    int answerFilter = 0;  // the filter the user leaves chosen; 0 keeps the asked one
 };
 
-TEST(PlotSave, TheChosenNamesEndingPicksTheImageFormat) {
+// The toolbar's Save runs once the click is over.
+void ClickSave(TvXYPlot& plot) {
+    plot.GetToolBar(0)->DoButtonClickSave();
+    QCoreApplication::sendPostedEvents(&plot, QEvent::MetaCall);
+}
+
+// A name that does not carry the chosen type's extension gets it, so the
+// name "Untitled" the dialog offers saves too.
+TEST(PlotSave, TheChosenTypeNamesTheFileAndItsFormat) {
     QTemporaryDir dir;
     struct Case {
-        QString name;
-        bool saved;
+        QString answer;
+        int filter;
+        QString saved;
         const char* format;
     };
     const Case cases[] = {
-        {"plot.bmp", true, "BMP"}, {"plot.jpg", true, "JPG"}, {"plot.png", true, "PNG"},
-        {"plot.BMP", false, ""},   {"plot.gif", false, ""},
+        {"plot.bmp", 1, "plot.bmp", "BMP"},     {"plot.jpg", 3, "plot.jpg", "JPG"},
+        {"plot.png", 4, "plot.png", "PNG"},     {"Untitled", 1, "Untitled.bmp", "BMP"},
+        {"pic1", 4, "pic1.png", "PNG"},         {"plot.BMP", 4, "plot.BMP.png", "PNG"},
+        {"plot.gif", 3, "plot.gif.jpg", "JPG"}, {"plot.png", 1, "plot.png.bmp", "BMP"},
     };
     for (const Case& c : cases) {
         TvXYPlot plot;
         plot.SetDefaultSaveImageFormat(ipifPNG);
         plot.SetDefaultSaveImageDirectory(dir.path());
         ScriptedSave runner;
-        runner.answer = dir.filePath(c.name);
+        runner.answer = dir.filePath(c.answer);
+        runner.answerFilter = c.filter;
         TvDialogRunnerOverride scope(runner);
-        plot.GetToolBar(0)->DoButtonClickSave();
+        ClickSave(plot);
         EXPECT_EQ(runner.asked.FilterIndex, 4);
         EXPECT_EQ(runner.asked.InitialDir, dir.path());
         EXPECT_EQ(runner.asked.FileName, "Untitled");
         EXPECT_EQ(runner.asked.Filter, "Bitmap (*.bmp)|*.bmp|Enhanced Metafile (*.emf)|*.emf|JPEG File "
                                        "(*.jpg)|*.jpg|PNG (*.png)|*.png");
-        EXPECT_EQ(QFileInfo::exists(runner.answer), c.saved) << c.name.toStdString();
-        if (c.saved) {
-            const QImage image(runner.answer, c.format);
-            EXPECT_EQ(image.size(), QSize(500, 200)) << c.name.toStdString();
-        }
+        const QImage image(dir.filePath(c.saved), c.format);
+        EXPECT_EQ(image.size(), QSize(500, 200)) << c.saved.toStdString();
+        QFile::remove(dir.filePath(c.saved));
     }
+}
+
+// A file that cannot be written says so: raised by Save, shown when the
+// toolbar's Save runs it.
+TEST(PlotSave, AFileThatCannotBeWrittenSaysSo) {
+    QTemporaryDir dir;
+    TvXYPlot plot;
+    ScriptedSave runner;
+    runner.answer = dir.filePath("missing folder/plot.png");
+    runner.answerFilter = 4;
+    TvDialogRunnerOverride scope(runner);
+    EXPECT_FALSE(ErrorOf([&] { plot.Save(); }).isEmpty());
+    ClickSave(plot);
+    EXPECT_EQ(OpenErrorBoxTexts().size(), 1);
+    CloseErrorBoxes();
+    EXPECT_FALSE(QFileInfo::exists(runner.answer));
 }
 
 TEST(PlotSave, CancellingTheDialogSavesNothing) {

@@ -166,7 +166,9 @@ TEST_F(PlotInput, AHintShowsAfterThePauseAndHidesAfterTheHidePause) {
     timers.Advance(1);
     EXPECT_TRUE(plot.HintData().Visible);
     EXPECT_EQ(plot.HintData().Text, "Y-Axis 1");
-    EXPECT_EQ(capture.Capture(), &plot);
+    // The plot is not shown, so its window is not active: the hint leaves
+    // the mouse alone.
+    EXPECT_EQ(capture.Capture(), nullptr);
     plot.ReCalcLayout();
     EXPECT_TRUE(plot.HintShowing());
     timers.Advance(2499);

@@ -1,4 +1,6 @@
 #include <QTemporaryDir>
+#include <QTest>
+#include <QWindow>
 #include <QVariantList>
 
 #include <cmath>
@@ -12,7 +14,9 @@
 #include "widgets/plot/opc/vOPCItems.h"
 #include "widgets/plot/opc/vOPCManager.h"
 #include "widgets/plot/vPlotDataCursor.h"
+#include "widgets/plot/vPlot.h"
 #include "widgets/plot/vPlotDataView.h"
+#include "widgets/plot/vPlotToolBar.h"
 
 namespace qv8::plot {
 namespace {
@@ -519,6 +523,86 @@ TEST_F(vPlotTimeChannelSnapTest, OnPointsRunningBackwardsThePointerSnapsToTheNea
         FCursor->DoSnapToDataPoint();
         EXPECT_DOUBLE_EQ(FCursor->Pointer1Position(), c.To) << c.From;
     }
+}
+
+// A time plot in select mode whose channel 0 holds the points (3, 6) and
+// (7, 4) on axes of 0 to 10 that stay put; clicks and drags through the
+// window.
+class PlotBarsInput : public ::testing::Test {
+protected:
+    PlotBarsInput() {
+        plot.resize(480, 320);
+        for (TvPlotAxis* axis : {static_cast<TvPlotAxis*>(plot.GetXAxis(0)), static_cast<TvPlotAxis*>(plot.GetYAxis(0))}) {
+            axis->SetTrackingEnabled(false);
+            axis->SetMinSpan(0, 10);
+        }
+        channel = plot.GetChannel(0);
+        channel->SetXAxisTrackingEnabled(false);
+        channel->SetYAxisTrackingEnabled(false);
+        channel->SetMarkersVisible(false);
+        channel->SetBarEnabled(true);
+        channel->SetBarWidth(1);
+        channel->SetBarReference(0);
+        channel->AddXY(3, 6);
+        channel->AddXY(7, 4);
+        plot.GetToolBar(0)->DoButtonClickSelect();
+        plot.Events().OnClickDataPoint = [this](QObject*, int, int dataIndex) { clicked << dataIndex; };
+        plot.Events().OnDataPointMoved = [this](QObject*, int, int dataIndex, double, double, double, double newY) {
+            moved << std::pair{dataIndex, newY};
+        };
+        plot.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&plot));
+        plot.PaintedImage();
+    }
+
+    QPoint At(double x, double y) const {
+        return {plot.GetXAxis(0)->PositionToPixels(x), plot.GetYAxis(0)->PositionToPixels(y)};
+    }
+
+    TvPlot plot;
+    TvPlotChannel* channel = nullptr;
+    QList<int> clicked;
+    QList<std::pair<int, double>> moved;
+};
+
+// With markers off, a press inside a bar selects its point: a click fires
+// OnClickDataPoint and a drag moves the point.
+TEST_F(PlotBarsInput, ABarTakesTheClickAndTheDragOfItsPoint) {
+    QTest::mouseClick(plot.windowHandle(), Qt::LeftButton, {}, At(7.2, 1));
+    EXPECT_EQ(clicked, QList<int>{1});
+    EXPECT_EQ(channel->SelectDataIndex(), 1);
+    // Beside the bars nothing is hit.
+    QTest::mouseClick(plot.windowHandle(), Qt::LeftButton, {}, At(5, 1));
+    EXPECT_EQ(clicked, QList<int>{1});
+
+    channel->SetUserCanMoveDataPoints(true);
+    channel->SetUserCanMoveDataPointsStyle(ipcdpmsYOnly);
+    const QPoint from = At(3, 2);
+    const QPoint to = from + QPoint(0, At(0, 3).y() - At(0, 2).y());
+    QTest::mousePress(plot.windowHandle(), Qt::LeftButton, {}, from);
+    QTest::mouseMove(plot.windowHandle(), to);
+    QTest::mouseRelease(plot.windowHandle(), Qt::LeftButton, {}, to);
+    EXPECT_NEAR(channel->GetYValue(0), 7, 0.1);
+    EXPECT_DOUBLE_EQ(channel->GetXValue(0), 3);
+    ASSERT_EQ(moved.size(), 1);
+    EXPECT_EQ(moved.first().first, 0);
+}
+
+// With bars and markers on, either rectangle hits; with both off, neither.
+TEST_F(PlotBarsInput, WithBarsAndMarkersEitherRectangleHits) {
+    channel->SetMarkersVisible(true);
+    channel->SetMarkersSize(4);
+    plot.PaintedImage();
+    const QPoint marker = At(3, 6) + QPoint(0, -3);  // above the bar's top, inside the marker
+    QTest::mouseClick(plot.windowHandle(), Qt::LeftButton, {}, marker);
+    QTest::mouseClick(plot.windowHandle(), Qt::LeftButton, {}, At(3, 1));
+    EXPECT_EQ(clicked, (QList<int>{0, 0}));
+
+    channel->SetMarkersVisible(false);
+    channel->SetBarEnabled(false);
+    plot.PaintedImage();
+    QTest::mouseClick(plot.windowHandle(), Qt::LeftButton, {}, At(3, 1));
+    EXPECT_EQ(clicked, (QList<int>{0, 0}));
 }
 
 }  // namespace

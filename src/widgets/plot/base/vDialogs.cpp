@@ -22,6 +22,14 @@ QWidget* WidgetOwner(QObject* dialog) {
 
 QString InitialDir(const QString& folder) { return folder.isEmpty() ? QStringLiteral(".") : folder; }
 
+// The patterns of a description|pattern filter, in order.
+QStringList FilterPatterns(const QString& filter) {
+    QStringList patterns;
+    for (const QString& part : filter.split(u'|'))
+        if (part.startsWith(u'*')) patterns << part;
+    return patterns;
+}
+
 bool IsFullPath(const QString& name) {
     return name.startsWith(u'/') || name.startsWith(u'\\') ||
            (name.size() > 3 && name.at(1) == u':' && name.at(2) == u'\\');
@@ -39,21 +47,22 @@ std::optional<TColor> TvDialogRunner::RunColor(QWidget* owner, TColor initial) {
 }
 
 std::optional<TFont> TvDialogRunner::RunFont(QWidget* owner, const TFont& initial) {
-    TvFontColorDialog dialog(initial, owner);
-    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
-    return dialog.SelectedFont();
+    TvParentedDialog dialog(new TvFontColorDialog(initial, owner));
+    if (!dialog.Accepted()) return std::nullopt;
+    return dialog->SelectedFont();
 }
 
 std::optional<TvFileAnswer> TvDialogRunner::RunOpen(QWidget* owner, const TvFileRequest& request) {
-    QFileDialog dialog(owner, QString(), InitialDir(request.InitialDir), QtFileDialogFilter(request.Filter));
-    dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    dialog.setDefaultSuffix(request.DefaultExt);
-    dialog.setFileMode(request.AllowMultiSelect ? QFileDialog::ExistingFiles
-                       : request.FileMustExist  ? QFileDialog::ExistingFile
-                                                : QFileDialog::AnyFile);
-    if (!request.FileName.isEmpty()) dialog.selectFile(request.FileName);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
-    const QStringList files = dialog.selectedFiles();
+    TvParentedDialog dialog(
+        new QFileDialog(owner, QString(), InitialDir(request.InitialDir), QtFileDialogFilter(request.Filter)));
+    dialog->setAcceptMode(QFileDialog::AcceptOpen);
+    dialog->setDefaultSuffix(request.DefaultExt);
+    dialog->setFileMode(request.AllowMultiSelect ? QFileDialog::ExistingFiles
+                        : request.FileMustExist  ? QFileDialog::ExistingFile
+                                                 : QFileDialog::AnyFile);
+    if (!request.FileName.isEmpty()) dialog->selectFile(request.FileName);
+    if (!dialog.Accepted() || dialog->selectedFiles().isEmpty()) return std::nullopt;
+    const QStringList files = dialog->selectedFiles();
     TvFileAnswer answer;
     if (files.size() == 1) {
         answer.Buffer = files.first();
@@ -66,16 +75,17 @@ std::optional<TvFileAnswer> TvDialogRunner::RunOpen(QWidget* owner, const TvFile
 }
 
 std::optional<TvFileAnswer> TvDialogRunner::RunSave(QWidget* owner, const TvFileRequest& request) {
-    QFileDialog dialog(owner, QString(), InitialDir(request.InitialDir), QtFileDialogFilter(request.Filter));
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setDefaultSuffix(request.DefaultExt);
-    const QStringList filters = dialog.nameFilters();
+    TvParentedDialog dialog(
+        new QFileDialog(owner, QString(), InitialDir(request.InitialDir), QtFileDialogFilter(request.Filter)));
+    dialog->setAcceptMode(QFileDialog::AcceptSave);
+    dialog->setDefaultSuffix(request.DefaultExt);
+    const QStringList filters = dialog->nameFilters();
     if (request.FilterIndex >= 1 && request.FilterIndex <= filters.size())
-        dialog.selectNameFilter(filters.at(request.FilterIndex - 1));
-    if (!request.FileName.isEmpty()) dialog.selectFile(request.FileName);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
-    return TvFileAnswer{dialog.selectedFiles().first(),
-                        static_cast<int>(filters.indexOf(dialog.selectedNameFilter())) + 1};
+        dialog->selectNameFilter(filters.at(request.FilterIndex - 1));
+    if (!request.FileName.isEmpty()) dialog->selectFile(request.FileName);
+    if (!dialog.Accepted() || dialog->selectedFiles().isEmpty()) return std::nullopt;
+    return TvFileAnswer{dialog->selectedFiles().first(),
+                        static_cast<int>(filters.indexOf(dialog->selectedNameFilter())) + 1};
 }
 
 TvDialogRunner& DialogRunner() {
@@ -86,6 +96,17 @@ TvDialogRunner& DialogRunner() {
 TvDialogRunnerOverride::TvDialogRunnerOverride(TvDialogRunner& runner) : FPrevious(gRunner) { gRunner = &runner; }
 
 TvDialogRunnerOverride::~TvDialogRunnerOverride() { gRunner = FPrevious; }
+
+QString WithFilterExtension(const QString& fileName, const QString& filter, int filterIndex) {
+    const QStringList patterns = FilterPatterns(filter);
+    if (filterIndex < 1 || filterIndex > patterns.size()) return fileName;
+    const QString& pattern = patterns.at(filterIndex - 1);
+    const QString extension = pattern.mid(1);
+    if (extension.isEmpty() || extension == QStringLiteral(".*")) return fileName;
+    const QString suffix = QFileInfo(fileName).suffix();
+    if (!suffix.isEmpty() && pattern.contains(QStringLiteral("*.") + suffix)) return fileName;
+    return fileName + extension;
+}
 
 QString QtFileDialogFilter(const QString& filter) {
     const QStringList parts = filter.split(u'|');
@@ -106,15 +127,17 @@ QString ConvertFilter(const QString& filter, bool forOpen) {
 }
 
 bool TvColorDialog::Execute() {
+    const QPointer<TvColorDialog> alive(this);
     const std::optional<TColor> chosen = DialogRunner().RunColor(WidgetOwner(this), ColorToRGB(FColor));
-    if (!chosen) return false;
+    if (!alive || !chosen) return false;
     FColor = *chosen;
     return true;
 }
 
 bool TvFontDialog::Execute() {
+    const QPointer<TvFontDialog> alive(this);
     const std::optional<TFont> chosen = DialogRunner().RunFont(WidgetOwner(this), FFont);
-    if (!chosen) return false;
+    if (!alive || !chosen) return false;
     TFont font = FFont;
     font.SetColor(chosen->Color());
     if (chosen->Name().compare(font.Name(), Qt::CaseInsensitive) != 0) font.SetCharset(chosen->Charset());
@@ -141,8 +164,9 @@ bool TvOpenDialog::Execute() {
     TvFileRequest request = Request();
     request.FileMustExist = FFileMustExist;
     request.AllowMultiSelect = FAllowMultiSelect;
+    const QPointer<TvOpenDialog> alive(this);
     const std::optional<TvFileAnswer> answer = DialogRunner().RunOpen(owner, request);
-    if (!answer) return false;
+    if (!alive || !answer) return false;
     SetFileName(answer->Buffer);
     if (!FAllowMultiSelect) {
         FFiles << FileName();
@@ -168,22 +192,13 @@ bool TvSaveDialog::Execute() {
     TvFileRequest request = Request();
     request.FilterIndex = FFilterIndex;
     request.OverwritePrompt = true;
+    const QPointer<TvSaveDialog> alive(this);
     const std::optional<TvFileAnswer> answer = DialogRunner().RunSave(owner, request);
-    if (!answer) return false;
-    SetFileName(answer->Buffer);
+    if (!alive || !answer) return false;
     FFilterIndex = answer->FilterIndex;
-    FReturnExt.clear();
-    FPatterns.clear();
-    for (const QString& part : Filter().split(u'|'))
-        if (part.startsWith(u'*')) FPatterns << part;
-    if (!FPatterns.isEmpty() && FPatterns.size() >= FFilterIndex && FFilterIndex >= 1)
-        FReturnExt = FPatterns.at(FFilterIndex - 1).mid(1);
-    if (!FReturnExt.isEmpty() && FReturnExt != QStringLiteral(".*")) {
-        const QString suffix = QFileInfo(FileName()).suffix();
-        const bool carries = !suffix.isEmpty() && FFilterIndex >= 1 && FFilterIndex <= FPatterns.size() &&
-                             FPatterns.at(FFilterIndex - 1).contains(QStringLiteral("*.") + suffix);
-        if (!carries) SetFileName(FileName() + FReturnExt);
-    }
+    const QStringList patterns = FilterPatterns(Filter());
+    FReturnExt = FFilterIndex >= 1 && FFilterIndex <= patterns.size() ? patterns.at(FFilterIndex - 1).mid(1) : QString();
+    SetFileName(WithFilterExtension(answer->Buffer, Filter(), FFilterIndex));
     return true;
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QDialog>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 
@@ -12,6 +14,39 @@
 class QWidget;
 
 namespace qv8::plot {
+
+// A dialog (or a dialog component) made for one call with a parent that
+// the program may free while the dialog runs its own event loop: deleting
+// the plot from a timer, deleteLater() on it, or closing its window with
+// WA_DeleteOnClose. The parent then frees the dialog too; this handle
+// notices, so the caller neither frees it a second time nor reads it.
+template <class Dialog>
+class TvParentedDialog {
+public:
+    explicit TvParentedDialog(Dialog* dialog) : FDialog(dialog) {}
+    ~TvParentedDialog() { delete FDialog.data(); }
+    TvParentedDialog(const TvParentedDialog&) = delete;
+    TvParentedDialog& operator=(const TvParentedDialog&) = delete;
+
+    Dialog* operator->() const { return FDialog.data(); }
+    Dialog& operator*() const { return *FDialog; }
+    // False once the dialog went with its parent.
+    bool Alive() const { return !FDialog.isNull(); }
+    // Runs a QDialog modally; true when it was accepted and is still there
+    // to be read.
+    bool Accepted() {
+        const int result = FDialog->exec();
+        return Alive() && result == QDialog::Accepted;
+    }
+
+private:
+    QPointer<Dialog> FDialog;
+};
+
+// The name with the extension of the filter's chosen pattern ("*.png" of
+// "PNG|*.png") when it does not already carry it; the name as it is for
+// an "all files" pattern or an index outside the filter.
+QString WithFilterExtension(const QString& fileName, const QString& filter, int filterIndex);
 
 // What a file dialog is asked and what it answers. The answer's Buffer is
 // the chosen name, or for several names a NUL-separated list: the folder,
@@ -161,7 +196,6 @@ public:
 private:
     int FFilterIndex = 1;
     QString FReturnExt;
-    QStringList FPatterns;
 };
 
 }  // namespace qv8::plot

@@ -6,6 +6,7 @@
 #include <QFontInfo>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPixmap>
 #include <QVBoxLayout>
 
@@ -57,7 +58,16 @@ TvFontColorDialog::TvFontColorDialog(const TFont& initial, QWidget* owner) : QDi
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     layout->addWidget(buttons);
+    connect(FColorList, &QComboBox::currentIndexChanged, this, [this] { ShowSampleColor(); });
     SetColor(initial.Color());
+}
+
+void TvFontColorDialog::ShowSampleColor() {
+    auto* sample = FFontChooser->findChild<QLineEdit*>(QStringLiteral("qt_fontDialog_sampleEdit"));
+    if (!sample) return;
+    QPalette colors = sample->palette();
+    colors.setColor(QPalette::Text, ToQColor(Color()));
+    sample->setPalette(colors);
 }
 
 void TvFontColorDialog::SetColor(TColor color) {

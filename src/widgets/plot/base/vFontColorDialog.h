@@ -13,7 +13,8 @@ namespace qv8::plot {
 // The font dialog of the plot's font pickers: the face, style, size,
 // underline and strike-out of Qt's font choice, with the font's colour
 // beside them. The colour is one of the sixteen classic colours; a font
-// whose colour is another keeps it as the list's "Custom" entry.
+// whose colour is another keeps it as the list's "Custom" entry. The
+// chooser's sample text shows the chosen colour.
 class TvFontColorDialog : public QDialog {
     Q_OBJECT
 
@@ -30,6 +31,8 @@ public:
     TColor Color() const;
 
 private:
+    void ShowSampleColor();
+
     TFont FInitial;
     QFontDialog* FFontChooser = nullptr;
     QComboBox* FColorList = nullptr;

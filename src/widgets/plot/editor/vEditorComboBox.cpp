@@ -10,7 +10,9 @@
 namespace qv8::plot {
 
 TvComponentEditorComboBox::TvComponentEditorComboBox(QWidget* parent) : TGuardedEvents(parent) {
-    TComboBox::SetOnChange([this](QObject*) { UserPicked(); });
+    // A pick from the open list arrives from the list's own window, outside
+    // this widget's guarded event handling.
+    TComboBox::SetOnChange([this](QObject*) { RunGuarded(this, [this] { UserPicked(); }); });
     SetColor(clWindow);
 }
 

@@ -40,12 +40,14 @@ TvComponentEditorListBox::TvComponentEditorListBox(QWidget* parent) : TGuardedEv
     setAcceptDrops(true);
     setDragDropMode(QAbstractItemView::DragDrop);
     setDefaultDropAction(Qt::IgnoreAction);
-    connect(this, &QListWidget::currentRowChanged, this, [this] {
-        if (!FBlockingEvents && FOnClick) FOnClick(this);
-    });
-    connect(this, &QListWidget::itemDoubleClicked, this, [this] {
-        if (FOnDblClick) FOnDblClick(this);
-    });
+    // Guarded where the handlers are called, so that no error unwinds
+    // through the item view's own selection handling.
+    connect(this, &QListWidget::currentRowChanged, this, Guarded(this, [this] {
+                if (!FBlockingEvents && FOnClick) FOnClick(this);
+            }));
+    connect(this, &QListWidget::itemDoubleClicked, this, Guarded(this, [this] {
+                if (FOnDblClick) FOnDblClick(this);
+            }));
 }
 
 void TvComponentEditorListBox::AddObject(const QString& text, QObject* object) {
@@ -140,6 +142,12 @@ void TvComponentEditorListBox::dragMoveEvent(QDragMoveEvent* event) {
     } else {
         event->ignore();
     }
+}
+
+bool TvComponentEditorListBox::viewportEvent(QEvent* event) {
+    bool handled = true;
+    RunGuarded(this, [&] { handled = TGuardedEvents::viewportEvent(event); });
+    return handled;
 }
 
 void TvComponentEditorListBox::dropEvent(QDropEvent* event) {

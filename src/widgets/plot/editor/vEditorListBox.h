@@ -57,6 +57,9 @@ public:
     void SetOnItemMove(TNotifyEvent value) { FOnItemMove = std::move(value); }
 
 protected:
+    // Clicks, drags and the painting of the entries reach the list through
+    // its viewport, past event(): guarded here as event() is.
+    bool viewportEvent(QEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dropEvent(QDropEvent* event) override;

@@ -11,7 +11,7 @@ constexpr int kPickerHeight = 25;
 }  // namespace
 
 TvComponentEditorButton::TvComponentEditorButton(QWidget* parent) : TGuardedEvents(parent) {
-    connect(this, &QPushButton::clicked, this, [this] { Click(); });
+    connect(this, &QPushButton::clicked, this, Guarded(this, [this] { Click(); }));
 }
 
 void TvComponentEditorButton::Click() {
@@ -36,18 +36,20 @@ void TvComponentEditorSavePicker::Click() {
     Execute();
 }
 
+// The dialogs below are parented to the picker, which the program may free
+// while they run: Execute then answers false and nothing here is touched.
 bool TvComponentEditorSavePicker::Execute() {
-    TvSaveDialog dialog(this);
-    dialog.SetFileName(FileDialogStartName(FFileName));
-    dialog.SetFilter(FFilter);
-    dialog.SetFilterIndex(FFilterIndex);
-    dialog.SetDefaultExt(FDefaultExt);
+    TvParentedDialog dialog(new TvSaveDialog(this));
+    dialog->SetFileName(FileDialogStartName(FFileName));
+    dialog->SetFilter(FFilter);
+    dialog->SetFilterIndex(FFilterIndex);
+    dialog->SetDefaultExt(FDefaultExt);
     if (!FDefaultDirUsed) {
-        dialog.SetDefaultDir(FDefaultDir);
+        dialog->SetDefaultDir(FDefaultDir);
         FDefaultDirUsed = true;
     }
-    if (!dialog.Execute()) return false;
-    FFileName = dialog.FileName();
+    if (!dialog->Execute()) return false;
+    FFileName = dialog->FileName();
     NotifyUserChange(this);
     update();
     if (FOnChange) FOnChange(this);
@@ -61,10 +63,10 @@ TvComponentEditorFontPicker::TvComponentEditorFontPicker(QWidget* parent) : TvCo
 
 void TvComponentEditorFontPicker::Click() {
     TvComponentEditorButton::Click();
-    TvFontDialog dialog(this);
-    dialog.SetFont(FFont);
-    if (!dialog.Execute()) return;
-    FFont = dialog.Font();
+    TvParentedDialog dialog(new TvFontDialog(this));
+    dialog->SetFont(FFont);
+    if (!dialog->Execute()) return;
+    FFont = dialog->Font();
     NotifyUserChange(this);
     update();
     if (FOnChange) FOnChange(this);
@@ -78,16 +80,16 @@ TvComponentEditorOpenPicker::TvComponentEditorOpenPicker(QWidget* parent) : TvCo
 
 void TvComponentEditorOpenPicker::Click() {
     TvComponentEditorButton::Click();
-    TvOpenDialog dialog(this);
-    dialog.SetFileMustExist(FFileMustExist);
-    dialog.SetFileName(FileDialogStartName(FFileName));
-    dialog.SetFilter(FFilter);
-    dialog.SetDefaultExt(FDefaultExt);
-    dialog.SetDefaultDir(FDefaultDir);
-    dialog.SetAllowMultiSelect(FAllowMultiSelect);
-    if (!dialog.Execute()) return;
-    FFileName = dialog.FileName();
-    FFiles = dialog.Files();
+    TvParentedDialog dialog(new TvOpenDialog(this));
+    dialog->SetFileMustExist(FFileMustExist);
+    dialog->SetFileName(FileDialogStartName(FFileName));
+    dialog->SetFilter(FFilter);
+    dialog->SetDefaultExt(FDefaultExt);
+    dialog->SetDefaultDir(FDefaultDir);
+    dialog->SetAllowMultiSelect(FAllowMultiSelect);
+    if (!dialog->Execute()) return;
+    FFileName = dialog->FileName();
+    FFiles = dialog->Files();
     NotifyUserChange(this);
     update();
     if (FOnChange) FOnChange(this);

@@ -3,8 +3,10 @@
 #include <QBoxLayout>
 #include <QEvent>
 #include <QLabel>
+#include <QStyle>
 #include <QStackedWidget>
 
+#include <algorithm>
 #include <map>
 
 #include "widgets/plot/editor/vEditorChoices.h"
@@ -69,9 +71,19 @@ constexpr TKindButtons kKindButtons[] = {
 };
 
 // The object lists leave their pages the room the widgets need at the
-// window's fixed size; "Add" and "Remove" share the list's width.
+// window's fixed size; "Add" and "Remove" share the list's width, or stand
+// one above the other at its full width where their captions need more.
 constexpr int kListBoxWidth = 104;
 constexpr int kButtonGap = 4;
+
+// The narrowest button whose caption keeps the style's margin from its
+// frame on both sides.
+int CaptionFitWidth(const QPushButton& button) {
+    const QStyle* style = button.style();
+    const int inset = style->pixelMetric(QStyle::PM_ButtonMargin, nullptr, &button) +
+                      style->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, &button);
+    return button.fontMetrics().horizontalAdvance(button.text()) + 2 * inset;
+}
 
 bool IsPageContainer(const QWidget* widget) {
     if (qobject_cast<const QTabWidget*>(widget)) return true;
@@ -172,15 +184,17 @@ void TvPlotEditorForm::BuildKindPage(TvPlotEditorArea kind, const QString& capti
     listColumn->addWidget(page.List);
     for (const TKindButtons& listed : kKindButtons) {
         if (listed.Kind != kind) continue;
-        auto* buttons = new QHBoxLayout;
         page.Add = new TvComponentEditorButton(page.Sheet);
         page.Add->setObjectName(QString::fromLatin1(listed.AddButton));
         page.Add->setText(QStringLiteral("Add"));
         page.Remove = new TvComponentEditorButton(page.Sheet);
         page.Remove->setObjectName(QString::fromLatin1(listed.RemoveButton));
         page.Remove->setText(QStringLiteral("Remove"));
-        page.Add->setFixedWidth((kListBoxWidth - kButtonGap) / 2);
-        page.Remove->setFixedWidth((kListBoxWidth - kButtonGap) / 2);
+        const int halfWidth = (kListBoxWidth - kButtonGap) / 2;
+        const bool sideBySide = std::max(CaptionFitWidth(*page.Add), CaptionFitWidth(*page.Remove)) <= halfWidth;
+        QBoxLayout* buttons = sideBySide ? static_cast<QBoxLayout*>(new QHBoxLayout) : new QVBoxLayout;
+        page.Add->setFixedWidth(sideBySide ? halfWidth : kListBoxWidth);
+        page.Remove->setFixedWidth(sideBySide ? halfWidth : kListBoxWidth);
         buttons->setSpacing(kButtonGap);
         buttons->addWidget(page.Add);
         buttons->addWidget(page.Remove);
@@ -370,6 +384,11 @@ void TvPlotEditorForm::LoadObjects(TvPlotEditorArea kind, const TvPlotObjectMana
     list->SetItemIndex(list->count() > 0 ? 0 : -1);
     Update(kind);
     if (kind == TvPlotEditorArea::Channel) ResetChannelStats();
+}
+
+void TvPlotEditorForm::ReloadObjectLists() {
+    for (const auto& page : FKinds)
+        if (const TvPlotObjectManagerCustom* manager = Manager(page->Kind)) LoadObjects(page->Kind, *manager);
 }
 
 bool TvPlotEditorForm::ShowObject(const TvPlotObject* object) {

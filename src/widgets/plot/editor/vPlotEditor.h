@@ -86,6 +86,8 @@ public:
     // Fills a kind's list with the plot's objects in manager order and
     // selects the first (none when empty), then refreshes its page.
     void LoadObjects(TvPlotEditorArea kind, const TvPlotObjectManagerCustom& manager);
+    // Every list filled again from its manager.
+    void ReloadObjectLists();
     // Selects the object in its kind's list and shows the kind's page;
     // false when no list holds it.
     bool ShowObject(const TvPlotObject* object);

@@ -92,6 +92,10 @@ void TvPlotEditorForm::DeleteMenuItemClick() {
     // reference is empty then.
     delete FRightClickObject.data();
     UpdateAll();
+    // The diagram drops the object's block at once, so neither its picture
+    // nor a right-click on its old place still offers it.
+    FLayoutViewer->Recalculate();
+    FLayoutViewer->InvalidateChange();
 }
 
 void TvPlotEditorForm::VisibleMenuItemClick() {

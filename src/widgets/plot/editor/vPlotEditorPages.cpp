@@ -125,8 +125,11 @@ std::optional<QMetaProperty> PropertyOf(const QObject* object, const QString& na
     return meta->property(index);
 }
 
+}  // namespace
+
 // One binding made real: its widgets and the value the last refresh left
-// in them.
+// in them. Outside the unnamed namespace, as the pages' state that holds it
+// is declared in the header.
 struct TvBoundWidget {
     const TvPageBinding* Binding = nullptr;
     bool OnTitlePage = false;
@@ -137,6 +140,8 @@ struct TvBoundWidget {
     TvComponentEditorValueConverterPicker* ConverterPicker = nullptr;
     QVariant Refreshed;
 };
+
+namespace {
 
 // Builds the widgets of the area's pages from the tables and places them.
 class TvPageBuilder {
@@ -573,7 +578,15 @@ void TvPlotEditorAreaPages::Apply(QObject* object) {
         if (sameObject && SameValue(bound, shown, bound.Refreshed)) continue;
         const QVariant value = PropertyValue(*property, shown);
         if (!value.isValid()) continue;
-        property->write(object, value);
+        try {
+            property->write(object, value);
+        } catch (...) {
+            // Refused: the widget shows the property's value again, so the
+            // refused value is neither shown nor written by a later apply.
+            ShowValue(bound, property->read(object));
+            bound.Refreshed = WidgetValue(bound);
+            throw;
+        }
         bound.Refreshed = shown;
     }
 }

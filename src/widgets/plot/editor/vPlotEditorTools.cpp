@@ -211,7 +211,9 @@ void TvPlotEditorForm::BindFilePickers() {
     onPick("ControlPropertiesOpenPicker", [this, openName](QWidget* w) {
         if (!PlotComponent) return;
         PlotComponent->LoadPropertiesFromFile(openName(w));
-        UpdateAll();
+        // The load made every object anew; each list starts at its first
+        // object again, as when the editor opened.
+        ReloadObjectLists();
         FControlPages->Refresh(PlotComponent);
     });
     onPick("ControlPropertiesSavePicker", [this, saveName](QWidget* w) {

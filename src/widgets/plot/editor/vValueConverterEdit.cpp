@@ -3,6 +3,7 @@
 #include <QDateEdit>
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
@@ -76,6 +77,7 @@ TvValueConverterEditForm::TvValueConverterEditForm(QWidget* parent) : TGuardedEv
 TEdit* TvValueConverterEditForm::MakeEdit(const QString& name, void (TvValueConverterEditForm::*commit)()) {
     auto* edit = new TEdit(this);
     edit->setObjectName(name);
+    edit->installEventFilter(this);
     connect(edit, &QLineEdit::editingFinished, this, Guarded(this, [this, edit, commit] {
         if (!edit->isModified()) return;
         edit->setModified(false);
@@ -127,6 +129,7 @@ QWidget* TvValueConverterEditForm::MakeIntervalPage() {
     layout->addRow(new QLabel(QStringLiteral("Seconds"), page), WithUpDown(SecondsEdit, 0, 59, 1));
     layout->addRow(new QLabel(QStringLiteral("mSec"), page), WithUpDown(MilliSecondsEdit, 0, 999, 100));
     SetAllToZeroButton = new QPushButton(QStringLiteral("Set All To 0"), page);
+    SetAllToZeroButton->setAutoDefault(false);
     connect(SetAllToZeroButton, &QPushButton::clicked, this, Guarded(this, [this] { vComponentEditorButton1Click(); }));
     layout->addRow(SetAllToZeroButton);
     return page;
@@ -149,6 +152,7 @@ QWidget* TvValueConverterEditForm::MakeDateTimePage() {
     layout->addRow(new QLabel(QStringLiteral("Time"), page), FTimePicker);
     SetNowButton = new QPushButton(QStringLiteral("Now"), page);
     SetNowButton->setObjectName(QStringLiteral("SetNowButton"));
+    SetNowButton->setAutoDefault(false);
     connect(SetNowButton, &QPushButton::clicked, this, Guarded(this, [this] { SetNowButtonClick(); }));
     layout->addRow(SetNowButton);
     return page;
@@ -197,12 +201,24 @@ double TvValueConverterEditForm::SpanTime() const {
                                int(IntegerOf(MilliSecondsEdit)));
 }
 
+bool TvValueConverterEditForm::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        auto* edit = qobject_cast<TEdit*>(watched);
+        if (edit && (key == Qt::Key_Return || key == Qt::Key_Enter)) {
+            emit edit->editingFinished();
+            return true;
+        }
+    }
+    return TGuardedEvents::eventFilter(watched, event);
+}
+
 // A time outside the day keeps the value as it was and says why.
 void TvValueConverterEditForm::TimeChange() {
     try {
         SetValue(double(IntegerOf(DaysEdit)) + SpanTime());
     } catch (const Exception& error) {
-        ShowError(error.Message());
+        RefuseCommit(error.Message());
     }
 }
 
@@ -210,8 +226,13 @@ void TvValueConverterEditForm::WeeksChange() {
     try {
         SetValue(double(IntegerOf(WeeksEdit)) * 7 + SpanTime());
     } catch (const Exception& error) {
-        ShowError(error.Message());
+        RefuseCommit(error.Message());
     }
+}
+
+void TvValueConverterEditForm::RefuseCommit(const QString& message) {
+    SetValue(Value());
+    ShowError(message);
 }
 
 void TvValueConverterEditForm::DateTimePickerChange() {

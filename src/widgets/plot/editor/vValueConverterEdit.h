@@ -17,7 +17,8 @@ namespace qv8::plot {
 // The dialog behind the value converter pickers: one value shown at once as
 // a span (weeks, days, time of day), as a date and time, and as a price in
 // 32nds and 256ths. A commit on one page writes the value, and the span and
-// date pages follow it; a price commit sets only the value.
+// date pages follow it; a price commit sets only the value. A commit that is
+// refused is shown and leaves every field as it was.
 //
 // A dialog of its own for now: the editor windows' form base takes its
 // place when the editor widget kit joins the library.
@@ -56,6 +57,11 @@ public:
     void vComponentEditorButton1Click();
     void Price32Change();
 
+protected:
+    // Return or Enter in a field commits that field and goes no further:
+    // passed on, it would press the window's default button.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     QWidget* MakeIntervalPage();
     QWidget* MakeDateTimePage();
@@ -64,6 +70,8 @@ private:
     QWidget* WithUpDown(TEdit* edit, int min, int max, int step);
     // The time of day of the span page; raises the time encoding's error.
     double SpanTime() const;
+    // Shows the fields of the value again, and why the commit was refused.
+    void RefuseCommit(const QString& message);
     void ShowError(const QString& message);
 };
 

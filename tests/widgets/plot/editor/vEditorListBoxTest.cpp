@@ -3,10 +3,13 @@
 #include <QImage>
 #include <QPointer>
 #include <QTest>
+#include <QWindow>
 
 #include <vector>
 
 #include "platform/Canvas.h"
+#include "platform/Exception.h"
+#include "support/ErrorBoxes.h"
 #include "widgets/plot/editor/vEditorListBox.h"
 
 namespace qv8::plot {
@@ -198,6 +201,31 @@ TEST_F(vEditorListBoxTest, WithoutGetDataTheBoxIsRed) {
         FList.DrawItem(canvas, 0, TRect{0, 0, 120, 16}, false);
     }
     EXPECT_EQ(picture.pixel(10, 8), qRgb(0xFF, 0, 0));
+}
+
+// A click on an entry reaches the list through its viewport; an error the
+// click's handler raises there is shown, and the program goes on with the
+// entry chosen.
+TEST(vEditorListBoxInput, AnErrorRaisedByAClickOnAnEntryIsShown) {
+    TvComponentEditorListBox list;
+    QObject first, second;
+    list.AddObject("first", &first);
+    list.AddObject("second", &second);
+    list.resize(120, 80);
+    list.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&list));
+    list.SetItemIndex(0);
+    int clicks = 0;
+    list.SetOnClick([&](QObject*) {
+        ++clicks;
+        throw Exception(QStringLiteral("Channel can not be selected"));
+    });
+    const QPoint secondEntry = list.viewport()->mapTo(&list, list.visualItemRect(list.item(1)).center());
+    QTest::mouseClick(list.windowHandle(), Qt::LeftButton, {}, secondEntry);
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(list.currentRow(), 1);
+    EXPECT_EQ(OpenErrorBoxTexts(), QStringList{"Channel can not be selected"});
+    CloseErrorBoxes();
 }
 
 }  // namespace

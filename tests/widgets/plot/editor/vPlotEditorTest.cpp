@@ -4,6 +4,9 @@
 #include <QDir>
 #include <QGroupBox>
 #include <QMenu>
+#include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTest>
 #include <QWindow>
 
@@ -117,6 +120,31 @@ TEST_F(PlotEditor, TheWindowHoldsTheTopLevelAndNestedPagesInTheirOrder) {
     for (int i : {3, 4, 5, 6}) EXPECT_FALSE(channel->isTabVisible(i)) << channel->tabText(i).toStdString();
     EXPECT_TRUE(channel->isTabVisible(1));
     for (auto* pages : form.PageControls()) EXPECT_NE(pages, nullptr);
+}
+
+// Every "Add" and "Remove" caption keeps the style's margin inside its
+// button's frame, and the buttons keep to the list's width.
+TEST_F(PlotEditor, AddAndRemoveCaptionsKeepClearOfTheirButtonsEdges) {
+    TvPlotEditorForm& form = Open();
+    for (TvPlotEditorArea kind : {TvPlotEditorArea::Channel, TvPlotEditorArea::DataCursor, TvPlotEditorArea::Limit,
+                                  TvPlotEditorArea::Label, TvPlotEditorArea::XAxis, TvPlotEditorArea::YAxis,
+                                  TvPlotEditorArea::Table}) {
+        for (QPushButton* button : {static_cast<QPushButton*>(form.AddButton(kind)),
+                                    static_cast<QPushButton*>(form.RemoveButton(kind))}) {
+            QStyleOptionButton option;
+            option.initFrom(button);
+            option.text = button->text();
+            const QRect contents = button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button);
+            const int margin = button->style()->pixelMetric(QStyle::PM_ButtonMargin, &option, button);
+            EXPECT_LE(button->fontMetrics().horizontalAdvance(button->text()) + 2 * margin, contents.width())
+                << button->objectName().toStdString();
+        }
+        QWidget* list = form.findChild<QWidget*>(PlotEditorAreaPrefix(kind) + "ListBox");
+        ASSERT_NE(list, nullptr);
+        const QRect buttons = form.AddButton(kind)->geometry().united(form.RemoveButton(kind)->geometry());
+        EXPECT_LE(buttons.width(), list->width());
+    }
+    Close(form);
 }
 
 TEST_F(PlotEditor, ListsHoldThePlotsObjectsWithTheFirstSelectedAndTheirColourBoxes) {

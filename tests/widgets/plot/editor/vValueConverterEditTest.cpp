@@ -6,10 +6,12 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QTimeEdit>
+#include <QWindow>
 
 #include <cmath>
 #include <limits>
 
+#include "support/ErrorBoxes.h"
 #include "widgets/plot/ErrorOf.h"
 #include "platform/Clock.h"
 #include "platform/StdEdit.h"
@@ -168,6 +170,61 @@ TEST_F(ValueConverterForm, UpDownsStepWithinTheirRangesAndCommit) {
     weeks->Click(TUDBtnType::btPrev);  // no lower limit
     EXPECT_EQ(form.WeeksEdit->text(), "0");
     EXPECT_EQ(form.DaysEdit->text(), "-6");
+}
+
+// Shown as the pickers show it, keys and clicks through the window.
+class ValueConverterWindow : public ::testing::Test {
+protected:
+    ValueConverterWindow() {
+        form.SetValue(1.5);
+        form.show();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&form));
+    }
+    ~ValueConverterWindow() override { CloseErrorBoxes(); }
+
+    void ClickOn(QWidget* widget) {
+        QTest::mouseClick(form.windowHandle(), Qt::LeftButton, {}, widget->mapTo(&form, widget->rect().center()));
+    }
+    // Replaces the field's text by typing and presses Return.
+    void TypeAndReturn(TEdit* edit, const QString& text) {
+        ClickOn(edit);
+        ASSERT_TRUE(edit->hasFocus());
+        QTest::keyClick(form.windowHandle(), Qt::Key_A, Qt::ControlModifier);
+        for (const QChar c : text) QTest::keyClick(form.windowHandle(), c.toLatin1());
+        QTest::keyClick(form.windowHandle(), Qt::Key_Return);
+    }
+    QStringList Fields() const {
+        QStringList texts;
+        for (const TEdit* edit : {form.ValueEdit, form.WeeksEdit, form.DaysEdit, form.HoursEdit, form.MinutesEdit})
+            texts << edit->text();
+        return texts;
+    }
+
+    TvValueConverterEditForm form;
+};
+
+// Return commits the field and goes no further: the window stays open with
+// the value, and OK takes it.
+TEST_F(ValueConverterWindow, ReturnInAFieldCommitsItAndOkTakesTheValue) {
+    TypeAndReturn(form.DaysEdit, "6");
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_EQ(Fields(), (QStringList{"6.5", "0", "6", "12", "0"}));
+    ClickOn(form.OkButton);
+    EXPECT_EQ(form.result(), QDialog::Accepted);
+    EXPECT_DOUBLE_EQ(form.Value(), 6.5);
+}
+
+// A refused field is shown, and every field shows the value again.
+TEST_F(ValueConverterWindow, ARefusedFieldLeavesTheFieldsAsTheyWere) {
+    const QStringList before = Fields();
+    TypeAndReturn(form.HoursEdit, "25");
+    EXPECT_EQ(OpenErrorBoxTexts(), QStringList{"Invalid argument to time encode"});
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_EQ(Fields(), before);
+    CloseErrorBoxes();
+    ClickOn(form.OkButton);
+    EXPECT_EQ(form.result(), QDialog::Accepted);
+    EXPECT_DOUBLE_EQ(form.Value(), 1.5);
 }
 
 }  // namespace
