@@ -6,6 +6,7 @@
 #include <QPrinterInfo>
 
 #include "platform/Exception.h"
+#include "widgets/plot/base/vDialogs.h"
 
 namespace qv8::plot {
 namespace {
@@ -19,9 +20,10 @@ public:
         FPrinter.setPageOrientation(landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
     }
     void SetDocumentName(const QString& name) override { FPrinter.setDocName(name); }
+    // False too when the program freed the parent while the dialog ran.
     bool ShowDialog(QWidget* parent) override {
-        QPrintDialog dialog(&FPrinter, parent);
-        return dialog.exec() == QDialog::Accepted;
+        TvParentedDialog dialog(new QPrintDialog(&FPrinter, parent));
+        return dialog.Accepted();
     }
     void SelectPrinter(const QString& name) override {
         if (QPrinterInfo::availablePrinterNames().contains(name)) FPrinter.setPrinterName(name);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/Canvas.h"
+#include "platform/EventGuard.h"
 #include "platform/Rounding.h"
 #include "widgets/plot/base/vGeneral.h"
 #include "widgets/plot/vPlotAxis.h"
@@ -304,7 +305,15 @@ void TvPlotToolBar::DoAction(TvPlotToolBarButtonType type) {
         if (host) host->SaveChart();
         break;
     case iptbbtPrint:
-        if (host) host->PrintChart();
+        // From the event loop once the click is done, as Save: the print
+        // dialog runs an event loop of its own, in which the program may
+        // free the plot, and no mouse handling of the plot may then be left
+        // to return into.
+        if (host)
+            QMetaObject::invokeMethod(this, Guarded(this, [this] {
+                                          if (IvPlotHost* owner = Owner()) owner->PrintChart();
+                                      }),
+                                      Qt::QueuedConnection);
         break;
     case iptbbtPreview:
         if (host) host->PreviewChart();

@@ -40,7 +40,9 @@ bool IsFullPath(const QString& name) {
 std::optional<TColor> TvDialogRunner::RunColor(QWidget* owner, TColor initial) {
     // The dialog opens with its sixteen custom colours white.
     for (int i = 0; i < 16 && i < QColorDialog::customCount(); ++i) QColorDialog::setCustomColor(i, Qt::white);
-    const QColor chosen = QColorDialog::getColor(ToQColor(initial), owner);
+    TvParentedDialog dialog(new QColorDialog(ToQColor(initial), owner));
+    if (!dialog.Accepted()) return std::nullopt;
+    const QColor chosen = dialog->currentColor();
     if (!chosen.isValid()) return std::nullopt;
     return RGB(static_cast<std::uint8_t>(chosen.red()), static_cast<std::uint8_t>(chosen.green()),
                static_cast<std::uint8_t>(chosen.blue()));

@@ -37,10 +37,10 @@ void TvComponentEditorColorPicker::Enable() {
 }
 
 void TvComponentEditorColorPicker::RunDialog() {
-    TvColorDialog dialog(this);
-    dialog.SetColor(FColor);
-    if (!dialog.Execute()) return;
-    FColor = dialog.Color();
+    TvParentedDialog dialog(new TvColorDialog(this));
+    dialog->SetColor(FColor);
+    if (!dialog->Execute()) return;
+    FColor = dialog->Color();
     NotifyUserChange(this);
     update();
     if (FOnChange) FOnChange(this);

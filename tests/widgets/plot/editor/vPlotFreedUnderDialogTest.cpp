@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QPointer>
+#include <QPushButton>
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QTest>
@@ -16,6 +17,7 @@
 #include <functional>
 #include <tuple>
 
+#include "widgets/plot/editor/vEditorColorPicker.h"
 #include "widgets/plot/editor/vEditorPickers.h"
 #include "widgets/plot/editor/vPlotEditor.h"
 #include "widgets/plot/vPlotToolBar.h"
@@ -24,7 +26,7 @@
 namespace qv8::plot {
 namespace {
 
-enum class TDialog { ToolBarSave, EditorFont, EditorDataLoad };
+enum class TDialog { ToolBarSave, ToolBarPrint, EditorFont, EditorColor, EditorDataLoad };
 enum class TRemoval { Delete, DeleteLater, CloseWindowDeletingOnClose };
 
 QPoint MiddleOf(const TRect& rect) { return {(rect.Left + rect.Right) / 2, (rect.Top + rect.Bottom) / 2}; }
@@ -109,6 +111,10 @@ TEST_P(PlotFreedUnderDialog, TheDialogClosesAndTheProgramGoesOn) {
             RemoveThePlotWhenUp("QFileDialog", removal);
             ClickToolBarButton(iptbbtSave);
             break;
+        case TDialog::ToolBarPrint:
+            RemoveThePlotWhenUp("QPrintDialog", removal);
+            ClickToolBarButton(iptbbtPrint);
+            break;
         case TDialog::EditorFont: {
             TvPlotEditorForm* form = OpenEditor();
             ASSERT_NE(form, nullptr);
@@ -118,6 +124,17 @@ TEST_P(PlotFreedUnderDialog, TheDialogClosesAndTheProgramGoesOn) {
             ASSERT_NE(picker, nullptr);
             RemoveThePlotWhenUp("qv8::plot::TvFontColorDialog", removal);
             ClickInEditor(picker);
+            break;
+        }
+        case TDialog::EditorColor: {
+            TvPlotEditorForm* form = OpenEditor();
+            ASSERT_NE(form, nullptr);
+            QPushButton* button = nullptr;
+            for (auto* candidate : form->findChildren<TvComponentEditorColorPicker*>())
+                if (!button && candidate->isEnabled()) button = candidate->findChild<QPushButton*>();
+            ASSERT_NE(button, nullptr);
+            RemoveThePlotWhenUp("QColorDialog", removal);
+            ClickInEditor(button);
             break;
         }
         case TDialog::EditorDataLoad: {
@@ -139,7 +156,8 @@ TEST_P(PlotFreedUnderDialog, TheDialogClosesAndTheProgramGoesOn) {
 
 INSTANTIATE_TEST_SUITE_P(
     EveryDialogEveryRemoval, PlotFreedUnderDialog,
-    ::testing::Combine(::testing::Values(TDialog::ToolBarSave, TDialog::EditorFont, TDialog::EditorDataLoad),
+    ::testing::Combine(::testing::Values(TDialog::ToolBarSave, TDialog::ToolBarPrint, TDialog::EditorFont,
+                                                         TDialog::EditorColor, TDialog::EditorDataLoad),
                        ::testing::Values(TRemoval::Delete, TRemoval::DeleteLater,
                                          TRemoval::CloseWindowDeletingOnClose)));
 
