@@ -184,8 +184,11 @@ TEST_F(PlotPrint, SizeToFillPageTakesThePaperOfTheLastPrint) {
     EXPECT_EQ(plot.height(), 386);  // 500 x 8.5 / 11
 }
 
+// The toolbar's Print, like its Save, runs once the click is over.
 TEST_F(PlotPrint, TheToolbarButtonsSaveAndPrint) {
     plot.GetToolBar(0)->DoButtonClickPrint();
+    EXPECT_TRUE(pages.empty());
+    QCoreApplication::sendPostedEvents(plot.GetToolBar(0), QEvent::MetaCall);
     EXPECT_EQ(pages.size(), 1U);
     plot.GetToolBar(0)->DoButtonClickPreview();
     EXPECT_EQ(pages.size(), 1U);
