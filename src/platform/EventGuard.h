@@ -58,10 +58,10 @@ bool FilterGuarded(QObject* source, Filter&& filter) noexcept {
 }
 
 // A slot for a signal connection the libraries make (timer ticks, menu
-// items, buttons of their dialogs, signals of their inner Qt widgets, calls
-// they queue): runs action guarded. It can be called
-// only with arguments action takes, so a connection passes as many of the
-// signal's arguments as action wants (none, for a plain action).
+// items, buttons of their dialogs, signals of their inner Qt widgets):
+// runs action guarded. It can be called only with arguments action takes,
+// so a connection passes as many of the signal's arguments as action wants
+// (none, for a plain action).
 template <class Action>
 class TGuardedSlot {
 public:
@@ -84,7 +84,8 @@ TGuardedSlot<Action> Guarded(QObject* source, Action action) {
 }
 
 // A library widget's event handling, guarded as a whole: mouse, key, focus,
-// timer and paint handling and every handler fired from inside them.
+// timer and paint handling, calls queued to the widget (they arrive as its
+// events) and every handler fired from inside them.
 template <class Base>
 class TGuardedEvents : public Base {
 public:

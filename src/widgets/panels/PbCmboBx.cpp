@@ -776,8 +776,7 @@ bool TPbCustomComboBox::eventFilter(QObject* watched, QEvent* event) {
             const bool moves = key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_PageUp ||
                                key == Qt::Key_PageDown || key == Qt::Key_Home || key == Qt::Key_End;
             // The list moves its highlight first; the pick follows.
-            if (moves)
-                QMetaObject::invokeMethod(this, Guarded(this, [this] { CloseUpOnKeyPick(); }), Qt::QueuedConnection);
+            if (moves) QMetaObject::invokeMethod(this, [this] { CloseUpOnKeyPick(); }, Qt::QueuedConnection);
         }
         if (watched == view() || watched == view()->viewport()) NotePopupInput(watched, *event);
         // The list can also be closed by the window system, past hidePopup.

@@ -198,15 +198,21 @@ TEST(TrackBarPaint, FocusFrameIsDotted) {
     EXPECT_EQ(PixelColor(unfocused, 0, 0), clWhite);
 }
 
+// One red 5 x 5 picture for every tick.
+std::unique_ptr<TGpImageList> RedTickImages() {
+    auto images = std::make_unique<TGpImageList>(5, 5);
+    QImage red(5, 5, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    images->Add(red);
+    return images;
+}
+
 TEST(TrackBarPaint, TickImagesReplaceTheLines) {
     TGpTrackBar bar;
     bar.resize(150, 40);
     bar.SetMax(4);
     bar.Thumb().SetShowAtMinMax(false);
-    auto images = std::make_unique<TGpImageList>(5, 5);
-    QImage red(5, 5, QImage::Format_RGB32);
-    red.fill(Qt::red);
-    images->Add(red);
+    auto images = RedTickImages();
     bar.SetTickImages(images.get());
     const TRect band = bar.GetBottomRightTickRect();
     const int travel = bar.Travel();
@@ -236,10 +242,7 @@ TEST(TrackBarPaint, TicksRunBetweenTheBoundsInEitherOrder) {
         ASSERT_EQ(bar.Max(), max);
         bar.Thumb().SetShowAtMinMax(false);
         bar.SetPosition(min);
-        auto images = std::make_unique<TGpImageList>(5, 5);
-        QImage red(5, 5, QImage::Format_RGB32);
-        red.fill(Qt::red);
-        images->Add(red);
+        auto images = RedTickImages();
         bar.SetTickImages(images.get());
         const TRect band = bar.GetBottomRightTickRect();
         const QImage image = RenderOnWhite(bar);

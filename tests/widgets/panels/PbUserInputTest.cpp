@@ -80,6 +80,14 @@ constexpr auto kFailure = "Cannot write to the device";
 
 [[noreturn]] void Fail() { throw Exception(QString::fromLatin1(kFailure)); }
 
+// A handler that counts its calls and fails.
+TNotifyEvent Failing(int& calls) {
+    return [&calls](QObject*) {
+        ++calls;
+        Fail();
+    };
+}
+
 // A window that holds the control under test beside an edit that can take
 // the focus away from it.
 struct THandlerWindow {
@@ -120,10 +128,7 @@ TEST_P(PbDialogKeyErrors, AreShownAndTheButtonStillWorks) {
     button->SetDefault(c.Default);
     button->SetCancel(c.Cancel);
     int clicks = 0;
-    button->SetOnClick([&](QObject*) {
-        ++clicks;
-        Fail();
-    });
+    button->SetOnClick(Failing(clicks));
     form.Show();
     QWidget* focus = c.FocusOnButton ? static_cast<QWidget*>(button) : form.Other;
     focus->setFocus(Qt::OtherFocusReason);
@@ -153,10 +158,7 @@ TEST(PbHandlerErrors, AnErrorInAnAcceleratorsOnClickIsShownAndTheProgramGoesOn) 
     button->setGeometry(20, 20, 75, 25);
     button->SetCaption(QStringLiteral("&Save"));
     int clicks = 0;
-    button->SetOnClick([&](QObject*) {
-        ++clicks;
-        Fail();
-    });
+    button->SetOnClick(Failing(clicks));
     form.Show();
     QTest::keyClick(form.Window.windowHandle(), Qt::Key_S, Qt::AltModifier);
     EXPECT_EQ(clicks, 1);
@@ -185,10 +187,7 @@ protected:
 
 TEST_F(PbComboBoxHandlerErrors, ADoubleClickInTheEditPart) {
     int doubleClicks = 0;
-    FBox->SetOnDblClick([&](QObject*) {
-        ++doubleClicks;
-        Fail();
-    });
+    FBox->SetOnDblClick(Failing(doubleClicks));
     FForm.Show();
     const QPoint inEdit = FBox->lineEdit()->mapTo(&FForm.Window, QPoint(10, 5));
     QTest::mouseDClick(FForm.Window.windowHandle(), Qt::LeftButton, {}, inEdit);
@@ -200,10 +199,7 @@ TEST_F(PbComboBoxHandlerErrors, AKeyPickInTheOpenListThatClosesIt) {
     // The pick runs after the list's own key handling, as a queued call.
     int closes = 0;
     FBox->SetAutoCloseUp(true);
-    FBox->SetOnCloseUp([&](QObject*) {
-        ++closes;
-        Fail();
-    });
+    FBox->SetOnCloseUp(Failing(closes));
     FForm.Show();
     FBox->showPopup();
     ASSERT_TRUE(FBox->DroppedDown());
@@ -215,10 +211,7 @@ TEST_F(PbComboBoxHandlerErrors, AKeyPickInTheOpenListThatClosesIt) {
 
 TEST_F(PbComboBoxHandlerErrors, AClickThatPicksInTheList) {
     int closes = 0;
-    FBox->SetOnCloseUp([&](QObject*) {
-        ++closes;
-        Fail();
-    });
+    FBox->SetOnCloseUp(Failing(closes));
     FForm.Show();
     FBox->showPopup();
     ASSERT_TRUE(FBox->DroppedDown());
