@@ -6,8 +6,8 @@
 #include "widgets/gdiplus/StartupSplash.h"
 
 // The splash screen's hot paths: measuring and then drawing an HTML text
-// (the splash's own line, and 2 KB of mixed markup) as the splash does for
-// each list line, and showing the start-up splash up to its first paint.
+// (the splash's own line, 2 KB of mixed markup, and entities in bulk) as
+// the splash does for each list line, and showing the start-up splash up to its first paint.
 namespace {
 
 using namespace qv8;
@@ -48,6 +48,14 @@ BENCHMARK(BM_HtmlSplashLine)->Unit(benchmark::kMicrosecond);
 
 void BM_Html2KMarkup(benchmark::State& state) { MeasureAndDraw(state, Markup2K()); }
 BENCHMARK(BM_Html2KMarkup)->Unit(benchmark::kMicrosecond);
+
+// Entities in bulk, as a hostile text would bring them: 1k, 3k and 10k
+// repetitions of five entities (the last one unknown).
+void BM_HtmlEntities(benchmark::State& state) {
+    MeasureAndDraw(state, QStringLiteral("&amp;&lt;&gt;&nbsp;&#65;").repeated(state.range(0)));
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_HtmlEntities)->Arg(1000)->Arg(3000)->Arg(10000)->Unit(benchmark::kMillisecond)->Complexity();
 
 void BM_ShowStartupSplash(benchmark::State& state) {
     TGpSmoothSplashScreen splash;

@@ -4,6 +4,8 @@
 #include <QShortcut>
 #include <QWidget>
 
+#include "platform/EventGuard.h"
+
 namespace qv8 {
 
 QChar CaptionAccelerator(const QString& caption) {
@@ -32,7 +34,9 @@ void TCaptionAccelerator::SetCaption(const QString& caption) {
     }
     if (FShortcut == nullptr) {
         FShortcut = new QShortcut(&FControl);
-        const auto react = [this] { FDialogChar(FCharacter); };
+        // The shortcut, not the control, receives the key: the handler the
+        // control fires is guarded here.
+        const auto react = Guarded(&FControl, [this] { FDialogChar(FCharacter); });
         QObject::connect(FShortcut, &QShortcut::activated, &FControl, react);
         // Qt calls a letter that several visible controls share ambiguous.
         QObject::connect(FShortcut, &QShortcut::activatedAmbiguously, &FControl, react);

@@ -45,10 +45,23 @@ bool RunGuarded(QObject* source, Action&& action) noexcept {
     return false;
 }
 
+// An event filter's work (a library object watching its inner widgets or
+// its window, and the handlers it fires from there), guarded like the
+// object's own events. When the work raises, the event goes on to the
+// watched object as if it had only been watched, so that object's own state
+// (focus, caret, pressed button) stays whole.
+template <class Filter>
+bool FilterGuarded(QObject* source, Filter&& filter) noexcept {
+    bool filtered = false;
+    RunGuarded(source, [&] { filtered = std::forward<Filter>(filter)(); });
+    return filtered;
+}
+
 // A slot for a signal connection the libraries make (timer ticks, menu
-// items, buttons of their dialogs): runs action guarded. It can be called
-// only with arguments action takes, so a connection passes as many of the
-// signal's arguments as action wants (none, for a plain action).
+// items, buttons of their dialogs, signals of their inner Qt widgets):
+// runs action guarded. It can be called only with arguments action takes,
+// so a connection passes as many of the signal's arguments as action wants
+// (none, for a plain action).
 template <class Action>
 class TGuardedSlot {
 public:
@@ -71,7 +84,8 @@ TGuardedSlot<Action> Guarded(QObject* source, Action action) {
 }
 
 // A library widget's event handling, guarded as a whole: mouse, key, focus,
-// timer and paint handling and every handler fired from inside them.
+// timer and paint handling, calls queued to the widget (they arrive as its
+// events) and every handler fired from inside them.
 template <class Base>
 class TGuardedEvents : public Base {
 public:

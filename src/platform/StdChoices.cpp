@@ -7,10 +7,10 @@
 
 namespace qv8 {
 
-TCheckBox::TCheckBox(QWidget* parent) : QCheckBox(parent) {
-    connect(this, &QCheckBox::toggled, this, [this] {
+TCheckBox::TCheckBox(QWidget* parent) : TGuardedEvents(parent) {
+    connect(this, &QCheckBox::toggled, this, Guarded(this, [this] {
         if (FOnClick) FOnClick(this);
-    });
+    }));
 }
 
 void TCheckBox::SetFontColor(TColor value) {
@@ -20,12 +20,11 @@ void TCheckBox::SetFontColor(TColor value) {
     setPalette(colors);
 }
 
-TComboBox::TComboBox(QWidget* parent) : QComboBox(parent) {
+TComboBox::TComboBox(QWidget* parent) : TGuardedEvents(parent) {
     setEditable(false);
-    connect(this, &QComboBox::activated, this, [this](int index) {
-        Q_UNUSED(index);
+    connect(this, &QComboBox::activated, this, Guarded(this, [this] {
         if (FOnChange) FOnChange(this);
-    });
+    }));
     setFixedHeight(FieldHeight());
 }
 

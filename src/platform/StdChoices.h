@@ -6,12 +6,13 @@
 
 #include "platform/Color.h"
 #include "platform/ControlEvents.h"
+#include "platform/EventGuard.h"
 
 namespace qv8 {
 
 // The classic check box. OnClick fires whenever Checked changes, from the
 // user or from code (as the classic control does).
-class TCheckBox : public QCheckBox {
+class TCheckBox : public TGuardedEvents<QCheckBox> {
     Q_OBJECT
     Q_PROPERTY(QString Caption READ Caption WRITE SetCaption)
     Q_PROPERTY(bool Checked READ Checked WRITE SetChecked)
@@ -42,7 +43,7 @@ private:
 // The classic drop-down list: only listed items can be chosen. OnChange fires
 // when the user picks another item; writing ItemIndex from code fires
 // nothing. An index outside the list selects nothing.
-class TComboBox : public QComboBox {
+class TComboBox : public TGuardedEvents<QComboBox> {
     Q_OBJECT
     Q_PROPERTY(QStringList Items READ Items WRITE SetItems)
     Q_PROPERTY(int ItemIndex READ ItemIndex WRITE SetItemIndex)

@@ -33,12 +33,12 @@ Qt::Alignment QtAlignmentOf(TAlignment alignment) {
 }
 }  // namespace
 
-TEdit::TEdit(QWidget* parent) : QLineEdit(parent) {
+TEdit::TEdit(QWidget* parent) : TGuardedEvents(parent) {
     setValidator(new TLengthValidator(this, FMaxLength));
     ApplyColors();
-    connect(this, &QLineEdit::textChanged, this, [this] {
+    connect(this, &QLineEdit::textChanged, this, Guarded(this, [this] {
         if (FOnChange) FOnChange(this);
-    });
+    }));
 }
 
 int TEdit::AutoSizeHeight() const {
@@ -93,10 +93,10 @@ void TEdit::mousePressEvent(QMouseEvent* event) {
     }
 }
 
-TMemo::TMemo(QWidget* parent) : QPlainTextEdit(parent) {
-    connect(this, &QPlainTextEdit::textChanged, this, [this] {
+TMemo::TMemo(QWidget* parent) : TGuardedEvents(parent) {
+    connect(this, &QPlainTextEdit::textChanged, this, Guarded(this, [this] {
         if (FOnChange) FOnChange(this);
-    });
+    }));
 }
 
 QStringList TMemo::Lines() const {

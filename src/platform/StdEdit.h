@@ -7,6 +7,7 @@
 #include "platform/Alignment.h"
 #include "platform/Color.h"
 #include "platform/ControlEvents.h"
+#include "platform/EventGuard.h"
 
 namespace qv8 {
 
@@ -14,7 +15,7 @@ namespace qv8 {
 // virtual key it may change (0 swallows the key); OnExit fires when the focus
 // leaves; OnMouseDown when a button goes down in it; OnChange when the text
 // changes, from the user or from code.
-class TEdit : public QLineEdit {
+class TEdit : public TGuardedEvents<QLineEdit> {
     Q_OBJECT
     Q_PROPERTY(QString Text READ Text WRITE SetText)
     Q_PROPERTY(int MaxLength READ MaxLength WRITE SetMaxLength)
@@ -75,7 +76,7 @@ private:
 };
 
 // The classic multi-line edit with its lines.
-class TMemo : public QPlainTextEdit {
+class TMemo : public TGuardedEvents<QPlainTextEdit> {
     Q_OBJECT
     Q_PROPERTY(QStringList Lines READ Lines WRITE SetLines)
     Q_PROPERTY(bool ReadOnly READ ReadOnly WRITE SetReadOnly)

@@ -6,6 +6,7 @@
 #include "platform/Alignment.h"
 #include "platform/Brush.h"
 #include "platform/ControlEvents.h"
+#include "platform/EventGuard.h"
 #include "platform/Pen.h"
 
 namespace qv8 {
@@ -45,7 +46,7 @@ private:
 
 // The classic image: shows its picture at the top left, or stretched over
 // the whole control.
-class TImage : public QWidget {
+class TImage : public TGuardedEvents<QWidget> {
     Q_OBJECT
     Q_PROPERTY(bool Stretch READ Stretch WRITE SetStretch)
     Q_PROPERTY(int Tag READ Tag WRITE SetTag)
@@ -53,7 +54,7 @@ class TImage : public QWidget {
     Q_CLASSINFO("default Tag", "0")
 
 public:
-    explicit TImage(QWidget* parent = nullptr) : QWidget(parent) {}
+    explicit TImage(QWidget* parent = nullptr) : TGuardedEvents(parent) {}
 
     const QImage& Picture() const { return FPicture; }
     void SetPicture(const QImage& value);

@@ -7,7 +7,7 @@
 
 namespace qv8 {
 
-TLabel::TLabel(QWidget* parent) : QWidget(parent) { AdjustSize(); }
+TLabel::TLabel(QWidget* parent) : TGuardedEvents(parent) { AdjustSize(); }
 
 void TLabel::SetCaption(const QString& value) {
     if (value == FCaption) return;

@@ -5,6 +5,7 @@
 #include "platform/Alignment.h"
 #include "platform/Color.h"
 #include "platform/ControlEvents.h"
+#include "platform/EventGuard.h"
 #include "platform/Font.h"
 
 namespace qv8 {
@@ -12,7 +13,7 @@ namespace qv8 {
 // The classic static text: its caption in its font, aligned in its box, on
 // its Color or (Transparent) on whatever lies beneath. With AutoSize it takes
 // the size of its caption.
-class TLabel : public QWidget {
+class TLabel : public TGuardedEvents<QWidget> {
     Q_OBJECT
     Q_PROPERTY(QString Caption READ Caption WRITE SetCaption)
     Q_PROPERTY(qv8::TAlignment Alignment READ Alignment WRITE SetAlignment)

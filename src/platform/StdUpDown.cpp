@@ -8,7 +8,7 @@
 
 namespace qv8 {
 
-TUpDown::TUpDown(QWidget* parent) : QWidget(parent) { resize(17, 25); }
+TUpDown::TUpDown(QWidget* parent) : TGuardedEvents(parent) { resize(17, 25); }
 
 void TUpDown::SetMin(int value) {
     FMin = value;

@@ -3,6 +3,7 @@
 #include <QWidget>
 
 #include "platform/ControlEvents.h"
+#include "platform/EventGuard.h"
 
 namespace qv8 {
 
@@ -11,7 +12,7 @@ enum class TUDBtnType { btNext, btPrev };
 // The classic up-down: two arrow halves that step Position by Increment
 // within Min to Max. Setting Position from code clamps it into the range and
 // fires nothing; a click steps it and fires OnClick with the half clicked.
-class TUpDown : public QWidget {
+class TUpDown : public TGuardedEvents<QWidget> {
     Q_OBJECT
     Q_PROPERTY(int Min READ Min WRITE SetMin)
     Q_PROPERTY(int Max READ Max WRITE SetMax)

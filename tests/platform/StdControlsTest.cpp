@@ -116,6 +116,8 @@ TEST(StdControls, EditMaxLengthLimitsTypingAndExitAndMouseDownFire) {
     });
     QTest::mousePress(&edit, Qt::RightButton, Qt::NoModifier, QPoint(5, 4));
     EXPECT_EQ(downs, 1);
+    // A button left down would reach the next test's clicks.
+    QTest::mouseRelease(&edit, Qt::RightButton, Qt::NoModifier, QPoint(5, 4));
 }
 
 TEST(StdControls, DropDownListSelectsOnlyListedItemsAndCodeFiresNothing) {

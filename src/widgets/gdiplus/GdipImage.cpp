@@ -30,7 +30,7 @@ struct TDecodedPicture {
 };
 
 // The picture classes keep the encoded bytes and decode them whenever they
-// need pixels, and many controls carry the same picture (every slider's
+// need pixels (a null image: the bytes do not decode), and many controls carry the same picture (every slider's
 // thumb), so each distinct picture is decoded once and its pixels shared
 // (an image detaches before anyone writes into it). Bounded, so pictures no
 // control uses any more do not stay forever.
@@ -137,6 +137,10 @@ void TGPImage::Decode(const QByteArray& bytes, bool useEmbeddedColorManagement) 
     const QByteArray key = DecodedPictureKey(bytes, useEmbeddedColorManagement);
     TDecodedPicture decoded;
     if (TDecodedPictures::Instance().Find(key, decoded)) {
+        if (decoded.Image.isNull()) {
+            Record(OutOfMemory);
+            return;
+        }
         FImage = decoded.Image;
         FSourceDepth = decoded.SourceDepth;
         FSourcePalette = decoded.SourcePalette;
@@ -145,6 +149,9 @@ void TGPImage::Decode(const QByteArray& bytes, bool useEmbeddedColorManagement) 
     }
     QImage image = ReadImage(bytes);
     if (image.isNull()) {
+        // Bytes that do not decode are remembered too: the decoder's own
+        // complaint about them is printed once, not at every use.
+        TDecodedPictures::Instance().Keep(key, {});
         Record(OutOfMemory);
         return;
     }

@@ -86,8 +86,12 @@ TGPStringFormat::TGPStringFormat(const TGPStringFormat* format) : FFlags(0) {
 }
 
 Status TGPStringFormat::SetAlignment(StringAlignment align) {
-    FAlignment = align;
-    return Ok;
+    switch (align) {
+        case StringAlignmentNear:
+        case StringAlignmentCenter:
+        case StringAlignmentFar: FAlignment = align; return Ok;
+    }
+    return Record(InvalidParameter);
 }
 
 Status TGPStringFormat::SetLineAlignment(StringAlignment align) {

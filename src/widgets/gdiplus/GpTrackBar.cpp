@@ -236,11 +236,12 @@ void TCustomTrackBar::keyReleaseEvent(QKeyEvent* event) {
 void TCustomTrackBar::wheelEvent(QWheelEvent* event) {
     event->accept();
     FWheelDelta += event->angleDelta().y();
-    while (FWheelDelta >= kWheelNotch) {
+    const QPointer<TCustomTrackBar> alive(this);
+    while (alive && FWheelDelta >= kWheelNotch) {
         FWheelDelta -= kWheelNotch;
         if (FPosition != FMax) RequestStepTowardMax(1);
     }
-    while (FWheelDelta <= -kWheelNotch) {
+    while (alive && FWheelDelta <= -kWheelNotch) {
         FWheelDelta += kWheelNotch;
         if (FPosition != FMin) RequestStepTowardMax(-1);
     }
@@ -252,11 +253,16 @@ void TCustomTrackBar::mousePressEvent(QMouseEvent* event) {
     const QPoint point = event->position().toPoint();
     FPointer = point;
     const TMouseButton button = MouseButtonOf(event->button());
+    // Every handler fired below may free the bar: nothing of it is touched
+    // after one that did.
+    const QPointer<TCustomTrackBar> alive(this);
     if (OnMouseDown) {
         OnMouseDown(this, button, ShiftStateFrom(event->modifiers(), event->buttons()), point.x(), point.y());
+        if (!alive) return;
     }
     FMouseHeld = true;
     if (!hasFocus()) setFocus(Qt::MouseFocusReason);
+    if (!alive) return;
     bool onMin = false;
     bool onMax = false;
     if (FButtons->Visible()) {
@@ -270,7 +276,7 @@ void TCustomTrackBar::mousePressEvent(QMouseEvent* event) {
     if (!IsRatingMode() && left && !onThumb && FMoveOnClick != TMoveOnClick::mcStep && !onMin && !onMax) {
         const int p = IsVertical() ? track.Bottom - FThumb->Width() - point.y() : point.x() - track.Left - PointerOffset();
         SetPosition(PositionFromOffset(p));
-        if (FMoveOnClick == TMoveOnClick::mcMoveSlide) {
+        if (alive && FMoveOnClick == TMoveOnClick::mcMoveSlide) {
             FThumbDown = true;
             FSliding = true;
             update(ThumbPaintArea(GetThumbRect()));
@@ -282,8 +288,9 @@ void TCustomTrackBar::mousePressEvent(QMouseEvent* event) {
         if (track.Inflated(4, 4).Contains(point.x(), point.y()) && CanStepOnTrackClick()) {
             FSliderButtonDown = true;
             FSliderDownPt = point;
+            FPageDirection = 0;
             PageTowardPressPoint();
-            StartRepeatTimer();
+            if (alive) StartRepeatTimer();
         } else if (FButtons->Visible()) {
             if (onMin && !FMinButtonDown) {
                 FMinButtonDown = true;
@@ -324,6 +331,7 @@ void TCustomTrackBar::StartRepeatTimer() {
 void TCustomTrackBar::RepeatTimerTick() {
     FRepeatTimer->setInterval(FButtons->RepeatPause());
     if (!FMouseHeld) return;
+    const QPointer<TCustomTrackBar> alive(this);
     try {
         if (FSliderButtonDown) {
             PageTowardPressPoint();
@@ -335,7 +343,7 @@ void TCustomTrackBar::RepeatTimerTick() {
             FRepeatTimer->stop();
         }
     } catch (...) {
-        FRepeatTimer->stop();
+        if (alive) FRepeatTimer->stop();
         throw;
     }
 }
@@ -346,13 +354,17 @@ void TCustomTrackBar::PageTowardPressPoint() {
     const TRect track = GetTrackRect();
     const int offset = Round((static_cast<double>(FPosition) - FMin) * unit);
     const long long page = FPageSize;
-    // Once the thumb covers the press point it stays: paging on would make
-    // it jump to and fro across the point while the button is held.
+    // Paging goes one way: it stops once the thumb covers the press point
+    // or has passed it (a page wider than the thumb jumps over the point),
+    // else the thumb would jump to and fro across the point while the
+    // button is held.
     const TRect thumb = GetThumbRect();
     const int pressed = IsVertical() ? FSliderDownPt.y() : FSliderDownPt.x();
-    if ((IsVertical() ? thumb.Top : thumb.Left) <= pressed && pressed < (IsVertical() ? thumb.Bottom : thumb.Right)) {
-        return;
-    }
+    const int towardPoint = pressed < (IsVertical() ? thumb.Top : thumb.Left)     ? -1
+                            : pressed >= (IsVertical() ? thumb.Bottom : thumb.Right) ? 1
+                                                                                    : 0;
+    if (towardPoint == 0 || (FPageDirection != 0 && towardPoint != FPageDirection)) return;
+    FPageDirection = towardPoint;
     if (IsVertical()) {
         const int edge = track.Bottom - offset;
         int a = FSliderDownPt.y();
@@ -446,6 +458,7 @@ void TCustomTrackBar::HideDragHint() {
 void TCustomTrackBar::mouseReleaseEvent(QMouseEvent* event) {
     const QPoint point = event->position().toPoint();
     const TMouseButton button = MouseButtonOf(event->button());
+    const QPointer<TCustomTrackBar> alive(this);
     FMouseHeld = false;
     if (FRepeatTimer != nullptr) FRepeatTimer->stop();
     FSliderButtonDown = false;
@@ -474,14 +487,17 @@ void TCustomTrackBar::mouseReleaseEvent(QMouseEvent* event) {
                 FMinButtonDown = false;
                 update(GetMinButtonRect().ToQRect());
                 StepDown();
+                if (!alive) return;
             }
             if (FMaxButtonDown && GetMaxButtonRect().Contains(point.x(), point.y())) {
                 FMaxButtonDown = false;
                 update(GetMaxButtonRect().ToQRect());
                 StepUp();
+                if (!alive) return;
             }
         }
     }
+    if (!alive) return;
     if (OnMouseUp) {
         OnMouseUp(this, button, ShiftStateFrom(event->modifiers(), event->buttons()), point.x(), point.y());
     }
@@ -503,14 +519,16 @@ void TCustomTrackBar::leaveEvent(QEvent* event) {
 
 void TCustomTrackBar::focusInEvent(QFocusEvent* event) {
     QWidget::focusInEvent(event);
+    const QPointer<TCustomTrackBar> alive(this);
     if (OnEnter) OnEnter(this);
-    repaint();
+    if (alive) repaint();
 }
 
 void TCustomTrackBar::focusOutEvent(QFocusEvent* event) {
     QWidget::focusOutEvent(event);
+    const QPointer<TCustomTrackBar> alive(this);
     if (OnExit) OnExit(this);
-    repaint();
+    if (alive) repaint();
 }
 
 void TCustomTrackBar::changeEvent(QEvent* event) {

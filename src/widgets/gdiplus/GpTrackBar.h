@@ -338,6 +338,9 @@ private:
     int FThumbCenterOffsetY = 0;
     bool FSliderButtonDown = false;
     QPoint FSliderDownPt;
+    // The way a held press on the track pages the thumb along the axis:
+    // -1 toward the start, 1 toward the end, 0 before the first page.
+    int FPageDirection = 0;
     bool FMinButtonHot = false;
     bool FMinButtonDown = false;
     bool FMaxButtonHot = false;

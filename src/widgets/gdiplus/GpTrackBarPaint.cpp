@@ -397,7 +397,9 @@ void TCustomTrackBar::DrawTicks(TCanvas& canvas) {
     const bool hasBottomRight = !IsNone(r);
     const int s = ticks.Position() == TTickMark::tmTopLeft ? (vertical ? l.Top : l.Left) : (vertical ? r.Top : r.Left);
     long long highest = (std::max(width(), height()) - 2LL * s) / 2;
-    if (OnDrawTick || ticks.ShowText() || FMax < highest) highest = FMax;
+    // With Min above Max the values run down from Min to Max.
+    const bool descending = FMax < FMin;
+    if (OnDrawTick || ticks.ShowText() || FMax < highest || descending) highest = FMax;
     if (ticks.ShowText()) {
         if (vertical) {
             l.Left += FTextHeight;
@@ -407,20 +409,24 @@ void TCustomTrackBar::DrawTicks(TCanvas& canvas) {
             r.Bottom -= FTextHeight;
         }
     }
-    const double span = static_cast<double>(highest) - FMin;
-    const double k = span == 0 ? 0 : ((vertical ? track.Height() : track.Width()) - FThumb->Width()) / span;
+    const long long step = descending ? -1 : 1;
+    // Values after Min, and pixels per value.
+    const long long count = (highest - FMin) * step;
+    const double k = count == 0 ? 0 : ((vertical ? track.Height() : track.Width()) - FThumb->Width()) /
+                                          static_cast<double>(count);
     const TColor tickColor = isEnabled() ? ticks.Color() : ticks.ColorDisabled();
     long long last = -100;
     const bool everyValue = static_cast<bool>(OnDrawTick);
     // Values that would land on an already drawn pixel are skipped in one
     // jump, so a huge range costs as much as the pixels it covers.
-    long long i = FMin;
-    while (i <= highest) {
-        const long long o = Trunc(static_cast<double>(i - FMin) * k);
+    long long n = 0;
+    while (n <= count) {
+        const long long i = FMin + n * step;
+        const long long o = Trunc(static_cast<double>(n) * k);
         if (!everyValue && o <= last + 1) {
             if (k <= 0) break;
-            const long long next = FMin + static_cast<long long>(std::ceil(static_cast<double>(last + 2) / k));
-            i = std::max(i + 1, next);
+            const long long next = static_cast<long long>(std::ceil(static_cast<double>(last + 2) / k));
+            n = std::max(n + 1, next);
             continue;
         }
         last = o;
@@ -448,7 +454,7 @@ void TCustomTrackBar::DrawTicks(TCanvas& canvas) {
             DrawTickMark(canvas, band, side, static_cast<int>(i), oi, length, color);
             if (ticks.ShowText() && !text.isEmpty()) DrawTickText(canvas, l, r, side, oi, text, textColor);
         }
-        ++i;
+        ++n;
     }
 }
 

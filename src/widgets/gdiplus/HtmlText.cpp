@@ -8,6 +8,7 @@
 #include <functional>
 #include <limits>
 #include <unordered_map>
+#include <utility>
 
 #include "platform/Rounding.h"
 #include "platform/SaturatedMath.h"
@@ -28,8 +29,13 @@ struct TEntity {
     const char16_t* Name;
     char16_t Replacement;
 };
-// Replaced over the whole text before layout, in this order.
-constexpr std::array<TEntity, 9> kEntities{{{u"&amp;", u'&'},
+// Decoded in one pass over the whole text before layout. The last three
+// stand for characters that must not read as markup or break a run: they
+// become stand-ins that each run turns back into the characters.
+constexpr char16_t kLessThanStandIn = 0xFDD0;
+constexpr char16_t kGreaterThanStandIn = 0xFDD1;
+constexpr char16_t kSpaceStandIn = 0xFDD2;
+constexpr std::array<TEntity, 12> kEntities{{{u"&amp;", u'&'},
                                             {u"&quot;", u'"'},
                                             {u"&sect;", 0x00A7},
                                             {u"&permil;", 0x2030},
@@ -37,7 +43,54 @@ constexpr std::array<TEntity, 9> kEntities{{{u"&amp;", u'&'},
                                             {u"&copy;", 0x00A9},
                                             {u"&para;", 0x00B6},
                                             {u"&trade;", 0x2122},
-                                            {u"&euro;", 0x20AC}}};
+                                            {u"&euro;", 0x20AC},
+                                            {u"&nbsp;", kSpaceStandIn},
+                                            {u"&lt;", kLessThanStandIn},
+                                            {u"&gt;", kGreaterThanStandIn}}};
+
+bool IsStandIn(QChar c) { return c.unicode() >= kLessThanStandIn && c.unicode() <= kSpaceStandIn; }
+
+// The entity that begins at text[at], if any.
+const TEntity* EntityAt(QStringView text, qsizetype at) {
+    for (const TEntity& entity : kEntities) {
+        const QStringView name(entity.Name);
+        if (text.mid(at, name.size()).compare(name, Qt::CaseInsensitive) == 0) return &entity;
+    }
+    return nullptr;
+}
+
+// Each entity decoded once, left to right: what an entity decodes to is
+// never read as part of another ("&amp;lt;" shows "&lt;"), and the time
+// is in proportion to the text. Stand-in characters the text brings
+// itself show as the replacement character, so only entities make them.
+QString DecodeEntities(const QString& html) {
+    QString text;
+    text.reserve(html.size());
+    for (qsizetype i = 0; i < html.size();) {
+        const QChar c = html[i];
+        const TEntity* entity = c == u'&' ? EntityAt(html, i) : nullptr;
+        if (entity != nullptr) {
+            text += QChar(entity->Replacement);
+            i += QStringView(entity->Name).size();
+            continue;
+        }
+        text += IsStandIn(c) ? QChar(QChar::ReplacementCharacter) : c;
+        ++i;
+    }
+    return text;
+}
+
+// A run's stand-ins as the characters they stand for.
+void RestoreStandIns(QString& run) {
+    for (QChar& c : run) {
+        switch (c.unicode()) {
+        case kLessThanStandIn: c = u'<'; break;
+        case kGreaterThanStandIn: c = u'>'; break;
+        case kSpaceStandIn: c = u' '; break;
+        default: break;
+        }
+    }
+}
 
 struct TNamedColor {
     const char16_t* Name;
@@ -225,16 +278,7 @@ private:
     // Entities, the first "<#" marker and line ends, as the layout expects
     // the text.
     static QString Prepare(const QString& html) {
-        QString text = html;
-        if (text.contains(u'&')) {
-            // Every replacement shortens the text, so the rounds end.
-            for (bool replaced = true; replaced;) {
-                replaced = false;
-                for (const TEntity& entity : kEntities)
-                    replaced |= ReplaceFirstNoCase(QString::fromUtf16(entity.Name), QString(QChar(entity.Replacement)),
-                                                   text);
-            }
-        }
+        QString text = DecodeEntities(html);
         const qsizetype marker = text.indexOf(QStringLiteral("<#"));
         if (marker >= 0) {
             const qsizetype close = text.indexOf(u'>', marker);
@@ -285,6 +329,11 @@ private:
         return width;
     }
 
+    // A space's width as a run measures one that ends in a space.
+    int SpaceWidth() {
+        return std::max(0, MeasureRun(QStringLiteral("i ")) - MeasureRun(QStringLiteral("i")));
+    }
+
     void DrawRun(const QString& run, int x, int y, TColor back) {
         TRect rect{x, y, x, y};
         FGraphics.DrawText(run, -1, rect, FState.Font, 0, back);
@@ -301,6 +350,9 @@ private:
         qsizetype Pos = 0;
         bool Ended = false;
         bool PreviousRunOpen = false;
+        // The width of a lone space after a word, placed before the next
+        // word on the line.
+        int PendingSpace = 0;
         bool ListItemOnLine = false;
         TLineLayout Line;
     };
@@ -340,11 +392,7 @@ private:
         }
         QString run = text.mid(walk.Pos, runEnd - walk.Pos);
         if (run.isEmpty()) return;
-        if (run.contains(u'&')) {
-            run.replace(QStringLiteral("&nbsp;"), QStringLiteral(" "), Qt::CaseInsensitive);
-            run.replace(QStringLiteral("&lt;"), QStringLiteral("<"), Qt::CaseInsensitive);
-            run.replace(QStringLiteral("&gt;"), QStringLiteral(">"), Qt::CaseInsensitive);
-        }
+        RestoreStandIns(run);
         if (walk.FirstPass) FResult.PlainText += run;
         TLineLayout& line = walk.Line;
         const int h = TextHeight(run);
@@ -358,13 +406,20 @@ private:
             walk.Pos = runEnd;
             return;
         }
-        const int runWidth = walk.Measuring ? MeasureAndHitTest(run, walk)
-                                            : DrawTextRun(run, walk.X, walk.Rect, line, QStringView(text).mid(runEnd));
-        const int widthWith = SaturatedAdd(line.Width, runWidth);
+        // A run of one space takes no room where it stands (after a tag at
+        // a line's start, before a break); between two words it still
+        // separates them.
+        const bool loneSpace = run == QStringLiteral(" ");
+        const int gap = loneSpace ? 0 : std::exchange(walk.PendingSpace, 0);
+        if (loneSpace && walk.PreviousRunOpen) walk.PendingSpace = SpaceWidth();
+        const int x = SaturatedAdd(walk.X, gap);
+        const int runWidth = walk.Measuring ? MeasureAndHitTest(run, walk, gap)
+                                            : DrawTextRun(run, x, walk.Rect, line, QStringView(text).mid(runEnd));
+        const int widthWith = SaturatedAdd(SaturatedAdd(line.Width, gap), runWidth);
         const bool fits = walk.PreviousRunOpen || !(widthWith > walk.Room && runWidth < walk.Room);
         if (fits || !FOptions.Wrap) {
             line.Width = widthWith;
-            walk.X = SaturatedAdd(walk.X, runWidth);
+            walk.X = SaturatedAdd(x, runWidth);
             walk.Pos = runEnd;
             walk.PreviousRunOpen = !run.endsWith(u' ');
         } else {
@@ -373,9 +428,9 @@ private:
         }
     }
 
-    int MeasureAndHitTest(const QString& run, TLineWalk& walk) {
+    int MeasureAndHitTest(const QString& run, TLineWalk& walk, int gap) {
         const int width = run == QStringLiteral(" ") ? 0 : MeasureRun(run);
-        const int before = walk.Line.Width;
+        const int before = SaturatedAdd(walk.Line.Width, gap);
         const int relative = SaturatedSub(FOptions.PointX, walk.Rect.Left);
         if (FState.InLink && relative > before && relative < SaturatedAdd(before, width)) {
             walk.Line.TextLinkHit = true;
@@ -418,8 +473,10 @@ private:
             TRect shadowRect{shadowX, shadowY, shadowX, shadowY};
             FGraphics.DrawText(run, -1, shadowRect, shadowFont, 0, clNone);
         }
+        // A lone space takes the room the measuring pass gave it: none of
+        // its own (between words the gap before the next word).
+        if (run == QStringLiteral(" ")) return 0;
         const int width = MeasureRun(run);
-        if (run == QStringLiteral(" ")) return width;
         if (LinkHasFocus()) FResult.FocusedLink = FState.LinkTarget;
         QString shown = run;
         if (FState.Font.Style().Contains(TFontStyle::fsUnderline) && !after.isEmpty() && after[0] != u'<') {

@@ -393,14 +393,14 @@ TRoundEdit::TRoundEdit(QWidget* parent) : TRoundControlPanel(parent), FEdit(new 
     FEdit->installEventFilter(this);
     FEdit->OnKeyPressed = [this](QKeyEvent& event) { return ForwardKeyPress(event); };
     connect(FEdit, &QLineEdit::textChanged, this, Guarded(this, [this] { Fire(OnChange); }));
-    connect(FEdit, &QLineEdit::textEdited, this, [this](const QString& text) {
+    connect(FEdit, &QLineEdit::textEdited, this, Guarded(this, [this](const QString& text) {
         if (FCharCase == TEditCharCase::ecNormal) return;
         const QString cased = FCharCase == TEditCharCase::ecUpperCase ? text.toUpper() : text.toLower();
         if (cased == text) return;
         const int cursor = FEdit->cursorPosition();
         FEdit->setText(cased);
         FEdit->setCursorPosition(cursor);
-    });
+    }));
     FFont.SetOnChange([this] { ApplyFont(); });
     AdoptParentFont();
     ApplyFont();
@@ -420,9 +420,12 @@ TRoundEdit::~TRoundEdit() {
     FEdit->disconnect(this);
 }
 
+// Text set by code shows from its start, the caret before it, as in any
+// edit box; Qt's edit would put the caret at the end and show the tail.
 void TRoundEdit::SetText(const QString& value) {
     if (value == FEdit->text()) return;
     FEdit->setText(value);
+    FEdit->setCursorPosition(0);
 }
 
 void TRoundEdit::SetMaxLength(int value) { FMaxLength = value < 0 ? 0 : value; }
@@ -537,40 +540,42 @@ bool TRoundEdit::ForwardKeyPress(QKeyEvent& event) {
 }
 
 bool TRoundEdit::eventFilter(QObject* watched, QEvent* event) {
-    if (watched != FEdit) return TRoundControlPanel::eventFilter(watched, event);
-    switch (event->type()) {
-    case QEvent::FocusIn: Fire(OnEnter); break;
-    case QEvent::FocusOut: Fire(OnExit); break;
-    case QEvent::Enter: Fire(OnMouseEnter); break;
-    case QEvent::Leave: Fire(OnMouseLeave); break;
-    case QEvent::KeyRelease: {
-        const auto& key = static_cast<const QKeyEvent&>(*event);
-        if (!IsHeldKeyRelease(key)) FireKeyEvent(OnKeyUp, this, key);
-        break;
-    }
-    case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonRelease:
-    case QEvent::MouseButtonDblClick:
-    case QEvent::MouseMove: {
-        const auto& mouse = static_cast<const QMouseEvent&>(*event);
-        const QPoint point = mouse.position().toPoint();
-        const TShiftState shift = ShiftStateFrom(mouse.modifiers(), mouse.buttons());
-        const TMouseButton button = MouseButtonOf(mouse.button());
-        if (event->type() == QEvent::MouseMove) {
-            if (OnMouseMove) OnMouseMove(this, shift, point.x(), point.y());
-        } else if (event->type() == QEvent::MouseButtonPress) {
-            if (OnMouseDown) OnMouseDown(this, button, shift, point.x(), point.y());
-        } else if (event->type() == QEvent::MouseButtonDblClick) {
-            Fire(OnDblClick);
-        } else {
-            if (button == TMouseButton::mbLeft) Fire(OnClick);
-            if (OnMouseUp) OnMouseUp(this, button, shift, point.x(), point.y());
+    return FilterGuarded(this, [&] {
+        if (watched != FEdit) return TRoundControlPanel::eventFilter(watched, event);
+        switch (event->type()) {
+        case QEvent::FocusIn: Fire(OnEnter); break;
+        case QEvent::FocusOut: Fire(OnExit); break;
+        case QEvent::Enter: Fire(OnMouseEnter); break;
+        case QEvent::Leave: Fire(OnMouseLeave); break;
+        case QEvent::KeyRelease: {
+            const auto& key = static_cast<const QKeyEvent&>(*event);
+            if (!IsHeldKeyRelease(key)) FireKeyEvent(OnKeyUp, this, key);
+            break;
         }
-        break;
-    }
-    default: break;
-    }
-    return false;
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::MouseMove: {
+            const auto& mouse = static_cast<const QMouseEvent&>(*event);
+            const QPoint point = mouse.position().toPoint();
+            const TShiftState shift = ShiftStateFrom(mouse.modifiers(), mouse.buttons());
+            const TMouseButton button = MouseButtonOf(mouse.button());
+            if (event->type() == QEvent::MouseMove) {
+                if (OnMouseMove) OnMouseMove(this, shift, point.x(), point.y());
+            } else if (event->type() == QEvent::MouseButtonPress) {
+                if (OnMouseDown) OnMouseDown(this, button, shift, point.x(), point.y());
+            } else if (event->type() == QEvent::MouseButtonDblClick) {
+                Fire(OnDblClick);
+            } else {
+                if (button == TMouseButton::mbLeft) Fire(OnClick);
+                if (OnMouseUp) OnMouseUp(this, button, shift, point.x(), point.y());
+            }
+            break;
+        }
+        default: break;
+        }
+        return false;
+    });
 }
 
 }  // namespace qv8::gdiplus

@@ -535,15 +535,17 @@ void TPbButton::WatchWindowKeys() {
 }
 
 bool TPbButton::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == FWatchedWindow && event->type() == QEvent::KeyPress) {
-        auto* keyEvent = static_cast<QKeyEvent*>(event);
-        const int key = VirtualKeyFromQtKey(keyEvent->key(), keyEvent->modifiers());
-        if ((key == VK_RETURN || key == VK_ESCAPE) && DialogKey(key, ShiftStateFrom(keyEvent->modifiers()))) {
-            keyEvent->accept();
-            return true;
+    return FilterGuarded(this, [&] {
+        if (watched == FWatchedWindow && event->type() == QEvent::KeyPress) {
+            auto* keyEvent = static_cast<QKeyEvent*>(event);
+            const int key = VirtualKeyFromQtKey(keyEvent->key(), keyEvent->modifiers());
+            if ((key == VK_RETURN || key == VK_ESCAPE) && DialogKey(key, ShiftStateFrom(keyEvent->modifiers()))) {
+                keyEvent->accept();
+                return true;
+            }
         }
-    }
-    return TPbCustomButton::eventFilter(watched, event);
+        return TPbCustomButton::eventFilter(watched, event);
+    });
 }
 
 void TPbButton::changeEvent(QEvent* event) {

@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPainter>
+#include <QScopeGuard>
 #include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QSignalBlocker>
@@ -72,17 +73,24 @@ bool SwallowedBy(const TKeyEvent& handler, QObject* sender, const QKeyEvent& eve
 }  // namespace
 
 // Draws and measures the list items of the owner-draw styles through the
-// combo box's own item drawing.
+// combo box's own item drawing. The list view calls it from its own paint
+// and layout, outside the combo box's events: the handlers it fires are
+// guarded here.
 class TPbComboItemDelegate : public QStyledItemDelegate {
 public:
     explicit TPbComboItemDelegate(TPbCustomComboBox& combo) : QStyledItemDelegate(&combo), FCombo(combo) {}
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
-        FCombo.PaintOwnerDrawItem(*painter, index.row(), ToTRect(option.rect), ListItemState(option));
+        RunGuarded(&FCombo, [&] {
+            FCombo.PaintOwnerDrawItem(*painter, index.row(), ToTRect(option.rect), ListItemState(option));
+        });
     }
 
+    // An item whose measuring fails keeps the box's item height.
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
-        return {QStyledItemDelegate::sizeHint(option, index).width(), FCombo.ListItemHeight(index.row())};
+        int height = FCombo.ItemHeight();
+        RunGuarded(&FCombo, [&] { height = FCombo.ListItemHeight(index.row()); });
+        return {QStyledItemDelegate::sizeHint(option, index).width(), height};
     }
 
 private:
@@ -364,10 +372,13 @@ void TPbCustomComboBox::SetIndexSilently(int index) {
 QString TPbCustomComboBox::Text() const { return currentText(); }
 
 void TPbCustomComboBox::SetText(const QString& value) {
-    if (IsEditable())
+    if (IsEditable()) {
         setEditText(value);
-    else
+        // Typing goes on from the text set, not from what was typed before.
+        FSearchString = value;
+    } else {
         SetIndexSilently(IndexOf(value));
+    }
 }
 
 void TPbCustomComboBox::SetEditTextSilently(const QString& value) {
@@ -633,6 +644,8 @@ void TPbCustomComboBox::PaintOwnerDrawnControl() {
 void TPbCustomComboBox::PaintOwnerDrawItem(QPainter& painter, int index, const TRect& rect,
                                            TOwnerDrawState state) {
     painter.save();
+    // Restored however the drawing ends: an item handler may fail.
+    const auto restore = qScopeGuard([&painter] { painter.restore(); });
     {
         TCanvas canvas(painter);
         const bool selected = state.Contains(TOwnerDrawStateItem::odSelected);
@@ -649,7 +662,6 @@ void TPbCustomComboBox::PaintOwnerDrawItem(QPainter& painter, int index, const T
             canvas.FillRect(rect);
         }
     }
-    painter.restore();
 }
 
 void TPbCustomComboBox::DrawItem(int index, const TRect& rect, TOwnerDrawState state) {
@@ -736,7 +748,9 @@ void TPbCustomComboBox::showPopup() {
 void TPbCustomComboBox::hidePopup() {
     FClosingWithPick = FPickInput && view()->currentIndex().isValid();
     QComboBox::hidePopup();
-    ListClosed();
+    // The list's own window closes it from its input, outside this box's
+    // events.
+    RunGuarded(this, [this] { ListClosed(); });
 }
 
 // The list reports a pick by closing itself while it handles the input that
@@ -753,20 +767,22 @@ void TPbCustomComboBox::WatchPopupInput() {
 }
 
 bool TPbCustomComboBox::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == lineEdit() && event->type() == QEvent::MouseButtonDblClick && !FReadOnly && FOnDblClick)
-        FOnDblClick(this);
-    if (!FPopupWatched) return QComboBox::eventFilter(watched, event);
-    if (watched == view() && event->type() == QEvent::KeyPress && FAutoCloseUp) {
-        const int key = static_cast<const QKeyEvent&>(*event).key();
-        const bool moves = key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_PageUp ||
-                           key == Qt::Key_PageDown || key == Qt::Key_Home || key == Qt::Key_End;
-        // The list moves its highlight first; the pick follows.
-        if (moves) QMetaObject::invokeMethod(this, [this] { CloseUpOnKeyPick(); }, Qt::QueuedConnection);
-    }
-    if (watched == view() || watched == view()->viewport()) NotePopupInput(watched, *event);
-    // The list can also be closed by the window system, past hidePopup.
-    if (watched == view()->parentWidget() && event->type() == QEvent::Hide) ListClosed();
-    return QComboBox::eventFilter(watched, event);
+    return FilterGuarded(this, [&] {
+        if (watched == lineEdit() && event->type() == QEvent::MouseButtonDblClick && !FReadOnly && FOnDblClick)
+            FOnDblClick(this);
+        if (!FPopupWatched) return QComboBox::eventFilter(watched, event);
+        if (watched == view() && event->type() == QEvent::KeyPress && FAutoCloseUp) {
+            const int key = static_cast<const QKeyEvent&>(*event).key();
+            const bool moves = key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_PageUp ||
+                               key == Qt::Key_PageDown || key == Qt::Key_Home || key == Qt::Key_End;
+            // The list moves its highlight first; the pick follows.
+            if (moves) QMetaObject::invokeMethod(this, [this] { CloseUpOnKeyPick(); }, Qt::QueuedConnection);
+        }
+        if (watched == view() || watched == view()->viewport()) NotePopupInput(watched, *event);
+        // The list can also be closed by the window system, past hidePopup.
+        if (watched == view()->parentWidget() && event->type() == QEvent::Hide) ListClosed();
+        return QComboBox::eventFilter(watched, event);
+    });
 }
 
 void TPbCustomComboBox::NotePopupInput(QObject* watched, const QEvent& event) {
@@ -1162,67 +1178,102 @@ void TPbCustomComboBox::EditCharacter(QKeyEvent* event) {
     EditPrintable(event);
 }
 
+// A Backspace takes the selection of what the user typed, else the last
+// character typed (a selected completion goes with it), else the one before
+// the caret.
 void TPbCustomComboBox::EditBackspace(QKeyEvent* event) {
+    event->accept();
     QLineEdit* edit = lineEdit();
-    QString search = FSearchString;
-    if (search.isEmpty()) {
-        InvalidKeyPressed();
+    QString search = TypedText();
+    if (search.isEmpty()) return InvalidKeyPressed();
+    int caret = edit->cursorPosition();
+    const int selectionStart = edit->hasSelectedText() ? edit->selectionStart() : -1;
+    if (selectionStart >= 0 && selectionStart < search.size()) {
+        if (!FAllowEdit) return InvalidKeyPressed();
+        search.remove(selectionStart, static_cast<int>(edit->selectedText().size()));
+        caret = selectionStart;
+    } else if (caret >= search.size()) {
+        RemoveLastCharacter(search);
+        caret = static_cast<int>(search.size());
+    } else if (FAllowEdit && caret > 0) {
+        const bool pair = caret >= 2 && search.at(caret - 1).isLowSurrogate() && search.at(caret - 2).isHighSurrogate();
+        const int width = pair ? 2 : 1;
+        caret -= width;
+        search.remove(caret, width);
     } else {
-        const int caret = edit->cursorPosition();
-        if (caret >= search.size()) {
-            RemoveLastCharacter(search);
-        } else if (edit->hasSelectedText() && FAllowEdit) {
-            const int start = edit->selectionStart();
-            search.remove(start, static_cast<int>(edit->selectedText().size()));
-            edit->setCursorPosition(start);
-        } else if (FAllowEdit && caret > 0) {
-            search.remove(caret - 1, 1);
-        }
-        Change();
-        if (search.isEmpty()) {
-            SetIndexSilently(-1);
-            if (FKeepSearchCase) SetEditTextSilently(QString());
-            FSearchString.clear();
-            Click();
-            Change();
-            QChar key(kBackspace);
-            KeyPress(key);
-        }
+        return InvalidKeyPressed();
     }
     FSearchString = search;
-    if (AutoCompleteMatch(search, QChar(kBackspace))) return event->accept();
-    PassToPlatform(event);
+    if (search.isEmpty()) {
+        const bool changed = ShowTypedText(QString(), 0);
+        Click();
+        if (changed) Change();
+        QChar key(kBackspace);
+        KeyPress(key);
+        return;
+    }
+    if (AutoCompleteMatch(search, QChar(kBackspace))) return;
+    if (ShowTypedText(search, caret)) Change();
 }
 
+// A character goes in at the caret, in place of the selection, of what the
+// user typed; the text is completed to the first item it begins, or else
+// shown as typed with no item selected.
 void TPbCustomComboBox::EditPrintable(QKeyEvent* event) {
+    event->accept();
     const QString typed = event->text();
     QChar key = typed.at(0);
     KeyPress(key);
-    if (key.unicode() < 32) return event->accept();
+    if (key.unicode() < 32) return;
     const QString inserted = key == typed.at(0) ? typed : QString(key);
 
     QLineEdit* edit = lineEdit();
-    QString search = FSearchString;
+    QString search = TypedText();
     int caret = edit->cursorPosition();
     if (edit->hasSelectedText()) {
         caret = edit->selectionStart();
         search.remove(caret, static_cast<int>(edit->selectedText().size()));
     }
-    const QString old = search;
-    search.insert(std::min<qsizetype>(caret, search.size()), inserted);
+    caret = std::min(caret, static_cast<int>(search.size()));
+    search.insert(caret, inserted);
+    // As an edit box, a full box takes no more.
+    if (search.size() > edit->maxLength()) return;
+    const QString old = FSearchString;
     FSearchString = search;
-    if (AutoCompleteMatch(search, key)) return event->accept();
+    if (AutoCompleteMatch(search, key)) return;
     if (!FAllowEdit) {
         InvalidKeyPressed();
         FSearchString = old;
-        return event->accept();
+        return;
     }
+    if (ShowTypedText(search, caret + static_cast<int>(inserted.size()))) Change();
+}
+
+// What the user typed: the search string while the edit shows it (with the
+// completion after it selected), else the edit's own text, which code or
+// other keys changed since.
+QString TPbCustomComboBox::TypedText() const {
+    const QLineEdit* edit = lineEdit();
+    const QString text = edit->text();
+    const qsizetype typed = FSearchString.size();
+    const bool startsWithSearch =
+        text.size() >= typed && QStringView(text).left(typed).compare(FSearchString, Qt::CaseInsensitive) == 0;
+    const bool restSelected =
+        text.size() == typed || (edit->selectionStart() == typed && edit->selectionEnd() == text.size());
+    return startsWithSearch && restSelected ? FSearchString : text;
+}
+
+// Shows text that begins no item as typed, the caret after the typing, with
+// no item selected; true when the edit's text changed.
+bool TPbCustomComboBox::ShowTypedText(const QString& text, int caret) {
+    QLineEdit* edit = lineEdit();
+    const bool changed = edit->text() != text;
     FTyping = true;
-    setEditText(old);
+    SetIndexSilently(-1);
+    SetEditTextSilently(text);
     FTyping = false;
     edit->setCursorPosition(caret);
-    QKeyEvent typing(QEvent::KeyPress, event->key(), event->modifiers(), inserted);
-    PassToPlatform(&typing);
+    return changed;
 }
 
 // A cut is completed after it is done, like Ctrl+X: completing first would

@@ -499,6 +499,8 @@ private:
     void EditCharacter(QKeyEvent* event);
     void EditBackspace(QKeyEvent* event);
     void EditPrintable(QKeyEvent* event);
+    QString TypedText() const;
+    bool ShowTypedText(const QString& text, int caret);
     void EditPasteOrCut(QKeyEvent* event);
     void PassCharacterToPlatform(QKeyEvent* event);
     void SetEditTextSilently(const QString& value);

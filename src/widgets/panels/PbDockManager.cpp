@@ -284,13 +284,15 @@ void TPbPanelDockManager::InvalidateSite() {
 }
 
 bool TPbPanelDockManager::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == FPanel) {
-        // Not while the site is being torn down: its panel part is gone.
-        if (qobject_cast<TPbCustomPanel*>(watched) != nullptr) HandleSiteEvent(event);
-    } else if (IsClient(watched)) {
-        if (event->type() == QEvent::ShowToParent || event->type() == QEvent::HideToParent) ResetBounds();
-    }
-    return false;
+    return FilterGuarded(FPanel, [&] {
+        if (watched == FPanel) {
+            // Not while the site is being torn down: its panel part is gone.
+            if (qobject_cast<TPbCustomPanel*>(watched) != nullptr) HandleSiteEvent(event);
+        } else if (IsClient(watched)) {
+            if (event->type() == QEvent::ShowToParent || event->type() == QEvent::HideToParent) ResetBounds();
+        }
+        return false;
+    });
 }
 
 void TPbPanelDockManager::HandleSiteEvent(QEvent* event) {

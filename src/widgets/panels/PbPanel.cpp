@@ -739,9 +739,11 @@ bool TPbCustomPanel::event(QEvent* event) {
 }
 
 bool TPbCustomPanel::eventFilter(QObject* watched, QEvent* event) {
-    const bool childPlaced = event->type() == QEvent::Move || event->type() == QEvent::Resize;
-    if (childPlaced && watched->parent() == this) FitToChildren();
-    return QWidget::eventFilter(watched, event);
+    return FilterGuarded(this, [&] {
+        const bool childPlaced = event->type() == QEvent::Move || event->type() == QEvent::Resize;
+        if (childPlaced && watched->parent() == this) FitToChildren();
+        return QWidget::eventFilter(watched, event);
+    });
 }
 
 void TPbCustomPanel::FontChanged() {

@@ -108,6 +108,15 @@ TEST(GdipShapeFill, MirroredLinearRepaintsTheFirstRow) {
     EXPECT_GT(qBlue(surface.pixel(5, 9)), 150);
 }
 
+TEST(GdipStringFormat, AnAlignmentOutsideTheThreeIsRefusedAndTheOldOneKept) {
+    TGPStringFormat format;
+    EXPECT_EQ(format.SetAlignment(StringAlignmentFar), Ok);
+    EXPECT_EQ(format.SetAlignment(static_cast<StringAlignment>(3)), InvalidParameter);
+    EXPECT_EQ(format.GetAlignment(), StringAlignmentFar);
+    EXPECT_EQ(format.GetLastStatus(), InvalidParameter);
+    EXPECT_EQ(format.GetLastStatus(), Ok);
+}
+
 TEST(GdipText, DrawTextMeasuresWithThePadding) {
     QImage surface = White(200, 50);
     TGPGraphics graphics(surface);

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QTemporaryFile>
 #include <QWidget>
+
+#include <unistd.h>
 
 #include "PngBytes.h"
 #include "platform/PublishedProperties.h"
@@ -24,6 +27,39 @@ TEST(GpOfficeImage, CreatedInCodeIsASquareCentredUnstretchedControl) {
     EXPECT_TRUE(ShouldWriteProp(image, "Version"));
     EXPECT_FALSE(ShouldWriteProp(image, "Center"));
     EXPECT_FALSE(ShouldWriteProp(image, "Stretch"));
+}
+
+// What the process writes to its standard error while action runs.
+template <class Action>
+QByteArray StandardErrorOf(Action action) {
+    QTemporaryFile capture;
+    if (!capture.open()) return "cannot capture";
+    fflush(stderr);
+    const int saved = dup(STDERR_FILENO);
+    dup2(capture.handle(), STDERR_FILENO);
+    action();
+    fflush(stderr);
+    dup2(saved, STDERR_FILENO);
+    close(saved);
+    capture.seek(0);
+    return capture.readAll();
+}
+
+TEST(GpOfficeImage, ABrokenPngIsComplainedAboutOnceWhateverItsUses) {
+    QByteArray png = PngBytes(40, 30, QColor(200, 0, 0));
+    const qsizetype data = png.indexOf("IDAT") + 4;
+    ASSERT_GT(data, 4);
+    for (qsizetype i = data; i < data + 8; ++i) png[i] = static_cast<char>(png[i] ^ 0x5A);
+    QWidget window;
+    const QByteArray complaints = StandardErrorOf([&] {
+        auto* image = new TGpOfficeImage(&window);
+        image->Picture()->LoadFromBytes(png);
+        image->SetStretch(true);
+        window.resize(140, 140);
+        window.grab();
+        window.grab();
+    });
+    EXPECT_LE(complaints.count("libpng error"), 1) << complaints.toStdString();
 }
 
 TEST(GpOfficeImage, PlacesThePictureCentredAtItsOwnSizeOrStretched) {

@@ -98,7 +98,12 @@ TEST_F(HtmlTextTest, PlainTextOfEntitiesTagsAndHiddenText) {
     };
     const Case cases[] = {
         {QStringLiteral("&amp;&lt;"), QStringLiteral("&<")},
-        {QStringLiteral("&amp;amp;amp;lt;x"), QStringLiteral("<x")},
+        // Decoded once, left to right: what an entity gives is text.
+        {QStringLiteral("&amp;amp;amp;lt;x"), QStringLiteral("&amp;amp;lt;x")},
+        {QStringLiteral("&amp;lt;B&amp;gt;"), QStringLiteral("&lt;B&gt;")},
+        {QStringLiteral("&lt;B&gt;bold?"), QStringLiteral("<B>bold?")},
+        {QStringLiteral("&amp&amp;x;&unknown;"), QStringLiteral("&amp&x;&unknown;")},
+        {QStringLiteral("\uFDD0&lt;"), QStringLiteral("\uFFFD<")},
         {QStringLiteral("&AMP;&copy;&euro;&nbsp;&gt;"), QStringLiteral("&\u00A9\u20AC >")},
         {QStringLiteral("a < b"), QStringLiteral("a ")},
         {QStringLiteral("one<BR>two\r\nthree"), QStringLiteral("one\rtwo\rthree")},
@@ -175,6 +180,48 @@ TEST_F(HtmlTextTest, RunsOfDifferentSizesShareTheLinesBaseline) {
     const double baseline = device.Runs()[1].Baseline.y();
     for (int i = 0; i < 4; ++i) EXPECT_NEAR(device.Runs()[i].Baseline.y(), baseline, 0.5) << i;
     EXPECT_GT(device.Runs()[4].Baseline.y(), baseline);
+}
+
+// Where each run of a line starts, as drawn.
+std::vector<TTextRecordingDevice::TRun> DrawnRuns(const TFont& font, const QString& html,
+                                                  const THtmlTextOptions& options) {
+    TTextRecordingDevice device;
+    {
+        QPainter painter(&device);
+        TGPGraphics graphics(painter);
+        THtmlTextResult result;
+        DrawHtmlText(graphics, font, html, options, result);
+    }
+    return device.Runs();
+}
+
+double StartOf(const std::vector<TTextRecordingDevice::TRun>& runs, const QString& text) {
+    for (const auto& run : runs)
+        if (run.Text.trimmed() == text) return run.Baseline.x();
+    ADD_FAILURE() << "no run " << text.toStdString();
+    return 0;
+}
+
+// A lone space between two font tags still separates the words around it;
+// where it separates nothing (after a tag at a line's start) it takes no
+// room.
+TEST_F(HtmlTextTest, ALoneSpaceSeparatesWordsAndTakesNoRoomElsewhere) {
+    const QString lime = QStringLiteral("<FONT size=\"20\" color=\"clLime\">lime</FONT>");
+    const double glued = StartOf(DrawnRuns(font, lime + QStringLiteral("small"), options), QStringLiteral("small"));
+    const double spaced = StartOf(DrawnRuns(font, lime + QStringLiteral(" small"), options), QStringLiteral("small"));
+    const double wordSpace =
+        StartOf(DrawnRuns(font, QStringLiteral("lime small"), options), QStringLiteral("small")) -
+        StartOf(DrawnRuns(font, QStringLiteral("limesmall"), options), QStringLiteral("limesmall"));
+    EXPECT_GT(spaced, glued);
+    EXPECT_GE(spaced - glued, 1.0);
+    EXPECT_GT(wordSpace, 0);
+    EXPECT_EQ(Measure(lime + QStringLiteral(" small")).LaidOutWidth - Measure(lime + QStringLiteral("small")).LaidOutWidth,
+              static_cast<int>(spaced - glued));
+
+    const double alone = StartOf(DrawnRuns(font, QStringLiteral("word"), options), QStringLiteral("word"));
+    EXPECT_EQ(StartOf(DrawnRuns(font, QStringLiteral("<B> </B>word"), options), QStringLiteral("word")), alone);
+    EXPECT_EQ(Measure(QStringLiteral("<B>word</B> <BR>")).LaidOutWidth,
+              Measure(QStringLiteral("<B>word</B><BR>")).LaidOutWidth);
 }
 
 TEST_F(HtmlTextTest, EmptyTextIsOneLineHigh) {

@@ -52,6 +52,22 @@ TEST(RoundEdit, SettingTheSameTextTwiceFiresOnce) {
     EXPECT_EQ(changes, 2);
 }
 
+TEST(RoundEdit, ALongTextSetByCodeShowsItsStart) {
+    QWidget window;
+    window.resize(200, 60);
+    TRoundEdit box(&window);
+    MakeStoredBox(box);
+    box.SetAlignment(TAlignment::taLeftJustify);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    box.SetText(QStringLiteral("Subwoofer output channel 2 of the main zone"));
+    QApplication::processEvents();
+    QLineEdit& edit = box.Edit();
+    // The character at the edit's left edge is the text's first.
+    EXPECT_LE(edit.cursorPositionAt(QPoint(2, edit.height() / 2)), 1);
+    EXPECT_FALSE(edit.hasSelectedText());
+}
+
 TEST(RoundEdit, IsAlways24HighWithTheInnerEditPlaced) {
     TRoundEdit box;
     MakeStoredBox(box);

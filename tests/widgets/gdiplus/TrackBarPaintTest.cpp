@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "GdipWidgetTestSupport.h"
 #include "widgets/gdiplus/GpTrackBar.h"
@@ -197,15 +198,21 @@ TEST(TrackBarPaint, FocusFrameIsDotted) {
     EXPECT_EQ(PixelColor(unfocused, 0, 0), clWhite);
 }
 
+// One red 5 x 5 picture for every tick.
+std::unique_ptr<TGpImageList> RedTickImages() {
+    auto images = std::make_unique<TGpImageList>(5, 5);
+    QImage red(5, 5, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    images->Add(red);
+    return images;
+}
+
 TEST(TrackBarPaint, TickImagesReplaceTheLines) {
     TGpTrackBar bar;
     bar.resize(150, 40);
     bar.SetMax(4);
     bar.Thumb().SetShowAtMinMax(false);
-    auto images = std::make_unique<TGpImageList>(5, 5);
-    QImage red(5, 5, QImage::Format_RGB32);
-    red.fill(Qt::red);
-    images->Add(red);
+    auto images = RedTickImages();
     bar.SetTickImages(images.get());
     const TRect band = bar.GetBottomRightTickRect();
     const int travel = bar.Travel();
@@ -220,6 +227,30 @@ TEST(TrackBarPaint, TickImagesReplaceTheLines) {
     EXPECT_EQ(GetRValue(grey), GetGValue(grey));
     images.reset();
     EXPECT_EQ(bar.TickImages(), nullptr);
+}
+
+// Ticks run from Min at the track's start to Max at its end, whichever of
+// the two is larger.
+TEST(TrackBarPaint, TicksRunBetweenTheBoundsInEitherOrder) {
+    for (const auto& [min, max] : {std::pair{0, 4}, std::pair{4, 0}, std::pair{-2, 2}, std::pair{2, -2}}) {
+        TGpTrackBar bar;
+        bar.resize(150, 40);
+        bar.SetMax(max);
+        bar.SetMin(min);
+        bar.SetMax(max);
+        ASSERT_EQ(bar.Min(), min);
+        ASSERT_EQ(bar.Max(), max);
+        bar.Thumb().SetShowAtMinMax(false);
+        bar.SetPosition(min);
+        auto images = RedTickImages();
+        bar.SetTickImages(images.get());
+        const TRect band = bar.GetBottomRightTickRect();
+        const QImage image = RenderOnWhite(bar);
+        for (int step = 0; step <= 4; ++step) {
+            const int x = band.Left + step * bar.Travel() / 4;
+            EXPECT_EQ(PixelColor(image, x, band.Bottom - 3), clRed) << min << ".." << max << " tick " << step;
+        }
+    }
 }
 
 // Without pictures a disabled thumb is drawn in flat greys, quieter than

@@ -6,6 +6,8 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
+#include <QTest>
+#include <QWindow>
 #include <QWheelEvent>
 
 #include <algorithm>
@@ -428,6 +430,75 @@ TEST_F(PbComboBoxAutoComplete, LeavingWithATextThatIsNoItemReportsIt) {
     EXPECT_FALSE(FBox.Focused());
     EXPECT_EQ(notInList, 1);
     EXPECT_TRUE(FBox.SearchString().isEmpty());
+}
+
+// Typing in the edit part as a person does, through the window.
+class PbComboBoxTyping : public testing::Test {
+protected:
+    void SetUp() override {
+        FWindow.resize(200, 60);
+        FBox = new TPbComboBox(&FWindow);
+        FBox->setGeometry(10, 10, 150, 22);
+        for (const char* item : {"Alpha", "Beta", "Gamma"}) FBox->Add(QString::fromLatin1(item));
+        FBox->SetOnChange([this](QObject*) { FTexts.push_back(FBox->Text()); });
+        FWindow.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&FWindow));
+        FWindow.activateWindow();
+        QTRY_VERIFY(FWindow.isActiveWindow());
+        FBox->setFocus(Qt::OtherFocusReason);
+        QTRY_VERIFY(FBox->hasFocus());
+    }
+    void Type(const char* text) {
+        for (const char* c = text; *c != 0; ++c) QTest::keyClick(FWindow.windowHandle(), *c);
+    }
+    void Key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QTest::keyClick(FWindow.windowHandle(), key, modifiers);
+    }
+
+    QWidget FWindow;
+    TPbComboBox* FBox = nullptr;
+    std::vector<QString> FTexts;
+};
+
+TEST_F(PbComboBoxTyping, EditsTheTextAtTheCaretAndDropsTheIndexWhileNoItemMatches) {
+    FBox->SetItemIndex(0);
+    Key(Qt::Key_End);
+    Type("xyz");
+    EXPECT_EQ(FBox->Text(), QStringLiteral("Alphaxyz"));
+    EXPECT_EQ(FBox->ItemIndex(), -1);
+    EXPECT_EQ(FTexts, (std::vector<QString>{"Alphax", "Alphaxy", "Alphaxyz"}));
+
+    FTexts.clear();
+    Key(Qt::Key_A, Qt::ControlModifier);
+    Key(Qt::Key_Backspace);
+    EXPECT_EQ(FBox->Text(), QString());
+    Type("B");
+    EXPECT_EQ(FBox->Text(), QStringLiteral("Beta"));
+    EXPECT_EQ(FBox->ItemIndex(), 1);
+    Type("x");
+    EXPECT_EQ(FBox->Text(), QStringLiteral("Bx"));
+    EXPECT_EQ(FBox->ItemIndex(), -1);
+    EXPECT_EQ(FTexts, (std::vector<QString>{"", "Beta", "Bx"}));
+
+    // Typing in the middle goes in at the caret.
+    Key(Qt::Key_Home);
+    Type("a");
+    EXPECT_EQ(FBox->Text(), QStringLiteral("aBx"));
+}
+
+TEST_F(PbComboBoxTyping, TextSetByCodeIsWhereTheSearchGoesOn) {
+    // The simple style matches no text set by code, so nothing else
+    // renews the search.
+    FBox->SetStyle(TPbCustomComboBox::TComboBoxStyle::csSimple);
+    FBox->SetItemIndex(-1);
+    FBox->setFocus(Qt::OtherFocusReason);
+    Type("B");
+    ASSERT_EQ(FBox->Text(), QStringLiteral("Beta"));
+    FBox->SetText(QStringLiteral("Gam"));
+    EXPECT_EQ(FBox->SearchString(), QStringLiteral("Gam"));
+    Type("m");
+    EXPECT_EQ(FBox->Text(), QStringLiteral("Gamma"));
+    EXPECT_EQ(FBox->ItemIndex(), 2);
 }
 
 // ---- cut, paste and delete in the edit part
