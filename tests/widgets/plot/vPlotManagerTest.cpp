@@ -237,6 +237,50 @@ TEST_F(BarePlot, LoadingManyChannelsSendsNoRenameToTheOthersButARenameReachesEac
     EXPECT_EQ(loaded.GetChannel(kChannels)->Color(), plot.GetChannel(plot.AddChannel())->Color());
 }
 
+class TRemovalCountingChannel : public TvXYPlotChannel {
+public:
+    using TvXYPlotChannel::TvXYPlotChannel;
+    void NotificationRemove(TvPlotObject* sender) override {
+        ++Removals;
+        TvXYPlotChannel::NotificationRemove(sender);
+    }
+    static inline int Removals = 0;
+};
+
+// An object going is told only to the kinds that can refer to it: every
+// channel hears of an axis (and drops it), no channel of another channel.
+// Removing n channels told each of every other (n * n / 2 notifications,
+// each copying the list), which made reloading a plot of 30,000 channels
+// take seconds. Names are found through renames, in any letter case.
+TEST_F(BarePlot, RemovalsReachOnlyTheKindsThatReferToTheObject) {
+    constexpr int kChannels = 500;
+    plot.Master().SetChannelClass([](IvPlotHost* owner, TNotifyEvent c, TNotifyEvent i, TNotifyEvent r,
+                                     TNotifyEvent n) -> TvPlotChannelCustom* {
+        return new TRemovalCountingChannel(owner, std::move(c), std::move(i), std::move(r), std::move(n));
+    });
+    AddAxes();
+    for (int i = 0; i < kChannels; ++i) plot.AddChannel();
+    TvPlotAxis* axis = plot.GetXAxis(0);
+    for (int i = 0; i < kChannels; ++i) ASSERT_EQ(plot.GetChannel(i)->XAxis(), axis);
+    axis->SetName(QStringLiteral("Time"));
+    EXPECT_EQ(plot.GetXAxisByName(QStringLiteral("TIME")), axis);
+    EXPECT_EQ(plot.GetXAxisByName(QStringLiteral("X-Axis 1")), nullptr);
+    EXPECT_EQ(plot.GetChannelByName(QStringLiteral("channel 500")), plot.GetChannel(kChannels - 1));
+    EXPECT_EQ(plot.GetChannel(kChannels - 1)->XAxisName(), "Time");
+
+    TRemovalCountingChannel::Removals = 0;
+    plot.DeleteXAxis(0);
+    EXPECT_EQ(TRemovalCountingChannel::Removals, kChannels);
+    for (int i = 0; i < kChannels; ++i) EXPECT_EQ(plot.GetChannel(i)->XAxis(), nullptr) << i;
+
+    TRemovalCountingChannel::Removals = 0;
+    plot.DeleteChannel(kChannels / 2);
+    plot.RemoveAllChannels();
+    EXPECT_EQ(TRemovalCountingChannel::Removals, 0);
+    EXPECT_EQ(plot.ChannelCount(), 0);
+    EXPECT_EQ(plot.GetChannelByName(QStringLiteral("Channel 1")), nullptr);
+}
+
 TEST(PlotDestruction, FreesItsObjectsWithoutTellingItsHandlers) {
     int removes = 0;
     {
