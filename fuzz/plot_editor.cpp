@@ -15,11 +15,16 @@
 #include "widgets/plot/vXYPlot.h"
 
 // The plot's property editor on a plot loaded from a hostile properties
-// file: the editor is opened (every page refreshed from the objects), each
+// file: the editor is shown (every page refreshed from the objects), each
 // kind's page is applied back onto its first object and the general page
 // onto the plot, and the plot then paints. The editor's controls hold what
 // they show to their own ranges, so what they apply must leave the plot
 // able to paint.
+//
+// The plots and their editors are made once, as a user loads file after
+// file with the editor open: each input is loaded over the plot's first
+// state, which is loaded back first, so inputs do not depend on each other.
+// Making the editor's windows for every input took a second an input.
 //
 // The first byte's bit 0 chooses the plot (XY or time); the rest is the
 // properties file.
@@ -48,6 +53,14 @@ void Paint(TvPlotComponent& plot) {
     canvas.Release();
 }
 
+// Every event an input's windows posted is delivered before the next
+// input: events left in the queue pile up over the run, and each widget
+// destroyed later searches the whole queue for its own.
+void DeliverPostedEvents() {
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
 void EditAndApply(TvPlotComponent& plot) {
     plot.EditProperties();
     TvPlotEditorForm* form = plot.Master().EditorForm();
@@ -57,8 +70,31 @@ void EditAndApply(TvPlotComponent& plot) {
         form->KindChange(kind);
     }
     form->GeneralChanged();
-    form->close();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    DeliverPostedEvents();
+}
+
+// A plot with its editor open, and the properties of its first state.
+struct TEditedPlot {
+    std::unique_ptr<TvPlotComponent> Plot;
+    QStringList FirstState;
+};
+
+TEditedPlot MakeEditedPlot(bool timePlot) {
+    TEditedPlot edited;
+    if (timePlot) edited.Plot = std::make_unique<TvPlot>();
+    else edited.Plot = std::make_unique<TvXYPlot>();
+    edited.Plot->AddChannel();
+    edited.Plot->SetOptionSaveAllProperties(true);
+    edited.FirstState = edited.Plot->PropertiesFileLines();
+    EditAndApply(*edited.Plot);
+    return edited;
+}
+
+TvPlotComponent& PlotInFirstState(bool timePlot) {
+    static TEditedPlot plots[2] = {MakeEditedPlot(false), MakeEditedPlot(true)};
+    TEditedPlot& edited = plots[timePlot ? 1 : 0];
+    edited.Plot->LoadPropertiesFromLines(edited.FirstState);
+    return *edited.Plot;
 }
 
 }  // namespace
@@ -70,27 +106,22 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size < 1 || size > kMaxInput) return 0;
-    std::unique_ptr<TvPlotComponent> plot;
-    if (data[0] & 1) plot = std::make_unique<TvPlot>();
-    else plot = std::make_unique<TvXYPlot>();
-    plot->AddChannel();
+    TvPlotComponent& plot = PlotInFirstState(data[0] & 1);
     const QByteArray bytes(reinterpret_cast<const char*>(data + 1), static_cast<qsizetype>(size - 1));
     try {
-        plot->LoadPropertiesFromLines(TextLinesFromBytes(bytes));
+        plot.LoadPropertiesFromLines(TextLinesFromBytes(bytes));
     } catch (const Exception&) {
     }
     try {
-        EditAndApply(*plot);
+        EditAndApply(plot);
     } catch (const Exception&) {
         // A value the editor refuses is reported to the user, not a fault.
-        if (TvPlotEditorForm* form = plot->Master().EditorForm()) form->close();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        DeliverPostedEvents();
     }
-    Check(plot->Master().LayoutManager()->Enabled());
-    Check(!plot->UpdateActive());
-    Paint(*plot);
-    plot.reset();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    Check(plot.Master().LayoutManager()->Enabled());
+    Check(!plot.UpdateActive());
+    Paint(plot);
+    DeliverPostedEvents();
     return 0;
 }
 

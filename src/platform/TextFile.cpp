@@ -6,13 +6,8 @@
 
 #include <algorithm>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-
 #include "platform/Exception.h"
+#include "platform/FileReader.h"
 #include "platform/sys/AnsiCodePage.h"
 
 namespace qv8 {
@@ -68,28 +63,16 @@ QByteArray ReadResourceBytes(const QString& name, qint64 maxBytes) {
 
 QByteArray ReadFileBytes(const QString& fileName, qint64 maxBytes) {
     if (fileName.startsWith(u':')) return ReadResourceBytes(fileName, maxBytes);
-    // Opened without blocking, so that a FIFO with no writer is refused
-    // rather than waited on; the kind is then asked of the open file itself.
-    const int fd = ::open(QFile::encodeName(fileName).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        throw Exception(QStringLiteral("Cannot open file \"%1\". %2").arg(fileName, qt_error_string(errno)));
     QFile file;
-    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-        ::close(fd);
-        throw Exception(QStringLiteral("Cannot open file \"%1\". %2").arg(fileName, file.errorString()));
-    }
-    struct stat status {};
-    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode))
-        throw Exception(QStringLiteral("Cannot read file \"%1\". It is not a regular file").arg(fileName));
+    const qint64 size = OpenRegularFile(fileName, maxBytes, file);
     const auto tooLarge = [&] {
         return Exception(QStringLiteral("Cannot read file \"%1\". It is larger than %2 bytes").arg(fileName).arg(maxBytes));
     };
-    if (status.st_size > maxBytes) throw tooLarge();
     // Read by what the file holds: a read of the bound would take memory for
     // the largest file, however small this one is. A file that grew since is
     // read on until its end or one byte past the bound.
     QByteArray bytes;
-    qint64 wanted = qint64{status.st_size} + 1;
+    qint64 wanted = size + 1;
     while (true) {
         const QByteArray chunk = file.read(wanted);
         if (file.error() != QFileDevice::NoError)

@@ -7,6 +7,7 @@
 
 #include "../support/AddressSpaceCap.h"
 #include "platform/Exception.h"
+#include "platform/FileReader.h"
 #include "platform/TextFile.h"
 
 namespace qv8 {
@@ -80,6 +81,51 @@ TEST(TextFileTest, AMissingFileRaisesWithItsName) {
         FAIL();
     } catch (const Exception& error) {
         EXPECT_TRUE(error.Message().contains("/nonexistent/x.txt"));
+    }
+}
+
+// A file read in pieces is read as it was when it was opened: bytes
+// appended meanwhile are not taken.
+TEST(FileReaderTest, ReadsUpToTheSizeSeenAtOpen) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("growing.dat");
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("0123456789");
+    file.flush();
+    TBoundedFileReader reader(path, 1 << 20);
+    EXPECT_EQ(reader.Read(4), "0123");
+    file.write("appended");
+    file.flush();
+    EXPECT_EQ(reader.Read(100), "456789");
+    EXPECT_TRUE(reader.AtEnd());
+    EXPECT_EQ(reader.Read(100), "");
+    reader.Rewind();
+    EXPECT_EQ(reader.Read(100), "0123456789");
+    EXPECT_THROW(TBoundedFileReader("/dev/zero", 1 << 20), Exception);
+}
+
+// Pieces are cut between characters: a character that straddles the end of
+// a piece is decoded whole, in every encoding. (The first piece ends at byte
+// 65539: the three bytes read for the mark and 64 KB more.)
+TEST(FileReaderTest, ACharacterSplitBetweenPiecesIsDecodedWhole) {
+    const QString zhong = QString::fromUtf8("\xE4\xB8\xAD");
+    const struct {
+        const char* name;
+        QByteArray bytes;
+    } cases[] = {
+        {"GBK", QByteArray(65538, 'a') + "\xD6\xD0" + "b"},
+        {"UTF-8", "\xEF\xBB\xBF" + QByteArray(65535, 'a') + "\xE4\xB8\xAD" + "b"},
+        {"UTF-16", QByteArray("\xFF\xFE", 2) + QByteArray("a\0", 2).repeated(32768) + QByteArray("\x2D\x4E", 2) +
+                       QByteArray("b\0", 2)},
+    };
+    for (const auto& c : cases) {
+        TTextFileReader reader(c.bytes);
+        QString text;
+        for (QString piece = reader.Read(); !piece.isEmpty(); piece = reader.Read()) text += piece;
+        ASSERT_TRUE(text.endsWith(zhong + "b")) << c.name;
+        EXPECT_EQ(text.count(zhong), 1) << c.name;
+        EXPECT_FALSE(text.contains(QChar(QChar::ReplacementCharacter))) << c.name;
     }
 }
 

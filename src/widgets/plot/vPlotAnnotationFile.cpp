@@ -10,6 +10,10 @@ namespace qv8::plot {
 namespace {
 
 const QString kCountKey = QStringLiteral("AnnotationCount");
+// The annotations a file may make: every paint draws each of them on the
+// data view and the editor lists them, and a few thousand marks already
+// cover the largest data view (7680 pixels a side) many times over.
+constexpr int kMaxAnnotations = 4096;
 
 QString SectionName(int index) { return QStringLiteral("Annotation%1").arg(index); }
 
@@ -34,6 +38,10 @@ void LoadAnnotationFileLines(QStringList lines, const std::function<TvPlotAnnota
     if (!countText) return;
     const int count = ParseCount(*countText);
     if (count > lines.size()) throw Exception(QStringLiteral("Invalid Annotation Count"));
+    if (count > kMaxAnnotations)
+        throw Exception(QStringLiteral("%1 %2 out of range: a plot holds at most %3")
+                            .arg(kCountKey, countText->trimmed())
+                            .arg(kMaxAnnotations));
     for (int index = 0; index < count; ++index) {
         TvPlotAnnotation* annotation = add();
         if (!annotation) throw Exception(QStringLiteral("Annotation not created"));

@@ -6,6 +6,7 @@
 #include "platform/TextFile.h"
 #include "widgets/plot/base/vPropertiesText.h"
 #include "widgets/plot/vPlotChannel.h"
+#include "widgets/plot/vPlotDataFileReader.h"
 
 namespace qv8::plot {
 namespace {
@@ -72,21 +73,23 @@ void TvPlotChannelCustom::SaveDataToFile(const QString& fileName) const {
     SaveTextFileLines(fileName, lines);
 }
 
+// Read line by line as a stream: a line's X is the text before its first
+// separator, its Y everything after it.
 void TvPlotChannelCustom::LoadDataFromFile(const QString& fileName, bool clearPreviousData) {
     if (FLoggingActive) LogDeactivate();
-    const QStringList lines = LoadTextFileLines(fileName, kMaxDataFileBytes);
+    TvDataTextReader text(fileName, kMaxDataFileBytes);
     if (clearPreviousData) Clear();
-    if (lines.isEmpty()) return;
-    const QChar separator = lines.first().contains(QLatin1Char('\t')) ? QLatin1Char('\t') : QLatin1Char(',');
-    for (const QString& line : lines) {
-        if (!line.contains(separator)) continue;
-        const auto [xText, yText] = SplitNameValue(line, separator);
-        if (xText.isEmpty()) continue;
-        const double x = StrToFloat(xText);
-        if (yText.compare(QLatin1String("Null"), Qt::CaseInsensitive) == 0)
+    text.SetSeparator(text.FirstLineContains(u'\t') ? QChar(u'\t') : QChar(u','));
+    TvDataCell xCell;
+    TvDataCell yCell;
+    while (text.NextLine()) {
+        if (!text.ReadCell(xCell) || !xCell.EndedBySeparator || xCell.IsBlank()) continue;
+        text.ReadRestOfLine(yCell);
+        const double x = xCell.Number(false);
+        if (!yCell.Cut && yCell.Trimmed().compare(QLatin1String("Null"), Qt::CaseInsensitive) == 0)
             DoAddXY(x, 0, true, false);
         else
-            DoAddXY(x, StrToFloat(yText), false, false);
+            DoAddXY(x, yCell.Number(false), false, false);
     }
 }
 

@@ -32,6 +32,8 @@
 namespace qv8::plot {
 
 class TvPlotAxis;
+class TvDataByteReader;
+class TvDataTextReader;
 class TvPlotXAxis;
 class TvPlotYAxis;
 class TvPlotChannelCustom;
@@ -533,7 +535,9 @@ public:
     // written with '.' as the system's files are; a reader takes a ',' in a
     // cell for it. Loading appends the points to the existing channels.
     // Failures raise "Error Saving Data - " or "Error Loading Data - " and
-    // the reason, with the update bracket closed.
+    // the reason, with the update bracket closed. A file is read as a
+    // stream, cell by cell, up to the size it had when it was opened: the
+    // memory a load takes is the points it adds, whatever the file holds.
     void SaveDataToFile(const QString& fileName);
     void LoadDataFromFile(const QString& fileName);
     QByteArray DataFileBytes() const;
@@ -754,6 +758,9 @@ private:
     void FireIndexed(const TvPlotObjectEvent& event, TvPlotObject* object);
     void WriteLogBuffer();
     void CountLogRows(int rows);
+    // Reads a data file; a text file is opened as text only once it is
+    // known not to be binary.
+    void LoadData(TvDataByteReader& bytes, const std::function<std::unique_ptr<TvDataTextReader>()>& openText);
     // Printing helpers
     void PrintPages(TvPlotPrintDevice& device, const QPointF& resolution, const QPointF& offset);
     void PrintPage(TvPlotPrintDevice& device, const QPointF& resolution, const QPointF& offset);

@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <functional>
+#include <memory>
 
 #include "platform/Exception.h"
 #include "platform/NumberText.h"
@@ -11,6 +12,7 @@
 #include "widgets/plot/base/vPropertiesText.h"
 #include "widgets/plot/vPlotComponent.h"
 #include "widgets/plot/vPlotAnnotationFile.h"
+#include "widgets/plot/vPlotDataFileReader.h"
 
 namespace qv8::plot {
 namespace {
@@ -21,37 +23,52 @@ constexpr float kMissingValue = 1e38F;
 constexpr float kEndMark = 2e38F;
 constexpr float kEndMarkThreshold = 1.5e38F;
 constexpr float kMissingThreshold = 9e37F;
+// Longer than any channel count in decimal, blanks around it included.
+constexpr qsizetype kMaxCountLineBytes = 64;
 
 // The kinds of the properties file, in the order of its count lines and
 // of its sections. A kind without manager is one this plot holds none of.
+//
+// MaxCount bounds the objects of the kind a file may make to what a plot
+// can use, so that a small hostile file cannot make a plot that takes
+// minutes to lay out and paint. The largest plot is kMaxExtent (7680)
+// pixels a side:
+// - a channel takes a legend row of at least 7 pixels: 1024 channels;
+// - an axis takes its line, ticks and labels, some 30 pixels across, along
+//   a side: 256 axes of each direction;
+// - legends, tables, labels, limits and data cursors are drawn on the plot
+//   or its data view and listed in its editor: 256 of each;
+// - the layout places data views in two bands: 64 data views;
+// - every toolbar section goes to the one toolbar: 16 sections.
 struct TvFileKind {
     const char* Name;
     TvPlotObjectManagerCustom* (*Manager)(const TvPlotMasterManager&);
     int (*Add)(TvPlotComponent&);
+    int MaxCount;
 };
 
 const std::vector<TvFileKind>& FileKinds() {
     static const std::vector<TvFileKind> kinds{
         {"Channel", [](const TvPlotMasterManager& m) -> TvPlotObjectManagerCustom* { return m.ChannelManager(); },
-         [](TvPlotComponent& plot) { return plot.AddChannel(); }},
+         [](TvPlotComponent& plot) { return plot.AddChannel(); }, 1024},
         {"XAxis", [](const TvPlotMasterManager& m) -> TvPlotObjectManagerCustom* { return m.XAxisManager(); },
-         [](TvPlotComponent& plot) { return plot.AddXAxis(); }},
+         [](TvPlotComponent& plot) { return plot.AddXAxis(); }, 256},
         {"YAxis", [](const TvPlotMasterManager& m) -> TvPlotObjectManagerCustom* { return m.YAxisManager(); },
-         [](TvPlotComponent& plot) { return plot.AddYAxis(); }},
+         [](TvPlotComponent& plot) { return plot.AddYAxis(); }, 256},
         {"ToolBar", [](const TvPlotMasterManager& m) -> TvPlotObjectManagerCustom* { return m.ToolBarManager(); },
-         [](TvPlotComponent& plot) { return plot.AddToolBar(); }},
+         [](TvPlotComponent& plot) { return plot.AddToolBar(); }, 16},
         {"Legend", [](const TvPlotMasterManager& m) -> TvPlotObjectManagerCustom* { return m.LegendManager(); },
-         [](TvPlotComponent& plot) { return plot.AddLegend(); }},
+         [](TvPlotComponent& plot) { return plot.AddLegend(); }, 256},
         {"Table", [](const TvPlotMasterManager& m) -> TvPlotObjectManagerCustom* { return m.TableManager(); },
-         [](TvPlotComponent& plot) { return plot.AddTable(); }},
+         [](TvPlotComponent& plot) { return plot.AddTable(); }, 256},
         {"Label", [](const TvPlotMasterManager& m) -> TvPlotObjectManagerCustom* { return m.LabelManager(); },
-         [](TvPlotComponent& plot) { return plot.AddLabel(); }},
+         [](TvPlotComponent& plot) { return plot.AddLabel(); }, 256},
         {"DataView", [](const TvPlotMasterManager& m) -> TvPlotObjectManagerCustom* { return m.DataViewManager(); },
-         [](TvPlotComponent& plot) { return plot.AddDataView(); }},
+         [](TvPlotComponent& plot) { return plot.AddDataView(); }, 64},
         {"DataCursor", [](const TvPlotMasterManager& m) -> TvPlotObjectManagerCustom* { return m.DataCursorManager(); },
-         [](TvPlotComponent& plot) { return plot.AddDataCursor(); }},
+         [](TvPlotComponent& plot) { return plot.AddDataCursor(); }, 256},
         {"Limit", [](const TvPlotMasterManager& m) -> TvPlotObjectManagerCustom* { return m.LimitManager(); },
-         [](TvPlotComponent& plot) { return plot.AddLimit(); }},
+         [](TvPlotComponent& plot) { return plot.AddLimit(); }, 256},
     };
     return kinds;
 }
@@ -61,8 +78,9 @@ QString SectionName(const TvFileKind& kind, int index) {
 }
 
 // A count line's value: a whole number from 0 up to the lines left, since
-// every object's section holds at least its name; a larger count would
-// only create empty objects (and a huge one would never end).
+// every object's section holds at least its name, and up to the kind's
+// bound; a larger count would only create empty objects (and a huge one
+// would never end).
 int ParseInteger(const QString& text) {
     bool ok = false;
     const int value = text.trimmed().toInt(&ok);
@@ -70,12 +88,14 @@ int ParseInteger(const QString& text) {
     return value;
 }
 
-int TakeCount(const QString& key, QStringList& lines) {
+int TakeCount(const QString& key, int maxCount, QStringList& lines) {
     const std::optional<QString> text = FindAndRemoveValue(key, lines);
     if (!text) return 0;
     const int count = ParseInteger(*text);
     if (count < 0 || count > lines.size())
         throw Exception(QStringLiteral("%1 %2 out of range").arg(key, *text));
+    if (count > maxCount)
+        throw Exception(QStringLiteral("%1 %2 out of range: a plot holds at most %3").arg(key, *text).arg(maxCount));
     return count;
 }
 
@@ -145,54 +165,16 @@ void AppendFloat(QByteArray& bytes, float value) {
     bytes.append(raw, sizeof raw);
 }
 
-// Reads the binary data layout after its two header lines.
-class TvCompactIntervalReader {
-public:
-    explicit TvCompactIntervalReader(const QByteArray& bytes) : FBytes(bytes) {}
-
-    QByteArray ReadLine() {
-        const qsizetype end = FBytes.indexOf('\n', FPosition);
-        if (end < 0) throw Exception(QStringLiteral("Invalid Data"));
-        QByteArray line = FBytes.mid(FPosition, end - FPosition);
-        FPosition = end + 1;
-        if (line.endsWith('\r')) line.chop(1);
-        return line;
-    }
-    bool AtEnd() const { return FPosition >= FBytes.size(); }
-    float ReadFloat() {
-        if (FBytes.size() - FPosition < qsizetype(sizeof(float))) throw Exception(QStringLiteral("Invalid Data"));
-        const float value = qFromLittleEndian<float>(FBytes.constData() + FPosition);
-        FPosition += sizeof(float);
-        return value;
-    }
-
-private:
-    const QByteArray& FBytes;
-    qsizetype FPosition = 0;
-};
-
-QStringList SplitCells(const QString& line, QChar separator) {
-    QStringList cells = line.split(separator);
-    if (line.endsWith(separator)) cells.removeLast();
-    return cells;
-}
-
-// The files use '.' as decimal separator; a ',' written by another
-// program's locale is taken as one.
-QString WithDecimalPoint(QString cell) {
-    const qsizetype comma = cell.indexOf(u',');
-    if (comma >= 0) cell[comma] = u'.';
-    return cell;
-}
-
-void AddCell(TvPlotChannelCustom& channel, double x, const QString& yCell) {
-    const QString y = yCell.trimmed();
+void AddCell(TvPlotChannelCustom& channel, double x, const TvDataCell& yCell) {
+    const QString y = yCell.Cut ? QString() : yCell.Trimmed();
     if (y.compare(QLatin1String("NULL"), Qt::CaseInsensitive) == 0) {
         channel.SetDataNull(channel.AddXY(x, 0), true);
     } else if (y.compare(QLatin1String("EMPTY"), Qt::CaseInsensitive) == 0) {
         channel.SetDataEmpty(channel.AddXY(x, 0), true);
     } else {
-        channel.AddXY(x, StrToFloat(WithDecimalPoint(y)));
+        // The files use '.' as decimal separator; a ',' written by another
+        // program's locale is taken as one.
+        channel.AddXY(x, yCell.Number(true));
     }
 }
 
@@ -200,28 +182,33 @@ void AddCell(TvPlotChannelCustom& channel, double x, const QString& yCell) {
 // "(Y)" columns; the pair layout of channels whose first title is empty
 // also starts with "(X)", but its third cell is again an X column. Taking
 // that for the log layout would misread every file saved from such a plot.
-bool IsLogLayout(const QStringList& header) {
-    if (header.isEmpty() || !header.first().left(3).startsWith(QLatin1String("(X)"), Qt::CaseInsensitive))
-        return false;
-    return header.size() < 3 || !header.at(2).endsWith(QLatin1String("(X)"), Qt::CaseInsensitive);
+// Only the header's first and third cells are kept.
+bool ReadIsLogLayout(TvDataTextReader& text) {
+    TvDataCell first;
+    TvDataCell third;
+    if (!text.ReadCell(first) || !first.StartsWith(QLatin1String("(X)"))) return false;
+    return !text.ReadCell(third) || !text.ReadCell(third) || !third.EndsWith(QLatin1String("(X)"));
 }
 
-void LoadTextData(TvPlotComponent& plot, const QStringList& lines) {
-    const QChar separator = lines.first().contains(u'\t') ? QChar(u'\t') : QChar(u',');
-    const bool logLayout = IsLogLayout(SplitCells(lines.first(), separator));
-    for (qsizetype l = 1; l < lines.size(); ++l) {
-        const QStringList cells = SplitCells(lines.at(l), separator);
+// Lines are read cell by cell, and only the cells of the plot's channels:
+// the rest of a line is skipped unread.
+void LoadTextData(TvPlotComponent& plot, TvDataTextReader& text) {
+    text.SetSeparator(text.FirstLineContains(u'\t') ? QChar(u'\t') : QChar(u','));
+    if (!text.NextLine()) return;
+    const bool logLayout = ReadIsLogLayout(text);
+    TvDataCell xCell;
+    TvDataCell yCell;
+    while (text.NextLine()) {
         if (logLayout) {
-            if (cells.isEmpty() || cells.first().trimmed().isEmpty()) continue;
-            const double x = StrToFloat(cells.first().trimmed());
-            for (int c = 0; c < plot.ChannelCount() && c + 1 < cells.size(); ++c)
-                if (!cells.at(c + 1).trimmed().isEmpty()) AddCell(*plot.GetChannel(c), x, cells.at(c + 1));
+            if (!text.ReadCell(xCell) || xCell.IsBlank()) continue;
+            const double x = xCell.Number(false);
+            for (int c = 0; c < plot.ChannelCount() && text.ReadCell(yCell); ++c)
+                if (!yCell.IsBlank()) AddCell(*plot.GetChannel(c), x, yCell);
             continue;
         }
-        for (int c = 0; c < plot.ChannelCount() && 2 * c + 1 < cells.size(); ++c) {
-            const QString xCell = cells.at(2 * c).trimmed();
-            if (xCell.isEmpty() || cells.at(2 * c + 1).trimmed().isEmpty()) continue;
-            AddCell(*plot.GetChannel(c), StrToFloat(WithDecimalPoint(xCell)), cells.at(2 * c + 1));
+        for (int c = 0; c < plot.ChannelCount() && text.ReadCell(xCell) && text.ReadCell(yCell); ++c) {
+            if (xCell.IsBlank() || yCell.IsBlank()) continue;
+            AddCell(*plot.GetChannel(c), xCell.Number(true), yCell);
         }
     }
 }
@@ -232,11 +219,20 @@ void LoadTextData(TvPlotComponent& plot, const QStringList& lines) {
 // to a channel. The end mark is looked for as soon as a value is read: in
 // a file of no or one row it stands where an X value is due, and waiting
 // for the Y value after it would refuse a file the plot wrote itself.
-void LoadCompactInterval(TvPlotComponent& plot, const QByteArray& bytes) {
-    TvCompactIntervalReader reader(bytes);
-    reader.ReadLine();
+// Whether the first line (up to CR or LF) is the binary layout's mark, in
+// any letter case; reading then starts again at the first byte.
+bool IsCompactInterval(TvDataByteReader& reader) {
+    QByteArray start;
+    while (start.size() <= kCompactIntervalMark.size() && !reader.AtEnd()) start += reader.ReadByte();
+    reader.Rewind();
+    if (start.size() > kCompactIntervalMark.size() && start.back() != '\r' && start.back() != '\n') return false;
+    return start.left(kCompactIntervalMark.size()).compare(kCompactIntervalMark, Qt::CaseInsensitive) == 0;
+}
+
+void LoadCompactInterval(TvPlotComponent& plot, TvDataByteReader& reader) {
+    reader.ReadLine(kCompactIntervalMark.size() + 1);
     bool ok = false;
-    const int channels = QString::fromLatin1(reader.ReadLine()).trimmed().toInt(&ok);
+    const int channels = QString::fromLatin1(reader.ReadLine(kMaxCountLineBytes)).trimmed().toInt(&ok);
     if (!ok || channels < 0) throw Exception(QStringLiteral("Invalid Data"));
     if (channels == 0) return;
     for (int row = 0; !reader.AtEnd(); ++row)
@@ -304,7 +300,7 @@ void TvPlotComponent::LoadPropertiesFromLines(QStringList lines) {
     try {
         std::vector<int> counts;
         for (const TvFileKind& kind : FileKinds())
-            counts.push_back(TakeCount(QLatin1String(kind.Name) + QStringLiteral("Count"), lines));
+            counts.push_back(TakeCount(QLatin1String(kind.Name) + QStringLiteral("Count"), kind.MaxCount, lines));
         if (const auto z = FindAndRemoveValue(QStringLiteral("DataViewZHorz"), lines))
             SetDataViewZHorz(ParseInteger(*z));
         if (const auto z = FindAndRemoveValue(QStringLiteral("DataViewZVert"), lines))
@@ -413,7 +409,8 @@ void TvPlotComponent::SaveDataToFile(const QString& fileName) {
 
 void TvPlotComponent::LoadDataFromFile(const QString& fileName) {
     try {
-        LoadDataFromBytes(ReadFileBytes(fileName, kMaxDataFileBytes));
+        TvDataByteReader bytes(fileName, kMaxDataFileBytes);
+        LoadData(bytes, [&] { return std::make_unique<TvDataTextReader>(fileName, kMaxDataFileBytes); });
     } catch (const Exception& error) {
         throw Exception(QStringLiteral("Error Loading Data - ") + error.Message());
     }
@@ -422,13 +419,20 @@ void TvPlotComponent::LoadDataFromFile(const QString& fileName) {
 }
 
 void TvPlotComponent::LoadDataFromBytes(const QByteArray& bytes) {
+    TvDataByteReader binary(bytes);
+    LoadData(binary, [&] { return std::make_unique<TvDataTextReader>(bytes); });
+}
+
+// The binary layout is told by its first line's bytes; a binary file is
+// read as bytes only, a text file as text.
+void TvPlotComponent::LoadData(TvDataByteReader& bytes,
+                               const std::function<std::unique_ptr<TvDataTextReader>()>& openText) {
     BeginUpdate();
     try {
-        const QStringList lines = TextLinesFromBytes(bytes);
-        if (!lines.isEmpty() && lines.first().compare(QString::fromLatin1(kCompactIntervalMark), Qt::CaseInsensitive) == 0)
+        if (IsCompactInterval(bytes))
             LoadCompactInterval(*this, bytes);
-        else if (!lines.isEmpty())
-            LoadTextData(*this, lines);
+        else
+            LoadTextData(*this, *openText());
     } catch (...) {
         EndUpdate();
         throw;

@@ -49,7 +49,7 @@ void TvPlotComponent::PassShiftState(TShiftState shift) {
 }
 
 TvPlotObject* TvPlotComponent::GetObjectAt(const TvPlotMouseData& mouseData) {
-    const std::vector<TvPlotObject*> objects = FMaster->ObjectManager()->Objects();
+    const std::deque<TvPlotObject*> objects = FMaster->ObjectManager()->Objects();
     const auto usable = [](TvPlotObject* object) { return object->Enabled() && object->Visible(); };
     for (TvPlotObject* object : objects)
         if (usable(object) && object->UserSelected() && !IsAreaObject(object) && object->vMouseHitTest(mouseData))

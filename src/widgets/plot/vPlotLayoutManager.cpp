@@ -1,5 +1,7 @@
 #include "widgets/plot/vPlotLayoutManager.h"
 
+#include <QScopedValueRollback>
+
 #include <algorithm>
 
 #include "widgets/plot/vPlotAxis.h"
@@ -109,6 +111,7 @@ std::vector<TvPlotLayoutObject*> TvPlotLayoutManager::Others(const TvPlotLayoutO
 
 void TvPlotLayoutManager::ShiftOthers(int fromZOrder, bool horizontal, const TvPlotLayoutObject* except,
                                       bool inclusive, int delta) {
+    const QScopedValueRollback<bool> shifting(FShifting, true);
     for (TvPlotLayoutObject* other : Others(except, horizontal)) {
         const bool moves = inclusive ? other->ZOrder() >= fromZOrder : other->ZOrder() > fromZOrder;
         if (moves) other->SetZOrder(other->ZOrder() + delta);
@@ -150,14 +153,17 @@ void TvPlotLayoutManager::RemoveZOrder(TvPlotLayoutObject* object) {
     UpdateSideLists();
 }
 
-void TvPlotLayoutManager::AddSorted(TvPlotSideList& list, TvPlotLayoutObject* object) {
-    const QString key = object->GetZOrderSortKey() + object->GetStartPercentSortKey();
-    // Before the first entry whose key is not smaller: a later entry stands
-    // before earlier ones of the same key.
-    const auto at = std::find_if(list.begin(), list.end(), [&](const TvPlotSideEntry& entry) {
-        return entry.Key.compare(key, Qt::CaseInsensitive) >= 0;
+TvPlotSideEntry TvPlotLayoutManager::SideEntry(TvPlotLayoutObject* object) {
+    return TvPlotSideEntry{object->GetZOrderSortKey() + object->GetStartPercentSortKey(), object};
+}
+
+// A stable sort of the reversed list: each entry as if inserted before the
+// first one whose key is not smaller, in time n log n rather than n * n.
+void TvPlotLayoutManager::SortSide(TvPlotSideList& list) {
+    std::reverse(list.begin(), list.end());
+    std::stable_sort(list.begin(), list.end(), [](const TvPlotSideEntry& a, const TvPlotSideEntry& b) {
+        return a.Key.compare(b.Key, Qt::CaseInsensitive) < 0;
     });
-    list.insert(at, TvPlotSideEntry{key, object});
 }
 
 int TvPlotLayoutManager::UniqueCount(const TvPlotSideList& list) {
@@ -174,7 +180,7 @@ int TvPlotLayoutManager::UniqueCount(const TvPlotSideList& list) {
 }
 
 void TvPlotLayoutManager::UpdateSideLists() {
-    if (!FEnabled || !FDataViewHorz || !FDataViewVert) return;
+    if (!FEnabled || FShifting || !FDataViewHorz || !FDataViewVert) return;
     for (TvPlotSideList* list : {&FTopList, &FBottomList, &FLeftList, &FRightList}) list->clear();
     for (TvPlotLayoutObject* object : LayoutObjects()) {
         if (IsDataView(object) || IsPlaceholder(object)) continue;
@@ -182,13 +188,14 @@ void TvPlotLayoutManager::UpdateSideLists() {
         if (object->IsHorz()) {
             const bool above = object->ZOrder() > FDataViewHorz->ZOrder();
             object->SetReverseSide(above);
-            AddSorted(above ? FTopList : FBottomList, object);
+            (above ? FTopList : FBottomList).push_back(SideEntry(object));
         } else {
             const bool right = object->ZOrder() > FDataViewVert->ZOrder();
             object->SetReverseSide(right);
-            AddSorted(right ? FRightList : FLeftList, object);
+            (right ? FRightList : FLeftList).push_back(SideEntry(object));
         }
     }
+    for (TvPlotSideList* list : {&FTopList, &FBottomList, &FLeftList, &FRightList}) SortSide(*list);
     FTopUniqueCount = UniqueCount(FTopList);
     FBottomUniqueCount = UniqueCount(FBottomList);
     FLeftUniqueCount = UniqueCount(FLeftList);

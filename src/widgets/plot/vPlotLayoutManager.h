@@ -113,13 +113,19 @@ private:
     // left out.
     std::vector<TvPlotLayoutObject*> Others(const TvPlotLayoutObject* object, bool horizontal) const;
     void ShiftOthers(int fromZOrder, bool horizontal, const TvPlotLayoutObject* except, bool inclusive, int delta);
-    static void AddSorted(TvPlotSideList& list, TvPlotLayoutObject* object);
+    static TvPlotSideEntry SideEntry(TvPlotLayoutObject* object);
+    // Sorts a side's entries, gathered in layout order, by key; among
+    // entries of one key the later stands first.
+    static void SortSide(TvPlotSideList& list);
     static int UniqueCount(const TvPlotSideList& list);
 
     bool FXYAxesReverse = false;
     std::unique_ptr<TvPlotDataViewHorz> FDataViewHorz;
     std::unique_ptr<TvPlotDataViewVert> FDataViewVert;
     bool FEnabled = false;
+    // While objects are shifted, each one's layout change waits for the one
+    // update of the side lists at the end.
+    bool FShifting = false;
     TvPlotSideList FTopList;
     TvPlotSideList FBottomList;
     TvPlotSideList FLeftList;

@@ -34,7 +34,62 @@ bool ParseNameNumber(const QString& rest, long long& number) {
     return ok && number < INT_MAX;
 }
 
+bool IsAxisKind(const TvPlotObjectManagerCustom* kind) {
+    return dynamic_cast<const TvPlotXAxisManager*>(kind) || dynamic_cast<const TvPlotYAxisManager*>(kind);
+}
+
+bool IsChannelOrDataViewKind(const TvPlotObjectManagerCustom* kind) {
+    return dynamic_cast<const TvPlotChannelManager*>(kind) || dynamic_cast<const TvPlotDataViewManager*>(kind);
+}
+
 }  // namespace
+
+// ---- TvOrderedObjects ----
+
+void TvOrderedObjects::Append(TvPlotObject* object) {
+    const TEntry entry{FNextSequence++, object->Name().toCaseFolded()};
+    FItems.push_back(object);
+    FSequences.push_back(entry.Sequence);
+    FByName[entry.FoldedName].emplace(entry.Sequence, object);
+    FEntries.emplace(object, entry);
+}
+
+int TvOrderedObjects::IndexOf(const TvPlotObject* object) const {
+    const auto entry = FEntries.find(object);
+    if (entry == FEntries.end()) return -1;
+    const auto at = std::lower_bound(FSequences.begin(), FSequences.end(), entry->second.Sequence);
+    return static_cast<int>(at - FSequences.begin());
+}
+
+void TvOrderedObjects::EraseAt(int index) {
+    TvPlotObject* object = At(index);
+    const auto entry = FEntries.find(object);
+    Unname(entry->second);
+    FEntries.erase(entry);
+    FItems.erase(FItems.begin() + index);
+    FSequences.erase(FSequences.begin() + index);
+}
+
+TvPlotObject* TvOrderedObjects::FirstNamed(const QString& name) const {
+    const auto named = FByName.find(name.toCaseFolded());
+    return named == FByName.end() ? nullptr : named->second.begin()->second;
+}
+
+void TvOrderedObjects::Rename(const TvPlotObject* object) {
+    const auto entry = FEntries.find(object);
+    if (entry == FEntries.end()) return;
+    QString folded = object->Name().toCaseFolded();
+    if (folded == entry->second.FoldedName) return;
+    Unname(entry->second);
+    entry->second.FoldedName = std::move(folded);
+    FByName[entry->second.FoldedName].emplace(entry->second.Sequence, const_cast<TvPlotObject*>(object));
+}
+
+void TvOrderedObjects::Unname(const TEntry& entry) {
+    const auto named = FByName.find(entry.FoldedName);
+    named->second.erase(entry.Sequence);
+    if (named->second.empty()) FByName.erase(named);
+}
 
 // ---- TvHeldObjectNames ----
 
@@ -90,29 +145,23 @@ void TvPlotObjectManagerCustom::Announce() { FOnInsert(this); }
 
 TvPlotObject* TvPlotObjectManagerCustom::GetObject(int index) const {
     if (index < 0 || index >= Count()) RaiseIndex(index);
-    return FList[static_cast<std::size_t>(index)];
+    return FList.At(index);
 }
 
 void TvPlotObjectManagerCustom::InsertObject(TvPlotObject* object) {
     if (Holds(object)) return;
-    FList.push_back(object);
+    FList.Append(object);
     FHeld.Add(object, NameNumber(object->Name()));
 }
 
-int TvPlotObjectManagerCustom::GetIndex(const TvPlotObject* object) const {
-    const auto it = std::find(FList.begin(), FList.end(), object);
-    return it == FList.end() ? -1 : static_cast<int>(it - FList.begin());
-}
+int TvPlotObjectManagerCustom::GetIndex(const TvPlotObject* object) const { return FList.IndexOf(object); }
 
 TvPlotObject* TvPlotObjectManagerCustom::GetObjectByName(const QString& value) const {
-    const int index = GetIndexByName(value);
-    return index < 0 ? nullptr : FList[static_cast<std::size_t>(index)];
+    return FList.FirstNamed(value);
 }
 
 int TvPlotObjectManagerCustom::GetIndexByName(const QString& value) const {
-    for (std::size_t i = 0; i < FList.size(); ++i)
-        if (FList[i]->Name().compare(value, Qt::CaseInsensitive) == 0) return static_cast<int>(i);
-    return -1;
+    return FList.IndexOf(FList.FirstNamed(value));
 }
 
 QString TvPlotObjectManagerCustom::GetNextName() const {
@@ -127,20 +176,22 @@ long long TvPlotObjectManagerCustom::NameNumber(const QString& name) const {
 }
 
 void TvPlotObjectManagerCustom::NameChanged(const TvPlotObject* sender) {
-    if (Holds(sender)) FHeld.Renumber(sender, NameNumber(sender->Name()));
+    if (!Holds(sender)) return;
+    FHeld.Renumber(sender, NameNumber(sender->Name()));
+    FList.Rename(sender);
 }
 
 void TvPlotObjectManagerCustom::Delete(int index) {
     if (index < 0 || index >= Count()) RaiseIndex(index);
-    FHeld.Remove(FList[static_cast<std::size_t>(index)]);
-    FList.erase(FList.begin() + index);
+    FHeld.Remove(FList.At(index));
+    FList.EraseAt(index);
 }
 
 TvPlotObject* TvPlotObjectManagerCustom::CreateObject() { return nullptr; }
 
 void TvPlotObjectManagerCustom::WriteToStream(TvWriter& writer) const {
     writer.WriteCollection();
-    for (TvPlotObject* object : FList) {
+    for (TvPlotObject* object : FList.Items()) {
         writer.WriteListBegin();
         WriteStoredProperties(writer, object);
         writer.WriteListEnd();
@@ -170,28 +221,27 @@ void TvPlotObjectManagerCustom::NotificationInsert(TvPlotObject* sender) {
     ApplyNewObjectDefaults(sender);
 }
 
-void TvPlotObjectManagerCustom::NotificationRemove(TvPlotObject* sender) { RemoveFromList(sender); }
+void TvPlotObjectManagerCustom::NotificationRemove(TvPlotObject* sender, const TvPlotObjectManagerCustom*) {
+    RemoveFromList(sender);
+}
 
 void TvPlotObjectManagerCustom::RemoveFromList(TvPlotObject* sender) {
-    if (!Holds(sender)) return;
-    for (auto it = FList.rbegin(); it != FList.rend(); ++it) {
-        if (*it != sender) continue;
-        FList.erase(std::next(it).base());
-        FHeld.Remove(sender);
-        ObjectRemoved(sender);
-        if (FOnChange) FOnChange(this);
-        return;
-    }
+    const int index = FList.IndexOf(sender);
+    if (index < 0) return;
+    FList.EraseAt(index);
+    FHeld.Remove(sender);
+    ObjectRemoved(sender);
+    if (FOnChange) FOnChange(this);
 }
 
 void TvPlotObjectManagerCustom::NotificationRename(TvPlotObject* sender) {
     NameChanged(sender);
-    const std::vector<TvPlotObject*> objects = FList;
+    const std::vector<TvPlotObject*> objects(Objects().begin(), Objects().end());
     for (TvPlotObject* object : objects) object->NotificationRename(sender);
 }
 
 void TvPlotObjectManagerCustom::NotificationSetFocus(TvPlotObject* sender) {
-    const std::vector<TvPlotObject*> objects = FList;
+    const std::vector<TvPlotObject*> objects(Objects().begin(), Objects().end());
     for (TvPlotObject* object : objects)
         if (Holds(object)) object->NotificationSetFocus(sender);
 }
@@ -204,7 +254,7 @@ void TvPlotObjectManagerCustom::ApplyNewObjectDefaults(TvPlotObject*) {}
 TvPlotObjectOwnedManager::~TvPlotObjectOwnedManager() { Clear(); }
 
 void TvPlotObjectOwnedManager::Clear() {
-    const std::vector<TvPlotObject*> objects = Objects();
+    const std::vector<TvPlotObject*> objects(Objects().begin(), Objects().end());
     for (TvPlotObject* object : objects) {
         // An object may already have been freed by an earlier one.
         if (!Holds(object)) continue;
@@ -215,11 +265,14 @@ void TvPlotObjectOwnedManager::Clear() {
     }
 }
 
-void TvPlotObjectOwnedManager::NotificationRemove(TvPlotObject* sender) {
+void TvPlotObjectOwnedManager::NotificationRemove(TvPlotObject* sender, const TvPlotObjectManagerCustom* senderKind) {
     if (static_cast<QObject*>(sender) == static_cast<QObject*>(this)) return;
-    const std::vector<TvPlotObject*> objects = Objects();
-    for (TvPlotObject* object : objects)
-        if (object != sender) object->NotificationRemove(sender);
+    // An object of no known kind may be anything.
+    if (!senderKind || HeldObjectsMayRefer(senderKind)) {
+        const std::vector<TvPlotObject*> objects(Objects().begin(), Objects().end());
+        for (TvPlotObject* object : objects)
+            if (object != sender) object->NotificationRemove(sender);
+    }
     RemoveFromList(sender);
 }
 
@@ -228,6 +281,11 @@ void TvPlotObjectOwnedManager::NotificationRemove(TvPlotObject* sender) {
 template <class T>
 void TvPlotAxisKindManager<T>::ApplyNewObjectDefaults(TvPlotObject* object) {
     static_cast<TvPlotAxis*>(object)->SetTitle(object->Name());
+}
+
+template <class T>
+bool TvPlotAxisKindManager<T>::HeldObjectsMayRefer(const TvPlotObjectManagerCustom* senderKind) const {
+    return IsAxisKind(senderKind);
 }
 
 template class TvPlotAxisKindManager<TvPlotXAxis>;
@@ -254,6 +312,10 @@ void TvPlotLimitManager::ApplyNewObjectDefaults(TvPlotObject* object) {
     if (FAxes.Y && FAxes.Y->Count() > 0) limit->SetYAxisName(FAxes.FirstYName());
 }
 
+bool TvPlotLimitManager::HeldObjectsMayRefer(const TvPlotObjectManagerCustom* senderKind) const {
+    return IsAxisKind(senderKind);
+}
+
 // ---- Annotations ----
 
 TvPlotAnnotationManager::TvPlotAnnotationManager(IvPlotHost* owner, TNotifyEvent onChange, TNotifyEvent onInsert,
@@ -263,6 +325,10 @@ TvPlotAnnotationManager::TvPlotAnnotationManager(IvPlotHost* owner, TNotifyEvent
 
 void TvPlotAnnotationManager::ManagerRemoved(const QObject* manager) {
     if (manager == FDataViewManager) FDataViewManager = nullptr;
+}
+
+bool TvPlotAnnotationManager::HeldObjectsMayRefer(const TvPlotObjectManagerCustom* senderKind) const {
+    return IsChannelOrDataViewKind(senderKind);
 }
 
 void TvPlotAnnotationManager::NotificationInsert(TvPlotObject* sender) {
@@ -290,6 +356,10 @@ void TvPlotChannelManager::ApplyNewObjectDefaults(TvPlotObject* object) {
     channel->SetColor(FNewChannelColor ? *FNewChannelColor : GetNextChannelColor());
     if (FAxes.X && FAxes.X->Count() > 0) channel->SetXAxisName(FAxes.FirstXName());
     if (FAxes.Y && FAxes.Y->Count() > 0) channel->SetYAxisName(FAxes.FirstYName());
+}
+
+bool TvPlotChannelManager::HeldObjectsMayRefer(const TvPlotObjectManagerCustom* senderKind) const {
+    return IsAxisKind(senderKind);
 }
 
 const std::vector<TColor>& TvPlotChannelManager::ColorSequence() {
@@ -337,6 +407,10 @@ void TvPlotDataCursorManager::ManagerRemoved(const QObject* manager) {
     if (manager == FDataViewManager) FDataViewManager = nullptr;
 }
 
+bool TvPlotDataCursorManager::HeldObjectsMayRefer(const TvPlotObjectManagerCustom* senderKind) const {
+    return IsChannelOrDataViewKind(senderKind);
+}
+
 void TvPlotDataCursorManager::ApplyNewObjectDefaults(TvPlotObject* object) {
     auto* cursor = static_cast<TvPlotDataCursor*>(object);
     if (FDataViewManager && FDataViewManager->Count() > 0) cursor->SetDataView(FDataViewManager->Get(0));
@@ -366,7 +440,7 @@ void TvPlotObjectManager::NotificationInsert(TvPlotObject* sender) {
 }
 
 void TvPlotObjectManager::ClearAllUserSelections() {
-    const std::vector<TvPlotObject*> objects = Objects();
+    const std::vector<TvPlotObject*> objects(Objects().begin(), Objects().end());
     for (TvPlotObject* object : objects)
         if (Holds(object)) object->SetUserSelected(false);
 }

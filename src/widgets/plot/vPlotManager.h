@@ -5,6 +5,8 @@
 #include <QString>
 
 #include <functional>
+#include <cstdint>
+#include <deque>
 #include <map>
 #include <optional>
 #include <type_traits>
@@ -56,6 +58,42 @@ private:
     std::map<long long, int> FUses;
 };
 
+// The objects of a manager in the order they joined. Each carries the
+// sequence number of its joining, which grows along the list, so an object's
+// place is found by a binary search and one leaving either end costs
+// constant time; names are indexed without regard to case. Removing every
+// object, from either end, and looking objects up by name, even by names
+// no object has, then take time in proportion to the objects.
+class TvOrderedObjects {
+public:
+    const std::deque<TvPlotObject*>& Items() const { return FItems; }
+    int Size() const { return static_cast<int>(FItems.size()); }
+    TvPlotObject* At(int index) const { return FItems[static_cast<std::size_t>(index)]; }
+    // Only for an object not held.
+    void Append(TvPlotObject* object);
+    // -1 for an object not held.
+    int IndexOf(const TvPlotObject* object) const;
+    void EraseAt(int index);
+    // The first object whose name, as last noted, equals name ignoring case.
+    TvPlotObject* FirstNamed(const QString& name) const;
+    // Notes an object's new name; ignored for an object not held.
+    void Rename(const TvPlotObject* object);
+
+private:
+    struct TEntry {
+        std::uint64_t Sequence;
+        QString FoldedName;
+    };
+    void Unname(const TEntry& entry);
+
+    std::deque<TvPlotObject*> FItems;
+    std::deque<std::uint64_t> FSequences;
+    std::unordered_map<const TvPlotObject*, TEntry> FEntries;
+    // Folded name -> the objects of that name by sequence.
+    std::unordered_map<QString, std::map<std::uint64_t, TvPlotObject*>> FByName;
+    std::uint64_t FNextSequence = 0;
+};
+
 // Makes a channel of a plot's channel class with the plot and the four
 // owner callbacks.
 using TvPlotChannelFactory = std::function<TvPlotChannelCustom*(IvPlotHost*, TNotifyEvent onChange,
@@ -86,10 +124,10 @@ public:
     void Announce();
 
     IvPlotHost* Owner() const { return FOwner; }
-    int Count() const { return static_cast<int>(FList.size()); }
+    int Count() const { return FList.Size(); }
     // Raises the list index error outside 0..Count - 1.
     TvPlotObject* GetObject(int index) const;
-    const std::vector<TvPlotObject*>& Objects() const { return FList; }
+    const std::deque<TvPlotObject*>& Objects() const { return FList.Items(); }
     // Appends an object that is not yet held.
     void InsertObject(TvPlotObject* object);
     int GetIndex(const TvPlotObject* object) const;
@@ -120,7 +158,9 @@ public:
     virtual bool Accepts(const TvPlotObject* object) const = 0;
 
     virtual void NotificationInsert(TvPlotObject* sender);
-    virtual void NotificationRemove(TvPlotObject* sender);
+    // senderKind is the manager of sender's kind, none when no kind manager
+    // holds it: an object being destroyed is no longer of its own class.
+    virtual void NotificationRemove(TvPlotObject* sender, const TvPlotObjectManagerCustom* senderKind);
     // Notes the new name of a held sender, then passes the rename to every
     // held object.
     virtual void NotificationRename(TvPlotObject* sender);
@@ -148,7 +188,7 @@ private:
     // The number after the default-name prefix in name, 0 for none.
     long long NameNumber(const QString& name) const;
 
-    std::vector<TvPlotObject*> FList;
+    TvOrderedObjects FList;
     TvHeldObjectNames FHeld;
     IvPlotHost* FOwner;
     TNotifyEvent FOnChange;
@@ -169,7 +209,17 @@ public:
     // Frees every object, first to last; each unregisters itself through
     // the master.
     void Clear() override;
-    void NotificationRemove(TvPlotObject* sender) override;
+    // Held objects are told only when their kind keeps references to
+    // objects of the sender's kind (HeldObjectsMayRefer), so that removing n
+    // objects does not tell every object of the plot n times.
+    void NotificationRemove(TvPlotObject* sender, const TvPlotObjectManagerCustom* senderKind) override;
+
+protected:
+    // Whether objects of this kind may keep a reference to objects of
+    // senderKind (a kind known to the manager). A kind whose objects refer
+    // to others, by a pointer they must drop when the other goes, says so
+    // here: none by default.
+    virtual bool HeldObjectsMayRefer(const TvPlotObjectManagerCustom*) const { return false; }
 };
 
 // The generic per-kind manager: holds and creates objects of class T (and
@@ -215,6 +265,8 @@ public:
 
 protected:
     void ApplyNewObjectDefaults(TvPlotObject* object) override;
+    // An axis keeps its reference and alignment axes.
+    bool HeldObjectsMayRefer(const TvPlotObjectManagerCustom* senderKind) const override;
 };
 
 using TvPlotToolBarManager = TvPlotKindManager<TvPlotToolBar>;
@@ -260,6 +312,8 @@ public:
 
 protected:
     void ApplyNewObjectDefaults(TvPlotObject* object) override;
+    // A channel keeps its two axes.
+    bool HeldObjectsMayRefer(const TvPlotObjectManagerCustom* senderKind) const override;
 
 private:
     TvPlotAxisManagers FAxes;
@@ -276,6 +330,9 @@ public:
 
 protected:
     void ApplyNewObjectDefaults(TvPlotObject* object) override;
+    // A data view keeps its grid axes and the object under the mouse, which
+    // may be of any kind.
+    bool HeldObjectsMayRefer(const TvPlotObjectManagerCustom*) const override { return true; }
 
 private:
     TvPlotAxisManagers FAxes;
@@ -293,6 +350,8 @@ public:
 
 protected:
     void ApplyNewObjectDefaults(TvPlotObject* object) override;
+    // A cursor keeps its channel and data view.
+    bool HeldObjectsMayRefer(const TvPlotObjectManagerCustom* senderKind) const override;
 
 private:
     TvPlotChannelManager* FChannelManager = nullptr;
@@ -318,6 +377,8 @@ public:
 
 protected:
     void ApplyNewObjectDefaults(TvPlotObject* object) override;
+    // A limit keeps its two axes.
+    bool HeldObjectsMayRefer(const TvPlotObjectManagerCustom* senderKind) const override;
 
 private:
     TvPlotAxisManagers FAxes;
@@ -336,6 +397,10 @@ public:
     void SetDataViewManager(TvPlotDataViewManager* value) { FDataViewManager = value; }
     void ManagerRemoved(const QObject* manager) override;
     void NotificationInsert(TvPlotObject* sender) override;
+
+protected:
+    // An annotation keeps its channel and data view.
+    bool HeldObjectsMayRefer(const TvPlotObjectManagerCustom* senderKind) const override;
 
 private:
     TvPlotDataViewManager* FDataViewManager = nullptr;

@@ -112,7 +112,7 @@ std::vector<TvPlotObjectManagerCustom*> TvPlotMasterManager::KindManagers() cons
 
 TvPlotObjectManagerCustom* TvPlotMasterManager::ManagerHolding(const TvPlotObject* object) const {
     for (TvPlotObjectManagerCustom* manager : KindManagers())
-        if (manager->GetIndex(object) >= 0) return manager;
+        if (manager->Holds(object)) return manager;
     return nullptr;
 }
 
@@ -200,9 +200,11 @@ void TvPlotMasterManager::DoRemove(QObject* sender) {
     if (!object) return;
     TvPlotEditorForm* editor = ListeningEditor();
     if (editor) editor->ObjectRemoved(object);
-    if (FPlotObjectManager) FPlotObjectManager->NotificationRemove(object);
-    if (FLayoutManager) FLayoutManager->NotificationRemove(object);
-    for (TvPlotObjectManagerCustom* manager : KindManagers()) manager->NotificationRemove(object);
+    // Asked before any manager lets the object go.
+    const TvPlotObjectManagerCustom* kind = ManagerHolding(object);
+    if (FPlotObjectManager) FPlotObjectManager->NotificationRemove(object, kind);
+    if (FLayoutManager) FLayoutManager->NotificationRemove(object, kind);
+    for (TvPlotObjectManagerCustom* manager : KindManagers()) manager->NotificationRemove(object, kind);
     // The editor shows its lists' new selections once no manager holds the
     // object any more.
     if (editor) editor->RefreshAfterRemoval();
@@ -217,6 +219,8 @@ void TvPlotMasterManager::DoRename(QObject* sender) {
     // none can refer to it yet, so only the managers note the name. Loading
     // n objects then costs n notes rather than n times n notifications.
     const bool joining = object == FJoining;
+    // The object manager passes no rename on, but finds objects by name.
+    if (FPlotObjectManager) FPlotObjectManager->NameChanged(object);
     for (TvPlotObjectManagerCustom* manager : managers) {
         if (joining)
             manager->NameChanged(object);

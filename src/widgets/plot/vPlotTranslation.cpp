@@ -36,13 +36,13 @@ void TvPlotTranslationManager::CheckIndex(int index) const {
 
 TvPlotTranslationObject* TvPlotTranslationManager::GetTranslation(int index) const {
     CheckIndex(index);
-    return FList[static_cast<std::size_t>(index)];
+    return FList[static_cast<std::size_t>(Count() - 1 - index)];
 }
 
 void TvPlotTranslationManager::Delete(int index) { delete GetTranslation(index); }
 
 void TvPlotTranslationManager::Clear() {
-    while (!FList.empty()) delete FList.front();
+    while (!FList.empty()) delete FList.back();
 }
 
 TvPlotTranslationObject* TvPlotTranslationManager::CreateObject() {
@@ -51,33 +51,35 @@ TvPlotTranslationObject* TvPlotTranslationManager::CreateObject() {
 }
 
 int TvPlotTranslationManager::Add() {
-    TvPlotTranslationObject* entry = CreateObject();
-    return static_cast<int>(std::find(FList.begin(), FList.end(), entry) - FList.begin());
+    CreateObject();
+    return 0;
 }
 
 void TvPlotTranslationManager::NotificationInsert(QObject* sender) {
     auto* entry = qobject_cast<TvPlotTranslationObject*>(sender);
-    if (!entry || std::find(FList.begin(), FList.end(), entry) != FList.end()) return;
-    FList.insert(FList.begin(), entry);
+    if (!entry || !FHeld.insert(entry).second) return;
+    FList.push_back(entry);
 }
 
+// Searched from the newest entry, the one a clear frees first.
 void TvPlotTranslationManager::NotificationRemove(QObject* sender) {
-    const auto it = std::find(FList.begin(), FList.end(), sender);
-    if (it != FList.end()) FList.erase(it);
+    if (FHeld.erase(sender) == 0) return;
+    const auto it = std::find(FList.rbegin(), FList.rend(), sender);
+    FList.erase(std::next(it).base());
 }
 
 QString TvPlotTranslationManager::FindReplacement(const QString& originalString) const {
-    for (const TvPlotTranslationObject* entry : FList)
-        if (entry->OriginalString() == originalString) return entry->ReplacementString();
+    for (auto it = FList.rbegin(); it != FList.rend(); ++it)
+        if ((*it)->OriginalString() == originalString) return (*it)->ReplacementString();
     return originalString;
 }
 
 // Oldest first, for the same reason as the file.
 void TvPlotTranslationManager::WriteToStream(TvWriter& writer) const {
     writer.WriteCollection();
-    for (auto it = FList.rbegin(); it != FList.rend(); ++it) {
+    for (TvPlotTranslationObject* entry : FList) {
         writer.WriteListBegin();
-        WriteStoredProperties(writer, *it);
+        WriteStoredProperties(writer, entry);
         writer.WriteListEnd();
     }
     writer.WriteListEnd();
@@ -97,8 +99,8 @@ void TvPlotTranslationManager::ReadFromStream(TvReader& reader) {
 
 void TvPlotTranslationManager::SaveToFile(const QString& fileName) const {
     QStringList lines;
-    for (auto it = FList.rbegin(); it != FList.rend(); ++it)
-        lines << (*it)->OriginalString() + u'\t' + (*it)->ReplacementString();
+    for (const TvPlotTranslationObject* entry : FList)
+        lines << entry->OriginalString() + u'\t' + entry->ReplacementString();
     try {
         SaveTextFileLines(fileName, lines);
     } catch (const Exception& error) {
@@ -118,7 +120,7 @@ void TvPlotTranslationManager::LoadFromFile(const QString& fileName) {
             entry->SetReplacementString(line.mid(tab + 1));
         }
     } catch (const Exception& error) {
-        throw Exception(QStringLiteral("Error Loading Data - ") + error.Message());
+        throw Exception(QStringLiteral("Error Loading Translation Data - ") + error.Message());
     }
 }
 

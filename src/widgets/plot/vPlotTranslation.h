@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QString>
 
+#include <unordered_set>
 #include <vector>
 
 #include "platform/ControlEvents.h"
@@ -36,7 +37,10 @@ private:
 };
 
 // A plot's table of text replacements. The newest entry stands first, so
-// among entries for one original the newest wins.
+// among entries for one original the newest wins. The entries are kept
+// oldest first underneath, so that adding an entry, and clearing the table
+// from its first (newest) entry, take constant time however large a loaded
+// table grows.
 class TvPlotTranslationManager : public QObject {
     Q_OBJECT
 public:
@@ -70,12 +74,16 @@ public:
     // same entry wins among duplicates (the last line of a file wins, as it
     // always did when loading).
     void SaveToFile(const QString& fileName) const;
+    // Failures raise "Error Loading Translation Data - " and the reason,
+    // naming the table's file apart from the plot's data file.
     void LoadFromFile(const QString& fileName);
 
 private:
     void CheckIndex(int index) const;
 
+    // Oldest first: table index i is FList[Count() - 1 - i].
     std::vector<TvPlotTranslationObject*> FList;
+    std::unordered_set<const QObject*> FHeld;
     TNotifyEvent FOnInsert;
     TNotifyEvent FOnRemove;
 };

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QFileInfo>
 #include <QPainter>
 #include <QTemporaryDir>
 #include <QtEndian>
@@ -8,13 +9,17 @@
 
 #include <sys/stat.h>
 
+#include <functional>
+
 #include "../../support/AddressSpaceCap.h"
+#include "../../support/BoundedChild.h"
 #include "ErrorOf.h"
 #include "platform/TextFile.h"
 #include "widgets/plot/vPlotAnnotation.h"
 #include "widgets/plot/vPlotLabel.h"
 #include "widgets/plot/vPlotLegend.h"
 #include "widgets/plot/vXYPlot.h"
+#include "widgets/plot/vPlotXYChannel.h"
 
 namespace qv8::plot {
 namespace {
@@ -292,6 +297,50 @@ TEST_F(PlotFiles, DamagedPropertiesFilesAreRefusedAndLeaveThePlotUsable) {
                     .startsWith("Error Loading Properties - "));
 }
 
+// A file may make only as many objects of each kind as a plot can use,
+// and hold no text longer than the format writes: two bytes a line made a
+// channel, and a title of megabytes made every paint take a minute.
+TEST_F(PlotFiles, ObjectCountsAndTextsOfAFileAreBounded) {
+    const auto manyLines = [](QStringList lines, int count) {
+        for (int i = 0; i < count; ++i) lines << "a";
+        return lines;
+    };
+    struct Case {
+        const char* name;
+        QStringList lines;
+        QString error;  // empty: loads
+    };
+    const Case cases[] = {
+        {"1024 channels", manyLines({"File Type = Plot Config", "ChannelCount = 1024"}, 1024), ""},
+        {"1025 channels", manyLines({"File Type = Plot Config", "ChannelCount = 1025"}, 1025),
+         "Error Loading Properties - ChannelCount 1025 out of range: a plot holds at most 1024"},
+        {"257 X axes", manyLines({"File Type = Plot Config", "XAxisCount = 257"}, 257),
+         "Error Loading Properties - XAxisCount 257 out of range: a plot holds at most 256"},
+        {"65 data views", manyLines({"File Type = Plot Config", "DataViewCount = 65"}, 65),
+         "Error Loading Properties - DataViewCount 65 out of range: a plot holds at most 64"},
+        {"17 toolbars", manyLines({"File Type = Plot Config", "ToolBarCount = 17"}, 17),
+         "Error Loading Properties - ToolBarCount 17 out of range: a plot holds at most 16"},
+        {"title of 255", {"File Type = Plot Config", "TitleText = " + QString(255, u't')}, ""},
+        {"title of 256", {"File Type = Plot Config", "TitleText = " + QString(256, u't')},
+         "Error Loading Properties - TitleText is longer than 255 characters"},
+        {"channel title of a megabyte",
+         {"File Type = Plot Config", "ChannelCount = 1", "Channel0.TitleText = " + QString(1 << 20, u't')},
+         "Error Loading Properties - TitleText is longer than 255 characters"},
+    };
+    for (const Case& c : cases) {
+        TvXYPlot plot;
+        const QString error = ErrorOf([&] { plot.LoadPropertiesFromFile(WriteText("bounded.txt", c.lines)); });
+        EXPECT_EQ(error, c.error) << c.name;
+        ExpectUsable(plot);
+    }
+    TvXYPlot plot;
+    EXPECT_EQ(ErrorOf([&] { plot.LoadAnnotationsFromFile(WriteText("notes.txt", manyLines({"AnnotationCount = 4097"}, 4097))); }),
+              "Error Loading Annotations - AnnotationCount 4097 out of range: a plot holds at most 4096");
+    EXPECT_EQ(ErrorOf([&] { plot.LoadAnnotationsFromFile(WriteText("notes.txt", manyLines({"AnnotationCount = 4096"}, 4096))); }),
+              "");
+    EXPECT_EQ(plot.AnnotationCount(), 4096);
+}
+
 TEST_F(PlotFiles, AnnotationsFileReplacesThePlotsAnnotations) {
     TvXYPlot source;
     for (const char* text : {"First", "Second"}) source.GetAnnotation(source.AddAnnotation())->SetText(text);
@@ -543,6 +592,91 @@ TEST_F(PlotFiles, ALongBadCellIsNamedByItsStart) {
     EXPECT_TRUE(error.startsWith("Error Loading Data - ")) << error.left(80).toStdString();
     EXPECT_TRUE(error.contains("'" + cell.left(64) + "...'")) << error.left(80).toStdString();
     EXPECT_LT(error.size(), 200);
+}
+
+// A data file is read as a stream: what a load takes beyond the points it
+// keeps is a small constant, whatever the length of the file's lines or
+// the size of a binary file (a file of tens of megabytes took sixteen times
+// its size). Each load runs in a child whose address space is capped a
+// little above what it uses.
+TEST_F(PlotFiles, DataFilesAreReadInBoundedMemory) {
+#ifdef QV8_ADDRESS_SANITIZED
+    GTEST_SKIP() << "the address sanitizer reserves more address space than a cap leaves";
+#endif
+    constexpr long kHeadroom = 16L << 20;
+    constexpr int kUnusedCells = 16 << 20;
+    {
+        // One line of 32 MB of which the plot's one channel uses two cells.
+        QFile file(Path("wide.txt"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("A(X)\tA(Y)\r\n1\t2");
+        const QByteArray unused = QByteArray("\t9").repeated(1 << 16);
+        for (int written = 0; written < kUnusedCells; written += 1 << 16) file.write(unused);
+        file.write("\r\n3\t4\r\n");
+    }
+    {
+        // A binary file of 40 MB for a channel the plot does not have.
+        QFile file(Path("binary.dat"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("Compact Interval\r\n1\r\n");
+        const QByteArray values = QByteArray(Floats({1.5F})).repeated(1 << 16);
+        for (int written = 0; written < (10 << 20); written += 1 << 16) file.write(values);
+        file.write(Floats({2e38F}));
+    }
+    const auto loadWide = [&] {
+        TvXYPlot plot;
+        plot.LoadDataFromFile(Path("wide.txt"));
+        const TvPlotChannelCustom* channel = plot.GetChannel(0);
+        return channel->Count() == 2 && channel->GetYValue(0) == 2 && channel->GetYValue(1) == 4;
+    };
+    const auto loadBinary = [&] {
+        TvXYPlot plot;
+        plot.RemoveAllChannels();
+        plot.LoadDataFromFile(Path("binary.dat"));
+        return plot.LastDataFileName() == Path("binary.dat");
+    };
+    for (const auto& [name, load] : {std::pair<const char*, std::function<bool()>>{"wide text", loadWide},
+                                     {"binary", loadBinary}}) {
+        const qv8::testing::TChildEnd end = qv8::testing::RunInBoundedChild(load, {.Seconds = 120, .AddressSpaceHeadroom = kHeadroom});
+        EXPECT_EQ(end, qv8::testing::TChildEnd::Passed) << name << ": " << qv8::testing::ChildEndName(end);
+    }
+}
+
+// A channel that appends a line to the file being loaded for every point
+// it is given, so the file grows all the while it is read.
+class TGrowingFileChannel : public TvXYPlotChannel {
+public:
+    using TvXYPlotChannel::TvXYPlotChannel;
+    static inline QString GrowingFile;
+    int AddXY(double x, double y) override {
+        QFile file(GrowingFile);
+        if (file.open(QIODevice::Append)) file.write(QByteArray("7\t7\r\n").repeated(64));
+        return TvXYPlotChannel::AddXY(x, y);
+    }
+};
+
+// A data file is read up to the size it had when it was opened: lines
+// written to it while it is read are not taken, so the load ends.
+TEST_F(PlotFiles, AFileGrowingWhileReadIsReadAsItWasWhenOpened) {
+    constexpr int kLines = 20000;  // several pieces of the reader
+    QStringList lines{"A(X)\tA(Y)"};
+    for (int i = 0; i < kLines; ++i) lines << QString::number(i) + "\t1";
+    TGrowingFileChannel::GrowingFile = WriteText("growing.txt", lines);
+    const auto load = [] {
+        TvXYPlot plot;
+        plot.Master().SetChannelClass([](IvPlotHost* owner, TNotifyEvent onChange, TNotifyEvent onInsert,
+                                         TNotifyEvent onRemove, TNotifyEvent onRename) -> TvPlotChannelCustom* {
+            return new TGrowingFileChannel(owner, onChange, onInsert, onRemove, onRename);
+        });
+        plot.RemoveAllChannels();
+        plot.AddChannel();
+        plot.LoadDataFromFile(TGrowingFileChannel::GrowingFile);
+        const TvPlotChannelCustom* channel = plot.GetChannel(0);
+        return channel->Count() == kLines && channel->GetXValue(kLines - 1) == kLines - 1;
+    };
+    const qv8::testing::TChildEnd end = qv8::testing::RunInBoundedChild(load, {.Seconds = 120});
+    EXPECT_EQ(end, qv8::testing::TChildEnd::Passed) << qv8::testing::ChildEndName(end);
+    EXPECT_GE(QFileInfo(TGrowingFileChannel::GrowingFile).size(), qint64{kLines} * 64 * 5);
 }
 
 // Reads of what is not a regular file, or of more than the format can hold,

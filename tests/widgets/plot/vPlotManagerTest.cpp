@@ -188,20 +188,26 @@ TEST_F(BarePlot, TheNextNameFollowsRenamesAndRemovals) {
 }
 
 // An XY channel that counts the rename notifications it receives.
-class TRenameCountingChannel : public TvXYPlotChannel {
+// Counts the renames it hears, and the removals all such channels hear.
+class TNotificationCountingChannel : public TvXYPlotChannel {
 public:
     using TvXYPlotChannel::TvXYPlotChannel;
     void NotificationRename(TvPlotObject* sender) override {
         ++Renames;
         TvXYPlotChannel::NotificationRename(sender);
     }
+    void NotificationRemove(TvPlotObject* sender) override {
+        ++Removals;
+        TvXYPlotChannel::NotificationRemove(sender);
+    }
     int Renames = 0;
+    static inline int Removals = 0;
 };
 
 int RenamesReceived(TvPlotComponent& plot) {
     int renames = 0;
     for (int i = 0; i < plot.ChannelCount(); ++i)
-        renames += static_cast<TRenameCountingChannel*>(plot.GetChannel(i))->Renames;
+        renames += static_cast<TNotificationCountingChannel*>(plot.GetChannel(i))->Renames;
     return renames;
 }
 
@@ -217,7 +223,7 @@ TEST_F(BarePlot, LoadingManyChannelsSendsNoRenameToTheOthersButARenameReachesEac
     TvPlotComponent loaded;
     loaded.Master().SetChannelClass([](IvPlotHost* owner, TNotifyEvent c, TNotifyEvent i, TNotifyEvent r,
                                        TNotifyEvent n) -> TvPlotChannelCustom* {
-        return new TRenameCountingChannel(owner, std::move(c), std::move(i), std::move(r), std::move(n));
+        return new TNotificationCountingChannel(owner, std::move(c), std::move(i), std::move(r), std::move(n));
     });
     loaded.LoadPropertiesFromLines(lines);
     ASSERT_EQ(loaded.ChannelCount(), kChannels);
@@ -235,6 +241,40 @@ TEST_F(BarePlot, LoadingManyChannelsSendsNoRenameToTheOthersButARenameReachesEac
     // After the load new channels are coloured by use again.
     EXPECT_EQ(loaded.GetChannel(loaded.AddChannel())->Name(), QStringLiteral("Channel %1").arg(kChannels + 1));
     EXPECT_EQ(loaded.GetChannel(kChannels)->Color(), plot.GetChannel(plot.AddChannel())->Color());
+}
+
+// An object going is told only to the kinds that can refer to it: every
+// channel hears of an axis (and drops it), no channel of another channel.
+// Removing n channels told each of every other (n * n / 2 notifications,
+// each copying the list), which made reloading a plot of 30,000 channels
+// take seconds. Names are found through renames, in any letter case.
+TEST_F(BarePlot, RemovalsReachOnlyTheKindsThatReferToTheObject) {
+    constexpr int kChannels = 500;
+    plot.Master().SetChannelClass([](IvPlotHost* owner, TNotifyEvent c, TNotifyEvent i, TNotifyEvent r,
+                                     TNotifyEvent n) -> TvPlotChannelCustom* {
+        return new TNotificationCountingChannel(owner, std::move(c), std::move(i), std::move(r), std::move(n));
+    });
+    AddAxes();
+    for (int i = 0; i < kChannels; ++i) plot.AddChannel();
+    TvPlotAxis* axis = plot.GetXAxis(0);
+    for (int i = 0; i < kChannels; ++i) ASSERT_EQ(plot.GetChannel(i)->XAxis(), axis);
+    axis->SetName(QStringLiteral("Time"));
+    EXPECT_EQ(plot.GetXAxisByName(QStringLiteral("TIME")), axis);
+    EXPECT_EQ(plot.GetXAxisByName(QStringLiteral("X-Axis 1")), nullptr);
+    EXPECT_EQ(plot.GetChannelByName(QStringLiteral("channel 500")), plot.GetChannel(kChannels - 1));
+    EXPECT_EQ(plot.GetChannel(kChannels - 1)->XAxisName(), "Time");
+
+    TNotificationCountingChannel::Removals = 0;
+    plot.DeleteXAxis(0);
+    EXPECT_EQ(TNotificationCountingChannel::Removals, kChannels);
+    for (int i = 0; i < kChannels; ++i) EXPECT_EQ(plot.GetChannel(i)->XAxis(), nullptr) << i;
+
+    TNotificationCountingChannel::Removals = 0;
+    plot.DeleteChannel(kChannels / 2);
+    plot.RemoveAllChannels();
+    EXPECT_EQ(TNotificationCountingChannel::Removals, 0);
+    EXPECT_EQ(plot.ChannelCount(), 0);
+    EXPECT_EQ(plot.GetChannelByName(QStringLiteral("Channel 1")), nullptr);
 }
 
 TEST(PlotDestruction, FreesItsObjectsWithoutTellingItsHandlers) {

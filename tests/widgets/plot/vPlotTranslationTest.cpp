@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "../../support/BoundedChild.h"
 #include "ErrorOf.h"
 #include "platform/TextFile.h"
 #include "widgets/plot/base/vFiler.h"
@@ -77,12 +78,33 @@ TEST_F(vPlotTranslationTest, TabsSplitAtTheFirstOne) {
 
 TEST_F(vPlotTranslationTest, LoadErrorsKeepTheEntriesBeforeTheBadLine) {
     EXPECT_EQ(ErrorOf([&] { FManager->LoadFromFile(WriteFile("a\tb\nno tab\nc\td\n")); }),
-              "Error Loading Data - Invalid Format - Tab Deliminator Missing");
+              "Error Loading Translation Data - Invalid Format - Tab Deliminator Missing");
     EXPECT_EQ(FManager->Count(), 1);
     EXPECT_TRUE(ErrorOf([&] { FManager->LoadFromFile(FDir.filePath("missing.txt")); })
-                    .startsWith("Error Loading Data - "));
+                    .startsWith("Error Loading Translation Data - "));
     EXPECT_TRUE(ErrorOf([&] { FManager->SaveToFile(FDir.filePath("no/folder.txt")); })
                     .startsWith("Error Saving Translation Data - "));
+}
+
+// A table of half a million lines loads, answers and clears in time in
+// proportion to its size (each line once at the end of the table, each
+// clear from the newest end); placing each entry at the front after a
+// search took hours.
+TEST_F(vPlotTranslationTest, ALargeTableLoadsAndClearsInLinearTime) {
+    constexpr int kLines = 500000;
+    QByteArray bytes;
+    for (int i = 0; i < kLines; ++i) bytes += "text " + QByteArray::number(i % 1000) + "\treplacement " + QByteArray::number(i) + "\r\n";
+    const QString path = WriteFile(bytes);
+    const auto loadAndClear = [&] {
+        FManager->LoadFromFile(path);
+        const bool answered = FManager->Count() == kLines &&
+                              FManager->FindReplacement("text 999") == "replacement " + QString::number(kLines - 1) &&
+                              FManager->GetTranslation(kLines - 1)->ReplacementString() == "replacement 0";
+        FManager->Clear();
+        return answered && FManager->Count() == 0;
+    };
+    const qv8::testing::TChildEnd end = qv8::testing::RunInBoundedChild(loadAndClear, {.Seconds = 60});
+    EXPECT_EQ(end, qv8::testing::TChildEnd::Passed) << qv8::testing::ChildEndName(end);
 }
 
 TEST_F(vPlotTranslationTest, TheStoredCollectionReadsBackTheSameTable) {

@@ -177,6 +177,14 @@ void SaveObject(const TPublishedObject& object, QStringView prefix, QStringList&
     }
 }
 
+// The format writes no text longer than a line, so a longer one is no file
+// of the libraries: a title of megabytes would only make every paint slow.
+QStringView CheckedText(const QMetaProperty& property, QStringView text) {
+    if (text.size() > kMaxLine)
+        throw Exception(QStringLiteral("%1 is longer than %2 characters").arg(QString::fromLatin1(property.name())).arg(kMaxLine));
+    return text;
+}
+
 void WriteByKind(TPublishedObject& object, int index, QStringView text, QChar separator) {
     const QMetaProperty& property = object.Property(index);
     switch (object.Kind(index)) {
@@ -185,7 +193,7 @@ void WriteByKind(TPublishedObject& object, int index, QStringView text, QChar se
         case TTypeKind::tkEnumeration: object.Write(index, EnumerationValue(property, ParsePropertyInteger(text), text)); break;
         case TTypeKind::tkSet: object.Write(index, SetValue(property, ParsePropertyInteger(text))); break;
         case TTypeKind::tkFloat: object.Write(index, FloatValue(text, separator)); break;
-        case TTypeKind::tkString: object.Write(index, UnescapeLineBreaks(text)); break;
+        case TTypeKind::tkString: object.Write(index, UnescapeLineBreaks(CheckedText(property, text))); break;
         default: break;
     }
 }

@@ -1,0 +1,95 @@
+#include <benchmark/benchmark.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <memory>
+
+#include "platform/Bitmap.h"
+#include "platform/TextFile.h"
+#include "widgets/plot/vPlotTranslation.h"
+#include "widgets/plot/vXYPlot.h"
+
+// The plot at the sizes a hostile or merely large file brings: each case
+// at three or more sizes, so that its growth shows (time in proportion to
+// the size is flat per item).
+namespace {
+
+using qv8::TBitmap;
+using qv8::plot::TvPlotTranslationManager;
+using qv8::plot::TvXYPlot;
+
+void CountItems(benchmark::State& state) {
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * state.range(0));
+}
+
+// A translation table file of n lines, loaded into an empty table.
+void BM_LoadTranslations(benchmark::State& state) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("table.txt");
+    QStringList lines;
+    for (int64_t i = 0; i < state.range(0); ++i)
+        lines << QStringLiteral("text %1\treplacement %2").arg(i % 1000).arg(i);
+    qv8::SaveTextFileLines(path, lines);
+    const auto ignore = [](QObject*) {};
+    for (auto _ : state) {
+        TvPlotTranslationManager table(ignore, ignore);
+        table.LoadFromFile(path);
+        benchmark::DoNotOptimize(table.Count());
+    }
+    CountItems(state);
+}
+BENCHMARK(BM_LoadTranslations)->Arg(1000)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
+// A small properties file loaded over a plot of n channels: the load
+// removes every channel first.
+void BM_ReloadPropertiesOverChannels(benchmark::State& state) {
+    TvXYPlot source;
+    const QStringList file = source.PropertiesFileLines();
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto plot = std::make_unique<TvXYPlot>();
+        for (int64_t i = 1; i < state.range(0); ++i) plot->AddChannel();
+        state.ResumeTiming();
+        plot->LoadPropertiesFromLines(file);
+        benchmark::DoNotOptimize(plot->ChannelCount());
+        state.PauseTiming();
+        plot.reset();
+        state.ResumeTiming();
+    }
+    CountItems(state);
+}
+BENCHMARK(BM_ReloadPropertiesOverChannels)->Arg(3000)->Arg(10000)->Arg(30000)->Unit(benchmark::kMillisecond);
+
+// A plot of n annotations destroyed.
+void BM_DestroyPlotWithAnnotations(benchmark::State& state) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto plot = std::make_unique<TvXYPlot>();
+        for (int64_t i = 0; i < state.range(0); ++i) plot->AddAnnotation();
+        state.ResumeTiming();
+        plot.reset();
+    }
+    CountItems(state);
+}
+BENCHMARK(BM_DestroyPlotWithAnnotations)->Arg(10000)->Arg(30000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// One paint of a plot of n X axes, each with reference names that name no
+// axis (the default "<None>"), so every layout looks them up again.
+void BM_PaintPlotWithXAxes(benchmark::State& state) {
+    TvXYPlot plot;
+    plot.SetBounds(0, 0, 1000, 600);
+    // Made as a properties file makes them: the layout placed once at the end.
+    plot.DisableLayoutManager();
+    for (int64_t i = 1; i < state.range(0); ++i) plot.AddXAxis();
+    plot.EnableLayoutManager();
+    TBitmap page(plot.width(), plot.height());
+    for (auto _ : state) {
+        plot.vPaintTo(page.Canvas());
+        benchmark::DoNotOptimize(page.Canvas());
+    }
+    CountItems(state);
+}
+BENCHMARK(BM_PaintPlotWithXAxes)->Arg(3000)->Arg(10000)->Arg(30000)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,122 @@
+#include "platform/FileReader.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+
+#include "platform/Exception.h"
+#include "platform/sys/AnsiCodePage.h"
+
+namespace qv8 {
+
+qint64 OpenRegularFile(const QString& fileName, qint64 maxBytes, QFile& file) {
+    // Opened without blocking, so that a FIFO with no writer is refused
+    // rather than waited on; the kind is then asked of the open file itself.
+    const int fd = ::open(QFile::encodeName(fileName).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        throw Exception(QStringLiteral("Cannot open file \"%1\". %2").arg(fileName, qt_error_string(errno)));
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        throw Exception(QStringLiteral("Cannot open file \"%1\". %2").arg(fileName, file.errorString()));
+    }
+    struct stat status {};
+    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode))
+        throw Exception(QStringLiteral("Cannot read file \"%1\". It is not a regular file").arg(fileName));
+    if (status.st_size > maxBytes)
+        throw Exception(QStringLiteral("Cannot read file \"%1\". It is larger than %2 bytes").arg(fileName).arg(maxBytes));
+    return status.st_size;
+}
+
+TBoundedFileReader::TBoundedFileReader(const QString& fileName, qint64 maxBytes)
+    : FFileName(fileName), FSize(OpenRegularFile(fileName, maxBytes, FFile)) {}
+
+TBoundedFileReader::TBoundedFileReader(const QByteArray& bytes) : FDevice(&FMemory), FSize(bytes.size()) {
+    FMemory.setData(bytes);
+    FMemory.open(QIODevice::ReadOnly);
+}
+
+QByteArray TBoundedFileReader::Read(qint64 maxBytes) {
+    const qint64 wanted = std::min(maxBytes, FSize - FPosition);
+    if (wanted <= 0) return {};
+    QByteArray bytes = FDevice->read(wanted);
+    if (bytes.size() < wanted && FFile.error() != QFileDevice::NoError) RaiseReadError();
+    // Fewer bytes than the size promised: the file was cut short meanwhile.
+    FPosition = bytes.size() < wanted ? FSize : FPosition + bytes.size();
+    return bytes;
+}
+
+void TBoundedFileReader::Rewind() {
+    if (!FDevice->seek(0)) RaiseReadError();
+    FPosition = 0;
+}
+
+void TBoundedFileReader::RaiseReadError() const {
+    throw Exception(QStringLiteral("Cannot read file \"%1\". %2").arg(FFileName, FDevice->errorString()));
+}
+
+// ---- TTextFileReader ----
+
+namespace {
+constexpr qint64 kTextPieceBytes = 64 * 1024;
+}
+
+TTextFileReader::TTextFileReader(const QString& fileName, qint64 maxBytes) : FBytes(fileName, maxBytes) {
+    Rewind();
+}
+
+TTextFileReader::TTextFileReader(const QByteArray& bytes) : FBytes(bytes) { Rewind(); }
+
+void TTextFileReader::Rewind() {
+    FBytes.Rewind();
+    FPending.clear();
+    // The mark is read on its own: it is at most three bytes.
+    const QByteArray start = FBytes.Read(3);
+    if (start.startsWith("\xEF\xBB\xBF")) {
+        FEncoding = TEncoding::Utf8;
+        FDecoder = QStringDecoder(QStringConverter::Utf8);
+    } else if (start.startsWith("\xFF\xFE") || start.startsWith("\xFE\xFF")) {
+        FEncoding = start.startsWith("\xFF\xFE") ? TEncoding::Utf16LE : TEncoding::Utf16BE;
+        FDecoder = QStringDecoder(FEncoding == TEncoding::Utf16LE ? QStringConverter::Utf16LE
+                                                                 : QStringConverter::Utf16BE);
+        FPending = start.mid(2);
+    } else {
+        FEncoding = TEncoding::Ansi;
+        FPending = start;
+    }
+}
+
+QString TTextFileReader::Read() {
+    while (true) {
+        QByteArray bytes = FPending + FBytes.Read(kTextPieceBytes);
+        FPending.clear();
+        const bool last = FBytes.AtEnd();
+        if (bytes.isEmpty()) return {};
+        QString text;
+        if (FEncoding == TEncoding::Ansi) {
+            const qsizetype whole = last ? bytes.size() : WholeAnsiCharacters(bytes);
+            FPending = bytes.mid(whole);
+            bytes.truncate(whole);
+            text = QString::fromStdString(FromAnsi(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size()))));
+        } else {
+            text = FDecoder(bytes);
+        }
+        if (!text.isEmpty() || last) return text;
+    }
+}
+
+// A code-page character is one byte below 0x81 or a lead byte from 0x81
+// and the byte after it.
+qsizetype TTextFileReader::WholeAnsiCharacters(const QByteArray& bytes) {
+    qsizetype i = 0;
+    while (i < bytes.size()) {
+        const qsizetype length = static_cast<unsigned char>(bytes[i]) >= 0x81 ? 2 : 1;
+        if (i + length > bytes.size()) break;
+        i += length;
+    }
+    return i;
+}
+
+}  // namespace qv8

@@ -1,0 +1,169 @@
+#include "widgets/plot/vPlotDataFileReader.h"
+
+#include <QtEndian>
+
+#include "platform/Exception.h"
+#include "platform/NumberText.h"
+
+namespace qv8::plot {
+namespace {
+
+constexpr qsizetype kKeptTailChars = 64;
+constexpr qint64 kBytePieceBytes = 64 * 1024;
+
+[[noreturn]] void RaiseInvalidData() { throw Exception(QStringLiteral("Invalid Data")); }
+
+}  // namespace
+
+// ---- TvDataCell ----
+
+void TvDataCell::Clear() {
+    Text.clear();
+    Tail.clear();
+    Cut = false;
+    EndedBySeparator = false;
+}
+
+void TvDataCell::Append(QChar c) {
+    if (!Cut && Text.size() < kKeptChars) {
+        Text += c;
+        return;
+    }
+    Cut = true;
+    Tail += c;
+    if (Tail.size() >= 2 * kKeptTailChars) Tail.remove(0, Tail.size() - kKeptTailChars);
+}
+
+double TvDataCell::Number(bool decimalComma) const {
+    if (Cut) {
+        // As StrToFloat names a long text: by its start.
+        throw EConvertError(QStringLiteral("'%1...' is not a valid floating point value").arg(Text.left(64)));
+    }
+    QString text = Text.trimmed();
+    if (decimalComma) {
+        const qsizetype comma = text.indexOf(u',');
+        if (comma >= 0) text[comma] = u'.';
+    }
+    return StrToFloat(text);
+}
+
+// ---- TvDataTextReader ----
+
+bool TvDataTextReader::Peek(QChar& c) {
+    while (FPosition >= FChars.size()) {
+        FChars = FText.Read();
+        FPosition = 0;
+        if (FChars.isEmpty()) return false;
+    }
+    c = FChars.at(FPosition);
+    return true;
+}
+
+void TvDataTextReader::SkipLineEnd() {
+    QChar c;
+    if (!Peek(c) || !IsLineEnd(c)) return;
+    Skip();
+    if (c == u'\r' && Peek(c) && c == u'\n') Skip();
+}
+
+void TvDataTextReader::Restart() {
+    FText.Rewind();
+    FChars.clear();
+    FPosition = 0;
+    FInLine = false;
+    FCellsLeft = false;
+}
+
+bool TvDataTextReader::FirstLineContains(QChar wanted) {
+    Restart();
+    bool found = false;
+    QChar c;
+    while (!found && Peek(c) && !IsLineEnd(c)) {
+        found = c == wanted;
+        Skip();
+    }
+    Restart();
+    return found;
+}
+
+bool TvDataTextReader::NextLine() {
+    QChar c;
+    if (FInLine) {
+        while (Peek(c) && !IsLineEnd(c)) Skip();
+        SkipLineEnd();
+    }
+    FInLine = Peek(c);
+    FCellsLeft = FInLine;
+    return FInLine;
+}
+
+bool TvDataTextReader::ReadCell(TvDataCell& cell) {
+    if (!FCellsLeft) return false;
+    cell.Clear();
+    QChar c;
+    while (Peek(c) && !IsLineEnd(c)) {
+        Skip();
+        if (c == FSeparator) {
+            cell.EndedBySeparator = true;
+            FCellsLeft = Peek(c) && !IsLineEnd(c);
+            return true;
+        }
+        cell.Append(c);
+    }
+    FCellsLeft = false;
+    return true;
+}
+
+void TvDataTextReader::ReadRestOfLine(TvDataCell& cell) {
+    cell.Clear();
+    QChar c;
+    while (FCellsLeft && Peek(c) && !IsLineEnd(c)) {
+        Skip();
+        cell.Append(c);
+    }
+    FCellsLeft = false;
+}
+
+// ---- TvDataByteReader ----
+
+bool TvDataByteReader::Fill() {
+    if (FPosition < FPiece.size()) return true;
+    FPiece = FBytes.Read(kBytePieceBytes);
+    FPosition = 0;
+    return !FPiece.isEmpty();
+}
+
+bool TvDataByteReader::AtEnd() { return !Fill(); }
+
+char TvDataByteReader::ReadByte() {
+    if (!Fill()) RaiseInvalidData();
+    return FPiece.at(FPosition++);
+}
+
+void TvDataByteReader::Rewind() {
+    FBytes.Rewind();
+    FPiece.clear();
+    FPosition = 0;
+}
+
+QByteArray TvDataByteReader::ReadLine(qsizetype maxLength) {
+    QByteArray line;
+    while (!AtEnd()) {
+        const char c = ReadByte();
+        if (c == '\n') {
+            if (line.endsWith('\r')) line.chop(1);
+            return line;
+        }
+        if (line.size() > maxLength) RaiseInvalidData();
+        line += c;
+    }
+    RaiseInvalidData();
+}
+
+float TvDataByteReader::ReadFloat() {
+    char raw[sizeof(float)];
+    for (char& byte : raw) byte = ReadByte();
+    return qFromLittleEndian<float>(raw);
+}
+
+}  // namespace qv8::plot
