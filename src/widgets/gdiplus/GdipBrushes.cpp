@@ -376,6 +376,9 @@ TGPPathGradientBrush::TGPPathGradientBrush(const TGPGraphicsPath* path) : TGPBru
         return;
     }
     FOutline = path->Path().toFillPolygon();
+    // The outline is closed without repeating its first point: the brush
+    // has as many points as the path has vertices.
+    if (FOutline.size() > 1 && FOutline.isClosed()) FOutline.removeLast();
     FCenter = path->Path().boundingRect().center();
     FEllipse = path->SingleEllipse();
 }
