@@ -160,7 +160,7 @@ constexpr TGPGuid EncoderQuality{0x1D5BE4B5, 0xFA4A, 0x452D, {0x9C, 0xDD, 0x5D, 
 // Asked now and then during a long image operation; true breaks it off.
 using ImageAbort = bool (*)(void* callbackData);
 
-enum RotateFlipType {
+enum RotateFlipType : int {
     RotateNoneFlipNone = 0,
     Rotate90FlipNone = 1,
     Rotate180FlipNone = 2,

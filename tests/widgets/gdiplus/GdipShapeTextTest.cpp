@@ -109,7 +109,7 @@ TEST(GdipPen, GetBrushByFillType) {
     EXPECT_EQ(hatched.GetPenType(), PenTypeHatchFill);
     const auto copy = hatched.GetBrush();
     ASSERT_NE(copy, nullptr);
-    EXPECT_EQ(static_cast<const TGPHatchBrush&>(*copy).GetHatchStyle(), HatchStyleCross);
+    EXPECT_EQ(static_cast<TGPHatchBrush&>(*copy).GetHatchStyle(), HatchStyleCross);
     const TGPLinearGradientBrush linear(TGPPointF{0, 0}, TGPPointF{1, 1}, 0u, 0u);
     TGPPen gradient(&linear, 1);
     EXPECT_EQ(gradient.GetBrush()->GetLastStatus(), NotImplemented);
