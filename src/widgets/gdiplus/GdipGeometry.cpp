@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cmath>
+#include <optional>
 
 #include "platform/Rounding.h"
 
@@ -13,32 +14,34 @@ namespace qv8::gdiplus {
 
 // ---- TGPMatrix ----
 
+namespace {
+
+// A parallelogram's top-left, top-right and bottom-left corners; none
+// without points.
+template <typename Point>
+std::optional<std::array<QPointF, 3>> Corners(const Point* dstplg) {
+    if (dstplg == nullptr) return std::nullopt;
+    return std::array<QPointF, 3>{QPointF(dstplg[0].X, dstplg[0].Y), QPointF(dstplg[1].X, dstplg[1].Y),
+                                  QPointF(dstplg[2].X, dstplg[2].Y)};
+}
+
+}  // namespace
+
 TGPMatrix::TGPMatrix(const TGPRectF& rect, const TGPPointF* dstplg) {
-    if (dstplg == nullptr) {
-        Record(InvalidParameter);
-        return;
-    }
-    MapRectOnto(QRectF(rect.X, rect.Y, rect.Width, rect.Height),
-                {QPointF(dstplg[0].X, dstplg[0].Y), QPointF(dstplg[1].X, dstplg[1].Y), QPointF(dstplg[2].X, dstplg[2].Y)});
+    MapRectOnto(QRectF(rect.X, rect.Y, rect.Width, rect.Height), Corners(dstplg));
 }
 
 TGPMatrix::TGPMatrix(const TGPRect& rect, const TGPPoint* dstplg) {
-    if (dstplg == nullptr) {
-        Record(InvalidParameter);
-        return;
-    }
-    MapRectOnto(QRectF(rect.X, rect.Y, rect.Width, rect.Height),
-                {QPointF(dstplg[0].X, dstplg[0].Y), QPointF(dstplg[1].X, dstplg[1].Y), QPointF(dstplg[2].X, dstplg[2].Y)});
+    MapRectOnto(QRectF(rect.X, rect.Y, rect.Width, rect.Height), Corners(dstplg));
 }
 
-// The corners are the parallelogram's top-left, top-right and bottom-left.
-void TGPMatrix::MapRectOnto(const QRectF& rect, const std::array<QPointF, 3>& corners) {
-    if (rect.width() == 0 || rect.height() == 0) {
+void TGPMatrix::MapRectOnto(const QRectF& rect, const std::optional<std::array<QPointF, 3>>& corners) {
+    if (!corners || rect.width() == 0 || rect.height() == 0) {
         Record(InvalidParameter);
         return;
     }
     const QPolygonF from({rect.topLeft(), rect.topRight(), rect.bottomRight(), rect.bottomLeft()});
-    const auto& [a, b, c] = corners;
+    const auto& [a, b, c] = *corners;
     const QPolygonF to({a, b, b + (c - a), c});
     if (!QTransform::quadToQuad(from, to, FTransform)) Record(InvalidParameter);
 }

@@ -52,7 +52,9 @@ public:
     const QTransform& Transform() const { return FTransform; }
 
 private:
-    void MapRectOnto(const QRectF& rect, const std::array<QPointF, 3>& corners);
+    // Maps rect onto the parallelogram of three corners (top-left, top-right,
+    // bottom-left); no corners, or an empty rect, InvalidParameter.
+    void MapRectOnto(const QRectF& rect, const std::optional<std::array<QPointF, 3>>& corners);
     Status Combine(const QTransform& step, MatrixOrder order);
     Status Map(const QTransform& transform, TGPPointF* pts, int count);
     Status Map(const QTransform& transform, TGPPoint* pts, int count);
