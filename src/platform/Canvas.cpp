@@ -658,19 +658,26 @@ void TCanvas::DrawPolylines(std::span<const QPoint> points, std::size_t pieceSiz
         });
         return;
     }
+    // The pixels go to the painter in the order the line walk visits them,
+    // a run of dash or gap at a time, so that where the line crosses itself
+    // a pixel takes the colour of the run that comes later, as when the
+    // pixels are written directly (and every pixel meets the raster
+    // operation as often as the walk visits it).
     const QRect visible = VisibleRect();
+    const QPen ink(PenColor(FPen), 0);
+    const QPen gap(gapFill.value_or(Qt::transparent), 0);
     eachPiece([&](std::span<const QPoint> piece) {
         DashWalker dashes(pattern);
-        QPolygon on;
-        QPolygon gaps;
+        std::vector<std::pair<bool, QPolygon>> runs;
         for (std::size_t i = 1; i < piece.size(); ++i)
-            RasterizeVisibleLine(piece[i - 1], piece[i], visible, dashes,
-                                 [&](QPoint pixel, bool isOn) { (isOn ? on : gaps).append(pixel); });
-        painter.setPen(QPen(PenColor(FPen), 0));
-        painter.drawPoints(on);
-        if (!gaps.isEmpty() && gapFill) {
-            painter.setPen(QPen(*gapFill, 0));
-            painter.drawPoints(gaps);
+            RasterizeVisibleLine(piece[i - 1], piece[i], visible, dashes, [&](QPoint pixel, bool isOn) {
+                if (!isOn && !gapFill) return;
+                if (runs.empty() || runs.back().first != isOn) runs.emplace_back(isOn, QPolygon());
+                runs.back().second.append(pixel);
+            });
+        for (const auto& [isOn, pixels] : runs) {
+            painter.setPen(isOn ? ink : gap);
+            painter.drawPoints(pixels);
         }
     });
 }

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <limits>
 #include <set>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -164,6 +165,42 @@ TEST(CanvasLineDirectPixels, WritingPixelsDirectlyMatchesThePainterPath) {
             const QImage direct = draw(false, style, mode);
             EXPECT_EQ(direct, draw(true, style, mode)) << static_cast<int>(style) << " " << static_cast<int>(mode);
             EXPECT_NE(direct, draw(false, TPenStyle::psClear, mode));  // something was drawn
+        }
+}
+
+// A styled line that crosses itself with opaque gaps: where a gap pixel is
+// visited first and a dash pixel later, the later visit wins. A 24-bit image
+// sends the line through the painter, a 32-bit one has its pixels written
+// directly; both must give the same picture in every pen mode, and in Xor
+// mode a pixel visited as gap and as dash meets the raster operation twice.
+TEST(CanvasLineDirectPixels, SelfCrossingDashesTakeTheLaterVisitOnBothPaths) {
+    const QRgb background = qRgb(90, 160, 30);
+    const auto draw = [&](QImage::Format format, TPenStyle style, TPenMode mode) {
+        QImage image(40, 30, format);
+        image.fill(background);
+        {
+            TCanvas canvas(image);
+            canvas.Pen().SetStyle(style);
+            canvas.Pen().SetMode(mode);
+            canvas.Pen().SetColor(clBlue);
+            canvas.SetGapMode(TGapMode::gmOpaque);
+            canvas.SetGapColor(clRed);
+            const std::vector<QPoint> points{{0, 0},  {39, 29}, {39, 0},  {0, 29},
+                                             {20, 0}, {20, 29}, {0, 15}, {39, 15}};
+            canvas.Polyline(points);
+        }
+        return image.convertToFormat(QImage::Format_RGB32);
+    };
+    for (const TPenStyle style : {TPenStyle::psDot, TPenStyle::psDashDotDot})
+        for (const TPenMode mode : {TPenMode::pmCopy, TPenMode::pmWhite, TPenMode::pmXor}) {
+            const std::string name = std::to_string(static_cast<int>(style)) + " " + std::to_string(static_cast<int>(mode));
+            const QImage painted = draw(QImage::Format_RGB888, style, mode);
+            EXPECT_EQ(draw(QImage::Format_RGB32, style, mode), painted) << name;
+            if (mode != TPenMode::pmXor) continue;
+            int both = 0;
+            for (int y = 0; y < painted.height(); ++y)
+                for (int x = 0; x < painted.width(); ++x) both += painted.pixel(x, y) == (background ^ 0x00FF00FFu);
+            EXPECT_GT(both, 0) << name;  // background ^ blue ^ red
         }
 }
 

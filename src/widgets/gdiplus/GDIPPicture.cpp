@@ -6,6 +6,7 @@
 #include "platform/Exception.h"
 #include "platform/RawResources.h"
 #include "platform/TextFile.h"
+#include "widgets/gdiplus/GdipPixelFormats.h"
 #include "widgets/gdiplus/ImageHeaderSize.h"
 
 namespace qv8::gdiplus {
@@ -157,7 +158,7 @@ namespace {
 std::optional<ARGB> BottomLeftPixel(const TGPImage& image) {
     const QImage& pixels = image.Image();
     if (!pixels.valid(0, pixels.height() - 1)) return std::nullopt;
-    return qUnpremultiply(pixels.pixel(0, pixels.height() - 1));
+    return StraightPixel(pixels, 0, pixels.height() - 1);
 }
 
 }  // namespace

@@ -120,7 +120,7 @@ QGradient::Spread SpreadOf(WrapMode mode) {
 
 // ---- TGPBrush ----
 
-TGPBrush::TGPBrush() { lastResult = NotImplemented; }
+TGPBrush::TGPBrush() : FEmpty(true) { lastResult = NotImplemented; }
 
 QBrush TGPBrush::ToQBrush() const { return QBrush(Qt::NoBrush); }
 
@@ -144,14 +144,14 @@ std::optional<std::array<std::uint8_t, 8>> TGPHatchBrush::Pattern(int style) {
     return kHatchPatterns[static_cast<std::size_t>(style)];
 }
 
-Status TGPHatchBrush::GetForegroundColor(ARGB& color) const {
+Status TGPHatchBrush::GetForegroundColor(ARGB& color) {
     color = FForeColor;
-    return Ok;
+    return RequireContent();
 }
 
-Status TGPHatchBrush::GetBackgroundColor(ARGB& color) const {
+Status TGPHatchBrush::GetBackgroundColor(ARGB& color) {
     color = FBackColor;
-    return Ok;
+    return RequireContent();
 }
 
 QBrush TGPHatchBrush::ToQBrush() const {
@@ -232,6 +232,7 @@ void TGPTextureBrush::TakePart(long long x, long long y, long long width, long l
 
 TGPTextureBrush::TGPTextureBrush(const TGPTextureBrush& other)
     : TGPBrush(other.lastResult), FImage(other.FImage), FWrapMode(other.FWrapMode) {
+    FEmpty = other.FEmpty;
     const QTransform& t = other.FMatrix.Transform();
     FMatrix.SetElements(static_cast<float>(t.m11()), static_cast<float>(t.m12()), static_cast<float>(t.m21()),
                         static_cast<float>(t.m22()), static_cast<float>(t.dx()), static_cast<float>(t.dy()));
@@ -299,6 +300,30 @@ TGPLinearGradientBrush::TGPLinearGradientBrush(const TGPPointF& point1, const TG
                                                ARGB color2)
     : TGPBrush(Ok), FStart(point1.X, point1.Y), FStop(point2.X, point2.Y), FStops{{0.f, color1}, {1.f, color2}} {}
 
+namespace {
+TGPPointF ToFloat(const TGPPoint& point) { return {static_cast<float>(point.X), static_cast<float>(point.Y)}; }
+TGPRectF ToFloat(const TGPRect& rect) {
+    return {static_cast<float>(rect.X), static_cast<float>(rect.Y), static_cast<float>(rect.Width),
+            static_cast<float>(rect.Height)};
+}
+}  // namespace
+
+TGPLinearGradientBrush::TGPLinearGradientBrush(const TGPPoint& point1, const TGPPoint& point2, ARGB color1,
+                                               ARGB color2)
+    : TGPLinearGradientBrush(ToFloat(point1), ToFloat(point2), color1, color2) {}
+
+TGPLinearGradientBrush::TGPLinearGradientBrush(const TGPRect& rect, ARGB color1, ARGB color2, LinearGradientMode mode)
+    : TGPLinearGradientBrush(ToFloat(rect), color1, color2, mode) {}
+
+TGPLinearGradientBrush::TGPLinearGradientBrush(const TGPRect& rect, ARGB color1, ARGB color2, float angle,
+                                               bool isAngleScalable)
+    : TGPLinearGradientBrush(ToFloat(rect), color1, color2, angle, isAngleScalable) {}
+
+TGPLinearGradientBrush::TGPLinearGradientBrush(const TGPLinearGradientBrush& fill, Status status)
+    : TGPLinearGradientBrush(fill) {
+    lastResult = status;
+}
+
 TGPLinearGradientBrush::TGPLinearGradientBrush(const TGPRectF& rect, ARGB color1, ARGB color2,
                                                LinearGradientMode mode)
     : TGPBrush(Ok), FStops{{0.f, color1}, {1.f, color2}} {
@@ -336,7 +361,9 @@ TGPLinearGradientBrush::TGPLinearGradientBrush(const TGPRectF& rect, ARGB color1
 
 TGPLinearGradientBrush::TGPLinearGradientBrush(const TGPLinearGradientBrush& other)
     : TGPBrush(other.lastResult), FStart(other.FStart), FStop(other.FStop), FStops(other.FStops),
-      FGamma(other.FGamma), FWrapMode(other.FWrapMode) {}
+      FGamma(other.FGamma), FWrapMode(other.FWrapMode) {
+    FEmpty = other.FEmpty;
+}
 
 Status TGPLinearGradientBrush::SetGammaCorrection(bool useGammaCorrection) {
     FGamma = useGammaCorrection;
@@ -376,13 +403,18 @@ TGPPathGradientBrush::TGPPathGradientBrush(const TGPGraphicsPath* path) : TGPBru
         return;
     }
     FOutline = path->Path().toFillPolygon();
+    // The outline is closed without repeating its first point: the brush
+    // has as many points as the path has vertices.
+    if (FOutline.size() > 1 && FOutline.isClosed()) FOutline.removeLast();
     FCenter = path->Path().boundingRect().center();
     FEllipse = path->SingleEllipse();
 }
 
 TGPPathGradientBrush::TGPPathGradientBrush(const TGPPathGradientBrush& other)
     : TGPBrush(other.lastResult), FOutline(other.FOutline), FEllipse(other.FEllipse), FCenter(other.FCenter),
-      FCenterColor(other.FCenterColor), FSurround(other.FSurround), FBlend(other.FBlend) {}
+      FCenterColor(other.FCenterColor), FSurround(other.FSurround), FBlend(other.FBlend) {
+    FEmpty = other.FEmpty;
+}
 
 Status TGPPathGradientBrush::GetCenterColor(ARGB& color) {
     color = FCenterColor;
@@ -415,6 +447,11 @@ Status TGPPathGradientBrush::SetSurroundColors(const ARGB* colors, int& count) {
 
 Status TGPPathGradientBrush::GetCenterPoint(TGPPointF& point) {
     point = {static_cast<float>(FCenter.x()), static_cast<float>(FCenter.y())};
+    return Ok;
+}
+
+Status TGPPathGradientBrush::GetCenterPoint(TGPPoint& point) {
+    point = {Round(FCenter.x()), Round(FCenter.y())};
     return Ok;
 }
 
@@ -551,7 +588,7 @@ TGPPen::TGPPen(const TGPBrush* brush, float width) : FWidth(width) {
 }
 
 Status TGPPen::SetBrush(const TGPBrush* brush) {
-    if (brush == nullptr) return Record(InvalidParameter);
+    if (brush == nullptr || brush->Empty()) return Record(InvalidParameter);
     FBrush = brush->ToQBrush();
     FKind = brush->Kind();
     FSource = brush->Clone();
@@ -563,8 +600,10 @@ std::unique_ptr<TGPBrush> TGPPen::GetBrush() {
         case PenTypeSolidColor: return FSource ? FSource->Clone() : std::make_unique<TGPSolidBrush>(FColor);
         case PenTypeHatchFill:
         case PenTypeTextureFill: return FSource ? FSource->Clone() : nullptr;
-        case PenTypePathGradient:
-        case PenTypeLinearGradient: return std::make_unique<TGPBrush>();
+        case PenTypePathGradient: return std::make_unique<TGPBrush>();
+        case PenTypeLinearGradient:
+            return std::make_unique<TGPLinearGradientBrush>(static_cast<const TGPLinearGradientBrush&>(*FSource),
+                                                            NotImplemented);
     }
     return nullptr;
 }

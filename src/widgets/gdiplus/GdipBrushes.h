@@ -7,6 +7,7 @@
 #include <QPen>
 
 #include <array>
+#include <concepts>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -23,6 +24,9 @@ class TGPBrush : public TGdiplusBase {
 public:
     // A brush without a native object (not implemented).
     TGPBrush();
+    // Whether the brush has something to paint with: a brush made empty, or
+    // the plain brush, has not, and filling with it answers InvalidParameter.
+    bool Empty() const { return FEmpty; }
     // The Qt brush for a fill; the bounds are those of what is filled.
     virtual QBrush ToQBrush() const;
     // The part of the plane the brush paints (in the coordinates it fills
@@ -35,14 +39,23 @@ public:
 
 protected:
     explicit TGPBrush(Status status) { lastResult = status; }
+    // An empty brush: nothing to paint with, status Ok.
+    struct TEmpty {};
+    explicit TGPBrush(TEmpty) : FEmpty(true) {}
+    Status RequireContent() { return FEmpty ? Record(InvalidParameter) : Ok; }
+    bool FEmpty = false;
 };
 
 class TGPSolidBrush : public TGPBrush {
 public:
+    // An empty brush, status Ok.
+    TGPSolidBrush() : TGPBrush(TEmpty{}), FColor(0) {}
     explicit TGPSolidBrush(ARGB color) : TGPBrush(Ok), FColor(color) {}
     ARGB Color() const { return FColor; }
     QBrush ToQBrush() const override;
-    std::unique_ptr<TGPBrush> Clone() const override { return std::make_unique<TGPSolidBrush>(FColor); }
+    std::unique_ptr<TGPBrush> Clone() const override {
+        return FEmpty ? std::make_unique<TGPSolidBrush>() : std::make_unique<TGPSolidBrush>(FColor);
+    }
 
 private:
     ARGB FColor;
@@ -50,14 +63,19 @@ private:
 
 class TGPHatchBrush : public TGPBrush {
 public:
+    // An empty brush, status Ok; its getters answer InvalidParameter.
+    TGPHatchBrush() : TGPBrush(TEmpty{}), FStyle(HatchStyleHorizontal), FForeColor(0), FBackColor(0) {}
     TGPHatchBrush(HatchStyle hatchStyle, ARGB foreColor, ARGB backColor = ComposeArgb(255, 0, 0, 0));
-    HatchStyle GetHatchStyle() const { return FStyle; }
-    Status GetForegroundColor(ARGB& color) const;
-    Status GetBackgroundColor(ARGB& color) const;
+    HatchStyle GetHatchStyle() {
+        RequireContent();
+        return FStyle;
+    }
+    Status GetForegroundColor(ARGB& color);
+    Status GetBackgroundColor(ARGB& color);
     QBrush ToQBrush() const override;
     PenType Kind() const override { return PenTypeHatchFill; }
     std::unique_ptr<TGPBrush> Clone() const override {
-        return std::make_unique<TGPHatchBrush>(FStyle, FForeColor, FBackColor);
+        return FEmpty ? std::make_unique<TGPHatchBrush>() : std::make_unique<TGPHatchBrush>(FStyle, FForeColor, FBackColor);
     }
     // The style's 8 x 8 pattern as rows, bit 7 the leftmost pixel; an empty
     // pattern for a style out of range.
@@ -80,6 +98,8 @@ private:
 // part that leaves nothing answers InvalidParameter, as no image does.
 class TGPTextureBrush : public TGPBrush {
 public:
+    // An empty brush, status Ok.
+    TGPTextureBrush() : TGPBrush(TEmpty{}), FWrapMode(WrapModeTile) {}
     TGPTextureBrush(const TGPImage* image, WrapMode wrapMode = WrapModeTile);
     TGPTextureBrush(const TGPImage* image, WrapMode wrapMode, const TGPRectF& dstRect);
     TGPTextureBrush(const TGPImage* image, WrapMode wrapMode, const TGPRect& dstRect);
@@ -121,9 +141,17 @@ private:
 
 class TGPLinearGradientBrush : public TGPBrush {
 public:
+    // A gradient with nothing to paint, made as the plain brush is: status
+    // NotImplemented.
+    TGPLinearGradientBrush() = default;
+    // Adopts the gradient of fill with the status given.
+    TGPLinearGradientBrush(const TGPLinearGradientBrush& fill, Status status);
     TGPLinearGradientBrush(const TGPPointF& point1, const TGPPointF& point2, ARGB color1, ARGB color2);
+    TGPLinearGradientBrush(const TGPPoint& point1, const TGPPoint& point2, ARGB color1, ARGB color2);
     TGPLinearGradientBrush(const TGPRectF& rect, ARGB color1, ARGB color2, LinearGradientMode mode);
+    TGPLinearGradientBrush(const TGPRect& rect, ARGB color1, ARGB color2, LinearGradientMode mode);
     TGPLinearGradientBrush(const TGPRectF& rect, ARGB color1, ARGB color2, float angle, bool isAngleScalable = false);
+    TGPLinearGradientBrush(const TGPRect& rect, ARGB color1, ARGB color2, float angle, bool isAngleScalable = false);
     Status SetGammaCorrection(bool useGammaCorrection);
     // count <= 0 or no arrays: InvalidParameter without any change.
     Status SetInterpolationColors(const ARGB* presetColors, const float* blendPositions, int count);
@@ -155,6 +183,13 @@ public:
     Status SetSurroundColors(const ARGB* colors, int& count);
     Status GetCenterPoint(TGPPointF& point);
     Status SetCenterPoint(const TGPPointF& point);
+    // The centre rounded to the nearest integer, halves to even.
+    Status GetCenterPoint(TGPPoint& point);
+    // A template so that a braced pair of floats still picks the float form.
+    template <std::same_as<TGPPoint> Point>
+    Status SetCenterPoint(const Point& point) {
+        return SetCenterPoint(TGPPointF{static_cast<float>(point.X), static_cast<float>(point.Y)});
+    }
     Status SetWrapMode(WrapMode wrapMode);
     Status SetGammaCorrection(bool useGammaCorrection);
     Status SetInterpolationColors(const ARGB* presetColors, const float* blendPositions, int count);
@@ -189,8 +224,9 @@ public:
     DashStyle GetDashStyle() const { return FDashStyle; }
     Status SetEndCap(LineCap endCap);
     PenType GetPenType() const { return FKind; }
-    // A copy of the pen's brush: none for a pen of a path or linear
-    // gradient, whose copy answers NotImplemented.
+    // A copy of the pen's brush. A path gradient is answered as a plain
+    // brush, a linear gradient as a gradient made as the plain brush is, so
+    // both answer NotImplemented.
     std::unique_ptr<TGPBrush> GetBrush();
     QPen ToQPen() const;
 

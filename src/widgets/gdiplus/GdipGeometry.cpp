@@ -1,7 +1,11 @@
 #include <QFontMetricsF>
 #include <QLineF>
 
+#include <array>
 #include <cmath>
+#include <optional>
+
+#include "platform/Rounding.h"
 
 #include "widgets/gdiplus/GdipGeometry.h"
 #include "widgets/gdiplus/GdipText.h"
@@ -10,16 +14,34 @@ namespace qv8::gdiplus {
 
 // ---- TGPMatrix ----
 
+namespace {
+
+// A parallelogram's top-left, top-right and bottom-left corners; none
+// without points.
+template <typename Point>
+std::optional<std::array<QPointF, 3>> Corners(const Point* dstplg) {
+    if (dstplg == nullptr) return std::nullopt;
+    return std::array<QPointF, 3>{QPointF(dstplg[0].X, dstplg[0].Y), QPointF(dstplg[1].X, dstplg[1].Y),
+                                  QPointF(dstplg[2].X, dstplg[2].Y)};
+}
+
+}  // namespace
+
 TGPMatrix::TGPMatrix(const TGPRectF& rect, const TGPPointF* dstplg) {
-    if (dstplg == nullptr || rect.Width == 0 || rect.Height == 0) {
+    MapRectOnto(QRectF(rect.X, rect.Y, rect.Width, rect.Height), Corners(dstplg));
+}
+
+TGPMatrix::TGPMatrix(const TGPRect& rect, const TGPPoint* dstplg) {
+    MapRectOnto(QRectF(rect.X, rect.Y, rect.Width, rect.Height), Corners(dstplg));
+}
+
+void TGPMatrix::MapRectOnto(const QRectF& rect, const std::optional<std::array<QPointF, 3>>& corners) {
+    if (!corners || rect.width() == 0 || rect.height() == 0) {
         Record(InvalidParameter);
         return;
     }
-    const QPolygonF from({QPointF(rect.X, rect.Y), QPointF(rect.X + rect.Width, rect.Y),
-                          QPointF(rect.X + rect.Width, rect.Y + rect.Height), QPointF(rect.X, rect.Y + rect.Height)});
-    const QPointF a(dstplg[0].X, dstplg[0].Y);
-    const QPointF b(dstplg[1].X, dstplg[1].Y);
-    const QPointF c(dstplg[2].X, dstplg[2].Y);
+    const QPolygonF from({rect.topLeft(), rect.topRight(), rect.bottomRight(), rect.bottomLeft()});
+    const auto& [a, b, c] = *corners;
     const QPolygonF to({a, b, b + (c - a), c});
     if (!QTransform::quadToQuad(from, to, FTransform)) Record(InvalidParameter);
 }
@@ -91,24 +113,35 @@ Status TGPMatrix::Invert() {
     return Ok;
 }
 
-Status TGPMatrix::TransformPoints(TGPPointF* pts, int count) {
+Status TGPMatrix::Map(const QTransform& transform, TGPPointF* pts, int count) {
     if (pts == nullptr || count <= 0) return Record(InvalidParameter);
     for (int i = 0; i < count; ++i) {
-        const QPointF mapped = FTransform.map(QPointF(pts[i].X, pts[i].Y));
+        const QPointF mapped = transform.map(QPointF(pts[i].X, pts[i].Y));
         pts[i] = {static_cast<float>(mapped.x()), static_cast<float>(mapped.y())};
     }
     return Ok;
 }
 
-Status TGPMatrix::TransformVectors(TGPPointF* pts, int count) {
+Status TGPMatrix::Map(const QTransform& transform, TGPPoint* pts, int count) {
     if (pts == nullptr || count <= 0) return Record(InvalidParameter);
-    const QTransform linear(FTransform.m11(), FTransform.m12(), FTransform.m21(), FTransform.m22(), 0, 0);
     for (int i = 0; i < count; ++i) {
-        const QPointF mapped = linear.map(QPointF(pts[i].X, pts[i].Y));
-        pts[i] = {static_cast<float>(mapped.x()), static_cast<float>(mapped.y())};
+        const QPointF mapped = transform.map(QPointF(pts[i].X, pts[i].Y));
+        pts[i] = {Round(mapped.x()), Round(mapped.y())};
     }
     return Ok;
 }
+
+QTransform TGPMatrix::Linear() const {
+    return QTransform(FTransform.m11(), FTransform.m12(), FTransform.m21(), FTransform.m22(), 0, 0);
+}
+
+Status TGPMatrix::TransformPoints(TGPPointF* pts, int count) { return Map(FTransform, pts, count); }
+
+Status TGPMatrix::TransformVectors(TGPPointF* pts, int count) { return Map(Linear(), pts, count); }
+
+Status TGPMatrix::TransformPoints(TGPPoint* pts, int count) { return Map(FTransform, pts, count); }
+
+Status TGPMatrix::TransformVectors(TGPPoint* pts, int count) { return Map(Linear(), pts, count); }
 
 Status TGPMatrix::GetLastStatus() {
     const Status status = lastResult;

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QTransform>
 
+#include <array>
 #include <memory>
 #include <optional>
 
@@ -23,6 +24,7 @@ public:
     // The matrix mapping rect onto the parallelogram of three points
     // (top-left, top-right, bottom-left).
     TGPMatrix(const TGPRectF& rect, const TGPPointF* dstplg);
+    TGPMatrix(const TGPRect& rect, const TGPPoint* dstplg);
 
     // No object when this matrix has kept a failure.
     std::unique_ptr<TGPMatrix> Clone();
@@ -40,6 +42,9 @@ public:
     Status Invert();
     Status TransformPoints(TGPPointF* pts, int count);
     Status TransformVectors(TGPPointF* pts, int count);
+    // The mapped points rounded to the nearest integer, halves to even.
+    Status TransformPoints(TGPPoint* pts, int count);
+    Status TransformVectors(TGPPoint* pts, int count);
     bool IsInvertible() const { return FTransform.isInvertible(); }
     bool IsIdentity() const { return FTransform.isIdentity(); }
     Status GetLastStatus();
@@ -47,7 +52,14 @@ public:
     const QTransform& Transform() const { return FTransform; }
 
 private:
+    // Maps rect onto the parallelogram of three corners (top-left, top-right,
+    // bottom-left); no corners, or an empty rect, InvalidParameter.
+    void MapRectOnto(const QRectF& rect, const std::optional<std::array<QPointF, 3>>& corners);
     Status Combine(const QTransform& step, MatrixOrder order);
+    Status Map(const QTransform& transform, TGPPointF* pts, int count);
+    Status Map(const QTransform& transform, TGPPoint* pts, int count);
+    // The matrix without its translation, as vectors are mapped.
+    QTransform Linear() const;
     QTransform FTransform;
 };
 
@@ -70,14 +82,19 @@ public:
     Status AddEllipse(float x, float y, float width, float height);
     Status AddEllipse(const TGPRectF& rect) { return AddEllipse(rect.X, rect.Y, rect.Width, rect.Height); }
     Status AddPie(float x, float y, float width, float height, float startAngle, float sweepAngle);
+    Status AddPie(const TGPRectF& rect, float startAngle, float sweepAngle) {
+        return AddPie(rect.X, rect.Y, rect.Width, rect.Height, startAngle, sweepAngle);
+    }
     Status AddPolygon(const TGPPointF* points, int count);
     Status AddPolygon(const TGPPoint* points, int count);
     // A cardinal spline through the points (tension 0.5 by default).
     Status AddCurve(const TGPPointF* points, int count, float tension = 0.5f);
     Status AddCurve(const TGPPoint* points, int count, float tension = 0.5f);
     Status AddBezier(const TGPPointF& pt1, const TGPPointF& pt2, const TGPPointF& pt3, const TGPPointF& pt4);
-
     Status AddBezier(const TGPPoint& pt1, const TGPPoint& pt2, const TGPPoint& pt3, const TGPPoint& pt4);
+    Status AddBezier(float x1, float y1, float x2, float y2, float x3, float y3, float x4, float y4) {
+        return AddBezier(TGPPointF{x1, y1}, TGPPointF{x2, y2}, TGPPointF{x3, y3}, TGPPointF{x4, y4});
+    }
     // The outlines of the text's glyphs in the family (none: the generic
     // sans-serif one), laid out from the rectangle's top-left corner.
     Status AddString(const QString& text, int length, const TGPFontFamily* family, int style, float emSize,

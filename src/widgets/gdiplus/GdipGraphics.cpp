@@ -133,7 +133,7 @@ Status TGPGraphics::SetCompositingQuality(int quality) {
 }
 
 Status TGPGraphics::Fill(const TGPBrush* brush, const QPainterPath& area) {
-    if (FPainter == nullptr || brush == nullptr) return Record(InvalidParameter);
+    if (FPainter == nullptr || brush == nullptr || brush->Empty()) return Record(InvalidParameter);
     Prepare(true);
     if (const auto* gradient = dynamic_cast<const TGPPathGradientBrush*>(brush)) {
         const QTransform transform = FPainter->worldTransform();
@@ -245,10 +245,11 @@ Status TGPGraphics::DrawImageRect(const TGPImage* image, const TGPRectF& rect) {
 
 Status TGPGraphics::DrawImage(const TGPImage* image, const TGPRectF& destRect, float srcX, float srcY,
                               float srcWidth, float srcHeight, Unit_ /*srcUnit*/,
-                              const TGPImageAttributes* attributes) {
+                              const TGPImageAttributes* attributes, ImageAbort callback, void* callbackData) {
     if (FPainter == nullptr || image == nullptr) return Record(InvalidParameter);
     for (const float value : {destRect.X, destRect.Y, destRect.Width, destRect.Height, srcX, srcY, srcWidth, srcHeight})
         if (!std::isfinite(value)) return Record(InvalidParameter);
+    if (callback != nullptr && callback(callbackData)) return Record(Aborted);
     if (image->Image().isNull()) return Ok;
     Prepare(false);
     const QRectF target(destRect.X, destRect.Y, destRect.Width, destRect.Height);
@@ -285,7 +286,7 @@ QRectF TGPGraphics::VisibleArea() const {
 
 Status TGPGraphics::DrawString(const QString& text, int length, const TGPFont* font, const TGPRectF& layoutRect,
                                const TGPStringFormat* format, const TGPBrush* brush) {
-    if (FPainter == nullptr || font == nullptr || brush == nullptr) return Record(InvalidParameter);
+    if (FPainter == nullptr || font == nullptr || brush == nullptr || brush->Empty()) return Record(InvalidParameter);
     const QString part = Part(text, length);
     Prepare(false);
     FPainter->setRenderHint(QPainter::TextAntialiasing, FTextHint != TextRenderingHintSingleBitPerPixel &&

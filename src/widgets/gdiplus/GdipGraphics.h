@@ -62,6 +62,9 @@ public:
         return FillRectangle(brush, rect.X, rect.Y, rect.Width, rect.Height);
     }
     Status FillEllipse(const TGPBrush* brush, float x, float y, float width, float height);
+    Status FillEllipse(const TGPBrush* brush, const TGPRectF& rect) {
+        return FillEllipse(brush, rect.X, rect.Y, rect.Width, rect.Height);
+    }
     Status FillEllipse(const TGPBrush* brush, const TGPRect& rect) {
         return FillEllipse(brush, static_cast<float>(rect.X), static_cast<float>(rect.Y), static_cast<float>(rect.Width),
                            static_cast<float>(rect.Height));
@@ -69,9 +72,18 @@ public:
     Status FillPolygon(const TGPBrush* brush, const TGPPointF* points, int count, FillMode fillMode = FillModeAlternate);
     Status FillPolygon(const TGPBrush* brush, const TGPPoint* points, int count, FillMode fillMode = FillModeAlternate);
     Status DrawRectangle(const TGPPen* pen, float x, float y, float width, float height);
+    Status DrawRectangle(const TGPPen* pen, const TGPRectF& rect) {
+        return DrawRectangle(pen, rect.X, rect.Y, rect.Width, rect.Height);
+    }
     Status DrawLine(const TGPPen* pen, float x1, float y1, float x2, float y2);
     Status DrawArc(const TGPPen* pen, float x, float y, float width, float height, float startAngle, float sweepAngle);
+    Status DrawArc(const TGPPen* pen, const TGPRectF& rect, float startAngle, float sweepAngle) {
+        return DrawArc(pen, rect.X, rect.Y, rect.Width, rect.Height, startAngle, sweepAngle);
+    }
     Status DrawEllipse(const TGPPen* pen, float x, float y, float width, float height);
+    Status DrawEllipse(const TGPPen* pen, const TGPRectF& rect) {
+        return DrawEllipse(pen, rect.X, rect.Y, rect.Width, rect.Height);
+    }
     Status DrawEllipse(const TGPPen* pen, const TGPRect& rect) {
         return DrawEllipse(pen, static_cast<float>(rect.X), static_cast<float>(rect.Y), static_cast<float>(rect.Width),
                            static_cast<float>(rect.Height));
@@ -79,14 +91,20 @@ public:
 
     Status DrawImage(const TGPImage* image, int x, int y);
     Status DrawImage(const TGPImage* image, float x, float y, float width, float height);
+    Status DrawImage(const TGPImage* image, const TGPRectF& rect) {
+        return DrawImage(image, rect.X, rect.Y, rect.Width, rect.Height);
+    }
     Status DrawImageRect(const TGPImage* image, int x, int y, int width, int height);
     // Each coordinate rounded to the nearest integer, halves to even.
     Status DrawImageRect(const TGPImage* image, const TGPRectF& rect);
     // The source rectangle (in pixels) of the image through the attributes'
     // bitmap settings; only the pixels the draw reads are recoloured. A
-    // coordinate that is not a finite number answers InvalidParameter.
+    // coordinate that is not a finite number answers InvalidParameter. The
+    // callback is asked once before anything is drawn: true breaks the draw
+    // off, Aborted.
     Status DrawImage(const TGPImage* image, const TGPRectF& destRect, float srcX, float srcY, float srcWidth,
-                     float srcHeight, Unit_ srcUnit, const TGPImageAttributes* attributes);
+                     float srcHeight, Unit_ srcUnit, const TGPImageAttributes* attributes, ImageAbort callback = nullptr,
+                     void* callbackData = nullptr);
 
     // Length -1, or one beyond the text, means the whole text; a text is
     // never read past its end.
@@ -131,6 +149,7 @@ public:
     Status SetClip(const TGPRegion* region, CombineMode mode = CombineModeReplace);
     Status SetClip(const TGPRectF& rect, CombineMode mode = CombineModeReplace);
     Status ExcludeClip(const TGPRectF& rect);
+    Status ExcludeClip(const TGPRegion* region) { return SetClip(region, CombineModeExclude); }
     Status ResetClip();
     // The clip set through this surface, in device coordinates (none: no
     // clip of its own), and setting it back, so that a routine can leave the

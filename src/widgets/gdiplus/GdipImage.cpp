@@ -11,22 +11,22 @@
 #include <algorithm>
 #include <cstdint>
 #include <iterator>
+#include <optional>
 
 #include "platform/BitmapFileLayout.h"
 #include "platform/Exception.h"
 #include "platform/Graphic.h"
 #include "platform/TextFile.h"
+#include "widgets/gdiplus/GdipPixelFormats.h"
 
 namespace qv8::gdiplus {
 
 namespace {
 
-// A picture decoded from its bytes, with the file's own pixel layout.
+// A picture decoded from its bytes, with the pixel format of its file.
 struct TDecodedPicture {
     QImage Image;
-    int SourceDepth = 0;
-    bool SourcePalette = false;
-    bool SourceAlpha = false;
+    int PixelFormat = PixelFormatUndefined;
 };
 
 // The picture classes keep the encoded bytes and decode them whenever they
@@ -142,9 +142,7 @@ void TGPImage::Decode(const QByteArray& bytes, bool useEmbeddedColorManagement) 
             return;
         }
         FImage = decoded.Image;
-        FSourceDepth = decoded.SourceDepth;
-        FSourcePalette = decoded.SourcePalette;
-        FSourceAlpha = decoded.SourceAlpha;
+        FPixelFormat = decoded.PixelFormat;
         return;
     }
     QImage image = ReadImage(bytes);
@@ -155,43 +153,18 @@ void TGPImage::Decode(const QByteArray& bytes, bool useEmbeddedColorManagement) 
         Record(OutOfMemory);
         return;
     }
-    ReadSourceLayout(bytes, image);
+    FPixelFormat = DecodedPixelFormat(FFormat, bytes, image);
     // The decoded image is not needed after this and no longer shared with
     // the reader: converted in place where the formats allow, a large
     // picture is neither held twice nor copied.
-    FImage = std::move(image).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    FImage = std::move(image).convertToFormat(StorageFormat(FPixelFormat));
     const QColorSpace embedded = FImage.colorSpace();
     if (useEmbeddedColorManagement && embedded.isValid() && embedded != QColorSpace(QColorSpace::SRgb))
         FImage.convertToColorSpace(QColorSpace::SRgb);
-    TDecodedPictures::Instance().Keep(key, {FImage, FSourceDepth, FSourcePalette, FSourceAlpha});
+    TDecodedPictures::Instance().Keep(key, {FImage, FPixelFormat});
 }
 
-int TGPImage::GetPixelFormat() const {
-    if (FImage.isNull()) return PixelFormatUndefined;
-    if (FPixelFormat != PixelFormatUndefined) return FPixelFormat;
-    return (FSourceDepth << 8) | (FSourcePalette ? 0x10000 : 0) | (FSourceAlpha ? 0x40000 : 0);
-}
-
-// The pixel layout of the file itself, which the decoder widens: the
-// bitmap's bit count, the PNG's bit depth times its channels, else what the
-// decoder kept.
-void TGPImage::ReadSourceLayout(const QByteArray& bytes, const QImage& decoded) {
-    const auto byteAt = [&](qsizetype at) { return at < bytes.size() ? static_cast<std::uint8_t>(bytes[at]) : 0; };
-    FSourceDepth = decoded.depth();
-    FSourcePalette = decoded.format() == QImage::Format_Indexed8 || decoded.format() == QImage::Format_Mono ||
-                     decoded.format() == QImage::Format_MonoLSB;
-    FSourceAlpha = decoded.hasAlphaChannel();
-    if (FFormat == ifBMP && bytes.size() >= 30) {
-        FSourceDepth = byteAt(28) | (byteAt(29) << 8);
-        FSourcePalette = FSourceDepth <= 8;
-    } else if (FFormat == ifPNG && bytes.size() >= 26) {
-        const int colourType = byteAt(25);
-        const int channels = colourType == 2 ? 3 : colourType == 4 ? 2 : colourType == 6 ? 4 : 1;
-        FSourceDepth = byteAt(24) * channels;
-        FSourcePalette = colourType == 3;
-        FSourceAlpha = colourType == 4 || colourType == 6 || decoded.hasAlphaChannel();
-    }
-}
+int TGPImage::GetPixelFormat() const { return FImage.isNull() ? PixelFormatUndefined : FPixelFormat; }
 
 Status TGPImage::GetLastStatus() {
     const Status status = lastResult;
@@ -199,93 +172,48 @@ Status TGPImage::GetLastStatus() {
     return status;
 }
 
-namespace {
-
-// The formats a bitmap can be made in.
-constexpr int kBitmapFormats[] = {
-    PixelFormat1bppIndexed, PixelFormat4bppIndexed, PixelFormat8bppIndexed, PixelFormat16bppGrayScale,
-    PixelFormat16bppRGB555, PixelFormat16bppRGB565, PixelFormat16bppARGB1555, PixelFormat24bppRGB,
-    PixelFormat32bppRGB, PixelFormat32bppARGB, PixelFormat32bppPARGB, PixelFormat48bppRGB,
-    PixelFormat64bppARGB, PixelFormat64bppPARGB,
-};
-
-bool IsBitmapFormat(int format) {
-    return std::find(std::begin(kBitmapFormats), std::end(kBitmapFormats), format) != std::end(kBitmapFormats);
-}
-
-// The top bits of a channel, widened back to 8 bits as a 16 bpp pixel is read.
-std::uint8_t ChannelBits(std::uint8_t channel, int bits) {
-    const int kept = channel >> (8 - bits);
-    return static_cast<std::uint8_t>((kept << (8 - bits)) | (kept >> (2 * bits - 8)));
-}
-
-// The colour as a pixel of the format holds it.
-ARGB HeldColor(ARGB color, int format) {
-    const std::uint8_t r = ArgbRed(color);
-    const std::uint8_t g = ArgbGreen(color);
-    const std::uint8_t b = ArgbBlue(color);
-    switch (format) {
-        case PixelFormat16bppRGB555: return ComposeArgb(255, ChannelBits(r, 5), ChannelBits(g, 5), ChannelBits(b, 5));
-        case PixelFormat16bppRGB565: return ComposeArgb(255, ChannelBits(r, 5), ChannelBits(g, 6), ChannelBits(b, 5));
-        case PixelFormat16bppARGB1555:
-            return ComposeArgb((ArgbAlpha(color) & 0x80) != 0 ? 255 : 0, ChannelBits(r, 5), ChannelBits(g, 5),
-                               ChannelBits(b, 5));
-        case PixelFormat16bppGrayScale: {
-            const auto grey = static_cast<std::uint8_t>((r + g + b + 1) / 3);
-            return ComposeArgb(255, grey, grey, grey);
-        }
-        default: break;
-    }
-    return (format & PixelFormatAlpha) != 0 ? color : ComposeArgb(255, r, g, b);
-}
-
-}  // namespace
-
 TGPBitmap::TGPBitmap(int width, int height, int format) {
     if (width <= 0 || height <= 0 || !IsBitmapFormat(format)) {
         Record(InvalidParameter);
         return;
     }
-    FImage = QImage(width, height, QImage::Format_ARGB32_Premultiplied);
+    FImage = QImage(width, height, StorageFormat(format));
     if (FImage.isNull()) {
         Record(OutOfMemory);
         return;
     }
     FImage.fill((format & PixelFormatAlpha) != 0 ? Qt::transparent : Qt::black);
     FPixelFormat = format;
-    FSourceDepth = (format >> 8) & 0xFF;
-    FSourcePalette = (format & PixelFormatIndexed) != 0;
-    FSourceAlpha = (format & PixelFormatAlpha) != 0;
     FFormat = ifMemoryBMP;
 }
 
 Status TGPBitmap::GetPixel(int x, int y, ARGB& color) {
     if (!FImage.valid(x, y)) return Record(InvalidParameter);
-    color = qUnpremultiply(FImage.pixel(x, y));
+    color = StraightPixel(FImage, x, y);
     return Ok;
 }
 
 Status TGPBitmap::SetPixel(int x, int y, ARGB color) {
     if (!FImage.valid(x, y) || (FPixelFormat & PixelFormatIndexed) != 0) return Record(InvalidParameter);
-    FImage.setPixel(x, y, qPremultiply(HeldColor(color, FPixelFormat)));
+    SetStraightPixel(FImage, x, y, HeldColor(color, FPixelFormat));
     return Ok;
 }
 
-Status TGPImage::RotateFlip(int rotateFlipType) {
-    if (rotateFlipType < 0 || rotateFlipType > 7) return Record(InvalidParameter);
+Status TGPImage::RotateFlip(RotateFlipType rotateFlipType) {
+    if (rotateFlipType < RotateNoneFlipNone || rotateFlipType > Rotate270FlipX) return Record(InvalidParameter);
     if (FImage.isNull()) return Ok;
     QImage turned = FImage.transformed(QTransform().rotate(90.0 * (rotateFlipType % 4)));
     if (rotateFlipType >= 4) turned = turned.mirrored(true, false);
-    FImage = turned.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    FImage = turned.convertToFormat(FImage.format());
     return Ok;
 }
 
-std::unique_ptr<TGPImage> TGPImage::GetThumbnailImage(unsigned width, unsigned height) const {
+std::unique_ptr<TGPImage> TGPImage::GetThumbnailImage(unsigned width, unsigned height, ImageAbort /*callback*/,
+                                                      void* /*callbackData*/) const {
     auto thumbnail = std::make_unique<TGPImage>();
     thumbnail->lastResult = lastResult;
     thumbnail->FFormat = ifMemoryBMP;
-    thumbnail->FSourceDepth = 32;
-    thumbnail->FSourceAlpha = true;
+    thumbnail->FPixelFormat = FPixelFormat;
     if (!FImage.isNull() && width > 0 && height > 0 && width <= 0x7FFF && height <= 0x7FFF)
         thumbnail->FImage = FImage.scaled(static_cast<int>(width), static_cast<int>(height), Qt::IgnoreAspectRatio,
                                           Qt::SmoothTransformation);
@@ -304,32 +232,53 @@ const char* EncoderOf(TGPImageFormat format) {
         default: return nullptr;
     }
 }
+
+// The quality the parameters ask of a JPEG (-1: the writer's own), or none
+// when a quality parameter is malformed or above 100. Parameters of other
+// categories are passed over.
+std::optional<int> QualityOf(const EncoderParameters* encoderParams) {
+    if (encoderParams == nullptr) return -1;
+    int quality = -1;
+    for (std::uint32_t i = 0; i < encoderParams->Count; ++i) {
+        const EncoderParameter& parameter = encoderParams->Parameter[i];
+        if (!(parameter.Guid == EncoderQuality)) continue;
+        if (parameter.Type != EncoderParameterValueTypeLong || parameter.NumberOfValues < 1 ||
+            parameter.Value == nullptr)
+            return std::nullopt;
+        const std::uint32_t value = *static_cast<const std::uint32_t*>(parameter.Value);
+        if (value > 100) return std::nullopt;
+        quality = static_cast<int>(value);
+    }
+    return quality;
+}
 }  // namespace
 
-// InvalidParameter for a format without an encoder or an image without
-// pixels, NotImplemented for an encoder Qt's writers lack (GIF), else Ok.
-Status TGPImage::CanSave(TGPImageFormat format) const {
+// InvalidParameter for a format without an encoder, an image without pixels
+// or a malformed quality, NotImplemented for an encoder Qt's writers lack
+// (GIF), else Ok.
+Status TGPImage::CanSave(TGPImageFormat format, const EncoderParameters* encoderParams) const {
     const char* encoder = EncoderOf(format);
-    if (encoder == nullptr || FImage.isNull()) return InvalidParameter;
+    if (encoder == nullptr || FImage.isNull() || !QualityOf(encoderParams)) return InvalidParameter;
     if (!QImageWriter::supportedImageFormats().contains(QByteArray(encoder).toLower())) return NotImplemented;
     return Ok;
 }
 
-Status TGPImage::Save(QIODevice& stream, TGPImageFormat format) {
-    if (const Status refused = CanSave(format); refused != Ok) return Record(refused);
-    return Record(FImage.save(&stream, EncoderOf(format)) ? Ok : Win32Error);
+Status TGPImage::Save(QIODevice& stream, TGPImageFormat format, const EncoderParameters* encoderParams) {
+    if (const Status refused = CanSave(format, encoderParams); refused != Ok) return Record(refused);
+    const int quality = format == ifJPEG ? *QualityOf(encoderParams) : -1;
+    return Record(FImage.save(&stream, EncoderOf(format), quality) ? Ok : Win32Error);
 }
 
-Status TGPImage::Save(const QString& fileName, TGPImageFormat format) {
-    if (const Status refused = CanSave(format); refused != Ok) return Record(refused);
+Status TGPImage::Save(const QString& fileName, TGPImageFormat format, const EncoderParameters* encoderParams) {
+    if (const Status refused = CanSave(format, encoderParams); refused != Ok) return Record(refused);
     QSaveFile file(fileName);
     if (!file.open(QIODevice::WriteOnly)) return Record(Win32Error);
-    const Status status = Save(file, format);
+    const Status status = Save(file, format, encoderParams);
     if (status != Ok) return status;
     return Record(file.commit() ? Ok : Win32Error);
 }
 
-Status TGPImage::SaveAdd(const TGPImage* newImage) {
+Status TGPImage::SaveAdd(const TGPImage* newImage, const EncoderParameters* /*encoderParams*/) {
     if (newImage == nullptr) return Record(InvalidParameter);
     return Record(NotImplemented);
 }

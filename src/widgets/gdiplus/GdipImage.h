@@ -37,52 +37,57 @@ public:
     TGPImageFormat GetFormat() const { return FFormat; }
     unsigned GetWidth() const { return static_cast<unsigned>(FImage.width()); }
     unsigned GetHeight() const { return static_cast<unsigned>(FImage.height()); }
-    // A GDI+ pixel-format number: depth in bits 8..15, palette bit 16,
-    // alpha bit 18.
+    // One of the pixel-format constants: the format a bitmap was made in, or
+    // for a decoded picture the format its file holds (an RGBA PNG 32 bpp
+    // ARGB, a JPEG 24 bpp RGB, a palette picture indexed); undefined without
+    // pixels.
     int GetPixelFormat() const;
     int GetPixelDepth() const { return (GetPixelFormat() >> 8) & 0xFF; }
     bool HasPalette() const { return (GetPixelFormat() & PixelFormatIndexed) != 0; }
     bool HasAlphaChannel() const { return (GetPixelFormat() & PixelFormatAlpha) != 0; }
     Status GetLastStatus();
-    // Rotations by quarter turns (0..3) and, from 4 on, the same followed by
-    // a horizontal flip.
-    Status RotateFlip(int rotateFlipType);
-    // A new image scaled to the size, with this image's kept status.
-    std::unique_ptr<TGPImage> GetThumbnailImage(unsigned width, unsigned height) const;
+    // Rotations by quarter turns clockwise and, from RotateNoneFlipX on, the
+    // same followed by a horizontal flip; a value outside the type answers
+    // InvalidParameter.
+    Status RotateFlip(RotateFlipType rotateFlipType);
+    // A new image scaled to the size, with this image's kept status. The
+    // scaling is not broken off, so the callback is never called.
+    std::unique_ptr<TGPImage> GetThumbnailImage(unsigned width, unsigned height, ImageAbort callback = nullptr,
+                                                void* callbackData = nullptr) const;
     // Saves in the format given (PNG, BMP, JPEG or TIFF); any other format,
     // or an image without pixels, answers InvalidParameter, and a file or
     // stream that cannot be written Win32Error. GIF answers NotImplemented:
     // Qt 6.4 reads GIF but has no writer for it. Nothing is written when a
     // save is refused, and a file is written beside its name and renamed
     // over it, so a save that fails leaves what was there before.
-    Status Save(const QString& fileName, TGPImageFormat format);
-    Status Save(QIODevice& stream, TGPImageFormat format);
+    // Of the encoder parameters, the quality of a JPEG is taken (a malformed
+    // one, or one above 100, answers InvalidParameter); the others are
+    // passed over.
+    Status Save(const QString& fileName, TGPImageFormat format, const EncoderParameters* encoderParams = nullptr);
+    Status Save(QIODevice& stream, TGPImageFormat format, const EncoderParameters* encoderParams = nullptr);
     // Adding a frame to a multi-frame file: no image answers
     // InvalidParameter; any other call NotImplemented, since Qt 6.4's TIFF
     // writer (the only multi-frame format among Qt's writers) writes one
     // image per file and Save opens no multi-frame file to add to.
-    Status SaveAdd(const TGPImage* newImage);
+    Status SaveAdd(const TGPImage* newImage, const EncoderParameters* encoderParams = nullptr);
     QImage& MutableImage() { return FImage; }
 
-    // The decoded pixels (premultiplied ARGB), null when nothing decoded.
+    // The pixels, held as the pixel format asks (see GdipPixelFormats.h),
+    // null when nothing decoded.
     const QImage& Image() const { return FImage; }
     // The format of the bytes by their magic.
     static TGPImageFormat FormatOf(const QByteArray& bytes);
 
 protected:
     void Decode(const QByteArray& bytes, bool useEmbeddedColorManagement = false);
-    void ReadSourceLayout(const QByteArray& bytes, const QImage& decoded);
     QImage FImage;
     TGPImageFormat FFormat = ifUndefined;
-    // The pixel format a bitmap was made in; undefined for a decoded image,
-    // whose format is told from the file's own pixel layout.
+    // The pixel format a bitmap was made in, or that of a decoded picture's
+    // file.
     int FPixelFormat = PixelFormatUndefined;
-    int FSourceDepth = 0;
-    bool FSourcePalette = false;
-    bool FSourceAlpha = false;
 
 private:
-    Status CanSave(TGPImageFormat format) const;
+    Status CanSave(TGPImageFormat format, const EncoderParameters* encoderParams) const;
 };
 
 class TGPBitmap : public TGPImage {
@@ -94,10 +99,10 @@ public:
     // ARGB and PARGB. Any other format (undefined, CMYK, an unknown number)
     // or a size below 1 answers InvalidParameter, a size that cannot be
     // allocated OutOfMemory. Whatever the format, the pixels are held at
-    // 8 bits a channel, premultiplied, as every image here is drawn; the
-    // format is what GetPixelFormat answers and what SetPixel keeps of a
-    // colour. A format with alpha starts transparent, any other black (the
-    // first entry of an indexed format's palette).
+    // 8 bits a channel, premultiplied only in the PARGB formats; the format
+    // is what GetPixelFormat answers and what SetPixel keeps of a colour. A
+    // format with alpha starts transparent, any other black (the first entry
+    // of an indexed format's palette).
     TGPBitmap(int width, int height, int format = PixelFormat32bppARGB);
     // Outside the bitmap: InvalidParameter, kept.
     Status GetPixel(int x, int y, ARGB& color);

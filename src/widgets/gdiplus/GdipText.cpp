@@ -9,7 +9,7 @@
 
 namespace qv8::gdiplus {
 
-TGPFontFamily::TGPFontFamily(const QString& name) {
+TGPFontFamily::TGPFontFamily(const QString& name, const TGPFontCollection* /*fontCollection*/) {
     // A face the platform stands a family in for counts as installed.
     if (IsKnownFace(name)) FFamily = ResolveFontFamily(name);
     else Record(FontFamilyNotFound);
@@ -44,8 +44,9 @@ TGPFont::TGPFont(const TGPFontFamily* family, float emSize, int style, Unit_ uni
     Make(family->Family(), emSize, style, unit);
 }
 
-TGPFont::TGPFont(const QString& familyName, float emSize, int style, Unit_ unit) {
-    const TGPFontFamily family(familyName);
+TGPFont::TGPFont(const QString& familyName, float emSize, int style, Unit_ unit,
+                 const TGPFontCollection* fontCollection) {
+    const TGPFontFamily family(familyName, fontCollection);
     Make(family.Family().isEmpty() ? TGPFontFamily::GenericSansSerif()->Family() : family.Family(), emSize, style,
          unit);
 }

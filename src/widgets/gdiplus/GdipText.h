@@ -7,11 +7,14 @@
 
 namespace qv8::gdiplus {
 
+class TGPFontCollection;
+
 class TGPFontFamily : public TGdiplusBase {
 public:
     // FontFamilyNotFound for a name no installed family (and no known face
-    // substitute) answers to.
-    explicit TGPFontFamily(const QString& name);
+    // substitute) answers to. A collection, present or absent, finds the
+    // same families: all of them are installed ones.
+    explicit TGPFontFamily(const QString& name, const TGPFontCollection* fontCollection = nullptr);
     const QString& Family() const { return FFamily; }
     Status GetLastStatus();
     static TGPFontFamily* GenericSansSerif();
@@ -29,8 +32,10 @@ class TGPFontCollection : public TGdiplusBase {};
 class TGPFont : public TGdiplusBase {
 public:
     TGPFont(const TGPFontFamily* family, float emSize, int style = FontStyleRegular, Unit_ unit = UnitPoint);
-    // Falls back to the generic sans-serif family when the name is unknown.
-    TGPFont(const QString& familyName, float emSize, int style = FontStyleRegular, Unit_ unit = UnitPoint);
+    // Falls back to the generic sans-serif family when the name is unknown
+    // (the collection may be absent).
+    TGPFont(const QString& familyName, float emSize, int style = FontStyleRegular, Unit_ unit = UnitPoint,
+            const TGPFontCollection* fontCollection = nullptr);
     // The font sized in pixels at 96 dots per inch.
     const QFont& Font() const { return FFont; }
     // The em height in pixels.

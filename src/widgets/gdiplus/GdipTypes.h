@@ -131,6 +131,54 @@ struct ColorPalette {
     std::uint32_t Count = 0;
     ARGB Entries[1] = {};
 };
+// A globally unique identifier as the flat API lays it out.
+struct TGPGuid {
+    std::uint32_t Data1 = 0;
+    std::uint16_t Data2 = 0;
+    std::uint16_t Data3 = 0;
+    std::uint8_t Data4[8] = {};
+    bool operator==(const TGPGuid&) const = default;
+};
+
+// Settings handed to an image encoder: Count parameters, each a category,
+// NumberOfValues values of a type (EncoderParameterValueType*) at Value; the
+// parameters run on past the declared one, as the flat API lays them out.
+struct EncoderParameter {
+    TGPGuid Guid;
+    std::uint32_t NumberOfValues = 0;
+    std::uint32_t Type = 0;
+    void* Value = nullptr;
+};
+struct EncoderParameters {
+    std::uint32_t Count = 0;
+    EncoderParameter Parameter[1];
+};
+constexpr std::uint32_t EncoderParameterValueTypeLong = 4;
+// The quality of a JPEG, one long from 0 to 100.
+constexpr TGPGuid EncoderQuality{0x1D5BE4B5, 0xFA4A, 0x452D, {0x9C, 0xDD, 0x5D, 0xB3, 0x51, 0x05, 0xE7, 0xEB}};
+
+// Asked now and then during a long image operation; true breaks it off.
+using ImageAbort = bool (*)(void* callbackData);
+
+enum RotateFlipType : int {
+    RotateNoneFlipNone = 0,
+    Rotate90FlipNone = 1,
+    Rotate180FlipNone = 2,
+    Rotate270FlipNone = 3,
+    RotateNoneFlipX = 4,
+    Rotate90FlipX = 5,
+    Rotate180FlipX = 6,
+    Rotate270FlipX = 7,
+    RotateNoneFlipY = Rotate180FlipX,
+    Rotate90FlipY = Rotate270FlipX,
+    Rotate180FlipY = RotateNoneFlipX,
+    Rotate270FlipY = Rotate90FlipX,
+    RotateNoneFlipXY = Rotate180FlipNone,
+    Rotate90FlipXY = Rotate270FlipNone,
+    Rotate180FlipXY = RotateNoneFlipNone,
+    Rotate270FlipXY = Rotate90FlipNone
+};
+
 // Pixel formats by the flat API's numbers: an index in bits 0..7, the depth
 // in bits 8..15, then the flags (palette, GDI, alpha, premultiplied alpha,
 // extended, canonical).

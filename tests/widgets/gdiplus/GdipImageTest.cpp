@@ -505,7 +505,7 @@ TEST(Images, ABitmapIsMadeInEveryFormatABitmapCanHave) {
         {"16 bpp RGB 555", PixelFormat16bppRGB555, 0xFF000000u, 0x80123456u, 0xFF103152u},
         {"16 bpp RGB 565", PixelFormat16bppRGB565, 0xFF000000u, 0xFF123456u, 0xFF103452u},
         {"16 bpp ARGB 1555, alpha set", PixelFormat16bppARGB1555, 0, 0x80123456u, 0xFF103152u},
-        {"16 bpp ARGB 1555, alpha clear", PixelFormat16bppARGB1555, 0, 0x7F123456u, 0},
+        {"16 bpp ARGB 1555, alpha clear", PixelFormat16bppARGB1555, 0, 0x7F123456u, 0x00103152u},
         {"16 bpp grey scale", PixelFormat16bppGrayScale, 0xFF000000u, 0xFF306090u, 0xFF606060u},
         {"1 bpp indexed", PixelFormat1bppIndexed, 0xFF000000u, 0xFFFFFFFFu, 0},
         {"4 bpp indexed", PixelFormat4bppIndexed, 0xFF000000u, 0xFFFFFFFFu, 0},

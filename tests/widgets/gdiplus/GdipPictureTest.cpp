@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "PngBytes.h"
 #include "platform/Bitmap.h"
 #include "platform/RawResources.h"
 #include "widgets/gdiplus/GDIPPicture.h"
@@ -17,14 +18,6 @@
 
 namespace qv8::gdiplus {
 namespace {
-
-QByteArray Encoded(const QImage& image, const char* format) {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, format);
-    return bytes;
-}
 
 // A 24-bit bitmap: magenta everywhere but a blue pixel at (1, 1).
 QByteArray MagentaBitmap(int width, int height) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <limits>
 
 #include <QImage>
@@ -50,6 +51,47 @@ TEST(GdipPathGradient, SurroundColourCounts) {
     EXPECT_EQ(brush.SetInterpolationColors(none, nullptr, 1), InvalidParameter);
 }
 
+// The brush has a point for each vertex of its path: the closing edge back
+// to the first vertex adds none, so surround colours are counted against
+// the vertices.
+TEST(GdipPathGradient, PointsAreThePathsVerticesAndBoundTheSurroundColours) {
+    const TGPPoint triangle[] = {{0, 0}, {20, 0}, {0, 20}};
+    const struct {
+        const char* Name;
+        int Points;
+        std::function<void(TGPGraphicsPath&)> Add;
+    } cases[] = {
+        {"triangle", 3, [&](TGPGraphicsPath& path) { path.AddPolygon(triangle, 3); }},
+        {"rectangle", 4, [](TGPGraphicsPath& path) { path.AddRectangle(TGPRectF{0, 0, 20, 20}); }},
+    };
+    const ARGB colors[] = {0xFF000000u, 0xFF0000FFu, 0xFF00FF00u, 0xFFFF0000u, 0xFFFFFFFFu};
+    for (const auto& c : cases) {
+        TGPGraphicsPath path;
+        c.Add(path);
+        TGPPathGradientBrush brush(&path);
+        EXPECT_EQ(brush.GetPointCount(), c.Points) << c.Name;
+        int oneTooMany = c.Points + 1;
+        EXPECT_EQ(brush.SetSurroundColors(colors, oneTooMany), InvalidParameter) << c.Name;
+        EXPECT_EQ(brush.GetLastStatus(), InvalidParameter) << c.Name;
+        int all = c.Points;
+        EXPECT_EQ(brush.SetSurroundColors(colors, all), Ok) << c.Name;
+        EXPECT_EQ(all, c.Points) << c.Name;
+    }
+    // The closing edge still bounds the fill: the triangle is filled up to
+    // its hypotenuse and no further.
+    TGPGraphicsPath path;
+    path.AddPolygon(triangle, 3);
+    TGPPathGradientBrush brush(&path);
+    brush.SetCenterColor(0xFF000000u);
+    QImage surface = White(24, 24);
+    {
+        TGPGraphics graphics(surface);
+        graphics.FillRectangle(&brush, 0, 0, 24, 24);
+    }
+    EXPECT_NE(surface.pixel(8, 9), 0xFFFFFFFFu);
+    EXPECT_EQ(surface.pixel(12, 12), 0xFFFFFFFFu);
+}
+
 TEST(GdipMatrix, RotateAtTurnsAboutTheCentre) {
     TGPMatrix matrix;
     matrix.RotateAt(90, TGPPointF{10, 10});
@@ -67,7 +109,7 @@ TEST(GdipPen, GetBrushByFillType) {
     EXPECT_EQ(hatched.GetPenType(), PenTypeHatchFill);
     const auto copy = hatched.GetBrush();
     ASSERT_NE(copy, nullptr);
-    EXPECT_EQ(static_cast<const TGPHatchBrush&>(*copy).GetHatchStyle(), HatchStyleCross);
+    EXPECT_EQ(static_cast<TGPHatchBrush&>(*copy).GetHatchStyle(), HatchStyleCross);
     const TGPLinearGradientBrush linear(TGPPointF{0, 0}, TGPPointF{1, 1}, 0u, 0u);
     TGPPen gradient(&linear, 1);
     EXPECT_EQ(gradient.GetBrush()->GetLastStatus(), NotImplemented);
