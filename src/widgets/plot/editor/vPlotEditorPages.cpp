@@ -125,8 +125,11 @@ std::optional<QMetaProperty> PropertyOf(const QObject* object, const QString& na
     return meta->property(index);
 }
 
+}  // namespace
+
 // One binding made real: its widgets and the value the last refresh left
-// in them.
+// in them. Outside the anonymous namespace, since the pages' own record
+// (TvPlotEditorAreaPages::TBoundPages) holds them.
 struct TvBoundWidget {
     const TvPageBinding* Binding = nullptr;
     bool OnTitlePage = false;
@@ -137,6 +140,8 @@ struct TvBoundWidget {
     TvComponentEditorValueConverterPicker* ConverterPicker = nullptr;
     QVariant Refreshed;
 };
+
+namespace {
 
 // Builds the widgets of the area's pages from the tables and places them.
 class TvPageBuilder {
