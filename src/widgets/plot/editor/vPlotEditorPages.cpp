@@ -125,11 +125,8 @@ std::optional<QMetaProperty> PropertyOf(const QObject* object, const QString& na
     return meta->property(index);
 }
 
-}  // namespace
-
 // One binding made real: its widgets and the value the last refresh left
-// in them. Outside the anonymous namespace, since the pages' own record
-// (TvPlotEditorAreaPages::TBoundPages) holds them.
+// in them.
 struct TvBoundWidget {
     const TvPageBinding* Binding = nullptr;
     bool OnTitlePage = false;
@@ -140,8 +137,6 @@ struct TvBoundWidget {
     TvComponentEditorValueConverterPicker* ConverterPicker = nullptr;
     QVariant Refreshed;
 };
-
-namespace {
 
 // Builds the widgets of the area's pages from the tables and places them.
 class TvPageBuilder {
