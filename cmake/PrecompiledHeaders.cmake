@@ -57,7 +57,7 @@ set(QV8_PRECOMPILED_TEST_HEADERS <gtest/gtest.h>)
 # a precompiled header made with a macro its user does not define).
 function(qv8_add_precompiled_header_target name)
   cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "LINK;HEADERS_OF;HEADERS")
-  set(source ${CMAKE_BINARY_DIR}/${name}.cpp)
+  set(source ${PROJECT_BINARY_DIR}/${name}.cpp)
   file(CONFIGURE OUTPUT ${source} CONTENT "// Makes the precompiled header ${name}.\n")
   add_library(${name} OBJECT ${source})
   set_target_properties(${name} PROPERTIES EXCLUDE_FROM_ALL ON UNITY_BUILD OFF)

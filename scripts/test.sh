@@ -20,3 +20,8 @@ cmake --build build --parallel "$jobs"
 
 phase "main tests"
 QT_QPA_PLATFORM=offscreen ctest --test-dir build --output-on-failure --parallel "$jobs"
+
+phase "consumer"
+# A program of its own on the three control libraries, built against the
+# installed package and through add_subdirectory, and run.
+scripts/check-consumer.sh build

@@ -1,0 +1,97 @@
+// A program of its own built on the three control libraries: a plot, a panel
+// button and a GDI+ track bar driving a progress bar, in one window. Once
+// the window is up it checks that each library works here, the pictures
+// compiled into the libraries included, prints what failed and exits: 0
+// when everything did.
+//
+//   QT_QPA_PLATFORM=offscreen ./qv8_consumer
+
+#include <QApplication>
+#include <QFile>
+#include <QMouseEvent>
+#include <QTimer>
+#include <QWidget>
+
+#include <cstdio>
+
+#include "widgets/gdiplus/GpProgressBar.h"
+#include "widgets/gdiplus/GpTrackBar.h"
+#include "widgets/gdiplus/TrackBarThumbPictures.h"
+#include "widgets/panels/PbButton.h"
+#include "widgets/plot/vPlotXYChannel.h"
+#include "widgets/plot/vXYPlot.h"
+
+namespace {
+
+int failures = 0;
+
+void Check(bool passed, const char* what) {
+    if (passed) return;
+    std::fprintf(stderr, "failed: %s\n", what);
+    ++failures;
+}
+
+void Click(QWidget& widget) {
+    const QPointF at = widget.rect().center();
+    const QPointF global = widget.mapToGlobal(at);
+    QMouseEvent press(QEvent::MouseButtonPress, at, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(&widget, &press);
+    QApplication::sendEvent(&widget, &release);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QApplication application(argc, argv);
+
+    QWidget window;
+    window.resize(420, 360);
+
+    // The plot library: namespace qv8::plot.
+    auto* plot = new qv8::plot::TvXYPlot(&window);
+    plot->setGeometry(10, 10, 400, 240);
+    for (int i = 0; i <= 10; ++i) plot->GetChannel(0)->AddXY(i, i * i);
+
+    // The panel library: namespace qv8. Its events are set through setters.
+    auto* button = new qv8::TPbButton(&window);
+    button->setGeometry(10, 260, 90, 28);
+    button->SetCaption("Click me");
+    int clicks = 0;
+    button->SetOnClick([&clicks](QObject*) { ++clicks; });
+
+    // The GDI+ library: namespace qv8::gdiplus. Its events are public members.
+    auto* trackBar = new qv8::gdiplus::TGpTrackBar(&window);
+    trackBar->setGeometry(110, 260, 300, 40);
+    trackBar->SetMax(100);
+    qv8::gdiplus::LoadStockThumbPictures(trackBar->Thumb(), trackBar->Orientation(), false);
+    auto* progressBar = new qv8::gdiplus::TGpProgressBar(&window);
+    progressBar->setGeometry(110, 310, 300, 20);
+    progressBar->SetMax(100);
+    trackBar->OnChange = [&](QObject*) { progressBar->SetPosition(trackBar->Position()); };
+
+    // A control takes a click only in the active window: the checks wait
+    // for it.
+    window.show();
+    window.activateWindow();
+    QTimer untilActive;
+    QObject::connect(&untilActive, &QTimer::timeout, [&] {
+        if (!window.isActiveWindow()) return;
+        untilActive.stop();
+        plot->PaintedImage();
+        Check(plot->GetChannel(0)->Count() == 11, "the plot's channel holds its 11 points");
+        Check(QFile::exists(":/plot/toolbar/ZOOM.bmp"), "the plot's toolbar pictures are in the program");
+
+        Click(*button);
+        Check(clicks == 1, "a click on the panel button fires its OnClick");
+
+        trackBar->SetPosition(40);
+        Check(progressBar->Position() == 40, "the track bar's OnChange moves the progress bar");
+        Check(!trackBar->Thumb().Picture().Empty(), "the track bar's thumb pictures are in the program");
+
+        std::printf("%s\n", failures == 0 ? "all three libraries work" : "some checks failed");
+        application.exit(failures == 0 ? 0 : 1);
+    });
+    untilActive.start(10);
+    return application.exec();
+}

@@ -1,0 +1,56 @@
+#!/usr/bin/env bash
+# Builds examples/consumer, a program of its own on the three control
+# libraries, both ways a project can use them, and runs it offscreen:
+#   - against the package installed from the build directory into a scratch
+#     prefix (find_package),
+#   - through add_subdirectory of this tree, which must build the libraries
+#     only.
+# Each with the compiler's default C++ standard and CMAKE_AUTOMOC on, as a
+# user's project would have them; any warning in its configure or build
+# fails the check.
+# Usage: scripts/check-consumer.sh [build dir]   (default build/, built)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build=${1:-build}
+# Fixed folders under the build directory, emptied first: the compiler cache
+# then recognises the same compilations from one run to the next.
+scratch=$build/consumer
+rm -rf "$scratch"
+mkdir -p "$scratch"
+
+# Configures and builds the consumer project in $1 into $2 (extra options
+# after), logging to $2.log, and fails on any warning in the log.
+build_consumer() {
+  local source=$1 binary=$2
+  shift 2
+  if ! { cmake -S "$source" -B "$binary" -G Ninja -Werror=dev -Werror=deprecated \
+           "-DCMAKE_CXX_FLAGS=-Wall -Wextra" $(scripts/compiler-cache.sh) "$@" &&
+         cmake --build "$binary" --parallel "${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}"; } >"$binary.log" 2>&1; then
+    cat "$binary.log"
+    echo "the consumer project in $source does not build" >&2
+    return 1
+  fi
+  if grep -n -E -i 'warning' "$binary.log" || grep -n 'AUTOGEN:' "$binary.log"; then
+    echo "the consumer project in $source builds with warnings (above; $binary.log)" >&2
+    return 1
+  fi
+}
+
+run_consumer() {
+  QT_QPA_PLATFORM=offscreen timeout 60 "$1/qv8_consumer"
+}
+
+cmake --install "$build" --prefix "$scratch/prefix" >"$scratch/install.log"
+build_consumer examples/consumer/installed "$scratch/installed" "-DCMAKE_PREFIX_PATH=$PWD/$scratch/prefix"
+run_consumer "$scratch/installed"
+
+build_consumer examples/consumer/subdirectory "$scratch/subdirectory"
+run_consumer "$scratch/subdirectory"
+# Built through add_subdirectory: the libraries and the program, nothing else.
+built=$(find "$scratch/subdirectory" -name CMakeFiles -prune -o -type f \( -name '*.a' -o -perm -u+x \) -printf '%f\n' |
+  sort | paste -sd' ')
+expected="libqv8_gdiplus.a libqv8_panels.a libqv8_platform.a libqv8_platform_sys.a libqv8_plot.a qv8_consumer"
+if [[ $built != "$expected" ]]; then
+  echo "add_subdirectory built: $built; expected: $expected" >&2
+  exit 1
+fi
