@@ -352,6 +352,24 @@ TEST_F(ViewPicturesTest, PansAndZoomSteps) {
     }
 }
 
+// Points sorted by X are drawn from the last one before the view, passing
+// over empty points, to the first one after it; points out of order are all
+// drawn.
+TEST_F(ViewPicturesTest, SortedPointsAreDrawnFromAroundTheirView) {
+    auto channel = MakeXY();
+    for (int index = 0; index < 1000; ++index) channel->DoAddXY(index, 50, false, index == 399 || index == 601);
+    PaintView(*channel, 400, 200);
+    EXPECT_EQ(channel->DrawStartIndex(), 398);
+    EXPECT_EQ(channel->DrawStopIndex(), 602);
+    PaintView(*channel, 2000, 100);
+    EXPECT_EQ(channel->DrawStartIndex(), 999) << "all points before the view";
+    EXPECT_EQ(channel->DrawStopIndex(), 999);
+    channel->SetXValue(700, 10);
+    PaintView(*channel, 400, 200);
+    EXPECT_EQ(channel->DrawStartIndex(), 0);
+    EXPECT_EQ(channel->DrawStopIndex(), 999);
+}
+
 // A ring that has wrapped holds its points out of their stored order; the
 // view is found over the oldest to the newest.
 TEST_F(ViewPicturesTest, ViewsOfAWrappedRing) {
