@@ -157,12 +157,23 @@ public:
         // (new or as high as before) from the last.
         const bool newLow = lowY < state.LowY;
         const bool newHigh = highY >= state.HighY;
+        // Found by their pixels; a value no further out than one whose pixel
+        // is not the extreme's cannot be at it either, and is passed over
+        // unmapped (on a log axis, mapping costs a logarithm).
         int lowAt = first;
         if (newLow)
-            while (pixels(lowAt) != lowY) ++lowAt;
+            for (double passed = -HUGE_VAL;; ++lowAt) {
+                if (points[lowAt].Y <= passed) continue;
+                if (pixels(lowAt) == lowY) break;
+                passed = points[lowAt].Y;
+            }
         int highAt = end - 1;
         if (newHigh)
-            while (pixels(highAt) != highY) --highAt;
+            for (double passed = HUGE_VAL;; --highAt) {
+                if (points[highAt].Y >= passed) continue;
+                if (pixels(highAt) == highY) break;
+                passed = points[highAt].Y;
+            }
         if (newHigh && (!newLow || highAt > lowAt)) state.LowFirst = true;
         else if (newLow) state.LowFirst = false;
         state.LowY = std::min(state.LowY, lowY);

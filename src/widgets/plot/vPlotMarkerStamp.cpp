@@ -1,8 +1,6 @@
 #include "widgets/plot/vPlotMarkerStamp.h"
 
 #include <QImage>
-#include <QPainter>
-#include <QTransform>
 
 #include "platform/Canvas.h"
 
@@ -14,7 +12,7 @@ TvPlotMarkerStamp::TvPlotMarkerStamp(TCanvas& canvas, int reach,
     const TPenStyle pen = canvas.Pen().Style();
     if ((brush != TBrushStyle::bsSolid && brush != TBrushStyle::bsClear) ||
         (pen != TPenStyle::psSolid && pen != TPenStyle::psClear) || canvas.Pen().Width() > 1 ||
-        canvas.Pen().Mode() != TPenMode::pmCopy || !OpenTarget(canvas))
+        canvas.Pen().Mode() != TPenMode::pmCopy || !canvas.OpenDirectPixels(FTarget))
         return;
     FReach = QRect(-reach, -reach, 2 * reach + 1, 2 * reach + 1);
     const int side = 2 * reach + 1;
@@ -36,44 +34,18 @@ TvPlotMarkerStamp::TvPlotMarkerStamp(TCanvas& canvas, int reach,
         for (int x = 0; x < side; ++x) {
             // Without antialiasing a pixel is painted whole or not at all.
             if (qAlpha(row[x]) == 255) FPixels.push_back({x - reach, y - reach, row[x]});
-            else if (qAlpha(row[x]) != 0) FBits = nullptr;
+            else if (qAlpha(row[x]) != 0) FTarget.Bits = nullptr;
         }
     }
 }
 
-bool TvPlotMarkerStamp::OpenTarget(TCanvas& canvas) {
-    QPainter& painter = canvas.Painter();
-    auto* image = painter.device() != nullptr && painter.device()->devType() == QInternal::Image
-                      ? static_cast<QImage*>(painter.device())
-                      : nullptr;
-    if (image == nullptr || !image->isDetached()) return false;
-    const QImage::Format format = image->format();
-    if (format != QImage::Format_RGB32 && format != QImage::Format_ARGB32 &&
-        format != QImage::Format_ARGB32_Premultiplied)
-        return false;
-    const QTransform transform = painter.deviceTransform();
-    if (transform.type() > QTransform::TxTranslate) return false;
-    const QPoint offset(static_cast<int>(transform.dx()), static_cast<int>(transform.dy()));
-    if (offset.x() != transform.dx() || offset.y() != transform.dy()) return false;
-    QRect visible = image->rect().translated(-offset);
-    if (painter.hasClipping()) {
-        const QRegion clip = painter.clipRegion();
-        if (clip.rectCount() > 1) return false;
-        visible &= clip.boundingRect();
-    }
-    FBits = image->bits();
-    FBytesPerLine = image->bytesPerLine();
-    FOffset = offset;
-    FVisible = visible;
-    return true;
-}
-
 bool TvPlotMarkerStamp::DrawAt(QPoint place) {
-    if (!FVisible.contains(FReach.translated(place))) return false;
-    uchar* origin = FBits + static_cast<qsizetype>(place.y() + FOffset.y()) * FBytesPerLine +
-                    static_cast<qsizetype>(place.x() + FOffset.x()) * 4;
+    if (!FTarget.Visible.contains(FReach.translated(place))) return false;
+    const qsizetype line = FTarget.BytesPerLine;
+    uchar* origin = FTarget.Bits + static_cast<qsizetype>(place.y() + FTarget.Offset.y()) * line +
+                    static_cast<qsizetype>(place.x() + FTarget.Offset.x()) * 4;
     for (const TPixel& pixel : FPixels)
-        *reinterpret_cast<QRgb*>(origin + static_cast<qsizetype>(pixel.DY) * FBytesPerLine + pixel.DX * 4) = pixel.Color;
+        *reinterpret_cast<QRgb*>(origin + static_cast<qsizetype>(pixel.DY) * line + pixel.DX * 4) = pixel.Color;
     return true;
 }
 

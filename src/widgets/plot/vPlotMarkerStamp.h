@@ -7,9 +7,8 @@
 #include <functional>
 #include <vector>
 
-namespace qv8 {
-class TCanvas;
-}
+#include "platform/Canvas.h"
+
 
 namespace qv8::plot {
 
@@ -31,7 +30,7 @@ public:
     // reach is how far the marker reaches from its centre.
     TvPlotMarkerStamp(TCanvas& canvas, int reach, const std::function<void(TCanvas&, QPoint)>& draw);
 
-    bool Ready() const { return FBits != nullptr; }
+    bool Ready() const { return FTarget.Bits != nullptr; }
     // Copies the marker's pixels onto the canvas, centred on place; false,
     // with nothing drawn, where the marker would reach beyond the view.
     bool DrawAt(QPoint place);
@@ -41,15 +40,11 @@ private:
         int DX, DY;
         QRgb Color;
     };
-    bool OpenTarget(TCanvas& canvas);
 
     std::vector<TPixel> FPixels;
     // The square the marker reaches over about its centre.
     QRect FReach;
-    uchar* FBits = nullptr;
-    qsizetype FBytesPerLine = 0;
-    QPoint FOffset;
-    QRect FVisible;
+    TCanvas::TDirectPixels FTarget;
 };
 
 }  // namespace qv8::plot
