@@ -252,10 +252,20 @@ public:
 private:
     bool InX(double x) const { return x >= FXMin && x <= FXMax; }
     bool InY(double y) const { return y >= FYMin && y <= FYMax; }
+    // The last value mapped on an axis and its pixel: each line of a step
+    // shares an X or a Y with the line before.
+    struct TMapped {
+        double Value = std::numeric_limits<double>::quiet_NaN();  // equals nothing
+        int Pixels = 0;
+    };
+    static int Map(const TvPlotAxisMapping& mapping, TMapped& last, double value) {
+        if (value != last.Value) last = {value, mapping.Pixels(value)};
+        return last.Pixels;
+    }
     // On screen: the X axis across, or up where the axes are swapped.
-    QPoint Pixels(double x, double y) const {
-        const int along = FXMapping.Pixels(x);
-        const int across = FYMapping.Pixels(y);
+    QPoint Pixels(double x, double y) {
+        const int along = Map(FXMapping, FLastX, x);
+        const int across = Map(FYMapping, FLastY, y);
         return FReversed ? QPoint(across, along) : QPoint(along, across);
     }
     bool OnScale(QPoint pixels) const {
@@ -271,6 +281,7 @@ private:
     const double FXMin, FXMax, FYMin, FYMax;
     const bool FClip;
     const bool FReversed;
+    TMapped FLastX, FLastY;
     std::optional<TTraceRun> FRun;
     std::vector<QPoint> FEnds;
 };
