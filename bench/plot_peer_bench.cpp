@@ -20,6 +20,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <string>
@@ -295,8 +296,20 @@ struct TProjectTime {
         for (int i = 0; i < 1'000'000; ++i) Channel->AddXY(i * 0.001, WaveY(i));
         Plot.GetYAxis(0)->SetMinSpan(0, 100);
     }
+    void SetRange(double min, double span) { Plot.GetXAxis(0)->SetMinSpan(min, span); }
+    void Repaint() { Plot.repaint(); }
     TvPlot Plot;
     TvPlotChannel* Channel = nullptr;
+};
+
+// QCustomPlot holding the time plot's million points.
+struct TPeerTime : TPeerXY {
+    TPeerTime() {
+        const std::vector<double> keys = Keys(1'000'000, 0.001);
+        const std::vector<double> values = Values(1'000'000);
+        Graph->setData(QVector<double>(keys.begin(), keys.end()), QVector<double>(values.begin(), values.end()), true);
+        SetRange(0, 1000);
+    }
 };
 
 void TimePlotRows() {
@@ -320,6 +333,182 @@ void TimePlotRows() {
                     },
                     [](TPeerXY& p) { p.Repaint(); }));
     }
+}
+
+// ---- Everyday workloads: markers, log axes, views, steps, replacing ----
+
+// Markers of radius 3 (6 pixels across), solid red, no line; QCustomPlot's
+// scatter of the same size, filled alike.
+void MarkerRows() {
+    struct TMarkerRow {
+        const char* Work;
+        int Count;
+        qv8::plot::TvPlotMarkerStyle Style;
+        QCPScatterStyle::ScatterShape Shape;
+    };
+    for (const TMarkerRow row : {TMarkerRow{"1M points as circle markers, no line", 1'000'000, qv8::plot::ipmsCircle, QCPScatterStyle::ssDisc},
+                                 TMarkerRow{"1M points as square markers, no line", 1'000'000, qv8::plot::ipmsSquare, QCPScatterStyle::ssSquare},
+                                 TMarkerRow{"100k points as circle markers, no line", 100'000, qv8::plot::ipmsCircle, QCPScatterStyle::ssDisc}}) {
+        TimeRow(row.Work,
+                Holding<TProjectXY>(
+                    [row](TProjectXY& p) {
+                        p.Channel->SetTraceVisible(false);
+                        p.Channel->SetMarkersVisible(true);
+                        p.Channel->SetMarkersStyle(row.Style);
+                        p.Channel->SetMarkersSize(3);
+                        p.Fill(row.Count);
+                    },
+                    [](TProjectXY& p) { p.Repaint(); }),
+                Holding<TPeerXY>(
+                    [row](TPeerXY& p) {
+                        p.Graph->setLineStyle(QCPGraph::lsNone);
+                        p.Graph->setScatterStyle(QCPScatterStyle(row.Shape, Qt::red, Qt::red, 6));
+                        p.Fill(row.Count);
+                    },
+                    [](TPeerXY& p) { p.Repaint(); }));
+    }
+}
+
+void LogAxisRows() {
+    TimeRow("log Y axis, 1M points, lines (XY plot)",
+            Holding<TProjectXY>(
+                [](TProjectXY& p) {
+                    p.Fill(1'000'000);
+                    p.Plot.GetYAxis(0)->SetScaleType(qv8::plot::ipstLog10);
+                    p.Plot.GetYAxis(0)->SetMinSpan(1, 99);
+                },
+                [](TProjectXY& p) { p.Repaint(); }),
+            Holding<TPeerXY>(
+                [](TPeerXY& p) {
+                    p.Fill(1'000'000);
+                    p.Plot.yAxis->setScaleType(QCPAxis::stLogarithmic);
+                    p.Plot.yAxis->setRange(1, 100);
+                },
+                [](TPeerXY& p) { p.Repaint(); }));
+    TimeRow("log Y axis, 1M points, lines (time plot)",
+            Holding<TProjectTime>(
+                [](TProjectTime& p) {
+                    p.Plot.GetYAxis(0)->SetScaleType(qv8::plot::ipstLog10);
+                    p.Plot.GetYAxis(0)->SetMinSpan(1, 99);
+                },
+                [](TProjectTime& p) { p.Repaint(); }),
+            Holding<TPeerTime>(
+                [](TPeerTime& p) {
+                    p.Plot.yAxis->setScaleType(QCPAxis::stLogarithmic);
+                    p.Plot.yAxis->setRange(1, 100);
+                },
+                [](TPeerTime& p) { p.Repaint(); }));
+}
+
+// Views of a million points one unit apart (the time plot: 1 ms apart): a 1 %
+// view in the middle; 100 pans of half a view each; 50 zoom steps of a
+// fifth toward the middle and back out. Each view is repainted.
+template <class Project, class Peer>
+void ViewRows(const char* kind, double unit) {
+    const double span = 10'000 * unit;
+    const double middle = 500'000 * unit;
+    const auto view = [](auto& plot, double min, double width) {
+        plot.SetRange(min, width);
+        plot.Repaint();
+    };
+    const auto onePercent = [=](auto& plot) { view(plot, middle - span / 2, span); };
+    const auto pans = [=](auto& plot) {
+        for (int step = 0; step < 100; ++step) view(plot, middle - 25 * span + step * span / 2, span);
+    };
+    const auto zooms = [=](auto& plot) {
+        for (int step = 0; step < 50; ++step) {
+            const double width = 1'000'000 * unit * std::pow(0.8, step < 25 ? step : 49 - step);
+            view(plot, middle - width / 2, width);
+        }
+    };
+    const TTiming sequences{1, 5};
+    const std::string suffix = std::string(" (") + kind + ")";
+    const auto row = [&](const std::string& work, auto frame, TTiming timing) {
+        TimeRow((work + suffix).c_str(), Holding<Project>([](Project& p) { p.Fill(1'000'000); }, frame),
+                Holding<Peer>([](Peer& p) { p.Fill(1'000'000); }, frame), timing);
+    };
+    row("a 1 % view of 1M points, one repaint", onePercent, {});
+    row("100 pans of half a view, each repainted", pans, sequences);
+    row("50 zoom steps in and out, each repainted", zooms, sequences);
+}
+
+// The time plot and QCustomPlot filled with its million points up front,
+// each with the Fill the view rows call (nothing more to do).
+struct TProjectTimeFilled : TProjectTime {
+    void Fill(int) {}
+};
+struct TPeerTimeFilled : TPeerTime {
+    void Fill(int) {}
+};
+
+void StepLineRow() {
+    constexpr int kCount = 100'000;
+    TimeRow("step line (terminated differential / lsStepLeft), 100k points (time plot)",
+            Holding<TvPlot>(
+                [](TvPlot& plot) {
+                    TvPlotChannel* channel = ShownWithFixedAxes(plot);
+                    channel->SetInterpolationStyle(qv8::plot::ipistDifferentialTerminated);
+                    for (int i = 0; i < kCount; ++i) channel->AddXY(i * 0.01, WaveY(i));
+                    plot.GetXAxis(0)->SetMinSpan(0, kCount * 0.01);
+                    plot.GetYAxis(0)->SetMinSpan(0, 100);
+                },
+                [](TvPlot& plot) { plot.repaint(); }),
+            Holding<TPeerXY>(
+                [](TPeerXY& p) {
+                    p.Graph->setLineStyle(QCPGraph::lsStepLeft);
+                    const std::vector<double> keys = Keys(kCount, 0.01);
+                    const std::vector<double> values = Values(kCount);
+                    p.Graph->setData(QVector<double>(keys.begin(), keys.end()), QVector<double>(values.begin(), values.end()), true);
+                    p.SetRange(0, kCount * 0.01);
+                },
+                [](TPeerXY& p) { p.Repaint(); }));
+}
+
+// A million points replaced in one bulk call (the channel cleared and
+// refilled, QCustomPlot's setData), then repainted.
+void ReplaceRows() {
+    auto keys = std::make_shared<QVariant>();
+    auto timeKeys = std::make_shared<QVariant>();
+    auto values = std::make_shared<QVariant>();
+    auto peerKeys = std::make_shared<QVector<double>>();
+    auto peerTimeKeys = std::make_shared<QVector<double>>();
+    auto peerValues = std::make_shared<QVector<double>>();
+    const auto prepare = [=] {
+        if (values->isValid()) return;
+        const std::vector<double> k = Keys(1'000'000);
+        const std::vector<double> t = Keys(1'000'000, 0.001);
+        const std::vector<double> v = Values(1'000'000);
+        *keys = QVariant::fromValue(QList<double>(k.begin(), k.end()));
+        *timeKeys = QVariant::fromValue(QList<double>(t.begin(), t.end()));
+        *values = QVariant::fromValue(QList<double>(v.begin(), v.end()));
+        *peerKeys = QVector<double>(k.begin(), k.end());
+        *peerTimeKeys = QVector<double>(t.begin(), t.end());
+        *peerValues = QVector<double>(v.begin(), v.end());
+    };
+    TimeRow("replace 1M points in one bulk call, then repaint (XY plot)",
+            Holding<TProjectXY>([=](TProjectXY& p) { prepare(); p.Fill(1'000'000); },
+                                [=](TProjectXY& p) {
+                                    p.Channel->Clear();
+                                    p.Channel->AddXYArrays(*keys, *values);
+                                    p.Repaint();
+                                }),
+            Holding<TPeerXY>([=](TPeerXY& p) { prepare(); p.Fill(1'000'000); },
+                             [=](TPeerXY& p) {
+                                 p.Graph->setData(*peerKeys, *peerValues, true);
+                                 p.Repaint();
+                             }));
+    TimeRow("replace 1M points in one bulk call, then repaint (time plot)",
+            Holding<TProjectTime>([=](TProjectTime& p) { prepare(); p.SetRange(0, 1000); },
+                                  [=](TProjectTime& p) {
+                                      p.Channel->Clear();
+                                      p.Channel->AddXYArrays(*timeKeys, *values);
+                                      p.Repaint();
+                                  }),
+            Holding<TPeerTime>([=](TPeerTime&) { prepare(); },
+                               [=](TPeerTime& p) {
+                                   p.Graph->setData(*peerTimeKeys, *peerValues, true);
+                                   p.Repaint();
+                               }));
 }
 
 // ---- Adding ----
@@ -429,38 +618,57 @@ std::size_t ResidentAnonymousMappingBytes() {
 
 std::size_t BytesHeld() { return HeapBytesInUse() + ResidentAnonymousMappingBytes(); }
 
-// In the fresh process: the side's growth in bytes, on standard output.
-int PrintMemoryOf(const std::string& side) {
+// In the fresh process: the side's growth in bytes while it adds count
+// points one at a time to an XY plot or a time plot, on standard output.
+int PrintMemoryOf(const std::string& side, const std::string& kind, int count) {
     WaveY(0);  // the wave's table is the bench's, not a side's
+    const double unit = kind == "time" ? 0.001 : 1;
     std::size_t grown = 0;
-    if (side == "project") {
+    if (side == "project" && kind == "time") {
+        TvPlot plot;
+        TvPlotChannel* channel = ShownWithFixedAxes(plot);
+        const std::size_t before = BytesHeld();
+        for (int i = 0; i < count; ++i) channel->AddXY(i * unit, WaveY(i));
+        grown = BytesHeld() - before;
+    } else if (side == "project") {
         TProjectXY p;
         const std::size_t before = BytesHeld();
-        for (int i = 0; i < kAddCount; ++i) p.Channel->AddXY(i, WaveY(i));
+        for (int i = 0; i < count; ++i) p.Channel->AddXY(i, WaveY(i));
         grown = BytesHeld() - before;
     } else {
         TPeerXY p;
         const std::size_t before = BytesHeld();
-        for (int i = 0; i < kAddCount; ++i) p.Graph->addData(i, WaveY(i));
+        for (int i = 0; i < count; ++i) p.Graph->addData(i * unit, WaveY(i));
         grown = BytesHeld() - before;
     }
     std::printf("%zu\n", grown);
     return 0;
 }
 
-double MemoryOfMiB(const char* side) {
+double MemoryOfMiB(const char* side, const char* kind, int count) {
     QProcess process;
-    process.start(QCoreApplication::applicationFilePath(), {QString::fromLatin1(kMemoryOfArgument), QString::fromLatin1(side)});
+    process.start(QCoreApplication::applicationFilePath(),
+                  {QString::fromLatin1(kMemoryOfArgument), QString::fromLatin1(side), QString::fromLatin1(kind),
+                   QString::number(count)});
     if (!process.waitForFinished(-1) || process.exitCode() != 0) return std::nan("");
     return process.readAllStandardOutput().trimmed().toDouble() / (1024.0 * 1024.0);
 }
 
-void MemoryRow() {
-    const char* work = "memory holding 1M points (added one at a time)";
+void MemoryRow(const char* work, const char* kind, int count) {
     if (!Wanted(work)) return;
-    const double project = MemoryOfMiB("project");
-    const double peer = MemoryOfMiB("peer");
+    const double project = MemoryOfMiB("project", kind, count);
+    const double peer = MemoryOfMiB("peer", kind, count);
     PrintRow(work, project, peer, "MiB");
+}
+
+void MemoryRows() {
+    MemoryRow("memory holding 1M points (added one at a time)", "xy", kAddCount);
+    // Counts that fill no whole number of large pages, from 10k to 10M.
+    for (const int count : {10'000, 100'000, 1'050'000, 3'300'000, 10'000'000}) {
+        const std::string work = "memory holding " + std::to_string(count) + " points (XY plot)";
+        MemoryRow(work.c_str(), "xy", count);
+    }
+    MemoryRow("memory holding 1050000 points (time plot)", "time", 1'050'000);
 }
 
 }  // namespace
@@ -468,13 +676,19 @@ void MemoryRow() {
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
-    if (argc > 2 && std::string(argv[1]) == kMemoryOfArgument) return PrintMemoryOf(argv[2]);
+    if (argc > 4 && std::string(argv[1]) == kMemoryOfArgument) return PrintMemoryOf(argv[2], argv[3], std::atoi(argv[4]));
     if (argc > 1) Filter = argv[1];
     PrintHeader();
     RepaintRows();
     StripChartRow();
     TimePlotRows();
+    MarkerRows();
+    LogAxisRows();
+    ViewRows<TProjectXY, TPeerXY>("XY plot", 1);
+    ViewRows<TProjectTimeFilled, TPeerTimeFilled>("time plot", 0.001);
+    StepLineRow();
     AddRows();
-    MemoryRow();
+    ReplaceRows();
+    MemoryRows();
     return 0;
 }

@@ -573,21 +573,8 @@ std::optional<QColor> TCanvas::GapFill() const {
     return std::nullopt;
 }
 
-// The pixels of an image the canvas may write itself: 32-bit pixels, a
-// translation only, one clip rectangle at most. Visible is exact (logical
-// coordinates), Offset maps logical to image coordinates.
-struct TCanvas::TDirectPixels {
-    uchar* Bits = nullptr;
-    qsizetype BytesPerLine = 0;
-    QPoint Offset;
-    QRect Visible;
-};
-
-// Whether thin lines may go straight into the image's pixels rather than
-// through the painter's point drawing, which costs far more per pixel: only
-// when the pen simply copies its colour and nothing the painter would add
-// (a transform beyond a whole-pixel shift, a clip of several rectangles, a
-// shared image) is in force.
+// Thin lines go straight into the image's pixels where they may, as the
+// painter's point drawing costs far more per pixel.
 bool TCanvas::OpenDirectPixels(TDirectPixels& target) {
     const TPenMode mode = FPen.Mode();
     if (mode != TPenMode::pmCopy && mode != TPenMode::pmBlack && mode != TPenMode::pmWhite) return false;

@@ -235,6 +235,21 @@ public:
 
     // The painter underneath, for drawing the canvas does not wrap.
     QPainter& Painter();
+    // The pixels of an image the canvas may write itself: 32-bit pixels, a
+    // translation only, one clip rectangle at most. Visible is exact (logical
+    // coordinates), Offset maps logical to image coordinates.
+    struct TDirectPixels {
+        uchar* Bits = nullptr;
+        qsizetype BytesPerLine = 0;
+        QPoint Offset;
+        QRect Visible;
+    };
+    // Whether drawing may go straight into the image's pixels, in place of
+    // the painter: only where the pen simply copies its colour (or paints
+    // black or white) and nothing the painter would add (a transform beyond
+    // a whole-pixel shift, a clip of several rectangles, a shared image) is
+    // in force.
+    bool OpenDirectPixels(TDirectPixels& target);
     // Ends a painter the canvas opened itself (before its image changes).
     void Release();
 
@@ -251,8 +266,6 @@ private:
     void DrawWideLines(std::span<const QPoint> points);
     void DrawPolylines(std::span<const QPoint> points, std::size_t pieceSize);
     std::optional<QColor> GapFill() const;
-    struct TDirectPixels;
-    bool OpenDirectPixels(TDirectPixels& target);
     QRect VisibleRect();
     QImage SourceBlock(const TCanvas& source, int x, int y, int width, int height) const;
     // A plain copy of another image's block: drawn straight from its pixels.

@@ -202,15 +202,19 @@ TvPlotAxisMapping TvPlotAxis::Mapping() const {
             horizontal ? FScaleRect.Right : FScaleRect.Bottom};
 }
 
-int TvPlotAxisMapping::LogPixels(double value) const {
+void TvPlotAxisMapping::SetUpLog() {
     const double m = FMin > 0 ? FMin : 1;
     const double s = FSpan > 0 ? FSpan : 1;
+    FLogMin = std::log10(m);
+    FLogSpan = std::log10(m + s) - FLogMin;
+}
+
+int TvPlotAxisMapping::LogPixels(double value) const {
     const double v = value > 0 ? value : 1;
-    const double d = std::log10(m + s) - std::log10(m);
-    if (d == 0) return 0;
+    if (FLogSpan == 0) return 0;
     // No clamp here: the platform's rounding saturates at the int range.
     return Round(FStartPixel -
-                 std::nearbyint((std::log10(v) - std::log10(m)) * (static_cast<double>(FStartPixel) - FStopPixel) / d));
+                 std::nearbyint((std::log10(v) - FLogMin) * (static_cast<double>(FStartPixel) - FStopPixel) / FLogSpan));
 }
 
 namespace {

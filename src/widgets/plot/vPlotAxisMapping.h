@@ -23,7 +23,9 @@ public:
                       double pixelsPerUnit, int scaleLow, int scaleHigh)
         : FMin(min), FSpan(span), FPixelsPerUnit(pixelsPerUnit), FStartPixel(startPixel), FStopPixel(stopPixel),
           FScaleLow(scaleLow), FScaleHigh(scaleHigh), FScaleType(scaleType),
-          FDegenerate(startPixel == stopPixel || span <= kSmallestSpan) {}
+          FDegenerate(startPixel == stopPixel || span <= kSmallestSpan) {
+        if (scaleType != ipstLinear) SetUpLog();
+    }
 
     int Pixels(double value) const {
         if (FDegenerate) return Middle();
@@ -44,6 +46,8 @@ public:
     int LinearPixels(double value) const { return FStartPixel - RoundToInt((value - FMin) * FPixelsPerUnit); }
     // Linear and not degenerate: PixelsInRange is the rounding formula alone.
     bool Linear() const { return !FDegenerate && FScaleType == ipstLinear; }
+    // A log mapping, not degenerate.
+    bool Log() const { return !FDegenerate && FScaleType != ipstLinear; }
     // Pixels fall as values grow (a vertical axis the usual way up).
     bool Falling() const { return FPixelsPerUnit > 0; }
     // The values that a Linear mapping takes to the pixel, both ends
@@ -77,6 +81,8 @@ private:
     friend class TvPlotViewMapping;
 
     int Middle() const { return Div(FStartPixel + FStopPixel, 2); }
+    // The logarithms of a log mapping that every value shares, taken once.
+    void SetUpLog();
     int LogPixels(double value) const;
 
     double FMin;
@@ -88,6 +94,10 @@ private:
     int FScaleHigh;
     TvPlotScaleType FScaleType;
     bool FDegenerate;
+    // A log mapping's log10 of Min and of Max over Min (1 for a Min or span
+    // that is not positive).
+    double FLogMin = 0;
+    double FLogSpan = 0;
 };
 
 // The view of two linear axes (both Linear) between their Min and Max: a

@@ -105,6 +105,18 @@ void TvPlotRunningTotals::Settle() {
     FPendingCount = 0;
 }
 
+void TvPlotRunningTotals::AddAll(const double* x, const double* y, std::ptrdiff_t count) {
+    Settle();
+    long double totalX = FX;
+    long double totalY = FY;
+    for (std::ptrdiff_t i = 0; i < count; ++i) {
+        totalX += x[i];
+        totalY += y[i];
+    }
+    FX = totalX;
+    FY = totalY;
+}
+
 // Every added point of every kind passes here; inline, so that AddXY's
 // plain point takes it without a call or a test of its Null and Empty.
 Q_ALWAYS_INLINE int TvPlotChannelCustom::AddPoint(double x, double y, bool null, bool empty) {
@@ -126,6 +138,26 @@ Q_ALWAYS_INLINE void TvPlotChannelCustom::AccumulateRunning(double x, double y) 
     if (y < FRunningYMin) FRunningYMin = y;
     ++FRunningCount;
     FRunningTotals.Add(x, y);
+    FRunningMeansStale = true;
+}
+
+// Many plain points at once: the same extremes and totals as adding each,
+// worked out in one pass of registers.
+void TvPlotChannelCustom::AccumulateRunning(const double* x, const double* y, qsizetype count) const {
+    double xMin = FRunningXMin, xMax = FRunningXMax, yMin = FRunningYMin, yMax = FRunningYMax;
+    for (qsizetype i = 0; i < count; ++i) {
+        // As AccumulateRunning of one point: a NaN moves no extreme.
+        xMax = x[i] > xMax ? x[i] : xMax;
+        xMin = x[i] < xMin ? x[i] : xMin;
+        yMax = y[i] > yMax ? y[i] : yMax;
+        yMin = y[i] < yMin ? y[i] : yMin;
+    }
+    FRunningXMin = xMin;
+    FRunningXMax = xMax;
+    FRunningYMin = yMin;
+    FRunningYMax = yMax;
+    FRunningCount += static_cast<int>(count);
+    FRunningTotals.AddAll(x, y, count);
     FRunningMeansStale = true;
 }
 
@@ -188,7 +220,7 @@ void TvPlotChannelCustom::AddPoints(const double* x, const double* y, qsizetype 
         return;
     }
     FDataList->AddPoints(x, y, static_cast<int>(count));
-    for (qsizetype i = 0; i < count; ++i) AccumulateRunning(x[i], y[i]);
+    AccumulateRunning(x, y, count);
     TrackPoints(x, y, count);
     DoChange();
 }
@@ -303,7 +335,7 @@ void TvPlotChannelCustom::DeletePoints(int size) {
 }
 
 void TvPlotChannelCustom::SetXValue(int index, double value) {
-    FDataList->SetX(index, value);
+    FDataList->ChangeX(index, value);
     DoChange();
 }
 

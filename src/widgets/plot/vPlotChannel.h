@@ -61,6 +61,8 @@ public:
         Settle();
         return FY;
     }
+    // Adds count points in their order, as that many calls of Add do.
+    void AddAll(const double* x, const double* y, std::ptrdiff_t count);
     void SetX(long double value) {
         Settle();
         FX = value;
@@ -454,6 +456,7 @@ private:
     void ResetRunning();
     int AddPoint(double x, double y, bool null, bool empty);
     void AccumulateRunning(double x, double y) const;
+    void AccumulateRunning(const double* x, const double* y, qsizetype count) const;
     void SettleMeans() const;
     void TrackNewPoint(double x, double y, bool null, bool empty);
     void TrackNewestMarker();

@@ -1,23 +1,26 @@
 // A channel's trace and markers.
+#include <QPainter>
 #include <QScopeGuard>
 
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <optional>
+#include <utility>
 
 #include "platform/Canvas.h"
 #include "platform/Text.h"
 #include "widgets/plot/vPlotAxis.h"
 #include "widgets/plot/vPlotAxisMapping.h"
 #include "widgets/plot/vPlotChannel.h"
+#include "widgets/plot/vPlotMarkerPlaces.h"
+#include "widgets/plot/vPlotMarkerStamp.h"
+#include "widgets/plot/vPlotTraceRun.h"
 
 namespace qv8::plot {
 namespace {
 
 constexpr int kLegendMarkerSizeMax = 6;
-
-// A width of 1 is drawn as the platform's thinnest pen.
-int PenWidthOf(int width) { return width == 1 ? 0 : width; }
 
 // The point where the line through both ends crosses the given X (or Y).
 double YAtX(double x1, double y1, double x2, double y2, double x) {
@@ -106,169 +109,6 @@ bool TvPlotChannelCustom::ClipSegment(double& x1, double& y1, double& x2, double
 
 namespace {
 
-struct TTracePen {
-    TColor Color = 0;
-    TvPlotLineStyle Style = iplsSolid;
-    int Width = 0;
-    bool operator==(const TTracePen&) const = default;
-};
-
-// Where a pixel column of a trace stands as its vertices come in.
-struct TTraceColumnState {
-    static constexpr int kRawVertices = 4;
-
-    // Past its first few vertices, a column keeps only its extremes.
-    bool Reduced() const { return Count > kRawVertices; }
-
-    int X = 0;
-    int LowY = 0, HighY = 0, LastY = 0;
-    // Vertices so far; above kRawVertices, the column is reduced.
-    int Count = 0;
-    bool LowFirst = true;
-};
-
-// The vertices of one pixel column of a trace, in the order drawn. Up to
-// four are kept as they come; beyond that only the first, the lowest and
-// the highest (in their order) and the last: the lines between them cover
-// the same pixels, whatever the pen, and the extremes are kept as they run.
-// Every vertex of a column shares its X, so only the Ys are kept.
-class TTraceColumn {
-public:
-    void Start(QPoint first) {
-        FState = {first.x(), first.y(), first.y(), first.y(), 1, true};
-        FFirstY = first.y();
-        FRawY[0] = first.y();
-    }
-    int X() const { return FState.X; }
-    QPoint Last() const { return {FState.X, FState.LastY}; }
-    // The vertices that next gives while they lie in this column (a repeat
-    // of the last vertex is none); false when next gives no more, true with
-    // the first vertex of another column in point. The running state is
-    // held in a local, its extremes kept without branches; next sees it,
-    // and may take in points that change no more than the state shows.
-    template <class TNext>
-    bool AddWhileInColumn(TNext&& next, QPoint& point) {
-        TTraceColumnState state = FState;
-        bool more;
-        while ((more = next(state, point)) && point.x() == state.X) Take(state, point.y());
-        FState = state;
-        return more;
-    }
-    // One vertex in this column.
-    void Add(int y) { Take(FState, y); }
-    void AppendTo(std::vector<QPoint>& points) const {
-        const int x = FState.X;
-        if (!FState.Reduced()) {
-            for (int i = 0; i < FState.Count; ++i) points.emplace_back(x, FRawY[static_cast<std::size_t>(i)]);
-            return;
-        }
-        points.emplace_back(x, FFirstY);
-        const bool lowFirst = FState.LowFirst;
-        for (const int y : {lowFirst ? FState.LowY : FState.HighY, lowFirst ? FState.HighY : FState.LowY, FState.LastY})
-            if (points.back().y() != y) points.emplace_back(x, y);
-    }
-
-private:
-    void Take(TTraceColumnState& state, int y) {
-        // A new lowest counts from its first pixel, a new highest from its
-        // last; which of the two came last decides their order.
-        const bool newLow = y < state.LowY;
-        const bool newHigh = y >= state.HighY;
-        state.LowFirst = (state.LowFirst && !newLow) || newHigh;
-        state.LowY = std::min(state.LowY, y);
-        state.HighY = std::max(state.HighY, y);
-        // Past the first few vertices, mostly not taken.
-        if (!state.Reduced() && y != state.LastY) FRawY[static_cast<std::size_t>(state.Count++)] = y;
-        state.LastY = y;
-    }
-
-    TTraceColumnState FState;
-    int FFirstY = 0;
-    std::array<int, TTraceColumnState::kRawVertices + 1> FRawY{};
-};
-
-// Consecutive segments that join and share one pen go to the canvas as one
-// polyline, each pixel column cut to at most four vertices: a dense trace
-// costs its width in pixels rather than its point count, with a thin, a
-// wide or a dashed pen alike (a dashed pen runs its pattern along the
-// reduced path).
-class TTraceRun {
-public:
-    TTraceRun(TCanvas& canvas, const TTracePen& pen) : FCanvas(canvas), FPen(pen) {}
-    ~TTraceRun() { Flush(); }
-    // Segments of another pen start a new polyline.
-    void SetPen(const TTracePen& pen) {
-        if (pen == FPen) return;
-        Flush();
-        FPen = pen;
-    }
-    // Kept small enough to inline into the point loop: the next point of a
-    // dense trace mostly lands in the column at hand.
-    void Add(QPoint from, QPoint to) {
-        if (!FOpen || FColumn.Last() != from) [[unlikely]]
-            Restart(from);
-        // Many points share a pixel on a dense trace; a segment of no
-        // length draws nothing.
-        if (to.x() == FColumn.X()) [[likely]]
-            FColumn.Add(to.y());
-        else
-            NextColumn(to);
-    }
-    // The segments from one point through each that next gives, while it
-    // gives one, as Add takes them one by one.
-    template <class TNext>
-    void AddJoined(QPoint from, TNext&& next) {
-        QPoint to;
-        // The first point joins the column at hand only through Add.
-        TTraceColumnState none;
-        if (!next(none, to)) return;
-        Add(from, to);
-        while (FColumn.AddWhileInColumn(next, to)) NextColumn(to);
-    }
-    [[gnu::noinline]] void Flush() {
-        if (!FOpen) return;
-        FOpen = false;
-        FColumn.AppendTo(FPoints);
-        if (FPoints.size() >= 2) {
-            FCanvas.Pen().SetColor(FPen.Color);
-            FCanvas.Pen().SetStyle(PenStyleOf(FPen.Style));
-            FCanvas.Pen().SetWidth(PenWidthOf(FPen.Width));
-            if (PenWidthOf(FPen.Width) > 1) DrawWidePolyline();
-            else FCanvas.Polyline(FPoints);
-        }
-        FPoints.clear();
-    }
-
-private:
-    [[gnu::noinline]] void Restart(QPoint from) {
-        Flush();
-        FOpen = true;
-        FColumn.Start(from);
-    }
-    [[gnu::noinline]] void NextColumn(QPoint to) {
-        FColumn.AppendTo(FPoints);
-        FColumn.Start(to);
-    }
-    // A wide pen's outline is filled as one shape, and the painter's fill
-    // slows down far beyond its size on a long outline that doubles back on
-    // itself. With round ends and corners the stroke is the union of its
-    // segments' strokes, so pieces of a few vertices, joined end to start,
-    // cover the same pixels.
-    void DrawWidePolyline() {
-        constexpr std::size_t kPiece = 32;
-        for (std::size_t start = 0; start + 1 < FPoints.size(); start += kPiece - 1) {
-            const std::size_t count = std::min(kPiece, FPoints.size() - start);
-            FCanvas.Polyline(std::span<const QPoint>(FPoints.data() + start, count));
-        }
-    }
-
-    TCanvas& FCanvas;
-    std::vector<QPoint> FPoints;
-    TTraceColumn FColumn;
-    bool FOpen = false;
-    TTracePen FPen;
-};
-
 // Which part of a trace the axes show: a segment whose ends both lie in it
 // is drawn as it stands; any other goes through the clipping.
 struct TTraceView {
@@ -290,16 +130,16 @@ struct TPeekedPoints {
     TvPlotDataCustomList::TPoint operator[](int i) const { return {X[i], Y[i], false, false}; }
 };
 
-// A reduced pixel column takes in a run of points by their values, on two
-// linear axes the usual way round: the run lasts while X maps to the column
-// and the point is drawn and in view, and the column needs from it only
-// the pixels of its largest and smallest Y, where each was first (or last)
-// reached, and its last vertex. The X values that map to a column are
-// found once for each column.
+// A reduced pixel column takes in a run of points by their values, on a
+// linear X axis and a Y axis the usual way round: the run lasts while X
+// maps to the column and the point is drawn and in view, and the column
+// needs from it only the pixels of its largest and smallest Y, where each
+// was first (or last) reached, and its last vertex. The X values that map
+// to a column are found once for each column.
 class TTraceColumnValues {
 public:
     TTraceColumnValues(const TvPlotAxisMapping& xMapping, const TvPlotAxisMapping& yMapping, const TTraceView& view)
-        : FXMapping(xMapping), FYMapping(yMapping), FView(view) {}
+        : FXMapping(xMapping), FYMapping(yMapping), FView(view), FLogY(yMapping.Log()) {}
 
     // Takes in the points from first on, up to count, that lie in the
     // column; gives the first one that does not.
@@ -309,25 +149,37 @@ public:
         double top = 0, bottom = 0;
         const int end = Run(points, first, count, top, bottom);
         if (end == first) return end;
-        const auto pixels = [&](int i) { return FYMapping.LinearPixels(points[i].Y); };
+        const auto pixels = [&](int i) { return YPixels(points[i].Y); };
         // Pixels fall as values grow: the largest Y gives the lowest pixel.
-        const int lowY = FYMapping.LinearPixels(top);
-        const int highY = FYMapping.LinearPixels(bottom);
+        const int lowY = YPixels(top);
+        const int highY = YPixels(bottom);
         // A new lowest counts from the first point at its pixel, a highest
         // (new or as high as before) from the last.
         const bool newLow = lowY < state.LowY;
         const bool newHigh = highY >= state.HighY;
+        // Found by their pixels; a value no further out than one whose pixel
+        // is not the extreme's cannot be at it either, and is passed over
+        // unmapped (on a log axis, mapping costs a logarithm).
         int lowAt = first;
         if (newLow)
-            while (pixels(lowAt) != lowY) ++lowAt;
+            for (double passed = -HUGE_VAL;; ++lowAt) {
+                if (points[lowAt].Y <= passed) continue;
+                if (pixels(lowAt) == lowY) break;
+                passed = points[lowAt].Y;
+            }
         int highAt = end - 1;
         if (newHigh)
-            while (pixels(highAt) != highY) --highAt;
+            for (double passed = HUGE_VAL;; --highAt) {
+                if (points[highAt].Y >= passed) continue;
+                if (pixels(highAt) == highY) break;
+                passed = points[highAt].Y;
+            }
         if (newHigh && (!newLow || highAt > lowAt)) state.LowFirst = true;
         else if (newLow) state.LowFirst = false;
         state.LowY = std::min(state.LowY, lowY);
         state.HighY = std::max(state.HighY, highY);
         state.LastY = pixels(end - 1);
+        state.LastCovered = false;  // not known: the path ends as it always did
         return end;
     }
 
@@ -365,6 +217,9 @@ private:
 #endif
         return end;
     }
+    // A Y in view; on a log axis (whose view holds positive values only)
+    // the pixels fall or rise with the values as on a linear one.
+    int YPixels(double y) const { return FLogY ? FYMapping.PixelsInRange(y) : FYMapping.LinearPixels(y); }
     void BoundColumn(int x) {
         if (FKnown && x == FX) return;
         FKnown = true;
@@ -378,6 +233,7 @@ private:
     const TvPlotAxisMapping& FXMapping;
     const TvPlotAxisMapping& FYMapping;
     const TTraceView& FView;
+    const bool FLogY;
     bool FKnown = false;
     int FX = 0;
     double FXLow = HUGE_VAL, FXHigh = -HUGE_VAL;
@@ -392,8 +248,9 @@ struct TTraceTail {
     bool RunStart = true;
 };
 
-// Consecutive points that are all drawn and in view, on linear axes whose
-// whole view lies on the scale, make a chain of segments that needs no
+// Consecutive points that are all drawn and in view, on a linear X axis
+// and a linear Y axis or a log one of positive values, whose whole view
+// lies on the scale, make a chain of segments that needs no
 // test: their pixels go to the run as they are mapped, and a reduced
 // column takes in its points by their values where it can.
 class TTraceChain {
@@ -402,7 +259,7 @@ public:
                 bool xyAxesReversed, bool clipToAxes)
         : FXMapping(xMapping), FYMapping(yMapping), FViewMapping(xMapping, yMapping, view.XMax, view.YMax),
           FColumnValues(xMapping, yMapping, view), FView(view), FReversed(xyAxesReversed),
-          FByValues(!xyAxesReversed && yMapping.Falling()), FClipToAxes(clipToAxes) {}
+          FByValues(!xyAxesReversed && yMapping.Falling()), FClipToAxes(clipToAxes), FLogY(yMapping.Log()) {}
 
     // Whether a chain goes on from the tail.
     static bool Continues(const TTraceTail& tail) { return tail.InView && !tail.RunStart; }
@@ -442,8 +299,14 @@ private:
     // is mapped: with no clipping, a Y beyond the view is drawn too.
     bool Map(const TvPlotDataCustomList::TPoint& point, QPoint& pixels) const {
         if (point.Empty || point.Null) return false;
-        if (FViewMapping.Map(point.X, point.Y, pixels)) [[likely]]
+        if (FLogY) {
+            if (FView.XContains(point.X) && FView.YContains(point.Y)) {
+                pixels = {FXMapping.LinearPixels(point.X), FYMapping.PixelsInRange(point.Y)};
+                return true;
+            }
+        } else if (FViewMapping.Map(point.X, point.Y, pixels)) [[likely]] {
             return true;
+        }
         if (FClipToAxes || !FView.XContains(point.X)) return false;
         pixels = {FXMapping.PixelsInRange(point.X), FYMapping.Pixels(point.Y)};
         return true;
@@ -457,6 +320,7 @@ private:
     const bool FReversed;
     const bool FByValues;
     const bool FClipToAxes;
+    const bool FLogY;
 };
 
 // Points beside the view, all left of it or all right of it after the
@@ -495,7 +359,7 @@ void TvPlotChannelCustom::DrawTrace(TCanvas& canvas, bool xyAxesReversed, TColor
     canvas.SetGapMode(backGroundColor == clNone ? TGapMode::gmTransparent : TGapMode::gmOpaque);
     canvas.SetGapColor(backGroundColor);
     canvas.Pen().SetStyle(PenStyleOf(TraceLineStyle()));
-    canvas.Pen().SetWidth(PenWidthOf(TraceLineWidth()));
+    canvas.Pen().SetWidth(TracePenWidth(TraceLineWidth()));
     if (DrawStopIndex() <= DrawStartIndex()) return;
     const TvPlotDataCustomList& list = DataList();
     const bool ownPens = list.HasPointAttributes();
@@ -544,7 +408,8 @@ void TvPlotChannelCustom::DrawTrace(TCanvas& canvas, bool xyAxesReversed, TColor
         }
         tail = {point, inView, xPixels, yPixels, false};
     };
-    const bool chainable = !ownPens && xMapping.Linear() && yMapping.Linear() &&
+    const bool yChainable = yMapping.Linear() || (yMapping.Log() && view.YMin > 0);
+    const bool chainable = !ownPens && xMapping.Linear() && yChainable &&
                            (!FClipToAxes || (xMapping.OnScale(xMapping.PixelsInRange(view.XMin)) &&
                                              xMapping.OnScale(xMapping.PixelsInRange(view.XMax)) &&
                                              yMapping.OnScale(yMapping.PixelsInRange(view.YMin)) &&
@@ -581,40 +446,41 @@ bool TvPlotChannelCustom::MarkerDrawable(int index) {
     return true;
 }
 
-void TvPlotChannelCustom::DrawMarkers(TCanvas& canvas, bool xyAxesReversed, TColor backGroundColor) {
-    if (!MarkersVisible()) return;
-    canvas.Font() = FMarkersFont;
-    if (FMarkersTurnOffLimit > 0 && std::abs(DrawStopIndex() - DrawStartIndex()) > FMarkersTurnOffLimit) return;
-    if (DrawStartIndex() < 0) return;
-    for (int index = DrawStartIndex(); index <= DrawStopIndex(); ++index) {
-        if (!MarkerDrawable(index)) continue;
-        const QPoint at = ValueToPixels(GetXValue(index), GetYValue(index), xyAxesReversed);
-        DrawMarker(canvas, index, at.x(), at.y(), backGroundColor);
-    }
-}
+namespace {
 
-void TvPlotChannelCustom::DrawMarker(TCanvas& canvas, int index, int x, int y, TColor backGroundColor) {
-    TvPlotMarkerStyle style = MarkersStyle();
-    int r = MarkersSize();
+// What a marker of the channel's own look is drawn with, or a point's own
+// where markers are individual; gives its style and radius.
+std::pair<TvPlotMarkerStyle, int> ApplyMarkerLook(TvPlotChannelCustom& channel, TCanvas& canvas, int index) {
+    TvPlotMarkerStyle style = channel.MarkersStyle();
+    int r = channel.MarkersSize();
     TPen& pen = canvas.Pen();
     TBrush& brush = canvas.Brush();
-    if (index >= 0 && FMarkersAllowIndividual) {
-        style = GetDataMarkerStyle(index);
-        r = GetDataMarkerSize(index);
-        pen.SetWidth(GetDataMarkerPenWidth(index));
-        pen.SetStyle(GetDataMarkerPenStyle(index));
-        pen.SetColor(FMarkersPenUseChannelColor ? Color() : GetDataMarkerPenColor(index));
-        brush.SetColor(FMarkersBrushUseChannelColor ? Color() : GetDataMarkerBrushColor(index));
-        brush.SetStyle(GetDataMarkerBrushStyle(index));
+    if (index >= 0 && channel.MarkersAllowIndividual()) {
+        style = channel.GetDataMarkerStyle(index);
+        r = channel.GetDataMarkerSize(index);
+        pen.SetWidth(channel.GetDataMarkerPenWidth(index));
+        pen.SetStyle(channel.GetDataMarkerPenStyle(index));
+        pen.SetColor(channel.MarkersPenUseChannelColor() ? channel.Color() : channel.GetDataMarkerPenColor(index));
+        brush.SetColor(channel.MarkersBrushUseChannelColor() ? channel.Color()
+                                                             : channel.GetDataMarkerBrushColor(index));
+        brush.SetStyle(channel.GetDataMarkerBrushStyle(index));
     } else {
         if (index < 0) r = std::min(r, kLegendMarkerSizeMax);
-        pen.SetWidth(MarkersPenWidth());
-        pen.SetStyle(MarkersPenStyle());
-        pen.SetColor(FMarkersPenUseChannelColor ? Color() : MarkersPenColor());
-        brush.SetColor(FMarkersBrushUseChannelColor ? Color() : MarkersBrushColor());
-        brush.SetStyle(MarkersBrushStyle());
+        pen.SetWidth(channel.MarkersPenWidth());
+        pen.SetStyle(channel.MarkersPenStyle());
+        pen.SetColor(channel.MarkersPenUseChannelColor() ? channel.Color() : channel.MarkersPenColor());
+        brush.SetColor(channel.MarkersBrushUseChannelColor() ? channel.Color() : channel.MarkersBrushColor());
+        brush.SetStyle(channel.MarkersBrushStyle());
     }
-    const std::vector<QPoint> points = MarkerShapePoints(style, x, y, r);
+    return {style, r};
+}
+
+void DrawMarkerShape(TvPlotChannelCustom& channel, TCanvas& canvas, TvPlotMarkerStyle style, int r, int index, int x,
+                     int y) {
+    const auto line = [&](QPoint from, QPoint to) {
+        canvas.MoveTo(from.x(), from.y());
+        canvas.LineTo(to.x(), to.y());
+    };
     switch (style) {
     case ipmsCircle: canvas.Ellipse(x - r, y - r, x + r, y + r); break;
     case ipmsSquare: canvas.Rectangle(x - r, y - r, x + r, y + r); break;
@@ -622,31 +488,114 @@ void TvPlotChannelCustom::DrawMarker(TCanvas& canvas, int index, int x, int y, T
     case ipmsTriangleUp:
     case ipmsTriangleDown:
     case ipmsTriangleLeft:
-    case ipmsTriangleRight: canvas.Polygon(points); break;
+    case ipmsTriangleRight: canvas.Polygon(MarkerShapePoints(style, x, y, r)); break;
     case ipmsCross:
-    case ipmsPlus:
-        canvas.MoveTo(points[0].x(), points[0].y());
-        canvas.LineTo(points[1].x(), points[1].y());
-        canvas.MoveTo(points[2].x(), points[2].y());
-        canvas.LineTo(points[3].x(), points[3].y());
+    case ipmsPlus: {
+        const std::vector<QPoint> points = MarkerShapePoints(style, x, y, r);
+        line(points[0], points[1]);
+        line(points[2], points[3]);
         break;
+    }
     case ipmsVerticalLine:
-    case ipmsHorizontalLine:
-        canvas.MoveTo(points[0].x(), points[0].y());
-        canvas.LineTo(points[1].x(), points[1].y());
+    case ipmsHorizontalLine: {
+        const std::vector<QPoint> points = MarkerShapePoints(style, x, y, r);
+        line(points[0], points[1]);
         break;
+    }
     case ipmsCharacter: {
         if (index < 0) break;
-        const char16_t character = GetDataMarkerCharacter(index);
+        const char16_t character = channel.GetDataMarkerCharacter(index);
         if (character == 0) break;
-        brush.SetStyle(TBrushStyle::bsClear);
-        Q_UNUSED(backGroundColor);
+        canvas.Brush().SetStyle(TBrushStyle::bsClear);
         const QString text{QChar(character)};
         const QSize size = canvas.TextExtent(text);
         canvas.TextOut(x - size.width() / 2, y - size.height() / 2, text);
         break;
     }
     }
+}
+
+// The part of the canvas that shows, in its own coordinates; false where
+// the canvas scales or turns what it draws.
+bool VisibleArea(TCanvas& canvas, QRect& area) {
+    QPainter& painter = canvas.Painter();
+    const QTransform transform = painter.deviceTransform();
+    if (transform.type() > QTransform::TxTranslate || !painter.device()) return false;
+    area = transform.inverted().mapRect(QRect(0, 0, painter.device()->width(), painter.device()->height()));
+    if (const std::optional<QRegion> clip = canvas.ClipRegion()) area &= clip->boundingRect();
+    return true;
+}
+
+// Markers that all look alike, each place drawn once (see
+// TvPlotMarkerPlaces); false, with nothing drawn, where they may not:
+// markers of their own, characters, a pen that does more than paint, a
+// canvas that scales, markers too large to keep track of.
+bool DrawMarkersByPlace(TvPlotChannelCustom& channel, TCanvas& canvas, bool xyAxesReversed) {
+    const TvPlotMarkerStyle style = channel.MarkersStyle();
+    if (channel.MarkersAllowIndividual() || style == ipmsCharacter || !channel.AxesAssigned() ||
+        canvas.Pen().Mode() != TPenMode::pmCopy)
+        return false;
+    const int radius = channel.MarkersSize();
+    const int reach = std::abs(radius) + std::max(channel.MarkersPenWidth(), 1) + 1;
+    QRect visible;
+    if (reach > TvPlotMarkerPlaces::kMaxReach || !VisibleArea(canvas, visible)) return false;
+    TvPlotMarkerPlaces places(visible, reach);
+    const TvPlotAxisMapping xMapping = channel.XAxis()->Mapping();
+    const TvPlotAxisMapping yMapping = channel.YAxis()->Mapping();
+    const bool clip = channel.ClipToAxes();
+    const auto takeFromLast = [&](const auto& points, int count) {
+        for (int i = count - 1; i >= 0; --i) {
+            const TvPlotDataCustomList::TPoint point = points[i];
+            if (point.Null || point.Empty) continue;
+            const int x = xMapping.Pixels(point.X);
+            const int y = yMapping.Pixels(point.Y);
+            if (clip && !(xMapping.OnScale(x) && yMapping.OnScale(y))) continue;
+            places.AddFromLast(xyAxesReversed ? QPoint(y, x) : QPoint(x, y));
+        }
+    };
+    const TvPlotDataCustomList& list = channel.DataList();
+    std::array<TvPlotDataCustomList::TPoint, kTraceBlock> block;
+    for (int last = channel.DrawStopIndex(); last >= channel.DrawStartIndex(); last -= kTraceBlock) {
+        const int first = std::max(channel.DrawStartIndex(), last - kTraceBlock + 1);
+        const int count = last - first + 1;
+        const double* x = nullptr;
+        const double* y = nullptr;
+        if (list.PeekValues(first, count, x, y)) {
+            takeFromLast(TPeekedPoints{x, y}, count);
+            continue;
+        }
+        list.ReadPoints(first, count, block.data());
+        takeFromLast(TReadPoints{block.data()}, count);
+    }
+    ApplyMarkerLook(channel, canvas, 0);
+    const auto drawOne = [&](TCanvas& target, QPoint at) {
+        DrawMarkerShape(channel, target, style, radius, 0, at.x(), at.y());
+    };
+    TvPlotMarkerStamp stamp(canvas, reach, drawOne);
+    places.ForEachFirstToLast([&](QPoint at) {
+        if (!stamp.Ready() || !stamp.DrawAt(at)) drawOne(canvas, at);
+    });
+    return true;
+}
+
+}  // namespace
+
+void TvPlotChannelCustom::DrawMarkers(TCanvas& canvas, bool xyAxesReversed, TColor backGroundColor) {
+    if (!MarkersVisible()) return;
+    canvas.Font() = FMarkersFont;
+    if (FMarkersTurnOffLimit > 0 && std::abs(DrawStopIndex() - DrawStartIndex()) > FMarkersTurnOffLimit) return;
+    if (DrawStartIndex() < 0) return;
+    if (DrawMarkersByPlace(*this, canvas, xyAxesReversed)) return;
+    for (int index = DrawStartIndex(); index <= DrawStopIndex(); ++index) {
+        if (!MarkerDrawable(index)) continue;
+        const QPoint at = ValueToPixels(GetXValue(index), GetYValue(index), xyAxesReversed);
+        DrawMarker(canvas, index, at.x(), at.y(), backGroundColor);
+    }
+}
+
+void TvPlotChannelCustom::DrawMarker(TCanvas& canvas, int index, int x, int y, TColor) {
+    const auto [style, r] = ApplyMarkerLook(*this, canvas, index);
+    DrawMarkerShape(*this, canvas, style, r, index, x, y);
 }
 
 }  // namespace qv8::plot

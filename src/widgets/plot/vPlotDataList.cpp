@@ -35,8 +35,12 @@ constexpr std::size_t kHugePageBytes = std::size_t{2} << 20;
 std::size_t WholeHugePages(std::size_t bytes) { return (bytes + kHugePageBytes - 1) / kHugePageBytes * kHugePageBytes; }
 
 // A mapping of length bytes (whole huge pages) starting on a huge-page
-// boundary, so that every huge page of it can be backed by one; nullptr
-// where the address space is exhausted.
+// boundary; nullptr where the address space is exhausted. It is not advised
+// for huge pages: the first write into a huge page would take in all 2 MiB,
+// and the last, partly written one of a column would hold up to 2 MiB it
+// does not use. Small pages hold only what a column has written (rounded up
+// to 4 KiB), and the system may still gather whole written ranges into huge
+// pages later.
 void* NewAlignedMapping(std::size_t length) {
     const std::size_t reserved = length + kHugePageBytes;
     void* mapping = mmap(nullptr, reserved, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
@@ -47,10 +51,6 @@ void* NewAlignedMapping(std::size_t length) {
     if (aligned > start) munmap(start, static_cast<std::size_t>(aligned - start));
     const std::size_t tail = reserved - static_cast<std::size_t>(aligned - start) - length;
     if (tail > 0) munmap(aligned + length, tail);
-#ifdef MADV_HUGEPAGE
-    // Only advice: where huge pages are off, the mapping keeps small ones.
-    madvise(aligned, length, MADV_HUGEPAGE);
-#endif
     return aligned;
 }
 
@@ -257,7 +257,14 @@ void TvPlotDataCustomList::AddPoints(const double* x, const double* y, int count
         int capacity = FCapacity;
         while (capacity < FCount + count) capacity = GrownCapacity(capacity);
         SetCapacity(capacity);
-        if (AppendBlock(x, y, count)) return;
+        const int before = FCount;
+        if (AppendBlock(x, y, count)) {
+            int descents = before > 0 && !(x[0] >= FNewestX);
+            for (int i = 1; i < count; ++i) descents += !(x[i] >= x[i - 1]);
+            FXDescents += descents;
+            FNewestX = x[count - 1];
+            return;
+        }
     }
     for (int i = 0; i < count; ++i) Add(x[i], y[i], false, false);
 }
@@ -270,7 +277,24 @@ void TvPlotDataCustomList::SetCapacity(int newCapacity) {
     Unwrap();
     Reallocate(newCapacity);
     FCapacity = newCapacity;
-    if (FCount > newCapacity) FCount = newCapacity;
+    if (FCount > newCapacity) {
+        FCount = newCapacity;
+        CountXDescents();
+    }
+}
+
+void TvPlotDataCustomList::CountXDescents() {
+    FXDescents = 0;
+    for (int i = 0; i + 1 < FCount; ++i) FXDescents += Descends(i);
+    if (FCount > 0) FNewestX = GetX(FCount - 1);
+}
+
+void TvPlotDataCustomList::ChangeX(int index, double value) {
+    const auto around = [&] { return (index > 0 && Descends(index - 1)) + (index + 1 < FCount && Descends(index)); };
+    const int before = around();
+    SetX(index, value);  // raises where the index or the layout does
+    FXDescents += around() - before;
+    if (index == FCount - 1) FNewestX = GetX(index);
 }
 
 void TvPlotDataCustomList::Unwrap() {
@@ -285,6 +309,7 @@ void TvPlotDataCustomList::DeletePoints(int size) {
     if (size < 0 || size >= FCount) throw Exception(QString::fromLatin1(DeleteSizeMessage()));
     // In logical order: the oldest points go, whether or not a ring has
     // wrapped.
+    for (int i = 0; FXDescents > 0 && i < size; ++i) FXDescents -= Descends(i);
     Unwrap();
     MoveRecords(0, size, FCount - size);
     FCount -= size;
@@ -296,6 +321,7 @@ void TvPlotDataCustomList::PointsDeleted(int) {}
 void TvPlotDataCustomList::Clear() {
     FCount = 0;
     FTail = 0;
+    FXDescents = 0;
     if (!FRingBufferEnabled) SetCapacity(0);
 }
 
@@ -448,6 +474,7 @@ int TvPlotDataNullList::Add(double x, double y, bool null, bool empty) {
     else return AddGrowingOrWithFlags(x, y, null, empty);
     FX[next.Slot] = x;
     FY[next.Slot] = y;
+    NoteNewestX(x);
     return next.Index;
 }
 
@@ -455,6 +482,7 @@ int TvPlotDataNullList::AddGrowingOrWithFlags(double x, double y, bool null, boo
     const TNewSlot next = NextSlot();  // may move the storage
     FX[next.Slot] = x;
     FY[next.Slot] = y;
+    NoteNewestX(x);
     // Without flag words every word reads 0, as a plain point's does.
     if (FFlags.Allocated()) FFlags[next.Slot] = NewPointFlags(null, empty);
     else if (const std::uint16_t flags = NewPointFlags(null, empty); flags != 0) SetFlagsAt(next.Slot, flags);

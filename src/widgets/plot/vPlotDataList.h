@@ -83,6 +83,11 @@ public:
     virtual double GetOpen(int index) const;
     virtual double GetClose(int index) const;
     virtual void SetX(int index, double value) = 0;
+    // SetX, keeping track of the order of X.
+    void ChangeX(int index, double value);
+    // Whether X never falls from one point to the next, in logical order;
+    // a search by X is sound where it holds.
+    virtual bool XSorted() const { return FXDescents == 0; }
     virtual void SetY(int index, double value) = 0;
     virtual void SetEmpty(int index, bool value);
     virtual void SetNull(int index, bool value);
@@ -161,6 +166,7 @@ protected:
     // A full ring takes a new point in place of its oldest.
     bool OverwritesWhenFull() const { return FRingBufferEnabled && FCount > 0; }
     TNewSlot OverwriteOldestSlot() {
+        if (FCount >= 2) FXDescents -= Descends(0);
         if (++FTail >= FCount) FTail = 0;
         FOverwrote = true;
         return {FTail == 0 ? FCount - 1 : FTail - 1, FCount - 1};
@@ -173,6 +179,11 @@ protected:
     }
     // The last NextSlot overwrote the oldest point of a full ring.
     bool Overwrote() const { return FOverwrote; }
+    // Takes the X that the point just added holds into the order of X.
+    void NoteNewestX(double x) {
+        FXDescents += FCount > 1 && !(x >= FNewestX);
+        FNewestX = x;
+    }
 
     virtual void Reallocate(int newCapacity) = 0;
     // Appends count plain points within the capacity; false for a layout
@@ -197,7 +208,21 @@ protected:
 private:
     void Grow();
     int GrownCapacity(int capacity) const;
+    // Whether X falls (or is NaN) from the point at index to the next.
+    bool Descends(int index) const { return !(GetX(index + 1) >= GetX(index)); }
+    void CountXDescents();
     bool FOverwrote = false;
+    // The order of X: the number of neighbouring points (in logical order)
+    // where X falls or either X is NaN, none when the Xs are sorted. Every
+    // point counts, null and empty ones with the X they hold (a null point
+    // added at X 0 after larger Xs makes the list unsorted). Adding compares
+    // the new point's X with the newest X, kept in FNewestX; a full ring
+    // dropping its oldest point, deleting the oldest points and changing one
+    // X take back what their neighbours counted, so a list sorts again once
+    // the points out of order have left the ring. Clearing starts from none,
+    // and cutting the newest points off counts anew.
+    int FXDescents = 0;
+    double FNewestX = 0;
 };
 
 // The raw bytes behind a column of point values.
@@ -210,12 +235,12 @@ private:
 // until it does.
 //
 // From kMappedBytes on, a block is an anonymous mapping of its own, in whole
-// 2 MiB huge pages on a huge-page boundary and advised for transparent huge
-// pages, that grows with mremap: the kernel moves the pages instead of
-// copying them, and a fault brings in 2 MiB rather than 4 KiB. The price: a
-// large column holds its written part rounded up to the next 2 MiB (at most
-// 2 MiB more, beyond kMappedBytes at most half as much again), which is why
-// small blocks stay on the heap.
+// 2 MiB huge pages on a huge-page boundary, that grows with mremap: the
+// kernel moves the pages instead of copying them. Its pages are the small
+// ones, faulted in as the column writes them, so that a large column holds
+// no more than its written part rounded up to 4 KiB; advised for huge pages,
+// it held its written part rounded up to 2 MiB, up to a fifth more than it
+// needs at a million points.
 //
 // Mappings let go of are kept, up to 32 MiB in all, for the blocks that grow
 // next, as an allocator keeps freed heap: a block growing past
@@ -227,7 +252,9 @@ private:
 // Any failure raises std::bad_alloc and keeps the block as it was.
 class TvPlotPointBlock {
 public:
-    static constexpr std::size_t kMappedBytes = std::size_t{4} << 20;
+    // Above this, a column held on the heap with its reserve would count
+    // for more than its points: 8k points of one value.
+    static constexpr std::size_t kMappedBytes = std::size_t{64} << 10;
     static constexpr std::size_t kKeptReuseBytes = std::size_t{256} << 10;
 
     TvPlotPointBlock() = default;
@@ -310,6 +337,7 @@ protected:
     int Store(const TRecord& record) {
         const TNewSlot next = NextSlot();  // may move the storage
         FRecords[next.Slot] = record;
+        NoteNewestX(this->GetX(next.Index));
         return next.Index;
     }
 
@@ -396,6 +424,8 @@ public:
         ReadRecords(first, count, out, [this](float y, int index) { return TPoint{GetX(index), y, false, false}; });
     }
 
+    // Its Xs run by one interval: sorted unless it is negative.
+    bool XSorted() const override { return FCount < 2 || FInterval >= 0; }
     // -1 until learned.
     double Interval() const { return FInterval; }
     void SetInterval(double value);

@@ -9,6 +9,7 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <span>
 #include <utility>
 #include <vector>
@@ -20,6 +21,7 @@
 #include "widgets/plot/vPlotAxis.h"
 #include "widgets/plot/vPlotAxisMapping.h"
 #include "widgets/plot/vPlotTimeChannel.h"
+#include "widgets/plot/vPlotTraceRun.h"
 
 namespace qv8::plot {
 namespace {
@@ -200,6 +202,88 @@ private:
     TvPlotMinMaxPoint FR;
     bool FSlowPixelsSet = false;
     int FSlowPixels = 0;
+};
+
+// The lines of a step trace, given in values as the channel's ValueLine
+// takes them and drawn as it draws them, but together: with a solid pen as
+// joined runs cut to a few vertices per pixel column (the lines of a dense
+// step trace mostly lie within one column), with a styled pen, whose
+// pattern starts anew with each line, as separate lines in one call.
+class TStepLines {
+public:
+    TStepLines(TvPlotChannel& channel, TCanvas& canvas)
+        : FChannel(channel), FCanvas(canvas), FXMapping(channel.XAxis()->Mapping()),
+          FYMapping(channel.YAxis()->Mapping()), FXMin(channel.XAxis()->Min()), FXMax(channel.XAxis()->Max()),
+          FYMin(channel.YAxis()->Min()), FYMax(channel.YAxis()->Max()), FClip(channel.ClipToAxes()),
+          FReversed(channel.XYAxesReversed()) {
+        if (channel.TraceLineStyle() == iplsSolid)
+            FRun.emplace(canvas, TTracePen{channel.Color(), iplsSolid, channel.TraceLineWidth()}, true);
+    }
+    ~TStepLines() {
+        FRun.reset();
+        FCanvas.LinesBetweenPairs(FEnds);
+    }
+    TStepLines(const TStepLines&) = delete;
+    TStepLines& operator=(const TStepLines&) = delete;
+
+    void Add(double x1, double y1, double x2, double y2) {
+        // A line within the axes' ranges is one the clipping leaves as it
+        // is, drawn from left to right.
+        const bool within = InX(x1) && InX(x2) && (!FClip || (InY(y1) && InY(y2)));
+        if (within) {
+            if (x2 < x1) {
+                std::swap(x1, x2);
+                std::swap(y1, y2);
+            }
+        } else if (!FChannel.ClipSegment(x1, y1, x2, y2)) {
+            return;
+        }
+        const QPoint from = Pixels(x1, y1);
+        const QPoint to = Pixels(x2, y2);
+        if (within && FClip && !(OnScale(from) && OnScale(to))) return;
+        if (FRun) {
+            FRun->Add(from, to);
+        } else {
+            FEnds.push_back(from);
+            FEnds.push_back(to);
+        }
+    }
+
+private:
+    bool InX(double x) const { return x >= FXMin && x <= FXMax; }
+    bool InY(double y) const { return y >= FYMin && y <= FYMax; }
+    // The last value mapped on an axis and its pixel: each line of a step
+    // shares an X or a Y with the line before.
+    struct TMapped {
+        double Value = std::numeric_limits<double>::quiet_NaN();  // equals nothing
+        int Pixels = 0;
+    };
+    static int Map(const TvPlotAxisMapping& mapping, TMapped& last, double value) {
+        if (value != last.Value) last = {value, mapping.Pixels(value)};
+        return last.Pixels;
+    }
+    // On screen: the X axis across, or up where the axes are swapped.
+    QPoint Pixels(double x, double y) {
+        const int along = Map(FXMapping, FLastX, x);
+        const int across = Map(FYMapping, FLastY, y);
+        return FReversed ? QPoint(across, along) : QPoint(along, across);
+    }
+    bool OnScale(QPoint pixels) const {
+        const int along = FReversed ? pixels.y() : pixels.x();
+        const int across = FReversed ? pixels.x() : pixels.y();
+        return FXMapping.OnScale(along) && FYMapping.OnScale(across);
+    }
+
+    TvPlotChannel& FChannel;
+    TCanvas& FCanvas;
+    const TvPlotAxisMapping FXMapping;
+    const TvPlotAxisMapping FYMapping;
+    const double FXMin, FXMax, FYMin, FYMax;
+    const bool FClip;
+    const bool FReversed;
+    TMapped FLastX, FLastY;
+    std::optional<TTraceRun> FRun;
+    std::vector<QPoint> FEnds;
 };
 
 }  // namespace
@@ -617,13 +701,20 @@ void TvPlotChannel::DrawDifferential(TCanvas& canvas) {
     bool previousSet = false;
     double previousX = 0;
     double previousY = 0;
+    // Without a fill between them, the lines go to the canvas together.
+    std::optional<TStepLines> lines;
+    if (!FillOn()) lines.emplace(*this, canvas);
+    const auto line = [&](double x1, double y1, double x2, double y2) {
+        if (lines) lines->Add(x1, y1, x2, y2);
+        else ValueLine(canvas, x1, y1, x2, y2);
+    };
     const auto step = [&](double toX) {
         if (FillOn()) {
             SetFillBrush(canvas);
             FillValueBox(canvas, previousX, FFillReference, toX, previousY);
             canvas.Pen().SetColor(Color());
         }
-        ValueLine(canvas, previousX, previousY, toX, previousY);
+        line(previousX, previousY, toX, previousY);
     };
     if (DrawStartIndex() < 0 || DrawStopIndex() < 0) {
         const int last = LastValidIndex();
@@ -643,13 +734,14 @@ void TvPlotChannel::DrawDifferential(TCanvas& canvas) {
             }
             if (previousSet) {
                 step(point.X);
-                ValueLine(canvas, point.X, previousY, point.X, point.Y);
+                line(point.X, previousY, point.X, point.Y);
             }
             previousSet = true;
             previousX = point.X;
             previousY = point.Y;
         }
     }
+    lines.reset();
     if (FInterpolationStyle == ipistDifferential && previousSet) {
         canvas.Pen().SetColor(Color());
         ValueLine(canvas, previousX, previousY, XAxis()->Max(), previousY);

@@ -110,8 +110,65 @@ int TvXYPlotChannel::AddEmpty() {
     return index;
 }
 
-void TvXYPlotChannel::CalcStartIndex() { SetStartIndex(Count() > 0 ? 0 : -1); }
-void TvXYPlotChannel::CalcStopIndex() { SetStopIndex(Count() - 1); }
+template <typename TPredicate>
+int TvXYPlotChannel::FirstIndexWhere(TPredicate predicate) {
+    int first = 0;
+    int count = Count();
+    while (count > 0) {
+        const int half = count / 2;
+        if (predicate(GetXValue(first + half))) {
+            count = half;
+        } else {
+            first += half + 1;
+            count -= half + 1;
+        }
+    }
+    return first;
+}
+
+// Points sorted by X (the common case: X added in non-decreasing order, see
+// TvPlotDataCustomList::XSorted) are drawn from the last point before the
+// view to the first point after it, found by search: every segment and
+// marker beyond them lies wholly beside the view. Empty points are passed
+// over, as a segment runs across them. Any other order draws every point.
+void TvXYPlotChannel::CalcStartIndex() {
+    SetStartIndex(Count() > 0 ? 0 : -1);
+    double low = 0, high = 0;
+    if (!SortedViewRange(low, high)) return;
+    int index = FirstIndexWhere([low](double x) { return x >= low; }) - 1;
+    while (index > 0 && GetDataEmpty(index)) --index;
+    SetStartIndex(std::max(index, 0));
+}
+
+void TvXYPlotChannel::CalcStopIndex() {
+    SetStopIndex(Count() - 1);
+    double low = 0, high = 0;
+    if (!SortedViewRange(low, high)) return;
+    int index = FirstIndexWhere([high](double x) { return x > high; });
+    while (index < Count() - 1 && GetDataEmpty(index)) ++index;
+    SetStopIndex(std::min(index, Count() - 1));
+}
+
+bool TvXYPlotChannel::SortedViewRange(double& low, double& high) {
+    if (Count() == 0 || !AxesAssigned() || !DataList().XSorted()) return false;
+    TvPlotAxis* xAxis = XAxis();
+    if (!xAxis->Mapping().Linear()) return false;
+    double margin = 0;
+    if (MarkersVisible()) {
+        // Markers off the X axis's scale show, all over the canvas, unless
+        // they are clipped to the axes; a clipped marker just beside the
+        // view may still reach into it, so the range grows by the reach of
+        // the markers, which only markers of the channel's own size and
+        // shape have.
+        if (!ClipToAxes() || MarkersAllowIndividual() || MarkersStyle() == ipmsCharacter) return false;
+        const int reach = std::abs(MarkersSize()) + std::max(MarkersPenWidth(), 1) + 2;
+        margin = reach * std::abs(xAxis->Span()) / std::max(1, xAxis->ScaleLength());
+    }
+    low = xAxis->Min() - margin;
+    high = xAxis->Max() + margin;
+    return true;
+}
+
 
 void TvXYPlotChannel::PrepareDraw(TCanvas&) {
     SetCanDraw(false);

@@ -93,6 +93,13 @@ private:
 
     std::unique_ptr<TvOPCManager> FOPCManager;
     std::unique_ptr<TvOPCItemManager> FOPCItemManager;
+    // The X values whose points can show, where the points are sorted by X
+    // and the X axis is linear; false where every point is drawn.
+    bool SortedViewRange(double& low, double& high);
+    // The first index whose X satisfies the predicate, which holds from
+    // some index on; Count() where it holds for none.
+    template <typename TPredicate>
+    int FirstIndexWhere(TPredicate predicate);
     // Recomputes the draw range; false when there is nothing to scan.
     bool ZoomRangeReady();
     template <typename TPick>

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <functional>
 #include <vector>
@@ -302,6 +303,64 @@ bool Intact(const TvPlotPointBlock& block, std::size_t bytes) {
     for (std::size_t i = 0; i < bytes; ++i)
         if (data[i] != static_cast<unsigned char>(i * 131 % 251)) return false;
     return true;
+}
+
+// Whether X is sorted follows every change of the points: adding in order
+// or out of it, null and empty points by the X they hold, NaN, moving an X,
+// adding in bulk, a ring dropping the point out of order, deleting it,
+// cutting the newest off and clearing.
+TEST(vPlotDataListTest, XOrderFollowsEveryChange) {
+    for (const TvPlotDataStyle style : {ipdsStandard, ipdsCompact, ipdsFullFeature}) {
+        SCOPED_TRACE(style);
+        const auto list = CreatePlotDataList(style);
+        EXPECT_TRUE(list->XSorted());
+        AddYs(*list, 1, 5);  // X 1 to 5
+        list->Add(5, 0, true, false);
+        EXPECT_TRUE(list->XSorted()) << "a null point at the same X";
+        list->Add(0, 0, false, true);
+        EXPECT_FALSE(list->XSorted()) << "an empty point back at X 0";
+        list->Add(6, 0, false, false);
+        EXPECT_FALSE(list->XSorted());
+        list->ChangeX(6, 5.5);
+        EXPECT_TRUE(list->XSorted()) << "the X moved between its neighbours";
+        list->ChangeX(0, 9);
+        EXPECT_FALSE(list->XSorted());
+        list->ChangeX(0, 1);
+        EXPECT_TRUE(list->XSorted());
+        list->Add(std::nan(""), 0, false, false);
+        EXPECT_FALSE(list->XSorted()) << "NaN";
+        list->Clear();
+        EXPECT_TRUE(list->XSorted());
+
+        const double falling[] = {3, 1, 2};
+        const double ys[] = {0, 0, 0};
+        list->AddPoints(falling, ys, 3);
+        EXPECT_FALSE(list->XSorted()) << "in bulk";
+        list->DeletePoints(1);
+        EXPECT_TRUE(list->XSorted()) << "the point out of order deleted";
+        list->AddPoints(falling + 1, ys, 1);  // X 1 after X 2
+        EXPECT_FALSE(list->XSorted());
+        list->SetCapacity(2);
+        EXPECT_TRUE(list->XSorted()) << "the newest point cut off";
+
+        list->Clear();
+        list->SetRingBufferSize(3);
+        for (const double x : {1.0, 0.0, 2.0}) list->Add(x, 0, false, false);
+        EXPECT_FALSE(list->XSorted());
+        list->Add(3, 0, false, false);
+        EXPECT_TRUE(list->XSorted()) << "the ring dropped X 1";
+        list->Add(2.5, 0, false, false);
+        EXPECT_FALSE(list->XSorted());
+        list->SetRingBufferSize(0);
+    }
+    // Points an interval apart are sorted unless the interval is negative.
+    TvPlotDataCompactIntervalList interval;
+    AddYs(interval, 1, 3);
+    EXPECT_TRUE(interval.XSorted());
+    interval.Clear();
+    interval.Add(5, 0, false, false);
+    interval.Add(4, 0, false, false);
+    EXPECT_FALSE(interval.XSorted());
 }
 
 // A block keeps its leading bytes as it grows from the heap into a mapping

@@ -5,19 +5,12 @@
 // differs is saved beside the test program so that it can be looked at.
 #include <gtest/gtest.h>
 
-#include <QCryptographicHash>
-#include <QDir>
-#include <QImage>
-
 #include <cmath>
-#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 
-#include "FakePlotHost.h"
-#include "platform/Canvas.h"
-#include "widgets/plot/vPlotAxis.h"
+#include "TracePictureFixture.h"
 #include "widgets/plot/vPlotTimeChannel.h"
 #include "widgets/plot/vPlotXYChannel.h"
 
@@ -26,10 +19,6 @@ namespace {
 
 enum class TKind { XY, Time };
 enum class TDrawing { Lines, SlowLines, Steps, Bars, Markers };
-// How the points run: X rising (the wave), X falling, X rising with a
-// jitter that steps back over a few pixel columns, or the wave drawn on a
-// Y axis turned upside down, or overshooting the Y range without clipping.
-enum class TShape { Wave, Falling, Jittered, UpsideDown, Overshooting };
 
 struct TPictureCase {
     const char* Name;
@@ -44,43 +33,10 @@ struct TPictureCase {
     TShape Shape = TShape::Wave;
 };
 
-// The data: a wave with a fast ripple, X from 0 to 100 over the points, so
-// the X axis (10 to 90) cuts both ends off. With Clip the wave overshoots
-// the Y range (0 to 100) on both sides.
-struct TWave {
-    double X;
-    double Y;
-    bool Null;
-    bool Empty;
-};
-
 void PrintTo(const TPictureCase& picture, std::ostream* out) { *out << picture.Name; }
 
-TWave WaveAt(int index, int count, bool overshoot, bool gaps, TShape shape) {
-    std::uint32_t noise = static_cast<std::uint32_t>(index) * 2654435761u;
-    noise ^= noise >> 13;
-    const double amplitude = overshoot || shape == TShape::Overshooting ? 70 : 40;
-    double x = 100.0 * index / (count - 1);
-    if (shape == TShape::Falling) x = 100 - x;
-    if (shape == TShape::Jittered) x += static_cast<double>((noise >> 7) % 1000) / 1000.0 - 0.5;
-    const double y = 50 + amplitude * std::sin(x * 0.2) + static_cast<double>(noise % 1000) / 100.0 - 5;
-    return {x, y, gaps && index % 97 == 50, gaps && index % 89 == 40};
-}
-
-class TracePicturesTest : public ::testing::TestWithParam<TPictureCase> {
+class TracePicturesTest : public ::testing::TestWithParam<TPictureCase>, protected TracePictureFixture {
 protected:
-    TracePicturesTest() {
-        FXAxis = FHost.MakeAxis<TvPlotXAxis>("X-Axis 1");
-        FXAxis->SetHorizontal(true);
-        FXAxis->SetMinSpan(10, 80);
-        FXAxis->SetDrawRect({0, 600, 1000, 640});
-        FXAxis->UpdateScaleRect(FHost.MeasureCanvas());
-        FYAxis = FHost.MakeAxis<TvPlotYAxis>("Y-Axis 1");
-        FYAxis->SetMinSpan(0, 100);
-        FYAxis->SetDrawRect({0, 0, 40, 600});
-        FYAxis->UpdateScaleRect(FHost.MeasureCanvas());
-    }
-
     std::unique_ptr<TvPlotChannelCustom> MakeChannel(const TPictureCase& picture) {
         const auto ignore = [](QObject*) {};
         std::unique_ptr<TvPlotChannelCustom> channel;
@@ -96,11 +52,7 @@ protected:
             }
             channel = std::move(time);
         }
-        channel->SetXAxisName("X-Axis 1");
-        channel->SetYAxisName("Y-Axis 1");
-        channel->SetXAxisTrackingEnabled(false);
-        channel->SetYAxisTrackingEnabled(false);
-        channel->SetColor(0x0000FF);
+        Attach(*channel);
         channel->SetTraceLineWidth(picture.Width);
         channel->SetTraceLineStyle(picture.Style);
         channel->SetClipToAxes(picture.Clip);
@@ -114,38 +66,6 @@ protected:
         }
         return channel;
     }
-
-    QImage Paint(TvPlotChannelCustom& channel) {
-        QImage image(1000, 600, QImage::Format_RGB32);
-        image.fill(Qt::black);
-        TCanvas canvas(image);
-        channel.PrepareDraw(canvas);
-        if (channel.CanDraw()) channel.Draw(canvas, clBlack);
-        canvas.Release();
-        return image;
-    }
-
-    static std::string Fingerprint(const QImage& image) {
-        QCryptographicHash hash(QCryptographicHash::Sha1);
-        for (int y = 0; y < image.height(); ++y)
-            hash.addData(QByteArrayView(image.constScanLine(y), image.width() * 4));
-        return hash.result().toHex().left(16).toStdString();
-    }
-
-    // A picture that differs is saved for a look.
-    static void ExpectPicture(const QImage& image, const char* name, const char* fingerprint) {
-        const std::string actual = Fingerprint(image);
-        if (actual != fingerprint) {
-            const QString folder = QStringLiteral(QV8_PLOT_TEST_OUTPUT_DIR "/trace_pictures");
-            QDir().mkpath(folder);
-            image.save(folder + "/" + name + ".png");
-        }
-        EXPECT_EQ(actual, fingerprint) << name;
-    }
-
-    TFakePlotHost FHost;
-    std::unique_ptr<TvPlotXAxis> FXAxis;
-    std::unique_ptr<TvPlotYAxis> FYAxis;
 };
 
 TEST_P(TracePicturesTest, DrawsTheReferencePicture) {
@@ -216,7 +136,7 @@ INSTANTIATE_TEST_SUITE_P(EveryTrace, TracePicturesTest, ::testing::ValuesIn(kPic
 // wrapped ring, every layout, a reversed or logarithmic X axis, date
 // values): 100k points, each picture held as the point-by-point reduction
 // drew it.
-class TimeTracePicturesTest : public TracePicturesTest {};
+class TimeTracePicturesTest : public ::testing::Test, protected TracePictureFixture {};
 
 TEST_F(TimeTracePicturesTest, ColumnReductionKeepsItsPicturesWhereItsShortcutsDoNotHold) {
     constexpr int kCount = 100000;
@@ -286,11 +206,7 @@ TEST_F(TimeTracePicturesTest, ColumnReductionKeepsItsPicturesWhereItsShortcutsDo
         FXAxis->SetMinSpan(10, 80);
         const auto ignore = [](QObject*) {};
         TvPlotChannel channel(&FHost, ignore, ignore, ignore, ignore);
-        channel.SetXAxisName("X-Axis 1");
-        channel.SetYAxisName("Y-Axis 1");
-        channel.SetXAxisTrackingEnabled(false);
-        channel.SetYAxisTrackingEnabled(false);
-        channel.SetColor(0x0000FF);
+        Attach(channel);
         c.Setup(channel, *FXAxis);
         FXAxis->UpdateScaleRect(FHost.MeasureCanvas());
         for (int index = 0; index < kCount; ++index) {

@@ -1,0 +1,407 @@
+// What markers, log axes, step lines and zoomed or panned views draw, held
+// byte for byte as in vPlotTracePicturesTest: every fingerprint is that of
+// the picture the point-by-point drawing made. Sequences of views (pans,
+// zoom steps, marker sizes) are held by one fingerprint over all their
+// pictures; on a difference each of them is saved for a look.
+#include <gtest/gtest.h>
+
+#include <QCryptographicHash>
+
+#include <cmath>
+#include <functional>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "TracePictureFixture.h"
+#include "widgets/plot/vPlotTimeChannel.h"
+#include "widgets/plot/vPlotXYChannel.h"
+
+namespace qv8::plot::testing {
+namespace {
+
+const auto kIgnore = [](QObject*) {};
+
+class PicturesTest : public ::testing::Test, protected TracePictureFixture {
+protected:
+    std::unique_ptr<TvXYPlotChannel> MakeXY() {
+        auto channel = std::make_unique<TvXYPlotChannel>(&FHost, kIgnore, kIgnore, kIgnore, kIgnore);
+        Attach(*channel);
+        return channel;
+    }
+    std::unique_ptr<TvPlotChannel> MakeTime() {
+        auto channel = std::make_unique<TvPlotChannel>(&FHost, kIgnore, kIgnore, kIgnore, kIgnore);
+        Attach(*channel);
+        return channel;
+    }
+    static void AddWave(TvPlotChannelCustom& channel, int count, bool overshoot, bool gaps,
+                        TShape shape = TShape::Wave) {
+        for (int index = 0; index < count; ++index) {
+            const TWave point = WaveAt(index, count, overshoot, gaps, shape);
+            channel.DoAddXY(point.X, point.Y, point.Null, point.Empty);
+        }
+    }
+
+    // One fingerprint over the pictures that paint gives for each step.
+    void ExpectSequence(const std::string& name, int steps, const std::function<QImage(int)>& paint,
+                        const std::string& fingerprint) {
+        QCryptographicHash hash(QCryptographicHash::Sha1);
+        std::vector<QImage> pictures;
+        for (int step = 0; step < steps; ++step) {
+            pictures.push_back(paint(step));
+            AddImageTo(hash, pictures.back());
+        }
+        const std::string actual = hash.result().toHex().left(16).toStdString();
+        if (actual != fingerprint)
+            for (int step = 0; step < steps; ++step) SaveForALook(pictures[step], name + "_" + std::to_string(step));
+        EXPECT_EQ(actual, fingerprint) << name;
+    }
+};
+
+// ---- Markers ----
+
+// Markers with a red pen and a green brush (solid) or none (hollow): where
+// markers overlap, the later one shows, so the order of drawing counts.
+struct TMarkerLook {
+    TvPlotMarkerStyle Style;
+    bool Solid;
+};
+
+std::string MarkerName(const TMarkerLook& look) {
+    static const char* const kStyles[] = {"Circle",       "Square",        "Diamond",      "Cross",
+                                          "Plus",         "TriangleUp",    "TriangleDown", "TriangleLeft",
+                                          "TriangleRight", "VerticalLine", "HorizontalLine", "Character"};
+    return std::string(kStyles[look.Style]) + (look.Solid ? "Solid" : "Hollow");
+}
+
+class MarkerPicturesTest : public PicturesTest {
+protected:
+    std::unique_ptr<TvXYPlotChannel> MakeMarkers(const TMarkerLook& look, int size) {
+        auto channel = MakeXY();
+        channel->SetTraceVisible(false);
+        channel->SetMarkersVisible(true);
+        channel->SetMarkersStyle(look.Style);
+        channel->SetMarkersSize(size);
+        channel->SetMarkersBrushUseChannelColor(false);
+        channel->SetMarkersBrushColor(0x00FF00);
+        channel->SetMarkersBrushStyle(look.Solid ? TBrushStyle::bsSolid : TBrushStyle::bsClear);
+        return channel;
+    }
+};
+
+struct TMarkerCase {
+    TMarkerLook Look;
+    const char* Dense100k;    // 100k points of size 3, clipped, with gaps
+    const char* Dense1M;      // 1M points of size 3
+    const char* Sizes100k;    // 100k points at sizes 1 and 8
+    const char* EverySize;    // 150 points on 30 places at sizes 0 to 100
+};
+
+// clang-format off
+const TMarkerCase kMarkerCases[] = {
+    {{ipmsCircle, true},          "73f1f63686ed7913", "36322c793d700b63", "3fbb54995de7d41b", "3c3f1596ffa8ce8a"},
+    {{ipmsCircle, false},         "f46bff248c4b366b", "36460eade9bcfab1", "002e09ab110725f8", "76af66d46576810c"},
+    {{ipmsSquare, true},          "7470d11952f4e0b3", "241ab5aab30814a5", "b4b20814906b1de0", "a48892222044cadc"},
+    {{ipmsSquare, false},         "73ea4b0bf1280128", "cc57922b7fc17236", "ff299fd19af90a4e", "dc8a8843e45a9fe1"},
+    {{ipmsDiamond, true},         "777dd9411058c299", "208a698879693470", "e6a02dd1bb4adc66", "406203b5022b667c"},
+    {{ipmsDiamond, false},        "29c0d980150826bf", "15bf694d16378d6d", "39efdaf21a4d17ae", "d1556e4bb96dce7f"},
+    {{ipmsCross, true},           "d1a5a91c1b0a20ab", "98641adca9313a6c", "c5118155a6675267", "1c1557b5111a163e"},
+    {{ipmsCross, false},          "d1a5a91c1b0a20ab", "98641adca9313a6c", "c5118155a6675267", "1c1557b5111a163e"},
+    {{ipmsPlus, true},            "5d16213ebb8b626b", "9402a71d0e474f11", "f24fe1135eec78fd", "1a517f48d45acbc3"},
+    {{ipmsPlus, false},           "5d16213ebb8b626b", "9402a71d0e474f11", "f24fe1135eec78fd", "1a517f48d45acbc3"},
+    {{ipmsTriangleUp, true},      "cdfe86b5272cdfbc", "73842053f800db3a", "256de7c64347c0a3", "247927b5a789c2fa"},
+    {{ipmsTriangleUp, false},     "bc478e3175eeeef3", "bf95e8709bb5c6f5", "9e015b4843a5c966", "de47acb26688d026"},
+    {{ipmsTriangleDown, true},    "71246dce0b26d1f8", "86123ba1acccfd03", "20a50e3f350fcd2f", "2451f6511847b28d"},
+    {{ipmsTriangleDown, false},   "084e3bd1bb6c32da", "e63dc691b40d2a79", "bc33ffda7488b165", "0f58994b65bf47f4"},
+    {{ipmsTriangleLeft, true},    "f5728de2bebbd5ee", "8d8d529d3b8151c4", "78fbd63f76d7df7b", "076dca3ed50159f9"},
+    {{ipmsTriangleLeft, false},   "478975dc9c4e9dc6", "b0b8579e0daaf139", "724da25857c1b10c", "fef70958bc7b6fdb"},
+    {{ipmsTriangleRight, true},   "e5fa4a86be1133ca", "478e5171545a382f", "0ac65cf3557afe93", "1bef3ff70472f1f9"},
+    {{ipmsTriangleRight, false},  "cc37d7df098cc55b", "21c4f29715531268", "00939288acb1a1e7", "58a66ddcbce54c4e"},
+    {{ipmsVerticalLine, true},    "28218933e059cc97", "68afaf3e275c5bc1", "24ed994deec8e6ed", "e34b59a3343f6317"},
+    {{ipmsVerticalLine, false},   "28218933e059cc97", "68afaf3e275c5bc1", "24ed994deec8e6ed", "e34b59a3343f6317"},
+    {{ipmsHorizontalLine, true},  "5983301cdad642b9", "68e7f0ce6e676495", "ce0d88272005019a", "85a20164b0cd9e97"},
+    {{ipmsHorizontalLine, false}, "5983301cdad642b9", "68e7f0ce6e676495", "ce0d88272005019a", "85a20164b0cd9e97"},
+    {{ipmsCharacter, true},       "2cd072e20c87be10", "2cd072e20c87be10", "1b20f1c9549da2f8", "6c5e039872d7e787"},
+    {{ipmsCharacter, false},      "2cd072e20c87be10", "2cd072e20c87be10", "1b20f1c9549da2f8", "6c5e039872d7e787"},
+};
+// clang-format on
+
+TEST_F(MarkerPicturesTest, DenseMarkersOfEveryStyle) {
+    for (const TMarkerCase& c : kMarkerCases) {
+        const std::string name = MarkerName(c.Look);
+        {
+            auto channel = MakeMarkers(c.Look, 3);
+            channel->SetClipToAxes(true);
+            AddWave(*channel, 100000, true, true);
+            ExpectPicture(Paint(*channel), name + "100k", c.Dense100k);
+        }
+        {
+            auto channel = MakeMarkers(c.Look, 3);
+            AddWave(*channel, 1000000, false, false);
+            ExpectPicture(Paint(*channel), name + "1M", c.Dense1M);
+        }
+        auto channel = MakeMarkers(c.Look, 1);
+        AddWave(*channel, 100000, false, true, TShape::Jittered);
+        ExpectSequence(name + "Sizes100k", 2, [&](int step) {
+            channel->SetMarkersSize(step == 0 ? 1 : 8);
+            return Paint(*channel);
+        }, c.Sizes100k);
+    }
+}
+
+TEST_F(MarkerPicturesTest, EverySizeTheEditorOffers) {
+    for (const TMarkerCase& c : kMarkerCases) {
+        auto channel = MakeMarkers(c.Look, 0);
+        // Each of 30 places is visited five times, in an order that comes
+        // back to a place after others have covered it.
+        for (int index = 0; index < 150; ++index) {
+            const int place = index * 7 % 30;
+            channel->AddXY(12 + place % 6 * 13.3, 8 + place / 6 * 19.7);
+        }
+        ExpectSequence(MarkerName(c.Look) + "EverySize", 101, [&](int size) {
+            channel->SetMarkersSize(size);
+            return Paint(*channel);
+        }, c.EverySize);
+    }
+}
+
+TEST_F(MarkerPicturesTest, MarkersOnReversedAndLogAxes) {
+    auto channel = MakeMarkers({ipmsCircle, true}, 2);
+    AddWave(*channel, 100000, false, true, TShape::UpsideDown);
+    FYAxis->SetReverseScale(true);
+    UpdateAxes();
+    ExpectPicture(Paint(*channel), "MarkersUpsideDown", "9ae06a7266c1a2a4");
+    FYAxis->SetReverseScale(false);
+    FYAxis->SetScaleType(ipstLog10);
+    FYAxis->SetMinSpan(1, 99);
+    UpdateAxes();
+    ExpectPicture(Paint(*channel), "MarkersLogY", "cde1800a71d217ae");
+    auto time = MakeTime();
+    time->SetMarkersVisible(true);
+    time->SetMarkersSize(2);
+    AddWave(*time, 100000, false, false);
+    ExpectPicture(Paint(*time), "TimeMarkersLogY", "3f36fe74f0a89140");
+}
+
+// ---- Log axes ----
+
+TEST_F(PicturesTest, LogAxesOnBothKindsOfPlot) {
+    struct TCase {
+        const char* Name;
+        bool Time;
+        bool LogX;
+        bool LogY;
+        bool Clip;
+        bool Gaps;
+        int Points;
+        const char* Fingerprint;
+    };
+    // clang-format off
+    const TCase cases[] = {
+        {"XYLogY100k",              false, false, true,  false, false, 100000,  "647869cca723020b"},
+        {"XYLogY1M",                false, false, true,  false, false, 1000000, "f9aca2e9bff7f368"},
+        {"XYLogYClippedGaps100k",   false, false, true,  true,  true,  100000,  "cc546d52556c38fb"},
+        {"XYLogX100k",              false, true,  false, false, true,  100000,  "fe31125ba990ab6d"},
+        {"XYLogBothClipped100k",    false, true,  true,  true,  false, 100000,  "35285573f1477f35"},
+        {"TimeLogY100k",            true,  false, true,  false, false, 100000,  "1a5f0f71ecf1e7f6"},
+        {"TimeLogY1M",              true,  false, true,  false, false, 1000000, "5245635eeb7f7941"},
+        {"TimeLogYClippedGaps100k", true,  false, true,  true,  true,  100000,  "4817953d0482e6e2"},
+        {"TimeLogBoth100k",         true,  true,  true,  false, true,  100000,  "3401a03239656550"},
+    };
+    // clang-format on
+    for (const TCase& c : cases) {
+        std::unique_ptr<TvPlotChannelCustom> channel;
+        if (c.Time) channel = MakeTime();
+        else channel = MakeXY();
+        channel->SetClipToAxes(c.Clip);
+        FXAxis->SetScaleType(c.LogX ? ipstLog10 : ipstLinear);
+        FXAxis->SetMinSpan(c.LogX ? 1 : 10, c.LogX ? 89 : 80);
+        FYAxis->SetScaleType(c.LogY ? ipstLog10 : ipstLinear);
+        FYAxis->SetMinSpan(c.LogY ? 1 : 0, c.LogY ? 99 : 100);
+        UpdateAxes();
+        // Clipped cases overshoot to values at and below zero.
+        AddWave(*channel, c.Points, c.Clip, c.Gaps);
+        ExpectPicture(Paint(*channel), c.Name, c.Fingerprint);
+    }
+}
+
+// ---- Step lines ----
+
+TEST_F(PicturesTest, StepLines) {
+    struct TCase {
+        const char* Name;
+        TvPlotInterpolationStyle Style;
+        int Width;
+        TvPlotLineStyle LineStyle;
+        bool Clip;
+        bool Gaps;
+        int Points;
+        const char* Fingerprint;
+        TShape Shape = TShape::Wave;
+    };
+    // clang-format off
+    const TCase cases[] = {
+        {"Terminated1k",            ipistDifferentialTerminated, 1, iplsSolid, false, false, 1000,    "7beacac379b607fa"},
+        {"Terminated100k",          ipistDifferentialTerminated, 1, iplsSolid, false, false, 100000,  "ef52331652db3f50"},
+        {"TerminatedClippedGaps100k", ipistDifferentialTerminated, 1, iplsSolid, true, true, 100000,  "cdfc7d5090e4c923"},
+        {"Terminated1M",            ipistDifferentialTerminated, 1, iplsSolid, false, true,  1000000, "5b59fbfa64e6b842"},
+        {"TerminatedWide100k",      ipistDifferentialTerminated, 2, iplsSolid, true,  false, 100000,  "07b864cbcd355b68"},
+        {"TerminatedDashed100k",    ipistDifferentialTerminated, 1, iplsDash,  false, true,  100000,  "04a3c4ab0e37a03c"},
+        {"TerminatedDashed1k",      ipistDifferentialTerminated, 1, iplsDash,  true,  false, 1000,    "c7701b0c50166053"},
+        {"TerminatedFalling100k",   ipistDifferentialTerminated, 1, iplsSolid, true,  true,  100000,  "f649b7a3537e445f", TShape::Falling},
+        {"TerminatedJittered100k",  ipistDifferentialTerminated, 1, iplsSolid, false, false, 100000,  "11f37edaade8c07f", TShape::Jittered},
+        {"TerminatedUpsideDown100k", ipistDifferentialTerminated, 1, iplsSolid, true, false, 100000,  "a38f3096611cf745", TShape::UpsideDown},
+        {"Differential1M",          ipistDifferential,           1, iplsSolid, true,  true,  1000000, "c5fc32f30307b401"},
+        {"DifferentialWide1k",      ipistDifferential,           3, iplsSolid, false, true,  1000,    "02aa94e7c85bfb47"},
+    };
+    // clang-format on
+    for (const TCase& c : cases) {
+        auto channel = MakeTime();
+        channel->SetInterpolationStyle(c.Style);
+        channel->SetTraceLineWidth(c.Width);
+        channel->SetTraceLineStyle(c.LineStyle);
+        channel->SetClipToAxes(c.Clip);
+        FYAxis->SetReverseScale(c.Shape == TShape::UpsideDown);
+        UpdateAxes();
+        AddWave(*channel, c.Points, c.Clip, c.Gaps, c.Shape);
+        ExpectPicture(Paint(*channel), c.Name, c.Fingerprint);
+    }
+    // With a fill below, each step is a filled box and its lines.
+    auto filled = MakeTime();
+    filled->SetInterpolationStyle(ipistDifferentialTerminated);
+    filled->SetFillEnabled(true);
+    filled->SetFillReference(30);
+    FYAxis->SetReverseScale(false);
+    UpdateAxes();
+    AddWave(*filled, 2000, false, true);
+    ExpectPicture(Paint(*filled), "TerminatedFilled2k", "908d03863bc1dfb3");
+}
+
+// ---- Zoomed and panned XY views ----
+
+// A million points, X rising by one per point (the common case), or the
+// same points with X out of order here and there, or falling.
+enum class TOrder { Rising, Jittered, Falling };
+
+class ViewPicturesTest : public PicturesTest {
+protected:
+    static constexpr int kMillion = 1000000;
+
+    std::unique_ptr<TvXYPlotChannel> MakeMillion(TOrder order, bool gaps, bool clip = false) {
+        auto channel = MakeXY();
+        channel->SetClipToAxes(clip);
+        for (int index = 0; index < kMillion; ++index) {
+            double x = index;
+            if (order == TOrder::Jittered && index % 1000 == 500) x -= 700;
+            if (order == TOrder::Falling) x = kMillion - 1 - index;
+            const TWave wave = WaveAt(index % 20000, 20000, clip, gaps, TShape::Wave);
+            channel->DoAddXY(x, wave.Y, wave.Null, wave.Empty);
+        }
+        return channel;
+    }
+    QImage PaintView(TvPlotChannelCustom& channel, double min, double span) {
+        FXAxis->SetMinSpan(min, span);
+        UpdateAxes();
+        return Paint(channel);
+    }
+};
+
+TEST_F(ViewPicturesTest, OnePercentViewsOfAMillionPoints) {
+    struct TCase {
+        const char* Name;
+        TOrder Order;
+        bool Gaps;
+        bool Clip;
+        bool Markers;
+        const char* Fingerprint;
+    };
+    // clang-format off
+    const TCase cases[] = {
+        {"Rising",           TOrder::Rising,   false, false, false, "fec46220bf1d08d1"},
+        {"RisingClippedGaps", TOrder::Rising,  true,  true,  false, "61331f64732af586"},
+        {"RisingMarkers",    TOrder::Rising,   true,  false, true,  "d57f0545c33c2d39"},
+        {"RisingClippedMarkers", TOrder::Rising, true, true,  true,  "7c5c0b9d09ee042c"},
+        {"Jittered",         TOrder::Jittered, false, true,  false, "c65bbbdd32c2bf61"},
+        {"Falling",          TOrder::Falling,  true,  false, false, "92239a27895c7967"},
+    };
+    // clang-format on
+    // Views at the start, inside, at the end, straddling both ends and
+    // wholly beside the data on both sides.
+    const double starts[] = {0, 123456.5, 990000, -5000, 995000, -20000, 1000050};
+    for (const TCase& c : cases) {
+        auto channel = MakeMillion(c.Order, c.Gaps, c.Clip);
+        channel->SetMarkersVisible(c.Markers);
+        ExpectSequence(std::string("View") + c.Name, std::size(starts),
+                       [&](int step) { return PaintView(*channel, starts[step], 10000); }, c.Fingerprint);
+    }
+}
+
+TEST_F(ViewPicturesTest, PansAndZoomSteps) {
+    for (const TOrder order : {TOrder::Rising, TOrder::Jittered}) {
+        const std::string name = order == TOrder::Rising ? "Rising" : "Jittered";
+        auto channel = MakeMillion(order, true);
+        ExpectSequence("Pans" + name, 100,
+                       [&](int step) { return PaintView(*channel, 400000 + step * 5000, 10000); },
+                       order == TOrder::Rising ? "8d068696c36d557e" : "e943881b0f82032f");
+        // 25 steps in toward the middle by a fifth each, and 25 back out.
+        ExpectSequence("Zooms" + name, 50, [&](int step) {
+            const double span = 1e6 * std::pow(0.8, step < 25 ? step : 49 - step);
+            return PaintView(*channel, 500000 - span / 2, span);
+        }, order == TOrder::Rising ? "8bf1ec6b739cad83" : "e5ad53d93ac909d4");
+    }
+}
+
+// Points sorted by X are drawn from the last one before the view, passing
+// over empty points, to the first one after it; points out of order are all
+// drawn.
+TEST_F(ViewPicturesTest, SortedPointsAreDrawnFromAroundTheirView) {
+    auto channel = MakeXY();
+    for (int index = 0; index < 1000; ++index) channel->DoAddXY(index, 50, false, index == 399 || index == 601);
+    PaintView(*channel, 400, 200);
+    EXPECT_EQ(channel->DrawStartIndex(), 398);
+    EXPECT_EQ(channel->DrawStopIndex(), 602);
+    PaintView(*channel, 2000, 100);
+    EXPECT_EQ(channel->DrawStartIndex(), 999) << "all points before the view";
+    EXPECT_EQ(channel->DrawStopIndex(), 999);
+    channel->SetXValue(700, 10);
+    PaintView(*channel, 400, 200);
+    EXPECT_EQ(channel->DrawStartIndex(), 0);
+    EXPECT_EQ(channel->DrawStopIndex(), 999);
+}
+
+// A ring that has wrapped holds its points out of their stored order; the
+// view is found over the oldest to the newest.
+TEST_F(ViewPicturesTest, ViewsOfAWrappedRing) {
+    auto channel = MakeXY();
+    channel->SetRingBufferSize(300000);
+    for (int index = 0; index < 700000; ++index) channel->AddXY(index, WaveAt(index % 20000, 20000, false, false, TShape::Wave).Y);
+    const double starts[] = {395000, 400000, 650000, 695000, 100000};
+    ExpectSequence("RingViews", std::size(starts), [&](int step) { return PaintView(*channel, starts[step], 10000); },
+                   "fefbfefc8c24ab84");
+}
+
+// Points whose order changes after they were added: an X moved back among
+// sorted points, the points out of order deleted again, a null point added
+// at X 0 after all others, an X moved forward past its neighbour.
+TEST_F(ViewPicturesTest, ViewsAfterTheOrderChanges) {
+    auto channel = MakeMillion(TOrder::Rising, false);
+    const auto views = [&](const std::string& name, const char* fingerprint) {
+        const double starts[] = {0, 300000, 499000, 995000};
+        ExpectSequence(name, std::size(starts), [&](int step) { return PaintView(*channel, starts[step], 10000); },
+                       fingerprint);
+    };
+    channel->SetXValue(500000, 5000);
+    views("MovedBack", "d7648b7dbcfaa4de");
+    channel->DeletePoints(500001);
+    views("OutOfOrderDeleted", "1c9e20567983d22e");
+    channel->AddNull();
+    views("NullAtZero", "1c9e20567983d22e");
+    auto moved = MakeMillion(TOrder::Rising, false);
+    moved->SetXValue(700000, 800000);
+    channel = std::move(moved);
+    views("MovedForward", "d06cb82dfaf767b3");
+}
+
+}  // namespace
+}  // namespace qv8::plot::testing
