@@ -209,7 +209,7 @@ TEST(GDIPFillNotice, ChangesUpdatesAndAssign) {
     EXPECT_EQ(copy.Opacity(), 254);
 }
 
-class GDIPFillIni : public testing::Test {
+class GDIPFillIni : public ::testing::Test {
 protected:
     QString Path() const { return FDir.filePath(QStringLiteral("fill.ini")); }
     QTemporaryDir FDir;

@@ -44,7 +44,7 @@ QImage DrawnTransparentOnWhite(TGpGDIPPicture& picture, int width, int height) {
     return surface;
 }
 
-class PictureFiles : public testing::Test {
+class PictureFiles : public ::testing::Test {
 protected:
     QString Write(const QString& name, const QByteArray& bytes) {
         const QString path = FDir.filePath(name);

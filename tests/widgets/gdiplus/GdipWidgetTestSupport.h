@@ -18,7 +18,7 @@ namespace qv8::gdiplus {
 // Names each case of a table by its Name field.
 struct CaseName {
     template <typename T>
-    std::string operator()(const testing::TestParamInfo<T>& tested) const {
+    std::string operator()(const ::testing::TestParamInfo<T>& tested) const {
         return tested.param.Name;
     }
 };

@@ -79,7 +79,7 @@ struct LengthCase {
     std::vector<std::pair<int, int>> Blocks;
 };
 
-class GpProgressBarShortFill : public testing::TestWithParam<LengthCase> {};
+class GpProgressBarShortFill : public ::testing::TestWithParam<LengthCase> {};
 
 TEST_P(GpProgressBarShortFill, Blocks) {
     TGaugeSettings settings;
@@ -89,7 +89,7 @@ TEST_P(GpProgressBarShortFill, Blocks) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, GpProgressBarShortFill,
-                         testing::Values(LengthCase{"OnePixelDrawsNothing", 1, {}},
+                         ::testing::Values(LengthCase{"OnePixelDrawsNothing", 1, {}},
                                          LengthCase{"FivePixelsOneBlockOfFour", 5, {{2, 4}}},
                                          LengthCase{"TwelvePixels", 12, {{2, 7}, {11, 2}}},
                                          LengthCase{"FourteenPixels", 14, {{2, 7}, {11, 4}}}),
@@ -101,7 +101,7 @@ struct LevelCase {
     TColor Saturated;
 };
 
-class GpProgressBarLevels : public testing::TestWithParam<LevelCase> {};
+class GpProgressBarLevels : public ::testing::TestWithParam<LevelCase> {};
 
 TEST_P(GpProgressBarLevels, ColourOfTheLevelReached) {
     TGaugeSettings settings;
@@ -112,7 +112,7 @@ TEST_P(GpProgressBarLevels, ColourOfTheLevelReached) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, GpProgressBarLevels,
-                         testing::Values(LevelCase{"Below70", 69, 0x00FF00}, LevelCase{"At70", 70, 0x00FFFF},
+                         ::testing::Values(LevelCase{"Below70", 69, 0x00FF00}, LevelCase{"At70", 70, 0x00FFFF},
                                          LevelCase{"At90", 90, 0x53A9FF}, LevelCase{"At99", 99, 0x53A9FF},
                                          LevelCase{"At100", 100, 0x0000FF}),
                          CaseName());

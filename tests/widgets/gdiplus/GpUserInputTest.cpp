@@ -69,7 +69,7 @@ struct TRoundEditCase {
     std::function<void(QWindow&, QPoint inEdit, QPoint elsewhere, QWidget& edit)> Act;
 };
 
-class RoundEditHandlerErrors : public testing::TestWithParam<TRoundEditCase> {
+class RoundEditHandlerErrors : public ::testing::TestWithParam<TRoundEditCase> {
 protected:
     void TearDown() override { CloseErrorBoxes(); }
 };
@@ -103,7 +103,7 @@ void Click(QWindow& window, QPoint at) { QTest::mouseClick(&window, Qt::LeftButt
 
 INSTANTIATE_TEST_SUITE_P(
     RoundEdit, RoundEditHandlerErrors,
-    testing::Values(
+    ::testing::Values(
         TRoundEditCase{"OnClick", [](TRoundEdit& box, auto fail) { box.OnClick = [fail](QObject*) { fail(); }; },
                        [](QWindow& w, QPoint in, QPoint, QWidget&) { Click(w, in); }},
         TRoundEditCase{"OnDblClick", [](TRoundEdit& box, auto fail) { box.OnDblClick = [fail](QObject*) { fail(); }; },
@@ -161,7 +161,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // A bar whose page is wider than its thumb, in a window; pressed and held
 // at x = 60 of the bar.
-class TrackBarHeldPress : public testing::Test {
+class TrackBarHeldPress : public ::testing::Test {
 protected:
     void SetUp() override {
         FWindow.resize(240, 60);

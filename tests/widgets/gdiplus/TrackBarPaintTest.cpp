@@ -69,7 +69,7 @@ struct ShapeCase {
     bool Drawn;
 };
 
-class TrackBarThumbShapes : public testing::TestWithParam<ShapeCase> {};
+class TrackBarThumbShapes : public ::testing::TestWithParam<ShapeCase> {};
 
 constexpr TColor kBackdrop = RGB(255, 0, 255);
 
@@ -115,7 +115,7 @@ TEST_P(TrackBarThumbShapes, DrawsInsideTheThumbOnly) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, TrackBarThumbShapes,
-    testing::Values(ShapeCase{"Pointer", TThumbShape::tsPointer, TThumbStyle::tstOffice2007, true},
+    ::testing::Values(ShapeCase{"Pointer", TThumbShape::tsPointer, TThumbStyle::tstOffice2007, true},
                     ShapeCase{"PointerCustom", TThumbShape::tsPointer, TThumbStyle::tstCustom, true},
                     ShapeCase{"Rectangle", TThumbShape::tsRectangle, TThumbStyle::tstOffice2007, true},
                     ShapeCase{"RectangleCustom", TThumbShape::tsRectangle, TThumbStyle::tstCustom, false},

@@ -109,7 +109,7 @@ void Drag(BarOnWindow& f) {
 
 void PrintTo(const MoveCase& c, std::ostream* out) { *out << c.Name; }
 
-class TrackBarRepaint : public testing::TestWithParam<MoveCase> {};
+class TrackBarRepaint : public ::testing::TestWithParam<MoveCase> {};
 
 TEST_P(TrackBarRepaint, LeavesNothingOfTheOldThumb) {
     const MoveCase& c = GetParam();
@@ -128,7 +128,7 @@ constexpr auto kHorizontal = TTrackBarOrientation::trHorizontal;
 
 INSTANTIATE_TEST_SUITE_P(
     Moves, TrackBarRepaint,
-    testing::Values(MoveCase{"CodePicturesVertical", Look::Pictures, kVertical, false, SetFromCode},
+    ::testing::Values(MoveCase{"CodePicturesVertical", Look::Pictures, kVertical, false, SetFromCode},
                     MoveCase{"CodePicturesVerticalFocused", Look::Pictures, kVertical, true, SetFromCode},
                     MoveCase{"CodePicturesHorizontalFocused", Look::Pictures, kHorizontal, true, SetFromCode},
                     MoveCase{"CodeLibraryLookFocused", Look::Library, kVertical, true, SetFromCode},

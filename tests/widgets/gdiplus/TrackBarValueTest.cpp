@@ -64,7 +64,7 @@ void Key(TGpTrackBar& bar, int key, Qt::KeyboardModifiers modifiers = Qt::NoModi
     SendKey(bar, QEvent::KeyPress, key, modifiers);
 }
 
-class TrackBarValueModel : public testing::TestWithParam<ValueCase> {};
+class TrackBarValueModel : public ::testing::TestWithParam<ValueCase> {};
 
 TEST_P(TrackBarValueModel, PositionAndChangeCount) {
     CountedBar counted;
@@ -85,7 +85,7 @@ const auto kHorizontalAt5 = [](TGpTrackBar& bar) { Range(bar, 0, 10, 5); };
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, TrackBarValueModel,
-    testing::Values(
+    ::testing::Values(
         ValueCase{"SameValueFiresNothing", kAtTop, [](TGpTrackBar& bar) { bar.SetPosition(40); }, 40, 0},
         ValueCase{"AboveMaxStaysAndFiresOnce", kAtTop, [](TGpTrackBar& bar) { bar.SetPosition(45); }, 40, 1},
         ValueCase{"BelowMinClampsAndFires", kAtTop, [](TGpTrackBar& bar) { bar.SetPosition(-200); }, -80, 1},
@@ -230,7 +230,7 @@ struct HalfCase {
     int Offset;
 };
 
-class TrackBarRounding : public testing::TestWithParam<HalfCase> {};
+class TrackBarRounding : public ::testing::TestWithParam<HalfCase> {};
 
 TEST_P(TrackBarRounding, HalvesGoToEven) {
     TGpTrackBar bar;
@@ -243,7 +243,7 @@ TEST_P(TrackBarRounding, HalvesGoToEven) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, TrackBarRounding,
-                         testing::Values(HalfCase{"Travel11", 11, 6}, HalfCase{"Travel9", 9, 4}), CaseName());
+                         ::testing::Values(HalfCase{"Travel11", 11, 6}, HalfCase{"Travel9", 9, 4}), CaseName());
 
 TEST(TrackBarGeometry, NoTravelKeepsThePosition) {
     // The track is no longer than the thumb: there is no pixel scale, so a
