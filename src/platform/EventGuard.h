@@ -8,6 +8,8 @@
 #include <type_traits>
 #include <utility>
 
+#include "platform/DragDock.h"
+
 class QEvent;
 
 namespace qv8 {
@@ -71,16 +73,17 @@ TGuardedSlot<Action> Guarded(QObject* source, Action action) {
 }
 
 // A library widget's event handling, guarded as a whole: mouse, key, focus,
-// timer and paint handling and every handler fired from inside them.
+// timer and paint handling and every handler fired from inside them. Every
+// control of the libraries stands on it, and so has the drag-and-dock model.
 template <class Base>
-class TGuardedEvents : public Base {
+class TGuardedEvents : public TDragDockEvents<Base> {
 public:
-    using Base::Base;
+    using TDragDockEvents<Base>::TDragDockEvents;
 
 protected:
     bool event(QEvent* event) override {
         bool handled = true;
-        RunGuarded(this, [&] { handled = Base::event(event); });
+        RunGuarded(this, [&] { handled = TDragDockEvents<Base>::event(event); });
         return handled;
     }
 };
