@@ -85,7 +85,7 @@ QPoint LocalPoint(const QWidget* widget, QPoint screen) { return widget->mapFrom
 class TDragSession : public QObject {
 public:
     TDragSession(QWidget& source, TDragKind kind, QPoint start, int threshold)
-        : FSource(&source), FKind(kind), FStart(start), FThreshold(threshold), FGrabOffset(start - FrameOrigin(source)) {
+        : FSource(&source), FKind(kind), FStart(start), FPointer(start), FThreshold(threshold), FGrabOffset(start - FrameOrigin(source)) {
         qApp->installEventFilter(this);
         // A control freed while it is dragged ends its drag without a word.
         connect(&source, &QObject::destroyed, this, [this] { Close(); });
@@ -98,6 +98,8 @@ public:
     }
 
     QWidget* Source() const { return FSource; }
+    // Where the pointer was last seen.
+    QPoint Pointer() const { return FPointer; }
 
     void Start() {
         if (FStarted || !FSource) return;
@@ -110,6 +112,7 @@ public:
     }
 
     void MoveTo(QPoint screen) {
+        FPointer = screen;
         if (!FStarted && (screen - FStart).manhattanLength() < FThreshold) return;
         Start();
         if (!FSource) return;
@@ -132,9 +135,12 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        // Taken where they reach a widget, so that the windows keep their
-        // own account of the buttons.
-        if (!watched->isWidgetType()) return false;
+        // The mouse is taken where it reaches a window, before the window
+        // hands it to a widget (a move without a button held reaches only
+        // widgets that track the mouse); the release that drops still goes
+        // on, so that the window closes its own account of the press.
+        if (watched->isWidgetType()) return event->type() == QEvent::KeyPress && TakeKey(*static_cast<QKeyEvent*>(event));
+        if (!watched->isWindowType()) return false;
         switch (event->type()) {
             case QEvent::MouseMove:
                 RunGuarded(FSource, [&] { MoveTo(static_cast<QMouseEvent*>(event)->globalPosition().toPoint()); });
@@ -142,15 +148,18 @@ protected:
             case QEvent::MouseButtonRelease:
                 if (static_cast<QMouseEvent*>(event)->button() != Qt::LeftButton) return true;
                 RunGuarded(FSource, [&] { Finish(true, static_cast<QMouseEvent*>(event)->globalPosition().toPoint()); });
-                return true;
+                return false;
             case QEvent::MouseButtonPress:
             case QEvent::MouseButtonDblClick: return true;
-            case QEvent::KeyPress:
-                if (static_cast<QKeyEvent*>(event)->key() != Qt::Key_Escape) return false;
-                RunGuarded(FSource, [&] { Finish(false, QCursor::pos()); });
-                return true;
             default: return false;
         }
+    }
+
+    // Esc cancels the drag; other keys go on.
+    bool TakeKey(const QKeyEvent& key) {
+        if (key.key() != Qt::Key_Escape) return false;
+        RunGuarded(FSource, [&] { Finish(false, FPointer); });
+        return true;
     }
 
 private:
@@ -335,6 +344,7 @@ private:
     QPointer<QWidget> FSource;
     TDragKind FKind;
     QPoint FStart;
+    QPoint FPointer;
     int FThreshold;
     QPoint FGrabOffset;
     bool FStarted = false;
@@ -363,7 +373,7 @@ void TDragDockControl::BeginDrag(bool immediate, int threshold) {
 
 void TDragDockControl::EndDrag(bool drop) {
     TDragSession* session = TDragSession::Active();
-    if (session != nullptr && session->Source() == &DragDockWidget()) session->Finish(drop, QCursor::pos());
+    if (session != nullptr && session->Source() == &DragDockWidget()) session->Finish(drop, session->Pointer());
 }
 
 bool TDragDockControl::HandleDragDockEvent(const QEvent* event) {
