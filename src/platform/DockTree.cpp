@@ -1,6 +1,7 @@
 #include "platform/DockTree.h"
 
 #include <QApplication>
+#include <QChildEvent>
 #include <QEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -340,11 +341,15 @@ std::vector<TDockTree::TZoneBounds> TDockTree::LayOut() const {
         const double total = std::accumulate(shown.begin(), shown.end(), 0.0,
                                              [](double sum, const TDockZone* child) { return sum + child->Weight; });
         const int extent = ExtentOf(rect, zone.Flow);
+        // Weights taken from pixel extents come back as whole pixels.
+        const auto offset = [extent, total](double weights) {
+            return static_cast<int>(extent * weights / total + 1e-9);
+        };
         double before = 0;
         for (const TDockZone* child : shown) {
-            const int from = static_cast<int>(extent * before / total);
+            const int from = offset(before);
             before += child->Weight;
-            const int to = child == shown.back() ? extent : static_cast<int>(extent * before / total);
+            const int to = child == shown.back() ? extent : offset(before);
             bounds.push_back({child, SliceOf(rect, zone.Flow, from, to)});
         }
     }
@@ -493,6 +498,11 @@ void TDockTree::HandleSiteEvent(QEvent* event, bool& consumed) {
     switch (event->type()) {
         case QEvent::Resize: ResetBounds(); break;
         case QEvent::ChildRemoved:
+            // Sent while a client taken away still names the site its parent.
+            if (TDockZone* leaving = FindZone(static_cast<QChildEvent*>(event)->child())) {
+                leaving->Control->removeEventFilter(this);
+                RemoveZone(leaving);
+            }
             PruneFreedClients();
             ResetBounds();
             break;

@@ -27,6 +27,7 @@ public:
     static constexpr int kThickness = 3;
 
     explicit TDockDropFrame(QWidget* window) : QWidget(window) {
+        setObjectName(QStringLiteral("dockDropFrame"));
         setAttribute(Qt::WA_TransparentForMouseEvents);
         setAttribute(Qt::WA_NoSystemBackground);
         setFocusPolicy(Qt::NoFocus);

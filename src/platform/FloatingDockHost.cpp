@@ -54,7 +54,8 @@ void TFloatingDockHost::resizeEvent(QResizeEvent*) { PlaceControl(); }
 
 void TFloatingDockHost::childEvent(QChildEvent* event) {
     QWidget::childEvent(event);
-    if (event->type() == QEvent::ChildRemoved && (FControl == nullptr || FControl->parentWidget() != this)) {
+    // Sent while the leaving control still names this window its parent.
+    if (event->type() == QEvent::ChildRemoved && (FControl == nullptr || event->child() == FControl.data())) {
         FControl = nullptr;
         hide();
         deleteLater();
