@@ -158,6 +158,31 @@ protected:
     bool event(QEvent* event) override { return HandleDragDockEvent(event) || Base::event(event); }
 };
 
+// Publishing the model in a control class (inside its declaration, for moc):
+// what every draggable control publishes, what a dockable one adds, and
+// what a dock site adds to that.
+#define QV8_PUBLISH_DRAG                                                                      \
+    Q_PROPERTY(int DragCursor READ DragCursor WRITE SetDragCursor)                          \
+    Q_CLASSINFO("default DragCursor", "-12")                                                \
+    Q_PROPERTY(qv8::DragDockEnums::TDragMode DragMode READ DragMode WRITE SetDragMode)       \
+    Q_CLASSINFO("default DragMode", "dmManual")                                             \
+    Q_PROPERTY(qv8::TDragDropEvent OnDragDrop READ OnDragDrop WRITE SetOnDragDrop STORED false) \
+    Q_PROPERTY(qv8::TDragOverEvent OnDragOver READ OnDragOver WRITE SetOnDragOver STORED false) \
+    Q_PROPERTY(qv8::TEndDragEvent OnEndDrag READ OnEndDrag WRITE SetOnEndDrag STORED false)     \
+    Q_PROPERTY(qv8::TStartDragEvent OnStartDrag READ OnStartDrag WRITE SetOnStartDrag STORED false)
+#define QV8_PUBLISH_DOCKABLE                                                                  \
+    QV8_PUBLISH_DRAG                                                                          \
+    Q_PROPERTY(qv8::DragDockEnums::TDragKind DragKind READ DragKind WRITE SetDragKind)       \
+    Q_CLASSINFO("default DragKind", "dkDrag")                                               \
+    Q_PROPERTY(qv8::TEndDragEvent OnEndDock READ OnEndDock WRITE SetOnEndDock STORED false)     \
+    Q_PROPERTY(qv8::TStartDragEvent OnStartDock READ OnStartDock WRITE SetOnStartDock STORED false)
+#define QV8_PUBLISH_DOCK_SITE                                                                 \
+    QV8_PUBLISH_DOCKABLE                                                                      \
+    Q_PROPERTY(qv8::TDockDropEvent OnDockDrop READ OnDockDrop WRITE SetOnDockDrop STORED false) \
+    Q_PROPERTY(qv8::TDockOverEvent OnDockOver READ OnDockOver WRITE SetOnDockOver STORED false) \
+    Q_PROPERTY(qv8::TGetSiteInfoEvent OnGetSiteInfo READ OnGetSiteInfo WRITE SetOnGetSiteInfo STORED false) \
+    Q_PROPERTY(qv8::TUnDockEvent OnUnDock READ OnUnDock WRITE SetOnUnDock STORED false)
+
 // The drag-and-dock part of widget, or none for a widget without it.
 TDragDockControl* DragDockControlOf(QWidget* widget);
 

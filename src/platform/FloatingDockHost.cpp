@@ -14,8 +14,11 @@ namespace {
 constexpr int kBorder = 1;
 }
 
-TFloatingDockHost::TFloatingDockHost(QWidget& control) : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint), FControl(&control) {
-    setAttribute(Qt::WA_DeleteOnClose, false);
+// The window is owned by the one the control came from, so that the
+// control is still freed with it.
+TFloatingDockHost::TFloatingDockHost(QWidget& control)
+    : QWidget(control.parentWidget() != nullptr ? control.window() : nullptr, Qt::Tool | Qt::FramelessWindowHint),
+      FControl(&control) {
     setWindowTitle(DockClientCaption(&control));
     control.setParent(this);
     control.show();

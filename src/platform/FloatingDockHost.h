@@ -14,7 +14,8 @@ namespace qv8 {
 // caption and a close cross) above the control. Dragging the strip drags the
 // control as in a dock drag, so it can be docked again or moved; clicking
 // the cross hides the window. The window frees itself when its control
-// leaves it (docked again) or is freed.
+// leaves it (docked again) or is freed, and is freed with the window the
+// control was taken from.
 class TFloatingDockHost : public QWidget {
     Q_OBJECT
 

@@ -613,19 +613,7 @@ private:
 // The published combo box, with a second list that gives each item a value.
 class TPbComboBox : public TPbCustomComboBox {
     Q_OBJECT
-    // The drag-and-dock properties and events every control has.
-    Q_PROPERTY(int DragCursor READ DragCursor WRITE SetDragCursor)
-    Q_CLASSINFO("default DragCursor", "-12")
-    Q_PROPERTY(qv8::DragDockEnums::TDragKind DragKind READ DragKind WRITE SetDragKind)
-    Q_CLASSINFO("default DragKind", "dkDrag")
-    Q_PROPERTY(qv8::DragDockEnums::TDragMode DragMode READ DragMode WRITE SetDragMode)
-    Q_CLASSINFO("default DragMode", "dmManual")
-    Q_PROPERTY(qv8::TDragDropEvent OnDragDrop READ OnDragDrop WRITE SetOnDragDrop STORED false)
-    Q_PROPERTY(qv8::TDragOverEvent OnDragOver READ OnDragOver WRITE SetOnDragOver STORED false)
-    Q_PROPERTY(qv8::TEndDragEvent OnEndDock READ OnEndDock WRITE SetOnEndDock STORED false)
-    Q_PROPERTY(qv8::TEndDragEvent OnEndDrag READ OnEndDrag WRITE SetOnEndDrag STORED false)
-    Q_PROPERTY(qv8::TStartDragEvent OnStartDock READ OnStartDock WRITE SetOnStartDock STORED false)
-    Q_PROPERTY(qv8::TStartDragEvent OnStartDrag READ OnStartDrag WRITE SetOnStartDrag STORED false)
+    QV8_PUBLISH_DOCKABLE
     Q_PROPERTY(QStringList Values READ Values WRITE SetValues)
     Q_PROPERTY(QString Value READ Value WRITE SetValue STORED false)
 

@@ -65,23 +65,7 @@ private:
 // unpublished at the panel's defaults.
 class TPbGroupBox : public TPbCustomGroupBox {
     Q_OBJECT
-    // The drag-and-dock properties and events every control has.
-    Q_PROPERTY(int DragCursor READ DragCursor WRITE SetDragCursor)
-    Q_CLASSINFO("default DragCursor", "-12")
-    Q_PROPERTY(qv8::DragDockEnums::TDragKind DragKind READ DragKind WRITE SetDragKind)
-    Q_CLASSINFO("default DragKind", "dkDrag")
-    Q_PROPERTY(qv8::DragDockEnums::TDragMode DragMode READ DragMode WRITE SetDragMode)
-    Q_CLASSINFO("default DragMode", "dmManual")
-    Q_PROPERTY(qv8::TDockDropEvent OnDockDrop READ OnDockDrop WRITE SetOnDockDrop STORED false)
-    Q_PROPERTY(qv8::TDockOverEvent OnDockOver READ OnDockOver WRITE SetOnDockOver STORED false)
-    Q_PROPERTY(qv8::TDragDropEvent OnDragDrop READ OnDragDrop WRITE SetOnDragDrop STORED false)
-    Q_PROPERTY(qv8::TDragOverEvent OnDragOver READ OnDragOver WRITE SetOnDragOver STORED false)
-    Q_PROPERTY(qv8::TEndDragEvent OnEndDock READ OnEndDock WRITE SetOnEndDock STORED false)
-    Q_PROPERTY(qv8::TEndDragEvent OnEndDrag READ OnEndDrag WRITE SetOnEndDrag STORED false)
-    Q_PROPERTY(qv8::TGetSiteInfoEvent OnGetSiteInfo READ OnGetSiteInfo WRITE SetOnGetSiteInfo STORED false)
-    Q_PROPERTY(qv8::TStartDragEvent OnStartDock READ OnStartDock WRITE SetOnStartDock STORED false)
-    Q_PROPERTY(qv8::TStartDragEvent OnStartDrag READ OnStartDrag WRITE SetOnStartDrag STORED false)
-    Q_PROPERTY(qv8::TUnDockEvent OnUnDock READ OnUnDock WRITE SetOnUnDock STORED false)
+    QV8_PUBLISH_DOCK_SITE
     Q_PROPERTY(qv8::PbEnums::TPbAboutInfo About READ About WRITE SetAbout STORED false)
     Q_PROPERTY(qv8::PbPanelEnums::TAlign Align READ Align WRITE SetAlign)
     Q_PROPERTY(qv8::TAlignment Alignment READ Alignment WRITE SetAlignment)

@@ -61,15 +61,7 @@ HPALETTE CopyPalette(const TPalette* palette);
 // image unchanged and its caption in the grey text colour.
 class TPbShapeButton : public TGuardedEvents<QWidget> {
     Q_OBJECT
-    // The drag-and-dock properties and events every control has.
-    Q_PROPERTY(int DragCursor READ DragCursor WRITE SetDragCursor)
-    Q_CLASSINFO("default DragCursor", "-12")
-    Q_PROPERTY(qv8::DragDockEnums::TDragMode DragMode READ DragMode WRITE SetDragMode)
-    Q_CLASSINFO("default DragMode", "dmManual")
-    Q_PROPERTY(qv8::TDragDropEvent OnDragDrop READ OnDragDrop WRITE SetOnDragDrop STORED false)
-    Q_PROPERTY(qv8::TDragOverEvent OnDragOver READ OnDragOver WRITE SetOnDragOver STORED false)
-    Q_PROPERTY(qv8::TEndDragEvent OnEndDrag READ OnEndDrag WRITE SetOnEndDrag STORED false)
-    Q_PROPERTY(qv8::TStartDragEvent OnStartDrag READ OnStartDrag WRITE SetOnStartDrag STORED false)
+    QV8_PUBLISH_DRAG
     Q_PROPERTY(qv8::PbEnums::TPbAboutInfo About READ About WRITE SetAbout STORED false)
     Q_PROPERTY(bool AutoSize READ AutoSize WRITE SetAutoSize)
     Q_PROPERTY(qv8::TColor BevelHighlightColor READ BevelHighlightColor WRITE SetBevelHighlightColor)

@@ -114,19 +114,7 @@ private:
 // press ends inside it, before the mouse-up event.
 class TPxDemoButton : public TPxButtonControl {
     Q_OBJECT
-    // The drag-and-dock properties and events every control has.
-    Q_PROPERTY(int DragCursor READ DragCursor WRITE SetDragCursor)
-    Q_CLASSINFO("default DragCursor", "-12")
-    Q_PROPERTY(qv8::DragDockEnums::TDragKind DragKind READ DragKind WRITE SetDragKind)
-    Q_CLASSINFO("default DragKind", "dkDrag")
-    Q_PROPERTY(qv8::DragDockEnums::TDragMode DragMode READ DragMode WRITE SetDragMode)
-    Q_CLASSINFO("default DragMode", "dmManual")
-    Q_PROPERTY(qv8::TDragDropEvent OnDragDrop READ OnDragDrop WRITE SetOnDragDrop STORED false)
-    Q_PROPERTY(qv8::TDragOverEvent OnDragOver READ OnDragOver WRITE SetOnDragOver STORED false)
-    Q_PROPERTY(qv8::TEndDragEvent OnEndDock READ OnEndDock WRITE SetOnEndDock STORED false)
-    Q_PROPERTY(qv8::TEndDragEvent OnEndDrag READ OnEndDrag WRITE SetOnEndDrag STORED false)
-    Q_PROPERTY(qv8::TStartDragEvent OnStartDock READ OnStartDock WRITE SetOnStartDock STORED false)
-    Q_PROPERTY(qv8::TStartDragEvent OnStartDrag READ OnStartDrag WRITE SetOnStartDrag STORED false)
+    QV8_PUBLISH_DOCKABLE
     Q_PROPERTY(qv8::TColor OutlineColor READ OutlineColor WRITE SetOutlineColor)
     Q_PROPERTY(qv8::TColor ShadowColor READ ShadowColor WRITE SetShadowColor)
     Q_PROPERTY(qv8::TColor HighlightColor READ HighlightColor WRITE SetHighlightColor)
@@ -243,19 +231,7 @@ private:
 // when not. A click toggles, then raises the mouse-up event, then OnClick.
 class TPxPowerButton : public TPxButtonControl {
     Q_OBJECT
-    // The drag-and-dock properties and events every control has.
-    Q_PROPERTY(int DragCursor READ DragCursor WRITE SetDragCursor)
-    Q_CLASSINFO("default DragCursor", "-12")
-    Q_PROPERTY(qv8::DragDockEnums::TDragKind DragKind READ DragKind WRITE SetDragKind)
-    Q_CLASSINFO("default DragKind", "dkDrag")
-    Q_PROPERTY(qv8::DragDockEnums::TDragMode DragMode READ DragMode WRITE SetDragMode)
-    Q_CLASSINFO("default DragMode", "dmManual")
-    Q_PROPERTY(qv8::TDragDropEvent OnDragDrop READ OnDragDrop WRITE SetOnDragDrop STORED false)
-    Q_PROPERTY(qv8::TDragOverEvent OnDragOver READ OnDragOver WRITE SetOnDragOver STORED false)
-    Q_PROPERTY(qv8::TEndDragEvent OnEndDock READ OnEndDock WRITE SetOnEndDock STORED false)
-    Q_PROPERTY(qv8::TEndDragEvent OnEndDrag READ OnEndDrag WRITE SetOnEndDrag STORED false)
-    Q_PROPERTY(qv8::TStartDragEvent OnStartDock READ OnStartDock WRITE SetOnStartDock STORED false)
-    Q_PROPERTY(qv8::TStartDragEvent OnStartDrag READ OnStartDrag WRITE SetOnStartDrag STORED false)
+    QV8_PUBLISH_DOCKABLE
     Q_PROPERTY(bool Active READ Active WRITE SetActive)
     Q_PROPERTY(qv8::TPxMaxInt LedWidth READ LedWidth WRITE SetLedWidth)
     Q_PROPERTY(qv8::TPxMaxInt LedHeight READ LedHeight WRITE SetLedHeight)
