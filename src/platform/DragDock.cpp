@@ -77,7 +77,12 @@ QWidget* HostDockSiteOf(QWidget* control) {
     return tree != nullptr && tree->HasClient(control) ? parent : nullptr;
 }
 
-TDockTree* TreeOf(QWidget* site) { return DragDockControlOf(site)->SiteDockTree(); }
+// The dock tree of site; none once it is no dock site any more (a handler
+// may turn that off while a drag runs).
+TDockTree* TreeOf(QWidget* site) {
+    TDragDockControl* control = site != nullptr ? DragDockControlOf(site) : nullptr;
+    return control != nullptr ? control->SiteDockTree() : nullptr;
+}
 
 QPoint LocalPoint(const QWidget* widget, QPoint screen) { return widget->mapFromGlobal(screen); }
 
@@ -265,8 +270,8 @@ private:
             FSite = site;
             if (FSite) FDock = TreeOf(FSite)->PositionDockRect(FSource, LocalPoint(FSite, screen));
             FAccepted = AskSite(screen, TDragState::dsDragEnter);
-        } else if (FSite) {
-            FDock = TreeOf(FSite)->PositionDockRect(FSource, LocalPoint(FSite, screen));
+        } else if (TDockTree* tree = TreeOf(FSite)) {
+            FDock = tree->PositionDockRect(FSource, LocalPoint(FSite, screen));
             FAccepted = AskSite(screen, TDragState::dsDragMove);
         }
         ShowDropFrame();
@@ -324,9 +329,10 @@ private:
 
     bool DockInto(QWidget* site, QPoint at) {
         if (FDock.DropOnControl == FSource) return true;  // dropped on its own zone: it stays
-        if (!MayUndock(site)) return false;
+        TDockTree* tree = TreeOf(site);
+        if (tree == nullptr || !MayUndock(site)) return false;
         if (QWidget* old = HostDockSiteOf(FSource); old != nullptr && old != site) TreeOf(old)->RemoveControl(FSource);
-        TreeOf(site)->InsertControl(FSource, FDock.DropSide, FDock.DropOnControl);
+        tree->InsertControl(FSource, FDock.DropSide, FDock.DropOnControl);
         const TDockDropEvent& handler = DragDockControlOf(site)->OnDockDrop();
         if (handler) handler(site, FDock, at.x(), at.y());
         return true;

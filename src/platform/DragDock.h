@@ -56,8 +56,10 @@ class TDockTree;
 
 // The drag and dock events; sender is the control that fires them. Source
 // is the dragged control, target the control it was dropped on (none when it
-// was dropped nowhere, refused or cancelled). Positions are in the sender's
-// coordinates.
+// was dropped nowhere, refused or cancelled; for a dock drag also when the
+// control floats). Positions are in the sender's coordinates. A drag always
+// carries the dragged control itself, so the start events only notify: there
+// is no drag object for a handler to put in its place.
 using TStartDragEvent = std::function<void(QObject* sender)>;
 using TDragOverEvent =
     std::function<void(QObject* sender, QObject* source, int x, int y, TDragState state, bool& accept)>;
