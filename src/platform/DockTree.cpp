@@ -55,13 +55,9 @@ namespace {
 // The manager's drawing surface: it lies over the whole dock site, above the
 // clients, draws only the grabber strips (which no client covers) and lets
 // every mouse event through to the site beneath.
-class TDockFrameSurface : public QWidget {
+class TDockFrameSurface : public TDockOverlay {
 public:
-    TDockFrameSurface(TDockTree& tree, QWidget* site) : QWidget(site), FTree(tree) {
-        setAttribute(Qt::WA_TransparentForMouseEvents);
-        setAttribute(Qt::WA_NoSystemBackground);
-        setFocusPolicy(Qt::NoFocus);
-    }
+    TDockFrameSurface(TDockTree& tree, QWidget* site) : TDockOverlay(site), FTree(tree) {}
 
 protected:
     void paintEvent(QPaintEvent*) override {
@@ -172,6 +168,12 @@ void DrawGrabberBar(TCanvas& canvas, const TRect& bar) {
 }
 
 }  // namespace
+
+TDockOverlay::TDockOverlay(QWidget* parent) : QWidget(parent) {
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setAttribute(Qt::WA_NoSystemBackground);
+    setFocusPolicy(Qt::NoFocus);
+}
 
 void DrawDockCloseGlyph(TCanvas& canvas, const TRect& rect, TColor colour) {
     // Four one-pixel diagonals make the two strokes, each two pixels wide;

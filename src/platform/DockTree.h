@@ -4,6 +4,7 @@
 #include <QPoint>
 #include <QPointer>
 #include <QString>
+#include <QWidget>
 
 #include <memory>
 #include <optional>
@@ -14,7 +15,6 @@
 #include "platform/Rect.h"
 
 class QMouseEvent;
-class QWidget;
 
 namespace qv8 {
 
@@ -118,6 +118,14 @@ private:
     QPointer<QWidget> FSurface;  // a child of the site, which may free it first
     QPointer<QWidget> FPressedClose;
     std::unique_ptr<TResize> FResize;
+};
+
+// A child drawn over its parent's other children that the mouse passes
+// through: the grabber strips above a site's clients, the drop frame of a
+// dock drag.
+class TDockOverlay : public QWidget {
+public:
+    explicit TDockOverlay(QWidget* parent);
 };
 
 // Draws the close cross (the classic symbol font's close glyph, 8 x 7

@@ -22,16 +22,11 @@ namespace {
 
 // Where a dock drag will land: a frame drawn over the dock site's window,
 // which the mouse passes through.
-class TDockDropFrame : public QWidget {
+class TDockDropFrame : public TDockOverlay {
 public:
     static constexpr int kThickness = 3;
 
-    explicit TDockDropFrame(QWidget* window) : QWidget(window) {
-        setObjectName(QStringLiteral("dockDropFrame"));
-        setAttribute(Qt::WA_TransparentForMouseEvents);
-        setAttribute(Qt::WA_NoSystemBackground);
-        setFocusPolicy(Qt::NoFocus);
-    }
+    explicit TDockDropFrame(QWidget* window) : TDockOverlay(window) { setObjectName(QStringLiteral("dockDropFrame")); }
 
 protected:
     void paintEvent(QPaintEvent*) override {
