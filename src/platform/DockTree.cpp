@@ -13,6 +13,7 @@
 #include <numeric>
 
 #include "platform/Cursors.h"
+#include "platform/EventGuard.h"
 
 namespace qv8 {
 
@@ -202,7 +203,7 @@ QString DockClientCaption(const QWidget* control) {
     return caption.isValid() ? caption.toString() : control->windowTitle();
 }
 
-TDockTree::TDockTree(QWidget* dockSite) : QObject(dockSite), FSite(dockSite) {
+TDockTree::TDockTree(QWidget* dockSite) : QObject(dockSite), FSite(dockSite), FSiteClass(dockSite->metaObject()) {
     FSurface = new TDockFrameSurface(*this, FSite);
     FSurface->setGeometry(FSite->rect());
     FSurface->show();
@@ -487,12 +488,17 @@ std::optional<TDockTree::TSplitter> TDockTree::SplitterAt(QPoint point) const {
 // ---- Mouse on the site ----
 
 bool TDockTree::eventFilter(QObject* watched, QEvent* event) {
+    // Not while the site is being torn down: its own class's part is gone.
+    if (!FSite->metaObject()->inherits(FSiteClass)) return false;
+    // Guarded like the site's own events; what raises lets the event go on.
     bool consumed = false;
-    if (watched == FSite) {
-        HandleSiteEvent(event, consumed);
-    } else if (HasClient(watched)) {
-        if (event->type() == QEvent::ShowToParent || event->type() == QEvent::HideToParent) ResetBounds();
-    }
+    RunGuarded(FSite, [&] {
+        if (watched == FSite) {
+            HandleSiteEvent(event, consumed);
+        } else if (HasClient(watched)) {
+            if (event->type() == QEvent::ShowToParent || event->type() == QEvent::HideToParent) ResetBounds();
+        }
+    });
     return consumed;
 }
 

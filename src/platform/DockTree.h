@@ -113,6 +113,7 @@ private:
     bool HandleRelease(const QMouseEvent& mouse);
 
     QWidget* FSite;
+    const QMetaObject* FSiteClass;  // what the site was made as
     int FGrabberSize = kDefaultGrabberSize;
     std::unique_ptr<TDockZone> FRoot;
     QPointer<QWidget> FSurface;  // a child of the site, which may free it first

@@ -73,10 +73,11 @@ TGuardedSlot<Action> Guarded(QObject* source, Action action) {
 }
 
 // A library widget's event handling, guarded as a whole: mouse, key, focus,
-// timer and paint handling and every handler fired from inside them. Every
-// control of the libraries stands on it, and so has the drag-and-dock model.
+// timer and paint handling and every handler fired from inside them.
 template <class Base>
 class TGuardedEvents : public TDragDockEvents<Base> {
+    // Every control of the libraries stands on it, and so has the
+    // drag-and-dock model.
 public:
     using TDragDockEvents<Base>::TDragDockEvents;
 
