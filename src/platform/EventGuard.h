@@ -8,6 +8,8 @@
 #include <type_traits>
 #include <utility>
 
+#include "platform/DragDock.h"
+
 class QEvent;
 
 namespace qv8 {
@@ -87,14 +89,16 @@ TGuardedSlot<Action> Guarded(QObject* source, Action action) {
 // timer and paint handling, calls queued to the widget (they arrive as its
 // events) and every handler fired from inside them.
 template <class Base>
-class TGuardedEvents : public Base {
+class TGuardedEvents : public TDragDockEvents<Base> {
+    // Every control of the libraries stands on it, and so has the
+    // drag-and-dock model.
 public:
-    using Base::Base;
+    using TDragDockEvents<Base>::TDragDockEvents;
 
 protected:
     bool event(QEvent* event) override {
         bool handled = true;
-        RunGuarded(this, [&] { handled = Base::event(event); });
+        RunGuarded(this, [&] { handled = TDragDockEvents<Base>::event(event); });
         return handled;
     }
 };

@@ -137,6 +137,7 @@ void MakeDisabledBitmap(const TBitmap& up, TBitmap& result);
 // OnMouseUp, then the change of Down, then OnClick.
 class TPbBmpButton : public TGuardedEvents<QWidget> {
     Q_OBJECT
+    QV8_PUBLISH_DOCKABLE
     Q_PROPERTY(qv8::TPbAboutInfo About READ About WRITE SetAbout STORED false)
     Q_PROPERTY(bool AllowAllUp READ AllowAllUp WRITE SetAllowAllUp)
     Q_CLASSINFO("default AllowAllUp", "False")

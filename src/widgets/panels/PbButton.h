@@ -252,6 +252,7 @@ private:
 // gives its window when clicked.
 class TPbButton : public TPbCustomButton {
     Q_OBJECT
+    QV8_PUBLISH_DOCKABLE
     Q_PROPERTY(qv8::TAlignment Alignment READ Alignment WRITE SetAlignment)
     Q_PROPERTY(bool AllowAllUp READ AllowAllUp WRITE SetAllowAllUp)
     Q_PROPERTY(bool Cancel READ Cancel WRITE SetCancel)

@@ -615,6 +615,7 @@ private:
 // The published combo box, with a second list that gives each item a value.
 class TPbComboBox : public TPbCustomComboBox {
     Q_OBJECT
+    QV8_PUBLISH_DOCKABLE
     Q_PROPERTY(QStringList Values READ Values WRITE SetValues)
     Q_PROPERTY(QString Value READ Value WRITE SetValue STORED false)
 

@@ -2,12 +2,10 @@
 
 #include <QObject>
 #include <QPoint>
-#include <QPointer>
 #include <QString>
 
-#include <vector>
-
 #include "platform/Canvas.h"
+#include "platform/DockTree.h"
 #include "platform/Font.h"
 #include "platform/Rect.h"
 
@@ -35,14 +33,13 @@ struct TPbDockCaptionColors {
     constexpr bool operator==(const TPbDockCaptionColors&) const = default;
 };
 
-// The docking manager of a dock-site panel. It lays its docked clients out
-// side by side (grabbers at the left, for a panel aligned to the top or
-// bottom of its parent) or one below the other (grabbers at the top), each
-// in an equal share of the panel's client area, gives each a grabber strip
-// with the client's caption and a close cross, repaints the strips when the
-// focus moves so that the active-caption colours follow it, and closes a
-// client whose cross is clicked.
-class TPbPanelDockManager : public QObject {
+// The docking manager of a dock-site panel: the platform's dock tree (which
+// lays the clients out, docks, undocks, resizes and closes them through the
+// mouse) with grabbers at the left for a panel aligned to the top or bottom
+// of its parent, at the top otherwise; each strip shows the client's
+// caption and a close cross, and is repainted when the focus moves so that
+// the active-caption colours follow it.
+class TPbPanelDockManager : public TDockTree {
     Q_OBJECT
 
 public:
@@ -54,64 +51,29 @@ public:
     ~TPbPanelDockManager() override;
 
     TPbCustomPanel& Panel() const { return *FPanel; }
-    int GrabberSize() const { return FGrabberSize; }
     const TFont& CaptionFont() const { return FCaptionFont; }
 
-    // Docks control (making it a child of the site) as the last client, or
-    // undocks it; both lay the clients out again.
-    void InsertControl(QWidget* control);
-    void RemoveControl(QWidget* control);
-    // The docked clients that still exist, in docking order.
-    std::vector<QWidget*> Clients() const;
-    // Places every shown client in its share of the site.
-    void ResetBounds();
-    // The frame rectangle (strip and client) that ResetBounds gives control;
-    // empty when it is not a shown client.
-    TRect ZoneRect(const QWidget* control) const;
-
-    // Takes the grabber strip off the frame rectangle: at the left for a
-    // panel aligned alTop or alBottom, at the top otherwise.
-    void AdjustDockRect(const QWidget* control, TRect& rect) const;
     TPbDockFrameLayout FrameLayout(const TRect& rect) const;
     TPbDockCaptionColors CaptionColors(const QWidget* control) const;
     // The client's caption: its "Caption" property where it has one,
     // otherwise its window title.
-    static QString CaptionOf(const QWidget* control);
+    static QString CaptionOf(const QWidget* control) { return DockClientCaption(control); }
 
     // Draws control's grabber strip for its frame rectangle rect: its
     // caption and close cross while the panel shows dock client captions,
-    // otherwise two raised grabber bars and the close cross.
-    void PaintDockFrame(TCanvas& canvas, const QWidget* control, const TRect& rect);
-    // Draws the strips of all shown clients.
-    void PaintSite(TCanvas& canvas);
-
-    // The client whose close cross lies under point (site coordinates).
-    QWidget* CloseGlyphAt(QPoint point) const;
+    // otherwise the platform's grabber.
+    void PaintDockFrame(TCanvas& canvas, const QWidget* control, const TRect& rect) override;
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
+    bool GrabbersAtLeft() const override;
+    TRect DockArea() const override;
 
 private:
-    bool GrabberAtLeft() const;
-    bool IsClient(const QObject* object) const;
     bool OwnsFocus(const QWidget* widget) const;
-    std::vector<QWidget*> ShownClients() const;
-    TRect DockArea() const;
-    void HandleSiteEvent(QEvent* event);
-    void InvalidateSite();
     void PaintCaptionStrip(TCanvas& canvas, const QWidget* control, const TPbDockFrameLayout& layout);
-    void PaintPlainGrabber(TCanvas& canvas, const TPbDockFrameLayout& layout);
 
     TPbCustomPanel* FPanel;
     TFont FCaptionFont;
-    int FGrabberSize = kGrabberSize;
-    std::vector<QPointer<QWidget>> FClients;
-    QPointer<QWidget> FSurface;  // a child of the site, which may free it first
-    QPointer<QWidget> FPressedClose;
 };
-
-// Draws the close cross (the classic symbol font's close glyph, 8 x 7
-// pixels, strokes two pixels wide) in colour at the top-left of rect.
-void DrawDockCloseGlyph(TCanvas& canvas, const TRect& rect, TColor colour);
 
 }  // namespace qv8

@@ -65,6 +65,7 @@ private:
 // unpublished at the panel's defaults.
 class TPbGroupBox : public TPbCustomGroupBox {
     Q_OBJECT
+    QV8_PUBLISH_DOCK_SITE
     Q_PROPERTY(qv8::PbEnums::TPbAboutInfo About READ About WRITE SetAbout STORED false)
     Q_PROPERTY(qv8::PbPanelEnums::TAlign Align READ Align WRITE SetAlign)
     Q_PROPERTY(qv8::TAlignment Alignment READ Alignment WRITE SetAlignment)

@@ -791,6 +791,10 @@ void TPbCustomPanel::CreateDockManager() {
     FDoubleBuffered = FDoubleBuffered || !FDockManager.isNull();
 }
 
+TDockTree* TPbCustomPanel::SiteDockTree() const {
+    return FDockSite ? qobject_cast<TDockTree*>(FDockManager.data()) : nullptr;
+}
+
 bool TPbCustomPanel::ReadObsoleteProperty(const QString& name, const QVariant& value) {
     if (name.compare(QLatin1String("UseGradients"), Qt::CaseInsensitive) == 0) {
         if (value.toBool()) SetVisualStyle(TPbVisualStyle::vsGradient);

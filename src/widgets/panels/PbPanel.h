@@ -215,6 +215,7 @@ public:
     void Realign();
     // The docking manager, while the panel is a dock site that uses one.
     QObject* DockManager() const { return FDockManager; }
+    TDockTree* SiteDockTree() const override;
     // Takes a stored property of older versions that is no longer
     // published; false when name is not one of them.
     virtual bool ReadObsoleteProperty(const QString& name, const QVariant& value);
@@ -350,6 +351,7 @@ private:
 // The framed panel with its properties published.
 class TPbPanel : public TPbCustomPanel {
     Q_OBJECT
+    QV8_PUBLISH_DOCK_SITE
     Q_PROPERTY(qv8::PbEnums::TPbAboutInfo About READ About WRITE SetAbout STORED false)
     Q_PROPERTY(qv8::PbPanelEnums::TAlign Align READ Align WRITE SetAlign)
     Q_PROPERTY(qv8::TAlignment Alignment READ Alignment WRITE SetAlignment)

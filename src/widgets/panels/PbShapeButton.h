@@ -61,6 +61,7 @@ HPALETTE CopyPalette(const TPalette* palette);
 // image unchanged and its caption in the grey text colour.
 class TPbShapeButton : public TGuardedEvents<QWidget> {
     Q_OBJECT
+    QV8_PUBLISH_DRAG
     Q_PROPERTY(qv8::PbEnums::TPbAboutInfo About READ About WRITE SetAbout STORED false)
     Q_PROPERTY(bool AutoSize READ AutoSize WRITE SetAutoSize)
     Q_PROPERTY(qv8::TColor BevelHighlightColor READ BevelHighlightColor WRITE SetBevelHighlightColor)

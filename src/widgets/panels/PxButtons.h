@@ -114,6 +114,7 @@ private:
 // press ends inside it, before the mouse-up event.
 class TPxDemoButton : public TPxButtonControl {
     Q_OBJECT
+    QV8_PUBLISH_DOCKABLE
     Q_PROPERTY(qv8::TColor OutlineColor READ OutlineColor WRITE SetOutlineColor)
     Q_PROPERTY(qv8::TColor ShadowColor READ ShadowColor WRITE SetShadowColor)
     Q_PROPERTY(qv8::TColor HighlightColor READ HighlightColor WRITE SetHighlightColor)
@@ -230,6 +231,7 @@ private:
 // when not. A click toggles, then raises the mouse-up event, then OnClick.
 class TPxPowerButton : public TPxButtonControl {
     Q_OBJECT
+    QV8_PUBLISH_DOCKABLE
     Q_PROPERTY(bool Active READ Active WRITE SetActive)
     Q_PROPERTY(qv8::TPxMaxInt LedWidth READ LedWidth WRITE SetLedWidth)
     Q_PROPERTY(qv8::TPxMaxInt LedHeight READ LedHeight WRITE SetLedHeight)

@@ -12,6 +12,7 @@
 
 #include "PbTestSupport.h"
 #include "platform/ControlEvents.h"
+#include "platform/DragDock.h"
 #include "platform/PublishedProperties.h"
 #include "widgets/panels/PbBmpBtn.h"
 #include "widgets/panels/PbButton.h"
@@ -155,6 +156,21 @@ QVariant CountingHandler(QMetaType type, int& calls) {
         return QVariant::fromValue(TKeyEvent([&calls](QObject*, int&, TShiftState) { ++calls; }));
     if (type == QMetaType::fromType<TKeyPressEvent>())
         return QVariant::fromValue(TKeyPressEvent([&calls](QObject*, QChar&) { ++calls; }));
+    if (type == QMetaType::fromType<TDragOverEvent>())
+        return QVariant::fromValue(TDragOverEvent([&calls](QObject*, QObject*, int, int, TDragState, bool&) { ++calls; }));
+    if (type == QMetaType::fromType<TDragDropEvent>())
+        return QVariant::fromValue(TDragDropEvent([&calls](QObject*, QObject*, int, int) { ++calls; }));
+    if (type == QMetaType::fromType<TEndDragEvent>())
+        return QVariant::fromValue(TEndDragEvent([&calls](QObject*, QObject*, int, int) { ++calls; }));
+    if (type == QMetaType::fromType<TDockOverEvent>())
+        return QVariant::fromValue(
+            TDockOverEvent([&calls](QObject*, const TDragDockObject&, int, int, TDragState, bool&) { ++calls; }));
+    if (type == QMetaType::fromType<TDockDropEvent>())
+        return QVariant::fromValue(TDockDropEvent([&calls](QObject*, const TDragDockObject&, int, int) { ++calls; }));
+    if (type == QMetaType::fromType<TUnDockEvent>())
+        return QVariant::fromValue(TUnDockEvent([&calls](QObject*, QWidget*, QWidget*, bool&) { ++calls; }));
+    if (type == QMetaType::fromType<TGetSiteInfoEvent>())
+        return QVariant::fromValue(TGetSiteInfoEvent([&calls](QObject*, QWidget*, QRect&, QPoint, bool&) { ++calls; }));
     return {};
 }
 
@@ -170,6 +186,14 @@ bool IsAssigned(const QVariant& value) {
     if (value.metaType() == QMetaType::fromType<TKeyEvent>()) return static_cast<bool>(value.value<TKeyEvent>());
     if (value.metaType() == QMetaType::fromType<TKeyPressEvent>())
         return static_cast<bool>(value.value<TKeyPressEvent>());
+    if (value.metaType() == QMetaType::fromType<TDragOverEvent>()) return static_cast<bool>(value.value<TDragOverEvent>());
+    if (value.metaType() == QMetaType::fromType<TDragDropEvent>()) return static_cast<bool>(value.value<TDragDropEvent>());
+    if (value.metaType() == QMetaType::fromType<TEndDragEvent>()) return static_cast<bool>(value.value<TEndDragEvent>());
+    if (value.metaType() == QMetaType::fromType<TDockOverEvent>()) return static_cast<bool>(value.value<TDockOverEvent>());
+    if (value.metaType() == QMetaType::fromType<TDockDropEvent>()) return static_cast<bool>(value.value<TDockDropEvent>());
+    if (value.metaType() == QMetaType::fromType<TUnDockEvent>()) return static_cast<bool>(value.value<TUnDockEvent>());
+    if (value.metaType() == QMetaType::fromType<TGetSiteInfoEvent>())
+        return static_cast<bool>(value.value<TGetSiteInfoEvent>());
     return false;
 }
 
@@ -273,6 +297,42 @@ std::vector<TSurfaceCase> SurfaceCases() {
 
 INSTANTIATE_TEST_SUITE_P(NamedByTheParts, PbNamedSurface, testing::ValuesIn(SurfaceCases()),
                          [](const testing::TestParamInfo<TSurfaceCase>& param) { return param.param.Name; });
+
+// ---- The drag and dock properties and events ----
+
+const std::vector<const char*> kDockSiteEvents{"OnDockDrop", "OnDockOver", "OnDragDrop",    "OnDragOver",
+                                               "OnEndDock",  "OnEndDrag",  "OnGetSiteInfo", "OnStartDock",
+                                               "OnStartDrag", "OnUnDock"};
+const std::vector<const char*> kDockableEvents{"OnDragDrop", "OnDragOver",  "OnEndDock",
+                                               "OnEndDrag",  "OnStartDock", "OnStartDrag"};
+
+std::vector<TNamedProperty> DragProperties(bool withKind) {
+    std::vector<TNamedProperty> properties{
+        {"DragCursor", -12, -21},
+        {"DragMode", QVariant::fromValue(TDragMode::dmManual), QVariant::fromValue(TDragMode::dmAutomatic)}};
+    if (withKind)
+        properties.push_back(
+            {"DragKind", QVariant::fromValue(TDragKind::dkDrag), QVariant::fromValue(TDragKind::dkDock)});
+    return properties;
+}
+
+template <typename T>
+TSurfaceCase DragSurface(const char* name, bool withKind, std::vector<const char*> events) {
+    return {name, [] { return std::make_unique<T>(); }, DragProperties(withKind), std::move(events)};
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    DragAndDock, PbNamedSurface,
+    testing::Values(DragSurface<TPbPanel>("TPbPanel", true, kDockSiteEvents),
+                    DragSurface<TPbGroupBox>("TPbGroupBox", true, kDockSiteEvents),
+                    DragSurface<TPbBmpButton>("TPbBmpButton", true, kDockableEvents),
+                    DragSurface<TPbButton>("TPbButton", true, kDockableEvents),
+                    DragSurface<TPbComboBox>("TPbComboBox", true, kDockableEvents),
+                    DragSurface<TPxDemoButton>("TPxDemoButton", true, kDockableEvents),
+                    DragSurface<TPxPowerButton>("TPxPowerButton", true, kDockableEvents),
+                    DragSurface<TPbShapeButton>("TPbShapeButton", false,
+                                                {"OnDragDrop", "OnDragOver", "OnEndDrag", "OnStartDrag"})),
+    [](const testing::TestParamInfo<TSurfaceCase>& param) { return param.param.Name; });
 
 }  // namespace
 }  // namespace qv8

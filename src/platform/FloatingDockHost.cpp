@@ -1,0 +1,100 @@
+#include "platform/FloatingDockHost.h"
+
+#include <QChildEvent>
+#include <QMouseEvent>
+#include <QPainter>
+
+#include "platform/Canvas.h"
+#include "platform/DockTree.h"
+#include "platform/DragDock.h"
+
+namespace qv8 {
+
+namespace {
+constexpr int kBorder = 1;
+}
+
+// The window is owned by the one the control came from, so that the
+// control is still freed with it.
+TFloatingDockHost::TFloatingDockHost(QWidget& control)
+    : QWidget(control.parentWidget() != nullptr ? control.window() : nullptr, Qt::Tool | Qt::FramelessWindowHint),
+      FControl(&control) {
+    setWindowTitle(DockClientCaption(&control));
+    control.setParent(this);
+    control.show();
+}
+
+TFloatingDockHost* TFloatingDockHost::Float(QWidget& control, const QRect& frame) {
+    auto* host = new TFloatingDockHost(control);
+    host->setGeometry(frame);
+    host->PlaceControl();
+    host->show();
+    return host;
+}
+
+TFloatingDockHost* TFloatingDockHost::HostOf(const QWidget* control) {
+    return control == nullptr ? nullptr : qobject_cast<TFloatingDockHost*>(control->parentWidget());
+}
+
+QSize TFloatingDockHost::FrameSizeFor(QSize client) {
+    return client + QSize(2 * kBorder, 2 * kBorder + kCaptionHeight);
+}
+
+TRect TFloatingDockHost::CaptionRect() const {
+    return {kBorder, kBorder, width() - kBorder, kBorder + kCaptionHeight};
+}
+
+TRect TFloatingDockHost::CloseButtonRect() const {
+    const TRect caption = CaptionRect();
+    return {caption.Right - 15, caption.Top + 2, caption.Right - 2, caption.Top + 13};
+}
+
+void TFloatingDockHost::PlaceControl() {
+    if (FControl) FControl->setGeometry(kBorder, kBorder + kCaptionHeight, width() - 2 * kBorder, height() - 2 * kBorder - kCaptionHeight);
+}
+
+void TFloatingDockHost::resizeEvent(QResizeEvent*) { PlaceControl(); }
+
+void TFloatingDockHost::childEvent(QChildEvent* event) {
+    QWidget::childEvent(event);
+    // Sent while the leaving control still names this window its parent.
+    if (event->type() == QEvent::ChildRemoved && (FControl == nullptr || event->child() == FControl.data())) {
+        FControl = nullptr;
+        hide();
+        deleteLater();
+    }
+}
+
+void TFloatingDockHost::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    TCanvas canvas(painter);
+    canvas.Brush().SetStyle(TBrushStyle::bsSolid);
+    canvas.Brush().SetColor(clBtnShadow);
+    canvas.FillRect(Rect(0, 0, width(), height()));
+    const TRect caption = CaptionRect();
+    canvas.Brush().SetColor(clActiveCaption);
+    canvas.Font().SetColor(clCaptionText);
+    canvas.TextRect(caption, caption.Left + 2, caption.Top + 1, windowTitle());
+    canvas.FillRect(CloseButtonRect());
+    DrawDockCloseGlyph(canvas, CloseButtonRect(), clCaptionText);
+}
+
+void TFloatingDockHost::mousePressEvent(QMouseEvent* event) {
+    const QPoint at = event->position().toPoint();
+    FClosePressed = false;
+    if (event->button() != Qt::LeftButton || !CaptionRect().Contains(at.x(), at.y())) return;
+    if (CloseButtonRect().Contains(at.x(), at.y())) {
+        FClosePressed = true;
+    } else if (FControl) {
+        BeginDockDrag(*FControl, event->globalPosition().toPoint());
+    }
+}
+
+void TFloatingDockHost::mouseReleaseEvent(QMouseEvent* event) {
+    const QPoint at = event->position().toPoint();
+    const bool close = FClosePressed && event->button() == Qt::LeftButton && CloseButtonRect().Contains(at.x(), at.y());
+    FClosePressed = false;
+    if (close) this->close();
+}
+
+}  // namespace qv8

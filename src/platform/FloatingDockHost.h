@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QPoint>
+#include <QPointer>
+#include <QRect>
+#include <QWidget>
+
+#include "platform/Rect.h"
+
+namespace qv8 {
+
+// The small window of its own that a control floats in once it is undocked
+// and dropped where no dock site takes it: a caption strip (the control's
+// caption and a close cross) above the control. Dragging the strip drags the
+// control as in a dock drag, so it can be docked again or moved; clicking
+// the cross hides the window. The window frees itself when its control
+// leaves it (docked again) or is freed, and is freed with the window the
+// control was taken from.
+class TFloatingDockHost : public QWidget {
+    Q_OBJECT
+
+public:
+    static constexpr int kCaptionHeight = 16;
+
+    // Floats control in a new window whose outer rectangle is frame (screen
+    // coordinates), and shows it.
+    static TFloatingDockHost* Float(QWidget& control, const QRect& frame);
+    // The window control floats in, or none.
+    static TFloatingDockHost* HostOf(const QWidget* control);
+
+    QWidget* Control() const { return FControl; }
+    // The outer size that holds a control of size client.
+    static QSize FrameSizeFor(QSize client);
+    TRect CaptionRect() const;
+    TRect CloseButtonRect() const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void childEvent(QChildEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    explicit TFloatingDockHost(QWidget& control);
+    void PlaceControl();
+
+    QPointer<QWidget> FControl;
+    bool FClosePressed = false;
+};
+
+}  // namespace qv8

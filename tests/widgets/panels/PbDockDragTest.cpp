@@ -1,0 +1,314 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QPointer>
+#include <QTest>
+#include <QWidget>
+
+#include <string>
+#include <vector>
+
+#include "platform/FloatingDockHost.h"
+#include "widgets/panels/PbDockManager.h"
+#include "widgets/panels/PbPanel.h"
+#include "widgets/panels/PbTestPicture.h"
+
+namespace qv8 {
+namespace {
+
+using Log = std::vector<std::string>;
+
+std::string Name(const QObject* object) { return object ? object->objectName().toStdString() : "none"; }
+
+const char* SideName(TDockSide side) {
+    static const char* const kNames[] = {"whole", "left", "top", "right", "bottom"};
+    return kNames[static_cast<int>(side)];
+}
+
+// A window at a known place of the screen holding a frameless dock-site
+// panel at its top-left and room beside it; the site records its dock
+// events.
+struct TDockWindow {
+    explicit TDockWindow(QSize siteSize = QSize(300, 200)) {
+        Window.setGeometry(100, 100, siteSize.width() + 120, siteSize.height());
+        Site = new TPbPanel(&Window);
+        Site->setObjectName("site");
+        Site->SetBorderOuter(TFrameStyleEx::fsNone);
+        Site->setGeometry(QRect(QPoint(0, 0), siteSize));
+        Site->SetDockSite(true);
+        Manager = qobject_cast<TPbPanelDockManager*>(Site->DockManager());
+        Site->SetOnDockOver([this](QObject*, const TDragDockObject& source, int, int, TDragState state, bool& accept) {
+            if (state == TDragState::dsDragEnter)
+                Record("site: over " + Name(source.Control) + " " + SideName(source.DropSide) + " of " +
+                       Name(source.DropOnControl));
+            accept = AcceptDock;
+        });
+        Site->SetOnDockDrop([this](QObject*, const TDragDockObject& source, int, int) {
+            Record("site: dropped " + Name(source.Control));
+        });
+        Site->SetOnUnDock([this](QObject*, QWidget* client, QWidget* target, bool& allow) {
+            Record("site: undock " + Name(client) + " to " + Name(target));
+            allow = AllowUndock;
+        });
+    }
+    ~TDockWindow() { delete Host(); }
+
+    // A dockable panel with a caption, docked from code when asked.
+    TPbPanel* Client(const char* name, TColor colour, bool docked = true) {
+        auto* client = new TPbPanel(&Window);
+        client->setObjectName(name);
+        client->SetCaption(name);
+        client->SetColor(colour);
+        client->SetBorderOuter(TFrameStyleEx::fsNone);
+        client->SetDragKind(TDragKind::dkDock);
+        client->SetOnStartDock([this](QObject* sender) { Record(Name(sender) + ": start"); });
+        client->SetOnEndDock([this](QObject* sender, QObject* target, int, int) {
+            Record(Name(sender) + ": end in " + Name(target));
+        });
+        if (docked)
+            Manager->InsertControl(client);
+        else
+            client->show();
+        return client;
+    }
+    void Show() {
+        Window.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&Window));
+    }
+    void Record(const std::string& entry) { Events.push_back(entry); }
+
+    // Press, a move past the drag distance, moves, release: in window
+    // coordinates, all sent to window.
+    static void Drag(QWindow* window, QPoint from, std::vector<QPoint> through) {
+        QTest::mousePress(window, Qt::LeftButton, {}, from);
+        QTest::mouseMove(window, from + QPoint(0, 15));
+        for (QPoint at : through) QTest::mouseMove(window, at);
+        QTest::mouseRelease(window, Qt::LeftButton, {}, through.back());
+    }
+    void Drag(QPoint from, std::vector<QPoint> through) { Drag(Window.windowHandle(), from, std::move(through)); }
+    QWidget* DropFrame() const { return Window.findChild<QWidget*>("dockDropFrame"); }
+    bool DropFrameShown() const { return DropFrame() != nullptr && DropFrame()->isVisible(); }
+    static TFloatingDockHost* Host() {
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            if (auto* host = qobject_cast<TFloatingDockHost*>(top); host != nullptr && host->Control() != nullptr)
+                return host;
+        }
+        return nullptr;
+    }
+
+    Log Events;
+    bool AcceptDock = true;
+    bool AllowUndock = true;
+    QWidget Window;
+    TPbPanel* Site;
+    TPbPanelDockManager* Manager;
+};
+
+constexpr TColor kRed = RGB(200, 60, 60);
+constexpr TColor kGreen = RGB(60, 160, 60);
+constexpr TColor kBlue = RGB(60, 90, 200);
+
+TEST(PbDockDrag, ALooseControlDraggedOverADockedClientShowsWhereItLandsAndDocksThere) {
+    TDockWindow w;
+    TPbPanel* one = w.Client("One", kRed);
+    TPbPanel* loose = w.Client("Loose", kGreen, false);
+    loose->setGeometry(310, 10, 100, 60);
+    loose->SetDragMode(TDragMode::dmAutomatic);
+    w.Show();
+
+    QTest::mousePress(w.Window.windowHandle(), Qt::LeftButton, {}, QPoint(360, 40));
+    QTest::mouseMove(w.Window.windowHandle(), QPoint(340, 40));
+    EXPECT_FALSE(w.DropFrameShown()) << "not over the site yet";
+    QTest::mouseMove(w.Window.windowHandle(), QPoint(250, 100));  // nearest the right edge of One
+    ASSERT_TRUE(w.DropFrameShown());
+    EXPECT_EQ(w.DropFrame()->geometry(), QRect(150, 0, 150, 200));
+    QTest::mouseMove(w.Window.windowHandle(), QPoint(100, 180));  // nearest its bottom
+    EXPECT_EQ(w.DropFrame()->geometry(), QRect(0, 100, 300, 100));
+    QTest::mouseMove(w.Window.windowHandle(), QPoint(30, 100));  // nearest its left
+    EXPECT_EQ(w.DropFrame()->geometry(), QRect(0, 0, 150, 200));
+    QTest::mouseRelease(w.Window.windowHandle(), Qt::LeftButton, {}, QPoint(30, 100));
+
+    EXPECT_FALSE(w.DropFrameShown());
+    EXPECT_EQ(w.Events, (Log{"Loose: start", "site: over Loose right of One", "site: dropped Loose",
+                             "Loose: end in site"}));
+    EXPECT_EQ(w.Manager->Clients(), (std::vector<QWidget*>{loose, one}));
+    EXPECT_EQ(w.Manager->ZoneRect(loose), Rect(0, 0, 150, 200));
+    EXPECT_EQ(w.Manager->ZoneRect(one), Rect(150, 0, 300, 200));
+    EXPECT_EQ(loose->geometry(), QRect(0, 14, 150, 186));
+
+    // Dropped on the bottom of a client in a row: that client's room becomes
+    // a column of two.
+    TPbPanel* third = w.Client("Third", kBlue, false);
+    third->setGeometry(310, 10, 100, 60);
+    third->SetDragMode(TDragMode::dmAutomatic);
+    w.Drag(QPoint(360, 40), {QPoint(225, 190)});
+    EXPECT_EQ(w.Manager->ZoneRect(one), Rect(150, 0, 300, 100));
+    EXPECT_EQ(w.Manager->ZoneRect(third), Rect(150, 100, 300, 200));
+    EXPECT_EQ(w.Manager->ZoneRect(loose), Rect(0, 0, 150, 200));
+}
+
+struct TRefusedDockCase {
+    const char* Name;
+    bool DockOverRefuses;
+};
+
+class PbDockRefused : public testing::TestWithParam<TRefusedDockCase> {};
+
+// A site that refuses in OnDockOver shows no frame and takes nothing; one
+// whose OnGetSiteInfo says it cannot dock is no site at all, so the control
+// floats where it is dropped.
+TEST_P(PbDockRefused, TheControlDoesNotDock) {
+    TDockWindow w;
+    w.Client("One", kRed);
+    TPbPanel* loose = w.Client("Loose", kGreen, false);
+    loose->setGeometry(310, 10, 100, 60);
+    loose->SetDragMode(TDragMode::dmAutomatic);
+    if (GetParam().DockOverRefuses)
+        w.AcceptDock = false;
+    else
+        w.Site->SetOnGetSiteInfo([](QObject*, QWidget*, QRect&, QPoint, bool& canDock) { canDock = false; });
+    w.Show();
+    w.Drag(QPoint(360, 40), {QPoint(250, 100)});
+    EXPECT_EQ(w.Manager->Clients().size(), 1u);
+    EXPECT_FALSE(w.DropFrameShown());
+    EXPECT_EQ(w.Events.back(), "Loose: end in none");
+    if (GetParam().DockOverRefuses) {
+        EXPECT_EQ(loose->parentWidget(), &w.Window);
+    } else {
+        ASSERT_NE(TDockWindow::Host(), nullptr);
+        EXPECT_EQ(TDockWindow::Host()->Control(), loose);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PbDockRefused,
+                         testing::Values(TRefusedDockCase{"DockOverRefuses", true},
+                                         TRefusedDockCase{"GetSiteInfoCannotDock", false}),
+                         [](const testing::TestParamInfo<TRefusedDockCase>& param) { return param.param.Name; });
+
+TEST(PbDockDrag, AClientDraggedByItsStripOutOfTheSiteFloatsAndDocksAgainFromItsOwnWindow) {
+    TDockWindow w;
+    TPbPanel* one = w.Client("One", kRed);
+    TPbPanel* two = w.Client("Two", kGreen);
+    w.Show();
+    ASSERT_EQ(w.Manager->ZoneRect(two), Rect(0, 100, 300, 200));
+
+    // Pressed 5 pixels into Two's strip, released beside the site at (380, 150).
+    w.Drag(QPoint(50, 105), {QPoint(200, 150), QPoint(380, 150)});
+    TFloatingDockHost* host = TDockWindow::Host();
+    ASSERT_NE(host, nullptr);
+    EXPECT_EQ(host->Control(), two);
+    EXPECT_TRUE(host->isVisible());
+    EXPECT_EQ(host->geometry(), QRect(QPoint(100 + 380 - 50, 100 + 150 - 5), TFloatingDockHost::FrameSizeFor(QSize(300, 86))));
+    EXPECT_EQ(w.Manager->Clients(), std::vector<QWidget*>{one});
+    EXPECT_EQ(w.Manager->ZoneRect(one), Rect(0, 0, 300, 200));
+    EXPECT_EQ(w.Events, (Log{"Two: start", "site: over Two whole of Two", "site: undock Two to none",
+                             "Two: end in none"}));
+
+    // From the floating window's own caption onto the top of One.
+    w.Events.clear();
+    QPointer<TFloatingDockHost> floating = host;
+    const QPoint overOne = host->mapFromGlobal(w.Site->mapToGlobal(QPoint(150, 20)));
+    TDockWindow::Drag(host->windowHandle(), QPoint(30, 8), {overOne});
+    EXPECT_EQ(w.Manager->Clients(), (std::vector<QWidget*>{two, one}));
+    EXPECT_EQ(w.Manager->ZoneRect(two), Rect(0, 0, 300, 100));
+    EXPECT_EQ(two->parentWidget(), w.Site);
+    EXPECT_EQ(w.Events, (Log{"Two: start", "site: over Two top of One", "site: dropped Two", "Two: end in site"}));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(floating.isNull()) << "the empty floating window is freed";
+}
+
+TEST(PbDockDrag, OnUnDockCanKeepAClientDocked) {
+    TDockWindow w;
+    w.Client("One", kRed);
+    TPbPanel* two = w.Client("Two", kGreen);
+    w.AllowUndock = false;
+    w.Show();
+    w.Drag(QPoint(50, 105), {QPoint(380, 150)});
+    EXPECT_EQ(TDockWindow::Host(), nullptr);
+    EXPECT_EQ(two->parentWidget(), w.Site);
+    EXPECT_EQ(w.Manager->ZoneRect(two), Rect(0, 100, 300, 200));
+    EXPECT_EQ(w.Events.back(), "Two: end in none");
+}
+
+TEST(PbDockDrag, DraggingTheBoundaryBetweenTwoClientsResizesOnlyThoseTwo) {
+    TDockWindow w(QSize(300, 210));
+    TPbPanel* one = w.Client("One", kRed);
+    TPbPanel* two = w.Client("Two", kGreen);
+    TPbPanel* three = w.Client("Three", kBlue);
+    w.Show();
+    ASSERT_EQ(w.Manager->ZoneRect(two), Rect(0, 70, 300, 140));
+
+    QTest::mousePress(w.Window.windowHandle(), Qt::LeftButton, {}, QPoint(100, 71));
+    QTest::mouseMove(w.Window.windowHandle(), QPoint(100, 91));
+    QTest::mouseRelease(w.Window.windowHandle(), Qt::LeftButton, {}, QPoint(100, 91));
+    EXPECT_EQ(w.Manager->ZoneRect(one), Rect(0, 0, 300, 90));
+    EXPECT_EQ(w.Manager->ZoneRect(two), Rect(0, 90, 300, 140));
+    EXPECT_EQ(w.Manager->ZoneRect(three), Rect(0, 140, 300, 210));
+    EXPECT_EQ(one->geometry(), QRect(0, 14, 300, 76));
+    EXPECT_EQ(w.Manager->Clients().size(), 3u) << "a boundary drag is no undock";
+
+    // Dragged past its neighbour, a zone keeps a minimum; the site's room is
+    // then shared in the new proportions.
+    QTest::mousePress(w.Window.windowHandle(), Qt::LeftButton, {}, QPoint(100, 141));
+    QTest::mouseMove(w.Window.windowHandle(), QPoint(100, 20));
+    QTest::mouseRelease(w.Window.windowHandle(), Qt::LeftButton, {}, QPoint(100, 20));
+    EXPECT_EQ(w.Manager->ZoneRect(two), Rect(0, 90, 300, 110));
+    w.Site->resize(300, 420);
+    EXPECT_EQ(w.Manager->ZoneRect(one), Rect(0, 0, 300, 180));
+    EXPECT_EQ(w.Manager->ZoneRect(three), Rect(0, 220, 300, 420));
+}
+
+// One | Two over Three.
+struct TThreeClients {
+    TThreeClients() {
+        One = W.Client("One", kRed);
+        Two = W.Client("Two", kGreen, false);
+        Three = W.Client("Three", kBlue, false);
+        W.Manager->InsertControl(Two, TDockSide::Right, One);
+        W.Manager->InsertControl(Three, TDockSide::Bottom, Two);
+        W.Show();
+    }
+    TDockWindow W;
+    TPbPanel* One;
+    TPbPanel* Two;
+    TPbPanel* Three;
+};
+
+TEST(PbDockDrag, TheCloseCrossHidesItsClientAndItsNeighboursTakeItsRoom) {
+    TThreeClients site;
+    ASSERT_EQ(site.W.Manager->ZoneRect(site.Two), Rect(150, 0, 300, 100));
+    QTest::mouseClick(site.W.Window.windowHandle(), Qt::LeftButton, {}, QPoint(290, 5));
+    EXPECT_TRUE(site.Two->isHidden());
+    EXPECT_EQ(site.W.Manager->ZoneRect(site.Three), Rect(150, 0, 300, 200));
+    EXPECT_EQ(site.W.Manager->ZoneRect(site.One), Rect(0, 0, 150, 200));
+
+    QTest::mouseClick(site.W.Window.windowHandle(), Qt::LeftButton, {}, QPoint(140, 5));
+    EXPECT_TRUE(site.One->isHidden());
+    EXPECT_EQ(site.W.Manager->ZoneRect(site.Three), Rect(0, 0, 300, 200));
+
+    site.Two->show();  // back in its own place
+    EXPECT_EQ(site.W.Manager->ZoneRect(site.Two), Rect(0, 0, 300, 100));
+    delete site.Three;
+    EXPECT_EQ(site.W.Manager->ZoneRect(site.Two), Rect(0, 0, 300, 200));
+}
+
+TEST(PbDockDrag, ASiteHoldingThreeClientsShowsTheirStripsAndRooms) {
+    TThreeClients site;
+    const QImage shot = site.W.Window.grab().toImage();
+    EXPECT_TRUE(shot.save(QStringLiteral(QV8_SCREENSHOT_DIR "/dock-site-three-clients.png")));
+    // Away from the captions (the clients draw theirs in the middle): each
+    // strip's end and each client's room.
+    struct TSpot {
+        QPoint At;
+        TColor Colour;
+    };
+    for (const TSpot& spot : {TSpot{{120, 12}, clActiveCaption}, TSpot{{270, 12}, clActiveCaption},
+                              TSpot{{270, 112}, clActiveCaption}, TSpot{{20, 100}, kRed},
+                              TSpot{{170, 30}, kGreen}, TSpot{{170, 130}, kBlue}}) {
+        EXPECT_EQ(PixelAt(shot, spot.At.x(), spot.At.y()), ColorToRGB(spot.Colour))
+            << spot.At.x() << "," << spot.At.y();
+    }
+}
+
+}  // namespace
+}  // namespace qv8
