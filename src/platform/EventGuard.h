@@ -88,17 +88,24 @@ TGuardedSlot<Action> Guarded(QObject* source, Action action) {
 // A library widget's event handling, guarded as a whole: mouse, key, focus,
 // timer and paint handling, calls queued to the widget (they arrive as its
 // events) and every handler fired from inside them.
+//
+// Every control of the libraries stands on it, and so has the drag-and-dock
+// model, once: a control built on another control of the libraries (a
+// standard edit the plot editor extends) keeps the model its base has.
 template <class Base>
-class TGuardedEvents : public TDragDockEvents<Base> {
-    // Every control of the libraries stands on it, and so has the
-    // drag-and-dock model.
+using TWithDragDock = std::conditional_t<std::is_base_of_v<TDragDockControl, Base>, Base, TDragDockEvents<Base>>;
+
+template <class Base>
+class TGuardedEvents : public TWithDragDock<Base> {
+    using Inherited = TWithDragDock<Base>;
+
 public:
-    using TDragDockEvents<Base>::TDragDockEvents;
+    using Inherited::Inherited;
 
 protected:
     bool event(QEvent* event) override {
         bool handled = true;
-        RunGuarded(this, [&] { handled = TDragDockEvents<Base>::event(event); });
+        RunGuarded(this, [&] { handled = Inherited::event(event); });
         return handled;
     }
 };
