@@ -203,19 +203,23 @@ bool IsEncodableDate(int year, int month, int day) {
 
 // Reads numbers separated by one separator; false unless the whole text is
 // used.
-bool ReadNumbers(QStringView text, QChar separator, std::vector<int>& numbers) {
+// digits, when given, gets the number of characters each number was written
+// with.
+bool ReadNumbers(QStringView text, QChar separator, std::vector<int>& numbers, std::vector<qsizetype>* digits = nullptr) {
     for (QStringView part : text.split(separator)) {
         bool ok = false;
         const int value = part.trimmed().toInt(&ok);
         if (!ok || part.trimmed().isEmpty()) return false;
         numbers.push_back(value);
+        if (digits) digits->push_back(part.trimmed().size());
     }
     return true;
 }
 
 bool ReadDate(QStringView text, const TDateTimeFormatSettings& settings, TDateTime& value) {
     std::vector<int> n;
-    if (!ReadNumbers(text, settings.DateSeparator, n) || n.size() < 2 || n.size() > 3) return false;
+    std::vector<qsizetype> digits;
+    if (!ReadNumbers(text, settings.DateSeparator, n, &digits) || n.size() < 2 || n.size() > 3) return false;
     // The order of day, month and year follows the short date format.
     const QString order = settings.ShortDateFormat.toLower();
     const qsizetype y = order.indexOf(QLatin1Char('y'));
@@ -232,7 +236,9 @@ bool ReadDate(QStringView text, const TDateTimeFormatSettings& settings, TDateTi
         year = n[static_cast<std::size_t>(rank(y))];
         month = n[static_cast<std::size_t>(rank(m))];
         day = n[static_cast<std::size_t>(rank(d))];
-        if (year >= 0 && year < 100) year += year < 50 ? 2000 : 1900;
+        // Only a year written with two digits or fewer takes a century:
+        // "0066", as a date of the year 66 is written, is that year.
+        if (year >= 0 && year < 100 && digits[static_cast<std::size_t>(rank(y))] <= 2) year += year < 50 ? 2000 : 1900;
     }
     if (!IsEncodableDate(year, month, day)) return false;
     value = EncodeDate(year, month, day);

@@ -70,6 +70,12 @@ TEST(DateTimeTextTest, StrToDateTimeReadsWhatFormatWrites) {
     clock.SetNow(EncodeDate(2030, 1, 1));
     TClockOverride in(clock);
     EXPECT_EQ(StrToDateTime(u"3/5"), EncodeDate(2030, 3, 5));
+    // Two digits take a century; four are the year as written, as a date of
+    // the first century is written and read back.
+    EXPECT_EQ(StrToDateTime(u"66/3/5"), EncodeDate(1966, 3, 5));
+    EXPECT_EQ(StrToDateTime(u"0066/3/5"), EncodeDate(66, 3, 5));
+    const TDateTime early = EncodeDate(66, 1, 9) + EncodeTime(6, 7, 8, 9);
+    EXPECT_EQ(StrToDateTime(FormatDateTime("yyyy/m/d hh:nn:ss.zzz", early)), early);
     for (const char16_t* bad : {u"", u"2024/2/30", u"25:00", u"abc", u"2024/3/5 x", u"1/2/3/4",
                                u"202424/6/5 14:07", u"10000/1/1", u"-5/1/1"}) {
         TDateTime value = 0;
