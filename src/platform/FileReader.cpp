@@ -12,7 +12,26 @@
 
 namespace qv8 {
 
+namespace {
+
+Exception TooLarge(const QString& fileName, qint64 maxBytes) {
+    return Exception(QStringLiteral("Cannot read file \"%1\". It is larger than %2 bytes").arg(fileName).arg(maxBytes));
+}
+
+// A resource compiled into the program is no file of the system: it can be
+// neither a FIFO nor a device, and its size is known.
+qint64 OpenResource(const QString& name, qint64 maxBytes, QFile& file) {
+    file.setFileName(name);
+    if (!file.open(QIODevice::ReadOnly))
+        throw Exception(QStringLiteral("Cannot open file \"%1\". %2").arg(name, file.errorString()));
+    if (file.size() > maxBytes) throw TooLarge(name, maxBytes);
+    return file.size();
+}
+
+}  // namespace
+
 qint64 OpenRegularFile(const QString& fileName, qint64 maxBytes, QFile& file) {
+    if (fileName.startsWith(u':')) return OpenResource(fileName, maxBytes, file);
     // Opened without blocking, so that a FIFO with no writer is refused
     // rather than waited on; the kind is then asked of the open file itself.
     const int fd = ::open(QFile::encodeName(fileName).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
@@ -25,8 +44,7 @@ qint64 OpenRegularFile(const QString& fileName, qint64 maxBytes, QFile& file) {
     struct stat status {};
     if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode))
         throw Exception(QStringLiteral("Cannot read file \"%1\". It is not a regular file").arg(fileName));
-    if (status.st_size > maxBytes)
-        throw Exception(QStringLiteral("Cannot read file \"%1\". It is larger than %2 bytes").arg(fileName).arg(maxBytes));
+    if (status.st_size > maxBytes) throw TooLarge(fileName, maxBytes);
     return status.st_size;
 }
 

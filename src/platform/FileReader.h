@@ -11,7 +11,8 @@ namespace qv8 {
 // Opens a file for reading only when it is a regular file of at most
 // maxBytes, and returns its size: a folder, a FIFO or a device is refused
 // without waiting on it ("... It is not a regular file"), a larger file with
-// a message that names the bound. Failures raise Exception.
+// a message that names the bound. A name starting with ':' is a resource
+// compiled into the program. Failures raise Exception.
 qint64 OpenRegularFile(const QString& fileName, qint64 maxBytes, QFile& file);
 
 // A regular file read in pieces, up to the size it had when it was opened:

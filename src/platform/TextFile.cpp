@@ -46,23 +46,7 @@ QByteArray TextLinesToBytes(const QStringList& lines) {
     return bytes;
 }
 
-namespace {
-
-// A resource compiled into the program is no file of the system: it can be
-// neither a FIFO nor a device, and its size is known.
-QByteArray ReadResourceBytes(const QString& name, qint64 maxBytes) {
-    QFile resource(name);
-    if (!resource.open(QIODevice::ReadOnly))
-        throw Exception(QStringLiteral("Cannot open file \"%1\". %2").arg(name, resource.errorString()));
-    if (resource.size() > maxBytes)
-        throw Exception(QStringLiteral("Cannot read file \"%1\". It is larger than %2 bytes").arg(name).arg(maxBytes));
-    return resource.readAll();
-}
-
-}  // namespace
-
 QByteArray ReadFileBytes(const QString& fileName, qint64 maxBytes) {
-    if (fileName.startsWith(u':')) return ReadResourceBytes(fileName, maxBytes);
     QFile file;
     const qint64 size = OpenRegularFile(fileName, maxBytes, file);
     const auto tooLarge = [&] {
