@@ -7,6 +7,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QPushButton>
 
 #include <exception>
@@ -441,8 +442,11 @@ void TPbButton::PressButton() {
         RepaintButton();
     const QPointer<TPbButton> alive(this);
     FClicking = true;
+    // Ended however the click ends: its handler may fail.
+    const auto clicked = qScopeGuard([&alive] {
+        if (alive) alive->FClicking = false;
+    });
     Click();
-    if (alive) FClicking = false;
 }
 
 void TPbButton::BroadcastGroupChange() {

@@ -166,6 +166,28 @@ TEST(PbHandlerErrors, AnErrorInAnAcceleratorsOnClickIsShownAndTheProgramGoesOn) 
     CloseErrorBoxes();
 }
 
+TEST(PbHandlerErrors, APushButtonWhoseOnClickFailedLooksAsBeforeOnceTheFocusLeavesIt) {
+    // A button frames itself while its click runs; a failed click must end
+    // that look as a finished one does.
+    THandlerWindow form;
+    auto* failing = new TPbButton(&form.Window);
+    failing->setGeometry(20, 20, 75, 25);
+    auto* untouched = new TPbButton(&form.Window);
+    untouched->setGeometry(20, 60, 75, 25);
+    int clicks = 0;
+    failing->SetOnClick(Failing(clicks));
+    form.Show();
+
+    QTest::mouseClick(form.Window.windowHandle(), Qt::LeftButton, {}, QPoint(50, 30));
+    ASSERT_EQ(clicks, 1);
+    CloseErrorBoxes();
+    form.Window.activateWindow();
+    QTRY_VERIFY(form.Window.isActiveWindow());
+    form.Other->setFocus(Qt::OtherFocusReason);
+    QTRY_VERIFY(form.Other->hasFocus());
+    EXPECT_EQ(failing->grab().toImage(), untouched->grab().toImage());
+}
+
 // The combo box's edit part, list and item drawing are Qt's own widgets and
 // objects: the handlers fired from their events are guarded as the box's.
 class PbComboBoxHandlerErrors : public testing::Test {
