@@ -494,7 +494,8 @@ int TvPlotDataNullList::AddGrowingOrWithFlags(double x, double y, bool null, boo
 TvPlotDataCompactList::TvPlotDataCompactList() : TvPlotDataListOf(8) {}
 
 int TvPlotDataCompactList::Add(double x, double y, bool, bool) {
-    return Store({static_cast<float>(x), static_cast<float>(y)});
+    const TvPlotCompactPoint point{static_cast<float>(x), static_cast<float>(y)};
+    return Store(point, point.X);
 }
 
 // ---- TvPlotDataCompactIntervalList ----
@@ -519,11 +520,13 @@ int TvPlotDataCompactIntervalList::Add(double x, double y, bool, bool) {
     } else if (FCount == 1 && !FIntervalKnown) {
         SetInterval(x - FFirstX);
     }
-    const int index = Store(static_cast<float>(y));
+    const TNewSlot next = NextSlot();  // may move the storage
+    FRecords[next.Slot] = static_cast<float>(y);
     // The oldest point was overwritten: the next one is now the first (a
     // ring of one point included, whose only point is then the new one).
     if (Overwrote() && FIntervalKnown) FFirstX += FInterval;
-    return index;
+    NoteNewestX(GetX(next.Index));
+    return next.Index;
 }
 
 void TvPlotDataCompactIntervalList::Clear() {
@@ -543,7 +546,7 @@ const char* TvPlotDataFullList::DeleteSizeMessage() const { return "Delete Size 
 int TvPlotDataFullList::Add(double x, double y, bool null, bool empty) {
     TvPlotFullPoint point{x, y, null, empty, 0, 0, 0, 0, FStored};
     point.Attributes.MarkerCharacter = 0;
-    return Store(point);
+    return Store(point, x);
 }
 
 std::unique_ptr<TvPlotDataCustomList> CreatePlotDataList(TvPlotDataStyle style) {

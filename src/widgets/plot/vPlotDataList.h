@@ -166,7 +166,8 @@ protected:
     // A full ring takes a new point in place of its oldest.
     bool OverwritesWhenFull() const { return FRingBufferEnabled && FCount > 0; }
     TNewSlot OverwriteOldestSlot() {
-        if (FCount >= 2) FXDescents -= Descends(0);
+        // Sorted points need no look at the one that leaves.
+        if (FCount >= 2 && FXDescents > 0) FXDescents -= Descends(0);
         if (++FTail >= FCount) FTail = 0;
         FOverwrote = true;
         return {FTail == 0 ? FCount - 1 : FTail - 1, FCount - 1};
@@ -334,10 +335,11 @@ protected:
             if (++slot == FCount) slot = 0;
         }
     }
-    int Store(const TRecord& record) {
+    // Stores the record as the newest point, whose X (as stored) is x.
+    int Store(const TRecord& record, double x) {
         const TNewSlot next = NextSlot();  // may move the storage
         FRecords[next.Slot] = record;
-        NoteNewestX(this->GetX(next.Index));
+        NoteNewestX(x);
         return next.Index;
     }
 

@@ -74,7 +74,7 @@ public:
     double GetY(int index) const override { return At(index); }
     void SetX(int, double) override {}
     void SetY(int index, double value) override { At(index) = value; }
-    int Add(double, double y, bool, bool) override { return Store(y); }
+    int Add(double, double y, bool, bool) override { return Store(y, y); }
 };
 
 TEST(vPlotDataListTest, GrowthNearTheMaximumIsCappedThenRefused) {
