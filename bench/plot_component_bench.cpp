@@ -109,7 +109,7 @@ void BM_LoadPropertiesFile(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadPropertiesFile)->Unit(benchmark::kMillisecond);
 
-// A plot of 10,000 objects of one kind (0: limits, 1: channels): its
+// A plot of many objects of one kind (0: limits, 1: channels): its
 // properties written to lines, and those lines loaded into a fresh plot.
 // Both must take time in proportion to the number of objects.
 void AddObjects(TvXYPlot& plot, int kind, int count) {
@@ -125,9 +125,13 @@ void BM_SavePropertiesOf10000Objects(benchmark::State& state) {
 }
 BENCHMARK(BM_SavePropertiesOf10000Objects)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
-void BM_LoadPropertiesOf10000Objects(benchmark::State& state) {
+// Loading is measured at the most objects of the kind a file may make
+// (256 limits, 1024 channels): a file with more is refused.
+void BM_LoadPropertiesOfTheMostObjectsAFileMayMake(benchmark::State& state) {
+    const int kind = static_cast<int>(state.range(0));
     TvXYPlot source;
-    AddObjects(source, static_cast<int>(state.range(0)), 10000);
+    const int held = kind == 0 ? source.LimitCount() : source.ChannelCount();
+    AddObjects(source, kind, (kind == 0 ? 256 : 1024) - held);
     const QStringList lines = source.PropertiesFileLines();
     for (auto _ : state) {
         TvXYPlot target;
@@ -135,7 +139,7 @@ void BM_LoadPropertiesOf10000Objects(benchmark::State& state) {
         benchmark::DoNotOptimize(target.ChannelCount());
     }
 }
-BENCHMARK(BM_LoadPropertiesOf10000Objects)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadPropertiesOfTheMostObjectsAFileMayMake)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
