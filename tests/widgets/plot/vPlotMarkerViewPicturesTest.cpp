@@ -239,6 +239,7 @@ TEST_F(PicturesTest, StepLines) {
         int Points;
         const char* Fingerprint;
         TShape Shape = TShape::Wave;
+        bool LogY = false;
     };
     // clang-format off
     const TCase cases[] = {
@@ -254,6 +255,12 @@ TEST_F(PicturesTest, StepLines) {
         {"TerminatedUpsideDown100k", ipistDifferentialTerminated, 1, iplsSolid, true, false, 100000,  "a38f3096611cf745", TShape::UpsideDown},
         {"Differential1M",          ipistDifferential,           1, iplsSolid, true,  true,  1000000, "c5fc32f30307b401"},
         {"DifferentialWide1k",      ipistDifferential,           3, iplsSolid, false, true,  1000,    "02aa94e7c85bfb47"},
+        {"TerminatedOvershooting100k", ipistDifferentialTerminated, 1, iplsSolid, false, false, 100000, "f44884e61567edc4", TShape::Overshooting},
+        {"TerminatedRippled100k",   ipistDifferentialTerminated, 1, iplsSolid, false, false, 100000,  "a7fd5f0d747c284e", TShape::Rippled},
+        {"TerminatedRippledGaps1M", ipistDifferentialTerminated, 1, iplsSolid, false, true,  1000000, "578d6495d9b65840", TShape::Rippled},
+        {"TerminatedRippledWide1M", ipistDifferentialTerminated, 2, iplsSolid, true,  true,  1000000, "ccb8a6daaf60b0df", TShape::Rippled},
+        {"TerminatedLogYGaps1M",    ipistDifferentialTerminated, 1, iplsSolid, false, true,  1000000, "f7539fee6123542f", TShape::Wave, true},
+        {"TerminatedLogYClipped100k", ipistDifferentialTerminated, 1, iplsSolid, true, false, 100000, "73cc778ae355d631", TShape::Wave, true},
     };
     // clang-format on
     for (const TCase& c : cases) {
@@ -263,7 +270,10 @@ TEST_F(PicturesTest, StepLines) {
         channel->SetTraceLineStyle(c.LineStyle);
         channel->SetClipToAxes(c.Clip);
         FYAxis->SetReverseScale(c.Shape == TShape::UpsideDown);
+        FYAxis->SetScaleType(c.LogY ? ipstLog10 : ipstLinear);
+        FYAxis->SetMinSpan(c.LogY ? 1 : 0, c.LogY ? 99 : 100);
         UpdateAxes();
+        // Clipped cases overshoot, on a log axis to values at and below zero.
         AddWave(*channel, c.Points, c.Clip, c.Gaps, c.Shape);
         ExpectPicture(Paint(*channel), c.Name, c.Fingerprint);
     }
@@ -273,6 +283,8 @@ TEST_F(PicturesTest, StepLines) {
     filled->SetFillEnabled(true);
     filled->SetFillReference(30);
     FYAxis->SetReverseScale(false);
+    FYAxis->SetScaleType(ipstLinear);
+    FYAxis->SetMinSpan(0, 100);
     UpdateAxes();
     AddWave(*filled, 2000, false, true);
     ExpectPicture(Paint(*filled), "TerminatedFilled2k", "908d03863bc1dfb3");
