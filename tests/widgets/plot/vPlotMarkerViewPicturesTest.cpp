@@ -290,6 +290,24 @@ TEST_F(PicturesTest, StepLines) {
     ExpectPicture(Paint(*filled), "TerminatedFilled2k", "908d03863bc1dfb3");
 }
 
+// A line's last pixel column ends on the pixel its lines end on one by
+// one, also where the last steps repeat the column's extreme: each short
+// line of steps lies in one pixel column and ends on a low value held for
+// a few points, reached there first or before.
+TEST_F(PicturesTest, StepLinesEndingFlatOnTheirExtreme) {
+    const double reachedLast[] = {50, 60, 40, 55, 20, 20, 20};
+    const double reachedBefore[] = {50, 20, 40, 55, 20, 20, 20};
+    auto channel = MakeTime();
+    channel->SetInterpolationStyle(ipistDifferentialTerminated);
+    for (int line = 0; line < 150; ++line) {
+        const double x = 10 + line * 0.4;
+        int step = 0;
+        for (const double y : line % 2 == 0 ? reachedLast : reachedBefore) channel->AddXY(x + 0.001 * step++, y);
+        channel->DoAddXY(x + 0.001 * step, 0, true, false);
+    }
+    ExpectPicture(Paint(*channel), "TerminatedEndingFlat", "7f3f48569e673a4c");
+}
+
 // ---- Zoomed and panned XY views ----
 
 // A million points, X rising by one per point (the common case), or the
