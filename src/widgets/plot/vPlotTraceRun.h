@@ -34,8 +34,7 @@ struct TTraceColumnState {
     // Vertices so far; above kRawVertices, the column is reduced.
     int Count = 0;
     bool LowFirst = true;
-    // The last vertex's pixel lies on the column's lines before it (known
-    // where the vertices came one by one; false where it is not known).
+    // The last vertex's pixel lies on the column's lines before it.
     bool LastCovered = false;
 };
 
