@@ -216,7 +216,7 @@ public:
         : FChannel(channel), FCanvas(canvas), FXMapping(channel.XAxis()->Mapping()),
           FYMapping(channel.YAxis()->Mapping()),
           FView{channel.XAxis()->Min(), channel.XAxis()->Max(), channel.YAxis()->Min(), channel.YAxis()->Max()},
-          FColumnValues(FXMapping, FYMapping, FView), FClip(channel.ClipToAxes()),
+          FColumnValues(FXMapping, FYMapping, FView, true), FClip(channel.ClipToAxes()),
           FReversed(channel.XYAxesReversed()) {
         if (channel.TraceLineStyle() == iplsSolid)
             FRun.emplace(canvas, TTracePen{channel.Color(), iplsSolid, channel.TraceLineWidth()}, true);

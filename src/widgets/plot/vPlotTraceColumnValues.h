@@ -67,11 +67,14 @@ void ForEachTraceBlock(const TvPlotDataCustomList& list, int first, int last, TD
 // maps to the column and the point is drawn and in view, and the column
 // needs from it only the pixels of its largest and smallest Y, where each
 // was first (or last) reached, and its last vertex. The X values that map
-// to a column are found once for each column.
+// to a column are found once for each column. Whether the column's last
+// pixel is covered (see TTraceColumnState) costs a look back where it is an
+// extreme, and is found only for a run that ends on its last pixels.
 class TTraceColumnValues {
 public:
-    TTraceColumnValues(const TvPlotAxisMapping& xMapping, const TvPlotAxisMapping& yMapping, const TTraceView& view)
-        : FXMapping(xMapping), FYMapping(yMapping), FView(view), FLogY(yMapping.Log()) {}
+    TTraceColumnValues(const TvPlotAxisMapping& xMapping, const TvPlotAxisMapping& yMapping, const TTraceView& view,
+                       bool lastPixels)
+        : FXMapping(xMapping), FYMapping(yMapping), FView(view), FLogY(yMapping.Log()), FLastPixels(lastPixels) {}
 
     // Takes in the points from first on, up to count, that lie in the
     // column; gives the first one that does not.
@@ -112,7 +115,7 @@ public:
         state.LowY = std::min(state.LowY, lowY);
         state.HighY = std::max(state.HighY, highY);
         state.LastY = pixels(end - 1);
-        state.LastCovered = LastCovered(points, first, end, before, state);
+        state.LastCovered = FLastPixels && LastCovered(points, first, end, before, state);
         return end;
     }
     // A Y in view; on a log axis (whose view holds positive values only)
@@ -190,6 +193,7 @@ private:
     const TvPlotAxisMapping& FYMapping;
     const TTraceView& FView;
     const bool FLogY;
+    const bool FLastPixels;
     bool FKnown = false;
     int FX = 0;
     double FXLow = HUGE_VAL, FXHigh = -HUGE_VAL;

@@ -34,7 +34,9 @@ struct TTraceColumnState {
     // Vertices so far; above kRawVertices, the column is reduced.
     int Count = 0;
     bool LowFirst = true;
-    // The last vertex's pixel lies on the column's lines before it.
+    // The last vertex's pixel lies on the column's lines before it (known
+    // where a run ends on its last pixels; else false where the column
+    // took points by their values).
     bool LastCovered = false;
 };
 
