@@ -336,8 +336,9 @@ private:
     TTraceColumnValues FColumnValues;
     const bool FClip;
     const bool FReversed;
-    // Steps on a linear X axis, the Y axis the usual way up, drawn with a
-    // solid pen, may go by AddChain.
+    // Steps drawn with a solid pen, on a linear X axis across the screen
+    // and a Y axis the usual way up (linear, or log over positive values),
+    // whose view lies on the scales where clipped, may go by AddChain.
     bool FChainable = false;
     TMapped FLastX, FLastY;
     std::optional<TTraceRun> FRun;
