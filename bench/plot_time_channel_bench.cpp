@@ -74,6 +74,17 @@ void PaintWholeStrip(benchmark::State& state) {
 }
 BENCHMARK(PaintWholeStrip)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
+// The whole million points as a step line ("Differential Terminated"):
+// a thousand points to each pixel column.
+void PaintStepLine(benchmark::State& state) {
+    TStripRig rig(0, 1000);
+    rig.Channel->SetInterpolationStyle(qv8::plot::ipistDifferentialTerminated);
+    QImage image(1000, 600, QImage::Format_RGB32);
+    for (auto _ : state) rig.Paint(image);
+    state.SetItemsProcessed(state.iterations() * kPoints);
+}
+BENCHMARK(PaintStepLine)->Unit(benchmark::kMillisecond);
+
 // The newest 1 % on screen: argument 0 finds it by binary search, 1 scans
 // every point (DrawOutOfOrderXValues).
 void PaintNewestWindow(benchmark::State& state) {

@@ -15,6 +15,7 @@
 #include "widgets/plot/vPlotChannel.h"
 #include "widgets/plot/vPlotMarkerPlaces.h"
 #include "widgets/plot/vPlotMarkerStamp.h"
+#include "widgets/plot/vPlotTraceColumnValues.h"
 #include "widgets/plot/vPlotTraceRun.h"
 
 namespace qv8::plot {
@@ -109,136 +110,6 @@ bool TvPlotChannelCustom::ClipSegment(double& x1, double& y1, double& x2, double
 
 namespace {
 
-// Which part of a trace the axes show: a segment whose ends both lie in it
-// is drawn as it stands; any other goes through the clipping.
-struct TTraceView {
-    double XMin, XMax, YMin, YMax;
-    bool XContains(double x) const { return x >= XMin && x <= XMax; }
-    bool YContains(double y) const { return y >= YMin && y <= YMax; }
-};
-
-// The points of a block as ReadPoints gives them.
-struct TReadPoints {
-    const TvPlotDataCustomList::TPoint* Points;
-    const TvPlotDataCustomList::TPoint& operator[](int i) const { return Points[i]; }
-};
-
-// The points of a block as the list holds them, none Null or Empty.
-struct TPeekedPoints {
-    const double* X;
-    const double* Y;
-    TvPlotDataCustomList::TPoint operator[](int i) const { return {X[i], Y[i], false, false}; }
-};
-
-// A reduced pixel column takes in a run of points by their values, on a
-// linear X axis and a Y axis the usual way round: the run lasts while X
-// maps to the column and the point is drawn and in view, and the column
-// needs from it only the pixels of its largest and smallest Y, where each
-// was first (or last) reached, and its last vertex. The X values that map
-// to a column are found once for each column.
-class TTraceColumnValues {
-public:
-    TTraceColumnValues(const TvPlotAxisMapping& xMapping, const TvPlotAxisMapping& yMapping, const TTraceView& view)
-        : FXMapping(xMapping), FYMapping(yMapping), FView(view), FLogY(yMapping.Log()) {}
-
-    // Takes in the points from first on, up to count, that lie in the
-    // column; gives the first one that does not.
-    template <class TPoints>
-    int Skip(const TPoints& points, int first, int count, TTraceColumnState& state) {
-        BoundColumn(state.X);
-        double top = 0, bottom = 0;
-        const int end = Run(points, first, count, top, bottom);
-        if (end == first) return end;
-        const auto pixels = [&](int i) { return YPixels(points[i].Y); };
-        // Pixels fall as values grow: the largest Y gives the lowest pixel.
-        const int lowY = YPixels(top);
-        const int highY = YPixels(bottom);
-        // A new lowest counts from the first point at its pixel, a highest
-        // (new or as high as before) from the last.
-        const bool newLow = lowY < state.LowY;
-        const bool newHigh = highY >= state.HighY;
-        // Found by their pixels; a value no further out than one whose pixel
-        // is not the extreme's cannot be at it either, and is passed over
-        // unmapped (on a log axis, mapping costs a logarithm).
-        int lowAt = first;
-        if (newLow)
-            for (double passed = -HUGE_VAL;; ++lowAt) {
-                if (points[lowAt].Y <= passed) continue;
-                if (pixels(lowAt) == lowY) break;
-                passed = points[lowAt].Y;
-            }
-        int highAt = end - 1;
-        if (newHigh)
-            for (double passed = HUGE_VAL;; --highAt) {
-                if (points[highAt].Y >= passed) continue;
-                if (pixels(highAt) == highY) break;
-                passed = points[highAt].Y;
-            }
-        if (newHigh && (!newLow || highAt > lowAt)) state.LowFirst = true;
-        else if (newLow) state.LowFirst = false;
-        state.LowY = std::min(state.LowY, lowY);
-        state.HighY = std::max(state.HighY, highY);
-        state.LastY = pixels(end - 1);
-        state.LastCovered = false;  // not known: the path ends as it always did
-        return end;
-    }
-
-private:
-    // The end of the run from first on, and its largest and smallest Y.
-    template <class TPoints>
-    int Run(const TPoints& points, int first, int count, double& top, double& bottom) const {
-        int end = first;
-#if defined(__SSE2__)
-        // X and Y side by side: the Y extremes run in the upper half.
-        const __m128d low = _mm_set_pd(FView.YMin, FXLow);
-        const __m128d high = _mm_set_pd(FView.YMax, FXHigh);
-        __m128d largest = _mm_set1_pd(-HUGE_VAL);
-        __m128d smallest = _mm_set1_pd(HUGE_VAL);
-        for (; end < count; ++end) {
-            const TvPlotDataCustomList::TPoint& point = points[end];
-            const __m128d value = _mm_set_pd(point.Y, point.X);
-            const bool within = _mm_movemask_pd(_mm_and_pd(_mm_cmpge_pd(value, low), _mm_cmple_pd(value, high))) == 3;
-            if (!(within & !point.Empty & !point.Null)) break;
-            largest = _mm_max_pd(largest, value);
-            smallest = _mm_min_pd(smallest, value);
-        }
-        top = _mm_cvtsd_f64(_mm_unpackhi_pd(largest, largest));
-        bottom = _mm_cvtsd_f64(_mm_unpackhi_pd(smallest, smallest));
-#else
-        top = -HUGE_VAL;
-        bottom = HUGE_VAL;
-        for (; end < count; ++end) {
-            const TvPlotDataCustomList::TPoint& point = points[end];
-            const bool within = (point.X >= FXLow) & (point.X <= FXHigh) & FView.YContains(point.Y);
-            if (!(within & !point.Empty & !point.Null)) break;
-            top = std::max(top, point.Y);
-            bottom = std::min(bottom, point.Y);
-        }
-#endif
-        return end;
-    }
-    // A Y in view; on a log axis (whose view holds positive values only)
-    // the pixels fall or rise with the values as on a linear one.
-    int YPixels(double y) const { return FLogY ? FYMapping.PixelsInRange(y) : FYMapping.LinearPixels(y); }
-    void BoundColumn(int x) {
-        if (FKnown && x == FX) return;
-        FKnown = true;
-        FX = x;
-        double low = 0, high = 0;
-        const bool found = FXMapping.ValuesAt(x, low, high);
-        FXLow = found ? std::max(low, FView.XMin) : HUGE_VAL;
-        FXHigh = found ? std::min(high, FView.XMax) : -HUGE_VAL;
-    }
-
-    const TvPlotAxisMapping& FXMapping;
-    const TvPlotAxisMapping& FYMapping;
-    const TTraceView& FView;
-    const bool FLogY;
-    bool FKnown = false;
-    int FX = 0;
-    double FXLow = HUGE_VAL, FXHigh = -HUGE_VAL;
-};
-
 // The last point a trace drew, that the next segment starts from.
 struct TTraceTail {
     TvPlotDataCustomList::TPoint Point;
@@ -258,7 +129,7 @@ public:
     TTraceChain(const TvPlotAxisMapping& xMapping, const TvPlotAxisMapping& yMapping, const TTraceView& view,
                 bool xyAxesReversed, bool clipToAxes)
         : FXMapping(xMapping), FYMapping(yMapping), FViewMapping(xMapping, yMapping, view.XMax, view.YMax),
-          FColumnValues(xMapping, yMapping, view), FView(view), FReversed(xyAxesReversed),
+          FColumnValues(xMapping, yMapping, view, false), FView(view), FReversed(xyAxesReversed),
           FByValues(!xyAxesReversed && yMapping.Falling()), FClipToAxes(clipToAxes), FLogY(yMapping.Log()) {}
 
     // Whether a chain goes on from the tail.
@@ -340,8 +211,6 @@ int PassBesideView(const TPoints& points, int first, int count, const TTraceView
     return i;
 }
 
-constexpr int kTraceBlock = 512;
-
 }  // namespace
 
 void TvPlotChannelCustom::DrawTrace(TCanvas& canvas, bool xyAxesReversed, TColor backGroundColor) {
@@ -409,11 +278,8 @@ void TvPlotChannelCustom::DrawTrace(TCanvas& canvas, bool xyAxesReversed, TColor
         tail = {point, inView, xPixels, yPixels, false};
     };
     const bool yChainable = yMapping.Linear() || (yMapping.Log() && view.YMin > 0);
-    const bool chainable = !ownPens && xMapping.Linear() && yChainable &&
-                           (!FClipToAxes || (xMapping.OnScale(xMapping.PixelsInRange(view.XMin)) &&
-                                             xMapping.OnScale(xMapping.PixelsInRange(view.XMax)) &&
-                                             yMapping.OnScale(yMapping.PixelsInRange(view.YMin)) &&
-                                             yMapping.OnScale(yMapping.PixelsInRange(view.YMax))));
+    const bool chainable =
+        !ownPens && xMapping.Linear() && yChainable && (!FClipToAxes || view.OnScale(xMapping, yMapping));
     TTraceChain chain(xMapping, yMapping, view, xyAxesReversed, FClipToAxes);
     const auto drawBlock = [&](const auto& points, int first, int count) {
         for (int i = 0; i < count;) {
@@ -424,18 +290,7 @@ void TvPlotChannelCustom::DrawTrace(TCanvas& canvas, bool xyAxesReversed, TColor
             else i = PassBesideView(points, i, count, view, tail);
         }
     };
-    std::array<TvPlotDataCustomList::TPoint, kTraceBlock> block;
-    for (int first = DrawStartIndex(); first <= DrawStopIndex(); first += kTraceBlock) {
-        const int count = std::min(kTraceBlock, DrawStopIndex() - first + 1);
-        const double* x = nullptr;
-        const double* y = nullptr;
-        if (list.PeekValues(first, count, x, y)) {
-            drawBlock(TPeekedPoints{x, y}, first, count);
-            continue;
-        }
-        list.ReadPoints(first, count, block.data());
-        drawBlock(TReadPoints{block.data()}, first, count);
-    }
+    ForEachTraceBlock(list, DrawStartIndex(), DrawStopIndex(), drawBlock);
 }
 
 bool TvPlotChannelCustom::MarkerDrawable(int index) {

@@ -21,6 +21,7 @@
 #include "widgets/plot/vPlotAxis.h"
 #include "widgets/plot/vPlotAxisMapping.h"
 #include "widgets/plot/vPlotTimeChannel.h"
+#include "widgets/plot/vPlotTraceColumnValues.h"
 #include "widgets/plot/vPlotTraceRun.h"
 
 namespace qv8::plot {
@@ -213,11 +214,15 @@ class TStepLines {
 public:
     TStepLines(TvPlotChannel& channel, TCanvas& canvas)
         : FChannel(channel), FCanvas(canvas), FXMapping(channel.XAxis()->Mapping()),
-          FYMapping(channel.YAxis()->Mapping()), FXMin(channel.XAxis()->Min()), FXMax(channel.XAxis()->Max()),
-          FYMin(channel.YAxis()->Min()), FYMax(channel.YAxis()->Max()), FClip(channel.ClipToAxes()),
+          FYMapping(channel.YAxis()->Mapping()),
+          FView{channel.XAxis()->Min(), channel.XAxis()->Max(), channel.YAxis()->Min(), channel.YAxis()->Max()},
+          FColumnValues(FXMapping, FYMapping, FView, true), FClip(channel.ClipToAxes()),
           FReversed(channel.XYAxesReversed()) {
         if (channel.TraceLineStyle() == iplsSolid)
             FRun.emplace(canvas, TTracePen{channel.Color(), iplsSolid, channel.TraceLineWidth()}, true);
+        const bool yChainable = FYMapping.Linear() || (FYMapping.Log() && FView.YMin > 0);
+        FChainable = FRun && !FReversed && FXMapping.Linear() && yChainable && FYMapping.Falling() &&
+                     (!FClip || FView.OnScale(FXMapping, FYMapping));
     }
     ~TStepLines() {
         FRun.reset();
@@ -229,7 +234,8 @@ public:
     void Add(double x1, double y1, double x2, double y2) {
         // A line within the axes' ranges is one the clipping leaves as it
         // is, drawn from left to right.
-        const bool within = InX(x1) && InX(x2) && (!FClip || (InY(y1) && InY(y2)));
+        const bool within =
+            FView.XContains(x1) && FView.XContains(x2) && (!FClip || (FView.YContains(y1) && FView.YContains(y2)));
         if (within) {
             if (x2 < x1) {
                 std::swap(x1, x2);
@@ -248,10 +254,58 @@ public:
             FEnds.push_back(to);
         }
     }
+    // The steps to the points from first on, up to count, from the point
+    // before them at (x, y), while they come in view and left to right,
+    // none Null or Empty: the lines Add would draw, as a chain of joined
+    // vertices whose reduced columns take in their points by their values.
+    // Gives the first point not taken, (x, y) left at the last one taken.
+    template <class TPoints>
+    int AddChain(const TPoints& points, int first, int count, double& x, double& y) {
+        if (!FChainable || !FView.XContains(x) || !FView.YContains(y)) return first;
+        QPoint last{FXMapping.LinearPixels(x), FColumnValues.YPixels(y)};
+        int i = first;
+        // A step to another column goes across, then up or down to the
+        // point: that vertex is still to come.
+        bool riseDue = false;
+        int riseTo = 0;
+        const auto next = [&](TTraceColumnState& column, QPoint& to) {
+            if (riseDue) {
+                riseDue = false;
+                last.ry() = riseTo;
+                to = last;
+                return true;
+            }
+            if (column.Reduced()) {
+                const int skipped = i;
+                i = FColumnValues.Skip(points, i, count, column);
+                if (i != skipped) last.ry() = column.LastY;
+            }
+            if (i == count) return false;
+            const TvPlotDataCustomList::TPoint point = points[i];
+            if (point.Empty || point.Null || !FView.XContains(point.X) || !FView.YContains(point.Y)) return false;
+            const int along = FXMapping.LinearPixels(point.X);
+            if (along < last.x()) return false;
+            ++i;
+            const int across = FColumnValues.YPixels(point.Y);
+            if (along == last.x()) {
+                last.ry() = across;
+            } else {
+                last.rx() = along;
+                riseDue = true;
+                riseTo = across;
+            }
+            to = last;
+            return true;
+        };
+        FRun->AddJoined(last, next);
+        if (i != first) {
+            x = points[i - 1].X;
+            y = points[i - 1].Y;
+        }
+        return i;
+    }
 
 private:
-    bool InX(double x) const { return x >= FXMin && x <= FXMax; }
-    bool InY(double y) const { return y >= FYMin && y <= FYMax; }
     // The last value mapped on an axis and its pixel: each line of a step
     // shares an X or a Y with the line before.
     struct TMapped {
@@ -278,9 +332,14 @@ private:
     TCanvas& FCanvas;
     const TvPlotAxisMapping FXMapping;
     const TvPlotAxisMapping FYMapping;
-    const double FXMin, FXMax, FYMin, FYMax;
+    const TTraceView FView;
+    TTraceColumnValues FColumnValues;
     const bool FClip;
     const bool FReversed;
+    // Steps drawn with a solid pen, on a linear X axis across the screen
+    // and a Y axis the usual way up (linear, or log over positive values),
+    // whose view lies on the scales where clipped, may go by AddChain.
+    bool FChainable = false;
     TMapped FLastX, FLastY;
     std::optional<TTraceRun> FRun;
     std::vector<QPoint> FEnds;
@@ -724,13 +783,12 @@ void TvPlotChannel::DrawDifferential(TCanvas& canvas) {
             previousY = GetYValue(last);
         }
     } else {
-        for (int index = DrawStartIndex(); index <= DrawStopIndex(); ++index) {
-            const TvPlotDataCustomList::TPoint point = GetXYEmptyNull(index);
-            if (point.Empty) continue;
+        const auto addPoint = [&](const TvPlotDataCustomList::TPoint& point) {
+            if (point.Empty) return;
             if (point.Null) {
                 if (previousSet) step(point.X);
                 previousSet = false;
-                continue;
+                return;
             }
             if (previousSet) {
                 step(point.X);
@@ -739,7 +797,13 @@ void TvPlotChannel::DrawDifferential(TCanvas& canvas) {
             previousSet = true;
             previousX = point.X;
             previousY = point.Y;
-        }
+        };
+        ForEachTraceBlock(DataList(), DrawStartIndex(), DrawStopIndex(), [&](const auto& points, int, int count) {
+            for (int i = 0; i < count;) {
+                if (lines && previousSet) i = lines->AddChain(points, i, count, previousX, previousY);
+                if (i < count) addPoint(points[i++]);
+            }
+        });
     }
     lines.reset();
     if (FInterpolationStyle == ipistDifferential && previousSet) {

@@ -35,7 +35,8 @@ struct TTraceColumnState {
     int Count = 0;
     bool LowFirst = true;
     // The last vertex's pixel lies on the column's lines before it (known
-    // where the vertices came one by one; false where it is not known).
+    // where a run ends on its last pixels; else false where the column
+    // took points by their values).
     bool LastCovered = false;
 };
 

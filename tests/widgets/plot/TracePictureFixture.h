@@ -20,8 +20,10 @@ namespace qv8::plot::testing {
 
 // How the points run: X rising (the wave), X falling, X rising with a
 // jitter that steps back over a few pixel columns, or the wave drawn on a
-// Y axis turned upside down, or overshooting the Y range without clipping.
-enum class TShape { Wave, Falling, Jittered, UpsideDown, Overshooting };
+// Y axis turned upside down, or overshooting the Y range without clipping,
+// or with a fine ripple in place of the noise, whose neighbours often
+// share a pixel row.
+enum class TShape { Wave, Falling, Jittered, UpsideDown, Overshooting, Rippled };
 
 // The data: a wave with a fast ripple, X from 0 to 100 over the points, so
 // the X axis (10 to 90) cuts both ends off. With overshoot the wave leaves
@@ -40,7 +42,9 @@ inline TWave WaveAt(int index, int count, bool overshoot, bool gaps, TShape shap
     double x = 100.0 * index / (count - 1);
     if (shape == TShape::Falling) x = 100 - x;
     if (shape == TShape::Jittered) x += static_cast<double>((noise >> 7) % 1000) / 1000.0 - 0.5;
-    const double y = 50 + amplitude * std::sin(x * 0.2) + static_cast<double>(noise % 1000) / 100.0 - 5;
+    const double ripple = shape == TShape::Rippled ? static_cast<unsigned>(index) * 7919u % 101u * 0.05 - 2.5
+                                                   : static_cast<double>(noise % 1000) / 100.0 - 5;
+    const double y = 50 + amplitude * std::sin(x * 0.2) + ripple;
     return {x, y, gaps && index % 97 == 50, gaps && index % 89 == 40};
 }
 

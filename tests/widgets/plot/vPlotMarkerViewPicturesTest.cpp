@@ -239,6 +239,7 @@ TEST_F(PicturesTest, StepLines) {
         int Points;
         const char* Fingerprint;
         TShape Shape = TShape::Wave;
+        bool LogY = false;
     };
     // clang-format off
     const TCase cases[] = {
@@ -254,6 +255,12 @@ TEST_F(PicturesTest, StepLines) {
         {"TerminatedUpsideDown100k", ipistDifferentialTerminated, 1, iplsSolid, true, false, 100000,  "a38f3096611cf745", TShape::UpsideDown},
         {"Differential1M",          ipistDifferential,           1, iplsSolid, true,  true,  1000000, "c5fc32f30307b401"},
         {"DifferentialWide1k",      ipistDifferential,           3, iplsSolid, false, true,  1000,    "02aa94e7c85bfb47"},
+        {"TerminatedOvershooting100k", ipistDifferentialTerminated, 1, iplsSolid, false, false, 100000, "f44884e61567edc4", TShape::Overshooting},
+        {"TerminatedRippled100k",   ipistDifferentialTerminated, 1, iplsSolid, false, false, 100000,  "a7fd5f0d747c284e", TShape::Rippled},
+        {"TerminatedRippledGaps1M", ipistDifferentialTerminated, 1, iplsSolid, false, true,  1000000, "578d6495d9b65840", TShape::Rippled},
+        {"TerminatedRippledWide1M", ipistDifferentialTerminated, 2, iplsSolid, true,  true,  1000000, "ccb8a6daaf60b0df", TShape::Rippled},
+        {"TerminatedLogYGaps1M",    ipistDifferentialTerminated, 1, iplsSolid, false, true,  1000000, "f7539fee6123542f", TShape::Wave, true},
+        {"TerminatedLogYClipped100k", ipistDifferentialTerminated, 1, iplsSolid, true, false, 100000, "73cc778ae355d631", TShape::Wave, true},
     };
     // clang-format on
     for (const TCase& c : cases) {
@@ -263,7 +270,10 @@ TEST_F(PicturesTest, StepLines) {
         channel->SetTraceLineStyle(c.LineStyle);
         channel->SetClipToAxes(c.Clip);
         FYAxis->SetReverseScale(c.Shape == TShape::UpsideDown);
+        FYAxis->SetScaleType(c.LogY ? ipstLog10 : ipstLinear);
+        FYAxis->SetMinSpan(c.LogY ? 1 : 0, c.LogY ? 99 : 100);
         UpdateAxes();
+        // Clipped cases overshoot, on a log axis to values at and below zero.
         AddWave(*channel, c.Points, c.Clip, c.Gaps, c.Shape);
         ExpectPicture(Paint(*channel), c.Name, c.Fingerprint);
     }
@@ -273,9 +283,29 @@ TEST_F(PicturesTest, StepLines) {
     filled->SetFillEnabled(true);
     filled->SetFillReference(30);
     FYAxis->SetReverseScale(false);
+    FYAxis->SetScaleType(ipstLinear);
+    FYAxis->SetMinSpan(0, 100);
     UpdateAxes();
     AddWave(*filled, 2000, false, true);
     ExpectPicture(Paint(*filled), "TerminatedFilled2k", "908d03863bc1dfb3");
+}
+
+// A line's last pixel column ends on the pixel its lines end on one by
+// one, also where the last steps repeat the column's extreme: each short
+// line of steps lies in one pixel column and ends on a low value held for
+// a few points, reached there first or before.
+TEST_F(PicturesTest, StepLinesEndingFlatOnTheirExtreme) {
+    const double reachedLast[] = {50, 60, 40, 55, 20, 20, 20};
+    const double reachedBefore[] = {50, 20, 40, 55, 20, 20, 20};
+    auto channel = MakeTime();
+    channel->SetInterpolationStyle(ipistDifferentialTerminated);
+    for (int line = 0; line < 150; ++line) {
+        const double x = 10 + line * 0.4;
+        int step = 0;
+        for (const double y : line % 2 == 0 ? reachedLast : reachedBefore) channel->AddXY(x + 0.001 * step++, y);
+        channel->DoAddXY(x + 0.001 * step, 0, true, false);
+    }
+    ExpectPicture(Paint(*channel), "TerminatedEndingFlat", "7f3f48569e673a4c");
 }
 
 // ---- Zoomed and panned XY views ----
