@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "../../support/BoundedChild.h"
 #include "PngBytes.h"
 #include "platform/Exception.h"
 #include "widgets/gdiplus/GDIPPictureContainer.h"
@@ -397,6 +398,19 @@ TEST_F(HtmlTextTest, ShellIconsComeFromTheProviderBySizeAndName) {
     EXPECT_EQ(icons.Asked[0], std::make_pair(QStringLiteral("readme.txt"), false));
     EXPECT_EQ(icons.Asked[1], std::make_pair(QStringLiteral("/no/such/folder"), true));
     EXPECT_TRUE(TThemeShellIconProvider().Icon(QStringLiteral("3"), false).isNull());
+}
+
+// No file has a null character in its name; the type lookup behind the
+// theme's icons reads past its tables on some such names.
+TEST_F(HtmlTextTest, NamesWithNullCharactersHaveNoThemeIcon) {
+    const QString name = QStringLiteral("x") + QChar(u'\0') + QChar(u'\0') + QStringLiteral(".txt");
+    const auto lookUp = [&] {
+        THtmlTextResult drawn;
+        Draw(QStringLiteral("<IMG src=\"SSYS:") + name + QStringLiteral("\">"), drawn);
+        return TThemeShellIconProvider().Icon(name, true).isNull();
+    };
+    const qv8::testing::TChildEnd end = qv8::testing::RunInBoundedChild(lookUp, {.Seconds = 60});
+    EXPECT_EQ(end, qv8::testing::TChildEnd::Passed) << qv8::testing::ChildEndName(end);
 }
 
 // An offset at the end of the int range leaves the line no room: the
