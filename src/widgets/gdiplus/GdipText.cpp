@@ -69,6 +69,13 @@ void TGPFont::Make(const QString& family, float emSize, int style, Unit_ unit) {
     FFont.setItalic((style & FontStyleItalic) != 0);
     FFont.setUnderline((style & FontStyleUnderline) != 0);
     FFont.setStrikeOut((style & FontStyleStrikeout) != 0);
+    // Glyphs on whole pixels, as the canvas's fonts have them. A glyph
+    // rendered at a fraction of a pixel leaves that fraction set in the
+    // face, which all sizes of a font file share, and the outline of the
+    // next glyph too large for the glyph cache (filled as a path) comes out
+    // shifted by it: the same text would draw other pixels depending on
+    // what had been drawn before it.
+    FFont.setHintingPreference(QFont::PreferFullHinting);
 }
 
 Status TGPFont::GetLastStatus() {

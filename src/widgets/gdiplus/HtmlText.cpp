@@ -874,7 +874,9 @@ private:
 QImage TThemeShellIconProvider::Icon(const QString& nameOrPath, bool large) const {
     bool number = false;
     nameOrPath.toInt(&number);
-    if (number || nameOrPath.isEmpty()) return {};
+    // No file on this desktop has a null character in its name, and the
+    // type lookup reads past its tables on some such names.
+    if (number || nameOrPath.isEmpty() || nameOrPath.contains(QChar(u'\0'))) return {};
     const QMimeType type = QMimeDatabase().mimeTypeForFile(nameOrPath, QMimeDatabase::MatchExtension);
     const QIcon icon = QIcon::fromTheme(type.iconName(), QIcon::fromTheme(type.genericIconName()));
     const int size = large ? kLargeIcon : kSmallIcon;

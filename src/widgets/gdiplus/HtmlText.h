@@ -33,7 +33,8 @@ public:
     virtual QImage Icon(const QString& nameOrPath, bool large) const = 0;
 };
 
-// Icons from the desktop theme by the file's type as its name tells it.
+// Icons from the desktop theme by the file's type as its name tells it;
+// none for a name with a null character, which no file can have.
 class TThemeShellIconProvider : public IShellIconProvider {
 public:
     QImage Icon(const QString& nameOrPath, bool large) const override;

@@ -7,8 +7,10 @@
 
 #include <algorithm>
 #include <limits>
+#include <utility>
 #include <vector>
 
+#include "../../support/BoundedChild.h"
 #include "PngBytes.h"
 #include "platform/Exception.h"
 #include "widgets/gdiplus/GDIPPictureContainer.h"
@@ -336,6 +338,44 @@ TEST_F(HtmlTextTest, AnyBoundsLayOutNonNegativeSizesAndRepeatIdentically) {
     }
 }
 
+// Glyphs too large for Qt's glyph cache are filled from their outlines,
+// which come out shifted by whatever fraction of a pixel the last glyph
+// rendered in the same face stood at. The first paint renders its small
+// glyphs afresh, later ones take them from the cache: all must match.
+TEST_F(HtmlTextTest, LargeTextDrawsTheSamePixelsOnTheFirstPaintAsOnLaterOnes) {
+    QImage paints[2];
+    for (QImage& paint : paints) {
+        paint = QImage(64, 48, QImage::Format_ARGB32_Premultiplied);
+        paint.fill(Qt::black);
+        TGPGraphics graphics(paint);
+        THtmlTextOptions wrapped;
+        wrapped.Bounds = Rect(0, 0, 64, 48);
+        wrapped.BlinkOn = false;
+        THtmlTextResult result;
+        DrawHtmlText(graphics, font, QStringLiteral("><Fsize\"82\"><BL>b"), wrapped, result);
+    }
+    EXPECT_EQ(paints[0], paints[1]);
+}
+
+TEST_F(HtmlTextTest, LargeTextDrawsTheSamePixelsWhateverSmallTextWasDrawnBefore) {
+    const QString large = QStringLiteral("<FONT size=\"80\" color=\"clWhite\">bd</FONT>");
+    const auto paint = [this](const QString& html) {
+        surface.fill(Qt::black);
+        THtmlTextResult result;
+        Draw(html, result);
+        return surface;
+    };
+    const QImage alone = paint(large);
+    // Text new to the process, so its glyphs are rendered afresh; each size
+    // puts them at other fractions of a pixel.
+    const std::vector<std::pair<int, QString>> smallTexts{
+        {7, QStringLiteral("q%")}, {10, QStringLiteral("jz")}, {11, QStringLiteral("Kw")}, {13, QStringLiteral("v#")}};
+    for (const auto& [size, text] : smallTexts) {
+        paint(QStringLiteral("<FONT size=\"%1\" color=\"clWhite\">%2</FONT>").arg(size).arg(text));
+        EXPECT_EQ(paint(large), alone) << size << ' ' << text.toStdString();
+    }
+}
+
 // Answers a plain icon for names and records what it was asked.
 class TFakeIcons : public IShellIconProvider {
 public:
@@ -358,6 +398,19 @@ TEST_F(HtmlTextTest, ShellIconsComeFromTheProviderBySizeAndName) {
     EXPECT_EQ(icons.Asked[0], std::make_pair(QStringLiteral("readme.txt"), false));
     EXPECT_EQ(icons.Asked[1], std::make_pair(QStringLiteral("/no/such/folder"), true));
     EXPECT_TRUE(TThemeShellIconProvider().Icon(QStringLiteral("3"), false).isNull());
+}
+
+// No file has a null character in its name; the type lookup behind the
+// theme's icons reads past its tables on some such names.
+TEST_F(HtmlTextTest, NamesWithNullCharactersHaveNoThemeIcon) {
+    const QString name = QStringLiteral("x") + QChar(u'\0') + QChar(u'\0') + QStringLiteral(".txt");
+    const auto lookUp = [&] {
+        THtmlTextResult drawn;
+        Draw(QStringLiteral("<IMG src=\"SSYS:") + name + QStringLiteral("\">"), drawn);
+        return TThemeShellIconProvider().Icon(name, true).isNull();
+    };
+    const qv8::testing::TChildEnd end = qv8::testing::RunInBoundedChild(lookUp, {.Seconds = 60});
+    EXPECT_EQ(end, qv8::testing::TChildEnd::Passed) << qv8::testing::ChildEndName(end);
 }
 
 // An offset at the end of the int range leaves the line no room: the
