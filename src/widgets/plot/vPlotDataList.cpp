@@ -35,12 +35,10 @@ constexpr std::size_t kHugePageBytes = std::size_t{2} << 20;
 std::size_t WholeHugePages(std::size_t bytes) { return (bytes + kHugePageBytes - 1) / kHugePageBytes * kHugePageBytes; }
 
 // A mapping of length bytes (whole huge pages) starting on a huge-page
-// boundary; nullptr where the address space is exhausted. It is not advised
-// for huge pages: the first write into a huge page would take in all 2 MiB,
-// and the last, partly written one of a column would hold up to 2 MiB it
-// does not use. Small pages hold only what a column has written (rounded up
-// to 4 KiB), and the system may still gather whole written ranges into huge
-// pages later.
+// boundary; nullptr where the address space is exhausted. Its huge-page
+// advice is the block's to give: the first write into a huge page takes in
+// all 2 MiB, so the last, partly written one of a column may hold up to
+// 2 MiB it does not use.
 void* NewAlignedMapping(std::size_t length) {
     const std::size_t reserved = length + kHugePageBytes;
     void* mapping = mmap(nullptr, reserved, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
@@ -52,6 +50,17 @@ void* NewAlignedMapping(std::size_t length) {
     const std::size_t tail = reserved - static_cast<std::size_t>(aligned - start) - length;
     if (tail > 0) munmap(aligned + length, tail);
     return aligned;
+}
+
+// Advises a mapping of more than kSmallPagedBytes for huge pages (see
+// TvPlotPointBlock). The advice covers the whole mapping, as a mapping split
+// in two by advice could no longer be grown or moved in one piece; the pages
+// written already stay small. Only advice: where the system has no huge
+// pages to give, the mapping keeps small ones.
+constexpr std::size_t kSmallPagedBytes = std::size_t{32} << 20;
+
+void AdviseHugePagesBeyondTheSmallPaged(void* mapping, std::size_t length) {
+    if (length > kSmallPagedBytes) madvise(mapping, length, MADV_HUGEPAGE);
 }
 
 // The mappings of large columns let go of, kept for the columns that grow
@@ -149,6 +158,7 @@ bool TvPlotPointBlock::MoveToMapping(std::size_t bytes, bool keptOnly) {
     if (!data && keptOnly) return false;
     if (!data) data = NewAlignedMapping(length);
     if (!data) throw std::bad_alloc();
+    AdviseHugePagesBeyondTheSmallPaged(data, mappedBytes);
     if (FData) std::memcpy(data, FData, std::min(FBytes, bytes));
     std::free(FData);
     FData = data;
@@ -176,6 +186,7 @@ void TvPlotPointBlock::ResizeMapped(std::size_t bytes) {
         }
         FData = data;
     }
+    AdviseHugePagesBeyondTheSmallPaged(FData, length);
     FMappedBytes = length;
 }
 
@@ -196,6 +207,7 @@ void TvPlotPointBlock::AllocateZeroed(std::size_t bytes) {
         const std::size_t length = WholeHugePages(bytes);
         FData = NewAlignedMapping(length);
         if (!FData) throw std::bad_alloc();
+        AdviseHugePagesBeyondTheSmallPaged(FData, length);
         FMappedBytes = length;
     } else {
         FData = std::calloc(bytes, 1);

@@ -237,11 +237,14 @@ private:
 //
 // From kMappedBytes on, a block is an anonymous mapping of its own, in whole
 // 2 MiB huge pages on a huge-page boundary, that grows with mremap: the
-// kernel moves the pages instead of copying them. Its pages are the small
-// ones, faulted in as the column writes them, so that a large column holds
-// no more than its written part rounded up to 4 KiB; advised for huge pages,
-// it held its written part rounded up to 2 MiB, up to a fifth more than it
-// needs at a million points.
+// kernel moves the pages instead of copying them. Its first 32 MiB are in
+// small pages, faulted in as the column writes them, so that a column holds
+// no more than its written part rounded up to 4 KiB; advised for huge pages
+// there, it held its written part rounded up to 2 MiB, up to a fifth more
+// than it needs at a million points. Beyond 32 MiB the mapping is advised
+// for huge pages: the one huge page the column is writing into adds at most
+// a sixteenth to what it holds, and a column of a hundred megabytes takes
+// tens of faults where small pages take tens of thousands.
 //
 // Mappings let go of are kept, up to 32 MiB in all, for the blocks that grow
 // next, as an allocator keeps freed heap: a block growing past

@@ -393,6 +393,24 @@ TEST(vPlotDataListTest, PointBlockKeepsItsBytesAcrossTheMappedThreshold) {
     EXPECT_TRUE(std::all_of(data, data + 2 * kLarge, [](unsigned char c) { return c == 0; }));
 }
 
+// Past 32 MiB a block's mapping is advised for huge pages: it still grows
+// (in place or moved), shrinks and keeps its bytes on the way.
+TEST(vPlotDataListTest, PointBlockGrowsOnPastTheSizeFromWhichItTakesHugePages) {
+    constexpr std::size_t kMiB = std::size_t{1} << 20;
+    TvPlotPointBlock block;
+    block.Resize(30 * kMiB);
+    Fill(block, 30 * kMiB);
+    for (const std::size_t size : {33 * kMiB, 41 * kMiB, 70 * kMiB}) {
+        block.Resize(size);
+        ASSERT_TRUE(Intact(block, 30 * kMiB)) << size;
+    }
+    Fill(block, 70 * kMiB);
+    block.Resize(90 * kMiB);
+    EXPECT_TRUE(Intact(block, 70 * kMiB));
+    block.Resize(20 * kMiB);
+    EXPECT_TRUE(Intact(block, 20 * kMiB));
+}
+
 // A large block let go of keeps its mapping for the next block that grows:
 // that block holds its own bytes there, grows and shrinks as any other, and
 // a block of zeros never gets the old bytes.
