@@ -6,8 +6,9 @@
 #include "widgets/gdiplus/StartupSplash.h"
 
 // The splash screen's hot paths: measuring and then drawing an HTML text
-// (the splash's own line, 2 KB of mixed markup, and entities in bulk) as
-// the splash does for each list line, and showing the start-up splash up to its first paint.
+// (the splash's own line, 2 KB of mixed markup, entities in bulk and long
+// wrapped text) as the splash does for each list line, and showing the
+// start-up splash up to its first paint.
 namespace {
 
 using namespace qv8;
@@ -56,6 +57,14 @@ void BM_HtmlEntities(benchmark::State& state) {
     state.SetComplexityN(state.range(0));
 }
 BENCHMARK(BM_HtmlEntities)->Arg(1000)->Arg(3000)->Arg(10000)->Unit(benchmark::kMillisecond)->Complexity();
+
+// A long text of plain words, wrapped into many lines, with one tag at its
+// end: 2k, 8k and 32k words.
+void BM_HtmlWrappedWords(benchmark::State& state) {
+    MeasureAndDraw(state, QStringLiteral("word ").repeated(state.range(0)) + QStringLiteral("<B>end</B>"));
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_HtmlWrappedWords)->Arg(2000)->Arg(8000)->Arg(32000)->Unit(benchmark::kMillisecond)->Complexity();
 
 void BM_ShowStartupSplash(benchmark::State& state) {
     TGpSmoothSplashScreen splash;

@@ -226,19 +226,22 @@ public:
 
     bool Run(const QString& html) {
         FResult = THtmlTextResult{};
-        QString text = Prepare(html);
+        const QString text = Prepare(html);
         const TRect& bounds = FOptions.Bounds;
         int top = bounds.Top;
         bool hit = false;
-        while (!text.isEmpty()) {
-            const TTextState lineStart = FState;
+        // The text is walked in place, a line at a time from lineStart.
+        qsizetype lineStart = 0;
+        TTagSearch tags;
+        while (lineStart < text.size()) {
+            const TTextState stateAtLineStart = FState;
             const int gh = TextHeight(QStringLiteral("gh"));
             const int lineLeft = SaturatedAdd(bounds.Left, 1);
             TRect lineRect{lineLeft, top, std::max(lineLeft, bounds.Right), top};
-            const qsizetype before = text.size();
-            const TLineLayout measured = LayoutLine(text, lineRect, true, true);
+            const qsizetype before = lineStart;
+            const TLineLayout measured = LayoutLine(text, lineStart, tags, lineRect, true, true);
             const QString consumed = FConsumed;
-            if (text.size() == before && !text.isEmpty()) text.clear();  // nothing consumed: stop safely
+            if (lineStart == before) lineStart = text.size();  // nothing consumed: stop safely
             const int height = std::max(measured.Height, gh);
             TRect drawRect = lineRect;
             const int freeWidth = SaturatedSub(SaturatedWidth(lineRect), measured.Width);
@@ -248,13 +251,15 @@ public:
             const int extra = SaturatedAdd(measured.SubExtra, measured.SupExtra);
             drawRect.Bottom = SaturatedAdd(SaturatedAdd(top, height), extra);
             if (!FOptions.MeasureOnly) {
-                FState = lineStart;
+                FState = stateAtLineStart;
                 // Text stands on the bottom of the line, above a picture's
                 // offset; every run's baseline is the line's.
                 const int below = SaturatedAdd(measured.Descent, measured.PictureOffset);
                 FBaseline = SaturatedSub(SaturatedAdd(top, height), below);
-                QString again = consumed;
-                const TLineLayout second = LayoutLine(again, drawRect, FOptions.HotSpotOnly, false);
+                qsizetype drawnTo = 0;
+                TTagSearch lineTags;
+                const TLineLayout second =
+                    LayoutLine(consumed, drawnTo, lineTags, drawRect, FOptions.HotSpotOnly, false);
                 const int bottom = SaturatedSub(drawRect.Bottom, second.PictureOffset);
                 const int ghNow = TextHeight(QStringLiteral("gh"));
                 if ((second.TextLinkHit && FOptions.PointY > SaturatedSub(bottom, ghNow) && FOptions.PointY < bottom) ||
@@ -262,7 +267,7 @@ public:
                     hit = true;
             }
             int lineHeight = height;
-            if (!text.isEmpty()) lineHeight = SaturatedAdd(lineHeight, std::max(FOptions.LineGap, 0));
+            if (lineStart < text.size()) lineHeight = SaturatedAdd(lineHeight, std::max(FOptions.LineGap, 0));
             const int grow = SaturatedAdd(lineHeight, SaturatedAdd(measured.SubExtra, measured.SupExtra));
             top = SaturatedAdd(top, grow);
             FResult.LaidOutHeight = SaturatedAdd(FResult.LaidOutHeight, grow);
@@ -339,6 +344,20 @@ private:
         FGraphics.DrawText(run, -1, rect, FState.Font, 0, back);
     }
 
+    // The next "<" at or after a position in one text, remembered: words
+    // wrapped one by one would otherwise each search the same stretch again.
+    struct TTagSearch {
+        qsizetype SearchedFrom = -1;
+        qsizetype At = -1;
+        qsizetype NextFrom(const QString& text, qsizetype pos) {
+            if (SearchedFrom < 0 || pos < SearchedFrom || (At >= 0 && pos > At)) {
+                SearchedFrom = pos;
+                At = text.indexOf(u'<', pos);
+            }
+            return At;
+        }
+    };
+
     // Where a pass over one line stands.
     struct TLineWalk {
         TRect Rect;
@@ -348,6 +367,7 @@ private:
         int Gh = 0;
         int X = 0;
         qsizetype Pos = 0;
+        TTagSearch* Tags = nullptr;
         bool Ended = false;
         bool PreviousRunOpen = false;
         // The width of a lone space after a word, placed before the next
@@ -357,10 +377,14 @@ private:
         TLineLayout Line;
     };
 
-    // Lays out one line of text, consuming its markup from text (kept in
-    // FConsumed); measuring computes sizes and hit tests, drawing draws.
-    TLineLayout LayoutLine(QString& text, const TRect& rect, bool measuring, bool firstPass) {
+    // Lays out the line of text that starts at from, moving from past its
+    // markup (kept in FConsumed); measuring computes sizes and hit tests,
+    // drawing draws. tags serves every line of the one text.
+    TLineLayout LayoutLine(const QString& text, qsizetype& from, TTagSearch& tags, const TRect& rect, bool measuring,
+                           bool firstPass) {
         TLineWalk walk;
+        walk.Pos = from;
+        walk.Tags = &tags;
         walk.Rect = rect;
         walk.Measuring = measuring;
         walk.FirstPass = firstPass;
@@ -372,8 +396,8 @@ private:
             if (walk.Ended || walk.Pos >= text.size()) break;
             if (text[walk.Pos] == u'<') TakeTag(text, walk);
         }
-        FConsumed = text.left(walk.Pos);
-        text.remove(0, walk.Pos);
+        FConsumed = text.mid(from, walk.Pos - from);
+        from = walk.Pos;
         TLineLayout& line = walk.Line;
         line.Height = std::max(line.Height, walk.Gh);
         if (FResult.LaidOutWidth < line.Width) FResult.LaidOutWidth = SaturatedAdd(line.Width, 2);
@@ -383,7 +407,7 @@ private:
     // The text before the next tag (with wrap: up to and including the
     // first space), placed when it fits.
     void TakeRun(const QString& text, TLineWalk& walk) {
-        const qsizetype tagAt = text.indexOf(u'<', walk.Pos);
+        const qsizetype tagAt = walk.Tags->NextFrom(text, walk.Pos);
         qsizetype runEnd = tagAt < 0 ? text.size() : tagAt;
         if (FOptions.Wrap) {
             // Only a space before the tag counts: the search stops there.

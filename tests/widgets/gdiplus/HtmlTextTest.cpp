@@ -413,6 +413,21 @@ TEST_F(HtmlTextTest, NamesWithNullCharactersHaveNoThemeIcon) {
     EXPECT_EQ(end, qv8::testing::TChildEnd::Passed) << qv8::testing::ChildEndName(end);
 }
 
+// Four megabytes of words wrap into a hundred thousand lines in well under
+// the bound; a layout that searched or copied the rest of the text for each
+// word or line would take many minutes.
+TEST_F(HtmlTextTest, ALongWrappedTextIsLaidOutInTimeInProportionToItsLength) {
+    constexpr int kWords = 800'000;
+    const QString html = QStringLiteral("word ").repeated(kWords) + QStringLiteral("<B>end</B>");
+    const int oneLine = Measure(QStringLiteral("word")).LaidOutHeight;
+    const auto layOut = [&] {
+        const THtmlTextResult measured = Measure(html);
+        return measured.PlainText.size() == 5 * kWords + 3 && measured.LaidOutHeight > 1000 * oneLine;
+    };
+    const qv8::testing::TChildEnd end = qv8::testing::RunInBoundedChild(layOut, {.Seconds = 30});
+    EXPECT_EQ(end, qv8::testing::TChildEnd::Passed) << qv8::testing::ChildEndName(end);
+}
+
 // An offset at the end of the int range leaves the line no room: the
 // picture after it goes to the next line rather than the position wrapping
 // round to the line's start. The text after such an offset is laid out
