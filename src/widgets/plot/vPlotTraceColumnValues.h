@@ -45,9 +45,12 @@ constexpr int kTraceBlock = 512;
 
 // The points from the logical index first to last, a block at a time:
 // draw(points, firstOfBlock, count) takes each block where the list holds
-// it, or else as ReadPoints gives it.
+// it, or else as ReadPoints gives it. Inlined into the trace that calls it:
+// compiled apart, the loop over each block's points kept less of the
+// mapping in registers, and a trace of many points per column took a sixth
+// longer.
 template <class TDraw>
-void ForEachTraceBlock(const TvPlotDataCustomList& list, int first, int last, TDraw&& draw) {
+Q_ALWAYS_INLINE void ForEachTraceBlock(const TvPlotDataCustomList& list, int first, int last, TDraw&& draw) {
     std::array<TvPlotDataCustomList::TPoint, kTraceBlock> block;
     for (int start = first; start <= last; start += kTraceBlock) {
         const int count = std::min(kTraceBlock, last - start + 1);
