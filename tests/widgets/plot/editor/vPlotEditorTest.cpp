@@ -13,9 +13,11 @@
 #include <memory>
 #include <string>
 
+#include "platform/Exception.h"
 #include "platform/PopupMenu.h"
 #include "widgets/plot/base/vDialogs.h"
 #include "widgets/plot/editor/vEditorChoices.h"
+#include "widgets/plot/editor/vEditorColorPicker.h"
 #include "widgets/plot/editor/vEditorComboBox.h"
 #include "widgets/plot/editor/vPlotEditor.h"
 #include "widgets/plot/vPlotAxis.h"
@@ -461,6 +463,46 @@ TEST_F(PlotEditor, ALoadedPropertiesFileShowsOnTheControlPages) {
     EXPECT_TRUE(shown("Loaded"));
     EXPECT_FALSE(shown("Changed"));
     QFile::remove(answer.Name);
+}
+
+// A program that loads a properties file while the editor is open sees
+// each page show its selected object as read from the file.
+TEST_F(PlotEditor, PropertiesLoadedWithTheEditorOpenShowOnEveryPage) {
+    plot->AddChannel();
+    plot->GetChannel(1)->SetTitleText("Second");
+    plot->GetChannel(1)->SetColor(0x00FF00);
+    plot->AddLimit();
+    auto* limit = dynamic_cast<TvPlotLimit*>(plot->Master().LimitManager()->GetObject(0));
+    ASSERT_NE(limit, nullptr);
+    limit->SetColor(0x0000FF);
+    const QStringList file = plot->PropertiesFileLines();
+    plot->GetChannel(1)->SetTitleText("Changed");
+    TvPlotEditorForm& form = Open();
+
+    plot->LoadPropertiesFromLines(file);
+    const auto* channel = dynamic_cast<TvPlotChannelCustom*>(
+        form.ListBox(TvPlotEditorArea::Channel)->Object(form.ListBox(TvPlotEditorArea::Channel)->ItemIndex()));
+    ASSERT_EQ(channel, plot->GetChannel(1));
+    EXPECT_EQ(Find<TvComponentEditorEdit>(form, "ChannelTitleTextEdit")->AsString(), "Second");
+    EXPECT_EQ(Find<TvComponentEditorColorPicker>(form, "ChannelColorColorPicker")->Color(), TColor(0x00FF00));
+    ASSERT_EQ(form.ListBox(TvPlotEditorArea::Limit)->ItemIndex(), 0);
+    EXPECT_EQ(Find<TvComponentEditorColorPicker>(form, "LimitColorColorPicker")->Color(), TColor(0x0000FF));
+    EXPECT_TRUE(Find<TvComponentEditorColorPicker>(form, "LimitColorColorPicker")->isEnabled());
+}
+
+// A file refused part way through leaves the editor showing changes at
+// once, as before the load.
+TEST_F(PlotEditor, AFailedLoadLeavesTheEditorShowingLaterChanges) {
+    TvPlotEditorForm& form = Open();
+    QStringList file = plot->PropertiesFileLines();
+    for (QString& line : file)
+        if (line.startsWith(QStringLiteral("LimitCount"))) line = QStringLiteral("LimitCount = 100000");
+    EXPECT_THROW(plot->LoadPropertiesFromLines(file), Exception);
+    plot->AddLimit();
+    auto* name = Find<TvComponentEditorEdit>(form, "LimitNameEdit");
+    ASSERT_NE(name, nullptr);
+    EXPECT_TRUE(name->isEnabled());
+    EXPECT_EQ(name->AsString(), plot->Master().LimitManager()->GetObject(0)->Name());
 }
 
 TEST_F(PlotEditor, ALoggingChannelCannotChangeItsLogFileAndOnlyDeactivates) {
