@@ -385,12 +385,16 @@ QString TvPlotEditorForm::Translated(const QString& text) const {
 void TvPlotEditorForm::FillNameList(TvComponentEditorComboBox* box, TvPlotObjectManagerCustom* manager,
                                     const QString& first, const QString& last) {
     if (!box || !manager) return;
+    QStringList names{Translated(first)};
+    for (const TvPlotObject* object : manager->Objects()) names << object->Name();
+    if (!last.isEmpty()) names << Translated(last);
+    // Every refresh of a page refills its name lists; one that holds the
+    // names already keeps its entries and its choice as they are.
+    if (box->Items() == names) return;
     const QString remembered = box->currentText();
     const QSignalBlocker blocker(box);
     box->clear();
-    box->addItem(Translated(first));
-    for (const TvPlotObject* object : manager->Objects()) box->addItem(object->Name());
-    if (!last.isEmpty()) box->addItem(Translated(last));
+    box->addItems(names);
     box->SetAsInteger(box->findText(remembered, Qt::MatchExactly));
 }
 
