@@ -124,6 +124,26 @@ TEST_F(PlotEditor, TheWindowHoldsTheTopLevelAndNestedPagesInTheirOrder) {
     for (auto* pages : form.PageControls()) EXPECT_NE(pages, nullptr);
 }
 
+// Widgets are found by name in any case, and a widget gone, renamed or
+// added after the first search is found as it is now.
+TEST_F(PlotEditor, WidgetsAreFoundByTheirNamesAsTheyAreNow) {
+    TvPlotEditorForm& form = Open();
+    QWidget* pages = form.FindWidget("channelpagecontrol");
+    ASSERT_NE(pages, nullptr);
+    EXPECT_EQ(pages->objectName(), "ChannelPageControl");
+    EXPECT_EQ(form.AreaPages(TvPlotEditorArea::Channel)->Widget("channeltitletextedit"),
+              form.FindWidget("ChannelTitleTextEdit"));
+
+    pages->setObjectName("RenamedPageControl");
+    EXPECT_EQ(form.FindWidget("ChannelPageControl"), nullptr);
+    EXPECT_EQ(form.FindWidget("RenamedPageControl"), pages);
+    auto* added = new QWidget(&form);
+    added->setObjectName("ChannelPageControl");
+    EXPECT_EQ(form.FindWidget("ChannelPageControl"), added);
+    delete added;
+    EXPECT_EQ(form.FindWidget("ChannelPageControl"), nullptr);
+}
+
 // Every "Add" and "Remove" caption keeps the style's margin inside its
 // button's frame, and the buttons keep to the list's width.
 TEST_F(PlotEditor, AddAndRemoveCaptionsKeepClearOfTheirButtonsEdges) {
