@@ -23,8 +23,9 @@
 //
 // The plots and their editors are made once, as a user loads file after
 // file with the editor open: each input is loaded over the plot's first
-// state, which is loaded back first, so inputs do not depend on each other.
-// Making the editor's windows for every input took a second an input.
+// state, which is loaded back when the input is done, so inputs do not
+// depend on each other. Making the editor's windows for every input took a
+// second an input.
 //
 // The first byte's bit 0 chooses the plot (XY or time); the rest is the
 // properties file.
