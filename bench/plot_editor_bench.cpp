@@ -10,6 +10,7 @@
 namespace {
 
 using qv8::TBitmap;
+using qv8::plot::TvComponentEditorEdit;
 using qv8::plot::TvPlotEditorArea;
 using qv8::plot::TvPlotEditorForm;
 using qv8::plot::TvXYPlot;
@@ -45,14 +46,20 @@ void BM_OpenEditor(benchmark::State& state) {
 BENCHMARK(BM_OpenEditor)->Unit(benchmark::kMillisecond);
 
 // One committed change on the channel page: written into the channel, the
-// pages refreshed, and the plot painted again.
+// pages refreshed, and the plot painted again. The title alternates, so
+// every commit writes.
 void BM_CommittedChangeToRepaint(benchmark::State& state) {
     TvXYPlot plot;
     FillPlot(plot);
     plot.EditProperties();
     TvPlotEditorForm& form = *plot.Master().EditorForm();
+    auto* title = qobject_cast<TvComponentEditorEdit*>(
+        form.AreaPages(TvPlotEditorArea::Channel)->Widget(QStringLiteral("ChannelTitleTextEdit")));
     TBitmap page(plot.width(), plot.height());
+    bool odd = false;
     for (auto _ : state) {
+        odd = !odd;
+        title->SetAsString(odd ? QStringLiteral("Odd") : QStringLiteral("Even"));
         form.ChannelChange();
         plot.vPaintTo(page.Canvas());
         benchmark::DoNotOptimize(page.Canvas());
@@ -60,5 +67,36 @@ void BM_CommittedChangeToRepaint(benchmark::State& state) {
     FreeEditor(plot);
 }
 BENCHMARK(BM_CommittedChangeToRepaint)->Unit(benchmark::kMillisecond);
+
+// A properties file loaded while the editor is open: every object made
+// anew, the lists following, and each page shown again.
+void BM_LoadPropertiesWithEditorOpen(benchmark::State& state) {
+    TvXYPlot plot;
+    FillPlot(plot);
+    plot.SetOptionSaveAllProperties(true);
+    const QStringList file = plot.PropertiesFileLines();
+    plot.EditProperties();
+    for (auto _ : state) {
+        plot.LoadPropertiesFromLines(file);
+        benchmark::DoNotOptimize(plot.Master().EditorForm());
+    }
+    FreeEditor(plot);
+}
+BENCHMARK(BM_LoadPropertiesWithEditorOpen)->Unit(benchmark::kMillisecond);
+
+// A commit that writes nothing (an entry picked again) followed by the
+// kind's list clicked: what the editor refreshes when little changed.
+void BM_UnchangedCommitAndListClick(benchmark::State& state) {
+    TvXYPlot plot;
+    FillPlot(plot);
+    plot.EditProperties();
+    TvPlotEditorForm& form = *plot.Master().EditorForm();
+    for (auto _ : state) {
+        form.ChannelChange();
+        form.ListBoxClick(TvPlotEditorArea::Channel);
+    }
+    FreeEditor(plot);
+}
+BENCHMARK(BM_UnchangedCommitAndListClick)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -23,8 +23,9 @@
 //
 // The plots and their editors are made once, as a user loads file after
 // file with the editor open: each input is loaded over the plot's first
-// state, which is loaded back first, so inputs do not depend on each other.
-// Making the editor's windows for every input took a second an input.
+// state, which is loaded back when the input is done, so inputs do not
+// depend on each other. Making the editor's windows for every input took a
+// second an input.
 //
 // The first byte's bit 0 chooses the plot (XY or time); the rest is the
 // properties file.
@@ -53,11 +54,14 @@ void Paint(TvPlotComponent& plot) {
     canvas.Release();
 }
 
-// Every event an input's windows posted is delivered before the next
-// input: events left in the queue pile up over the run, and each widget
-// destroyed later searches the whole queue for its own.
+// Every event an input's windows caused is delivered before the next
+// input: events left in a queue pile up over the run, and each widget
+// destroyed later searches the whole queue for its own. The window
+// system's events (a window moved, resized or activated) wait in a queue
+// of their own that only the event loop empties. Timers are left out, as
+// they fire by the clock.
 void DeliverPostedEvents() {
-    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents(QEventLoop::X11ExcludeTimers | QEventLoop::ExcludeSocketNotifiers);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
@@ -73,28 +77,48 @@ void EditAndApply(TvPlotComponent& plot) {
     DeliverPostedEvents();
 }
 
-// A plot with its editor open, and the properties of its first state.
+// A plot with its editor open, and the properties of its first state. The
+// plot stands on a window that is never shown, as on a form not opened
+// yet: a file that makes it visible, moves or sizes it then shows or moves
+// no window, and no input repaints it whole.
 struct TEditedPlot {
-    std::unique_ptr<TvPlotComponent> Plot;
+    std::unique_ptr<QWidget> Window;
+    TvPlotComponent* Plot = nullptr;
     QStringList FirstState;
 };
 
+// Each input starts from its plot's first state and leaves it there: what
+// the input made is freed within its own run, so libFuzzer's leak check,
+// which runs an input again and scans the heap whenever a run allocates
+// more than it frees, stays quiet for inputs that leak nothing.
+void RestoreFirstState(TEditedPlot& edited) {
+    edited.Plot->LoadPropertiesFromLines(edited.FirstState);
+    DeliverPostedEvents();
+}
+
 TEditedPlot MakeEditedPlot(bool timePlot) {
     TEditedPlot edited;
-    if (timePlot) edited.Plot = std::make_unique<TvPlot>();
-    else edited.Plot = std::make_unique<TvXYPlot>();
+    edited.Window = std::make_unique<QWidget>();
+    if (timePlot) edited.Plot = new TvPlot(edited.Window.get());
+    else edited.Plot = new TvXYPlot(edited.Window.get());
     edited.Plot->AddChannel();
     edited.Plot->SetOptionSaveAllProperties(true);
+    // The editor, centred again at each opening, is shown as to a user but
+    // kept off the screen, so no input repaints it whole: its pages and
+    // lists still refresh.
+    TvPlotComponent* plot = edited.Plot;
+    plot->Events().OnAfterOpenEditor = [plot](QObject*) {
+        plot->Master().EditorForm()->setAttribute(Qt::WA_DontShowOnScreen);
+    };
     edited.FirstState = edited.Plot->PropertiesFileLines();
     EditAndApply(*edited.Plot);
+    RestoreFirstState(edited);
     return edited;
 }
 
-TvPlotComponent& PlotInFirstState(bool timePlot) {
+TEditedPlot& EditedPlot(bool timePlot) {
     static TEditedPlot plots[2] = {MakeEditedPlot(false), MakeEditedPlot(true)};
-    TEditedPlot& edited = plots[timePlot ? 1 : 0];
-    edited.Plot->LoadPropertiesFromLines(edited.FirstState);
-    return *edited.Plot;
+    return plots[timePlot ? 1 : 0];
 }
 
 }  // namespace
@@ -106,7 +130,8 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size < 1 || size > kMaxInput) return 0;
-    TvPlotComponent& plot = PlotInFirstState(data[0] & 1);
+    TEditedPlot& edited = EditedPlot(data[0] & 1);
+    TvPlotComponent& plot = *edited.Plot;
     const QByteArray bytes(reinterpret_cast<const char*>(data + 1), static_cast<qsizetype>(size - 1));
     try {
         plot.LoadPropertiesFromLines(TextLinesFromBytes(bytes));
@@ -121,7 +146,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Check(plot.Master().LayoutManager()->Enabled());
     Check(!plot.UpdateActive());
     Paint(plot);
-    DeliverPostedEvents();
+    RestoreFirstState(edited);
     return 0;
 }
 

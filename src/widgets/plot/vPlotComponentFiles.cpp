@@ -290,13 +290,15 @@ void TvPlotComponent::LoadPropertiesFromFile(const QString& fileName) {
 }
 
 // A failure part way leaves the objects loaded so far, with the layout
-// enabled and the update bracket closed, so the plot keeps painting.
+// enabled and the update bracket closed, so the plot keeps painting. An
+// open editor shows the objects once they are read.
 void TvPlotComponent::LoadPropertiesFromLines(QStringList lines) {
     const std::optional<QString> fileType = FindAndRemoveValue(QStringLiteral("File Type"), lines);
     if (!fileType || fileType->trimmed().compare(kPlotFileType, Qt::CaseInsensitive) != 0)
         throw Exception(QStringLiteral("Incompatible Plot Configuration File Type"));
     DisableLayoutManager();
     BeginUpdate();
+    FMaster->HoldEditorRefresh();
     try {
         std::vector<int> counts;
         for (const TvFileKind& kind : FileKinds())
@@ -327,10 +329,12 @@ void TvPlotComponent::LoadPropertiesFromLines(QStringList lines) {
     } catch (...) {
         EnableLayoutManager();
         EndUpdate();
+        FMaster->ReleaseEditorRefresh();
         throw;
     }
     EnableLayoutManager();
     EndUpdate();
+    FMaster->ReleaseEditorRefresh();
 }
 
 // ---- Annotations file ----

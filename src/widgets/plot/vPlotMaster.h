@@ -111,6 +111,10 @@ public:
     void EditObject(QObject* object);
     // Writes the editor's general settings back to the plot.
     void BasicPropertyChanged();
+    // Around a change of many objects at once (a properties file loaded):
+    // the open editor refreshes each changed page once, at the release.
+    void HoldEditorRefresh();
+    void ReleaseEditorRefresh();
     // Replaces the captions, items and menu texts of a window by their
     // translations; leaves a closing editor alone.
     void TranslateForm(QWidget* form) const;
@@ -191,6 +195,9 @@ private:
     TvPlotObject* FJoining = nullptr;
     std::array<int, kEditorPageControls> FEditorPageIndexes{};
     QPointer<TvPlotEditorForm> FEditorForm;
+    // The editor whose refresh the outermost hold holds.
+    int FEditorRefreshHolds = 0;
+    QPointer<TvPlotEditorForm> FHeldEditor;
 };
 
 inline void TvPlotMasterChange::operator()(QObject* sender) const { Master->DoChange(sender); }

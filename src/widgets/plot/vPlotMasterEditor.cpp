@@ -2,6 +2,8 @@
 #include <QGuiApplication>
 #include <QScreen>
 
+#include <utility>
+
 #include "widgets/plot/editor/vPlotEditor.h"
 #include "widgets/plot/editor/vPlotFormTranslation.h"
 #include "widgets/plot/vPlotComponent.h"
@@ -122,6 +124,17 @@ void TvPlotMasterManager::BasicPropertyChanged() {
     if (!plot || !form) return;
     form->AreaPages(TvPlotEditorArea::Control)->Apply(plot);
     form->UpdateControlLogButtons();
+}
+
+void TvPlotMasterManager::HoldEditorRefresh() {
+    if (FEditorRefreshHolds++ > 0) return;
+    FHeldEditor = ListeningEditor();
+    if (FHeldEditor) FHeldEditor->HoldRefresh();
+}
+
+void TvPlotMasterManager::ReleaseEditorRefresh() {
+    if (FEditorRefreshHolds == 0 || --FEditorRefreshHolds > 0) return;
+    if (const QPointer<TvPlotEditorForm> editor = std::exchange(FHeldEditor, nullptr)) editor->ReleaseRefresh();
 }
 
 void TvPlotMasterManager::TranslateForm(QWidget* form) const {

@@ -68,7 +68,10 @@ void TvComponentEditorComboBox::Enable() {
     SetColor(clWindow);
 }
 
+// A new palette restyles the box; a refresh enables boxes that are
+// enabled already.
 void TvComponentEditorComboBox::SetColor(TColor value) {
+    if (value == FColor) return;
     FColor = value;
     QPalette colors = palette();
     colors.setColor(QPalette::Base, ToQColor(value));

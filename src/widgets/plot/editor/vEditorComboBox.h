@@ -44,7 +44,8 @@ private:
     void TextCommitted();
 
     bool FBlockingEvents = false;
-    TColor FColor = clWindow;
+    // None until the constructor sets the window colour.
+    TColor FColor = clNone;
     TNotifyEvent FOnChange;
     TNotifyEvent FOnDropDown;
     QString FCommittedText;

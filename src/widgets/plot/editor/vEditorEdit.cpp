@@ -17,9 +17,11 @@ TvComponentEditorEdit::TvComponentEditorEdit(QWidget* parent) : TGuardedEvents(p
     });
 }
 
+// A refresh writes every field of a page; one already showing the text
+// keeps its cursor and selection, and costs no relayout.
 void TvComponentEditorEdit::WriteSilently(const QString& text) {
     TvEventBlocker blocker(FBlockingEvents);
-    setText(text);
+    if (text != this->text()) setText(text);
     FOriginalText = text;
 }
 

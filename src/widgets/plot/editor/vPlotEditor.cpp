@@ -333,9 +333,15 @@ TvPlotEditorAreaPages* TvPlotEditorForm::AreaPages(TvPlotEditorArea area) const 
 }
 
 QWidget* TvPlotEditorForm::FindWidget(const QString& name) const {
-    for (QWidget* widget : findChildren<QWidget*>())
-        if (widget->objectName().compare(name, Qt::CaseInsensitive) == 0) return widget;
-    return nullptr;
+    const QString key = name.toCaseFolded();
+    if (QWidget* known = FWidgetsByName.value(key); known && known->objectName().toCaseFolded() == key) return known;
+    // The first widget of a name in the form's tree order is the one found.
+    FWidgetsByName.clear();
+    for (QWidget* widget : findChildren<QWidget*>()) {
+        const QString named = widget->objectName().toCaseFolded();
+        if (!named.isEmpty() && !FWidgetsByName.contains(named)) FWidgetsByName.insert(named, widget);
+    }
+    return FWidgetsByName.value(key);
 }
 
 TvPlotObjectManagerCustom* TvPlotEditorForm::Manager(TvPlotEditorArea kind) const {
@@ -468,6 +474,11 @@ void TvPlotEditorForm::UpdateAll() {
 }
 
 void TvPlotEditorForm::Update(TvPlotEditorArea kind) {
+    if (FRefreshHolds > 0) {
+        if (std::find(FHeldRefresh.begin(), FHeldRefresh.end(), kind) == FHeldRefresh.end())
+            FHeldRefresh.push_back(kind);
+        return;
+    }
     TKindPage& page = Kind(kind);
     if (kind == TvPlotEditorArea::Channel) ShowChannelClassPages();
     RefillNameLists(kind);
@@ -478,6 +489,19 @@ void TvPlotEditorForm::Update(TvPlotEditorArea kind) {
     page.List->viewport()->update();
     if (kind == TvPlotEditorArea::Label) page.Remove->setEnabled(!IsFirstLabel(object));
     if (kind == TvPlotEditorArea::Channel) UpdateChannelLogButtons();
+}
+
+void TvPlotEditorForm::HoldRefresh() { ++FRefreshHolds; }
+
+// The hold ends before the pages refresh, so a refresh that throws leaves
+// the editor refreshing again. A closing editor refills nothing.
+void TvPlotEditorForm::ReleaseRefresh() {
+    if (FRefreshHolds == 0 || --FRefreshHolds > 0) return;
+    const std::vector<TvPlotEditorArea> held = std::move(FHeldRefresh);
+    FHeldRefresh.clear();
+    if (FIsClosing) return;
+    for (TvPlotEditorArea kind : kKinds)
+        if (std::find(held.begin(), held.end(), kind) != held.end()) Update(kind);
 }
 
 void TvPlotEditorForm::SetKindEnabled(TvPlotEditorArea kind, bool enabled) {
@@ -517,18 +541,21 @@ void TvPlotEditorForm::ListBoxClick(TvPlotEditorArea kind) {
     if (kind == TvPlotEditorArea::Channel) ResetChannelStats();
 }
 
+// A commit that writes nothing (a list's entry picked again) changed
+// nothing the pages show, so they are not refreshed.
 void TvPlotEditorForm::KindChange(TvPlotEditorArea kind) {
     TvPlotObject* object = Selected(kind);
     if (!object) return;
     FApplying = true;
+    bool written = false;
     try {
-        Kind(kind).Bindings->Apply(object);
+        written = Kind(kind).Bindings->Apply(object);
     } catch (...) {
         FApplying = false;
         throw;
     }
     FApplying = false;
-    AfterChange(kind);
+    if (written) AfterChange(kind);
 }
 
 void TvPlotEditorForm::AfterChange(TvPlotEditorArea kind) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QPointer>
 
 #include <array>
@@ -81,6 +82,8 @@ public:
     QMenu* LayoutPopupMenu() const { return FLayoutPopupMenu; }
     TvPlotLayoutObject* RightClickObject() const { return FRightClickObject; }
     // A widget of the form by its name, case-insensitively; null when none.
+    // The names are indexed on first use: a name the index lacks, or whose
+    // widget has gone or been renamed, makes the index again.
     QWidget* FindWidget(const QString& name) const;
 
     // Fills a kind's list with the plot's objects in manager order and
@@ -109,7 +112,16 @@ public:
 
     // ---- Refresh ----
     void UpdateAll();
+    // Shows the kind's selected object on its page; waits while refreshes
+    // are held.
     void Update(TvPlotEditorArea kind);
+    // While held, each page's refresh waits, and a page asked for again and
+    // again is refreshed once when the last hold ends: a properties file
+    // loaded with the editor open replaces every object, and refreshing a
+    // page for each object inserted, renamed and removed made such a load
+    // slow, and showed each object before its properties were read.
+    void HoldRefresh();
+    void ReleaseRefresh();
     void UpdateToolBarEdit() { Update(TvPlotEditorArea::ToolBar); }
     void UpdateLegendEdit() { Update(TvPlotEditorArea::Legend); }
     void UpdateTableEdit() { Update(TvPlotEditorArea::Table); }
@@ -175,6 +187,14 @@ protected:
 
 private:
     struct TKindPage;
+    // A log's file name picker and its "Activate" and "Deactivate"
+    // buttons, kept as made: their state follows every refresh.
+    struct TLogButtons {
+        TvComponentEditorSavePicker* FileNamePicker = nullptr;
+        TvComponentEditorButton* Activate = nullptr;
+        TvComponentEditorButton* Deactivate = nullptr;
+        QList<QWidget*> Widgets() const { return {FileNamePicker, Activate, Deactivate}; }
+    };
     TKindPage& Kind(TvPlotEditorArea kind) const;
     TvComponentEditorPageControl* KindPageControl(TvPlotEditorArea kind) const;
     TvPlotObjectManagerCustom* Manager(TvPlotEditorArea kind) const;
@@ -202,6 +222,10 @@ private:
     void SetKindEnabled(TvPlotEditorArea kind, bool enabled);
     void ShowChannelClassPages();
     void UpdateChannelLogButtons();
+    // The log's buttons and file name edit by whether a log may start and
+    // whether one runs.
+    static TLogButtons MakeLogButtons(QWidget* parent, const QString& prefix);
+    static void SetLogButtons(const TLogButtons& buttons, QWidget* fileNameEdit, bool canStart, bool logging);
     void AfterChange(TvPlotEditorArea kind);
     void RefreshTitleFromFirstLabel();
     bool IsFirstLabel(const TvPlotObject* object) const;
@@ -223,9 +247,15 @@ private:
     QAction* FEditMenuItem = nullptr;
     QPointer<TvPlotLayoutObject> FRightClickObject;
     std::vector<TvComponentEditorEdit*> FChannelStats;
+    TLogButtons FControlLog;
+    TLogButtons FChannelLog;
+    // FindWidget's index, by case-folded name.
+    mutable QHash<QString, QPointer<QWidget>> FWidgetsByName;
     bool FIsClosing = false;
     bool FApplying = false;
     std::vector<TvPlotEditorArea> FPendingRefresh;
+    int FRefreshHolds = 0;
+    std::vector<TvPlotEditorArea> FHeldRefresh;
 };
 
 }  // namespace qv8::plot

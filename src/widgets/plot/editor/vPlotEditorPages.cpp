@@ -118,13 +118,6 @@ QWidget* SheetAt(TvComponentEditorPageControl* pages, const QStringList& path) {
     return sheet;
 }
 
-std::optional<QMetaProperty> PropertyOf(const QObject* object, const QString& name) {
-    const QMetaObject* meta = object->metaObject();
-    const int index = meta->indexOfProperty(name.toLatin1().constData());
-    if (index < 0) return std::nullopt;
-    return meta->property(index);
-}
-
 }  // namespace
 
 // One binding made real: its widgets and the value the last refresh left
@@ -139,9 +132,23 @@ struct TvBoundWidget {
     TvUpDown* UpDown = nullptr;
     TvComponentEditorValueConverterPicker* ConverterPicker = nullptr;
     QVariant Refreshed;
+    // The property's index in the class last refreshed or applied: every
+    // refresh asks each binding's property of an object of the same class.
+    const QMetaObject* PropertyClass = nullptr;
+    int PropertyIndex = -1;
 };
 
 namespace {
+
+std::optional<QMetaProperty> PropertyOf(TvBoundWidget& bound, const QObject* object) {
+    const QMetaObject* meta = object->metaObject();
+    if (meta != bound.PropertyClass) {
+        bound.PropertyClass = meta;
+        bound.PropertyIndex = meta->indexOfProperty(bound.Binding->Property.toLatin1().constData());
+    }
+    if (bound.PropertyIndex < 0) return std::nullopt;
+    return meta->property(bound.PropertyIndex);
+}
 
 // Builds the widgets of the area's pages from the tables and places them.
 class TvPageBuilder {
@@ -517,6 +524,8 @@ QString PlotEditorAreaPrefix(TvPlotEditorArea area) {
 struct TvPlotEditorAreaPages::TBoundPages {
     std::vector<TvBoundWidget> Bound;
     QList<QWidget*> Widgets;
+    // The widgets by case-folded name, the first of a name in table order.
+    QHash<QString, QWidget*> ByName;
     std::vector<TvComponentEditorGroupBox*> Groups;
     // Cleared when the object goes, so a new one at its address is not
     // taken for it.
@@ -538,6 +547,10 @@ TvPlotEditorAreaPages::TvPlotEditorAreaPages(TvPlotEditorArea area, TvComponentE
         if (bound.UpDown) FBound->Widgets << bound.UpDown;
         if (bound.ConverterPicker) FBound->Widgets << bound.ConverterPicker;
     }
+    for (QWidget* widget : FBound->Widgets) {
+        const QString name = widget->objectName().toCaseFolded();
+        if (!FBound->ByName.contains(name)) FBound->ByName.insert(name, widget);
+    }
 }
 
 TvPlotEditorAreaPages::~TvPlotEditorAreaPages() = default;
@@ -558,18 +571,19 @@ void TvPlotEditorAreaPages::Refresh(QObject* object) {
     FBound->RefreshedObject = object;
     if (!object) return;
     for (TvBoundWidget& bound : FBound->Bound) {
-        const std::optional<QMetaProperty> property = PropertyOf(object, bound.Binding->Property);
+        const std::optional<QMetaProperty> property = PropertyOf(bound, object);
         if (!property) continue;
         ShowValue(bound, property->read(object));
         bound.Refreshed = WidgetValue(bound);
     }
 }
 
-void TvPlotEditorAreaPages::Apply(QObject* object) {
-    if (!object) return;
+bool TvPlotEditorAreaPages::Apply(QObject* object) {
+    if (!object) return false;
     const bool sameObject = object == FBound->RefreshedObject;
+    bool written = false;
     for (TvBoundWidget& bound : FBound->Bound) {
-        const std::optional<QMetaProperty> property = PropertyOf(object, bound.Binding->Property);
+        const std::optional<QMetaProperty> property = PropertyOf(bound, object);
         if (!property || !property->isWritable()) continue;
         const QVariant shown = WidgetValue(bound);
         // Only what the user changed since the refresh is written: the
@@ -588,14 +602,12 @@ void TvPlotEditorAreaPages::Apply(QObject* object) {
             throw;
         }
         bound.Refreshed = shown;
+        written = true;
     }
+    return written;
 }
 
-QWidget* TvPlotEditorAreaPages::Widget(const QString& name) const {
-    for (QWidget* widget : FBound->Widgets)
-        if (widget->objectName().compare(name, Qt::CaseInsensitive) == 0) return widget;
-    return nullptr;
-}
+QWidget* TvPlotEditorAreaPages::Widget(const QString& name) const { return FBound->ByName.value(name.toCaseFolded()); }
 
 QList<QWidget*> TvPlotEditorAreaPages::Widgets() const { return FBound->Widgets; }
 

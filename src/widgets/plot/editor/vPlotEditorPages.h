@@ -97,8 +97,8 @@ public:
     // a commit never puts back a value the object has moved on from (a
     // tracking axis's Min) or one rounded by an edit's 15 digits; another
     // object gets every widget. A list or radio group with nothing chosen
-    // writes nothing.
-    void Apply(QObject* object);
+    // writes nothing. True when a value was written.
+    bool Apply(QObject* object);
 
     // A bound widget (edit, check box, radio group, combo box, colour or
     // font picker, up-down, value converter picker) by its name,

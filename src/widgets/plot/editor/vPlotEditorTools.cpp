@@ -100,20 +100,15 @@ QList<QWidget*> FileGroups(QWidget* files, const QString& prefix, bool withAnnot
     return groups;
 }
 
+}  // namespace
+
 // The log file name picker and the "Activate" and "Deactivate" buttons,
 // named by the area's prefix.
-QList<QWidget*> LogButtons(QWidget* parent, const QString& prefix) {
+TvPlotEditorForm::TLogButtons TvPlotEditorForm::MakeLogButtons(QWidget* parent, const QString& prefix) {
     return {MakePicker<TvComponentEditorSavePicker>(parent, prefix + "LogFileNamePicker", "...", kLogFilter, "log"),
             MakeButton(parent, prefix + "LogActivateButton", "Activate"),
             MakeButton(parent, prefix + "LogDeactivateButton", "Deactivate")};
 }
-
-template <class T>
-T* Find(QWidget* parent, const char* name) {
-    return parent->findChild<T*>(QString::fromLatin1(name));
-}
-
-}  // namespace
 
 // ---- Construction ----
 
@@ -142,12 +137,11 @@ void TvPlotEditorForm::BuildControlLogButtons() {
     auto* buttons = new QWidget(group);
     auto* row = new QHBoxLayout(buttons);
     row->setContentsMargins(0, 0, 0, 0);
-    for (QWidget* button : LogButtons(buttons, QStringLiteral("Control"))) row->addWidget(button);
+    FControlLog = MakeLogButtons(buttons, QStringLiteral("Control"));
+    for (QWidget* button : FControlLog.Widgets()) row->addWidget(button);
     group->layout()->addWidget(buttons);
-    Find<TvComponentEditorButton>(buttons, "ControlLogActivateButton")
-        ->SetOnClick([this](QObject*) { ControlLogActivateButtonClick(); });
-    Find<TvComponentEditorButton>(buttons, "ControlLogDeactivateButton")
-        ->SetOnClick([this](QObject*) { ControlLogDeactivateButtonClick(); });
+    FControlLog.Activate->SetOnClick([this](QObject*) { ControlLogActivateButtonClick(); });
+    FControlLog.Deactivate->SetOnClick([this](QObject*) { ControlLogDeactivateButtonClick(); });
 }
 
 void TvPlotEditorForm::BuildChannelExtras() {
@@ -158,12 +152,11 @@ void TvPlotEditorForm::BuildChannelExtras() {
     auto* fileGroups = new QHBoxLayout;
     for (QWidget* group : FileGroups(files, QStringLiteral("Channel"), false)) fileGroups->addWidget(group);
     page->addLayout(fileGroups);
-    page->addWidget(ButtonGroup(files, "Log", LogButtons(files, QStringLiteral("Channel"))));
+    FChannelLog = MakeLogButtons(files, QStringLiteral("Channel"));
+    page->addWidget(ButtonGroup(files, "Log", FChannelLog.Widgets()));
     page->addStretch(1);
-    Find<TvComponentEditorButton>(files, "ChannelLogActivateButton")
-        ->SetOnClick([this](QObject*) { ChannelLogActivateButtonClick(); });
-    Find<TvComponentEditorButton>(files, "ChannelLogDeactivateButton")
-        ->SetOnClick([this](QObject*) { ChannelLogDeactivateButtonClick(); });
+    FChannelLog.Activate->SetOnClick([this](QObject*) { ChannelLogActivateButtonClick(); });
+    FChannelLog.Deactivate->SetOnClick([this](QObject*) { ChannelLogDeactivateButtonClick(); });
 
     QWidget* stats = Sheet(FChannelPageControl, QStringLiteral("Stats"));
     auto* fields = new QFormLayout;
@@ -266,31 +259,29 @@ void TvPlotEditorForm::BindFilePickers() {
 void TvPlotEditorForm::GeneralChanged() {
     if (!Master) return;
     Master->BasicPropertyChanged();
-    auto* edit = qobject_cast<TvComponentEditorEdit*>(FControlPages->Widget("ControlLogFileNameEdit"));
-    auto* picker = findChild<TvComponentEditorSavePicker*>(QStringLiteral("ControlLogFileNamePicker"));
-    if (edit && picker) picker->SetFileName(edit->AsString());
+    if (auto* edit = qobject_cast<TvComponentEditorEdit*>(FControlPages->Widget("ControlLogFileNameEdit")))
+        FControlLog.FileNamePicker->SetFileName(edit->AsString());
 }
 
 // ---- Logging ----
 
+void TvPlotEditorForm::SetLogButtons(const TLogButtons& buttons, QWidget* fileNameEdit, bool canStart,
+                                     bool logging) {
+    buttons.Activate->setEnabled(canStart && !logging);
+    buttons.Deactivate->setEnabled(logging);
+    buttons.FileNamePicker->setEnabled(canStart && !logging);
+    if (auto* edit = qobject_cast<TvComponentEditorEdit*>(fileNameEdit)) logging ? edit->DisableNoClear() : edit->Enable();
+}
+
 void TvPlotEditorForm::UpdateControlLogButtons() {
     const bool logging = PlotComponent && PlotComponent->LoggingActive();
-    findChild<QWidget*>(QStringLiteral("ControlLogActivateButton"))->setEnabled(!logging);
-    findChild<QWidget*>(QStringLiteral("ControlLogDeactivateButton"))->setEnabled(logging);
-    findChild<QWidget*>(QStringLiteral("ControlLogFileNamePicker"))->setEnabled(!logging);
-    if (auto* edit = qobject_cast<TvComponentEditorEdit*>(FControlPages->Widget("ControlLogFileNameEdit")))
-        logging ? edit->DisableNoClear() : edit->Enable();
+    SetLogButtons(FControlLog, FControlPages->Widget("ControlLogFileNameEdit"), true, logging);
 }
 
 void TvPlotEditorForm::UpdateChannelLogButtons() {
     const auto* channel = dynamic_cast<const TvPlotChannelCustom*>(Selected(TvPlotEditorArea::Channel));
-    const bool logging = channel && channel->LoggingActive();
-    findChild<QWidget*>(QStringLiteral("ChannelLogActivateButton"))->setEnabled(channel && !logging);
-    findChild<QWidget*>(QStringLiteral("ChannelLogDeactivateButton"))->setEnabled(logging);
-    findChild<QWidget*>(QStringLiteral("ChannelLogFileNamePicker"))->setEnabled(channel && !logging);
-    if (auto* edit = qobject_cast<TvComponentEditorEdit*>(
-            AreaPages(TvPlotEditorArea::Channel)->Widget("ChannelLogFileNameEdit")))
-        logging ? edit->DisableNoClear() : edit->Enable();
+    SetLogButtons(FChannelLog, AreaPages(TvPlotEditorArea::Channel)->Widget("ChannelLogFileNameEdit"),
+                  channel != nullptr, channel && channel->LoggingActive());
 }
 
 void TvPlotEditorForm::ControlLogActivateButtonClick() {
@@ -394,12 +385,16 @@ QString TvPlotEditorForm::Translated(const QString& text) const {
 void TvPlotEditorForm::FillNameList(TvComponentEditorComboBox* box, TvPlotObjectManagerCustom* manager,
                                     const QString& first, const QString& last) {
     if (!box || !manager) return;
+    QStringList names{Translated(first)};
+    for (const TvPlotObject* object : manager->Objects()) names << object->Name();
+    if (!last.isEmpty()) names << Translated(last);
+    // Every refresh of a page refills its name lists; one that holds the
+    // names already keeps its entries and its choice as they are.
+    if (box->Items() == names) return;
     const QString remembered = box->currentText();
     const QSignalBlocker blocker(box);
     box->clear();
-    box->addItem(Translated(first));
-    for (const TvPlotObject* object : manager->Objects()) box->addItem(object->Name());
-    if (!last.isEmpty()) box->addItem(Translated(last));
+    box->addItems(names);
     box->SetAsInteger(box->findText(remembered, Qt::MatchExactly));
 }
 

@@ -13,9 +13,11 @@
 #include <memory>
 #include <string>
 
+#include "platform/Exception.h"
 #include "platform/PopupMenu.h"
 #include "widgets/plot/base/vDialogs.h"
 #include "widgets/plot/editor/vEditorChoices.h"
+#include "widgets/plot/editor/vEditorColorPicker.h"
 #include "widgets/plot/editor/vEditorComboBox.h"
 #include "widgets/plot/editor/vPlotEditor.h"
 #include "widgets/plot/vPlotAxis.h"
@@ -120,6 +122,26 @@ TEST_F(PlotEditor, TheWindowHoldsTheTopLevelAndNestedPagesInTheirOrder) {
     for (int i : {3, 4, 5, 6}) EXPECT_FALSE(channel->isTabVisible(i)) << channel->tabText(i).toStdString();
     EXPECT_TRUE(channel->isTabVisible(1));
     for (auto* pages : form.PageControls()) EXPECT_NE(pages, nullptr);
+}
+
+// Widgets are found by name in any case, and a widget gone, renamed or
+// added after the first search is found as it is now.
+TEST_F(PlotEditor, WidgetsAreFoundByTheirNamesAsTheyAreNow) {
+    TvPlotEditorForm& form = Open();
+    QWidget* pages = form.FindWidget("channelpagecontrol");
+    ASSERT_NE(pages, nullptr);
+    EXPECT_EQ(pages->objectName(), "ChannelPageControl");
+    EXPECT_EQ(form.AreaPages(TvPlotEditorArea::Channel)->Widget("channeltitletextedit"),
+              form.FindWidget("ChannelTitleTextEdit"));
+
+    pages->setObjectName("RenamedPageControl");
+    EXPECT_EQ(form.FindWidget("ChannelPageControl"), nullptr);
+    EXPECT_EQ(form.FindWidget("RenamedPageControl"), pages);
+    auto* added = new QWidget(&form);
+    added->setObjectName("ChannelPageControl");
+    EXPECT_EQ(form.FindWidget("ChannelPageControl"), added);
+    delete added;
+    EXPECT_EQ(form.FindWidget("ChannelPageControl"), nullptr);
 }
 
 // Every "Add" and "Remove" caption keeps the style's margin inside its
@@ -461,6 +483,46 @@ TEST_F(PlotEditor, ALoadedPropertiesFileShowsOnTheControlPages) {
     EXPECT_TRUE(shown("Loaded"));
     EXPECT_FALSE(shown("Changed"));
     QFile::remove(answer.Name);
+}
+
+// A program that loads a properties file while the editor is open sees
+// each page show its selected object as read from the file.
+TEST_F(PlotEditor, PropertiesLoadedWithTheEditorOpenShowOnEveryPage) {
+    plot->AddChannel();
+    plot->GetChannel(1)->SetTitleText("Second");
+    plot->GetChannel(1)->SetColor(0x00FF00);
+    plot->AddLimit();
+    auto* limit = dynamic_cast<TvPlotLimit*>(plot->Master().LimitManager()->GetObject(0));
+    ASSERT_NE(limit, nullptr);
+    limit->SetColor(0x0000FF);
+    const QStringList file = plot->PropertiesFileLines();
+    plot->GetChannel(1)->SetTitleText("Changed");
+    TvPlotEditorForm& form = Open();
+
+    plot->LoadPropertiesFromLines(file);
+    const auto* channel = dynamic_cast<TvPlotChannelCustom*>(
+        form.ListBox(TvPlotEditorArea::Channel)->Object(form.ListBox(TvPlotEditorArea::Channel)->ItemIndex()));
+    ASSERT_EQ(channel, plot->GetChannel(1));
+    EXPECT_EQ(Find<TvComponentEditorEdit>(form, "ChannelTitleTextEdit")->AsString(), "Second");
+    EXPECT_EQ(Find<TvComponentEditorColorPicker>(form, "ChannelColorColorPicker")->Color(), TColor(0x00FF00));
+    ASSERT_EQ(form.ListBox(TvPlotEditorArea::Limit)->ItemIndex(), 0);
+    EXPECT_EQ(Find<TvComponentEditorColorPicker>(form, "LimitColorColorPicker")->Color(), TColor(0x0000FF));
+    EXPECT_TRUE(Find<TvComponentEditorColorPicker>(form, "LimitColorColorPicker")->isEnabled());
+}
+
+// A file refused part way through leaves the editor showing changes at
+// once, as before the load.
+TEST_F(PlotEditor, AFailedLoadLeavesTheEditorShowingLaterChanges) {
+    TvPlotEditorForm& form = Open();
+    QStringList file = plot->PropertiesFileLines();
+    for (QString& line : file)
+        if (line.startsWith(QStringLiteral("LimitCount"))) line = QStringLiteral("LimitCount = 100000");
+    EXPECT_THROW(plot->LoadPropertiesFromLines(file), Exception);
+    plot->AddLimit();
+    auto* name = Find<TvComponentEditorEdit>(form, "LimitNameEdit");
+    ASSERT_NE(name, nullptr);
+    EXPECT_TRUE(name->isEnabled());
+    EXPECT_EQ(name->AsString(), plot->Master().LimitManager()->GetObject(0)->Name());
 }
 
 TEST_F(PlotEditor, ALoggingChannelCannotChangeItsLogFileAndOnlyDeactivates) {
