@@ -10,6 +10,10 @@
 # "5 6 7") to pin worker k to the k-th core listed. Work files, grown corpora
 # and any crash, leak or time-out input stay in build-fuzz/campaign/.
 #
+# A target's own libFuzzer flags, where it needs any, stand in
+# fuzz/<target>.options, one or more to a line; lines starting with # are
+# comments.
+#
 # The targets are built as fuzzing engines usually build them: optimised at
 # -O1 with line tables, in their own build folder, so the campaign's speed is
 # what the code does per input rather than what an unoptimised build costs.
@@ -49,10 +53,11 @@ run_target() {
   local dir=$work/$target
   mkdir -p "$dir/corpus" "$dir/found"
   cp -r "fuzz/corpus/$target/." "$dir/corpus/"
-  local pin=()
+  local pin=() options=()
   [[ -n $core ]] && pin=(taskset -c "$core")
+  [[ -f fuzz/$target.options ]] && read -r -a options <<<"$(grep -v '^#' "fuzz/$target.options" | tr '\n' ' ')"
   if "${pin[@]}" "build-fuzz/fuzz/fuzz_$target" -max_total_time="$seconds" -timeout=30 \
-    -rss_limit_mb=3072 -print_final_stats=1 -artifact_prefix="$dir/found/" \
+    -rss_limit_mb=3072 -print_final_stats=1 -artifact_prefix="$dir/found/" "${options[@]}" \
     "$dir/corpus" >"$dir/log" 2>&1; then
     echo ok >"$dir/result"
   else
