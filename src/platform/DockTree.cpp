@@ -208,6 +208,9 @@ TDockTree::TDockTree(QWidget* dockSite) : QObject(dockSite), FSite(dockSite), FS
     FSurface->setGeometry(FSite->rect());
     FSurface->show();
     FSite->installEventFilter(this);
+    // The pointer's moves over the site without a button show where a
+    // boundary can be grabbed.
+    FSite->setMouseTracking(true);
 }
 
 TDockTree::~TDockTree() {
@@ -497,6 +500,8 @@ bool TDockTree::eventFilter(QObject* watched, QEvent* event) {
             HandleSiteEvent(event, consumed);
         } else if (HasClient(watched)) {
             if (event->type() == QEvent::ShowToParent || event->type() == QEvent::HideToParent) ResetBounds();
+            // A client takes the site's cursor where it has none of its own.
+            if (event->type() == QEvent::Enter && !FResize) RestoreSiteCursor();
         }
     });
     return consumed;
@@ -517,6 +522,9 @@ void TDockTree::HandleSiteEvent(QEvent* event, bool& consumed) {
         case QEvent::MouseButtonPress: consumed = HandlePress(*static_cast<QMouseEvent*>(event)); break;
         case QEvent::MouseMove: consumed = HandleMove(*static_cast<QMouseEvent*>(event)); break;
         case QEvent::MouseButtonRelease: consumed = HandleRelease(*static_cast<QMouseEvent*>(event)); break;
+        case QEvent::Leave:
+            if (!FResize) RestoreSiteCursor();
+            break;
         default: break;
     }
 }
@@ -539,7 +547,7 @@ bool TDockTree::HandlePress(const QMouseEvent& mouse) {
             if (bounds.Zone->Parent == splitter->Container)
                 FResize->Extents.emplace_back(const_cast<TDockZone*>(bounds.Zone), ExtentOf(bounds.Rect, splitter->Container->Flow));
         }
-        FSite->setCursor(ScreenCursor(row ? crHSplit : crVSplit));
+        ShowSplitCursor(row);
         return true;
     }
     if (QWidget* client = GrabberAt(at)) {
@@ -550,7 +558,11 @@ bool TDockTree::HandlePress(const QMouseEvent& mouse) {
 }
 
 bool TDockTree::HandleMove(const QMouseEvent& mouse) {
-    if (!FResize) return false;
+    if (!FResize) {
+        // Only shown: the move still reaches the site's own handlers.
+        if (mouse.buttons() == Qt::NoButton) FollowPointer(mouse.position().toPoint());
+        return false;
+    }
     TDockZone* container = FResize->Splitter.Container;
     const QPoint at = mouse.position().toPoint();
     const int shift = (container->Flow == TZoneFlow::Row ? at.x() : at.y()) - FResize->StartAt;
@@ -583,7 +595,7 @@ bool TDockTree::HandleMove(const QMouseEvent& mouse) {
 bool TDockTree::HandleRelease(const QMouseEvent& mouse) {
     if (FResize) {
         FResize.reset();
-        FSite->unsetCursor();
+        FollowPointer(mouse.position().toPoint());
         return true;
     }
     QWidget* pressed = FPressedClose;
@@ -591,6 +603,29 @@ bool TDockTree::HandleRelease(const QMouseEvent& mouse) {
     if (pressed == nullptr || mouse.button() != Qt::LeftButton) return false;
     if (CloseGlyphAt(mouse.position().toPoint()) == pressed) pressed->close();
     return true;
+}
+
+void TDockTree::FollowPointer(QPoint point) {
+    if (const std::optional<TSplitter> splitter = SplitterAt(point))
+        ShowSplitCursor(splitter->Container->Flow == TZoneFlow::Row);
+    else
+        RestoreSiteCursor();
+}
+
+void TDockTree::ShowSplitCursor(bool row) {
+    if (!FSplitCursorShown) {
+        FSiteCursor = FSite->testAttribute(Qt::WA_SetCursor) ? std::optional<QCursor>(FSite->cursor()) : std::nullopt;
+        FSplitCursorShown = true;
+    }
+    FSite->setCursor(ScreenCursor(row ? crHSplit : crVSplit));
+}
+
+void TDockTree::RestoreSiteCursor() {
+    if (!FSplitCursorShown) return;
+    FSplitCursorShown = false;
+    if (FSiteCursor) FSite->setCursor(*FSiteCursor);
+    else FSite->unsetCursor();
+    FSiteCursor.reset();
 }
 
 }  // namespace qv8

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCursor>
 #include <QObject>
 #include <QPoint>
 #include <QPointer>
@@ -25,8 +26,9 @@ struct TDockZone;
 // of zones, sharing its room by weight. Every shown client has a grabber
 // strip (at its top, or at its left while GrabbersAtLeft) with a close
 // cross. Through the mouse on the site: dragging a strip undocks its client
-// (a dock drag), dragging the boundary between two zones resizes them, and
-// clicking a cross hides its client, whose room the others take. A client
+// (a dock drag), dragging the boundary between two zones resizes them (the
+// split cursor shows while the pointer is on a boundary), and clicking a
+// cross hides its client, whose room the others take. A client
 // shown, hidden, freed or taken away lays the site out again.
 class TDockTree : public QObject {
     Q_OBJECT
@@ -111,6 +113,11 @@ private:
     bool HandlePress(const QMouseEvent& mouse);
     bool HandleMove(const QMouseEvent& mouse);
     bool HandleRelease(const QMouseEvent& mouse);
+    // The split cursor over a boundary, and the site's own cursor back
+    // elsewhere.
+    void FollowPointer(QPoint point);
+    void ShowSplitCursor(bool row);
+    void RestoreSiteCursor();
 
     QWidget* FSite;
     const QMetaObject* FSiteClass;  // what the site was made as
@@ -119,6 +126,10 @@ private:
     QPointer<QWidget> FSurface;  // a child of the site, which may free it first
     QPointer<QWidget> FPressedClose;
     std::unique_ptr<TResize> FResize;
+    bool FSplitCursorShown = false;
+    // The cursor the site had of its own while the split cursor stands in
+    // for it; none where it had none.
+    std::optional<QCursor> FSiteCursor;
 };
 
 // A child drawn over its parent's other children that the mouse passes

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/Cursors.h"
 #include "platform/FloatingDockHost.h"
 #include "widgets/panels/PbDockManager.h"
 #include "widgets/panels/PbPanel.h"
@@ -256,6 +257,37 @@ TEST(PbDockDrag, DraggingTheBoundaryBetweenTwoClientsResizesOnlyThoseTwo) {
     w.Site->resize(300, 420);
     EXPECT_EQ(w.Manager->ZoneRect(one), Rect(0, 0, 300, 180));
     EXPECT_EQ(w.Manager->ZoneRect(three), Rect(0, 220, 300, 420));
+}
+
+// The pointer on a boundary shows the split cursor, before and while the
+// boundary is dragged; anywhere else, and after the drag, the site shows
+// its own cursor again.
+TEST(PbDockDrag, ABoundaryShowsTheSplitCursorAndTheSiteKeepsItsOwnCursorElsewhere) {
+    TDockWindow w(QSize(300, 210));
+    w.Client("One", kRed);
+    w.Client("Two", kGreen);
+    w.Site->setCursor(ScreenCursor(crCross));
+    w.Show();
+    QWindow* window = w.Window.windowHandle();
+    const auto shape = [&] { return w.Site->cursor().shape(); };
+    const Qt::CursorShape split = ScreenCursor(crVSplit).shape();
+    const Qt::CursorShape own = ScreenCursor(crCross).shape();
+    ASSERT_NE(split, own);
+
+    QTest::mouseMove(window, QPoint(100, 50));
+    EXPECT_EQ(shape(), own);
+    QTest::mouseMove(window, QPoint(100, 106));
+    EXPECT_EQ(shape(), split) << "hovering the boundary";
+    QTest::mouseMove(window, QPoint(100, 160));
+    EXPECT_EQ(shape(), own) << "off the boundary";
+
+    QTest::mousePress(window, Qt::LeftButton, {}, QPoint(100, 106));
+    QTest::mouseMove(window, QPoint(100, 126));
+    EXPECT_EQ(shape(), split) << "while resizing";
+    QTest::mouseRelease(window, Qt::LeftButton, {}, QPoint(100, 126));
+    EXPECT_EQ(shape(), split) << "released on the moved boundary";
+    QTest::mouseMove(window, QPoint(100, 180));
+    EXPECT_EQ(shape(), own) << "after the resize";
 }
 
 // One | Two over Three.
