@@ -277,9 +277,7 @@ void TvPlotChannelCustom::DrawTrace(TCanvas& canvas, bool xyAxesReversed, TColor
         }
         tail = {point, inView, xPixels, yPixels, false};
     };
-    const bool yChainable = yMapping.Linear() || (yMapping.Log() && view.YMin > 0);
-    const bool chainable =
-        !ownPens && xMapping.Linear() && yChainable && (!FClipToAxes || view.OnScale(xMapping, yMapping));
+    const bool chainable = !ownPens && view.Chainable(xMapping, yMapping, FClipToAxes);
     TTraceChain chain(xMapping, yMapping, view, xyAxesReversed, FClipToAxes);
     const auto drawBlock = [&](const auto& points, int first, int count) {
         for (int i = 0; i < count;) {

@@ -59,7 +59,7 @@ void* NewAlignedMapping(std::size_t length) {
 // pages to give, the mapping keeps small ones.
 constexpr std::size_t kSmallPagedBytes = std::size_t{32} << 20;
 
-void AdviseHugePagesBeyondTheSmallPaged(void* mapping, std::size_t length) {
+void AdviseHugePagesOnceLarge(void* mapping, std::size_t length) {
     if (length > kSmallPagedBytes) madvise(mapping, length, MADV_HUGEPAGE);
 }
 
@@ -158,7 +158,7 @@ bool TvPlotPointBlock::MoveToMapping(std::size_t bytes, bool keptOnly) {
     if (!data && keptOnly) return false;
     if (!data) data = NewAlignedMapping(length);
     if (!data) throw std::bad_alloc();
-    AdviseHugePagesBeyondTheSmallPaged(data, mappedBytes);
+    AdviseHugePagesOnceLarge(data, mappedBytes);
     if (FData) std::memcpy(data, FData, std::min(FBytes, bytes));
     std::free(FData);
     FData = data;
@@ -186,7 +186,7 @@ void TvPlotPointBlock::ResizeMapped(std::size_t bytes) {
         }
         FData = data;
     }
-    AdviseHugePagesBeyondTheSmallPaged(FData, length);
+    AdviseHugePagesOnceLarge(FData, length);
     FMappedBytes = length;
 }
 
@@ -207,7 +207,7 @@ void TvPlotPointBlock::AllocateZeroed(std::size_t bytes) {
         const std::size_t length = WholeHugePages(bytes);
         FData = NewAlignedMapping(length);
         if (!FData) throw std::bad_alloc();
-        AdviseHugePagesBeyondTheSmallPaged(FData, length);
+        AdviseHugePagesOnceLarge(FData, length);
         FMappedBytes = length;
     } else {
         FData = std::calloc(bytes, 1);

@@ -220,9 +220,7 @@ public:
           FReversed(channel.XYAxesReversed()) {
         if (channel.TraceLineStyle() == iplsSolid)
             FRun.emplace(canvas, TTracePen{channel.Color(), iplsSolid, channel.TraceLineWidth()}, true);
-        const bool yChainable = FYMapping.Linear() || (FYMapping.Log() && FView.YMin > 0);
-        FChainable = FRun && !FReversed && FXMapping.Linear() && yChainable && FYMapping.Falling() &&
-                     (!FClip || FView.OnScale(FXMapping, FYMapping));
+        FChainable = FRun && !FReversed && FYMapping.Falling() && FView.Chainable(FXMapping, FYMapping, FClip);
     }
     ~TStepLines() {
         FRun.reset();

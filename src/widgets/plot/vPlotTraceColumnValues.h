@@ -26,6 +26,14 @@ struct TTraceView {
         return x.OnScale(x.PixelsInRange(XMin)) && x.OnScale(x.PixelsInRange(XMax)) &&
                y.OnScale(y.PixelsInRange(YMin)) && y.OnScale(y.PixelsInRange(YMax));
     }
+    // Whether a trace over this view may go by chains whose pixel columns
+    // take their points by value (TTraceColumnValues): a linear X axis, a Y
+    // axis linear or log over positive values, and where the trace is
+    // clipped, the whole view on the scales.
+    bool Chainable(const TvPlotAxisMapping& x, const TvPlotAxisMapping& y, bool clipped) const {
+        const bool yChainable = y.Linear() || (y.Log() && YMin > 0);
+        return x.Linear() && yChainable && (!clipped || OnScale(x, y));
+    }
 };
 
 // The points of a block as ReadPoints gives them.
