@@ -25,6 +25,7 @@ QString DecodeText(const QByteArray& bytes) {
 QStringList TextLinesFromBytes(const QByteArray& bytes) {
     const QString text = DecodeText(bytes);
     QStringList lines;
+    lines.reserve(text.count(u'\n') + 1);
     qsizetype start = 0;
     for (qsizetype i = 0; i < text.size(); ++i) {
         const QChar c = text.at(i);

@@ -2,6 +2,7 @@
 
 #include <iconv.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 
@@ -51,21 +52,50 @@ public:
     CodeSetConverter(const CodeSetConverter&) = delete;
     CodeSetConverter& operator=(const CodeSetConverter&) = delete;
 
+    // ASCII reads the same in both code sets and makes up most texts: it is
+    // copied, and only the stretches of other characters go through the
+    // converter.
     std::string Convert(std::string_view text) {
         std::string out;
         out.reserve(text.size() * 2);
         while (!text.empty()) {
-            const std::size_t taken = Valid() ? ConvertRun(text, out) : CopyAscii(text, out);
-            text.remove_prefix(taken);
-            if (text.empty()) break;
-            out.push_back(kReplacement);
-            text.remove_prefix(FCharacterLength(text));
+            const std::size_t ascii = AsciiLength(text);
+            out.append(text.data(), ascii);
+            text.remove_prefix(ascii);
+            const std::size_t other = OtherLength(text);
+            ConvertStretch(text.substr(0, other), out);
+            text.remove_prefix(other);
         }
         return out;
     }
 
 private:
     bool Valid() const { return FHandle != reinterpret_cast<iconv_t>(-1); }
+
+    static std::size_t AsciiLength(std::string_view text) {
+        std::size_t i = 0;
+        while (i < text.size() && ByteAt(text, i) < 0x80) ++i;
+        return i;
+    }
+
+    // The bytes of the whole characters up to the next ASCII character; a
+    // double-byte character whose second byte lies in the ASCII range is
+    // one of them.
+    std::size_t OtherLength(std::string_view text) const {
+        std::size_t i = 0;
+        while (i < text.size() && ByteAt(text, i) >= 0x80) i += FCharacterLength(text.substr(i));
+        return std::min(i, text.size());
+    }
+
+    // A character that cannot be converted becomes the replacement.
+    void ConvertStretch(std::string_view text, std::string& out) {
+        while (!text.empty()) {
+            if (Valid()) text.remove_prefix(ConvertRun(text, out));
+            if (text.empty()) break;
+            out.push_back(kReplacement);
+            text.remove_prefix(FCharacterLength(text));
+        }
+    }
 
     // Converts as much of text as it can; returns the bytes taken. Stops at
     // a character that cannot be converted.
@@ -82,12 +112,6 @@ private:
         }
         iconv(FHandle, nullptr, nullptr, nullptr, nullptr);  // back to the initial state
         return text.size() - inLeft;
-    }
-
-    static std::size_t CopyAscii(std::string_view text, std::string& out) {
-        std::size_t i = 0;
-        while (i < text.size() && ByteAt(text, i) < 0x80) out.push_back(text[i++]);
-        return i;
     }
 
     iconv_t FHandle;

@@ -24,6 +24,9 @@ TEST(AnsiCodePage, ChineseConvertsToGbkAndBack) {
     EXPECT_EQ(FromAnsi(kChineseGbk), kChineseUtf8);
     EXPECT_EQ(ToAnsi("KTV \xE4\xB8\xAD"), "KTV \xD6\xD0");
     EXPECT_EQ(ToAnsi("\xE2\x82\xAC"), "\x80");  // the euro sign is single-byte in code page 936
+    // "丂" is 81 40 in GBK: its second byte reads as '@' on its own.
+    EXPECT_EQ(FromAnsi("a\x81\x40" "b"), "a\xE4\xB8\x82" "b");
+    EXPECT_EQ(ToAnsi("a\xE4\xB8\x82" "b"), "a\x81\x40" "b");
 }
 
 TEST(AnsiCodePage, WhatGbkCannotHoldBecomesAQuestionMark) {
