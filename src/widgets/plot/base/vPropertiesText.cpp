@@ -231,10 +231,15 @@ std::pair<QString, QString> SplitNameValue(const QString& text, QChar separator)
     return {TrimmedView(view.first(at)).toString(), TrimmedView(view.sliced(at + 1)).toString()};
 }
 
+// Every line is looked at for each key a file may leave out, so the lines
+// are compared where they stand, copying only the value found.
 std::optional<QString> FindAndRemoveValue(const QString& key, QStringList& lines) {
     for (qsizetype i = 0; i < lines.size(); ++i) {
-        const auto [name, value] = SplitNameValue(lines.at(i), u'=');
+        const QStringView line = lines.at(i);
+        const qsizetype at = line.indexOf(u'=');
+        const QStringView name = at < 0 ? QStringView() : TrimmedView(line.first(at));
         if (name.compare(key, Qt::CaseInsensitive) != 0) continue;
+        QString value = at < 0 ? QString() : TrimmedView(line.sliced(at + 1)).toString();
         lines.removeAt(i);
         return value;
     }
