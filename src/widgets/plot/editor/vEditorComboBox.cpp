@@ -13,7 +13,17 @@ TvComponentEditorComboBox::TvComponentEditorComboBox(QWidget* parent) : TGuarded
     // A pick from the open list arrives from the list's own window, outside
     // this widget's guarded event handling.
     TComboBox::SetOnChange([this](QObject*) { RunGuarded(this, [this] { UserPicked(); }); });
-    SetColor(clWindow);
+    // Both faces are in the palette from the start, so enabling and
+    // disabling restyle nothing: a refresh of the editor's pages enables and
+    // disables hundreds of boxes, and each new palette restyled the box and
+    // its list.
+    QPalette colors = palette();
+    for (const QPalette::ColorRole role : {QPalette::Base, QPalette::Button}) {
+        colors.setColor(QPalette::Active, role, ToQColor(clWindow));
+        colors.setColor(QPalette::Inactive, role, ToQColor(clWindow));
+        colors.setColor(QPalette::Disabled, role, ToQColor(clBtnFace));
+    }
+    setPalette(colors);
 }
 
 void TvComponentEditorComboBox::SetEditableText(bool value) {
@@ -56,7 +66,6 @@ void TvComponentEditorComboBox::SetAsString(const QString& value) {
 void TvComponentEditorComboBox::Disable() {
     TvEventBlocker blocker(FBlockingEvents);
     setEnabled(false);
-    SetColor(clBtnFace);
     SetItemIndex(-1);
     if (isEditable()) setEditText(QString());
     FCommittedText.clear();
@@ -65,18 +74,8 @@ void TvComponentEditorComboBox::Disable() {
 void TvComponentEditorComboBox::Enable() {
     TvEventBlocker blocker(FBlockingEvents);
     setEnabled(true);
-    SetColor(clWindow);
 }
 
-// A new palette restyles the box; a refresh enables boxes that are
-// enabled already.
-void TvComponentEditorComboBox::SetColor(TColor value) {
-    if (value == FColor) return;
-    FColor = value;
-    QPalette colors = palette();
-    colors.setColor(QPalette::Base, ToQColor(value));
-    colors.setColor(QPalette::Button, ToQColor(value));
-    setPalette(colors);
-}
+TColor TvComponentEditorComboBox::Color() const { return isEnabled() ? clWindow : clBtnFace; }
 
 }  // namespace qv8::plot

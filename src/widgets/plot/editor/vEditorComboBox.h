@@ -31,7 +31,8 @@ public:
     void Disable();
     void Enable();
 
-    TColor Color() const { return FColor; }
+    // The window colour, or the button face while disabled.
+    TColor Color() const;
     void SetOnChange(TNotifyEvent value) { FOnChange = std::move(value); }
     // Fires just before the list drops down, so its owner can refill it.
     void SetOnDropDown(TNotifyEvent value) { FOnDropDown = std::move(value); }
@@ -39,13 +40,10 @@ public:
     bool BlockingEvents() const { return FBlockingEvents; }
 
 private:
-    void SetColor(TColor value);
     void UserPicked();
     void TextCommitted();
 
     bool FBlockingEvents = false;
-    // None until the constructor sets the window colour.
-    TColor FColor = clNone;
     TNotifyEvent FOnChange;
     TNotifyEvent FOnDropDown;
     QString FCommittedText;

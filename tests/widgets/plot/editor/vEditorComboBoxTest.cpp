@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <QImage>
+#include <QLineEdit>
 #include <QTest>
 
 #include <vector>
 
 #include "EditorFormSpy.h"
+#include "platform/Color.h"
 #include "widgets/plot/editor/vEditorComboBox.h"
 
 namespace qv8::plot {
@@ -64,6 +67,33 @@ TEST_F(vEditorComboBoxTest, DisableClearsAndGreysSilentlyAndEnableKeepsNoSelecti
     EXPECT_EQ(FBox.Color(), clWindow);
     EXPECT_TRUE(FChanges.empty());
     EXPECT_EQ(FForm.UserChanges, 0);
+}
+
+// An editor's refresh enables and disables every box of a page: the two
+// faces come from the palette the box already has, not from a new one.
+TEST_F(vEditorComboBoxTest, DisabledBoxesShowTheButtonFaceWithoutANewPalette) {
+    FBox.SetEditableText(true);
+    FBox.resize(120, 24);
+    int paletteChanges = 0;
+    struct TCounter : QObject {
+        int& Count;
+        explicit TCounter(int& count) : Count(count) {}
+        bool eventFilter(QObject*, QEvent* event) override {
+            if (event->type() == QEvent::PaletteChange) ++Count;
+            return false;
+        }
+    } filter(paletteChanges);
+    FBox.installEventFilter(&filter);
+    FBox.lineEdit()->installEventFilter(&filter);
+
+    const auto face = [&] { return FBox.grab().toImage().pixelColor(8, FBox.height() / 2); };
+    FBox.Disable();
+    EXPECT_EQ(face(), ToQColor(clBtnFace));
+    FBox.Enable();
+    EXPECT_EQ(face(), ToQColor(clWindow));
+    FBox.Disable();
+    EXPECT_EQ(face(), ToQColor(clBtnFace));
+    EXPECT_EQ(paletteChanges, 0);
 }
 
 }  // namespace
