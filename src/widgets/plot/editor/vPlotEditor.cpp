@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <map>
+#include <utility>
 
 #include "widgets/plot/editor/vEditorChoices.h"
 #include "widgets/plot/editor/vEditorColorPicker.h"
@@ -418,6 +419,8 @@ void TvPlotEditorForm::ObjectInserted(TvPlotObject* object) {
     list->AddObject(QString(), object);
     list->SelectLast();
     Update(kind);
+    // The statistics shown were those of the channel selected before.
+    if (kind == TvPlotEditorArea::Channel) ResetChannelStatsOnce();
 }
 
 void TvPlotEditorForm::ObjectRemoved(const TvPlotObject* object) {
@@ -437,8 +440,15 @@ void TvPlotEditorForm::RefreshAfterRemoval() {
     for (TvPlotEditorArea kind : kinds) {
         Update(kind);
         if (kind == TvPlotEditorArea::XAxis || kind == TvPlotEditorArea::YAxis) Update(TvPlotEditorArea::Channel);
-        if (kind == TvPlotEditorArea::Channel) ResetChannelStats();
+        if (kind == TvPlotEditorArea::Channel) ResetChannelStatsOnce();
     }
+}
+
+// While the refresh is held (a file removing every channel), the statistics
+// are reset once, at the release, rather than at each removal.
+void TvPlotEditorForm::ResetChannelStatsOnce() {
+    if (FRefreshHolds > 0) FChannelStatsResetHeld = true;
+    else ResetChannelStats();
 }
 
 void TvPlotEditorForm::ObjectRenamed(const TvPlotObject* object) {
@@ -499,9 +509,11 @@ void TvPlotEditorForm::ReleaseRefresh() {
     if (FRefreshHolds == 0 || --FRefreshHolds > 0) return;
     const std::vector<TvPlotEditorArea> held = std::move(FHeldRefresh);
     FHeldRefresh.clear();
+    const bool resetChannelStats = std::exchange(FChannelStatsResetHeld, false);
     if (FIsClosing) return;
     for (TvPlotEditorArea kind : kKinds)
         if (std::find(held.begin(), held.end(), kind) != held.end()) Update(kind);
+    if (resetChannelStats) ResetChannelStats();
 }
 
 void TvPlotEditorForm::SetKindEnabled(TvPlotEditorArea kind, bool enabled) {

@@ -166,6 +166,7 @@ public:
     void ChannelLogDeactivateButtonClick();
     void ChannelStatsRefreshButtonClick();
     void ResetChannelStats();
+    void ResetChannelStatsOnce();
     // Copies the "(Default)" label format of an axis page into its cursor
     // (section "Cursor") or legend (section "Legend") format.
     void CopyDefaultFormat(TvPlotEditorArea axisKind, const QString& section);
@@ -256,6 +257,7 @@ private:
     std::vector<TvPlotEditorArea> FPendingRefresh;
     int FRefreshHolds = 0;
     std::vector<TvPlotEditorArea> FHeldRefresh;
+    bool FChannelStatsResetHeld = false;
 };
 
 }  // namespace qv8::plot

@@ -510,6 +510,29 @@ TEST_F(PlotEditor, PropertiesLoadedWithTheEditorOpenShowOnEveryPage) {
     EXPECT_TRUE(Find<TvComponentEditorColorPicker>(form, "LimitColorColorPicker")->isEnabled());
 }
 
+// A load removes every channel before it makes the file's: the statistics
+// end up as for the channel then selected, figures of a removed channel
+// gone.
+TEST_F(PlotEditor, ChannelStatisticsAfterALoadWithTheEditorOpenAreThoseOfTheLoadedChannels) {
+    for (int i = 1; i <= 4; ++i) plot->GetChannel(0)->AddXY(i, i * 10);
+    const QStringList withChannels = plot->PropertiesFileLines();
+    QStringList withoutChannels;
+    for (const QString& line : withChannels)
+        if (!line.startsWith(QStringLiteral("Channel"))) withoutChannels << line;
+    TvPlotEditorForm& form = Open();
+    const auto count = [&] { return Find<TvComponentEditorEdit>(form, "ChannelStatsCountEdit")->AsString(); };
+    form.ChannelStatsRefreshButtonClick();
+    ASSERT_EQ(count(), "4");
+
+    plot->LoadPropertiesFromLines(withChannels);
+    EXPECT_EQ(count(), "Click Refresh");
+    plot->LoadPropertiesFromLines(withoutChannels);
+    EXPECT_EQ(plot->ChannelCount(), 0);
+    EXPECT_EQ(count(), "");
+    plot->LoadPropertiesFromLines(withChannels);
+    EXPECT_EQ(count(), "Click Refresh");
+}
+
 // A file refused part way through leaves the editor showing changes at
 // once, as before the load.
 TEST_F(PlotEditor, AFailedLoadLeavesTheEditorShowingLaterChanges) {
