@@ -16,16 +16,24 @@
 
 // The plot's property editor on a plot loaded from a hostile properties
 // file: the editor is shown (every page refreshed from the objects), each
-// kind's page is applied back onto its first object and the general page
-// onto the plot, and the plot then paints. The editor's controls hold what
-// they show to their own ranges, so what they apply must leave the plot
-// able to paint.
+// kind's page is applied back onto the object its list selects and the
+// general page onto the plot, and the plot then paints. The editor's
+// controls hold what they show to their own ranges, so what they apply
+// must leave the plot able to paint.
 //
 // The plots and their editors are made once, as a user loads file after
 // file with the editor open: each input is loaded over the plot's first
 // state, which is loaded back when the input is done, so inputs do not
 // depend on each other. Making the editor's windows for every input took a
 // second an input.
+//
+// The pages are refreshed once an input. The editor's refresh is held from
+// the first state's load on, through the next input's load and the opening
+// of the editor, as a load holds it over its own objects; the release shows
+// the input's objects. Refreshing the pages for the first state, again for
+// the input, at the opening and once more for each list click took most of
+// each run. The first state holds no object a file can remove, so loading
+// it back makes nothing only for the next input to remove it.
 //
 // The first byte's bit 0 chooses the plot (XY or time); the rest is the
 // properties file.
@@ -44,11 +52,15 @@ constexpr TvPlotEditorArea kKinds[] = {TvPlotEditorArea::ToolBar,    TvPlotEdito
                                        TvPlotEditorArea::Channel,    TvPlotEditorArea::DataCursor,
                                        TvPlotEditorArea::Limit,      TvPlotEditorArea::Label};
 
+// The page is cleared when it is made: the plot paints its whole area over
+// it anyway.
 void Paint(TvPlotComponent& plot) {
     static QImage page;
     const QSize size(std::max(1, plot.width()), std::max(1, plot.height()));
-    if (page.size() != size) page = QImage(size, QImage::Format_RGB32);
-    page.fill(Qt::black);
+    if (page.size() != size) {
+        page = QImage(size, QImage::Format_RGB32);
+        page.fill(Qt::black);
+    }
     TCanvas canvas(page);
     plot.vPaintTo(canvas);
     canvas.Release();
@@ -65,14 +77,23 @@ void DeliverPostedEvents() {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
+// Opens the editor and releases the refresh held since the first state
+// was loaded, so the pages show the input's objects.
+void OpenEditor(TvPlotComponent& plot) {
+    try {
+        plot.EditProperties();
+    } catch (...) {
+        plot.Master().ReleaseEditorRefresh();
+        throw;
+    }
+    plot.Master().ReleaseEditorRefresh();
+}
+
 void EditAndApply(TvPlotComponent& plot) {
-    plot.EditProperties();
+    OpenEditor(plot);
     TvPlotEditorForm* form = plot.Master().EditorForm();
     Check(form != nullptr);
-    for (const TvPlotEditorArea kind : kKinds) {
-        form->ListBoxClick(kind);
-        form->KindChange(kind);
-    }
+    for (const TvPlotEditorArea kind : kKinds) form->KindChange(kind);
     form->GeneralChanged();
     DeliverPostedEvents();
 }
@@ -87,11 +108,11 @@ struct TEditedPlot {
     QStringList FirstState;
 };
 
-// Each input starts from its plot's first state and leaves it there: what
-// the input made is freed within its own run, so libFuzzer's leak check,
-// which runs an input again and scans the heap whenever a run allocates
-// more than it frees, stays quiet for inputs that leak nothing.
+// Each input starts from its plot's first state and leaves it there, with
+// the objects it made freed within its own run; the pages keep showing
+// them until the next input's objects are shown.
 void RestoreFirstState(TEditedPlot& edited) {
+    edited.Plot->Master().HoldEditorRefresh();
     edited.Plot->LoadPropertiesFromLines(edited.FirstState);
     DeliverPostedEvents();
 }
@@ -101,8 +122,9 @@ TEditedPlot MakeEditedPlot(bool timePlot) {
     edited.Window = std::make_unique<QWidget>();
     if (timePlot) edited.Plot = new TvPlot(edited.Window.get());
     else edited.Plot = new TvXYPlot(edited.Window.get());
-    edited.Plot->AddChannel();
     edited.Plot->SetOptionSaveAllProperties(true);
+    // A file of no objects removes all but the tool bar and the title.
+    edited.Plot->LoadPropertiesFromLines({QStringLiteral("File Type = Plot Config")});
     // The editor, centred again at each opening, is shown as to a user but
     // kept off the screen, so no input repaints it whole: its pages and
     // lists still refresh.
