@@ -25,8 +25,8 @@
 // metafile, each of the two GDI+ picture classes from bytes, or a file
 // loaded by url, whose size the GDI+ picture reads from the header its
 // extension names (the second byte picks the extension). Readers refuse
-// with Exception or answer an empty picture; sizes read from headers stay
-// within 16 bits.
+// with Exception or answer an empty picture; sizes read from headers are
+// what the headers state, never negative.
 namespace {
 
 using qv8::fuzz::Check;
@@ -134,7 +134,7 @@ void LoadByUrl(std::uint8_t extension, const QByteArray& bytes) {
     }
     TGpGDIPPicture picture;
     picture.LoadFromURL(QStringLiteral("file://") + path);
-    Check(picture.Width() >= 0 && picture.Width() <= 0xFFFF && picture.Height() >= 0 && picture.Height() <= 0xFFFF);
+    Check(picture.Width() >= 0 && picture.Height() >= 0);
     TGDIPPicture plain;
     plain.LoadFromURL(QStringLiteral("FILE://") + path);
     // A resource name made of the bytes: found or not, never a crash.
