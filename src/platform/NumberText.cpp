@@ -228,7 +228,13 @@ QString FloatToStrF(double value, TFloatFormat format, int precision, int digits
     return QString();
 }
 
+// Whole numbers of up to fifteen digits, most of what an editor's fields
+// show, are written as integers without the decimal expansion: the general
+// format writes them the same way.
 QString FloatToStr(double value, const TFormatSettings& settings) {
+    constexpr double kWholeDigitsLimit = 1e15;
+    if (std::fabs(value) < kWholeDigitsLimit && value == std::trunc(value))
+        return QString::number(static_cast<qint64>(value));
     return FloatToStrF(value, TFloatFormat::ffGeneral, 15, 0, settings);
 }
 

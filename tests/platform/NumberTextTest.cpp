@@ -44,6 +44,16 @@ TEST(FloatToStrF, ExponentFixedAndNumberKinds) {
     EXPECT_EQ(FloatToStrF(-std::numeric_limits<double>::infinity(), TFloatFormat::ffGeneral, 15, 0), "-INF");
 }
 
+TEST(FloatToStr, WholeNumbersAreWrittenAsTheGeneralFormatWritesThem) {
+    for (const double value : {0.0, -0.0, 7.0, -42.0, 999999999999999.0, -999999999999999.0, 1e15, -1e15,
+                               4503599627370496.0, 123456.5, -0.25, 1e-300}) {
+        EXPECT_EQ(FloatToStr(value), FloatToStrF(value, TFloatFormat::ffGeneral, 15, 0)) << value;
+    }
+    EXPECT_EQ(FloatToStr(-0.0), "0");
+    EXPECT_EQ(FloatToStr(999999999999999.0), "999999999999999");
+    EXPECT_EQ(FloatToStr(1e15), "1E15");
+}
+
 TEST(FloatToStrF, SeparatorsComeFromTheSettingsNotTheLocale) {
     std::setlocale(LC_ALL, "de_DE.UTF-8");  // may be absent; the result must not depend on it
     EXPECT_EQ(FloatToStr(1.5), "1.5");
