@@ -129,7 +129,8 @@ public:
     TTraceChain(const TvPlotAxisMapping& xMapping, const TvPlotAxisMapping& yMapping, const TTraceView& view,
                 bool xyAxesReversed, bool clipToAxes)
         : FXMapping(xMapping), FYMapping(yMapping), FViewMapping(xMapping, yMapping, view.XMax, view.YMax),
-          FColumnValues(xMapping, yMapping, view, false), FView(view), FReversed(xyAxesReversed),
+          FColumnValues(xMapping, yMapping, view, TTraceColumnValues::TRunEnd::AnyPixel), FView(view),
+          FReversed(xyAxesReversed),
           FByValues(!xyAxesReversed && yMapping.Falling()), FClipToAxes(clipToAxes), FLogY(yMapping.Log()) {}
 
     // Whether a chain goes on from the tail.

@@ -216,7 +216,8 @@ public:
         : FChannel(channel), FCanvas(canvas), FXMapping(channel.XAxis()->Mapping()),
           FYMapping(channel.YAxis()->Mapping()),
           FView{channel.XAxis()->Min(), channel.XAxis()->Max(), channel.YAxis()->Min(), channel.YAxis()->Max()},
-          FColumnValues(FXMapping, FYMapping, FView, true), FClip(channel.ClipToAxes()),
+          FColumnValues(FXMapping, FYMapping, FView, TTraceColumnValues::TRunEnd::LastPixels),
+          FClip(channel.ClipToAxes()),
           FReversed(channel.XYAxesReversed()) {
         if (channel.TraceLineStyle() == iplsSolid)
             FRun.emplace(canvas, TTracePen{channel.Color(), iplsSolid, channel.TraceLineWidth()}, true);

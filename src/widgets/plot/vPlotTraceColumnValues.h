@@ -83,9 +83,14 @@ Q_ALWAYS_INLINE void ForEachTraceBlock(const TvPlotDataCustomList& list, int fir
 // extreme, and is found only for a run that ends on its last pixels.
 class TTraceColumnValues {
 public:
+    // Where the caller's runs of a column end: only a run that ends on its
+    // last pixels (a step line's) needs to know whether they are covered.
+    enum class TRunEnd { AnyPixel, LastPixels };
+
     TTraceColumnValues(const TvPlotAxisMapping& xMapping, const TvPlotAxisMapping& yMapping, const TTraceView& view,
-                       bool lastPixels)
-        : FXMapping(xMapping), FYMapping(yMapping), FView(view), FLogY(yMapping.Log()), FLastPixels(lastPixels) {}
+                       TRunEnd runEnd)
+        : FXMapping(xMapping), FYMapping(yMapping), FView(view), FLogY(yMapping.Log()),
+          FLastPixels(runEnd == TRunEnd::LastPixels) {}
 
     // Takes in the points from first on, up to count, that lie in the
     // column; gives the first one that does not.
