@@ -30,6 +30,17 @@ void FreeEditor(TvXYPlot& plot) {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
+// A filled plot whose editor, once opened, is freed with the rig.
+struct TEditedPlot {
+    TEditedPlot() { FillPlot(Plot); }
+    ~TEditedPlot() { FreeEditor(Plot); }
+    TvPlotEditorForm& OpenEditor() {
+        Plot.EditProperties();
+        return *Plot.Master().EditorForm();
+    }
+    TvXYPlot Plot;
+};
+
 // Opening the editor: the form built, every list filled and every page
 // refreshed, the general page loaded, the window shown.
 void BM_OpenEditor(benchmark::State& state) {
@@ -49,53 +60,45 @@ BENCHMARK(BM_OpenEditor)->Unit(benchmark::kMillisecond);
 // pages refreshed, and the plot painted again. The title alternates, so
 // every commit writes.
 void BM_CommittedChangeToRepaint(benchmark::State& state) {
-    TvXYPlot plot;
-    FillPlot(plot);
-    plot.EditProperties();
-    TvPlotEditorForm& form = *plot.Master().EditorForm();
+    TEditedPlot edited;
+    TvPlotEditorForm& form = edited.OpenEditor();
     auto* title = qobject_cast<TvComponentEditorEdit*>(
         form.AreaPages(TvPlotEditorArea::Channel)->Widget(QStringLiteral("ChannelTitleTextEdit")));
-    TBitmap page(plot.width(), plot.height());
+    TBitmap page(edited.Plot.width(), edited.Plot.height());
     bool odd = false;
     for (auto _ : state) {
         odd = !odd;
         title->SetAsString(odd ? QStringLiteral("Odd") : QStringLiteral("Even"));
         form.ChannelChange();
-        plot.vPaintTo(page.Canvas());
+        edited.Plot.vPaintTo(page.Canvas());
         benchmark::DoNotOptimize(page.Canvas());
     }
-    FreeEditor(plot);
 }
 BENCHMARK(BM_CommittedChangeToRepaint)->Unit(benchmark::kMillisecond);
 
 // A properties file loaded while the editor is open: every object made
 // anew, the lists following, and each page shown again.
 void BM_LoadPropertiesWithEditorOpen(benchmark::State& state) {
-    TvXYPlot plot;
-    FillPlot(plot);
-    plot.SetOptionSaveAllProperties(true);
-    const QStringList file = plot.PropertiesFileLines();
-    plot.EditProperties();
+    TEditedPlot edited;
+    edited.Plot.SetOptionSaveAllProperties(true);
+    const QStringList file = edited.Plot.PropertiesFileLines();
+    TvPlotEditorForm& form = edited.OpenEditor();
     for (auto _ : state) {
-        plot.LoadPropertiesFromLines(file);
-        benchmark::DoNotOptimize(plot.Master().EditorForm());
+        edited.Plot.LoadPropertiesFromLines(file);
+        benchmark::DoNotOptimize(form);
     }
-    FreeEditor(plot);
 }
 BENCHMARK(BM_LoadPropertiesWithEditorOpen)->Unit(benchmark::kMillisecond);
 
 // A commit that writes nothing (an entry picked again) followed by the
 // kind's list clicked: what the editor refreshes when little changed.
 void BM_UnchangedCommitAndListClick(benchmark::State& state) {
-    TvXYPlot plot;
-    FillPlot(plot);
-    plot.EditProperties();
-    TvPlotEditorForm& form = *plot.Master().EditorForm();
+    TEditedPlot edited;
+    TvPlotEditorForm& form = edited.OpenEditor();
     for (auto _ : state) {
         form.ChannelChange();
         form.ListBoxClick(TvPlotEditorArea::Channel);
     }
-    FreeEditor(plot);
 }
 BENCHMARK(BM_UnchangedCommitAndListClick)->Unit(benchmark::kMillisecond);
 
