@@ -5,6 +5,8 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <vector>
 
 #include "platform/Exception.h"
 #include "platform/NumberText.h"
@@ -77,10 +79,6 @@ QString SectionName(const TvFileKind& kind, int index) {
     return QLatin1String(kind.Name) + QString::number(index);
 }
 
-// A count line's value: a whole number from 0 up to the lines left, since
-// every object's section holds at least its name, and up to the kind's
-// bound; a larger count would only create empty objects (and a huge one
-// would never end).
 int ParseInteger(const QString& text) {
     bool ok = false;
     const int value = text.trimmed().toInt(&ok);
@@ -88,14 +86,52 @@ int ParseInteger(const QString& text) {
     return value;
 }
 
-int TakeCount(const QString& key, int maxCount, QStringList& lines) {
-    const std::optional<QString> text = FindAndRemoveValue(key, lines);
+QString CountKey(const TvFileKind& kind) { return QLatin1String(kind.Name) + QStringLiteral("Count"); }
+
+// The lines that head a properties file: its type, the count of each kind,
+// the data views' order, and the column separator under its old key. They
+// may stand anywhere, and most are missing from most files, so all are
+// taken out of the lines in one pass.
+struct TvFileHeader {
+    std::optional<QString> FileType;
+    std::vector<std::optional<QString>> Counts;  // in the order of FileKinds()
+    std::optional<QString> DataViewZHorz;
+    std::optional<QString> DataViewZVert;
+    std::optional<QString> ColumnSeparatorStyle;
+};
+
+TvFileHeader TakeFileHeader(QStringList& lines) {
+    static const QStringList keys = [] {
+        QStringList names{QStringLiteral("File Type")};
+        for (const TvFileKind& kind : FileKinds()) names.append(CountKey(kind));
+        names << QStringLiteral("DataViewZHorz") << QStringLiteral("DataViewZVert")
+              << QStringLiteral("DataFileColumnSeparatorStyle");
+        return names;
+    }();
+    std::vector<std::optional<QString>> values = FindAndRemoveValues(keys, lines);
+    TvFileHeader header;
+    auto value = values.begin();
+    header.FileType = std::move(*value++);
+    for (std::size_t k = 0; k < FileKinds().size(); ++k) header.Counts.push_back(std::move(*value++));
+    header.DataViewZHorz = std::move(*value++);
+    header.DataViewZVert = std::move(*value++);
+    header.ColumnSeparatorStyle = std::move(*value);
+    return header;
+}
+
+// A count's value: a whole number from 0 up to the section lines, since
+// every object's section holds at least its name, and up to the kind's
+// bound; a larger count would only create empty objects (and a huge one
+// would never end).
+int CountOf(const TvFileKind& kind, const std::optional<QString>& text, qsizetype sectionLines) {
     if (!text) return 0;
     const int count = ParseInteger(*text);
-    if (count < 0 || count > lines.size())
-        throw Exception(QStringLiteral("%1 %2 out of range").arg(key, *text));
-    if (count > maxCount)
-        throw Exception(QStringLiteral("%1 %2 out of range: a plot holds at most %3").arg(key, *text).arg(maxCount));
+    if (count < 0 || count > sectionLines)
+        throw Exception(QStringLiteral("%1 %2 out of range").arg(CountKey(kind), *text));
+    if (count > kind.MaxCount)
+        throw Exception(QStringLiteral("%1 %2 out of range: a plot holds at most %3")
+                            .arg(CountKey(kind), *text)
+                            .arg(kind.MaxCount));
     return count;
 }
 
@@ -293,24 +329,22 @@ void TvPlotComponent::LoadPropertiesFromFile(const QString& fileName) {
 // enabled and the update bracket closed, so the plot keeps painting. An
 // open editor shows the objects once they are read.
 void TvPlotComponent::LoadPropertiesFromLines(QStringList lines) {
-    const std::optional<QString> fileType = FindAndRemoveValue(QStringLiteral("File Type"), lines);
-    if (!fileType || fileType->trimmed().compare(kPlotFileType, Qt::CaseInsensitive) != 0)
+    const TvFileHeader header = TakeFileHeader(lines);
+    if (!header.FileType || header.FileType->trimmed().compare(kPlotFileType, Qt::CaseInsensitive) != 0)
         throw Exception(QStringLiteral("Incompatible Plot Configuration File Type"));
     DisableLayoutManager();
     BeginUpdate();
     FMaster->HoldEditorRefresh();
     try {
         std::vector<int> counts;
-        for (const TvFileKind& kind : FileKinds())
-            counts.push_back(TakeCount(QLatin1String(kind.Name) + QStringLiteral("Count"), kind.MaxCount, lines));
-        if (const auto z = FindAndRemoveValue(QStringLiteral("DataViewZHorz"), lines))
-            SetDataViewZHorz(ParseInteger(*z));
-        if (const auto z = FindAndRemoveValue(QStringLiteral("DataViewZVert"), lines))
-            SetDataViewZVert(ParseInteger(*z));
+        for (std::size_t k = 0; k < FileKinds().size(); ++k)
+            counts.push_back(CountOf(FileKinds()[k], header.Counts[k], lines.size()));
+        if (header.DataViewZHorz) SetDataViewZHorz(ParseInteger(*header.DataViewZHorz));
+        if (header.DataViewZVert) SetDataViewZVert(ParseInteger(*header.DataViewZVert));
         // Files written while the separator was stored under its old key
         // still set it; a line under the current key, applied later, wins.
-        if (const auto separator = FindAndRemoveValue(QStringLiteral("DataFileColumnSeparatorStyle"), lines))
-            SetPropertyByPath(this, QStringLiteral("DataFileColumnSeparator"), *separator);
+        if (header.ColumnSeparatorStyle)
+            SetPropertyByPath(this, QStringLiteral("DataFileColumnSeparator"), *header.ColumnSeparatorStyle);
         RemoveAllLegends();
         RemoveAllLabels();
         RemoveAllXAxes();

@@ -222,6 +222,13 @@ TEST_F(vPropertiesTextTest, LineHelpers) {
     EXPECT_EQ(FindAndRemoveValue("B", lines), "2");
     EXPECT_EQ(lines, (QStringList{"A = 1", "B = 3"}));
     EXPECT_FALSE(FindAndRemoveValue("C", lines).has_value());
+    // Several keys in one pass: the first line of each, wherever it stands,
+    // in the order of the keys; names of another length never match.
+    QStringList header{"ZCount = 9", " aCOUNT\t= 1 ", "ACount2 = 7", "no separator", "ACount = 5", "Rest = x"};
+    const std::vector<std::optional<QString>> values =
+        FindAndRemoveValues({"ACount", "Missing", "ZCount", "ACount2"}, header);
+    EXPECT_EQ(values, (std::vector<std::optional<QString>>{"1", std::nullopt, "9", "7"}));
+    EXPECT_EQ(header, (QStringList{"no separator", "ACount = 5", "Rest = x"}));
     QString path = "Plot.Axis.Min";
     EXPECT_EQ(ExtractPathPrefix("plot", path), "Plot");
     EXPECT_EQ(path, "Axis.Min");

@@ -231,19 +231,32 @@ std::pair<QString, QString> SplitNameValue(const QString& text, QChar separator)
     return {TrimmedView(view.first(at)).toString(), TrimmedView(view.sliced(at + 1)).toString()};
 }
 
-// Every line is looked at for each key a file may leave out, so the lines
-// are compared where they stand, copying only the value found.
 std::optional<QString> FindAndRemoveValue(const QString& key, QStringList& lines) {
-    for (qsizetype i = 0; i < lines.size(); ++i) {
+    return FindAndRemoveValues({key}, lines).front();
+}
+
+// A file's header keys are looked for among all its lines, and most are
+// missing from most files: one pass serves them all, comparing each line's
+// name where it stands and copying only the values found. Names of other
+// lengths cannot be equal, as case folding keeps a text's length.
+std::vector<std::optional<QString>> FindAndRemoveValues(const QStringList& keys, QStringList& lines) {
+    std::vector<std::optional<QString>> values(static_cast<std::size_t>(keys.size()));
+    std::vector<qsizetype> found;
+    for (qsizetype i = 0; i < lines.size() && found.size() < values.size(); ++i) {
         const QStringView line = lines.at(i);
         const qsizetype at = line.indexOf(u'=');
         const QStringView name = at < 0 ? QStringView() : TrimmedView(line.first(at));
-        if (name.compare(key, Qt::CaseInsensitive) != 0) continue;
-        QString value = at < 0 ? QString() : TrimmedView(line.sliced(at + 1)).toString();
-        lines.removeAt(i);
-        return value;
+        for (qsizetype k = 0; k < keys.size(); ++k) {
+            std::optional<QString>& value = values[static_cast<std::size_t>(k)];
+            if (value || name.size() != keys.at(k).size() || name.compare(keys.at(k), Qt::CaseInsensitive) != 0)
+                continue;
+            value = at < 0 ? QString() : TrimmedView(line.sliced(at + 1)).toString();
+            found.push_back(i);
+            break;
+        }
     }
-    return std::nullopt;
+    for (auto line = found.rbegin(); line != found.rend(); ++line) lines.removeAt(*line);
+    return values;
 }
 
 QString ExtractPathPrefix(const QString& prefix, QString& path) {

@@ -8,6 +8,7 @@
 
 #include <optional>
 #include <utility>
+#include <vector>
 
 #include "platform/PropertyWalker.h"
 
@@ -33,6 +34,9 @@ std::pair<QString, QString> SplitNameValue(const QString& text, QChar separator)
 // The value of the first line whose name equals key (without regard to
 // case); that line is removed.
 std::optional<QString> FindAndRemoveValue(const QString& key, QStringList& lines);
+// The same for several keys in one pass over the lines: the values in the
+// order of the keys, and the line of each value found removed.
+std::vector<std::optional<QString>> FindAndRemoveValues(const QStringList& keys, QStringList& lines);
 // The first component of path when prefix is not empty and equals it without
 // regard to case; path then loses it and its dot.
 QString ExtractPathPrefix(const QString& prefix, QString& path);
