@@ -22,19 +22,27 @@ QString DecodeText(const QByteArray& bytes) {
 
 }  // namespace
 
+// Lines end at CR LF, LF or CR. Each kind of end is found with the
+// string's own search, which scans many characters at a time.
 QStringList TextLinesFromBytes(const QByteArray& bytes) {
     const QString text = DecodeText(bytes);
+    const auto next = [&text](char16_t end, qsizetype from) {
+        const qsizetype at = text.indexOf(QChar(end), from);
+        return at < 0 ? text.size() : at;
+    };
     QStringList lines;
     lines.reserve(text.count(u'\n') + 1);
+    qsizetype cr = next(u'\r', 0);
+    qsizetype lf = next(u'\n', 0);
     qsizetype start = 0;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text.at(i);
-        if (c != u'\r' && c != u'\n') continue;
-        lines.append(text.mid(start, i - start));
-        if (c == u'\r' && i + 1 < text.size() && text.at(i + 1) == u'\n') ++i;
-        start = i + 1;
+    while (start < text.size()) {
+        const qsizetype end = std::min(cr, lf);
+        lines.append(text.mid(start, end - start));
+        if (end == text.size()) break;
+        start = end == cr && lf == cr + 1 ? lf + 1 : end + 1;
+        if (cr < start) cr = next(u'\r', start);
+        if (lf < start) lf = next(u'\n', start);
     }
-    if (start < text.size()) lines.append(text.mid(start));
     return lines;
 }
 

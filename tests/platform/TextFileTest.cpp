@@ -23,6 +23,7 @@ TEST(TextFileTest, ReadsEveryEncodingAndLineEnd) {
         {"a\r\nb\nc\rd", {"a", "b", "c", "d"}},
         {"a\r\n", {"a"}},
         {"a\r\n\r\nb", {"a", "", "b"}},
+        {"\r\r\n\n\rz", {"", "", "", "", "z"}},
         {"", {}},
         {"\xEF\xBB\xBF\xE4\xB8\xAD\n", {zhong}},
         {QByteArray("\xFF\xFE\x2D\x4E\x0D\x00\x0A\x00x\x00", 10), {zhong, "x"}},

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
+#include <cstring>
 
 namespace qv8 {
 
@@ -72,8 +73,14 @@ public:
 private:
     bool Valid() const { return FHandle != reinterpret_cast<iconv_t>(-1); }
 
+    // Eight bytes at a time while whole words are left.
     static std::size_t AsciiLength(std::string_view text) {
+        constexpr std::uint64_t kHighBits = 0x8080808080808080U;
         std::size_t i = 0;
+        for (std::uint64_t word = 0; i + sizeof word <= text.size(); i += sizeof word) {
+            std::memcpy(&word, text.data() + i, sizeof word);
+            if ((word & kHighBits) != 0) break;
+        }
         while (i < text.size() && ByteAt(text, i) < 0x80) ++i;
         return i;
     }

@@ -27,6 +27,13 @@ TEST(AnsiCodePage, ChineseConvertsToGbkAndBack) {
     // "丂" is 81 40 in GBK: its second byte reads as '@' on its own.
     EXPECT_EQ(FromAnsi("a\x81\x40" "b"), "a\xE4\xB8\x82" "b");
     EXPECT_EQ(ToAnsi("a\xE4\xB8\x82" "b"), "a\x81\x40" "b");
+    // ASCII is passed over several bytes at a time: a character at any
+    // place within or after those words is still converted.
+    for (std::size_t before = 0; before <= 17; ++before) {
+        const std::string pad(before, 'x');
+        EXPECT_EQ(FromAnsi(pad + "\xD6\xD0" + pad), pad + "\xE4\xB8\xAD" + pad) << before;
+        EXPECT_EQ(ToAnsi(pad + "\xE4\xB8\xAD" + pad), pad + "\xD6\xD0" + pad) << before;
+    }
 }
 
 TEST(AnsiCodePage, WhatGbkCannotHoldBecomesAQuestionMark) {
