@@ -1,6 +1,7 @@
 #include "widgets/plot/editor/vEditorEdit.h"
 
 #include <QKeyEvent>
+#include <QPalette>
 
 #include "platform/DateTimeText.h"
 #include "platform/NumberText.h"
@@ -12,6 +13,12 @@ namespace qv8::plot {
 TvComponentEditorEdit::TvComponentEditorEdit(QWidget* parent) : TGuardedEvents(parent) {
     setFrame(true);
     resize(width(), kDefaultHeight);
+    // The disabled face is in the palette from the start, so enabling and
+    // disabling restyle nothing: a refresh of the editor's pages enables and
+    // disables hundreds of fields.
+    QPalette colors = palette();
+    colors.setColor(QPalette::Disabled, QPalette::Base, ToQColor(clBtnFace));
+    setPalette(colors);
     TEdit::SetOnChange([this](QObject* sender) {
         if (!FBlockingEvents && FOnChange) FOnChange(sender);
     });
@@ -115,9 +122,6 @@ void TvComponentEditorEdit::focusOutEvent(QFocusEvent* event) {
     Commit();
 }
 
-void TvComponentEditorEdit::changeEvent(QEvent* event) {
-    TEdit::changeEvent(event);
-    if (event->type() == QEvent::EnabledChange) SetColor(isEnabled() ? clWindow : clBtnFace);
-}
+TColor TvComponentEditorEdit::Color() const { return isEnabled() ? clWindow : clBtnFace; }
 
 }  // namespace qv8::plot

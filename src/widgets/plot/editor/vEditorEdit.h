@@ -43,6 +43,10 @@ public:
     void SetIntegerWithEvent(int value);
     void SetDoubleWithEvent(double value);
 
+    // The face the field shows: the window colour, or the button face
+    // while disabled.
+    TColor Color() const;
+
     // Disabled and greyed, with the text emptied; DisableNoClear keeps it.
     void Disable();
     void DisableNoClear();
@@ -64,7 +68,6 @@ public:
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
-    void changeEvent(QEvent* event) override;
 
 private:
     void WriteSilently(const QString& text);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "EditorFormSpy.h"
+#include "PaletteChangeCounter.h"
 #include "platform/Color.h"
 #include "widgets/plot/editor/vEditorComboBox.h"
 
@@ -74,17 +75,9 @@ TEST_F(vEditorComboBoxTest, DisableClearsAndGreysSilentlyAndEnableKeepsNoSelecti
 TEST_F(vEditorComboBoxTest, DisabledBoxesShowTheButtonFaceWithoutANewPalette) {
     FBox.SetEditableText(true);
     FBox.resize(120, 24);
-    int paletteChanges = 0;
-    struct TCounter : QObject {
-        int& Count;
-        explicit TCounter(int& count) : Count(count) {}
-        bool eventFilter(QObject*, QEvent* event) override {
-            if (event->type() == QEvent::PaletteChange) ++Count;
-            return false;
-        }
-    } filter(paletteChanges);
-    FBox.installEventFilter(&filter);
-    FBox.lineEdit()->installEventFilter(&filter);
+    PaletteChangeCounter paletteChanges;
+    FBox.installEventFilter(&paletteChanges);
+    FBox.lineEdit()->installEventFilter(&paletteChanges);
 
     const auto face = [&] { return FBox.grab().toImage().pixelColor(8, FBox.height() / 2); };
     FBox.Disable();
@@ -93,7 +86,7 @@ TEST_F(vEditorComboBoxTest, DisabledBoxesShowTheButtonFaceWithoutANewPalette) {
     EXPECT_EQ(face(), ToQColor(clWindow));
     FBox.Disable();
     EXPECT_EQ(face(), ToQColor(clBtnFace));
-    EXPECT_EQ(paletteChanges, 0);
+    EXPECT_EQ(paletteChanges.Count, 0);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QImage>
 #include <QTest>
 
 #include <functional>
@@ -7,6 +8,8 @@
 
 #include "platform/Exception.h"
 #include "EditorFormSpy.h"
+#include "PaletteChangeCounter.h"
+#include "platform/Color.h"
 #include "widgets/plot/editor/vEditorEdit.h"
 
 namespace qv8::plot {
@@ -163,6 +166,22 @@ TEST_F(vEditorEditTest, DisableNoClearKeepsTheTextAndAnyEnableSwitchTheColour) {
     EXPECT_EQ(FEdit.Color(), clWindow);
     FEdit.setEnabled(false);
     EXPECT_EQ(FEdit.Color(), clBtnFace);
+}
+
+// An editor's refresh enables and disables every field of a page: the two
+// faces come from the palette the field already has, not from a new one.
+TEST_F(vEditorEditTest, DisabledFieldsShowTheButtonFaceWithoutANewPalette) {
+    FEdit.resize(120, TvComponentEditorEdit::kDefaultHeight);
+    PaletteChangeCounter paletteChanges;
+    FEdit.installEventFilter(&paletteChanges);
+    const auto face = [&] { return FEdit.grab().toImage().pixelColor(8, FEdit.height() / 2); };
+    FEdit.Disable();
+    EXPECT_EQ(face(), ToQColor(clBtnFace));
+    FEdit.Enable();
+    EXPECT_EQ(face(), ToQColor(clWindow));
+    FEdit.DisableNoClear();
+    EXPECT_EQ(face(), ToQColor(clBtnFace));
+    EXPECT_EQ(paletteChanges.Count, 0);
 }
 
 TEST(vEditorEditOutsideAFormTest, CommitsWithoutAnEditorForm) {
