@@ -238,14 +238,23 @@ std::optional<QString> FindAndRemoveValue(const QString& key, QStringList& lines
 // A file's header keys are looked for among all its lines, and most are
 // missing from most files: one pass serves them all, comparing each line's
 // name where it stands and copying only the values found. Names of other
-// lengths cannot be equal, as case folding keeps a text's length.
+// lengths cannot be equal, as case folding keeps a text's length, so most
+// lines are passed over by their name's length alone.
 std::vector<std::optional<QString>> FindAndRemoveValues(const QStringList& keys, QStringList& lines) {
     std::vector<std::optional<QString>> values(static_cast<std::size_t>(keys.size()));
+    std::vector<bool> keyLength;
+    for (const QString& key : keys) {
+        const auto length = static_cast<std::size_t>(key.size());
+        keyLength.resize(std::max(keyLength.size(), length + 1));
+        keyLength[length] = true;
+    }
     std::vector<qsizetype> found;
     for (qsizetype i = 0; i < lines.size() && found.size() < values.size(); ++i) {
         const QStringView line = lines.at(i);
         const qsizetype at = line.indexOf(u'=');
         const QStringView name = at < 0 ? QStringView() : TrimmedView(line.first(at));
+        const auto nameLength = static_cast<std::size_t>(name.size());
+        if (nameLength >= keyLength.size() || !keyLength[nameLength]) continue;
         for (qsizetype k = 0; k < keys.size(); ++k) {
             std::optional<QString>& value = values[static_cast<std::size_t>(k)];
             if (value || name.size() != keys.at(k).size() || name.compare(keys.at(k), Qt::CaseInsensitive) != 0)
