@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
 #include <utility>
 
 #include "widgets/plot/editor/vEditorChoices.h"
@@ -38,6 +39,8 @@ struct TvPlotEditorForm::TKindPage {
     // The widgets enabled and disabled with the kind, found once.
     std::vector<QPointer<QWidget>> PrefixWidgets;
     bool PrefixWidgetsKnown = false;
+    // Whether they were last enabled or disabled; none yet.
+    std::optional<bool> Enabled;
 };
 
 namespace {
@@ -526,6 +529,13 @@ void TvPlotEditorForm::SetKindEnabled(TvPlotEditorArea kind, bool enabled) {
         }
         page.PrefixWidgetsKnown = true;
     }
+    // A page refreshed with its kind's objects is mostly enabled already,
+    // and enabling it again would change nothing: the widgets the refresh
+    // sets one by one (the label's remove button, the log buttons) are set
+    // after this. Disabling always runs, as it also empties the widgets,
+    // and a refill of the name lists may have put an entry in a box.
+    if (enabled && page.Enabled == true) return;
+    page.Enabled = enabled;
     for (const QPointer<QWidget>& widget : page.PrefixWidgets)
         if (widget) SetWidgetEnabled(widget, enabled);
 }
