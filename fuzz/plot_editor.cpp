@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "GuiFuzzSupport.h"
 #include "platform/Canvas.h"
@@ -52,15 +53,17 @@ constexpr TvPlotEditorArea kKinds[] = {TvPlotEditorArea::ToolBar,    TvPlotEdito
                                        TvPlotEditorArea::Channel,    TvPlotEditorArea::DataCursor,
                                        TvPlotEditorArea::Limit,      TvPlotEditorArea::Label};
 
-// The page is cleared when it is made: the plot paints its whole area over
-// it anyway.
+// The page is painted in one buffer kept for the whole run, grown to the
+// largest plot so far: a new image for each size a file sets took a fresh
+// allocation, zeroed pages and their release for every such input. Nothing
+// is cleared, as the plot paints its whole area.
 void Paint(TvPlotComponent& plot) {
-    static QImage page;
-    const QSize size(std::max(1, plot.width()), std::max(1, plot.height()));
-    if (page.size() != size) {
-        page = QImage(size, QImage::Format_RGB32);
-        page.fill(Qt::black);
-    }
+    static std::vector<uchar> buffer;
+    const int width = std::max(1, plot.width());
+    const int height = std::max(1, plot.height());
+    const std::size_t bytesPerLine = 4 * static_cast<std::size_t>(width);
+    buffer.resize(std::max(buffer.size(), bytesPerLine * static_cast<std::size_t>(height)));
+    QImage page(buffer.data(), width, height, static_cast<qsizetype>(bytesPerLine), QImage::Format_RGB32);
     TCanvas canvas(page);
     plot.vPaintTo(canvas);
     canvas.Release();
@@ -170,6 +173,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Paint(plot);
     RestoreFirstState(edited);
     return 0;
+}
+
+// Recording the whole call stack of every allocation and every release, for
+// the report of a freed or overrun block, took a tenth of each run, and
+// handing freed memory back to the system another twentieth. A report
+// shows where the block was allocated and freed by their two innermost
+// calls; replaying the input with ASAN_OPTIONS=malloc_context_size=30
+// shows the whole stacks.
+extern "C" const char* __asan_default_options() {
+    return "malloc_context_size=2:allocator_release_to_os_interval_ms=-1";
 }
 
 // The font library keeps its configuration for the whole process, which
