@@ -1,7 +1,6 @@
 #include "widgets/plot/editor/vEditorComboBox.h"
 
 #include <QLineEdit>
-#include <QPalette>
 
 #include "platform/EventGuard.h"
 #include "widgets/plot/editor/vEditorForm.h"
@@ -13,17 +12,7 @@ TvComponentEditorComboBox::TvComponentEditorComboBox(QWidget* parent) : TGuarded
     // A pick from the open list arrives from the list's own window, outside
     // this widget's guarded event handling.
     TComboBox::SetOnChange([this](QObject*) { RunGuarded(this, [this] { UserPicked(); }); });
-    // Both faces are in the palette from the start, so enabling and
-    // disabling restyle nothing: a refresh of the editor's pages enables and
-    // disables hundreds of boxes, and each new palette restyled the box and
-    // its list.
-    QPalette colors = palette();
-    for (const QPalette::ColorRole role : {QPalette::Base, QPalette::Button}) {
-        colors.setColor(QPalette::Active, role, ToQColor(clWindow));
-        colors.setColor(QPalette::Inactive, role, ToQColor(clWindow));
-        colors.setColor(QPalette::Disabled, role, ToQColor(clBtnFace));
-    }
-    setPalette(colors);
+    SetEditorFieldFaces(*this, {QPalette::Base, QPalette::Button});
 }
 
 void TvComponentEditorComboBox::SetEditableText(bool value) {
@@ -76,6 +65,6 @@ void TvComponentEditorComboBox::Enable() {
     setEnabled(true);
 }
 
-TColor TvComponentEditorComboBox::Color() const { return isEnabled() ? clWindow : clBtnFace; }
+TColor TvComponentEditorComboBox::Color() const { return EditorFieldFace(*this); }
 
 }  // namespace qv8::plot

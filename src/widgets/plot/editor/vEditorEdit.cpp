@@ -1,7 +1,6 @@
 #include "widgets/plot/editor/vEditorEdit.h"
 
 #include <QKeyEvent>
-#include <QPalette>
 
 #include "platform/DateTimeText.h"
 #include "platform/NumberText.h"
@@ -13,12 +12,7 @@ namespace qv8::plot {
 TvComponentEditorEdit::TvComponentEditorEdit(QWidget* parent) : TGuardedEvents(parent) {
     setFrame(true);
     resize(width(), kDefaultHeight);
-    // The disabled face is in the palette from the start, so enabling and
-    // disabling restyle nothing: a refresh of the editor's pages enables and
-    // disables hundreds of fields.
-    QPalette colors = palette();
-    colors.setColor(QPalette::Disabled, QPalette::Base, ToQColor(clBtnFace));
-    setPalette(colors);
+    SetEditorFieldFaces(*this, {QPalette::Base});
     TEdit::SetOnChange([this](QObject* sender) {
         if (!FBlockingEvents && FOnChange) FOnChange(sender);
     });
@@ -122,6 +116,6 @@ void TvComponentEditorEdit::focusOutEvent(QFocusEvent* event) {
     Commit();
 }
 
-TColor TvComponentEditorEdit::Color() const { return isEnabled() ? clWindow : clBtnFace; }
+TColor TvComponentEditorEdit::Color() const { return EditorFieldFace(*this); }
 
 }  // namespace qv8::plot

@@ -40,4 +40,16 @@ void NotifyUserChange(const QWidget* widget) {
     if (TvCustomEditorForm* form = OwnerEditorForm(widget)) form->UserChange();
 }
 
+TColor EditorFieldFace(const QWidget& field) { return field.isEnabled() ? clWindow : clBtnFace; }
+
+void SetEditorFieldFaces(QWidget& field, std::initializer_list<QPalette::ColorRole> roles) {
+    QPalette colors = field.palette();
+    for (const QPalette::ColorRole role : roles) {
+        colors.setColor(QPalette::Active, role, ToQColor(clWindow));
+        colors.setColor(QPalette::Inactive, role, ToQColor(clWindow));
+        colors.setColor(QPalette::Disabled, role, ToQColor(clBtnFace));
+    }
+    field.setPalette(colors);
+}
+
 }  // namespace qv8::plot

@@ -1,10 +1,13 @@
 #pragma once
 
+#include <QPalette>
 #include <QWidget>
 
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 
+#include "platform/Color.h"
 #include "platform/ControlEvents.h"
 #include "platform/EventGuard.h"
 
@@ -66,5 +69,14 @@ TvCustomEditorForm* OwnerEditorForm(const QWidget* widget);
 
 // Calls UserChange of the editor form the widget lives on, when there is one.
 void NotifyUserChange(const QWidget* widget);
+
+// The face of an editor's field: the window colour, or the button face
+// while the field is disabled.
+TColor EditorFieldFace(const QWidget& field);
+// Puts both faces in the field's palette, for the roles its face is drawn
+// with, so that enabling and disabling restyle nothing: a refresh of the
+// editor's pages enables and disables hundreds of fields, and each new
+// palette restyled the field.
+void SetEditorFieldFaces(QWidget& field, std::initializer_list<QPalette::ColorRole> roles);
 
 }  // namespace qv8::plot

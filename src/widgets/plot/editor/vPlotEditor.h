@@ -166,7 +166,6 @@ public:
     void ChannelLogDeactivateButtonClick();
     void ChannelStatsRefreshButtonClick();
     void ResetChannelStats();
-    void ResetChannelStatsOnce();
     // Copies the "(Default)" label format of an axis page into its cursor
     // (section "Cursor") or legend (section "Legend") format.
     void CopyDefaultFormat(TvPlotEditorArea axisKind, const QString& section);
@@ -223,6 +222,8 @@ private:
     void SetKindEnabled(TvPlotEditorArea kind, bool enabled);
     void ShowChannelClassPages();
     void UpdateChannelLogButtons();
+    // Resets the channel statistics now, or once the held refresh ends.
+    void ResetChannelStatsOnce();
     // The log's buttons and file name edit by whether a log may start and
     // whether one runs.
     static TLogButtons MakeLogButtons(QWidget* parent, const QString& prefix);
