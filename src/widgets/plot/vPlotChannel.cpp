@@ -105,16 +105,25 @@ void TvPlotRunningTotals::Settle() {
     FPendingCount = 0;
 }
 
-void TvPlotRunningTotals::AddAll(const double* x, const double* y, std::ptrdiff_t count) {
+void TvPlotRunningTotals::AddAll(const double* x, const double* y, std::ptrdiff_t count, TExtremes& extremes) {
     Settle();
     long double totalX = FX;
     long double totalY = FY;
+    TExtremes e = extremes;
     for (std::ptrdiff_t i = 0; i < count; ++i) {
-        totalX += x[i];
-        totalY += y[i];
+        const double xi = x[i];
+        const double yi = y[i];
+        totalX += xi;
+        totalY += yi;
+        // As the running statistics of one point: a NaN moves no extreme.
+        e.XMax = xi > e.XMax ? xi : e.XMax;
+        e.XMin = xi < e.XMin ? xi : e.XMin;
+        e.YMax = yi > e.YMax ? yi : e.YMax;
+        e.YMin = yi < e.YMin ? yi : e.YMin;
     }
     FX = totalX;
     FY = totalY;
+    extremes = e;
 }
 
 // Every added point of every kind passes here; inline, so that AddXY's
@@ -144,20 +153,13 @@ Q_ALWAYS_INLINE void TvPlotChannelCustom::AccumulateRunning(double x, double y) 
 // Many plain points at once: the same extremes and totals as adding each,
 // worked out in one pass of registers.
 void TvPlotChannelCustom::AccumulateRunning(const double* x, const double* y, qsizetype count) const {
-    double xMin = FRunningXMin, xMax = FRunningXMax, yMin = FRunningYMin, yMax = FRunningYMax;
-    for (qsizetype i = 0; i < count; ++i) {
-        // As AccumulateRunning of one point: a NaN moves no extreme.
-        xMax = x[i] > xMax ? x[i] : xMax;
-        xMin = x[i] < xMin ? x[i] : xMin;
-        yMax = y[i] > yMax ? y[i] : yMax;
-        yMin = y[i] < yMin ? y[i] : yMin;
-    }
-    FRunningXMin = xMin;
-    FRunningXMax = xMax;
-    FRunningYMin = yMin;
-    FRunningYMax = yMax;
+    TvPlotRunningTotals::TExtremes extremes{FRunningXMin, FRunningXMax, FRunningYMin, FRunningYMax};
+    FRunningTotals.AddAll(x, y, count, extremes);
+    FRunningXMin = extremes.XMin;
+    FRunningXMax = extremes.XMax;
+    FRunningYMin = extremes.YMin;
+    FRunningYMax = extremes.YMax;
     FRunningCount += static_cast<int>(count);
-    FRunningTotals.AddAll(x, y, count);
     FRunningMeansStale = true;
 }
 

@@ -61,8 +61,17 @@ public:
         Settle();
         return FY;
     }
-    // Adds count points in their order, as that many calls of Add do.
-    void AddAll(const double* x, const double* y, std::ptrdiff_t count);
+    // The smallest and largest X and Y seen, as the running statistics keep
+    // them: a NaN moves none.
+    struct TExtremes {
+        double XMin;
+        double XMax;
+        double YMin;
+        double YMax;
+    };
+    // Adds count points in their order, as that many calls of Add do, and
+    // widens extremes by them: one pass over the points for both.
+    void AddAll(const double* x, const double* y, std::ptrdiff_t count, TExtremes& extremes);
     void SetX(long double value) {
         Settle();
         FX = value;
