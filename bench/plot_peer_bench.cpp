@@ -511,6 +511,56 @@ void ReplaceRows() {
                                }));
 }
 
+// A user showing new frames of data: each frame clears the channel, adds
+// the next of two data sets of a million points in one bulk call and
+// repaints, as QCustomPlot's setData and replot do. Alternating sets keeps
+// any cache of the last frame from serving the next.
+struct TAlternatingSets {
+    TAlternatingSets(double keyStep) {
+        const std::vector<double> k = Keys(1'000'000, keyStep);
+        const std::vector<double> a = Values(1'000'000);
+        std::vector<double> b(a.size());
+        for (std::size_t i = 0; i < a.size(); ++i) b[i] = 100 - a[i];
+        KeyList = QVariant::fromValue(QList<double>(k.begin(), k.end()));
+        ProjectValues[0] = QVariant::fromValue(QList<double>(a.begin(), a.end()));
+        ProjectValues[1] = QVariant::fromValue(QList<double>(b.begin(), b.end()));
+        PeerKeys = QVector<double>(k.begin(), k.end());
+        PeerValues[0] = QVector<double>(a.begin(), a.end());
+        PeerValues[1] = QVector<double>(b.begin(), b.end());
+    }
+    QVariant KeyList;
+    QVariant ProjectValues[2];
+    QVector<double> PeerKeys;
+    QVector<double> PeerValues[2];
+};
+
+template <typename ProjectPlot, typename PeerPlot>
+void AlternatingReplaceRow(const char* work, double keyStep, double span) {
+    if (!Wanted(work)) return;
+    auto sets = std::make_shared<TAlternatingSets>(keyStep);
+    auto projectFrame = std::make_shared<int>(0);
+    auto peerFrame = std::make_shared<int>(0);
+    TimeRow(work,
+            Holding<ProjectPlot>([=](ProjectPlot& p) { p.SetRange(0, span);},
+                                 [=](ProjectPlot& p) {
+                                     p.Channel->Clear();
+                                     p.Channel->AddXYArrays(sets->KeyList, sets->ProjectValues[(*projectFrame)++ % 2]);
+                                     p.Repaint();
+                                 }),
+            Holding<PeerPlot>([=](PeerPlot& p) { p.SetRange(0, span); },
+                              [=](PeerPlot& p) {
+                                  p.Graph->setData(sets->PeerKeys, sets->PeerValues[(*peerFrame)++ % 2], true);
+                                  p.Repaint();
+                              }));
+}
+
+void AlternatingReplaceRows() {
+    AlternatingReplaceRow<TProjectXY, TPeerXY>(
+        "clear, add 1M points in one bulk call, repaint; two data sets in turn (XY plot)", 1, 1'000'000);
+    AlternatingReplaceRow<TProjectTime, TPeerTime>(
+        "clear, add 1M points in one bulk call, repaint; two data sets in turn (time plot)", 0.001, 1000);
+}
+
 // ---- Adding ----
 
 constexpr int kAddCount = 1'000'000;
@@ -689,6 +739,7 @@ int main(int argc, char** argv) {
     StepLineRow();
     AddRows();
     ReplaceRows();
+    AlternatingReplaceRows();
     MemoryRows();
     return 0;
 }
