@@ -6,6 +6,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <string>
 #include <system_error>
@@ -228,14 +229,90 @@ QString FloatToStrF(double value, TFloatFormat format, int precision, int digits
     return QString();
 }
 
+namespace {
+
+constexpr int kGeneralPrecision = 15;
+
+// The general format of 15 significant digits in a buffer, as FloatToStrF
+// writes it: the same 18 digits first, rounded with halves away from zero.
 // Whole numbers of up to fifteen digits, most of what an editor's fields
-// show, are written as integers without the decimal expansion: the general
-// format writes them the same way.
-QString FloatToStr(double value, const TFormatSettings& settings) {
+// and a plot's data files hold, are written as integers without the
+// decimal expansion: the general format writes them the same way.
+int GeneralChars(double value, char* out) {
     constexpr double kWholeDigitsLimit = 1e15;
     if (std::fabs(value) < kWholeDigitsLimit && value == std::trunc(value))
-        return QString::number(static_cast<qint64>(value));
-    return FloatToStrF(value, TFloatFormat::ffGeneral, 15, 0, settings);
+        return static_cast<int>(std::to_chars(out, out + kFloatCharsCapacity, static_cast<long long>(value)).ptr - out);
+    if (!std::isfinite(value)) {
+        const char* text = std::isnan(value) ? "NAN" : value < 0 ? "-INF" : "INF";
+        const auto length = std::strlen(text);
+        std::memcpy(out, text, length);
+        return static_cast<int>(length);
+    }
+    // "d.ddddddddddddddddde[+-]x": 18 digits and the exponent of the first.
+    char scientific[kFloatCharsCapacity];
+    const char* end = std::to_chars(scientific, scientific + sizeof scientific, std::fabs(value),
+                                    std::chars_format::scientific, kMaxPrecision - 1)
+                          .ptr;
+    char digits[kMaxPrecision + 1];
+    digits[0] = scientific[0];
+    std::memcpy(digits + 1, scientific + 2, kMaxPrecision - 1);
+    int exponent = 0;  // the count of integer digits, as TDecimal counts them
+    std::from_chars(scientific + kMaxPrecision + 2 + (scientific[kMaxPrecision + 2] == '+'), end, exponent);
+    ++exponent;
+    int count = kGeneralPrecision;
+    if (digits[kGeneralPrecision] >= '5') {
+        int i = kGeneralPrecision - 1;
+        while (i >= 0 && digits[i] == '9') digits[i--] = '0';
+        if (i >= 0) {
+            ++digits[i];
+        } else {
+            digits[0] = '1';
+            ++exponent;
+        }
+    }
+    while (count > 0 && digits[count - 1] == '0') --count;
+    char* at = out;
+    if (std::signbit(value)) *at++ = '-';
+    if (exponent > kGeneralPrecision || exponent < -4) {
+        *at++ = digits[0];
+        if (count > 1) {
+            *at++ = '.';
+            std::memcpy(at, digits + 1, static_cast<std::size_t>(count - 1));
+            at += count - 1;
+        }
+        *at++ = 'E';
+        return static_cast<int>(std::to_chars(at, out + kFloatCharsCapacity, exponent - 1).ptr - out);
+    }
+    if (exponent <= 0) {
+        *at++ = '0';
+        *at++ = '.';
+        std::memset(at, '0', static_cast<std::size_t>(-exponent));
+        at += -exponent;
+        std::memcpy(at, digits, static_cast<std::size_t>(count));
+        return static_cast<int>(at + count - out);
+    }
+    const int integer = std::min(count, exponent);
+    std::memcpy(at, digits, static_cast<std::size_t>(integer));
+    at += integer;
+    std::memset(at, '0', static_cast<std::size_t>(exponent - integer));
+    at += exponent - integer;
+    if (count > exponent) {
+        *at++ = '.';
+        std::memcpy(at, digits + exponent, static_cast<std::size_t>(count - exponent));
+        at += count - exponent;
+    }
+    return static_cast<int>(at - out);
+}
+
+}  // namespace
+
+int FloatToChars(double value, char* out) { return GeneralChars(value, out); }
+
+QString FloatToStr(double value, const TFormatSettings& settings) {
+    char text[kFloatCharsCapacity];
+    QString result = QString::fromLatin1(text, GeneralChars(value, text));
+    if (settings.DecimalSeparator != QLatin1Char('.')) result.replace(QLatin1Char('.'), settings.DecimalSeparator);
+    return result;
 }
 
 QString FloatToShortestText(double value, const TFormatSettings& settings) {

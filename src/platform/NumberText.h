@@ -61,6 +61,12 @@ QString FloatToStrF(double value, TFloatFormat format, int precision, int digits
 // General format with 15 significant digits.
 QString FloatToStr(double value, const TFormatSettings& settings = DefaultFormatSettings());
 
+// FloatToStr's text with '.' as decimal separator, written into out, which
+// holds at least kFloatCharsCapacity bytes; returns the text's length. For
+// writers of large files, which cannot afford a QString a number.
+constexpr int kFloatCharsCapacity = 32;
+int FloatToChars(double value, char* out);
+
 // The shortest text that reads back (with StrToFloat) as exactly the same
 // double: general layout, up to 17 significant digits.
 QString FloatToShortestText(double value, const TFormatSettings& settings = DefaultFormatSettings());

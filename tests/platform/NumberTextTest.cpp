@@ -2,7 +2,11 @@
 
 #include <clocale>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <limits>
+#include <random>
+#include <vector>
 
 #include "platform/NumberText.h"
 
@@ -52,6 +56,55 @@ TEST(FloatToStr, WholeNumbersAreWrittenAsTheGeneralFormatWritesThem) {
     EXPECT_EQ(FloatToStr(-0.0), "0");
     EXPECT_EQ(FloatToStr(999999999999999.0), "999999999999999");
     EXPECT_EQ(FloatToStr(1e15), "1E15");
+}
+
+// FloatToStr and the file writers' FloatToChars are written apart from the
+// general format for speed; both must give its text for every double: each
+// power of ten's edges, carries through nines, halves at the 16th digit,
+// the switch to scientific at 1E-5 and 1E15, subnormals, and a spread of
+// random bit patterns.
+TEST(FloatToStr, IsTheGeneralFormatOfFifteenDigitsForEveryKindOfValue) {
+    std::vector<double> values{0.1,
+                               0.3,
+                               2.0 / 3,
+                               0.00001,
+                               0.0000099999999999999995,
+                               0.0001234,
+                               99999999999999.95,
+                               999999999999999.5,
+                               9.9999999999999995e20,
+                               1.0000000000000005,
+                               1.2345678901234549,
+                               123456789.123456789,
+                               1.7976931348623157e308,
+                               2.2250738585072014e-308,
+                               5e-324,
+                               std::numeric_limits<double>::quiet_NaN(),
+                               std::numeric_limits<double>::infinity(),
+                               -std::numeric_limits<double>::infinity()};
+    for (int exponent = -310; exponent <= 308; ++exponent) {
+        const double power = std::pow(10.0, exponent);
+        values.insert(values.end(), {power, std::nextafter(power, 0.0), std::nextafter(power, 1e309), power * 1.5});
+    }
+    std::mt19937_64 random(20261214);
+    for (int i = 0; i < 20000; ++i) {
+        const std::uint64_t bits = random();
+        double value = 0;
+        std::memcpy(&value, &bits, sizeof value);
+        values.push_back(value);
+        values.push_back(static_cast<double>(static_cast<std::int64_t>(bits >> 11)) / 4096.0);
+    }
+    for (const double value : values) {
+        for (const double signedValue : {value, -value}) {
+            const QString general = FloatToStrF(signedValue, TFloatFormat::ffGeneral, 15, 0);
+            char chars[kFloatCharsCapacity];
+            ASSERT_EQ(FloatToStr(signedValue), general) << signedValue;
+            ASSERT_EQ(QString::fromLatin1(chars, FloatToChars(signedValue, chars)), general) << signedValue;
+        }
+    }
+    TFormatSettings comma;
+    comma.DecimalSeparator = QLatin1Char(',');
+    EXPECT_EQ(FloatToStr(-1.5e-20, comma), "-1,5E-20");
 }
 
 TEST(FloatToStrF, SeparatorsComeFromTheSettingsNotTheLocale) {
