@@ -5,7 +5,10 @@
 #include <QElapsedTimer>
 #include <QFile>
 
+#include <unistd.h>
+
 #include <cmath>
+#include <fstream>
 
 #include "platform/Bitmap.h"
 #include "widgets/plot/TransferPlotSetup.h"
@@ -140,6 +143,31 @@ void BM_LoadPropertiesOfTheMostObjectsAFileMayMake(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_LoadPropertiesOfTheMostObjectsAFileMayMake)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+std::size_t ResidentBytes() {
+    std::ifstream statm("/proc/self/statm");
+    std::size_t pages = 0;
+    std::size_t resident = 0;
+    statm >> pages >> resident;
+    return resident * static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+}
+
+// A text data file of one channel of a million points (X the index, Y
+// with fifteen significant digits), saved whole. "kept MiB" is what the
+// process holds in memory after the saves beyond what it held before them:
+// the save's working memory must be given back.
+void BM_SaveDataFileOfAMillionPoints(benchmark::State& state) {
+    TvXYPlot plot;
+    TvXYPlotChannel* channel = plot.GetChannel(0);
+    for (int i = 0; i < 1'000'000; ++i) channel->AddXY(i, 50 + 40 * std::sin(i * 0.0007));
+    const QString file = QDir::temp().filePath(QStringLiteral("plot_component_bench_data.txt"));
+    const std::size_t before = ResidentBytes();
+    for (auto _ : state) plot.SaveDataToFile(file);
+    state.counters["kept MiB"] = (static_cast<double>(ResidentBytes()) - static_cast<double>(before)) / (1024.0 * 1024.0);
+    state.counters["file MiB"] = static_cast<double>(QFile(file).size()) / (1024.0 * 1024.0);
+    QFile::remove(file);
+}
+BENCHMARK(BM_SaveDataFileOfAMillionPoints)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -83,10 +83,15 @@ QStringList LoadTextFileLines(const QString& fileName, qint64 maxBytes) {
 }
 
 void SaveFileBytes(const QString& fileName, const QByteArray& bytes) {
+    SaveFileStream(fileName, [&](QIODevice& file) { file.write(bytes); });
+}
+
+void SaveFileStream(const QString& fileName, const std::function<void(QIODevice&)>& write) {
     QSaveFile file(fileName);
     if (!file.open(QIODevice::WriteOnly))
         throw Exception(QStringLiteral("Cannot create file \"%1\". %2").arg(fileName, file.errorString()));
-    if (file.write(bytes) != bytes.size() || !file.commit())
+    write(file);
+    if (!file.commit())
         throw Exception(QStringLiteral("Cannot write file \"%1\". %2").arg(fileName, file.errorString()));
 }
 

@@ -4,6 +4,10 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
+class QIODevice;
+
 namespace qv8 {
 
 // The text files of the libraries (property files, translation tables).
@@ -36,5 +40,10 @@ void SaveTextFileLines(const QString& fileName, const QStringList& lines);
 
 // Writes bytes to the file through the same safe replace.
 void SaveFileBytes(const QString& fileName, const QByteArray& bytes);
+
+// Writes the file through the same safe replace from the bytes write puts
+// into the device as it makes them, so that a large file need not be held
+// whole in memory. A failed write is reported when the file is completed.
+void SaveFileStream(const QString& fileName, const std::function<void(QIODevice&)>& write);
 
 }  // namespace qv8

@@ -333,6 +333,7 @@ public:
     const TRect& LegendRect() const { return FLegendRect; }
     void SetLegendRect(const TRect& rect) { FLegendRect = rect; }
     TvPlotDataCustomList& DataList() { return *FDataList; }
+    const TvPlotDataCustomList& DataList() const { return *FDataList; }
 
     // ---- Adding and deleting ----
     virtual int AddXY(double x, double y);

@@ -1,12 +1,15 @@
 // A channel's log file, data file and properties file.
 #include <QFile>
 
+#include <vector>
+
 #include "platform/Exception.h"
 #include "platform/NumberText.h"
 #include "platform/TextFile.h"
 #include "widgets/plot/base/vPropertiesText.h"
 #include "widgets/plot/vPlotChannel.h"
 #include "widgets/plot/vPlotDataFileReader.h"
+#include "widgets/plot/vPlotDataFileWriter.h"
 
 namespace qv8::plot {
 namespace {
@@ -62,15 +65,27 @@ void TvPlotChannelCustom::WriteLogBuffer() {
     if (file.write(bytes) != bytes.size()) ThrowFileError(file);
 }
 
+// Points are read a block at a time.
 void TvPlotChannelCustom::SaveDataToFile(const QString& fileName) const {
-    QStringList lines;
-    const QChar separator = ColumnSeparator();
-    for (int index = 0; index < Count(); ++index) {
-        const TvPlotDataCustomList::TPoint point = GetXYEmptyNull(index);
-        if (point.Empty) continue;
-        lines << FloatToStr(point.X) + separator + (point.Null ? QStringLiteral("Null") : FloatToStr(point.Y));
-    }
-    SaveTextFileLines(fileName, lines);
+    constexpr int kBlockPoints = 4096;
+    const char separator = ColumnSeparator().toLatin1();
+    SaveFileStream(fileName, [&](QIODevice& out) {
+        std::vector<TvPlotDataCustomList::TPoint> block;
+        TvDataRowWriter writer(out);
+        for (int first = 0; first < Count(); first += kBlockPoints) {
+            block.resize(static_cast<std::size_t>(std::min(kBlockPoints, Count() - first)));
+            FDataList->ReadPoints(first, static_cast<int>(block.size()), block.data());
+            for (const TvPlotDataCustomList::TPoint& point : block) {
+                if (point.Empty) continue;
+                writer.Number(point.X);
+                writer.Separator(separator);
+                if (point.Null) writer.Word("Null");
+                else writer.Number(point.Y);
+                writer.EndRow();
+            }
+        }
+        writer.Finish();
+    });
 }
 
 // Read line by line as a stream: a line's X is the text before its first

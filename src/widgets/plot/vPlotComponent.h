@@ -29,6 +29,8 @@
 #include "widgets/plot/vPlotPrint.h"
 #include "widgets/plot/vPlotToolBar.h"
 
+class QIODevice;
+
 namespace qv8::plot {
 
 class TvPlotAxis;
@@ -761,6 +763,9 @@ private:
     // Reads a data file; a text file is opened as text only once it is
     // known not to be binary.
     void LoadData(TvDataByteReader& bytes, const std::function<std::unique_ptr<TvDataTextReader>()>& openText);
+    void WriteDataFile(QIODevice& out) const;
+    // The text data file's rows after its header, rows of them.
+    void WriteDataRows(QIODevice& out, int rows, char separator) const;
     // Printing helpers
     void PrintPages(TvPlotPrintDevice& device, const QPointF& resolution, const QPointF& offset);
     void PrintPage(TvPlotPrintDevice& device, const QPointF& resolution, const QPointF& offset);

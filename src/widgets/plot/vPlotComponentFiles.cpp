@@ -1,7 +1,9 @@
 // The plot's properties file and data files.
+#include <QBuffer>
 #include <QFile>
 #include <QtEndian>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -15,6 +17,7 @@
 #include "widgets/plot/vPlotComponent.h"
 #include "widgets/plot/vPlotAnnotationFile.h"
 #include "widgets/plot/vPlotDataFileReader.h"
+#include "widgets/plot/vPlotDataFileWriter.h"
 
 namespace qv8::plot {
 namespace {
@@ -396,6 +399,13 @@ void TvPlotComponent::LoadAnnotationsFromFile(const QString& fileName) {
 // ---- Data file ----
 
 QByteArray TvPlotComponent::DataFileBytes() const {
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    WriteDataFile(buffer);
+    return buffer.data();
+}
+
+void TvPlotComponent::WriteDataFile(QIODevice& out) const {
     int rows = 0;
     for (int c = 0; c < ChannelCount(); ++c) rows = std::max(rows, GetChannel(c)->Count());
     if (FDataFileFormat == ipdffCompactInterval) {
@@ -408,36 +418,54 @@ QByteArray TvPlotComponent::DataFileBytes() const {
                 AppendFloat(bytes, has ? float(channel->GetYValue(row)) : kMissingValue);
             }
         AppendFloat(bytes, kEndMark);
-        return bytes;
+        out.write(bytes);
+        return;
     }
     const QChar separator = DataFileColumnSeparatorChar();
-    QStringList lines;
     QStringList header;
     for (int c = 0; c < ChannelCount(); ++c)
         header << GetChannel(c)->TitleText() + QStringLiteral("(X)") << GetChannel(c)->TitleText() + QStringLiteral("(Y)");
-    lines << header.join(separator);
-    for (int row = 0; row < rows; ++row) {
-        QStringList cells;
-        for (int c = 0; c < ChannelCount(); ++c) {
-            const TvPlotChannelCustom* channel = GetChannel(c);
-            if (row >= channel->Count()) {
-                cells << QString() << QString();
-                continue;
-            }
-            const TvPlotDataCustomList::TPoint point = channel->GetXYEmptyNull(row);
-            cells << FloatToStr(point.X);
-            if (point.Null) cells << QStringLiteral("Null");
-            else if (point.Empty) cells << QStringLiteral("Empty");
-            else cells << FloatToStr(point.Y);
+    out.write(TextLinesToBytes({header.join(separator)}));
+    WriteDataRows(out, rows, separator.toLatin1());
+}
+
+// The rows are read a block of points of each channel at a time.
+void TvPlotComponent::WriteDataRows(QIODevice& out, int rows, char separator) const {
+    constexpr int kBlockRows = 4096;
+    const int channels = ChannelCount();
+    std::vector<std::vector<TvPlotDataCustomList::TPoint>> blocks(static_cast<std::size_t>(channels));
+    TvDataRowWriter writer(out);
+    for (int first = 0; first < rows; first += kBlockRows) {
+        const int blockRows = std::min(kBlockRows, rows - first);
+        for (int c = 0; c < channels; ++c) {
+            auto& block = blocks[static_cast<std::size_t>(c)];
+            block.resize(static_cast<std::size_t>(std::clamp(GetChannel(c)->Count() - first, 0, blockRows)));
+            if (!block.empty()) GetChannel(c)->DataList().ReadPoints(first, static_cast<int>(block.size()), block.data());
         }
-        lines << cells.join(separator);
+        for (int row = 0; row < blockRows; ++row) {
+            for (int c = 0; c < channels; ++c) {
+                if (c > 0) writer.Separator(separator);
+                const auto& block = blocks[static_cast<std::size_t>(c)];
+                if (static_cast<std::size_t>(row) >= block.size()) {
+                    writer.Separator(separator);
+                    continue;
+                }
+                const TvPlotDataCustomList::TPoint& point = block[static_cast<std::size_t>(row)];
+                writer.Number(point.X);
+                writer.Separator(separator);
+                if (point.Null) writer.Word("Null");
+                else if (point.Empty) writer.Word("Empty");
+                else writer.Number(point.Y);
+            }
+            writer.EndRow();
+        }
     }
-    return TextLinesToBytes(lines);
+    writer.Finish();
 }
 
 void TvPlotComponent::SaveDataToFile(const QString& fileName) {
     try {
-        SaveFileBytes(fileName, DataFileBytes());
+        SaveFileStream(fileName, [this](QIODevice& out) { WriteDataFile(out); });
     } catch (const Exception& error) {
         throw Exception(QStringLiteral("Error Saving Data - ") + error.Message());
     }

@@ -14,6 +14,7 @@
 #include "RecordingCursor.h"
 #include "platform/Canvas.h"
 #include "platform/Exception.h"
+#include "platform/NumberText.h"
 #include "platform/TextFile.h"
 #include "widgets/plot/vPlotAxis.h"
 #include "widgets/plot/vPlotXYChannel.h"
@@ -349,6 +350,21 @@ TEST_F(vPlotChannelTest, DataFileRoundTripWithComma) {
     EXPECT_FALSE(channel.GetDataNull(0));
     EXPECT_TRUE(channel.GetDataNull(1));
     EXPECT_EQ(channel.GetXValue(1), 3);
+}
+
+// Points are read a block at a time: lines across a block's seam are
+// written as any other, the empty point left out.
+TEST_F(vPlotChannelTest, DataFileOfManyBlocksHasALineForEveryPointButTheEmptyOnes) {
+    TvXYPlotChannel& channel = Untracked();
+    QStringList expected;
+    for (int i = 0; i < 10'000; ++i) {
+        channel.AddXY(i / 8.0, i * 1e-9);
+        if (i != 4095) expected << FloatToStr(i / 8.0) + "," + (i == 4096 ? QStringLiteral("Null") : FloatToStr(i * 1e-9));
+    }
+    channel.SetDataEmpty(4095, true);
+    channel.SetDataNull(4096, true);
+    channel.SaveDataToFile(Path("many.txt"));
+    EXPECT_EQ(LoadTextFileLines(Path("many.txt")), expected);
 }
 
 TEST_F(vPlotChannelTest, DataFileSeparatorComesFromTheFirstLineAndBadLinesAreSkippedOrRaise) {

@@ -9,11 +9,13 @@
 
 #include <sys/stat.h>
 
+#include <cmath>
 #include <functional>
 
 #include "../../support/AddressSpaceCap.h"
 #include "../../support/BoundedChild.h"
 #include "ErrorOf.h"
+#include "platform/NumberText.h"
 #include "platform/TextFile.h"
 #include "widgets/plot/vPlotAnnotation.h"
 #include "widgets/plot/vPlotLabel.h"
@@ -439,6 +441,37 @@ TEST_F(PlotFiles, TextDataFileHasPairsOfColumnsAndEmptyCellsForShortChannels) {
     EXPECT_EQ(target.GetChannel(1)->GetYValue(3), 6);
     EXPECT_EQ(target.GetChannel(0)->GetXValue(2), 1);
     ExpectUsable(target);
+}
+
+// A large file is written a block of points and a megabyte of text at a
+// time: rows across those seams read as every row does.
+TEST_F(PlotFiles, TextDataFileOfManyBlocksHasEveryRowAsItsPoints) {
+    TvXYPlot plot;
+    plot.AddChannel();
+    plot.SetDataFileColumnSeparator(ipdfcsComma);
+    TvPlotChannelCustom& longer = *plot.GetChannel(0);
+    TvPlotChannelCustom& shorter = *plot.GetChannel(1);
+    constexpr int kRows = 90'000;
+    for (int i = 0; i < kRows; ++i) longer.AddXY(i * 0.1, std::sin(i) * 1e7);
+    for (int i = 0; i < 4097; ++i) shorter.AddXY(-i, 1.0 / (i + 1));
+    longer.SetDataNull(4095, true);
+    longer.SetDataEmpty(4096, true);
+    shorter.SetDataNull(4096, true);
+    const QString file = Path("large.csv");
+    plot.SaveDataToFile(file);
+
+    QStringList expected{longer.TitleText() + "(X)," + longer.TitleText() + "(Y)," + shorter.TitleText() + "(X)," +
+                         shorter.TitleText() + "(Y)"};
+    const auto cells = [](const TvPlotChannelCustom& channel, int row) -> QString {
+        if (row >= channel.Count()) return ",";
+        const QString y = channel.GetDataNull(row)    ? QStringLiteral("Null")
+                          : channel.GetDataEmpty(row) ? QStringLiteral("Empty")
+                                                      : FloatToStr(channel.GetYValue(row));
+        return FloatToStr(channel.GetXValue(row)) + "," + y;
+    };
+    for (int row = 0; row < kRows; ++row) expected << cells(longer, row) + "," + cells(shorter, row);
+    EXPECT_GT(QFileInfo(file).size(), 2 << 20);
+    EXPECT_EQ(LoadTextFileLines(file, kMaxDataFileBytes), expected);
 }
 
 TEST_F(PlotFiles, TextDataOfUntitledChannelsReadsBackAsPairs) {
