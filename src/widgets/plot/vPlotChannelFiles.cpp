@@ -1,6 +1,8 @@
 // A channel's log file, data file and properties file.
 #include <QFile>
 
+#include <vector>
+
 #include "platform/Exception.h"
 #include "platform/NumberText.h"
 #include "platform/TextFile.h"
@@ -68,18 +70,25 @@ void TvPlotChannelCustom::SaveDataToFile(const QString& fileName) const {
     for (int index = 0; index < Count(); ++index) {
         const TvPlotDataCustomList::TPoint point = GetXYEmptyNull(index);
         if (point.Empty) continue;
-        lines << FloatToStr(point.X) + separator + (point.Null ? QStringLiteral("Null") : FloatToStr(point.Y));
+        lines << DataFileNumberText(point.X) + separator +
+                     (point.Null ? QStringLiteral("Null") : DataFileNumberText(point.Y));
     }
     SaveTextFileLines(fileName, lines);
 }
 
 // Read line by line as a stream: a line's X is the text before its first
-// separator, its Y everything after it.
+// separator, its Y everything after it. The whole file is read before the
+// channel takes a point, so a file failing part way leaves it as it was.
 void TvPlotChannelCustom::LoadDataFromFile(const QString& fileName, bool clearPreviousData) {
     if (FLoggingActive) LogDeactivate();
     TvDataTextReader text(fileName, kMaxDataFileBytes);
-    if (clearPreviousData) Clear();
     text.SetSeparator(text.FirstLineContains(u'\t') ? QChar(u'\t') : QChar(u','));
+    struct TReadPoint {
+        double X;
+        double Y;
+        bool Null;
+    };
+    std::vector<TReadPoint> points;
     TvDataCell xCell;
     TvDataCell yCell;
     while (text.NextLine()) {
@@ -87,10 +96,12 @@ void TvPlotChannelCustom::LoadDataFromFile(const QString& fileName, bool clearPr
         text.ReadRestOfLine(yCell);
         const double x = xCell.Number(false);
         if (!yCell.Cut && yCell.Trimmed().compare(QLatin1String("Null"), Qt::CaseInsensitive) == 0)
-            DoAddXY(x, 0, true, false);
+            points.push_back({x, 0, true});
         else
-            DoAddXY(x, yCell.Number(false), false, false);
+            points.push_back({x, yCell.Number(false), false});
     }
+    if (clearPreviousData) Clear();
+    for (const TReadPoint& point : points) DoAddXY(point.X, point.Y, point.Null, false);
 }
 
 void TvPlotChannelCustom::SavePropertiesToFile(const QString& fileName) {

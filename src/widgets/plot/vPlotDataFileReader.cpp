@@ -2,6 +2,10 @@
 
 #include <QtEndian>
 
+#include <cmath>
+#include <limits>
+#include <optional>
+
 #include "platform/Exception.h"
 #include "platform/NumberText.h"
 
@@ -13,7 +17,24 @@ constexpr qint64 kBytePieceBytes = 64 * 1024;
 
 [[noreturn]] void RaiseInvalidData() { throw Exception(QStringLiteral("Invalid Data")); }
 
+// The 15-digit text of a double from here on is past the double range.
+constexpr double kLargestFifteenDigitsInRange = 1.797693134862315e308;
+
+std::optional<double> SpecialNumber(const QString& text) {
+    if (text.compare(QLatin1String("NAN"), Qt::CaseInsensitive) == 0) return std::numeric_limits<double>::quiet_NaN();
+    if (text.compare(QLatin1String("INF"), Qt::CaseInsensitive) == 0) return std::numeric_limits<double>::infinity();
+    if (text.compare(QLatin1String("-INF"), Qt::CaseInsensitive) == 0) return -std::numeric_limits<double>::infinity();
+    return std::nullopt;
+}
+
 }  // namespace
+
+// ---- Numbers ----
+
+QString DataFileNumberText(double value) {
+    if (std::abs(value) >= kLargestFifteenDigitsInRange && std::isfinite(value)) return FloatToShortestText(value);
+    return FloatToStr(value);
+}
 
 // ---- TvDataCell ----
 
@@ -40,6 +61,7 @@ double TvDataCell::Number(bool decimalComma) const {
         throw EConvertError(QStringLiteral("'%1...' is not a valid floating point value").arg(Text.left(64)));
     }
     QString text = Text.trimmed();
+    if (const std::optional<double> special = SpecialNumber(text)) return *special;
     if (decimalComma) {
         const qsizetype comma = text.indexOf(u',');
         if (comma >= 0) text[comma] = u'.';

@@ -10,6 +10,9 @@
 #include <sys/stat.h>
 
 #include <functional>
+#include <limits>
+#include <string>
+#include <vector>
 
 #include "../../support/AddressSpaceCap.h"
 #include "../../support/BoundedChild.h"
@@ -915,6 +918,148 @@ TEST_F(PlotLog, RefusedOperations) {
     EXPECT_EQ(ErrorOf([&] { plot.SetDataFileColumnSeparator(ipdfcsTab); }), "");
     EXPECT_EQ(ErrorOf([&] { plot.SetLogFileName(plot.LogFileName()); }), "");
     EXPECT_EQ(plot.DataFileFormat(), ipdffText);
+}
+
+
+// Whatever a data file save writes reads back to the same points; what the
+// format cannot hold is refused by the save, and nothing is written.
+struct TDataRoundTripCase {
+    const char* Name;
+    TvPlotDataFileFormat Format;
+    std::function<void(TvXYPlot&)> Fill;
+    // Empty when the file reads back; else what the save's error holds.
+    QString SaveError;
+};
+
+// The points as the format keeps them: the Compact Interval layout keeps
+// the first two X values only.
+std::vector<std::string> PointsOf(const TvPlotComponent& plot, TvPlotDataFileFormat format) {
+    std::vector<std::string> points;
+    for (int c = 0; c < plot.ChannelCount(); ++c) {
+        const TvPlotChannelCustom& channel = *plot.GetChannel(c);
+        for (int i = 0; i < channel.Count(); ++i) {
+            const TvPlotDataCustomList::TPoint point = channel.GetXYEmptyNull(i);
+            const bool keepsX = format == ipdffText || i < 2;
+            const QString x = keepsX ? QString::number(point.X, 'g', 17) : QStringLiteral("-");
+            // The binary layout keeps 32-bit floats.
+            const QString y = point.Null    ? QStringLiteral("Null")
+                              : point.Empty ? QStringLiteral("Empty")
+                              : format == ipdffText ? QString::number(point.Y, 'g', 17)
+                                                    : QString::number(static_cast<float>(point.Y), 'g', 9);
+            points.push_back(QStringLiteral("%1: %2 %3").arg(c).arg(x, y).toStdString());
+        }
+    }
+    return points;
+}
+
+const double kNaN = std::numeric_limits<double>::quiet_NaN();
+const double kInf = std::numeric_limits<double>::infinity();
+
+const TDataRoundTripCase kDataRoundTrips[] = {
+    {"LargestDoubles", ipdffText,
+     [](TvXYPlot& plot) {
+         plot.GetChannel(0)->AddXY(1, 1.7976931348623157E308);
+         plot.GetChannel(0)->AddXY(-1.7976931348623157E308, -1.7976931348623155E308);
+         plot.GetChannel(0)->AddXY(2, 1.797693134862315E308);
+     },
+     {}},
+    {"TinyAndOrdinaryNumbers", ipdffText,
+     [](TvXYPlot& plot) {
+         plot.GetChannel(0)->AddXY(0.1, 2.2250738585072E-308);
+         plot.GetChannel(0)->AddXY(4.94065645841247E-324, -12.5);
+     },
+     {}},
+    {"NonNumbersAndNullPoints", ipdffText,
+     [](TvXYPlot& plot) {
+         TvPlotChannelCustom& channel = *plot.GetChannel(0);
+         channel.AddXY(1, 1);
+         channel.AddXY(2, kNaN);
+         channel.AddXY(kNaN, 5);
+         channel.AddXY(-kInf, 7);
+         channel.SetDataNull(channel.AddXY(5, 0), true);
+         channel.AddXY(6, 2);
+     },
+     {}},
+    {"TitlesWithLineBreaksAndSeparators", ipdffText,
+     [](TvXYPlot& plot) {
+         plot.AddChannel();
+         plot.GetChannel(0)->SetTitleText("first\r\nline\ttab");
+         plot.GetChannel(1)->SetTitleText("second\rthird\n");
+         plot.GetChannel(0)->AddXY(1, 2);
+         plot.GetChannel(1)->AddXY(3, 4);
+         plot.GetChannel(1)->AddXY(5, 6);
+     },
+     {}},
+    {"CompactIntervalWithAnEmptyPoint", ipdffCompactInterval,
+     [](TvXYPlot& plot) {
+         plot.GetChannel(0)->AddXY(0, 1);
+         plot.GetChannel(0)->AddXY(1, kNaN);
+         plot.GetChannel(0)->AddXY(2, -3e38);
+         plot.GetChannel(0)->AddXY(3, 0.1);
+     },
+     {}},
+    {"CompactIntervalRefusesAValueBeyondFloats", ipdffCompactInterval,
+     [](TvXYPlot& plot) {
+         plot.GetChannel(0)->AddXY(0, 1);
+         plot.GetChannel(0)->AddXY(1, kNaN);
+         plot.GetChannel(0)->AddXY(2, 1e300);
+     },
+     "Error Saving Data - 1E300 lies beyond the values the Compact Interval format holds"},
+    {"CompactIntervalRefusesAValueReadAsAMark", ipdffCompactInterval,
+     [](TvXYPlot& plot) {
+         plot.GetChannel(0)->AddXY(0, 1);
+         plot.GetChannel(0)->AddXY(1, 1.5e38);
+     },
+     "Error Saving Data - 1.5E38 lies beyond the values the Compact Interval format holds"},
+    {"CompactIntervalRefusesNullPoints", ipdffCompactInterval,
+     [](TvXYPlot& plot) { plot.GetChannel(0)->SetDataNull(plot.GetChannel(0)->AddXY(0, 0), true); },
+     "Error Saving Data - the Compact Interval format holds no Null points"},
+};
+
+void PrintTo(const TDataRoundTripCase& c, std::ostream* os) { *os << c.Name; }
+
+class DataFileRoundTrip : public PlotFiles, public ::testing::WithParamInterface<TDataRoundTripCase> {};
+
+TEST_P(DataFileRoundTrip, ReadsBackWhatItWroteOrRefusesTheSave) {
+    const TDataRoundTripCase& c = GetParam();
+    TvXYPlot plot;
+    plot.SetDataFileFormat(c.Format);
+    c.Fill(plot);
+    const QString file = WriteText("data.txt", {"left as it was"});
+    const QString error = ErrorOf([&] { plot.SaveDataToFile(file); });
+    EXPECT_EQ(error.toStdString(), c.SaveError.toStdString());
+    if (!c.SaveError.isEmpty()) {
+        EXPECT_EQ(ReadBytes(file), "left as it was\r\n");
+        return;
+    }
+    TvXYPlot reader;
+    while (reader.ChannelCount() < plot.ChannelCount()) reader.AddChannel();
+    EXPECT_EQ(ErrorOf([&] { reader.LoadDataFromFile(file); }), "");
+    EXPECT_EQ(PointsOf(reader, c.Format), PointsOf(plot, c.Format));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, DataFileRoundTrip, ::testing::ValuesIn(kDataRoundTrips),
+                         [](const auto& param) { return std::string(param.param.Name); });
+
+// A file failing part way adds none of its points.
+TEST_F(PlotFiles, ALoadFailingPartWayLeavesTheChannelsAsTheyWere) {
+    TvXYPlot plot;
+    plot.AddChannel();
+    plot.GetChannel(0)->AddXY(7, 7);
+    const std::vector<std::string> before = PointsOf(plot, ipdffText);
+    const QString text = WriteText("bad.txt", {"A(X)\tA(Y)\tB(X)\tB(Y)", "1\t2\t3\t4", "5\t6\t7\tx"});
+    EXPECT_TRUE(ErrorOf([&] { plot.LoadDataFromFile(text); }).contains("'x'"));
+    EXPECT_EQ(PointsOf(plot, ipdffText), before);
+    const QString binary =
+        WriteBytes("bad.bin", QByteArray("Compact Interval\r\n2\r\n") + Floats({0, 1, 0, 2, 1, 3}) + QByteArray(2, 'x'));
+    EXPECT_EQ(ErrorOf([&] { plot.LoadDataFromFile(binary); }), "Error Loading Data - Invalid Data");
+    EXPECT_EQ(PointsOf(plot, ipdffText), before);
+    ExpectUsable(plot);
+
+    TvPlotChannelCustom& channel = *plot.GetChannel(0);
+    const QString own = WriteText("own.txt", {"1\t2", "3\tx"});
+    EXPECT_TRUE(ErrorOf([&] { channel.LoadDataFromFile(own, true); }).contains("'x'"));
+    EXPECT_EQ(PointsOf(plot, ipdffText), before);
 }
 
 }  // namespace
