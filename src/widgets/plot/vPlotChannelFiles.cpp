@@ -3,6 +3,7 @@
 
 #include <vector>
 
+#include "platform/AppendFile.h"
 #include "platform/Exception.h"
 #include "platform/NumberText.h"
 #include "platform/TextFile.h"
@@ -16,8 +17,8 @@ namespace {
 constexpr int kLogLineBytes = 255;
 const QString kChannelFileType = QStringLiteral("Plot Channel Config");
 
-[[noreturn]] void ThrowFileError(const QFile& file) {
-    throw Exception(file.fileName() + QStringLiteral(": ") + file.errorString());
+[[noreturn]] void ThrowFileError(const QString& fileName, const QFile& file) {
+    throw Exception(fileName + QStringLiteral(": ") + file.errorString());
 }
 
 }  // namespace
@@ -29,10 +30,8 @@ const QString kChannelFileType = QStringLiteral("Plot Channel Config");
 void TvPlotChannelCustom::LogActivate(bool append) {
     if (FLogFileName.trimmed().isEmpty()) throw Exception(QStringLiteral("Log File Name not Defined"));
     if (FLoggingActive) throw Exception(QStringLiteral("Logging Already Active"));
-    QFile file(FLogFileName);
-    const bool opened = append ? file.exists() && file.open(QIODevice::ReadWrite)
-                               : file.open(QIODevice::WriteOnly | QIODevice::Truncate);
-    if (!opened) ThrowFileError(file);
+    QFile file;
+    OpenRegularFileToAppend(FLogFileName, append ? TAppendFileStart::Keep : TAppendFileStart::Empty, file);
     file.close();
     FLoggingActive = true;
     FLogBufferCount = 0;
@@ -59,9 +58,9 @@ void TvPlotChannelCustom::WriteLogBuffer() {
         lineBytes.chop(2);  // the line break goes after the cut
         bytes += lineBytes.left(kLogLineBytes) + "\r\n";
     }
-    QFile file(FLogFileName);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Append)) ThrowFileError(file);
-    if (file.write(bytes) != bytes.size()) ThrowFileError(file);
+    QFile file;
+    OpenRegularFileToAppend(FLogFileName, TAppendFileStart::Keep, file);
+    if (file.write(bytes) != bytes.size()) ThrowFileError(FLogFileName, file);
 }
 
 void TvPlotChannelCustom::SaveDataToFile(const QString& fileName) const {

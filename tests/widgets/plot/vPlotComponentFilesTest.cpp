@@ -901,6 +901,35 @@ TEST_F(PlotLog, AppendingKeepsTheFileAndNeedsIt) {
     EXPECT_FALSE(plot.LoggingActive());
 }
 
+// A log on a FIFO without a reader, a device or a folder is refused at
+// once, by the plot and by a channel; it never waits for a reader.
+TEST_F(PlotLog, APathThatIsNoRegularFileIsRefusedWithoutWaiting) {
+    const QString fifo = Path("fifo.log");
+    ASSERT_EQ(::mkfifo(fifo.toLocal8Bit().constData(), 0600), 0);
+    const auto refusesAll = [&] {
+        bool refused = true;
+        for (const QString& path : {fifo, QStringLiteral("/dev/null"), FDir.path()}) {
+            for (bool append : {false, true}) {
+                plot.SetLogFileName(path);
+                const QString plotError = ErrorOf([&] { plot.LogActivate(append); });
+                TvPlotChannelCustom& channel = *plot.GetChannel(0);
+                channel.SetLogFileName(path);
+                const QString channelError = ErrorOf([&] { channel.LogActivate(append); });
+                for (const QString& error : {plotError, channelError}) {
+                    if (error != path + ": It is not a regular file") {
+                        std::fprintf(stderr, "%s: %s\n", qPrintable(path), qPrintable(error));
+                        refused = false;
+                    }
+                }
+                refused = refused && !plot.LoggingActive() && !channel.LoggingActive();
+            }
+        }
+        return refused;
+    };
+    const qv8::testing::TChildEnd end = qv8::testing::RunInBoundedChild(refusesAll, {.Seconds = 20});
+    EXPECT_EQ(end, qv8::testing::TChildEnd::Passed) << qv8::testing::ChildEndName(end);
+}
+
 TEST_F(PlotLog, RefusedOperations) {
     TvXYPlot unnamed;
     unnamed.SetLogFileName("   ");
