@@ -1091,5 +1091,51 @@ TEST_F(PlotFiles, ALoadFailingPartWayLeavesTheChannelsAsTheyWere) {
     EXPECT_EQ(PointsOf(plot, ipdffText), before);
 }
 
+
+// Every text file of the plot keeps every character: text GBK holds stays
+// GBK byte for byte, other text is written as UTF-8 after its mark.
+TEST_F(PlotFiles, TextFilesLoseNoCharacter) {
+    const QString text = QString::fromUtf8("Gr\xC3\xB6\xC3\x9F" "e \xC3\x84\xC3\x96\xC3\x9C \xC3\x9F \xC3\xA9 \xE2\x82\xAC "
+                                           "\xCE\xA9 \xE2\x9C\x93 \xE4\xB8\xAD\xE6\x96\x87");
+    const QString gbkText = QString::fromUtf8("\xC3\xA9 \xE2\x82\xAC \xCE\xA9 \xE4\xB8\xAD\xE6\x96\x87");
+    for (const QString& written : {text, gbkText}) {
+        SCOPED_TRACE(written.toStdString());
+        TvXYPlot plot;
+        plot.GetChannel(0)->SetTitleText(written);
+        plot.GetLabel(0)->SetCaption(written);
+        plot.GetAnnotation(plot.AddAnnotation())->SetText(written);
+        plot.AddTranslation(written, written + "!");
+        plot.GetChannel(0)->AddXY(1, 2);
+
+        plot.SavePropertiesToFile(Path("plot.txt"));
+        plot.SaveAnnotationsToFile(Path("annotations.txt"));
+        plot.SaveTranslationsToFile(Path("translations.txt"));
+        plot.SaveDataToFile(Path("data.txt"));
+        const bool gbk = written == gbkText;
+        for (const char* name : {"plot.txt", "annotations.txt", "translations.txt", "data.txt"}) {
+            const QByteArray bytes = ReadBytes(Path(name));
+            EXPECT_EQ(bytes.startsWith("\xEF\xBB\xBF"), !gbk) << name;
+            EXPECT_EQ(TextLinesFromBytes(bytes).join('\n').contains(written), true) << name;
+        }
+        const QByteArray data = ReadBytes(Path("data.txt"));
+        EXPECT_EQ(data, TextLinesToBytes({written + "(X)\t" + written + "(Y)", "1\t2"}));
+        if (gbk) {
+            EXPECT_TRUE(data.startsWith(QByteArray("\xA8\xA6 \x80 \xA6\xB8 \xD6\xD0\xCE\xC4(X)")));
+        }
+
+        TvXYPlot reader;
+        reader.LoadPropertiesFromFile(Path("plot.txt"));
+        EXPECT_EQ(reader.GetChannel(0)->TitleText(), written);
+        EXPECT_EQ(reader.GetLabel(0)->Caption(), written);
+        reader.LoadAnnotationsFromFile(Path("annotations.txt"));
+        ASSERT_EQ(reader.AnnotationCount(), 1);
+        EXPECT_EQ(reader.GetAnnotation(0)->Text(), written);
+        reader.LoadTranslationsFromFile(Path("translations.txt"));
+        EXPECT_EQ(reader.TranslateString(written), written + "!");
+        reader.LoadDataFromFile(Path("data.txt"));
+        EXPECT_EQ(reader.GetChannel(0)->Count(), 1);
+    }
+}
+
 }  // namespace
 }  // namespace qv8::plot
