@@ -46,13 +46,24 @@ QStringList TextLinesFromBytes(const QByteArray& bytes) {
     return lines;
 }
 
+// GBK held every character when the conversion made no '?' beyond the
+// text's own: a '?' byte stands for nothing else in GBK (no double-byte
+// character has it as its second byte).
 QByteArray TextLinesToBytes(const QStringList& lines) {
     QByteArray bytes;
+    qsizetype ownQuestionMarks = 0;
     for (const QString& line : lines) {
         bytes += QByteArray::fromStdString(ToAnsi(line.toStdString()));
         bytes += "\r\n";
+        ownQuestionMarks += line.count(u'?');
     }
-    return bytes;
+    if (bytes.count('?') == ownQuestionMarks) return bytes;
+    QByteArray utf8("\xEF\xBB\xBF");
+    for (const QString& line : lines) {
+        utf8 += line.toUtf8();
+        utf8 += "\r\n";
+    }
+    return utf8;
 }
 
 QByteArray ReadFileBytes(const QString& fileName, qint64 maxBytes) {

@@ -13,10 +13,12 @@ namespace qv8 {
 // The text files of the libraries (property files, translation tables).
 // Reading takes a byte-order mark as the encoding (UTF-8, UTF-16 LE or BE)
 // and otherwise the system code page (GBK); a line ends at CR, LF or CR LF,
-// and a final line break adds no empty line. Writing uses GBK and CR LF
-// after every line, the last too, and goes through a temporary file in the
-// same folder that replaces the old file only once it is complete, so a
-// failed save leaves the previous file as it was.
+// and a final line break adds no empty line. Writing uses GBK where GBK
+// holds every character of the text, and otherwise UTF-8 after its
+// byte-order mark, so that no character is lost; CR LF after every line,
+// the last too. A file is written through a temporary file in the same
+// folder that replaces the old file only once it is complete, so a failed
+// save leaves the previous file as it was.
 // Failures raise Exception with the file's name and the system's reason.
 
 QStringList TextLinesFromBytes(const QByteArray& bytes);

@@ -36,6 +36,18 @@ TEST(TextFileTest, ReadsEveryEncodingAndLineEnd) {
 TEST(TextFileTest, SavesGbkWithCrLfAfterEveryLine) {
     const QString zhong = QString::fromUtf8("\xE4\xB8\xAD");
     EXPECT_EQ(TextLinesToBytes({zhong, "b"}), QByteArray("\xD6\xD0\r\nb\r\n"));
+    // The text's own question marks are no loss.
+    EXPECT_EQ(TextLinesToBytes({"?", zhong + "??"}), QByteArray("?\r\n\xD6\xD0??\r\n"));
+}
+
+// A text with a character GBK cannot hold is written whole as UTF-8 after
+// its mark, and reads back as it was.
+TEST(TextFileTest, SavesUtf8WithItsMarkWhenGbkWouldLoseACharacter) {
+    const QString mixed = QString::fromUtf8("Gr\xC3\xB6\xC3\x9F" "e \xE2\x9C\x93 ?");
+    const QString zhong = QString::fromUtf8("\xE4\xB8\xAD");
+    const QByteArray bytes = TextLinesToBytes({zhong, mixed});
+    EXPECT_EQ(bytes, QByteArray("\xEF\xBB\xBF") + zhong.toUtf8() + "\r\n" + mixed.toUtf8() + "\r\n");
+    EXPECT_EQ(TextLinesFromBytes(bytes), QStringList({zhong, mixed}));
 }
 
 TEST(TextFileTest, ASaveThatCannotCompleteKeepsTheOldFile) {

@@ -1,4 +1,5 @@
 #include <QMenu>
+#include <QPointer>
 
 #include <cmath>
 
@@ -326,7 +327,12 @@ void TvPlotAxis::DoMouseUp(const TvPlotMouseData& mouseData) {
     if (!FAxisMouseDown) return;
     if (FMasterUIInput && Owner()) Owner()->RepeatAxisMouseUp(this, mouseData);
     FAxisMouseDown = false;
-    if (vMouseHitTest(mouseData) && Owner()) Owner()->DoObjectClick(this);
+    if (vMouseHitTest(mouseData) && Owner()) {
+        // The click handler may delete the axis, or the whole plot.
+        const QPointer<TvPlotAxis> alive(this);
+        Owner()->DoObjectClick(this);
+        if (!alive) return;
+    }
     FireMinSpanChangeFinished(FMouseDownMin, FMouseDownSpan);
 }
 

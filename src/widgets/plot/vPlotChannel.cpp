@@ -126,16 +126,30 @@ void TvPlotRunningTotals::AddAll(const double* x, const double* y, std::ptrdiff_
     extremes = e;
 }
 
+Q_ALWAYS_INLINE void TvPlotChannelCustom::CountLoggedPoint() {
+    if (!FLoggingActive) return;
+    ++FLogBufferCount;
+    if (FLogBufferCount >= FLogBufferSize || FLogBufferSize < 2) WriteLogBuffer();
+}
+
 // Every added point of every kind passes here; inline, so that AddXY's
 // plain point takes it without a call or a test of its Null and Empty.
 Q_ALWAYS_INLINE int TvPlotChannelCustom::AddPoint(double x, double y, bool null, bool empty) {
+    if (!std::isfinite(x) || !std::isfinite(y)) [[unlikely]]
+        return AddNonNumberPoint(x);
     const int index = FDataList->Add(x, y, null, empty);
     if (!null && !empty) AccumulateRunning(x, y);
     if (FXAxisTrackingEnabled || FYAxisTrackingEnabled) TrackNewPoint(x, y, null, empty);
-    if (FLoggingActive) {
-        ++FLogBufferCount;
-        if (FLogBufferCount >= FLogBufferSize || FLogBufferSize < 2) WriteLogBuffer();
-    }
+    CountLoggedPoint();
+    DoChange();
+    return index;
+}
+
+// Its Y is kept as NaN, which is how the layouts without flags (the compact
+// ones) know an empty point.
+int TvPlotChannelCustom::AddNonNumberPoint(double x) {
+    const int index = FDataList->Add(x, std::numeric_limits<double>::quiet_NaN(), false, true);
+    CountLoggedPoint();
     DoChange();
     return index;
 }
@@ -202,6 +216,19 @@ void TvPlotChannelCustom::TrackNewestMarker() {
     }
 }
 
+namespace {
+
+// Whether every value is a finite number; the points of a block that holds
+// any other go in one by one, each to be kept as what it is.
+bool AllFinite(const double* x, const double* y, qsizetype count) {
+    // Infinities and NaNs alone give a non-finite product with zero.
+    double probe = 0;
+    for (qsizetype i = 0; i < count; ++i) probe += 0 * x[i] + 0 * y[i];
+    return probe == 0;
+}
+
+}  // namespace
+
 bool TvPlotChannelCustom::AddsInBulk(qsizetype count) {
     // Point by point where the way there shows: the log takes each point,
     // tracking of marker extents and the fitting styles read the points
@@ -217,7 +244,7 @@ bool TvPlotChannelCustom::AddsInBulk(qsizetype count) {
 
 void TvPlotChannelCustom::AddPoints(const double* x, const double* y, qsizetype count) {
     if (count <= 0) return;
-    if (!AddsInBulk(count)) {
+    if (!AddsInBulk(count) || !AllFinite(x, y, count)) {
         for (qsizetype i = 0; i < count; ++i) DoAddXY(x[i], y[i], false, false);
         return;
     }

@@ -465,6 +465,10 @@ private:
     TvPlotAxis* FindYAxis();
     void ResetRunning();
     int AddPoint(double x, double y, bool null, bool empty);
+    // A point with a coordinate that is no finite number is kept as an
+    // empty point: a gap in the trace that moves no axis and no statistic.
+    int AddNonNumberPoint(double x);
+    void CountLoggedPoint();
     void AccumulateRunning(double x, double y) const;
     void AccumulateRunning(const double* x, const double* y, qsizetype count) const;
     void SettleMeans() const;

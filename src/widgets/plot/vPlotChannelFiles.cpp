@@ -3,6 +3,7 @@
 
 #include <vector>
 
+#include "platform/AppendFile.h"
 #include "platform/Exception.h"
 #include "platform/NumberText.h"
 #include "platform/TextFile.h"
@@ -17,8 +18,8 @@ namespace {
 constexpr int kLogLineBytes = 255;
 const QString kChannelFileType = QStringLiteral("Plot Channel Config");
 
-[[noreturn]] void ThrowFileError(const QFile& file) {
-    throw Exception(file.fileName() + QStringLiteral(": ") + file.errorString());
+[[noreturn]] void ThrowFileError(const QString& fileName, const QFile& file) {
+    throw Exception(fileName + QStringLiteral(": ") + file.errorString());
 }
 
 }  // namespace
@@ -30,10 +31,8 @@ const QString kChannelFileType = QStringLiteral("Plot Channel Config");
 void TvPlotChannelCustom::LogActivate(bool append) {
     if (FLogFileName.trimmed().isEmpty()) throw Exception(QStringLiteral("Log File Name not Defined"));
     if (FLoggingActive) throw Exception(QStringLiteral("Logging Already Active"));
-    QFile file(FLogFileName);
-    const bool opened = append ? file.exists() && file.open(QIODevice::ReadWrite)
-                               : file.open(QIODevice::WriteOnly | QIODevice::Truncate);
-    if (!opened) ThrowFileError(file);
+    QFile file;
+    OpenRegularFileToAppend(FLogFileName, append ? TAppendFileStart::Keep : TAppendFileStart::Empty, file);
     file.close();
     FLoggingActive = true;
     FLogBufferCount = 0;
@@ -60,9 +59,9 @@ void TvPlotChannelCustom::WriteLogBuffer() {
         lineBytes.chop(2);  // the line break goes after the cut
         bytes += lineBytes.left(kLogLineBytes) + "\r\n";
     }
-    QFile file(FLogFileName);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Append)) ThrowFileError(file);
-    if (file.write(bytes) != bytes.size()) ThrowFileError(file);
+    QFile file;
+    OpenRegularFileToAppend(FLogFileName, TAppendFileStart::Keep, file);
+    if (file.write(bytes) != bytes.size()) ThrowFileError(FLogFileName, file);
 }
 
 // Points are read a block at a time.
@@ -89,12 +88,18 @@ void TvPlotChannelCustom::SaveDataToFile(const QString& fileName) const {
 }
 
 // Read line by line as a stream: a line's X is the text before its first
-// separator, its Y everything after it.
+// separator, its Y everything after it. The whole file is read before the
+// channel takes a point, so a file failing part way leaves it as it was.
 void TvPlotChannelCustom::LoadDataFromFile(const QString& fileName, bool clearPreviousData) {
     if (FLoggingActive) LogDeactivate();
     TvDataTextReader text(fileName, kMaxDataFileBytes);
-    if (clearPreviousData) Clear();
     text.SetSeparator(text.FirstLineContains(u'\t') ? QChar(u'\t') : QChar(u','));
+    struct TReadPoint {
+        double X;
+        double Y;
+        bool Null;
+    };
+    std::vector<TReadPoint> points;
     TvDataCell xCell;
     TvDataCell yCell;
     while (text.NextLine()) {
@@ -102,10 +107,12 @@ void TvPlotChannelCustom::LoadDataFromFile(const QString& fileName, bool clearPr
         text.ReadRestOfLine(yCell);
         const double x = xCell.Number(false);
         if (!yCell.Cut && yCell.Trimmed().compare(QLatin1String("Null"), Qt::CaseInsensitive) == 0)
-            DoAddXY(x, 0, true, false);
+            points.push_back({x, 0, true});
         else
-            DoAddXY(x, yCell.Number(false), false, false);
+            points.push_back({x, yCell.Number(false), false});
     }
+    if (clearPreviousData) Clear();
+    for (const TReadPoint& point : points) DoAddXY(point.X, point.Y, point.Null, false);
 }
 
 void TvPlotChannelCustom::SavePropertiesToFile(const QString& fileName) {

@@ -88,7 +88,8 @@ void TvPlotComponent::DoObjectRemoved(QObject* sender) {
     if (FMouseDownObject == object) FMouseDownObject = nullptr;
     if (FLastMouseOverObject == object) FLastMouseOverObject = nullptr;
     if (FLastMouseClickObject == object) FLastMouseClickObject = nullptr;
-    if (FLastHintObject == object) {
+    // A hint whose object has gone (a button of the removed object) goes too.
+    if (FLastHintObject == object || (!FLastHintObject && FHintData.Visible)) {
         FLastHintObject = nullptr;
         HideHint();
     }

@@ -608,10 +608,10 @@ public:
     bool HintShowing() const { return FHintShowing; }
     // The interval the hint timer was last started with.
     int HintTimerInterval() const { return FHintTimerInterval; }
-    TvPlotObject* MouseDownObject() const { return FMouseDownObject; }
-    TvPlotObject* LastMouseOverObject() const { return FLastMouseOverObject; }
-    TvPlotObject* LastMouseClickObject() const { return FLastMouseClickObject; }
-    TvPlotObject* LastHintObject() const { return FLastHintObject; }
+    TvPlotObject* MouseDownObject() const { return FMouseDownObject.data(); }
+    TvPlotObject* LastMouseOverObject() const { return FLastMouseOverObject.data(); }
+    TvPlotObject* LastMouseClickObject() const { return FLastMouseClickObject.data(); }
+    TvPlotObject* LastHintObject() const { return FLastHintObject.data(); }
     QMenu& PopupMenuObject() { return *FPopupMenu; }
     // Puts the plot on the clipboard as a bitmap or as JPEG bytes
     // (image/jpeg); the metafile format is given as a bitmap, since the
@@ -775,7 +775,11 @@ private:
     int FLastHintX = 0;
     int FLastHintY = 0;
     TRect FLastHintShowRect;
-    TvPlotObject* FLastHintObject = nullptr;
+    // This object, the popup menu's and the mouse's below may be parts of
+    // others (the scroll buttons of a legend or table, the buttons of a
+    // toolbar), which go with their object without a notice of their own:
+    // guarded pointers let go of them, whatever frees them.
+    QPointer<TvPlotObject> FLastHintObject;
     bool FHintShowing = false;
     // The shown hint holds the mouse, to see it leave; it lets go as the hint
     // goes.
@@ -784,13 +788,13 @@ private:
     std::vector<TRect> FAxesCollisionList;
     TShiftState FShiftState;
     QMenu* FPopupMenu = nullptr;
-    TvPlotObject* FPopupObject = nullptr;
+    QPointer<TvPlotObject> FPopupObject;
     bool FMasterAxisBlock = false;
     bool FUserCanAddRemoveChannels = false;
     bool FMouseDown = false;
-    TvPlotObject* FMouseDownObject = nullptr;
-    TvPlotObject* FLastMouseOverObject = nullptr;
-    TvPlotObject* FLastMouseClickObject = nullptr;
+    QPointer<TvPlotObject> FMouseDownObject;
+    QPointer<TvPlotObject> FLastMouseOverObject;
+    QPointer<TvPlotObject> FLastMouseClickObject;
     int FOuterMarginTop = 5;
     int FOuterMarginLeft = 5;
     int FOuterMarginRight = 5;

@@ -4,8 +4,11 @@
 #include <QtEndian>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -204,17 +207,60 @@ void AppendFloat(QByteArray& bytes, float value) {
     bytes.append(raw, sizeof raw);
 }
 
-void AddCell(TvPlotChannelCustom& channel, double x, const TvDataCell& yCell) {
+// A data file is read whole before any channel takes a point of it, so
+// that a file failing part way leaves the channels as they were.
+struct TvReadPoint {
+    enum TKind : std::uint8_t { Plain, Null, Empty };
+    double X;
+    double Y;
+    TKind Kind;
+};
+using TvReadChannels = std::vector<std::vector<TvReadPoint>>;
+
+void AddReadPoints(TvPlotComponent& plot, const TvReadChannels& read) {
+    for (std::size_t c = 0; c < read.size(); ++c) {
+        TvPlotChannelCustom& channel = *plot.GetChannel(static_cast<int>(c));
+        for (const TvReadPoint& point : read[c]) {
+            switch (point.Kind) {
+            case TvReadPoint::Plain: channel.AddXY(point.X, point.Y); break;
+            case TvReadPoint::Null: channel.SetDataNull(channel.AddXY(point.X, 0), true); break;
+            case TvReadPoint::Empty: channel.AddXY(point.X, std::numeric_limits<double>::quiet_NaN()); break;
+            }
+        }
+    }
+}
+
+void ReadCell(std::vector<TvReadPoint>& points, double x, const TvDataCell& yCell) {
     const QString y = yCell.Cut ? QString() : yCell.Trimmed();
     if (y.compare(QLatin1String("NULL"), Qt::CaseInsensitive) == 0) {
-        channel.SetDataNull(channel.AddXY(x, 0), true);
+        points.push_back({x, 0, TvReadPoint::Null});
     } else if (y.compare(QLatin1String("EMPTY"), Qt::CaseInsensitive) == 0) {
-        channel.SetDataEmpty(channel.AddXY(x, 0), true);
+        points.push_back({x, 0, TvReadPoint::Empty});
     } else {
         // The files use '.' as decimal separator; a ',' written by another
         // program's locale is taken as one.
-        channel.AddXY(x, yCell.Number(true));
+        points.push_back({x, yCell.Number(true), TvReadPoint::Plain});
     }
+}
+
+// A title in the header stays within its line and its cell.
+QString HeaderCellText(QString title, QChar separator) {
+    for (QChar& c : title)
+        if (c == u'\r' || c == u'\n' || c == separator) c = u' ';
+    return title;
+}
+
+// The value as the Compact Interval layout stores it, a 32-bit float; the
+// layout holds no Null point, no value beyond the float range, and none
+// from the missing mark's range on, which would read as a mark. An empty
+// point is stored as NaN.
+float CompactIntervalValue(double value, bool null, bool empty) {
+    if (null) throw Exception(QStringLiteral("the Compact Interval format holds no Null points"));
+    if (empty) return std::numeric_limits<float>::quiet_NaN();
+    if (!(std::abs(value) <= std::numeric_limits<float>::max()) || value >= kMissingThreshold)
+        throw Exception(QStringLiteral("%1 lies beyond the values the Compact Interval format holds")
+                            .arg(DataFileNumberText(value)));
+    return static_cast<float>(value);
 }
 
 // The log layout's header has one shared "(X)" column followed only by
@@ -231,23 +277,24 @@ bool ReadIsLogLayout(TvDataTextReader& text) {
 
 // Lines are read cell by cell, and only the cells of the plot's channels:
 // the rest of a line is skipped unread.
-void LoadTextData(TvPlotComponent& plot, TvDataTextReader& text) {
+void ReadTextData(TvDataTextReader& text, TvReadChannels& read) {
     text.SetSeparator(text.FirstLineContains(u'\t') ? QChar(u'\t') : QChar(u','));
     if (!text.NextLine()) return;
     const bool logLayout = ReadIsLogLayout(text);
+    const std::size_t channels = read.size();
     TvDataCell xCell;
     TvDataCell yCell;
     while (text.NextLine()) {
         if (logLayout) {
             if (!text.ReadCell(xCell) || xCell.IsBlank()) continue;
             const double x = xCell.Number(false);
-            for (int c = 0; c < plot.ChannelCount() && text.ReadCell(yCell); ++c)
-                if (!yCell.IsBlank()) AddCell(*plot.GetChannel(c), x, yCell);
+            for (std::size_t c = 0; c < channels && text.ReadCell(yCell); ++c)
+                if (!yCell.IsBlank()) ReadCell(read[c], x, yCell);
             continue;
         }
-        for (int c = 0; c < plot.ChannelCount() && text.ReadCell(xCell) && text.ReadCell(yCell); ++c) {
+        for (std::size_t c = 0; c < channels && text.ReadCell(xCell) && text.ReadCell(yCell); ++c) {
             if (xCell.IsBlank() || yCell.IsBlank()) continue;
-            AddCell(*plot.GetChannel(c), xCell.Number(true), yCell);
+            ReadCell(read[c], xCell.Number(true), yCell);
         }
     }
 }
@@ -268,7 +315,7 @@ bool IsCompactInterval(TvDataByteReader& reader) {
     return start.left(kCompactIntervalMark.size()).compare(kCompactIntervalMark, Qt::CaseInsensitive) == 0;
 }
 
-void LoadCompactInterval(TvPlotComponent& plot, TvDataByteReader& reader) {
+void ReadCompactInterval(TvDataByteReader& reader, TvReadChannels& read) {
     reader.ReadLine(kCompactIntervalMark.size() + 1);
     bool ok = false;
     const int channels = QString::fromLatin1(reader.ReadLine(kMaxCountLineBytes)).trimmed().toInt(&ok);
@@ -280,7 +327,9 @@ void LoadCompactInterval(TvPlotComponent& plot, TvDataByteReader& reader) {
             if (x > kEndMarkThreshold) return;
             const float y = reader.ReadFloat();
             if (y > kEndMarkThreshold) return;
-            if (x < kMissingThreshold && y < kMissingThreshold && c < plot.ChannelCount()) plot.GetChannel(c)->AddXY(x, y);
+            if (static_cast<std::size_t>(c) >= read.size() || x >= kMissingThreshold || y >= kMissingThreshold) continue;
+            if (std::isnan(y)) read[c].push_back({x, 0, TvReadPoint::Empty});
+            else read[c].push_back({x, y, TvReadPoint::Plain});
         }
 }
 
@@ -413,9 +462,14 @@ void TvPlotComponent::WriteDataFile(QIODevice& out) const {
         for (int row = 0; row < rows; ++row)
             for (int c = 0; c < ChannelCount(); ++c) {
                 const TvPlotChannelCustom* channel = GetChannel(c);
-                const bool has = row < channel->Count();
-                if (row < 2) AppendFloat(bytes, has ? float(channel->GetXValue(row)) : kMissingValue);
-                AppendFloat(bytes, has ? float(channel->GetYValue(row)) : kMissingValue);
+                if (row >= channel->Count()) {
+                    if (row < 2) AppendFloat(bytes, kMissingValue);
+                    AppendFloat(bytes, kMissingValue);
+                    continue;
+                }
+                const TvPlotDataCustomList::TPoint point = channel->GetXYEmptyNull(row);
+                if (row < 2) AppendFloat(bytes, CompactIntervalValue(point.X, false, false));
+                AppendFloat(bytes, CompactIntervalValue(point.Y, point.Null, point.Empty));
             }
         AppendFloat(bytes, kEndMark);
         out.write(bytes);
@@ -424,7 +478,8 @@ void TvPlotComponent::WriteDataFile(QIODevice& out) const {
     const QChar separator = DataFileColumnSeparatorChar();
     QStringList header;
     for (int c = 0; c < ChannelCount(); ++c)
-        header << GetChannel(c)->TitleText() + QStringLiteral("(X)") << GetChannel(c)->TitleText() + QStringLiteral("(Y)");
+        header << HeaderCellText(GetChannel(c)->TitleText(), separator) + QStringLiteral("(X)")
+               << HeaderCellText(GetChannel(c)->TitleText(), separator) + QStringLiteral("(Y)");
     out.write(TextLinesToBytes({header.join(separator)}));
     WriteDataRows(out, rows, separator.toLatin1());
 }
@@ -493,12 +548,14 @@ void TvPlotComponent::LoadDataFromBytes(const QByteArray& bytes) {
 // read as bytes only, a text file as text.
 void TvPlotComponent::LoadData(TvDataByteReader& bytes,
                                const std::function<std::unique_ptr<TvDataTextReader>()>& openText) {
+    TvReadChannels read(static_cast<std::size_t>(ChannelCount()));
+    if (IsCompactInterval(bytes))
+        ReadCompactInterval(bytes, read);
+    else
+        ReadTextData(*openText(), read);
     BeginUpdate();
     try {
-        if (IsCompactInterval(bytes))
-            LoadCompactInterval(*this, bytes);
-        else
-            LoadTextData(*this, *openText());
+        AddReadPoints(*this, read);
     } catch (...) {
         EndUpdate();
         throw;

@@ -5,6 +5,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMimeData>
+#include <QPointer>
 
 #include "platform/Exception.h"
 #include "platform/MouseCapture.h"
@@ -100,9 +101,11 @@ void TvPlotComponent::vMouseDown(TMouseButton button, TShiftState shift, int x, 
         FMaster->DeSelectAll();
         return;
     }
+    const QPointer<TvPlotComponent> alive(this);
     SelectOnPress(FMouseDownObject, shift);
-    // Selecting may have removed the object (a handler of the focus event).
-    if (!FMouseDownObject) return;
+    // Selecting may have removed the object or the plot (a handler of the
+    // focus event).
+    if (!alive || !FMouseDownObject) return;
     if (button == TMouseButton::mbRight) SetCapture(true);
     if (button == TMouseButton::mbRight || DeliversAlone(FMouseDownObject))
         FMouseDownObject->vMouseDown(button, shift, x, y, mouseData.ScreenX, mouseData.ScreenY, FPopupMenu);
@@ -118,6 +121,8 @@ void TvPlotComponent::vMouseMove(TShiftState shift, int x, int y) {
         const TvPlotMouseData mouseData = MakeMouseData(shift, x, y);
         const bool buttonHeld =
             shift.Contains(TShiftStateItem::ssLeft) || shift.Contains(TShiftStateItem::ssRight);
+        // Every object's handling may end in a handler that deletes the plot.
+        const QPointer<TvPlotComponent> alive(this);
         if (buttonHeld && FMouseDownObject) {
             TvHintData unused;
             if (DeliversAlone(FMouseDownObject))
@@ -125,15 +130,17 @@ void TvPlotComponent::vMouseMove(TShiftState shift, int x, int y) {
             else
                 FMaster->ObjectManager()->MouseMoveFocusObjects(unused, shift, x, y, mouseData.ScreenX, mouseData.ScreenY,
                                                                 FDBLClickActive);
-            SetCursor(crDefault);
+            if (alive) SetCursor(crDefault);
             return;
         }
         // A release the plot never saw ends the press now.
         if (FMouseDownObject)
             FMouseDownObject->vMouseUp(TMouseButton::mbLeft, shift, x, y, mouseData.ScreenX, mouseData.ScreenY,
                                        FDBLClickActive, nullptr);
+        if (!alive) return;
         FMaster->ObjectManager()->MouseUpFocusObjects(TMouseButton::mbLeft, shift, x, y, mouseData.ScreenX, mouseData.ScreenY,
                                                       FDBLClickActive, nullptr);
+        if (!alive) return;
         TvPlotObject* object = GetObjectAt(mouseData);
         if (FLastMouseOverObject && FLastMouseOverObject != object) FLastMouseOverObject->DoMouseNotOver();
         FLastMouseOverObject = nullptr;
@@ -141,9 +148,12 @@ void TvPlotComponent::vMouseMove(TShiftState shift, int x, int y) {
             SetCursor(crDefault);
             return;
         }
+        const QPointer<TvPlotObject> objectAlive(object);
         SetCursor(object->GetMouseCursor(mouseData));
+        if (!alive || !objectAlive) return;
         TvHintData filled;
         object->vMouseMove(filled, shift, x, y, mouseData.ScreenX, mouseData.ScreenY, FDBLClickActive);
+        if (!alive || !objectAlive) return;
         if (FHintsShow) UpdateHint(object, filled, x, y);
         FLastMouseOverObject = object;
     } catch (const Exception&) {
@@ -182,7 +192,7 @@ void TvPlotComponent::UpdateHint(TvPlotObject* object, const TvHintData& filled,
         } else if (TimerActive() && !FHintData.Visible) {
             StartHintTimer(FHintsPause);
         } else if (TimerActive() && FHintData.Visible) {
-            if (rememberedIsButton || dynamic_cast<TvPlotChannelCustom*>(FLastHintObject))
+            if (rememberedIsButton || dynamic_cast<TvPlotChannelCustom*>(FLastHintObject.data()))
                 StartHintTimer(FHintsHidePause);
             else
                 HideHint();
@@ -255,10 +265,14 @@ void TvPlotComponent::vMouseUp(TMouseButton button, TShiftState shift, int x, in
     HideHint();
     FSelectingActive = false;
     const TvPlotMouseData mouseData = MakeMouseData(shift, x, y);
+    // A click handler may delete the plot.
+    const QPointer<TvPlotComponent> alive(this);
     if (FMouseDownObject)
         FMouseDownObject->vMouseUp(button, shift, x, y, mouseData.ScreenX, mouseData.ScreenY, FDBLClickActive, FPopupMenu);
+    if (!alive) return;
     FMaster->ObjectManager()->MouseUpFocusObjects(button, shift, x, y, mouseData.ScreenX, mouseData.ScreenY, FDBLClickActive,
                                                   FPopupMenu);
+    if (!alive) return;
     FLastMouseClickObject = FMouseDownObject;
     FMouseDownObject = nullptr;
     FDBLClickActive = false;

@@ -2,6 +2,7 @@
 #include <QFile>
 #include <QtEndian>
 
+#include "platform/AppendFile.h"
 #include "platform/Exception.h"
 #include "platform/NumberText.h"
 #include "platform/TextFile.h"
@@ -10,8 +11,8 @@
 namespace qv8::plot {
 namespace {
 
-[[noreturn]] void ThrowLogFileError(const QFile& file) {
-    throw Exception(file.fileName() + QStringLiteral(": ") + file.errorString());
+[[noreturn]] void ThrowLogFileError(const QString& fileName, const QFile& file) {
+    throw Exception(fileName + QStringLiteral(": ") + file.errorString());
 }
 
 void AppendLogFloat(QByteArray& bytes, float value) {
@@ -57,11 +58,9 @@ void TvPlotComponent::ClearAllData() {
 void TvPlotComponent::LogActivate(bool append) {
     if (FLogFileName.trimmed().isEmpty()) throw Exception(QStringLiteral("Log File Name not Defined"));
     if (FLoggingActive) throw Exception(QStringLiteral("Logging Already Active"));
-    QFile file(FLogFileName);
-    if (append) {
-        if (!file.exists() || !file.open(QIODevice::ReadWrite)) ThrowLogFileError(file);
-    } else {
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) ThrowLogFileError(file);
+    QFile file;
+    OpenRegularFileToAppend(FLogFileName, append ? TAppendFileStart::Keep : TAppendFileStart::Empty, file);
+    if (!append) {
         QByteArray header;
         if (FDataFileFormat == ipdffText) {
             QString line = QStringLiteral("(X)");
@@ -71,7 +70,7 @@ void TvPlotComponent::LogActivate(bool append) {
         } else {
             header = TextLinesToBytes({QStringLiteral("Compact Interval"), QString::number(ChannelCount())});
         }
-        if (file.write(header) != header.size()) ThrowLogFileError(file);
+        if (file.write(header) != header.size()) ThrowLogFileError(FLogFileName, file);
     }
     file.close();
     FLoggingActive = true;
@@ -113,9 +112,9 @@ void TvPlotComponent::WriteLogBuffer() {
         }
     }
     if (!lines.isEmpty()) bytes = TextLinesToBytes(lines);
-    QFile file(FLogFileName);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Append)) ThrowLogFileError(file);
-    if (file.write(bytes) != bytes.size()) ThrowLogFileError(file);
+    QFile file;
+    OpenRegularFileToAppend(FLogFileName, TAppendFileStart::Keep, file);
+    if (file.write(bytes) != bytes.size()) ThrowLogFileError(FLogFileName, file);
 }
 
 }  // namespace qv8::plot

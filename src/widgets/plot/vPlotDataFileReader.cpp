@@ -2,6 +2,11 @@
 
 #include <QtEndian>
 
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <optional>
+
 #include "platform/Exception.h"
 #include "platform/NumberText.h"
 
@@ -13,7 +18,33 @@ constexpr qint64 kBytePieceBytes = 64 * 1024;
 
 [[noreturn]] void RaiseInvalidData() { throw Exception(QStringLiteral("Invalid Data")); }
 
+// The 15-digit text of a double from here on is past the double range.
+constexpr double kLargestFifteenDigitsInRange = 1.797693134862315e308;
+
+std::optional<double> SpecialNumber(const QString& text) {
+    if (text.compare(QLatin1String("NAN"), Qt::CaseInsensitive) == 0) return std::numeric_limits<double>::quiet_NaN();
+    if (text.compare(QLatin1String("INF"), Qt::CaseInsensitive) == 0) return std::numeric_limits<double>::infinity();
+    if (text.compare(QLatin1String("-INF"), Qt::CaseInsensitive) == 0) return -std::numeric_limits<double>::infinity();
+    return std::nullopt;
+}
+
 }  // namespace
+
+// ---- Numbers ----
+
+int DataFileNumberChars(double value, char* out) {
+    if (std::abs(value) >= kLargestFifteenDigitsInRange && std::isfinite(value)) {
+        const QByteArray text = FloatToShortestText(value).toLatin1();
+        std::memcpy(out, text.constData(), static_cast<std::size_t>(text.size()));
+        return static_cast<int>(text.size());
+    }
+    return FloatToChars(value, out);
+}
+
+QString DataFileNumberText(double value) {
+    char text[kFloatCharsCapacity];
+    return QString::fromLatin1(text, DataFileNumberChars(value, text));
+}
 
 // ---- TvDataCell ----
 
@@ -40,6 +71,7 @@ double TvDataCell::Number(bool decimalComma) const {
         throw EConvertError(QStringLiteral("'%1...' is not a valid floating point value").arg(Text.left(64)));
     }
     QString text = Text.trimmed();
+    if (const std::optional<double> special = SpecialNumber(text)) return *special;
     if (decimalComma) {
         const qsizetype comma = text.indexOf(u',');
         if (comma >= 0) text[comma] = u'.';

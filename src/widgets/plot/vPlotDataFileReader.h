@@ -7,6 +7,16 @@
 
 namespace qv8::plot {
 
+// A number as the data files write it: FloatToStr's 15 significant digits,
+// except for the largest doubles, whose 15 digits round past the double
+// range and would not read back: they take the digits that read back
+// exactly. Not-a-number and the infinities read "NAN", "INF" and "-INF",
+// which the reader takes.
+QString DataFileNumberText(double value);
+// The same text written into out, which holds at least kFloatCharsCapacity
+// bytes; returns its length.
+int DataFileNumberChars(double value, char* out);
+
 // One cell of a text data file. A cell longer than any number or title the
 // plot writes keeps only its start and its end, so one huge cell costs no
 // more memory than a short one.
@@ -23,6 +33,7 @@ struct TvDataCell {
     bool StartsWith(QLatin1String start) const { return Text.startsWith(start, Qt::CaseInsensitive); }
     bool EndsWith(QLatin1String end) const { return (Cut ? Tail : Text).endsWith(end, Qt::CaseInsensitive); }
     // The cell as a number; with decimalComma the first ',' stands for '.'.
+    // "NAN", "INF" and "-INF" (any case) are taken as the writer writes them.
     // A cut cell is no number: it raises the message of an unreadable one.
     double Number(bool decimalComma) const;
 

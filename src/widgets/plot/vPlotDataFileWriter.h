@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "platform/NumberText.h"
+#include "widgets/plot/vPlotDataFileReader.h"
 
 class QIODevice;
 
@@ -11,7 +12,8 @@ namespace qv8::plot {
 // The cells of a text data file, written as ASCII into a buffer of its own
 // and handed to the device a megabyte at a time: a million points written
 // as a string a cell cost seconds and a heap grown by several times the
-// file. Numbers take FloatToStr's text. Finish hands on what is left.
+// file. Numbers take DataFileNumberText's text. Finish hands on what is
+// left.
 class TvDataRowWriter {
 public:
     explicit TvDataRowWriter(QIODevice& out);
@@ -20,7 +22,7 @@ public:
 
     void Number(double value) {
         MakeRoom();
-        FAt += FloatToChars(value, FAt);
+        FAt += DataFileNumberChars(value, FAt);
     }
     void Separator(char separator) {
         MakeRoom();

@@ -527,7 +527,10 @@ void TvPlotDataCompactIntervalList::SetInterval(double value) {
 }
 
 int TvPlotDataCompactIntervalList::Add(double x, double y, bool, bool) {
-    if (FCount == 0) {
+    // A point without a finite X (an empty one) teaches nothing of the run.
+    if (!std::isfinite(x)) {
+        if (FCount == 0) FFirstX = 0;
+    } else if (FCount == 0) {
         FFirstX = x;
     } else if (FCount == 1 && !FIntervalKnown) {
         SetInterval(x - FFirstX);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -394,31 +395,39 @@ struct TvPlotCompactPoint {
     float Y;
 };
 
-// X and Y as 32-bit floats; no Null or Empty. Date values (days since 1899)
-// keep only about a minute of precision as floats.
+// X and Y as 32-bit floats; no Null, and no Empty flag: a point whose value
+// is no finite number is empty (the channel keeps such a point with a NaN Y).
+// Date values (days since 1899) keep only about a minute of precision as
+// floats.
 class TvPlotDataCompactList final : public TvPlotDataListOf<TvPlotCompactPoint> {
 public:
     TvPlotDataCompactList();
     double GetX(int index) const override { return At(index).X; }
     double GetY(int index) const override { return At(index).Y; }
+    bool GetEmpty(int index) const override { return IsEmpty(At(index)); }
     void SetX(int index, double value) override { At(index).X = static_cast<float>(value); }
     void SetY(int index, double value) override { At(index).Y = static_cast<float>(value); }
     int Add(double x, double y, bool null, bool empty) override;
     void ReadPoints(int first, int count, TPoint* out) const override {
         ReadRecords(first, count, out, [](const TvPlotCompactPoint& point, int) {
-            return TPoint{point.X, point.Y, false, false};
+            return TPoint{point.X, point.Y, IsEmpty(point), false};
         });
     }
+
+private:
+    static bool IsEmpty(const TvPlotCompactPoint& point) { return !std::isfinite(point.X) || !std::isfinite(point.Y); }
 };
 
 // Y alone as a 32-bit float; X is the first X plus the index times an
-// interval learned from the first two points.
+// interval learned from the first two points (finite ones). As in the
+// compact list, a Y that is no finite number is an empty point.
 class TvPlotDataCompactIntervalList final : public TvPlotDataListOf<float> {
 public:
     TvPlotDataCompactIntervalList();
     // Not checked: any index gives a computed X.
     double GetX(int index) const override { return index * FInterval + FFirstX; }
     double GetY(int index) const override { return At(index); }
+    bool GetEmpty(int index) const override { return !std::isfinite(At(index)); }
     // Only the first X can be set: "Data Style does not support setting
     // individual X-Value with the exception of the first X-Value".
     void SetX(int index, double value) override;
@@ -426,7 +435,8 @@ public:
     int Add(double x, double y, bool null, bool empty) override;
     void Clear() override;
     void ReadPoints(int first, int count, TPoint* out) const override {
-        ReadRecords(first, count, out, [this](float y, int index) { return TPoint{GetX(index), y, false, false}; });
+        ReadRecords(first, count, out,
+                    [this](float y, int index) { return TPoint{GetX(index), y, !std::isfinite(y), false}; });
     }
 
     // Its Xs run by one interval: sorted unless it is negative.

@@ -1,5 +1,7 @@
 #include "widgets/plot/vPlotDataView.h"
 
+#include <QPointer>
+
 #include <cstdlib>
 
 #include "platform/Canvas.h"
@@ -258,7 +260,12 @@ void TvPlotDataView::DoMouseUp(const TvPlotMouseData& mouseData) {
         for (bool xAxis : {true, false})
             for (TvPlotAxis* axis : AllAxes(xAxis)) axis->DoMouseUp(mouseData);
     }
-    if (DrawRect().Contains(mouseData.X, mouseData.Y) && Owner()) Owner()->DoObjectClick(this);
+    if (DrawRect().Contains(mouseData.X, mouseData.Y) && Owner()) {
+        // The click handler may delete the data view, or the whole plot.
+        const QPointer<TvPlotDataView> alive(this);
+        Owner()->DoObjectClick(this);
+        if (!alive) return;
+    }
     FLeftDown = FRightDown = false;
     FZoomBoxActive = false;
     InvalidateNow();

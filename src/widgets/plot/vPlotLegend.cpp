@@ -435,6 +435,12 @@ void TvPlotLegend::DoMouseUp(const TvPlotMouseData& mouseData) {
     if (MouseDown() && DrawRect().Contains(mouseData.X, mouseData.Y) && Owner()) Owner()->DoObjectClick(this);
 }
 
+void TvPlotLegend::NotificationRemove(TvPlotObject* sender) {
+    std::erase_if(FItems, [sender](const TvPlotLegendItem& item) {
+        return static_cast<TvPlotObject*>(item.Channel) == sender;
+    });
+}
+
 void TvPlotLegend::NotificationSetFocus(TvPlotObject* sender) {
     if (sender && sender != this && sender->UserSelected()) SetUserSelected(false);
 }

@@ -239,6 +239,9 @@ public:
     void ClearPopupMenu(QMenu* popupMenu) override;
     void DoMouseUp(const TvPlotMouseData& mouseData) override;
     void NotificationSetFocus(TvPlotObject* sender) override;
+    // A channel going away leaves the entries at once: the pointer may reach
+    // the legend before the next paint lists the channels anew.
+    void NotificationRemove(TvPlotObject* sender) override;
     bool KeepsSelected(const TvPlotChannelCustom*) const override { return true; }
 
 private:

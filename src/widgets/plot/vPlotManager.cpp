@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <climits>
 
+#include <QPointer>
+
 #include "widgets/plot/base/vFiler.h"
 #include "widgets/plot/vPlotAnnotation.h"
 #include "widgets/plot/vPlotAxis.h"
@@ -36,6 +38,10 @@ bool ParseNameNumber(const QString& rest, long long& number) {
 
 bool IsAxisKind(const TvPlotObjectManagerCustom* kind) {
     return dynamic_cast<const TvPlotXAxisManager*>(kind) || dynamic_cast<const TvPlotYAxisManager*>(kind);
+}
+
+bool IsChannelKind(const TvPlotObjectManagerCustom* kind) {
+    return dynamic_cast<const TvPlotChannelManager*>(kind) != nullptr;
 }
 
 bool IsChannelOrDataViewKind(const TvPlotObjectManagerCustom* kind) {
@@ -276,6 +282,10 @@ void TvPlotObjectOwnedManager::NotificationRemove(TvPlotObject* sender, const Tv
     RemoveFromList(sender);
 }
 
+bool TvPlotLegendManager::HeldObjectsMayRefer(const TvPlotObjectManagerCustom* senderKind) const {
+    return IsChannelKind(senderKind);
+}
+
 // ---- Axis kinds ----
 
 template <class T>
@@ -456,11 +466,15 @@ std::vector<TvPlotObject*> TvPlotObjectManager::Selected() const {
     return selected;
 }
 
-// An object removed by an earlier one's handling is skipped.
+// An object removed by an earlier one's handling is skipped; a handling that
+// deleted the whole plot, with this manager, ends the round.
 template <typename F>
 void TvPlotObjectManager::ForEachStillSelected(F action) {
-    for (TvPlotObject* object : Selected())
+    const QPointer<TvPlotObjectManager> alive(this);
+    for (TvPlotObject* object : Selected()) {
+        if (!alive) return;
         if (Holds(object) && object->UserSelected()) action(object);
+    }
 }
 
 void TvPlotObjectManager::MouseDownFocusObjects(TMouseButton button, TShiftState shift, int x, int y, int screenX,

@@ -270,10 +270,18 @@ protected:
 };
 
 using TvPlotToolBarManager = TvPlotKindManager<TvPlotToolBar>;
-using TvPlotLegendManager = TvPlotKindManager<TvPlotLegend>;
 using TvPlotXAxisManager = TvPlotAxisKindManager<TvPlotXAxis>;
 using TvPlotYAxisManager = TvPlotAxisKindManager<TvPlotYAxis>;
 using TvPlotTableManager = TvPlotKindManager<TvPlotTable>;
+
+// A legend lists channels.
+class TvPlotLegendManager : public TvPlotKindManager<TvPlotLegend> {
+public:
+    using TvPlotKindManager<TvPlotLegend>::TvPlotKindManager;
+
+protected:
+    bool HeldObjectsMayRefer(const TvPlotObjectManagerCustom* senderKind) const override;
+};
 
 // The two axis managers whose first axes name the default axes of new
 // channels, data views and limits.

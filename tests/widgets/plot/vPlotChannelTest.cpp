@@ -375,7 +375,7 @@ TEST_F(vPlotChannelTest, DataFileSeparatorComesFromTheFirstLineAndBadLinesAreSki
 
     SaveTextFileLines(Path("bad.txt"), {"1,2", "x,3", "4,5"});
     EXPECT_THROW(channel.LoadDataFromFile(Path("bad.txt"), true), Exception);
-    EXPECT_EQ(channel.Count(), 1);  // the points before the bad line stay
+    EXPECT_EQ(channel.Count(), 2);  // a file failing part way leaves the points as they were
 }
 
 TEST_F(vPlotChannelTest, PropertiesFileRoundTripAndWrongType) {

@@ -11,6 +11,9 @@
 
 #include <cmath>
 #include <functional>
+#include <limits>
+#include <string>
+#include <vector>
 
 #include "../../support/AddressSpaceCap.h"
 #include "../../support/BoundedChild.h"
@@ -931,6 +934,35 @@ TEST_F(PlotLog, AppendingKeepsTheFileAndNeedsIt) {
     EXPECT_FALSE(plot.LoggingActive());
 }
 
+// A log on a FIFO without a reader, a device or a folder is refused at
+// once, by the plot and by a channel; it never waits for a reader.
+TEST_F(PlotLog, APathThatIsNoRegularFileIsRefusedWithoutWaiting) {
+    const QString fifo = Path("fifo.log");
+    ASSERT_EQ(::mkfifo(fifo.toLocal8Bit().constData(), 0600), 0);
+    const auto refusesAll = [&] {
+        bool refused = true;
+        for (const QString& path : {fifo, QStringLiteral("/dev/null"), FDir.path()}) {
+            for (bool append : {false, true}) {
+                plot.SetLogFileName(path);
+                const QString plotError = ErrorOf([&] { plot.LogActivate(append); });
+                TvPlotChannelCustom& channel = *plot.GetChannel(0);
+                channel.SetLogFileName(path);
+                const QString channelError = ErrorOf([&] { channel.LogActivate(append); });
+                for (const QString& error : {plotError, channelError}) {
+                    if (error != path + ": It is not a regular file") {
+                        std::fprintf(stderr, "%s: %s\n", qPrintable(path), qPrintable(error));
+                        refused = false;
+                    }
+                }
+                refused = refused && !plot.LoggingActive() && !channel.LoggingActive();
+            }
+        }
+        return refused;
+    };
+    const qv8::testing::TChildEnd end = qv8::testing::RunInBoundedChild(refusesAll, {.Seconds = 20});
+    EXPECT_EQ(end, qv8::testing::TChildEnd::Passed) << qv8::testing::ChildEndName(end);
+}
+
 TEST_F(PlotLog, RefusedOperations) {
     TvXYPlot unnamed;
     unnamed.SetLogFileName("   ");
@@ -948,6 +980,194 @@ TEST_F(PlotLog, RefusedOperations) {
     EXPECT_EQ(ErrorOf([&] { plot.SetDataFileColumnSeparator(ipdfcsTab); }), "");
     EXPECT_EQ(ErrorOf([&] { plot.SetLogFileName(plot.LogFileName()); }), "");
     EXPECT_EQ(plot.DataFileFormat(), ipdffText);
+}
+
+
+// Whatever a data file save writes reads back to the same points; what the
+// format cannot hold is refused by the save, and nothing is written.
+struct TDataRoundTripCase {
+    const char* Name;
+    TvPlotDataFileFormat Format;
+    std::function<void(TvXYPlot&)> Fill;
+    // Empty when the file reads back; else what the save's error holds.
+    QString SaveError;
+};
+
+// The points as the format keeps them: the Compact Interval layout keeps
+// the first two X values only.
+std::vector<std::string> PointsOf(const TvPlotComponent& plot, TvPlotDataFileFormat format) {
+    std::vector<std::string> points;
+    for (int c = 0; c < plot.ChannelCount(); ++c) {
+        const TvPlotChannelCustom& channel = *plot.GetChannel(c);
+        for (int i = 0; i < channel.Count(); ++i) {
+            const TvPlotDataCustomList::TPoint point = channel.GetXYEmptyNull(i);
+            const bool keepsX = format == ipdffText || i < 2;
+            const QString x = keepsX ? QString::number(point.X, 'g', 17) : QStringLiteral("-");
+            // The binary layout keeps 32-bit floats.
+            const QString y = point.Null    ? QStringLiteral("Null")
+                              : point.Empty ? QStringLiteral("Empty")
+                              : format == ipdffText ? QString::number(point.Y, 'g', 17)
+                                                    : QString::number(static_cast<float>(point.Y), 'g', 9);
+            points.push_back(QStringLiteral("%1: %2 %3").arg(c).arg(x, y).toStdString());
+        }
+    }
+    return points;
+}
+
+const double kNaN = std::numeric_limits<double>::quiet_NaN();
+const double kInf = std::numeric_limits<double>::infinity();
+
+const TDataRoundTripCase kDataRoundTrips[] = {
+    {"LargestDoubles", ipdffText,
+     [](TvXYPlot& plot) {
+         plot.GetChannel(0)->AddXY(1, 1.7976931348623157E308);
+         plot.GetChannel(0)->AddXY(-1.7976931348623157E308, -1.7976931348623155E308);
+         plot.GetChannel(0)->AddXY(2, 1.797693134862315E308);
+     },
+     {}},
+    {"TinyAndOrdinaryNumbers", ipdffText,
+     [](TvXYPlot& plot) {
+         plot.GetChannel(0)->AddXY(0.1, 2.2250738585072E-308);
+         plot.GetChannel(0)->AddXY(4.94065645841247E-324, -12.5);
+     },
+     {}},
+    {"NonNumbersAndNullPoints", ipdffText,
+     [](TvXYPlot& plot) {
+         TvPlotChannelCustom& channel = *plot.GetChannel(0);
+         channel.AddXY(1, 1);
+         channel.AddXY(2, kNaN);
+         channel.AddXY(kNaN, 5);
+         channel.AddXY(-kInf, 7);
+         channel.SetDataNull(channel.AddXY(5, 0), true);
+         channel.AddXY(6, 2);
+     },
+     {}},
+    {"TitlesWithLineBreaksAndSeparators", ipdffText,
+     [](TvXYPlot& plot) {
+         plot.AddChannel();
+         plot.GetChannel(0)->SetTitleText("first\r\nline\ttab");
+         plot.GetChannel(1)->SetTitleText("second\rthird\n");
+         plot.GetChannel(0)->AddXY(1, 2);
+         plot.GetChannel(1)->AddXY(3, 4);
+         plot.GetChannel(1)->AddXY(5, 6);
+     },
+     {}},
+    {"CompactIntervalWithAnEmptyPoint", ipdffCompactInterval,
+     [](TvXYPlot& plot) {
+         plot.GetChannel(0)->AddXY(0, 1);
+         plot.GetChannel(0)->AddXY(1, kNaN);
+         plot.GetChannel(0)->AddXY(2, -3e38);
+         plot.GetChannel(0)->AddXY(3, 0.1);
+     },
+     {}},
+    {"CompactIntervalRefusesAValueBeyondFloats", ipdffCompactInterval,
+     [](TvXYPlot& plot) {
+         plot.GetChannel(0)->AddXY(0, 1);
+         plot.GetChannel(0)->AddXY(1, kNaN);
+         plot.GetChannel(0)->AddXY(2, 1e300);
+     },
+     "Error Saving Data - 1E300 lies beyond the values the Compact Interval format holds"},
+    {"CompactIntervalRefusesAValueReadAsAMark", ipdffCompactInterval,
+     [](TvXYPlot& plot) {
+         plot.GetChannel(0)->AddXY(0, 1);
+         plot.GetChannel(0)->AddXY(1, 1.5e38);
+     },
+     "Error Saving Data - 1.5E38 lies beyond the values the Compact Interval format holds"},
+    {"CompactIntervalRefusesNullPoints", ipdffCompactInterval,
+     [](TvXYPlot& plot) { plot.GetChannel(0)->SetDataNull(plot.GetChannel(0)->AddXY(0, 0), true); },
+     "Error Saving Data - the Compact Interval format holds no Null points"},
+};
+
+void PrintTo(const TDataRoundTripCase& c, std::ostream* os) { *os << c.Name; }
+
+class DataFileRoundTrip : public PlotFiles, public ::testing::WithParamInterface<TDataRoundTripCase> {};
+
+TEST_P(DataFileRoundTrip, ReadsBackWhatItWroteOrRefusesTheSave) {
+    const TDataRoundTripCase& c = GetParam();
+    TvXYPlot plot;
+    plot.SetDataFileFormat(c.Format);
+    c.Fill(plot);
+    const QString file = WriteText("data.txt", {"left as it was"});
+    const QString error = ErrorOf([&] { plot.SaveDataToFile(file); });
+    EXPECT_EQ(error.toStdString(), c.SaveError.toStdString());
+    if (!c.SaveError.isEmpty()) {
+        EXPECT_EQ(ReadBytes(file), "left as it was\r\n");
+        return;
+    }
+    TvXYPlot reader;
+    while (reader.ChannelCount() < plot.ChannelCount()) reader.AddChannel();
+    EXPECT_EQ(ErrorOf([&] { reader.LoadDataFromFile(file); }), "");
+    EXPECT_EQ(PointsOf(reader, c.Format), PointsOf(plot, c.Format));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, DataFileRoundTrip, ::testing::ValuesIn(kDataRoundTrips),
+                         [](const auto& param) { return std::string(param.param.Name); });
+
+// A file failing part way adds none of its points.
+TEST_F(PlotFiles, ALoadFailingPartWayLeavesTheChannelsAsTheyWere) {
+    TvXYPlot plot;
+    plot.AddChannel();
+    plot.GetChannel(0)->AddXY(7, 7);
+    const std::vector<std::string> before = PointsOf(plot, ipdffText);
+    const QString text = WriteText("bad.txt", {"A(X)\tA(Y)\tB(X)\tB(Y)", "1\t2\t3\t4", "5\t6\t7\tx"});
+    EXPECT_TRUE(ErrorOf([&] { plot.LoadDataFromFile(text); }).contains("'x'"));
+    EXPECT_EQ(PointsOf(plot, ipdffText), before);
+    const QString binary =
+        WriteBytes("bad.bin", QByteArray("Compact Interval\r\n2\r\n") + Floats({0, 1, 0, 2, 1, 3}) + QByteArray(2, 'x'));
+    EXPECT_EQ(ErrorOf([&] { plot.LoadDataFromFile(binary); }), "Error Loading Data - Invalid Data");
+    EXPECT_EQ(PointsOf(plot, ipdffText), before);
+    ExpectUsable(plot);
+
+    TvPlotChannelCustom& channel = *plot.GetChannel(0);
+    const QString own = WriteText("own.txt", {"1\t2", "3\tx"});
+    EXPECT_TRUE(ErrorOf([&] { channel.LoadDataFromFile(own, true); }).contains("'x'"));
+    EXPECT_EQ(PointsOf(plot, ipdffText), before);
+}
+
+
+// Every text file of the plot keeps every character: text GBK holds stays
+// GBK byte for byte, other text is written as UTF-8 after its mark.
+TEST_F(PlotFiles, TextFilesLoseNoCharacter) {
+    const QString text = QString::fromUtf8("Gr\xC3\xB6\xC3\x9F" "e \xC3\x84\xC3\x96\xC3\x9C \xC3\x9F \xC3\xA9 \xE2\x82\xAC "
+                                           "\xCE\xA9 \xE2\x9C\x93 \xE4\xB8\xAD\xE6\x96\x87");
+    const QString gbkText = QString::fromUtf8("\xC3\xA9 \xE2\x82\xAC \xCE\xA9 \xE4\xB8\xAD\xE6\x96\x87");
+    for (const QString& written : {text, gbkText}) {
+        SCOPED_TRACE(written.toStdString());
+        TvXYPlot plot;
+        plot.GetChannel(0)->SetTitleText(written);
+        plot.GetLabel(0)->SetCaption(written);
+        plot.GetAnnotation(plot.AddAnnotation())->SetText(written);
+        plot.AddTranslation(written, written + "!");
+        plot.GetChannel(0)->AddXY(1, 2);
+
+        plot.SavePropertiesToFile(Path("plot.txt"));
+        plot.SaveAnnotationsToFile(Path("annotations.txt"));
+        plot.SaveTranslationsToFile(Path("translations.txt"));
+        plot.SaveDataToFile(Path("data.txt"));
+        const bool gbk = written == gbkText;
+        for (const char* name : {"plot.txt", "annotations.txt", "translations.txt", "data.txt"}) {
+            const QByteArray bytes = ReadBytes(Path(name));
+            EXPECT_EQ(bytes.startsWith("\xEF\xBB\xBF"), !gbk) << name;
+            EXPECT_EQ(TextLinesFromBytes(bytes).join('\n').contains(written), true) << name;
+        }
+        const QByteArray data = ReadBytes(Path("data.txt"));
+        EXPECT_EQ(data, TextLinesToBytes({written + "(X)\t" + written + "(Y)", "1\t2"}));
+        if (gbk) {
+            EXPECT_TRUE(data.startsWith(QByteArray("\xA8\xA6 \x80 \xA6\xB8 \xD6\xD0\xCE\xC4(X)")));
+        }
+
+        TvXYPlot reader;
+        reader.LoadPropertiesFromFile(Path("plot.txt"));
+        EXPECT_EQ(reader.GetChannel(0)->TitleText(), written);
+        EXPECT_EQ(reader.GetLabel(0)->Caption(), written);
+        reader.LoadAnnotationsFromFile(Path("annotations.txt"));
+        ASSERT_EQ(reader.AnnotationCount(), 1);
+        EXPECT_EQ(reader.GetAnnotation(0)->Text(), written);
+        reader.LoadTranslationsFromFile(Path("translations.txt"));
+        EXPECT_EQ(reader.TranslateString(written), written + "!");
+        reader.LoadDataFromFile(Path("data.txt"));
+        EXPECT_EQ(reader.GetChannel(0)->Count(), 1);
+    }
 }
 
 }  // namespace

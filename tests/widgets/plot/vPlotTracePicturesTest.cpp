@@ -173,7 +173,8 @@ TEST_F(TimeTracePicturesTest, ColumnReductionKeepsItsPicturesWhereItsShortcutsDo
              const bool missing = index % 37 == 5 || index % 1000 < 3;
              return TWave{along(index), missing ? nan : wave(index), false, false};
          },
-         "377ec5fe1715fef2"},
+         // Added as empty points, left out of the trace.
+         "89fa19f8f44dded8"},
         {"ColumnEdges", none, [&](int index) { return TWave{(index / 4) * 0.04, wave(index), false, false}; },
          "e5ecec06310b4713"},
         {"SignedZeros", none,

@@ -6,6 +6,8 @@
 #include <QMetaProperty>
 
 #include <cmath>
+#include <limits>
+#include <memory>
 
 #include "ErrorOf.h"
 #include "widgets/plot/TransferPlotSetup.h"
@@ -286,6 +288,86 @@ TEST_P(TransferPlot, DrawsTheCurveAndOperatingPointOnAFixedGrid) {
 INSTANTIATE_TEST_SUITE_P(Windows, TransferPlot,
                          ::testing::Values(TTransferPlotCase{"gate", -100, 100},
                                            TTransferPlotCase{"compressor", -40, 60}),
+                         [](const auto& param) { return std::string(param.param.Name); });
+
+
+// Points with a NaN or infinite coordinate are empty points: the same axes,
+// statistics and picture as the plot without them.
+struct TNonNumberCase {
+    const char* Name;
+    bool TimePlot;
+    TvPlotDataStyle Style;
+};
+
+void PrintTo(const TNonNumberCase& c, std::ostream* os) { *os << c.Name; }
+
+class NonNumberPoints : public ::testing::TestWithParam<TNonNumberCase> {
+protected:
+    std::unique_ptr<TvPlotComponent> MakePlot() const {
+        std::unique_ptr<TvPlotComponent> plot;
+        if (GetParam().TimePlot) plot = std::make_unique<TvPlot>();
+        else plot = std::make_unique<TvXYPlot>();
+        plot->resize(400, 300);
+        plot->GetChannel(0)->SetDataStyle(GetParam().Style);
+        return plot;
+    }
+};
+
+TEST_P(NonNumberPoints, AreEmptyAndLeaveTheViewAsWithoutThem) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    const auto plain = MakePlot();
+    const auto tried = MakePlot();
+    TvPlotChannelCustom* plainChannel = plain->GetChannel(0);
+    TvPlotChannelCustom* channel = tried->GetChannel(0);
+    for (const auto& [x, y] : {std::pair{0.5, 10.0}, {1.0, 30.0}, {4.0, 20.0}, {5.0, 25.0}}) plainChannel->AddXY(x, y);
+    channel->AddXY(0.5, 10);
+    channel->AddXY(1, 30);
+    channel->AddXY(2, nan);
+    channel->AddXY(3, inf);
+    channel->AddXY(4, 20);
+    channel->AddXY(nan, 5);
+    channel->AddXY(4.5, -inf);
+    channel->AddXY(5, 25);
+
+    ASSERT_EQ(channel->Count(), 8);
+    for (int i : {2, 3, 5, 6}) EXPECT_TRUE(channel->GetDataEmpty(i)) << i;
+    for (int i : {0, 1, 4, 7}) EXPECT_TRUE(channel->GetDataValid(i)) << i;
+    for (auto axes : {std::pair<TvPlotAxis*, TvPlotAxis*>{plain->GetXAxis(0), tried->GetXAxis(0)},
+                      {plain->GetYAxis(0), tried->GetYAxis(0)}}) {
+        EXPECT_EQ(axes.second->Min(), axes.first->Min());
+        EXPECT_EQ(axes.second->Span(), axes.first->Span());
+    }
+    EXPECT_EQ(channel->RunningXMin(), 0.5);
+    EXPECT_EQ(channel->RunningXMax(), 5);
+    EXPECT_EQ(channel->RunningYMin(), 10);
+    EXPECT_EQ(channel->RunningYMax(), 30);
+    EXPECT_EQ(channel->RunningYMean(), plainChannel->RunningYMean());
+    EXPECT_EQ(channel->RunningXMean(), plainChannel->RunningXMean());
+    // Empty points are left out of the trace: the picture is that of the
+    // plain points.
+    EXPECT_EQ(tried->PaintedImage(), plain->PaintedImage());
+}
+
+TEST_P(NonNumberPoints, InAnArrayAreEmptyToo) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const auto plot = MakePlot();
+    TvPlotChannelCustom* channel = plot->GetChannel(0);
+    channel->AddXYArrays(QVariant::fromValue(QList<double>{1, 2, 3, nan}),
+                         QVariant::fromValue(QList<double>{10, std::numeric_limits<double>::infinity(), 20, 30}));
+    ASSERT_EQ(channel->Count(), 4);
+    EXPECT_TRUE(channel->GetDataEmpty(1));
+    EXPECT_TRUE(channel->GetDataEmpty(3));
+    EXPECT_EQ(channel->RunningYMax(), 20);
+    EXPECT_EQ(channel->RunningXMax(), 3);
+}
+
+INSTANTIATE_TEST_SUITE_P(Layouts, NonNumberPoints,
+                         ::testing::Values(TNonNumberCase{"XYStandard", false, ipdsStandard},
+                                           TNonNumberCase{"XYFullFeature", false, ipdsFullFeature},
+                                           TNonNumberCase{"XYCompact", false, ipdsCompact},
+                                           TNonNumberCase{"TimeStandard", true, ipdsStandard},
+                                           TNonNumberCase{"TimeCompact", true, ipdsCompact}),
                          [](const auto& param) { return std::string(param.param.Name); });
 
 }  // namespace

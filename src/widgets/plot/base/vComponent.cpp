@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QWheelEvent>
 
 #include <algorithm>
@@ -354,10 +355,13 @@ void TvComponent::vDoubleClick() {}
 bool TvComponent::vMouseWheel(int, TShiftState, QPoint) { return false; }
 
 void TvComponent::AsUser(const std::function<void()>& handler) {
+    // The handler may delete the component.
     struct TUserScope {
-        bool& Flag;
-        ~TUserScope() { Flag = false; }
-    } scope{FUserGenerated};
+        QPointer<TvComponent> Component;
+        ~TUserScope() {
+            if (Component) Component->FUserGenerated = false;
+        }
+    } scope{this};
     FUserGenerated = true;
     handler();
 }
@@ -387,7 +391,9 @@ void TvComponent::mousePressEvent(QMouseEvent* event) {
     const TMouseButton button = MouseButtonOf(event->button());
     const TShiftState shift = ShiftStateFrom(event->modifiers(), event->buttons());
     FPressedInside = button == TMouseButton::mbLeft;
+    const QPointer<TvComponent> alive(this);
     AsUser([&] { vMouseDown(button, shift, at.x(), at.y()); });
+    if (!alive) return;
     AsUser([&] {
         if (FOnMouseDown) FOnMouseDown(this, button, shift, at.x(), at.y());
     });
@@ -397,9 +403,12 @@ void TvComponent::mouseReleaseEvent(QMouseEvent* event) {
     const QPoint at = event->position().toPoint();
     const TMouseButton button = MouseButtonOf(event->button());
     const TShiftState shift = ShiftStateFrom(event->modifiers(), event->buttons());
+    const QPointer<TvComponent> alive(this);
     AsUser([&] { vMouseUp(button, shift, at.x(), at.y()); });
+    if (!alive) return;
     AsUser([&] {
         if (FOnMouseUp) FOnMouseUp(this, button, shift, at.x(), at.y());
+        if (!alive) return;
         const bool click = FPressedInside && button == TMouseButton::mbLeft && rect().contains(at);
         FPressedInside = false;
         if (click && FOnClick) FOnClick(this);
@@ -409,17 +418,22 @@ void TvComponent::mouseReleaseEvent(QMouseEvent* event) {
 void TvComponent::mouseMoveEvent(QMouseEvent* event) {
     const QPoint at = event->position().toPoint();
     const TShiftState shift = ShiftStateFrom(event->modifiers(), event->buttons());
+    const QPointer<TvComponent> alive(this);
     AsUser([&] { vMouseMove(shift, at.x(), at.y()); });
+    if (!alive) return;
     AsUser([&] {
         if (FOnMouseMove) FOnMouseMove(this, shift, at.x(), at.y());
     });
 }
 
 void TvComponent::mouseDoubleClickEvent(QMouseEvent* event) {
+    const QPointer<TvComponent> alive(this);
     AsUser([&] { vDoubleClick(); });
+    if (!alive) return;
     AsUser([&] {
         if (FOnDblClick) FOnDblClick(this);
     });
+    if (!alive) return;
     // The press of the second click still reaches the mouse-down hook.
     mousePressEvent(event);
 }
