@@ -1,5 +1,6 @@
 #include "platform/ComponentStream.h"
 
+#include <QBuffer>
 #include <QMetaEnum>
 #include <QMetaProperty>
 #include <QStringList>
@@ -8,9 +9,12 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <optional>
+#include <vector>
 
 #include "platform/ColorNames.h"
 #include "platform/Graphic.h"
+#include "platform/PropertyWalker.h"
 #include "platform/PublishedProperties.h"
 
 namespace qv8 {
@@ -29,6 +33,8 @@ enum TValueType : std::uint8_t {
 bool IsColorType(const QMetaProperty& property) {
     return property.metaType().id() == QMetaType::UInt && QByteArray(property.name()).contains("Color");
 }
+
+}  // namespace
 
 // ---- Writing ----
 
@@ -83,36 +89,45 @@ public:
         Bytes.append(data);
     }
 
+    void EnumValue(const QMetaEnum& enumerator, int value) {
+        if (enumerator.isFlag()) {
+            Byte(vaSet);
+            for (int i = 0; i < enumerator.keyCount(); ++i)
+                if (enumerator.value(i) != 0 && (value & enumerator.value(i)) == enumerator.value(i))
+                    ShortString(enumerator.key(i));
+            Byte(0);
+            return;
+        }
+        if (const char* key = enumerator.valueToKey(value)) {
+            Byte(vaIdent);
+            ShortString(key);
+            return;
+        }
+        Integer(value);
+    }
+
+    void ColorValue(TColor color) {
+        if (const auto name = ColorToIdent(color)) {
+            Byte(vaIdent);
+            ShortString(name->toLatin1());
+        } else {
+            Integer(static_cast<std::int32_t>(color));
+        }
+    }
+
     void Value(const QMetaProperty& property, const QVariant& value) {
         if (property.isEnumType()) {
-            const QMetaEnum enumerator = property.enumerator();
-            if (enumerator.isFlag()) {
-                Byte(vaSet);
-                const int bits = value.toInt();
-                for (int i = 0; i < enumerator.keyCount(); ++i)
-                    if (enumerator.value(i) != 0 && (bits & enumerator.value(i)) == enumerator.value(i))
-                        ShortString(enumerator.key(i));
-                Byte(0);
-                return;
-            }
-            if (const char* key = enumerator.valueToKey(value.toInt())) {
-                Byte(vaIdent);
-                ShortString(key);
-                return;
-            }
-            Integer(value.toLongLong());
+            EnumValue(property.enumerator(), value.toInt());
             return;
         }
         if (IsColorType(property)) {
-            const TColor color = value.toUInt();
-            if (const auto name = ColorToIdent(color)) {
-                Byte(vaIdent);
-                ShortString(name->toLatin1());
-            } else {
-                Integer(static_cast<std::int32_t>(color));
-            }
+            ColorValue(value.toUInt());
             return;
         }
+        PlainValue(value);
+    }
+
+    void PlainValue(const QVariant& value) {
         switch (value.metaType().id()) {
             case QMetaType::Bool: Byte(value.toBool() ? vaTrue : vaFalse); return;
             case QMetaType::Double:
@@ -158,29 +173,69 @@ public:
         }
     }
 
-    void Object(const QByteArray& prefix, const QObject& object) {
+    // A read-only value could not be read back, so it is not written; the
+    // names in skipped are written by someone else.
+    void Object(const QByteArray& prefix, const QObject& object, const QList<QByteArray>& skipped = {}) {
         if (const auto* graphic = dynamic_cast<const TGraphic*>(&object); graphic != nullptr && !graphic->Empty()) {
             ShortString(prefix + "Data");
             Binary(graphic->WriteData());
         }
+        // The library's own properties, not those of Qt's classes (a
+        // widget's geometry and the like), each name once.
+        const TPublishedObject published(const_cast<QObject*>(&object));
+        QList<QByteArray> written;
         const QMetaObject* meta = object.metaObject();
-        for (int i = QObject::staticMetaObject.propertyCount(); i < meta->propertyCount(); ++i) {
-            const QMetaProperty property = meta->property(i);
-            if (!ShouldWriteProp(object, property.name())) continue;
-            const QVariant value = property.read(&object);
-            const QByteArray name = prefix + property.name();
-            if (property.metaType().flags().testFlag(QMetaType::PointerToQObject)) {
-                if (const QObject* inner = value.value<QObject*>()) Object(name + '.', *inner);
-                continue;
-            }
-            if (property.metaType().flags().testFlag(QMetaType::IsGadget)) {
-                const QMetaObject* gadgetMeta = property.metaType().metaObject();
-                const QVariant defaults(property.metaType());
-                if (gadgetMeta != nullptr) Gadget(name + '.', *gadgetMeta, value.constData(), defaults.constData());
-                continue;
-            }
-            Record(name, property, value);
+        for (int i = 0; i < published.Count(); ++i) {
+            const QByteArray name(published.Property(i).name());
+            if (skipped.contains(name) || written.contains(name)) continue;
+            written.append(name);
+            if (!ShouldWriteProp(object, name.constData())) continue;
+            // The most derived declaration of the name.
+            const QMetaProperty property = meta->property(meta->indexOfProperty(name.constData()));
+            const bool isObject = property.metaType().flags().testFlag(QMetaType::PointerToQObject);
+            if (!isObject && !property.isWritable()) continue;
+            Named(prefix + property.name(), property.read(&object), &property);
         }
+    }
+
+    // A record of any value; the property, when known, tells enumerations
+    // and colours.
+    void Named(const QByteArray& name, const QVariant& value, const QMetaProperty* property) {
+        const QMetaType type = value.metaType();
+        if (type.flags().testFlag(QMetaType::PointerToQObject)) {
+            if (const QObject* inner = value.value<QObject*>()) Object(name + '.', *inner);
+            return;
+        }
+        if (type.flags().testFlag(QMetaType::IsGadget)) {
+            const QVariant defaults(type);
+            if (const QMetaObject* gadgetMeta = type.metaObject())
+                Gadget(name + '.', *gadgetMeta, value.constData(), defaults.constData());
+            return;
+        }
+        if (property != nullptr) {
+            Record(name, *property, value);
+            return;
+        }
+        ShortString(name);
+        if (const std::optional<QMetaEnum> enumerator = EnumeratorOf(type)) {
+            EnumValue(*enumerator, value.toInt());
+            return;
+        }
+        if (type.id() == QMetaType::UInt && name.contains("Color")) {
+            ColorValue(value.toUInt());
+            return;
+        }
+        PlainValue(value);
+    }
+
+private:
+    static std::optional<QMetaEnum> EnumeratorOf(const QMetaType& type) {
+        if (!type.flags().testFlag(QMetaType::IsEnumeration) || type.metaObject() == nullptr) return std::nullopt;
+        QByteArray typeName(type.name());
+        typeName = typeName.mid(typeName.lastIndexOf(':') + 1);
+        const int index = type.metaObject()->indexOfEnumerator(typeName.constData());
+        if (index < 0) return std::nullopt;
+        return type.metaObject()->enumerator(index);
     }
 };
 
@@ -280,13 +335,14 @@ public:
 
     [[noreturn]] static void Fail() { throw EReadError(QStringLiteral("Stream read error")); }
 
-private:
-    void Need(qsizetype size) const {
-        if (size < 0 || size > FBytes.size() - FPos) Fail();
-    }
     std::uint8_t Peek() const {
         Need(1);
         return static_cast<std::uint8_t>(FBytes[FPos]);
+    }
+
+private:
+    void Need(qsizetype size) const {
+        if (size < 0 || size > FBytes.size() - FPos) Fail();
     }
     double Double() {
         const std::uint64_t bits = Little<std::uint64_t>();
@@ -310,6 +366,8 @@ private:
     const QByteArray& FBytes;
     qsizetype FPos = 0;
 };
+
+namespace {
 
 [[noreturn]] void InvalidValue(const QByteArray& name) {
     throw EReadError(QStringLiteral("Invalid property value of %1").arg(QString::fromLatin1(name)));
@@ -417,23 +475,180 @@ private:
     bool FIsSet;
 };
 
+// ---- Values a component defines ----
+
+class TDefinedWriter : public TFiler {
+public:
+    struct TEntry {
+        QByteArray Name;
+        TWriteValue Write;
+        TWriteBinary WriteBinary;
+        bool HasData;
+    };
+    std::vector<TEntry> Entries;
+
+    bool Reading() const override { return false; }
+    void DefineProperty(const QString& name, const TReadValue&, const TWriteValue& write, bool hasData) override {
+        Entries.push_back({name.toLatin1(), write, {}, hasData});
+    }
+    void DefineBinaryProperty(const QString& name, const TReadBinary&, const TWriteBinary& write,
+                              bool hasData) override {
+        Entries.push_back({name.toLatin1(), {}, write, hasData});
+    }
+    QList<QByteArray> Names() const {
+        QList<QByteArray> names;
+        for (const TEntry& entry : Entries) names.append(entry.Name);
+        return names;
+    }
+    void WriteTo(TStreamWriter& out) const {
+        for (const TEntry& entry : Entries) {
+            if (!entry.HasData) continue;
+            out.ShortString(entry.Name);
+            if (entry.Write) {
+                TComponentWriter writer(out);
+                entry.Write(writer);
+                continue;
+            }
+            QByteArray bytes;
+            QBuffer buffer(&bytes);
+            buffer.open(QIODevice::WriteOnly);
+            entry.WriteBinary(buffer);
+            out.Binary(bytes);
+        }
+    }
+};
+
+// Reads the value of one name, when the component defines it.
+class TDefinedReader : public TFiler {
+public:
+    TDefinedReader(const QByteArray& name, TStreamReader& in) : FName(name), FIn(in) {}
+
+    bool Found() const { return FFound; }
+    bool Reading() const override { return true; }
+    void DefineProperty(const QString& name, const TReadValue& read, const TWriteValue&, bool) override {
+        if (!Matches(name)) return;
+        TComponentReader reader(FIn);
+        read(reader);
+    }
+    void DefineBinaryProperty(const QString& name, const TReadBinary& read, const TWriteBinary&, bool) override {
+        if (!Matches(name)) return;
+        if (FIn.Byte() != vaBinary) TStreamReader::Fail();
+        QByteArray bytes = FIn.Take(FIn.LongLength());
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::ReadOnly);
+        read(buffer);
+    }
+
+private:
+    bool Matches(const QString& name) {
+        if (FFound || name.toLatin1() != FName) return false;
+        FFound = true;
+        return true;
+    }
+
+    QByteArray FName;
+    TStreamReader& FIn;
+    bool FFound = false;
+};
+
+bool Publishes(const QObject& object, const QByteArray& name) {
+    const TPublishedObject published(const_cast<QObject*>(&object));
+    const std::optional<int> index = published.IndexOf(QString::fromLatin1(name));
+    return index && published.Property(*index).name() == name;
+}
+
+// A raw identifier as text, the way property readers of other formats
+// take it.
+QVariant Plain(const QVariant& value, bool isIdent) {
+    return isIdent ? QVariant(QString::fromLatin1(value.toByteArray())) : value;
+}
+
 }  // namespace
+
+// ---- The public writer and reader ----
+
+void TComponentWriter::WriteInteger(qlonglong value) { FOut.Integer(value); }
+void TComponentWriter::WriteString(const QString& value) { FOut.Text(value); }
+void TComponentWriter::WriteCollection() { FOut.Byte(vaCollection); }
+void TComponentWriter::WriteListBegin() { FOut.Byte(vaList); }
+void TComponentWriter::WriteListEnd() { FOut.Byte(vaNull); }
+void TComponentWriter::WriteProperty(const QString& name, const QVariant& value) {
+    FOut.Named(name.toLatin1(), value, nullptr);
+}
+void TComponentWriter::WriteProperties(const QObject& object) { FOut.Object(QByteArray(), object); }
+
+qlonglong TComponentReader::ReadInteger() {
+    bool isIdent = false;
+    bool isSet = false;
+    const QVariant value = FIn.Value(isIdent, isSet);
+    if (value.metaType().id() != QMetaType::LongLong) TStreamReader::Fail();
+    return value.toLongLong();
+}
+
+QString TComponentReader::ReadString() {
+    bool isIdent = false;
+    bool isSet = false;
+    const QVariant value = FIn.Value(isIdent, isSet);
+    if (isIdent || value.metaType().id() != QMetaType::QString) TStreamReader::Fail();
+    return value.toString();
+}
+
+bool TComponentReader::ReadCollection() {
+    if (FIn.Peek() == vaCollection) {
+        FIn.Byte();
+        return true;
+    }
+    bool isIdent = false;
+    bool isSet = false;
+    FIn.Value(isIdent, isSet);
+    return false;
+}
+
+void TComponentReader::ReadListBegin() {
+    if (FIn.Byte() != vaList) TStreamReader::Fail();
+}
+
+bool TComponentReader::EndOfList() { return FIn.Peek() == vaNull; }
+
+void TComponentReader::ReadListEnd() {
+    if (FIn.Byte() != vaNull) TStreamReader::Fail();
+}
+
+void TComponentReader::ReadProperty(QObject& object,
+                                    const std::function<void(const QString&, const QVariant&)>& unknown) {
+    const QByteArray name = FIn.ShortString();
+    if (name.isEmpty()) TStreamReader::Fail();
+    bool isIdent = false;
+    bool isSet = false;
+    const QVariant value = FIn.Value(isIdent, isSet);
+    const QList<QByteArray> path = name.split('.');
+    if (!Publishes(object, path.first())) {
+        if (unknown) unknown(QString::fromLatin1(name), Plain(value, isIdent));
+        return;
+    }
+    TPropertySetter(name, value, isIdent, isSet).OnObject(object, path, 0);
+}
+
+// ---- Whole streams ----
 
 QByteArray WriteComponentStream(const QObject& root, const QString& className) {
     TStreamWriter writer;
     writer.Bytes.append(kSignature);
     writer.ShortString(className.toLatin1());
     writer.ShortString(QByteArray());
-    writer.Object(QByteArray(), root);
+    TDefinedWriter defined;
+    auto* stored = dynamic_cast<IStoredComponent*>(const_cast<QObject*>(&root));
+    if (stored) stored->DefineProperties(defined);
+    writer.Object(QByteArray(), root, defined.Names());
+    defined.WriteTo(writer);
     writer.Byte(0);  // end of the properties
     writer.Byte(0);  // end of the (empty) list of children
     return writer.Bytes;
 }
 
-void ReadComponentStream(const QByteArray& bytes, QObject& root) {
-    if (!bytes.startsWith(kSignature)) throw EReadError(QStringLiteral("Invalid stream format"));
-    TStreamReader reader(bytes);
-    reader.Take(kSignature.size());
+namespace {
+
+void ReadRecords(TStreamReader& reader, QObject& root, IStoredComponent* stored) {
     // An optional prefix byte of flags (0xF0 and up), with a child position
     // after it when bit 1 is set.
     std::uint8_t first = reader.Byte();
@@ -448,12 +663,36 @@ void ReadComponentStream(const QByteArray& bytes, QObject& root) {
     reader.Take(first);    // class name
     reader.ShortString();  // object name
     for (QByteArray name = reader.ShortString(); !name.isEmpty(); name = reader.ShortString()) {
+        const QList<QByteArray> path = name.split('.');
+        if (stored && !Publishes(root, path.first())) {
+            TDefinedReader defined(name, reader);
+            stored->DefineProperties(defined);
+            if (!defined.Found())
+                throw EReadError(QStringLiteral("Error reading %1: property does not exist").arg(QString::fromLatin1(name)));
+            continue;
+        }
         bool isIdent = false;
         bool isSet = false;
         const QVariant value = reader.Value(isIdent, isSet);
-        TPropertySetter(name, value, isIdent, isSet).OnObject(root, name.split('.'), 0);
+        TPropertySetter(name, value, isIdent, isSet).OnObject(root, path, 0);
     }
     if (reader.Byte() != 0) throw EReadError(QStringLiteral("Child objects are not read from a component stream"));
+}
+
+}  // namespace
+
+void ReadComponentStream(const QByteArray& bytes, QObject& root) {
+    if (!bytes.startsWith(kSignature)) throw EReadError(QStringLiteral("Invalid stream format"));
+    TStreamReader reader(bytes);
+    reader.Take(kSignature.size());
+    auto* stored = dynamic_cast<IStoredComponent*>(&root);
+    try {
+        ReadRecords(reader, root, stored);
+    } catch (...) {
+        if (stored) stored->Loaded();
+        throw;
+    }
+    if (stored) stored->Loaded();
 }
 
 }  // namespace qv8

@@ -1,6 +1,11 @@
 #include "platform/ImageList.h"
 
+#include <QBuffer>
+#include <QImageReader>
+#include <QtEndian>
+
 #include <algorithm>
+#include <array>
 
 #include "platform/Canvas.h"
 
@@ -13,7 +18,72 @@ constexpr QImage::Format kFormat = QImage::Format_ARGB32_Premultiplied;
 // look, so a white page or lens leaves a hollow rather than a blot.
 constexpr int kDisabledLightness = 192;
 
+constexpr char kMagic[2] = {'I', 'L'};
+constexpr quint16 kStreamVersion = 0x0101;
+constexpr int kStreamHeaderSize = 12;
+
+// The PNG holds at most every picture side by side.
+constexpr qint64 kMaxStreamedPngBytes = qint64{64} << 20;
+constexpr qint64 kMaxStreamedPixels = qint64{1} << 24;
+
 }  // namespace
+
+bool TCustomImageList::Write(QIODevice& device) const {
+    std::array<char, kStreamHeaderSize> header{};
+    header[0] = kMagic[0];
+    header[1] = kMagic[1];
+    const quint16 fields[] = {kStreamVersion, static_cast<quint16>(Count()), static_cast<quint16>(FWidth),
+                              static_cast<quint16>(FHeight), 0};
+    for (std::size_t i = 0; i < std::size(fields); ++i) qToLittleEndian(fields[i], header.data() + 2 + 2 * i);
+    QByteArray png;
+    if (!FImages.empty()) {
+        QImage row(FWidth * Count(), FHeight, QImage::Format_ARGB32);
+        row.fill(Qt::transparent);
+        {
+            QPainter painter(&row);
+            painter.setCompositionMode(QPainter::CompositionMode_Source);
+            for (int index = 0; index < Count(); ++index) painter.drawImage(index * FWidth, 0, Picture(index));
+        }
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        if (!row.save(&buffer, "PNG")) return false;
+    }
+    char length[4];
+    qToLittleEndian(static_cast<quint32>(png.size()), length);
+    return device.write(header.data(), kStreamHeaderSize) == kStreamHeaderSize && device.write(length, 4) == 4 &&
+           device.write(png) == png.size();
+}
+
+bool TCustomImageList::Read(QIODevice& device) {
+    FImages.clear();
+    const QByteArray header = device.read(kStreamHeaderSize + 4);
+    if (header.size() != kStreamHeaderSize + 4 || header[0] != kMagic[0] || header[1] != kMagic[1]) return false;
+    const auto field = [&](int at) { return qFromLittleEndian<quint16>(header.constData() + at); };
+    const int count = field(4);
+    const int width = field(6);
+    const int height = field(8);
+    const quint32 length = qFromLittleEndian<quint32>(header.constData() + kStreamHeaderSize);
+    if (field(2) != kStreamVersion || count > kMaxStreamedPictures || width > kMaxStreamedSide ||
+        height > kMaxStreamedSide || length > kMaxStreamedPngBytes)
+        return false;
+    if (count == 0) {
+        if (length != 0) return false;
+        SetSize(width, height);
+        return true;
+    }
+    if (width == 0 || height == 0 || qint64{width} * count * height > kMaxStreamedPixels) return false;
+    QByteArray png = device.read(length);
+    if (png.size() != static_cast<qsizetype>(length)) return false;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, "PNG");
+    if (reader.size() != QSize(width * count, height)) return false;
+    QImage row;
+    if (!reader.read(&row) || row.size() != QSize(width * count, height)) return false;
+    SetSize(width, height);
+    for (int index = 0; index < count; ++index) FImages.push_back(row.copy(index * width, 0, width, height).convertToFormat(kFormat));
+    return true;
+}
 
 void TCustomImageList::SetSize(int width, int height) {
     FWidth = width;

@@ -3,6 +3,8 @@
 #include <QImage>
 #include <QPainter>
 
+class QIODevice;
+
 #include <vector>
 
 #include "platform/Color.h"
@@ -34,6 +36,20 @@ public:
     // null image.
     int AddMasked(const QImage& image, TColor maskColor);
     const QImage& Picture(int index) const { return FImages[static_cast<std::size_t>(index)]; }
+
+    // The list's own stream format: "IL", version 0x0101, the picture
+    // count, width and height (16-bit each, little-endian), a 16-bit zero,
+    // then the 32-bit length of a PNG that holds the pictures side by side
+    // in one row (no PNG for an empty list). Write answers false when the
+    // device refuses the bytes.
+    bool Write(QIODevice& device) const;
+    // Empties the list, then reads one written as above; false (the list
+    // left empty) when the bytes are no image list, are cut short, or hold
+    // more than kMaxStreamedPictures pictures or a side over
+    // kMaxStreamedSide.
+    bool Read(QIODevice& device);
+    static constexpr int kMaxStreamedPictures = 4096;
+    static constexpr int kMaxStreamedSide = 1024;
 
     // Nothing for an index outside the list.
     void Draw(QPainter& painter, int x, int y, int index) const;

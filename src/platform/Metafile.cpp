@@ -1,10 +1,14 @@
 #include "platform/Metafile.h"
 
 #include <QBuffer>
+#include <QImage>
+#include <QPainter>
 
 #include <algorithm>
 #include <limits>
+#include <optional>
 
+#include "platform/EnhancedMetafile.h"
 #include "platform/Exception.h"
 #include "platform/Graphic.h"
 #include "platform/TextFile.h"
@@ -27,14 +31,22 @@ void TMetafile::Draw(QPainter& painter, const TRect& dest) const {
     painter.restore();
 }
 
-void TMetafile::SaveToFile(const QString& fileName) const {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QPicture picture = FPicture;
-    if (!picture.save(&buffer)) throw Exception(QStringLiteral("Cannot encode the metafile"));
-    SaveFileBytes(fileName, bytes);
+QByteArray TMetafile::EnhancedMetafile() const {
+    // No larger than a reader takes back.
+    if (FWidth <= 0 || FHeight <= 0 || FWidth > kMaxEnhancedMetafileSide || FHeight > kMaxEnhancedMetafileSide ||
+        qint64{FWidth} * FHeight > kMaxEnhancedMetafilePixels)
+        throw Exception(QStringLiteral("Cannot encode a metafile of %1 x %2 pixels").arg(FWidth).arg(FHeight));
+    QImage page(FWidth, FHeight, QImage::Format_RGB32);
+    if (page.isNull()) throw Exception(QStringLiteral("Cannot encode the metafile"));
+    page.fill(Qt::white);
+    {
+        QPainter painter(&page);
+        Draw(painter, {0, 0, FWidth, FHeight});
+    }
+    return EnhancedMetafileBytes(page, FCreator, FDescription);
 }
+
+void TMetafile::SaveToFile(const QString& fileName) const { SaveFileBytes(fileName, EnhancedMetafile()); }
 
 void TMetafile::LoadFromFile(const QString& fileName) {
     QByteArray bytes = ReadFileBytes(fileName, kMaxPictureFileBytes);
@@ -48,12 +60,31 @@ void TMetafile::LoadFromFile(const QString& fileName) {
 }
 
 void TMetafile::LoadFromStream(QIODevice& stream) {
+    if (IsEnhancedMetafileStart(stream.peek(emf::kHeaderSize))) {
+        const std::optional<QImage> played =
+            EnhancedMetafilePicture(stream.read(std::min(stream.bytesAvailable(), kMaxPictureFileBytes)));
+        if (!played) throw Exception(QStringLiteral("The data is not a metafile"));
+        TakePicture(*played);
+        return;
+    }
     QPicture picture;
     if (!picture.load(&stream)) throw Exception(QStringLiteral("The data is not a metafile"));
     FPicture = picture;
     const QRect bounds = picture.boundingRect();
     FWidth = ExtentTo(bounds.right());
     FHeight = ExtentTo(bounds.bottom());
+}
+
+void TMetafile::TakePicture(const QImage& image) {
+    QPicture picture;
+    {
+        QPainter painter(&picture);
+        painter.drawImage(0, 0, image);
+    }
+    picture.setBoundingRect(image.rect());
+    FPicture = picture;
+    FWidth = image.width();
+    FHeight = image.height();
 }
 
 TMetafileCanvas::TMetafileCanvas(TMetafile& metafile, const QString& creator, const QString& description)

@@ -11,9 +11,10 @@ class QIODevice;
 
 namespace qv8 {
 
-// The stand-in of an enhanced metafile: drawing calls recorded as a
-// QPicture at a nominal size, played back scaled into any rectangle, and
-// saved and loaded in Qt's picture format (not the classic EMF bytes).
+// An enhanced metafile: drawing calls recorded as a QPicture at a nominal
+// size and played back scaled into any rectangle. Its file is an enhanced
+// metafile (EnhancedMetafile.h) that holds the recording played onto a
+// white page of the nominal size, so every EMF reader shows it.
 class TMetafile {
 public:
     TMetafile() = default;
@@ -36,12 +37,18 @@ public:
     // Through a temporary file that replaces the old one once complete;
     // raises Exception on failure.
     void SaveToFile(const QString& fileName) const;
+    // The file's bytes.
+    QByteArray EnhancedMetafile() const;
     void LoadFromFile(const QString& fileName);
-    // Reads a recording from the stream's position; raises Exception when
-    // the bytes hold none and leaves the metafile as it was.
+    // Reads an enhanced metafile, or a Qt picture recording, from the
+    // stream's position; raises Exception when the bytes hold neither and
+    // leaves the metafile as it was.
     void LoadFromStream(QIODevice& stream);
 
 private:
+    // The played picture of a read file as the recording.
+    void TakePicture(const QImage& image);
+
     int FWidth = 0;
     int FHeight = 0;
     QPicture FPicture;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QIODevice>
 #include <QObject>
 
 #include "platform/Bitmap.h"
@@ -61,6 +62,34 @@ private:
     QString FCaption;
     TFont FFont;
     TStreamedBitmap FPicture;
+};
+
+// An object that stores a count and a blob of its own after its published
+// properties, and notes each end of a read.
+class TStoredThing : public TStreamedThing, public IStoredComponent {
+    Q_OBJECT
+    Q_PROPERTY(int Steps READ Steps WRITE SetSteps)
+    Q_CLASSINFO("default Steps", "0")
+
+public:
+    int Steps() const { return FSteps; }
+    void SetSteps(int value) { FSteps = value; }
+
+    void DefineProperties(TFiler& filer) override {
+        filer.DefineProperty(
+            QStringLiteral("Steps"), [this](TComponentReader& reader) { FSteps = static_cast<int>(reader.ReadInteger()); },
+            [this](TComponentWriter& writer) { writer.WriteInteger(FSteps); }, true);
+        filer.DefineBinaryProperty(
+            QStringLiteral("Blob"), [this](QIODevice& device) { Blob = device.readAll(); },
+            [this](QIODevice& device) { device.write(Blob); }, !Blob.isEmpty());
+    }
+    void Loaded() override { ++LoadedCalls; }
+
+    QByteArray Blob;
+    int LoadedCalls = 0;
+
+private:
+    int FSteps = 0;
 };
 
 namespace {
@@ -156,6 +185,38 @@ TEST(ComponentStream, ForeignValueTypes) {
     QByteArray child = bytes;
     child[child.size() - 1] = '\x06';
     EXPECT_THROW(ReadComponentStream(child, thing), EReadError);
+}
+
+TEST(ComponentStream, DefinedValuesFollowThePublishedOnesAndEndWithLoaded) {
+    TStoredThing thing;
+    thing.SetCount(4);
+    thing.SetSteps(0);  // the declared default, yet defined values are written as their owner says
+    thing.Blob = QByteArray("\x00\x01blob", 6);
+    const QByteArray bytes = WriteComponentStream(thing, QStringLiteral("TStoredThing"));
+    EXPECT_LT(bytes.indexOf("Count"), bytes.indexOf("Steps"));
+    EXPECT_LT(bytes.indexOf("Steps"), bytes.indexOf("Blob"));
+    EXPECT_EQ(bytes.count("Steps"), 1);  // the published property of that name is left to the defined value
+
+    TStoredThing read;
+    read.SetSteps(9);
+    ReadComponentStream(bytes, read);
+    EXPECT_EQ(read.Count(), 4);
+    EXPECT_EQ(read.Steps(), 0);
+    EXPECT_EQ(read.Blob, thing.Blob);
+    EXPECT_EQ(read.LoadedCalls, 1);
+
+    thing.Blob.clear();
+    EXPECT_EQ(WriteComponentStream(thing, QStringLiteral("TStoredThing")).indexOf("Blob"), -1);
+
+    // A cut read and a name neither published nor defined still end with Loaded.
+    TStoredThing cut;
+    EXPECT_THROW(ReadComponentStream(bytes.left(bytes.size() - 4), cut), EReadError);
+    EXPECT_EQ(cut.LoadedCalls, 1);
+    QByteArray unknown = bytes;
+    unknown.replace("Blob", "Blub");
+    TStoredThing foreign;
+    EXPECT_THROW(ReadComponentStream(unknown, foreign), EReadError);
+    EXPECT_EQ(foreign.LoadedCalls, 1);
 }
 
 TEST(PrivateClipboard, HoldsBytesUnderItsOwnFormat) {

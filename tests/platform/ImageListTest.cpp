@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QBuffer>
 #include <QImage>
+#include <QtEndian>
 
 #include "platform/Canvas.h"
 #include "platform/ImageList.h"
@@ -61,6 +63,62 @@ TEST(ImageList, TheDisabledLookEmbossesTheDarkPixelsAndDropsTheLightOnes) {
     EXPECT_EQ(dark.pixel(3, 3), highlight);   // the highlight one pixel down and right
     EXPECT_EQ(dark.pixel(4, 4), qRgb(200, 0, 0));
     EXPECT_EQ(Page(list, 1, false), Page(list, -1, false));  // a white picture leaves nothing
+}
+
+// ---- The list's stream format ----
+
+QByteArray Written(const TCustomImageList& list) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    EXPECT_TRUE(list.Write(buffer));
+    return bytes;
+}
+
+bool Read(TCustomImageList& list, QByteArray bytes) {
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    return list.Read(buffer);
+}
+
+TEST(ImageListStream, PicturesAndSizeReadBackWithTheirTransparency) {
+    TCustomImageList list(4, 4);
+    list.AddMasked(Strip(), kKey);
+    const QByteArray bytes = Written(list);
+    EXPECT_EQ(bytes.left(4), QByteArray("IL\x01\x01", 4));
+    TCustomImageList read(16, 16);
+    read.Add(QImage(16, 16, QImage::Format_RGB32));
+    ASSERT_TRUE(Read(read, bytes));
+    EXPECT_EQ(read.Width(), 4);
+    EXPECT_EQ(read.Height(), 4);
+    ASSERT_EQ(read.Count(), 2);
+    for (int index = 0; index < 2; ++index)
+        EXPECT_EQ(read.Picture(index).convertToFormat(QImage::Format_ARGB32),
+                  list.Picture(index).convertToFormat(QImage::Format_ARGB32));
+
+    TCustomImageList empty(24, 24);
+    ASSERT_TRUE(Read(read, Written(empty)));
+    EXPECT_EQ(read.Count(), 0);
+    EXPECT_EQ(read.Width(), 24);
+}
+
+TEST(ImageListStream, BytesThatAreNoListLeaveItEmpty) {
+    TCustomImageList list(4, 4);
+    list.AddMasked(Strip(), kKey);
+    const QByteArray whole = Written(list);
+    QByteArray manyPictures = whole;
+    qToLittleEndian<quint16>(3, manyPictures.data() + 4);  // the PNG holds two
+    QByteArray hugeSide = whole;
+    qToLittleEndian<quint16>(5000, hugeSide.data() + 6);
+    QByteArray badVersion = whole;
+    badVersion[2] = '\x02';
+    for (const QByteArray& bytes : {whole.left(whole.size() - 1), whole.left(10), manyPictures, hugeSide, badVersion,
+                                    QByteArray("BM not a list")}) {
+        TCustomImageList read(4, 4);
+        read.AddMasked(Strip(), kKey);
+        EXPECT_FALSE(Read(read, bytes));
+        EXPECT_EQ(read.Count(), 0);
+    }
 }
 
 }  // namespace

@@ -3,9 +3,13 @@
 #include <QBuffer>
 #include <QPainter>
 #include <QPicture>
+#include <QTemporaryDir>
+#include <QtEndian>
 
 #include <climits>
+#include <vector>
 
+#include "platform/EnhancedMetafile.h"
 #include "platform/Exception.h"
 #include "platform/Metafile.h"
 
@@ -48,6 +52,125 @@ TEST(Metafile, BoundsEndingAtTheLargestIntGiveTheLargestSize) {
     Load(metafile, PictureBytes(QRect(QPoint(INT_MAX - 4, INT_MAX - 4), QPoint(INT_MAX, INT_MAX))));
     EXPECT_EQ(metafile.Width(), INT_MAX);
     EXPECT_EQ(metafile.Height(), INT_MAX);
+}
+
+// ---- The enhanced metafile file ----
+
+quint32 U32At(const QByteArray& bytes, qsizetype at) { return qFromLittleEndian<quint32>(bytes.constData() + at); }
+qint32 I32At(const QByteArray& bytes, qsizetype at) { return qFromLittleEndian<qint32>(bytes.constData() + at); }
+quint16 U16At(const QByteArray& bytes, qsizetype at) { return qFromLittleEndian<quint16>(bytes.constData() + at); }
+
+// A 30 x 20 recording: blue, with a red square at (5, 4)..(9, 8).
+TMetafile RecordedMetafile(const QString& description = QString()) {
+    TMetafile metafile(30, 20);
+    TMetafileCanvas canvas(metafile, QStringLiteral("Varnex"), description);
+    canvas.Canvas().Painter().fillRect(0, 0, 30, 20, Qt::blue);
+    canvas.Canvas().Painter().fillRect(5, 4, 5, 5, Qt::red);
+    return metafile;
+}
+
+TEST(EnhancedMetafile, HeaderStatesBoundsFrameSizeRecordsAndCreator) {
+    const QByteArray bytes = RecordedMetafile().EnhancedMetafile();
+    ASSERT_GE(bytes.size(), emf::kHeaderSize);
+    EXPECT_EQ(U32At(bytes, 0), emf::kHeader);
+    const quint32 headerSize = U32At(bytes, 4);
+    // Bounds in pixels and frame in hundredths of a millimetre, both inclusive.
+    EXPECT_EQ((std::vector<qint32>{I32At(bytes, 8), I32At(bytes, 12), I32At(bytes, 16), I32At(bytes, 20)}),
+              (std::vector<qint32>{0, 0, 29, 19}));
+    EXPECT_EQ((std::vector<qint32>{I32At(bytes, 24), I32At(bytes, 28), I32At(bytes, 32), I32At(bytes, 36)}),
+              (std::vector<qint32>{0, 0, 793, 528}));  // 30 px = 7.9375 mm, 20 px = 5.2917 mm at 96 dpi
+    EXPECT_EQ(bytes.mid(40, 4), QByteArray(" EMF"));
+    EXPECT_EQ(U32At(bytes, 44), 0x10000u);
+    EXPECT_EQ(U32At(bytes, 48), static_cast<quint32>(bytes.size()));
+    EXPECT_EQ(U32At(bytes, 52), 3u);
+    EXPECT_GE(U16At(bytes, 56), 1);
+    // "Varnex", a null, no description, two nulls; as UTF-16.
+    const quint32 characters = U32At(bytes, 60);
+    const quint32 offset = U32At(bytes, 64);
+    EXPECT_EQ(characters, 9u);
+    ASSERT_LE(offset + 2 * characters, headerSize);
+    EXPECT_EQ(QString::fromUtf16(reinterpret_cast<const char16_t*>(bytes.constData() + offset), characters),
+              QStringLiteral("Varnex") + QChar(0) + QChar(0) + QChar(0));
+    // The reference device: pixels and millimetres at 96 dpi, micrometres.
+    EXPECT_EQ(I32At(bytes, 72) * 254, I32At(bytes, 80) * 960);
+    EXPECT_EQ(I32At(bytes, 100), I32At(bytes, 80) * 1000);
+    EXPECT_EQ(headerSize % 4, 0u);
+    EXPECT_GE(headerSize, static_cast<quint32>(emf::kHeaderSize));
+}
+
+TEST(EnhancedMetafile, RecordsAreThePictureAsABitmapAndTheEnd) {
+    const QByteArray bytes = RecordedMetafile(QStringLiteral("vPlot")).EnhancedMetafile();
+    std::vector<quint32> types;
+    qsizetype at = 0;
+    while (at + 8 <= bytes.size()) {
+        const quint32 size = U32At(bytes, at + 4);
+        ASSERT_EQ(size % 4, 0u);
+        ASSERT_GE(size, 8u);
+        ASSERT_LE(at + size, bytes.size());
+        types.push_back(U32At(bytes, at));
+        if (types.back() == emf::kStretchDIBits) {
+            const QByteArray record = bytes.mid(at, size);
+            EXPECT_EQ(I32At(record, 16), 29);  // bounds right, bottom
+            EXPECT_EQ(I32At(record, 20), 19);
+            EXPECT_EQ(I32At(record, 40), 30);  // source width, height
+            EXPECT_EQ(I32At(record, 44), 20);
+            EXPECT_EQ(U32At(record, 68), emf::kSourceCopy);
+            EXPECT_EQ(I32At(record, 72), 30);  // destination width, height
+            EXPECT_EQ(I32At(record, 76), 20);
+            const quint32 info = U32At(record, 48);
+            const quint32 bits = U32At(record, 56);
+            EXPECT_EQ(U32At(record, 52), 40u);
+            EXPECT_EQ(I32At(record, info + 4), 30);
+            EXPECT_EQ(I32At(record, info + 8), 20);  // bottom-up
+            EXPECT_EQ(U16At(record, info + 14), 24);
+            const quint32 rowBytes = 92;  // 30 x 3 bytes, padded to four
+            EXPECT_EQ(U32At(record, 60), rowBytes * 20);
+            EXPECT_EQ(bits + rowBytes * 20, size);
+            // Row 0 of the bitmap is the picture's bottom row: blue (BGR).
+            EXPECT_EQ(record.mid(bits, 3), QByteArray("\xFF\x00\x00", 3));
+            // Picture row 6 (bitmap row 13), column 7: red.
+            EXPECT_EQ(record.mid(bits + rowBytes * 13 + 3 * 7, 3), QByteArray("\x00\x00\xFF", 3));
+        }
+        if (types.back() == emf::kEndOfFile) {
+            EXPECT_EQ(size, 20u);
+        }
+        at += size;
+    }
+    EXPECT_EQ(at, bytes.size());
+    EXPECT_EQ(types, (std::vector<quint32>{emf::kHeader, emf::kStretchDIBits, emf::kEndOfFile}));
+}
+
+TEST(EnhancedMetafile, ASavedFileReadsBackAsThePicture) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("picture.emf"));
+    RecordedMetafile().SaveToFile(path);
+    TMetafile read;
+    read.LoadFromFile(path);
+    EXPECT_EQ(read.Width(), 30);
+    EXPECT_EQ(read.Height(), 20);
+    QImage played(30, 20, QImage::Format_RGB32);
+    QPainter painter(&played);
+    read.Draw(painter, {0, 0, 30, 20});
+    painter.end();
+    EXPECT_EQ(played.pixel(1, 1), qRgb(0, 0, 255));
+    EXPECT_EQ(played.pixel(7, 6), qRgb(255, 0, 0));
+}
+
+TEST(EnhancedMetafile, CutOrDamagedFilesAreRefused) {
+    const QByteArray whole = RecordedMetafile().EnhancedMetafile();
+    EXPECT_TRUE(EnhancedMetafilePicture(whole).has_value());
+    QByteArray noEnd = whole.left(whole.size() - 20);
+    QByteArray cut = whole.left(whole.size() - 50);
+    QByteArray oddSize = whole;
+    qToLittleEndian<quint32>(7, oddSize.data() + 4);
+    QByteArray huge = whole;
+    qToLittleEndian<qint32>(1'000'000, huge.data() + 16);
+    for (const QByteArray& bytes : {noEnd, cut, oddSize, huge, QByteArray("not a metafile")}) {
+        EXPECT_FALSE(EnhancedMetafilePicture(bytes).has_value());
+        TMetafile metafile(3, 3);
+        EXPECT_THROW(Load(metafile, bytes), Exception);
+        EXPECT_EQ(metafile.Width(), 3);
+    }
 }
 
 }  // namespace

@@ -17,6 +17,31 @@ constexpr int kMaxAnnotations = 4096;
 
 QString SectionName(int index) { return QStringLiteral("Annotation%1").arg(index); }
 
+// What a new annotation takes from its plot's annotation defaults rather
+// than from its constructor. A reload starts from the plot's defaults, so a
+// differential save writes these whatever they hold: left out, a value
+// equal to the declared default would come back as the plot's default.
+const QStringList kFromPlotDefaults = {
+    QStringLiteral("BrushStyle"),         QStringLiteral("BrushColor"),         QStringLiteral("PenStyle"),
+    QStringLiteral("PenColor"),           QStringLiteral("PenWidth"),           QStringLiteral("Reference"),
+    QStringLiteral("ReferencePositionX"), QStringLiteral("ReferencePositionY"), QStringLiteral("ReferenceSizeX"),
+    QStringLiteral("ReferenceSizeY")};
+
+// "Section.Name = value" names one of kFromPlotDefaults.
+bool TakenFromPlotDefaults(const QString& line, const QString& section) {
+    const QString name = line.mid(section.size() + 1).section(QLatin1Char(' '), 0, 0);
+    return kFromPlotDefaults.contains(name);
+}
+
+void SaveSection(TvPlotAnnotation* annotation, const QString& section, QStringList& lines, bool skipDefaults) {
+    SavePropertiesToStrings(annotation, section, lines, skipDefaults);
+    if (!skipDefaults) return;
+    QStringList all;
+    SavePropertiesToStrings(annotation, section, all, false);
+    for (const QString& line : all)
+        if (TakenFromPlotDefaults(line, section) && !lines.contains(line)) lines << line;
+}
+
 int ParseCount(const QString& text) {
     bool ok = false;
     const int count = text.trimmed().toInt(&ok);
@@ -29,7 +54,7 @@ int ParseCount(const QString& text) {
 QStringList AnnotationFileLines(const std::vector<TvPlotAnnotation*>& annotations, bool skipDefaults) {
     QStringList lines{kCountKey + QStringLiteral(" = ") + QString::number(annotations.size())};
     for (std::size_t index = 0; index < annotations.size(); ++index)
-        SavePropertiesToStrings(annotations[index], SectionName(static_cast<int>(index)), lines, skipDefaults);
+        SaveSection(annotations[index], SectionName(static_cast<int>(index)), lines, skipDefaults);
     return lines;
 }
 

@@ -332,6 +332,14 @@ public:
     void LoadTranslationsFromFile(const QString& fileName);
     void SaveTranslationsToFile(const QString& fileName) const;
 
+    // ---- Stored window layout ----
+    // The plot on the platform's component stream: the data-view z-orders,
+    // the image lists, each kind's objects, the translation table, then the
+    // OPC items. While a stream is read the layout manager is off and an
+    // update bracket open; Loaded ends both, also after a failed read.
+    void DefineProperties(TFiler& filer) override;
+    void Loaded() override;
+
     // ---- Layout and data ----
     void DisableLayoutManager();
     void EnableLayoutManager();
@@ -738,6 +746,9 @@ private:
     TvPlotKindEvents* KindEventsOf(const TvPlotObject* object, int& index);
     void DeleteFrom(TvPlotObjectManagerCustom* manager, int index);
     TCustomImageList& ImageList(int imageListIndex);
+    void DefineImageList(TFiler& filer, int imageListIndex);
+    void DefineManager(TFiler& filer, const QString& name, TvPlotObjectManagerCustom* manager);
+    void RaiseToolBarAboveTitle();
     void RemoveAllFrom(TvPlotObjectManagerCustom* manager);
     TvPlotLabel* TitleLabel() const;
     // Input helpers

@@ -61,6 +61,9 @@ class TvPlotDataCursor : public TvPlotManagerObject, public IvPlotDataCursorTarg
     Q_PROPERTY(QString MenuItemCaptionDeltaY MEMBER FMenuItemCaptionDeltaY)
     Q_PROPERTY(bool MenuItemVisibleInverseDeltaX MEMBER FMenuItemVisibleInverseDeltaX)
     Q_PROPERTY(QString MenuItemCaptionInverseDeltaX MEMBER FMenuItemCaptionInverseDeltaX)
+    // A new cursor is hidden: the one a plot makes for itself shows only when
+    // asked for.
+    Q_CLASSINFO("default Visible", "False")
     Q_CLASSINFO("default MenuItemVisibleValueXY", "True")
     Q_CLASSINFO("default MenuItemVisibleValueX", "True")
     Q_CLASSINFO("default MenuItemVisibleValueY", "True")

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <memory>
 
 #include <QPointer>
 
@@ -199,7 +200,7 @@ void TvPlotObjectManagerCustom::WriteToStream(TvWriter& writer) const {
     writer.WriteCollection();
     for (TvPlotObject* object : FList.Items()) {
         writer.WriteListBegin();
-        WriteStoredProperties(writer, object);
+        writer.WriteObject(object);
         writer.WriteListEnd();
     }
     writer.WriteListEnd();
@@ -209,12 +210,13 @@ void TvPlotObjectManagerCustom::ReadFromStream(TvReader& reader) {
     Clear();
     if (!reader.ReadCollection()) return;
     while (!reader.EndOfList()) {
-        TvPlotObject* object = CreateObject();
+        // Owned here until it is inserted, so a damaged item frees it.
+        std::unique_ptr<TvPlotObject> object(CreateObject());
         if (!object) throw Exception(QStringLiteral("Object Manager does not support creation of objects"));
         reader.ReadListBegin();
-        ReadStoredProperties(reader, object);
+        reader.ReadObject(object.get());
         reader.ReadListEnd();
-        object->DoInsert();
+        object.release()->DoInsert();
     }
     reader.ReadListEnd();
 }

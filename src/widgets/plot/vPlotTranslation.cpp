@@ -79,7 +79,7 @@ void TvPlotTranslationManager::WriteToStream(TvWriter& writer) const {
     writer.WriteCollection();
     for (TvPlotTranslationObject* entry : FList) {
         writer.WriteListBegin();
-        WriteStoredProperties(writer, entry);
+        writer.WriteObject(entry);
         writer.WriteListEnd();
     }
     writer.WriteListEnd();
@@ -91,7 +91,7 @@ void TvPlotTranslationManager::ReadFromStream(TvReader& reader) {
     while (!reader.EndOfList()) {
         TvPlotTranslationObject* entry = CreateObject();
         reader.ReadListBegin();
-        ReadStoredProperties(reader, entry);
+        reader.ReadObject(entry);
         reader.ReadListEnd();
     }
     reader.ReadListEnd();

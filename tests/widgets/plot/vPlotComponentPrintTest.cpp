@@ -5,10 +5,15 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QPainter>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QtEndian>
 
 #include "ErrorOf.h"
+#include "platform/Metafile.h"
 #include "support/ErrorBoxes.h"
+#include "widgets/gdiplus/GdipImage.h"
 #include "widgets/plot/base/vDialogs.h"
 #include "widgets/plot/vXYPlot.h"
 
@@ -264,6 +269,54 @@ TEST(PlotSave, AFileThatCannotBeWrittenSaysSo) {
     EXPECT_EQ(OpenErrorBoxTexts().size(), 1);
     CloseErrorBoxes();
     EXPECT_FALSE(QFileInfo::exists(runner.answer));
+}
+
+// What the system's file type guesser says of a file; empty when the
+// machine has none.
+QString FileTypeOf(const QString& path) {
+    const QString guesser = QStandardPaths::findExecutable(QStringLiteral("file"));
+    if (guesser.isEmpty()) return {};
+    QProcess process;
+    process.start(guesser, {QStringLiteral("-b"), path});
+    if (!process.waitForFinished(30000)) return {};
+    return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
+}
+
+// The picker's "Enhanced Metafile (*.emf)" writes a file every EMF reader
+// opens: the header with the plot's bounds, the plot as a bitmap record, the
+// end record.
+TEST(PlotSave, AnEnhancedMetafileIsOneForEveryReader) {
+    QTemporaryDir dir;
+    TvXYPlot plot;
+    plot.resize(300, 200);
+    plot.SetBackGroundColor(clBlue);
+    ScriptedSave runner;
+    runner.answer = dir.filePath(QStringLiteral("plot.emf"));
+    runner.answerFilter = 2;
+    TvDialogRunnerOverride scope(runner);
+    plot.Save();
+    QFile file(runner.answer);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    EXPECT_EQ(bytes.mid(40, 4), QByteArray(" EMF"));
+    EXPECT_EQ(qFromLittleEndian<qint32>(bytes.constData() + 16), 299);
+    EXPECT_EQ(qFromLittleEndian<qint32>(bytes.constData() + 20), 199);
+    EXPECT_LT(bytes.size(), 300 * 200 * 3 + 1024);
+    EXPECT_EQ(gdiplus::TGPImage::FormatOf(bytes), gdiplus::ifEMF);
+
+    TMetafile read;
+    read.LoadFromFile(runner.answer);
+    QImage played(300, 200, QImage::Format_RGB32);
+    QPainter painter(&played);
+    read.Draw(painter, {0, 0, 300, 200});
+    painter.end();
+    const QRect view = plot.DataViewRect().ToQRect();
+    const QPoint inside = view.center() + QPoint(view.width() / 4, view.height() / 4);
+    EXPECT_EQ(played.pixel(inside), plot.PaintedImage().convertToFormat(QImage::Format_RGB32).pixel(inside));
+
+    const QString type = FileTypeOf(runner.answer);
+    if (type.isEmpty()) GTEST_SKIP() << "no file type guesser on this machine";
+    EXPECT_TRUE(type.contains(QStringLiteral("Enhanced Metafile"), Qt::CaseInsensitive)) << type.toStdString();
 }
 
 TEST(PlotSave, CancellingTheDialogSavesNothing) {

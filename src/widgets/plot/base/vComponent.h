@@ -11,6 +11,7 @@
 #include "platform/Bitmap.h"
 #include "platform/Canvas.h"
 #include "platform/Color.h"
+#include "platform/ComponentStream.h"
 #include "platform/DateTime.h"
 #include "platform/ControlEvents.h"
 #include "platform/Font.h"
@@ -303,12 +304,15 @@ protected:
 };
 
 // Adds the lock, the private timer, transparency over the parent and the
-// OPC items and themes of a windowed component.
-class TvWinComponent : public TvComponent {
+// OPC items and themes of a windowed component. On the platform's component
+// stream it stores its OPC items as "OPCItems" when it has any.
+class TvWinComponent : public TvComponent, public IStoredComponent {
     Q_OBJECT
 public:
     explicit TvWinComponent(QWidget* parent = nullptr);
     ~TvWinComponent() override;
+
+    void DefineProperties(TFiler& filer) override;
 
     void Lock() override;
     void Unlock() override;

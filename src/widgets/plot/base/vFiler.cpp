@@ -23,6 +23,30 @@ const TvMemoryFiler::TItem& TvMemoryFiler::Take(TToken token) {
     return FItems[FPosition++];
 }
 
+void TvWriter::WriteObject(QObject* object) { WriteStoredProperties(*this, object); }
+
+void TvReader::ReadObject(QObject* object) { ReadStoredProperties(*this, object); }
+
+void TvComponentStreamWriter::WriteObject(QObject* object) {
+    if (object) FWriter.WriteProperties(*object);
+}
+
+std::pair<QString, QVariant> TvComponentStreamReader::ReadProperty() {
+    std::pair<QString, QVariant> property;
+    QObject none;
+    FReader.ReadProperty(none, [&](const QString& name, const QVariant& value) { property = {name, value}; });
+    return property;
+}
+
+void TvComponentStreamReader::ReadObject(QObject* object) {
+    auto* definedReader = dynamic_cast<IvDefinedPropertyReader*>(object);
+    while (!FReader.EndOfList()) {
+        FReader.ReadProperty(*object, [&](const QString& name, const QVariant& value) {
+            if (definedReader) definedReader->ReadDefinedProperty(name, value);
+        });
+    }
+}
+
 void WriteStoredProperties(TvWriter& writer, QObject* object) {
     try {
         const TPublishedObject walked(object);

@@ -5,16 +5,18 @@
 
 #include <vector>
 
+#include "platform/ComponentStream.h"
+
 class QObject;
 
 namespace qv8::plot {
 
-// The stored-layout streaming of a collection (translation entries, OPC
-// items and groups): a collection marker, then per item a list of named
-// property values between list-begin and list-end markers, then a final
-// list-end marker. This system keeps no binary layout files; the interface
-// lets a collection be written and read back through any filer, and tests
-// use the recorder below.
+// The stored-layout streaming of a collection (plot objects, translation
+// entries, OPC items and groups): a collection marker, then per item a list
+// of named property values between list-begin and list-end markers, then a
+// final list-end marker. The interface lets a collection be written and
+// read back through any filer: the plot's stored window layout on the
+// platform's component stream (below), tests through the recorder.
 class TvWriter {
 public:
     virtual ~TvWriter() = default;
@@ -22,6 +24,8 @@ public:
     virtual void WriteListBegin() = 0;
     virtual void WriteListEnd() = 0;
     virtual void WriteProperty(const QString& name, const QVariant& value) = 0;
+    // The item's stored properties (WriteStoredProperties below).
+    virtual void WriteObject(QObject* object);
 };
 
 class TvReader {
@@ -34,6 +38,41 @@ public:
     virtual bool EndOfList() const = 0;
     virtual void ReadListEnd() = 0;
     virtual std::pair<QString, QVariant> ReadProperty() = 0;
+    // The item's properties up to the end of its list (ReadStoredProperties
+    // below).
+    virtual void ReadObject(QObject* object);
+};
+
+// The collection format on the platform's binary component stream: items
+// as their stored published properties in the stream's own records (fonts
+// as their fields, enumerators as identifiers).
+class TvComponentStreamWriter : public TvWriter {
+public:
+    explicit TvComponentStreamWriter(TComponentWriter& writer) : FWriter(writer) {}
+    void WriteCollection() override { FWriter.WriteCollection(); }
+    void WriteListBegin() override { FWriter.WriteListBegin(); }
+    void WriteListEnd() override { FWriter.WriteListEnd(); }
+    void WriteProperty(const QString& name, const QVariant& value) override { FWriter.WriteProperty(name, value); }
+    void WriteObject(QObject* object) override;
+
+private:
+    TComponentWriter& FWriter;
+};
+
+// Reads what TvComponentStreamWriter writes; damaged data raises the
+// platform's EReadError.
+class TvComponentStreamReader : public TvReader {
+public:
+    explicit TvComponentStreamReader(TComponentReader& reader) : FReader(reader) {}
+    bool ReadCollection() override { return FReader.ReadCollection(); }
+    void ReadListBegin() override { FReader.ReadListBegin(); }
+    bool EndOfList() const override { return FReader.EndOfList(); }
+    void ReadListEnd() override { FReader.ReadListEnd(); }
+    std::pair<QString, QVariant> ReadProperty() override;
+    void ReadObject(QObject* object) override;
+
+private:
+    TComponentReader& FReader;
 };
 
 // An in-memory filer: what is written can be read back in order.

@@ -4,6 +4,7 @@
 
 #include "platform/Exception.h"
 #include "platform/TextFile.h"
+#include "widgets/plot/base/vFiler.h"
 #include "widgets/plot/base/vImageExport.h"
 #include "widgets/plot/base/vThemes.h"
 #include "widgets/plot/opc/vOPCItems.h"
@@ -18,6 +19,20 @@ TvWinComponent::TvWinComponent(QWidget* parent)
       FThemes(std::make_unique<TvThemes>()),
       FTimer(CreateIntervalTimer()) {
     FTimer->SetOnTimeout([this] { OnTimer(); });
+}
+
+void TvWinComponent::DefineProperties(TFiler& filer) {
+    filer.DefineProperty(
+        QStringLiteral("OPCItems"),
+        [this](TComponentReader& reader) {
+            TvComponentStreamReader items(reader);
+            FOPCItemManager->ReadFromStream(items);
+        },
+        [this](TComponentWriter& writer) {
+            TvComponentStreamWriter items(writer);
+            FOPCItemManager->WriteToStream(items);
+        },
+        FOPCItemManager->DoWriteToStream());
 }
 
 TvWinComponent::~TvWinComponent() {

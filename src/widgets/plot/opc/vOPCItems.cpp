@@ -270,7 +270,7 @@ void TvOPCItemManager::ReadFromStream(TvReader& reader) {
     while (!reader.EndOfList()) {
         TvOPCItem* item = Item(Add());
         reader.ReadListBegin();
-        ReadStoredProperties(reader, item);
+        reader.ReadObject(item);
         reader.ReadListEnd();
         item->Loaded();
     }

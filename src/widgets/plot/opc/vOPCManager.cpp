@@ -146,7 +146,7 @@ void TvOPCManager::WriteToStream(TvWriter& writer) const {
         stream.OPCServerName = group->OPCServerName();
         stream.UpdateRate = group->UpdateRate();
         writer.WriteListBegin();
-        WriteStoredProperties(writer, &stream);
+        writer.WriteObject(&stream);
         writer.WriteListEnd();
     }
     writer.WriteListEnd();
@@ -158,7 +158,7 @@ void TvOPCManager::ReadFromStream(TvReader& reader) {
     while (!reader.EndOfList()) {
         TvOPCGroupStream stream;
         reader.ReadListBegin();
-        ReadStoredProperties(reader, &stream);
+        reader.ReadObject(&stream);
         reader.ReadListEnd();
         GroupAdd(stream.Name, stream.ComputerName, stream.OPCServerName, stream.UpdateRate);
     }

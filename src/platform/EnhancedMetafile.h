@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QByteArray>
+#include <QImage>
+#include <QString>
+
+#include <optional>
+
+namespace qv8 {
+
+// The enhanced metafile (EMF) file format, as far as this system writes and
+// reads it: a picture becomes three records that every EMF reader plays,
+//
+//   EMR_HEADER        bounds (pixels, inclusive), frame (0.01 mm at 96 dots
+//                     per inch, inclusive), " EMF" signature, version
+//                     0x10000, file size, record count, one handle, the
+//                     creator and description as UTF-16 text, and a
+//                     reference device of 1920 x 1440 pixels on
+//                     508 x 381 mm (96 dots per inch);
+//   EMR_STRETCHDIBITS the whole picture as a bottom-up 24-bit
+//                     device-independent bitmap, copied (SRCCOPY) onto the
+//                     bounds;
+//   EMR_EOF           no palette.
+//
+// All values little-endian, every record a multiple of four bytes long.
+namespace emf {
+inline constexpr quint32 kHeader = 1;
+inline constexpr quint32 kEndOfFile = 14;
+inline constexpr quint32 kStretchDIBits = 81;
+inline constexpr quint32 kSignature = 0x464D4520;  // " EMF"
+inline constexpr quint32 kVersion = 0x00010000;
+inline constexpr int kHeaderSize = 108;
+inline constexpr int kStretchDIBitsSize = 80;  // without the bitmap
+inline constexpr int kBitmapInfoSize = 40;
+inline constexpr int kEndOfFileSize = 20;
+inline constexpr quint32 kSourceCopy = 0x00CC0020;
+}  // namespace emf
+
+// The file's bytes for an opaque picture; the creator and description are
+// left out of the header when both are empty.
+QByteArray EnhancedMetafileBytes(const QImage& picture, const QString& creator, const QString& description);
+
+// Whether the bytes start with an enhanced metafile's header record (its
+// type and signature).
+bool IsEnhancedMetafileStart(const QByteArray& bytes);
+
+// The picture an enhanced metafile holds, drawn from its device-independent
+// bitmap records (uncompressed 24- and 32-bit ones; other records are
+// passed over) onto white at the header's bounds. None when the bytes are
+// no enhanced metafile: no header record with the signature, a record
+// running past the end or shorter than its kind, no end record, or bounds
+// larger than kMaxEnhancedMetafileSide a side or kMaxEnhancedMetafilePixels
+// in all (a bitmap record likewise).
+inline constexpr int kMaxEnhancedMetafileSide = 16384;
+inline constexpr qint64 kMaxEnhancedMetafilePixels = qint64{1} << 24;
+std::optional<QImage> EnhancedMetafilePicture(const QByteArray& bytes);
+
+}  // namespace qv8
