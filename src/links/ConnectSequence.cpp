@@ -233,6 +233,10 @@ void ConnectSequence::OnParameterPageReply(std::uint8_t sender, std::span<const 
     FReadRunning = false;
     FHost.SetProgressPosition(kParameterPages);
     FModel.ClearBypassFlags();
+    // The window shows each value held to its range, and the next frame a
+    // control sends carries the rest of its record from the model: a value
+    // the device holds outside its range must not travel back.
+    FModel.HoldToRanges();
     FHost.ParametersRead();
 }
 

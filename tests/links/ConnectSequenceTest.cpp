@@ -289,7 +289,10 @@ TEST_F(RefusedReplyTest, ARightReplyAfterARefusedOneGoesOnWithTheRead) {
     }
     EXPECT_EQ(host.Count("ReadFailed"), 0u);
     EXPECT_EQ(host.Count("ParametersRead"), 1u);
-    EXPECT_EQ(logic.model.GetImage()[ImageOffset::OutputBlock[0]], 0x22) << "the pages were taken";
+    // The main output's mono flag, which no range holds (the read holds the
+    // others): the pages were taken.
+    EXPECT_EQ(logic.model.GetImage()[ImageOffset::OutputBlock[0] + OutputOffset::Mono], 0x22)
+        << "the pages were taken";
 }
 
 // Whatever the device answers, it cannot keep the editor asking: a device
