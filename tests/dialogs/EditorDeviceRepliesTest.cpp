@@ -15,6 +15,7 @@
 #include "../support/SimulatorOnPort.h"
 #include "dialogs/EditorWindows.h"
 #include "dialogs/TfmComp.h"
+#include "dialogs/TfmHidData.h"
 #include "mainwindow/TfmMain.h"
 #include "mainwindow/ValueControls.h"
 #include "platform/StdTimer.h"
@@ -184,6 +185,47 @@ TEST_F(EditorDeviceReplies, SettingsReadOutsideTheirRangesAreHeldSoTheNextFrames
     ASSERT_TRUE(echo2.has_value());
     EXPECT_EQ(echo2->payload.at(2), 100) << "second repeat";
     EXPECT_EQ(echo2->payload.at(3), 1) << "stereo";
+}
+
+// "10 02 01 00 ..." as the traffic monitor lists a frame.
+QString TraceText(const Bytes& frame) {
+    QString text;
+    for (std::uint8_t b : frame) text += QStringLiteral("%1 ").arg(static_cast<int>(b), 2, 16, QLatin1Char('0')).toUpper();
+    return text;
+}
+
+// After the read, a page of the current settings (36) or the preset flags
+// (34) that nobody asked for, behind a meter reply, is dropped: nothing is
+// asked for, the model stays, and the monitor still lists the frame.
+TEST_F(EditorDeviceReplies, APageOrPresetFlagsNobodyAskedForAreDroppedAndListedInTheMonitor) {
+    Bytes page{0};
+    page.resize(1 + kPageSize, 'Z');
+    const struct {
+        const char* what;
+        sim::SimFrame reply;
+    } cases[] = {
+        {"page 0 of the current settings", {sim::kDeviceAddress, sim::kEditorAddress, Code::SelectSlot, page}},
+        {"the preset flags", {sim::kDeviceAddress, sim::kEditorAddress, Code::PresetFlags, Bytes(kPresetFlagCount, 0xFF)}},
+    };
+    ASSERT_TRUE(simulator.Connect());
+    windows.Traffic().show();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Image before = main.UnitControl().GetImage();
+        const Bytes unasked = sim::EncodeFrame(c.reply);
+        device.ClearLog();
+        device.Inject(sim::SimFault::Trailer(unasked).ForCommand(Code::Meters).Times(1));
+        const QString line = QStringLiteral("COM R ") + TraceText(unasked);
+        ASSERT_TRUE(RunLoopUntil([&] {
+            for (const QString& l : windows.Traffic().Lines())
+                if (l.startsWith(line)) return true;
+            return false;
+        }));
+        RunLoopFor(400ms);
+        EXPECT_EQ(ReceivedRequests(), test::Codes{});
+        EXPECT_EQ(main.UnitControl().GetImage(), before);
+        EXPECT_TRUE(main.IsConnected());
+    }
 }
 
 }  // namespace

@@ -193,7 +193,7 @@ TEST_F(ConnectSerialEndToEnd, LockedDeviceIsReadOnlyAfterTheRightPassword) {
     EXPECT_EQ(Received(device), (Codes{Code::Scan, Code::Identify, Code::LockStatus, Code::PassSubmit}))
         << "nothing is read before the password";
     EXPECT_EQ(submit("1234"), UnlockVerdictWait::Step::Accepted);
-    rig.gui.Run([&] { editor.SendCommand(CM_MCS_CMD(editor.DeviceId(), Code::PresetFlags), kMayMerge, kFramed); });
+    rig.gui.Run([&] { editor.logic.connect.RequestPresetFlags(); });
     ASSERT_TRUE(editor.AwaitReady());
 }
 
