@@ -264,7 +264,7 @@ TEST_F(EditorFiles, AnUploadedSlotOutsideItsRangesIsWrittenHeldAndItsFileDownloa
     device.Receive(LCmd(CM_MCS_CMD(1, Code::FactoryReset)).ToBytes(kFramed));
     dialogs.answers = {PathOf("device.unt")};
     Choose("Download");
-    EXPECT_FALSE(windows.Information().isVisible()) << windows.Information().Message().toStdString();
+    ASSERT_FALSE(windows.Information().isVisible()) << windows.Information().Message().toStdString();
     ASSERT_TRUE(RunLoopUntil([&] { return !main.IsLinked(); }, 30s)) << "a download ends with the device's restart";
     EXPECT_EQ(ReadWord(&device.Slot(3)[1 + kRatio]), 15);
     EXPECT_EQ(ReadWord(&device.Slot(3)[1 + kRatio + 4]), 998);
