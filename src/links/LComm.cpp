@@ -22,7 +22,9 @@ std::optional<StopBits> StopBitsOf(std::uint8_t code) {
 
 bool WithinBaudRange(unsigned baudRate) { return baudRate >= 1200 && baudRate <= 128000; }
 
-bool WithinPrecondition(int portNo, unsigned baudRate) { return portNo > 0 && portNo < 99 && WithinBaudRange(baudRate); }
+bool WithinPrecondition(int portNo, unsigned baudRate) {
+    return portNo > 0 && portNo < 99 && WithinBaudRange(baudRate);
+}
 
 }  // namespace
 
@@ -36,14 +38,12 @@ LComm::LComm(LinkOwner& owner, GuiThread& gui, TimerFactory& timers, const Seria
 LComm::~LComm() { Close(); }
 
 bool LComm::Open(int portNo, unsigned baudRate, std::uint8_t byteSize, std::uint8_t parity, std::uint8_t stopBits) {
-    if (FPort.IsOpen() || HasWorker()) return false;
-    if (!WithinPrecondition(portNo, baudRate)) {
-        OnOpening();
-        return false;
-    }
+    // Out of range or not listed: no path, which the open refuses.
     std::string path;
-    for (const SerialPortEntry& entry : FPorts.ListPorts()) {
-        if (entry.number == portNo) path = entry.path;
+    if (WithinPrecondition(portNo, baudRate)) {
+        for (const SerialPortEntry& entry : FPorts.ListPorts()) {
+            if (entry.number == portNo) path = entry.path;
+        }
     }
     return Open(path, baudRate, byteSize, parity, stopBits);
 }
