@@ -111,7 +111,7 @@ TfmLockPassWord::TfmLockPassWord(TfmMain& main, QWidget* parent) : LockWindowBas
     TTimer* command = AddTimer("tmCmd");
     command->SetOnTimer([this, command](QObject*) {
         command->SetEnabled(false);
-        FMain.SendCommand(CM_MCS_CMD(FMain.DeviceId(), Code::PresetFlags), kMayMerge, kFramed);
+        FMain.RequestPresetFlags();
         accept();
     });
 }

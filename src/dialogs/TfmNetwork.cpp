@@ -157,9 +157,13 @@ void TfmNetwork::StartTry() {
 
 // A try's connect: a serial port that does not open shows "Link Broken" and
 // the search goes on when the try's time is up; USB and network end the try
-// at once.
+// at once, and so does a port that has gone since the search began.
 void TfmNetwork::RunTry() {
     const ScanTry attempt = FSearch.Current();
+    if (!TryPortListed(attempt, FMain.PortLister().ListPorts())) {
+        SetFound(false);
+        return;
+    }
     if (FMain.ConnectTry(attempt)) return;
     if (attempt.kind == TransportKind::Serial) {
         LinkFailed();

@@ -39,8 +39,8 @@ void ConnectSequence::RequestPage(std::uint8_t receiver, std::uint8_t page) {
     Request(Code::SelectSlot, CM_MCS_CMD(receiver, Code::ReadPage, page));
 }
 
-// A recall's first page is asked for by the preset operations, so a refused
-// one is not asked for again here: the link watchdog ends that read.
+// A recall's first page and a factory reset's flags are asked for by the
+// preset operations, which ask again for a refused one themselves.
 void ConnectSequence::OnRefusedReply(std::uint8_t code) {
     FAwaited.Refuse(
         code, [this](const LCmd& request) { Send(request); },
@@ -156,13 +156,18 @@ void ConnectSequence::OnLockStatusReply(std::span<const std::uint8_t> payload) {
                                                                                   : kUnlockDelayMs);
         return;
     }
+    RequestPresetFlags();
+}
+
+void ConnectSequence::RequestPresetFlags() {
     Request(Code::PresetFlags, CM_MCS_CMD(DeviceId(), Code::PresetFlags), kMayMerge);
 }
 
-// The flags start a read also when the unlock window or a factory reset asked
-// for them, but never a second one while a read runs.
+// The flags start a read only when the connect, the unlock window or a
+// factory reset asked for them: unasked flags would read the whole device
+// again and change the model under the user.
 void ConnectSequence::OnPresetFlagsReply(std::span<const std::uint8_t> payload) {
-    if (FReadRunning && !FAwaited.Awaits(Code::PresetFlags)) return;
+    if (!FAwaited.Awaits(Code::PresetFlags) && !FPresets.TakeAwaited(Code::PresetFlags)) return;
     Request(Code::AfterFlags, CM_MCS_CMD(DeviceId(), Code::AfterFlags));
     FModel.SetPresetFlags(payload);
     FModel.ResetPresetNames();
@@ -213,12 +218,22 @@ void ConnectSequence::OnPresetNameReply(std::span<const std::uint8_t> payload) {
 }
 
 // Only the page asked for is taken, in order from page 0, so the model is
-// changed by a complete set of well-formed pages or not at all. Page 0 is
-// also taken unasked: a recall's read is asked for by the preset operations.
+// changed by a complete set of well-formed pages or not at all; a page
+// nobody asked for is dropped. A recall's first page is asked for by the
+// preset operations, and the read goes on from here.
 void ConnectSequence::OnParameterPageReply(std::uint8_t sender, std::span<const std::uint8_t> payload) {
     if (!FLinked) return;
     const std::uint8_t page = ReplyPayload(payload).Byte(0);
-    if (page != FNextPage) {
+    if (FPresets.Awaits(Code::SelectSlot)) {
+        if (page != 0) {
+            FPresets.OnRefusedReply(Code::SelectSlot);
+            return;
+        }
+        FPresets.TakeAwaited(Code::SelectSlot);
+        FNextPage = 0;
+    } else if (!FAwaited.Awaits(Code::SelectSlot)) {
+        return;
+    } else if (page != FNextPage) {
         OnRefusedReply(Code::SelectSlot);
         return;
     }
@@ -233,6 +248,10 @@ void ConnectSequence::OnParameterPageReply(std::uint8_t sender, std::span<const 
     FReadRunning = false;
     FHost.SetProgressPosition(kParameterPages);
     FModel.ClearBypassFlags();
+    // The window shows each value held to its range, and the next frame a
+    // control sends carries the rest of its record from the model: a value
+    // the device holds outside its range must not travel back.
+    FModel.HoldToRanges();
     FHost.ParametersRead();
 }
 

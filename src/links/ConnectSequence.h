@@ -73,7 +73,9 @@ struct LinkLossResponse {
 //
 // A reply is taken only in answer to its request (the scan answer only while
 // scanning), and only when it is the one asked for: the slot name of the
-// slot requested, the page requested. Unasked replies are ignored. The dispatch refuses malformed replies
+// slot requested, the page requested. Unasked replies are ignored (the preset
+// flags and a first page too, unless the preset operations asked for them
+// after a factory reset or a recall). The dispatch refuses malformed replies
 // before they get here. A refused reply asks again (AwaitedReply's tries) and
 // then fails the read, so no device can keep the editor asking for ever or
 // have a partial set shown as its settings.
@@ -111,6 +113,11 @@ public:
     void SetScanTimeout(int ms) { FScanTimeoutMs = ms; }
     // Whether a request of the sequence waits for a reply with this code.
     bool Awaits(std::uint8_t replyCode) const { return FAwaited.Awaits(replyCode); }
+
+    // Asks for the preset flags (34), whose reply starts the read of the
+    // device: after the lock status, and once the unlock window's password
+    // was taken.
+    void RequestPresetFlags();
 
     // A new search (the link button while not connected).
     void StartSearch();

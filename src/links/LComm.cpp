@@ -20,8 +20,10 @@ std::optional<StopBits> StopBitsOf(std::uint8_t code) {
     return static_cast<StopBits>(code);
 }
 
+bool WithinBaudRange(unsigned baudRate) { return baudRate >= 1200 && baudRate <= 128000; }
+
 bool WithinPrecondition(int portNo, unsigned baudRate) {
-    return portNo > 0 && portNo < 99 && baudRate >= 1200 && baudRate <= 128000;
+    return portNo > 0 && portNo < 99 && WithinBaudRange(baudRate);
 }
 
 }  // namespace
@@ -36,17 +38,23 @@ LComm::LComm(LinkOwner& owner, GuiThread& gui, TimerFactory& timers, const Seria
 LComm::~LComm() { Close(); }
 
 bool LComm::Open(int portNo, unsigned baudRate, std::uint8_t byteSize, std::uint8_t parity, std::uint8_t stopBits) {
+    // Out of range or not listed: no path, which the open refuses.
+    std::string path;
+    if (WithinPrecondition(portNo, baudRate)) {
+        for (const SerialPortEntry& entry : FPorts.ListPorts()) {
+            if (entry.number == portNo) path = entry.path;
+        }
+    }
+    return Open(path, baudRate, byteSize, parity, stopBits);
+}
+
+bool LComm::Open(const std::string& path, unsigned baudRate, std::uint8_t byteSize, std::uint8_t parity,
+                 std::uint8_t stopBits) {
     if (FPort.IsOpen() || HasWorker()) return false;
     OnOpening();
     const std::optional<Parity> parityCode = ParityOf(parity);
     const std::optional<StopBits> stopCode = StopBitsOf(stopBits);
-    if (!WithinPrecondition(portNo, baudRate) || !parityCode || !stopCode) return false;
-
-    std::string path;
-    for (const SerialPortEntry& entry : FPorts.ListPorts()) {
-        if (entry.number == portNo) path = entry.path;
-    }
-    if (path.empty()) return false;
+    if (!WithinBaudRange(baudRate) || !parityCode || !stopCode || path.empty()) return false;
     if (!FPort.Open(path, SerialSettings{baudRate, byteSize, *parityCode, *stopCode})) return false;
 
     FBaudRate = baudRate;

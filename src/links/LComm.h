@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdint>
 #include <stop_token>
+#include <string>
 
 #include "LinkLower.h"
 #include "LinkProc.h"
@@ -11,7 +12,7 @@
 namespace qv8 {
 
 // The serial link's lower half: opens a serial port by its number in the
-// system's list and runs a worker that reads the port, writes the pending
+// system's list or by its path, and runs a worker that reads the port, writes the pending
 // frame and resends it on time-out.
 class LComm : public LinkLower {
 public:
@@ -28,6 +29,11 @@ public:
     // 2 even; stop bits 0 one, 1 one and a half, 2 two. False when already
     // open, outside those ranges, not listed, or the port cannot be opened.
     bool Open(int portNo, unsigned baudRate, std::uint8_t byteSize, std::uint8_t parity, std::uint8_t stopBits);
+    // The port at a device path, as a search planned it: the system's list
+    // may have changed since (an adapter plugged or unplugged), so a number
+    // could name another port by now. The same ranges and results.
+    bool Open(const std::string& path, unsigned baudRate, std::uint8_t byteSize, std::uint8_t parity,
+              std::uint8_t stopBits);
     // Time-outs to come that resend without being counted.
     void SetSkipCount(int n) { FCore.SetSkipCount(n); }
 

@@ -20,7 +20,7 @@ bool LinkConnector::Open(const ScanTry& attempt, std::uint8_t deviceId) {
         case TransportKind::Serial: {
             auto proc = std::make_unique<LCommProc>(FOwner, FGui, FTimers, FPorts);
             // 8 data bits, no parity, one stop bit.
-            if (!proc->Open(attempt.portNumber, kBaudRate, 8, 0, 0)) return false;
+            if (!proc->Open(attempt.portPath, kBaudRate, 8, 0, 0)) return false;
             FPath.SetCommProc(std::move(proc));
             return true;
         }

@@ -1,5 +1,7 @@
 #include "ScanTryPlan.h"
 
+#include <algorithm>
+
 namespace qv8 {
 
 namespace {
@@ -46,7 +48,7 @@ ScanTryPlan::ScanTryPlan(bool usbHeld, LanAddress lanAddress, const std::vector<
     for (const SerialPortEntry& port : ports) {
         ScanTry serial;
         serial.kind = TransportKind::Serial;
-        serial.portNumber = port.number;
+        serial.portPath = port.path;
         serial.portName = SerialPortName(port);
         FTries.push_back(serial);
     }
@@ -54,6 +56,12 @@ ScanTryPlan::ScanTryPlan(bool usbHeld, LanAddress lanAddress, const std::vector<
         FTries[i].index = static_cast<int>(i + 1);
         FTries[i].total = Total();
     }
+}
+
+bool TryPortListed(const ScanTry& attempt, const std::vector<SerialPortEntry>& ports) {
+    if (attempt.kind != TransportKind::Serial) return true;
+    return std::any_of(ports.begin(), ports.end(),
+                       [&attempt](const SerialPortEntry& port) { return port.path == attempt.portPath; });
 }
 
 bool ScanSearch::Start(ScanTryPlan plan) {

@@ -23,7 +23,7 @@ struct ScanTry {
     TransportKind kind = TransportKind::None;
     int index = 0;  // from 1
     int total = 0;
-    int portNumber = 0;    // serial: the number that opens the port
+    std::string portPath;  // serial: the device path the try opens, as listed when planned
     std::string portName;  // serial: the name the labels show
 
     int TimeLimitMs() const { return kind == TransportKind::Serial ? kSerialLimitMs : kUsbOrNetworkLimitMs; }
@@ -42,7 +42,9 @@ std::string SerialPortName(const SerialPortEntry& port);
 
 // The order of the device search: the USB device when one is held, else the
 // network when an address is set; then each listed serial port in the
-// lister's order.
+// lister's order. A serial try keeps the path of its port: the list may
+// change during a search (a try can last 10 s), and the try still opens the
+// port it names.
 class ScanTryPlan {
 public:
     ScanTryPlan() = default;
@@ -57,6 +59,11 @@ public:
 private:
     std::vector<ScanTry> FTries;
 };
+
+// Whether a serial try's port is still among the ports listed now; a port
+// that went since the search was planned is passed over. Tries of other
+// kinds are always there.
+bool TryPortListed(const ScanTry& attempt, const std::vector<SerialPortEntry>& ports);
 
 // The search as the scan window runs it: the current try, and the found flag
 // that the reply dispatch sets on the identification reply and a failed try

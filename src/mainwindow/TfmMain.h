@@ -374,6 +374,9 @@ public:
     bool ExitConfirmed() const { return FExitConfirmed != 0; }
     // The factory-default window's OK.
     void FactoryReset();
+    // The unlock window, once the device took the password: asks for the
+    // preset flags, whose reply starts the read of the device.
+    void RequestPresetFlags();
     // The change-address window: re-points the TCP client socket once the
     // frame handed to the link before has gone out.
     void RepointClientSocket(const std::string& ipv4);

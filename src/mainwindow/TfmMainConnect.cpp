@@ -238,6 +238,8 @@ namespace qv8 {
 
 void TfmMain::FactoryReset() { FPresets->FactoryReset(); }
 
+void TfmMain::RequestPresetFlags() { FLinkParts->connect.RequestPresetFlags(); }
+
 // The change of the device's address went to the link that is open now; on
 // the network link the socket is closed only once that frame was written, so
 // the device hears it over the connection it has (at most one second later).

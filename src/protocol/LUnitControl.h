@@ -173,6 +173,9 @@ public:
     // Moves every parameter outside its range to the nearer end (nothing is
     // sent); true when one was moved.
     bool HoldToRanges();
+    // The same for a block in place (a stored slot's): a block in range is
+    // left byte for byte as it is. True when a value was moved.
+    static bool HoldBlockToRanges(std::span<std::uint8_t, kBlockSize> block);
     // Reply 36: stores page p; after the last page decodes the block into the
     // image (nothing sent). Returns true when the image was decoded. Pages
     // above 8 and empty payloads are ignored; at most 50 bytes are taken.

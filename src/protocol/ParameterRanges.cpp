@@ -3,11 +3,11 @@
 // values to beyond each field alone (a volume never above its channel's
 // limiter, no shelf or cut band with a Q above 3.00). A block that breaks
 // one (a damaged or hand-made file) is refused before any of it reaches the
-// device, so the device never plays a value the window does not show. The
-// refresh holds most of the model to these ranges, but a band's Q and type,
-// the cut slopes, the microphone mutes and the pre-gains stay as a device
-// reply had them; the editor writes its files held to the ranges and rules,
-// so a file it wrote always opens again.
+// device, so the device never plays a value the window does not show. A
+// setting set read from the device is held to them before the window shows
+// it, so the next frame a control sends carries what the window shows; the
+// slots an upload reads keep the device's values, and the editor writes its
+// files held to the ranges and rules, so a file it wrote always opens again.
 #include <algorithm>
 #include <initializer_list>
 
@@ -166,6 +166,17 @@ bool LUnitControl::HoldToRanges() {
     RangeWalk hold(FImage, RangeWalk::Mode::Hold);
     Walk(hold);
     return !hold.Ok();
+}
+
+bool LUnitControl::HoldBlockToRanges(std::span<std::uint8_t, kBlockSize> block) {
+    LUnitControl decoded;
+    decoded.DecodeBlock(block);
+    if (!decoded.HoldToRanges()) return false;
+    Bytes held;
+    held.reserve(kBlockSize);
+    decoded.WriteBlock(held);
+    std::copy(held.begin(), held.end(), block.begin());
+    return true;
 }
 
 }  // namespace qv8

@@ -31,6 +31,16 @@ SlotRecord UnusedRecord() {
     return record;
 }
 
+// A record the download sends holds its block held to the ranges, as a
+// preset save holds the current set, so the file downloads again; a record
+// the download passes over is written as read.
+SlotRecord HeldRecord(const SlotRecord& record) {
+    SlotRecord held = record;
+    if (held[1] != kRecordInUse) return held;
+    LUnitControl::HoldBlockToRanges(std::span<std::uint8_t, kBlockSize>(held.data() + kRecordBlockOffset, kBlockSize));
+    return held;
+}
+
 // A record the download passes over may hold anything.
 bool RecordInRange(const SlotRecord& record) {
     const std::span<const std::uint8_t, kBlockSize> block(record.data() + kRecordBlockOffset, kBlockSize);
@@ -95,7 +105,7 @@ Bytes EncodeUnitFile(const LUnitControl& model) {
     file.reserve(kUnitFileSize);
     Append(file, model.GetSystemBlock());
     for (int slot = 1; slot <= static_cast<int>(kSlotCount); ++slot) {
-        Append(file, model.IsPresetUsed(slot - 1) != 0 ? model.GetSlotRecord(slot) : unused);
+        Append(file, model.IsPresetUsed(slot - 1) != 0 ? HeldRecord(model.GetSlotRecord(slot)) : unused);
         Append(file, kLineEnd);
     }
     return file;

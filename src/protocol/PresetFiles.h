@@ -30,7 +30,9 @@ Bytes EncodePresetFile(LUnitControl& model);
 std::optional<std::span<const std::uint8_t>> PresetFileBlock(std::span<const std::uint8_t> file);
 
 // The unit file of an upload: system block and the 17 slot records, a slot
-// not in use written as 422 bytes of 0x64.
+// not in use written as 422 bytes of 0x64. Each record in use is written
+// with its values held to their ranges (the model keeps the device's), so
+// every unit file the editor writes downloads again.
 Bytes EncodeUnitFile(const LUnitControl& model);
 
 // A unit file read for a download.

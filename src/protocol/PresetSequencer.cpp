@@ -43,6 +43,12 @@ void PresetSequencer::OnRefusedReply(std::uint8_t code) {
         });
 }
 
+bool PresetSequencer::TakeAwaited(std::uint8_t replyCode) {
+    if (!FAwaited.Awaits(replyCode)) return false;
+    FAwaited.Clear();
+    return true;
+}
+
 void PresetSequencer::StopMeters() {
     FHost.StopMeterTimers();
     FHost.ResetLevelMeters();
@@ -128,7 +134,7 @@ void PresetSequencer::OnAcknowledge() {
     switch (state) {
         case StepState::Recall:
             FHost.SetLinkTimeout(kReplyTimeout);
-            Send(CM_MCS_CMD(FSink.DeviceId(), Code::ReadPage, 0));
+            Request(Code::SelectSlot, CM_MCS_CMD(FSink.DeviceId(), Code::ReadPage, 0));
             break;
         case StepState::StoreName:
             FStepState = StepState::StoreSlot;
@@ -146,7 +152,7 @@ void PresetSequencer::OnAcknowledge() {
         case StepState::FactoryReset:
             FHost.SetLinkTimeout(kReplyTimeout);
             FHost.SetLinkWatchdogLimit(kLongWatchdogLimit);
-            Send(CM_MCS_CMD(FSink.DeviceId(), Code::PresetFlags));
+            Request(Code::PresetFlags, CM_MCS_CMD(FSink.DeviceId(), Code::PresetFlags));
             break;
         case StepState::Upload:
             FHost.SetLinkTimeout(kReplyTimeout);

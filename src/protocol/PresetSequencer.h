@@ -114,6 +114,12 @@ public:
     // tmUpload fired.
     void OnUploadTimer();
 
+    // A recall's first page (reply 36) and a factory reset's preset flags
+    // (reply 34) are asked for here and read on by the connect sequence:
+    // whether such a reply is awaited, and taking it over (true when it was).
+    bool Awaits(std::uint8_t replyCode) const { return FAwaited.Awaits(replyCode); }
+    bool TakeAwaited(std::uint8_t replyCode);
+
     // Forgets every operation under way (a store under way has failed):
     // called at each scan reply and each disconnect, so that an acknowledgement or page reply of a new
     // connection can never continue a store, upload or download of the old

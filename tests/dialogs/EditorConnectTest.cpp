@@ -128,6 +128,53 @@ TEST_F(EditorAgainstSimulator, ASilentPortIsTriedFirstAndTheSecondConnects) {
     main.Disconnect();
 }
 
+// The ports change during a search (an adapter plugged in or pulled out
+// while a try runs, which can last 10 s): each try opens the port it names,
+// and a port gone by the time its try comes is passed over.
+TEST_F(EditorAgainstSimulator, EachTryOpensThePortItNamesWhileThePortsChange) {
+    sim::SimDevice silent;
+    silent.SetUnplugged(true);
+    sim::PtyServer silentServer(silent);
+    sim::SimDevice other;  // a device on the adapter plugged in: it would answer
+    sim::PtyServer otherServer(other);
+    const std::string simulatorPort = server->Path();
+    const std::string gonePort = "/dev/qv8-adapter-pulled-out";
+    const struct {
+        const char* what;
+        std::vector<SerialPortEntry> planned;
+        std::vector<SerialPortEntry> during;
+        std::vector<QString> counters;
+    } cases[] = {
+        {"an adapter plugged in before the simulator's try",
+         {{1, silentServer.Path()}, {2, simulatorPort}},
+         {{1, silentServer.Path()}, {2, otherServer.Path()}, {3, simulatorPort}},
+         {QStringLiteral("1/2"), QStringLiteral("2/2")}},
+        {"an adapter pulled out before its try",
+         {{1, silentServer.Path()}, {2, gonePort}, {3, simulatorPort}},
+         {{1, silentServer.Path()}, {2, simulatorPort}},
+         {QStringLiteral("1/3"), QStringLiteral("2/3"), QStringLiteral("3/3")}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ports.ports = c.planned;
+        main.LinkButtonClick();
+        ports.ports = c.during;
+        std::vector<QString> counters;
+        ASSERT_TRUE(RunLoopUntil([&] {
+            const QString counter = windows.Scan().TryCounterText();
+            if (!counter.isEmpty() && (counters.empty() || counters.back() != counter)) counters.push_back(counter);
+            return Ready();
+        }));
+        EXPECT_EQ(counters, c.counters);
+        EXPECT_TRUE(main.windowTitle().endsWith(QStringLiteral("Connected Port => ") +
+                                                QString::fromStdString(simulatorPort).mid(5)))
+            << main.windowTitle().toStdString();
+        EXPECT_TRUE(other.ReceivedFrames().empty()) << "the plugged adapter's port is not opened";
+        main.Disconnect();
+        windows.Scan().hide();
+    }
+}
+
 TEST_F(EditorAgainstSimulator, WithoutAnyDeviceDemoLetsTheUserEditOffline) {
     main.LinkButtonClick();
     ASSERT_TRUE(RunLoopUntil([&] { return windows.Scan().findChild<TPbBmpButton*>(QStringLiteral("btnExit"))->isEnabled(); }));

@@ -235,6 +235,41 @@ TEST_F(EditorFiles, UploadWritesTheUsedSlotsAndADownloadOfTheFileRestoresThem) {
     EXPECT_TRUE(main.isEnabled());
 }
 
+// A slot in use holding a compressor the window cannot show: the upload
+// writes it held to the ranges while the model keeps the device's values,
+// and a download of that file, the user's backup, is taken and restores it
+// as the window showed it.
+TEST_F(EditorFiles, AnUploadedSlotOutsideItsRangesIsWrittenHeldAndItsFileDownloadsAgain) {
+    device.Receive(LCmd(CM_MCS_COMP(1, Channel::Main, 300, 5000, 60000, 60)).ToBytes(kFramed));
+    StoreDeviceSlot(3, 37, "ABC    ");
+    constexpr std::size_t kRatio = 167 + 36;  // block offset of the main output's ratio; attack and release follow
+    ASSERT_EQ(ReadWord(&device.Slot(3)[1 + kRatio]), 300);
+    Connect();
+
+    dialogs.answers = {PathOf("device")};
+    Choose("Upload");
+    const std::filesystem::path unitFile = PathOf("device.unt").toStdString();
+    ASSERT_TRUE(RunLoopUntil([&] { return std::filesystem::exists(unitFile); }));
+    const Bytes unit = ReadFile(unitFile);
+    ASSERT_EQ(unit.size(), kUnitFileSize);
+    const std::uint8_t* block = &unit[38 + 424 * 2 + kRecordBlockOffset];
+    EXPECT_EQ(ReadWord(block + kRatio), 15);
+    EXPECT_EQ(ReadWord(block + kRatio + 2), 199);
+    EXPECT_EQ(ReadWord(block + kRatio + 4), 998);
+    EXPECT_EQ(ReadWord(block + kRatio + 6), 60) << "a value in range is written as read";
+    EXPECT_EQ(ReadWord(&main.UnitControl().GetSlotRecord(3)[kRecordBlockOffset + kRatio]), 300)
+        << "the model keeps the device's value";
+    ASSERT_TRUE(RunLoopUntil([this] { return simulator.Ready(); }));
+
+    device.Receive(LCmd(CM_MCS_CMD(1, Code::FactoryReset)).ToBytes(kFramed));
+    dialogs.answers = {PathOf("device.unt")};
+    Choose("Download");
+    ASSERT_FALSE(windows.Information().isVisible()) << windows.Information().Message().toStdString();
+    ASSERT_TRUE(RunLoopUntil([&] { return !main.IsLinked(); }, 30s)) << "a download ends with the device's restart";
+    EXPECT_EQ(ReadWord(&device.Slot(3)[1 + kRatio]), 15);
+    EXPECT_EQ(ReadWord(&device.Slot(3)[1 + kRatio + 4]), 998);
+}
+
 TEST_F(EditorFiles, AShortUnitFileIsRefusedAndNothingIsSent) {
     Connect();
     Quieten();

@@ -106,7 +106,7 @@ TEST_F(ConnectSerialEndToEnd, EachTryDropsEveryTransportNotOnlyItsKind) {
     rig.gui.Run([&] {
         ScanTry serial;
         serial.kind = TransportKind::Serial;
-        serial.portNumber = 1;
+        serial.portPath = server->Path();
         ASSERT_TRUE(editor.connector.Open(serial, 1));
         ScanTry usb;
         usb.kind = TransportKind::Usb;
@@ -114,7 +114,7 @@ TEST_F(ConnectSerialEndToEnd, EachTryDropsEveryTransportNotOnlyItsKind) {
         EXPECT_EQ(rig.path->CommProc(), nullptr);
         EXPECT_EQ(LinkConnector::Active(*rig.path), TransportKind::Usb);
         ScanTry missing = serial;
-        missing.portNumber = 2;  // not listed: does not open
+        missing.portPath = "/dev/qv8-no-such-port";  // does not open
         EXPECT_FALSE(editor.connector.Open(missing, 1));
         EXPECT_EQ(LinkConnector::Active(*rig.path), TransportKind::None);
     });
@@ -193,7 +193,7 @@ TEST_F(ConnectSerialEndToEnd, LockedDeviceIsReadOnlyAfterTheRightPassword) {
     EXPECT_EQ(Received(device), (Codes{Code::Scan, Code::Identify, Code::LockStatus, Code::PassSubmit}))
         << "nothing is read before the password";
     EXPECT_EQ(submit("1234"), UnlockVerdictWait::Step::Accepted);
-    rig.gui.Run([&] { editor.SendCommand(CM_MCS_CMD(editor.DeviceId(), Code::PresetFlags), kMayMerge, kFramed); });
+    rig.gui.Run([&] { editor.logic.connect.RequestPresetFlags(); });
     ASSERT_TRUE(editor.AwaitReady());
 }
 

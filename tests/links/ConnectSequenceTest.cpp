@@ -109,10 +109,52 @@ TEST_F(ConnectSequenceTest, TheParameterReadRunsFromTheFlagsToTheLastPage) {
     AnswerTheRead();
     EXPECT_FALSE(logic.connect.ParameterReadRunning());
 
+    logic.connect.RequestPresetFlags();
     Reply(Code::PresetFlags, Bytes(16, 0));
     EXPECT_TRUE(logic.connect.ParameterReadRunning());
     logic.connect.OnDisconnected();
     EXPECT_FALSE(logic.connect.ParameterReadRunning());
+}
+
+// Once the read is done, the preset flags and a page of the current settings
+// are taken only when asked for: by the unlock window, or after a factory
+// reset or a recall (asked for by the preset operations). Unasked, they ask
+// for nothing and change nothing.
+TEST_F(ConnectSequenceTest, AfterTheReadFlagsAndPagesAreTakenOnlyWhenAskedFor) {
+    ConnectUpToIdentity(TransportKind::Serial);
+    AnswerTheRead();
+    host.linked = true;
+    Bytes page0(51, 0x5A);
+    page0[0] = 0;
+    const Image before = logic.model.GetImage();
+    sink.Clear();
+    Reply(Code::PresetFlags, Bytes(16, 0xFF));
+    Reply(Code::SelectSlot, page0);
+    EXPECT_TRUE(sink.sent.empty());
+    EXPECT_EQ(logic.model.GetImage(), before);
+    EXPECT_EQ(logic.model.IsPresetUsed(0), 0);
+
+    logic.presets.FactoryReset();
+    Reply(Code::Ack);
+    ASSERT_EQ(sink.Codes(), (Codes{Code::FactoryReset, Code::PresetFlags}));
+    Reply(Code::PresetFlags, Bytes(16, 0));
+    EXPECT_EQ(sink.Codes().back(), Code::AfterFlags);
+    Reply(Code::PresetFlags, Bytes(16, 0));
+    EXPECT_EQ(sink.Codes().back(), Code::AfterFlags) << "the flags are taken once";
+    logic.connect.OnDisconnected();
+
+    ConnectUpToIdentity(TransportKind::Serial);
+    AnswerTheRead();
+    sink.Clear();
+    ASSERT_TRUE(logic.presets.RecallPreset(2));
+    Reply(Code::Ack);
+    ASSERT_EQ(sink.Codes(), (Codes{Code::RecallSlot, Code::ReadPage}));
+    Reply(Code::SelectSlot, page0);
+    ASSERT_EQ(sink.Codes().back(), Code::ReadPage);
+    EXPECT_EQ(sink.sent.back().payload, Bytes{1});
+    Reply(Code::SelectSlot, page0);
+    EXPECT_EQ(sink.Codes().back(), Code::ReadPage) << "another page 0 asks for page 1 again";
+    EXPECT_EQ(sink.sent.back().payload, Bytes{1});
 }
 
 TEST_F(ConnectSequenceTest, ConnectedMeansLinkedWithATransport) {
@@ -289,7 +331,10 @@ TEST_F(RefusedReplyTest, ARightReplyAfterARefusedOneGoesOnWithTheRead) {
     }
     EXPECT_EQ(host.Count("ReadFailed"), 0u);
     EXPECT_EQ(host.Count("ParametersRead"), 1u);
-    EXPECT_EQ(logic.model.GetImage()[ImageOffset::OutputBlock[0]], 0x22) << "the pages were taken";
+    // The main output's mono flag, which no range holds (the read holds the
+    // others): the pages were taken.
+    EXPECT_EQ(logic.model.GetImage()[ImageOffset::OutputBlock[0] + OutputOffset::Mono], 0x22)
+        << "the pages were taken";
 }
 
 // Whatever the device answers, it cannot keep the editor asking: a device

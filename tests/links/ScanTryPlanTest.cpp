@@ -34,13 +34,22 @@ TEST(ScanTryPlan, UsbOrNetworkFirstThenEachListedPort) {
     EXPECT_TRUE(ScanTryPlan(false, 0, {}).Empty());
 }
 
-TEST(ScanTryPlan, SerialTriesOpenByNumberAndShowTheDeviceName) {
+TEST(ScanTryPlan, SerialTriesOpenByPathAndShowTheDeviceName) {
     const ScanTryPlan plan(false, 0, {{7, "/dev/pts/3"}, {9, "ttyACM0"}});
     EXPECT_EQ(plan.Try(1).kind, TransportKind::Serial);
-    EXPECT_EQ(plan.Try(1).portNumber, 7);
+    EXPECT_EQ(plan.Try(1).portPath, "/dev/pts/3");
     EXPECT_EQ(plan.Try(1).portName, "pts/3");
-    EXPECT_EQ(plan.Try(2).portNumber, 9);
+    EXPECT_EQ(plan.Try(2).portPath, "ttyACM0");
     EXPECT_EQ(plan.Try(2).portName, "ttyACM0");
+}
+
+// A port is found by its path, whatever number the list gives it now.
+TEST(ScanTryPlan, ATryIsListedWhileItsPathIs) {
+    const ScanTryPlan plan(true, 0, {{1, "/dev/ttyUSB0"}, {2, "/dev/ttyUSB1"}});
+    const std::vector<SerialPortEntry> afterUnplug{{1, "/dev/ttyUSB1"}};
+    EXPECT_TRUE(TryPortListed(plan.Try(1), {})) << "the USB try is no serial port";
+    EXPECT_FALSE(TryPortListed(plan.Try(2), afterUnplug));
+    EXPECT_TRUE(TryPortListed(plan.Try(3), afterUnplug));
 }
 
 TEST(ScanSearch, TriesInTurnUntilFoundOrExhausted) {

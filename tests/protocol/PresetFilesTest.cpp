@@ -278,6 +278,47 @@ TEST_F(PresetFileUnit, UsedSlotsKeepTheirRecordsAndUnusedOnesAreFilled) {
     }
 }
 
+// A record in use is written with its block held to the ranges (a record
+// in range byte for byte), so the file decodes again; a record the download
+// passes over is written as read, and the model keeps the device's values.
+TEST_F(PresetFileUnit, RecordsInUseAreWrittenHeldToTheRangesAndTheFileDecodesAgain) {
+    LUnitControl model;
+    Bytes flags(kPresetFlagCount, 0);
+    flags[2] = flags[4] = flags[6] = 255;
+    model.SetPresetFlags(flags);
+    std::mt19937 random(7);
+    const Bytes factory = LUnitControl().ToFileString();
+    for (int slot : {3, 5, 7}) {
+        Bytes buffer{slot == 7 ? std::uint8_t{0x12} : kRecordInUse};
+        for (std::size_t i = 0; i < kBlockSize; ++i) {
+            buffer.push_back(slot == 5 ? factory[kFileMarker.size() + i] : static_cast<std::uint8_t>(random()));
+        }
+        buffer.resize(kPageBufferSize, 0x33);
+        for (std::uint8_t page = 0; page <= kLastPage; ++page) {
+            Bytes payload{page};
+            payload.insert(payload.end(), buffer.begin() + page * kPageSize, buffer.begin() + (page + 1) * kPageSize);
+            model.OnPresetPage(payload);
+        }
+        model.StoreSlotRecord(slot);
+    }
+    const auto blockOf = [](const SlotRecord& record) {
+        return std::span<const std::uint8_t, kBlockSize>(record.data() + kRecordBlockOffset, kBlockSize);
+    };
+    ASSERT_FALSE(LUnitControl::BlockInRange(blockOf(model.GetSlotRecord(3))));
+
+    const SlotRecord uploaded = model.GetSlotRecord(3);
+    const auto contents = DecodeUnitFile(EncodeUnitFile(model));
+    ASSERT_TRUE(contents.has_value()) << "the editor's own unit file downloads again";
+    const SlotRecord& held = contents->records[2];
+    EXPECT_TRUE(LUnitControl::BlockInRange(blockOf(held)));
+    EXPECT_TRUE(std::equal(held.begin(), held.begin() + kRecordBlockOffset, uploaded.begin()));
+    EXPECT_TRUE(std::equal(held.begin() + kRecordBlockOffset + kBlockSize, held.end(),
+                           uploaded.begin() + kRecordBlockOffset + kBlockSize));
+    EXPECT_EQ(model.GetSlotRecord(3), uploaded) << "the model keeps the device's values";
+    EXPECT_EQ(contents->records[4], model.GetSlotRecord(5));
+    EXPECT_EQ(contents->records[6], model.GetSlotRecord(7));
+}
+
 TEST_F(PresetFileUnit, SlotSeventeenIsWrittenWhenTheSystemBlockSaysItIsUsed) {
     for (const std::uint8_t byte0 : std::initializer_list<std::uint8_t>{0, 1, 0xFF}) {
         LUnitControl model;
