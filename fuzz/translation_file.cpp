@@ -1,5 +1,6 @@
 #include <QFile>
 #include <QString>
+#include <QStringDecoder>
 
 #include <cstddef>
 #include <cstdint>
@@ -7,12 +8,11 @@
 
 #include "GuiFuzzSupport.h"
 #include "platform/Exception.h"
-#include "platform/sys/AnsiCodePage.h"
 #include "widgets/plot/vPlotTranslation.h"
 
 // Loads arbitrary bytes as a plot's translation table. A table that loads
 // must save and load again to the same entries in the same order, each
-// string as the code page holds it.
+// string as it was (a text the code page cannot hold is saved as UTF-8).
 namespace {
 
 QString TempPath(const char* name) {
@@ -20,10 +20,10 @@ QString TempPath(const char* name) {
     return folder->filePath(QStringLiteral("translation-%1.txt").arg(QString::fromLatin1(name)));
 }
 
-// What a string reads back as from a saved file: characters the code page
-// cannot hold are saved as '?', so two originals may read back alike.
-QString ThroughCodePage(const QString& text) {
-    return QString::fromStdString(qv8::FromAnsi(qv8::ToAnsi(text.toStdString())));
+// A string as any 8-bit encoding holds it: a lone surrogate (from a
+// UTF-16 file) is no character and cannot be written.
+QString AsWritten(const QString& text) {
+    return QStringDecoder(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom)(text.toUtf8());
 }
 
 }  // namespace
@@ -47,8 +47,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         for (int i = 0; i < first.Count(); ++i) {
             const qv8::plot::TvPlotTranslationObject* loaded = first.GetTranslation(i);
             const qv8::plot::TvPlotTranslationObject* reloaded = second.GetTranslation(i);
-            if (reloaded->OriginalString() != ThroughCodePage(loaded->OriginalString()) ||
-                reloaded->ReplacementString() != ThroughCodePage(loaded->ReplacementString()))
+            if (reloaded->OriginalString() != AsWritten(loaded->OriginalString()) ||
+                reloaded->ReplacementString() != AsWritten(loaded->ReplacementString()))
                 __builtin_trap();
         }
     } catch (const qv8::Exception&) {

@@ -90,15 +90,17 @@ TTextFileReader::TTextFileReader(const QByteArray& bytes) : FBytes(bytes) { Rewi
 void TTextFileReader::Rewind() {
     FBytes.Rewind();
     FPending.clear();
-    // The mark is read on its own: it is at most three bytes.
+    // The mark is read on its own: it is at most three bytes. The decoder
+    // takes a U+FEFF after it as a character of the text.
     const QByteArray start = FBytes.Read(3);
+    constexpr auto kKeepFirstCharacter = QStringConverter::Flag::ConvertInitialBom;
     if (start.startsWith("\xEF\xBB\xBF")) {
         FEncoding = TEncoding::Utf8;
-        FDecoder = QStringDecoder(QStringConverter::Utf8);
+        FDecoder = QStringDecoder(QStringConverter::Utf8, kKeepFirstCharacter);
     } else if (start.startsWith("\xFF\xFE") || start.startsWith("\xFE\xFF")) {
         FEncoding = start.startsWith("\xFF\xFE") ? TEncoding::Utf16LE : TEncoding::Utf16BE;
-        FDecoder = QStringDecoder(FEncoding == TEncoding::Utf16LE ? QStringConverter::Utf16LE
-                                                                 : QStringConverter::Utf16BE);
+        FDecoder = QStringDecoder(FEncoding == TEncoding::Utf16LE ? QStringConverter::Utf16LE : QStringConverter::Utf16BE,
+                                  kKeepFirstCharacter);
         FPending = start.mid(2);
     } else {
         FEncoding = TEncoding::Ansi;

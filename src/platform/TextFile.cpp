@@ -13,10 +13,16 @@
 namespace qv8 {
 namespace {
 
+// Once its mark is taken off, the text is decoded whole: a U+FEFF that
+// begins the first line is a character of it, not a second mark.
+QString Decode(QStringConverter::Encoding encoding, const QByteArray& text) {
+    return QStringDecoder(encoding, QStringConverter::Flag::ConvertInitialBom)(text);
+}
+
 QString DecodeText(const QByteArray& bytes) {
-    if (bytes.startsWith("\xEF\xBB\xBF")) return QString::fromUtf8(bytes.mid(3));
-    if (bytes.startsWith("\xFF\xFE")) return QStringDecoder(QStringConverter::Utf16LE)(bytes.mid(2));
-    if (bytes.startsWith("\xFE\xFF")) return QStringDecoder(QStringConverter::Utf16BE)(bytes.mid(2));
+    if (bytes.startsWith("\xEF\xBB\xBF")) return Decode(QStringConverter::Utf8, bytes.mid(3));
+    if (bytes.startsWith("\xFF\xFE")) return Decode(QStringConverter::Utf16LE, bytes.mid(2));
+    if (bytes.startsWith("\xFE\xFF")) return Decode(QStringConverter::Utf16BE, bytes.mid(2));
     return QString::fromStdString(FromAnsi(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size()))));
 }
 

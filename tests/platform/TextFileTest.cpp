@@ -29,8 +29,14 @@ TEST(TextFileTest, ReadsEveryEncodingAndLineEnd) {
         {QByteArray("\xFF\xFE\x2D\x4E\x0D\x00\x0A\x00x\x00", 10), {zhong, "x"}},
         {QByteArray("\xFE\xFF\x4E\x2D\x00\x0A", 6), {zhong}},
         {"\xD6\xD0", {zhong}},  // GBK without a mark
+        // A U+FEFF after the mark is a character of the first line.
+        {"\xEF\xBB\xBF\xEF\xBB\xBFx", {QString(QChar(0xFEFF)) + "x"}},
+        {QByteArray("\xFF\xFE\xFF\xFEx\x00", 6), {QString(QChar(0xFEFF)) + "x"}},
     };
     for (const TCase& c : cases) EXPECT_EQ(TextLinesFromBytes(c.Bytes), c.Lines) << c.Bytes.toHex().toStdString();
+    // The reader by pieces keeps it too.
+    TTextFileReader reader(QByteArray("\xEF\xBB\xBF\xEF\xBB\xBFx"));
+    EXPECT_EQ(reader.Read(), QString(QChar(0xFEFF)) + "x");
 }
 
 TEST(TextFileTest, SavesGbkWithCrLfAfterEveryLine) {

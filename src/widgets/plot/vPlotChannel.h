@@ -466,7 +466,7 @@ private:
     void ResetRunning();
     int AddPoint(double x, double y, bool null, bool empty);
     // A point with a coordinate that is no finite number is kept as an
-    // empty point: a gap in the trace that moves no axis and no statistic.
+    // empty point, left out of the trace, that moves no axis and no statistic.
     int AddNonNumberPoint(double x);
     void CountLoggedPoint();
     void AccumulateRunning(double x, double y) const;
