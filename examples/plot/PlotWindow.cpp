@@ -18,11 +18,13 @@ PlotWindow::PlotWindow() : FPlot(new TvXYPlot(this)) {
     FPlot->GetLabel(0)->SetCaption("Sine and cosine");
 
     // Tracking would move the axes again with the next points: the ranges
-    // set here hold only with it off.
-    FPlot->GetXAxis(0)->SetTrackingEnabled(false);
+    // set here hold only with it off. Turning it off keeps the range the
+    // axis has then for the toolbar's Resume to go back to, so the range is
+    // set first.
     FPlot->GetXAxis(0)->SetMinSpan(0, 10);
-    FPlot->GetYAxis(0)->SetTrackingEnabled(false);
+    FPlot->GetXAxis(0)->SetTrackingEnabled(false);
     FPlot->GetYAxis(0)->SetMinSpan(-1.2, 2.4);
+    FPlot->GetYAxis(0)->SetTrackingEnabled(false);
 
     // A new plot has one channel; the second is added. Colours are 0x00BBGGRR.
     FPlot->AddChannel();

@@ -9,6 +9,7 @@
 #include "dialogs/EditorWindows.h"
 #include "links/hid/UdevHidBackend.h"
 #include "mainwindow/TfmMain.h"
+#include "platform/Registry.h"
 
 namespace qv8 {
 
@@ -38,6 +39,8 @@ EditorStartup::~EditorStartup() = default;
 
 bool EditorStartup::Start(const SplashHook& splash, const SplashShowHook& showSplash) {
     QCoreApplication::setApplicationName(QString::fromLatin1(kApplicationTitle));
+    // The title is no folder name: the editor's settings keep their own.
+    TRegistry::SetProgramFolder(QStringLiteral("qv8-editor"));
     FInstance = std::make_unique<SingleInstance>();
     if (!FInstance->Acquire()) return false;
     if (showSplash) showSplash();

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <limits>
 #include <optional>
+#include <utility>
 
 namespace qv8 {
 namespace {
@@ -222,10 +223,9 @@ std::optional<QStringConverter::Encoding> EncodingMarkedIn(const QByteArray& byt
 }  // namespace
 
 void TMemIniFile::Load() {
-    const std::optional<QByteArray> stored = FStorage.Load();
+    std::optional<QByteArray> stored = FStorage.Load();
     if (!stored) return;
-    const QByteArray& bytes = *stored;
-    auto encoding = EncodingMarkedIn(bytes);
+    auto encoding = EncodingMarkedIn(*stored);
     if (encoding == QStringConverter::Utf8) {
         FEncoding = TIniFileEncoding::ieUTF8;
     } else if (encoding == QStringConverter::Utf16LE || encoding == QStringConverter::Utf16BE) {
@@ -234,23 +234,35 @@ void TMemIniFile::Load() {
         encoding = FEncoding == TIniFileEncoding::ieUnicode ? QStringConverter::Utf16LE : QStringConverter::Utf8;
     }
     QStringDecoder decoder(*encoding);  // drops a byte-order mark
-    Parse(decoder(bytes));
+    const QString text = decoder(*stored);
+    stored.reset();
+    Parse(text);
 }
 
-// Line by line on views of the text: only the names and values kept are
-// copied out of it.
-void TMemIniFile::Parse(const QString& text) {
-    QString normalized = text;
-    if (normalized.contains(u'\r'))
-        normalized.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(u'\r', u'\n');
-    if (normalized.isEmpty()) return;
-    QStringView rest(normalized);
-    if (rest.endsWith(u'\n')) rest.chop(1);  // ends the last line rather than starting an empty one
+namespace {
+
+// An upper bound of the sections a text holds, so that their table is
+// made once at its size.
+qsizetype CountSectionHeads(QStringView text) {
+    qsizetype heads = 0;
+    for (qsizetype i = 0; i < text.size(); ++i)
+        if (text[i] == u'[' && (i == 0 || text[i - 1] == u'\n' || text[i - 1] == u'\r')) ++heads;
+    return heads;
+}
+
+}  // namespace
+
+// Line by line on views of the text, any line end: only the names and
+// values kept are copied out of it. A line end at the end of the text ends
+// the last line rather than starting an empty one.
+void TMemIniFile::Parse(QStringView text) {
+    FSections.reserve(static_cast<std::size_t>(1 + CountSectionHeads(text)));
     TSection* current = &FSections.front();
-    for (qsizetype start = 0;;) {
-        const qsizetype end = rest.indexOf(u'\n', start);
-        current = ParseLine(rest.sliced(start, (end < 0 ? rest.size() : end) - start), current);
-        if (end < 0) break;
+    for (qsizetype start = 0; start < text.size();) {
+        qsizetype end = start;
+        while (end < text.size() && text[end] != u'\n' && text[end] != u'\r') ++end;
+        current = ParseLine(text.sliced(start, end - start), current);
+        if (end + 1 < text.size() && text[end] == u'\r' && text[end + 1] == u'\n') ++end;
         start = end + 1;
     }
 }
@@ -258,25 +270,28 @@ void TMemIniFile::Parse(const QString& text) {
 TMemIniFile::TSection* TMemIniFile::ParseLine(QStringView line, TSection* current) {
     const QStringView trimmed = line.trimmed();
     if (trimmed.startsWith(u'[') && trimmed.endsWith(u']')) {
-        const QString name = trimmed.sliced(1, trimmed.size() - 2).trimmed().toString();
+        const QStringView name = trimmed.sliced(1, trimmed.size() - 2).trimmed();
         TSection* section = FindSection(name);
         return section != nullptr ? section : &AddSection(name);
     }
     const qsizetype equals = trimmed.indexOf(u'=');
     const bool isValue = current != &FSections.front() && equals >= 0 && !trimmed.startsWith(u';');
-    if (isValue)
-        current->AddLine(TLine{trimmed.first(equals).trimmed().toString(), trimmed.sliced(equals + 1).trimmed().toString(), true});
-    else
-        current->AddLine(TLine{QString(), line.toString(), false});
+    current->AddLine(isValue ? TLine::Value(trimmed.first(equals), trimmed.sliced(equals + 1)) : TLine::Comment(line));
     return current;
 }
 
 QByteArray TMemIniFile::Serialize() const {
     QString text;
     for (const TSection& section : FSections) {
-        if (&section != &FSections.front()) text += u'[' + section.Name + QLatin1String("]\n");
-        for (const TLine& line : section.Lines)
-            text += (line.IsValue ? line.Name + u'=' + line.Value : line.Value) + u'\n';
+        if (&section != &FSections.front()) {
+            text += u'[';
+            text += QStringView(section.Name);
+            text += QLatin1String("]\n");
+        }
+        for (const TLine& line : section.Lines) {
+            text += QStringView(line.Text);
+            text += u'\n';
+        }
     }
     switch (FEncoding) {
         case TIniFileEncoding::ieUTF8: return QByteArray("\xEF\xBB\xBF") + text.toUtf8();
@@ -293,52 +308,148 @@ void TMemIniFile::UpdateFile() const { FStorage.Save(Serialize()); }
 
 namespace {
 
-QString IndexKey(const QString& name) { return name.trimmed().toCaseFolded(); }
+std::u16string ToU16(QStringView text) { return std::u16string(text.utf16(), static_cast<std::size_t>(text.size())); }
+
+QString ToQString(const std::u16string& text) { return QString::fromStdU16String(text); }
+
+// The case-folded code point at index, which moves past it.
+char32_t FoldedCodePoint(QStringView text, qsizetype& index) {
+    const QChar first = text[index++];
+    char32_t code = first.unicode();
+    if (first.isHighSurrogate() && index < text.size() && text[index].isLowSurrogate())
+        code = QChar::surrogateToUcs4(first, text[index++]);
+    return QChar::toCaseFolded(code);
+}
+
+std::uint32_t FoldedHash(QStringView name) {
+    std::uint64_t hash = 14695981039346656037ull;
+    for (qsizetype i = 0; i < name.size();) hash = (hash ^ FoldedCodePoint(name, i)) * 1099511628211ull;
+    return static_cast<std::uint32_t>(hash ^ (hash >> 32));
+}
+
+bool SameName(QStringView a, QStringView b) {
+    qsizetype i = 0;
+    qsizetype j = 0;
+    while (i < a.size() && j < b.size())
+        if (FoldedCodePoint(a, i) != FoldedCodePoint(b, j)) return false;
+    return i == a.size() && j == b.size();
+}
+
+// The index's operations over names found by position (nameAt).
+template <typename Index, typename NameAt>
+std::optional<std::size_t> FindName(const Index& index, QStringView name, const NameAt& nameAt) {
+    if (index.Slots.empty()) return std::nullopt;
+    const std::uint32_t hash = FoldedHash(name);
+    const std::size_t mask = index.Slots.size() - 1;
+    for (std::size_t slot = hash & mask;; slot = (slot + 1) & mask) {
+        const auto& entry = index.Slots[slot];
+        if (entry.Position == 0) return std::nullopt;
+        if (entry.Hash == hash && SameName(nameAt(entry.Position - 1), name)) return entry.Position - 1;
+    }
+}
+
+template <typename Index, typename Slot>
+void PlaceName(Index& index, const Slot& placed) {
+    const std::size_t mask = index.Slots.size() - 1;
+    std::size_t slot = placed.Hash & mask;
+    while (index.Slots[slot].Position != 0) slot = (slot + 1) & mask;
+    index.Slots[slot] = placed;
+    ++index.Used;
+}
+
+// Adds a position whose name the index does not hold yet; the table stays
+// at most half full.
+template <typename Index>
+void AddName(Index& index, std::size_t position, QStringView name) {
+    if ((index.Used + 1) * 2 > index.Slots.size()) {
+        auto old = std::exchange(index.Slots, {});
+        index.Slots.resize(std::max<std::size_t>(16, old.size() * 2));
+        index.Used = 0;
+        for (const auto& entry : old)
+            if (entry.Position != 0) PlaceName(index, entry);
+    }
+    PlaceName(index, typename decltype(index.Slots)::value_type{static_cast<std::uint32_t>(position + 1), FoldedHash(name)});
+}
+
+// A section of at most this many lines is searched line by line.
+constexpr std::size_t kLinesSearchedInTurn = 8;
 
 }  // namespace
 
+TMemIniFile::TLine TMemIniFile::TLine::Value(QStringView name, QStringView value) {
+    const QStringView trimmedName = name.trimmed();
+    std::u16string text = ToU16(trimmedName);
+    text += u'=';
+    text += ToU16(value.trimmed());
+    return TLine{std::move(text), static_cast<std::uint32_t>(trimmedName.size()), true};
+}
+
+TMemIniFile::TLine TMemIniFile::TLine::Comment(QStringView text) { return TLine{ToU16(text), 0, false}; }
+
+QStringView TMemIniFile::TLine::Name() const { return IsValue ? QStringView(Text).first(NameLength) : QStringView(); }
+
+QStringView TMemIniFile::TLine::StoredValue() const {
+    return IsValue ? QStringView(Text).sliced(NameLength + 1) : QStringView(Text);
+}
+
 void TMemIniFile::TSection::AddLine(TLine line) {
-    if (line.IsValue) {
-        QString key = IndexKey(line.Name);
-        if (!ValueIndex.contains(key)) ValueIndex.insert(std::move(key), Lines.size());  // the first line of a name wins
-    }
     Lines.push_back(std::move(line));
+    if (Lines.size() <= kLinesSearchedInTurn) return;
+    if (ValueIndex.Slots.empty()) {
+        Reindex();
+        return;
+    }
+    const TLine& added = Lines.back();
+    const auto nameAt = [this](std::size_t i) { return Lines[i].Name(); };
+    if (added.IsValue && !FindName(ValueIndex, added.Name(), nameAt))  // the first line of a name wins
+        AddName(ValueIndex, Lines.size() - 1, added.Name());
 }
 
 void TMemIniFile::TSection::Reindex() {
-    ValueIndex.clear();
-    for (std::size_t i = Lines.size(); i-- > 0;)
-        if (Lines[i].IsValue) ValueIndex.insert(IndexKey(Lines[i].Name), i);  // the first line of a name wins
+    ValueIndex = {};
+    if (Lines.size() <= kLinesSearchedInTurn) return;
+    ValueIndex.Slots.resize(16);
+    const auto nameAt = [this](std::size_t i) { return Lines[i].Name(); };
+    for (std::size_t i = 0; i < Lines.size(); ++i)
+        if (Lines[i].IsValue && !FindName(ValueIndex, Lines[i].Name(), nameAt)) AddName(ValueIndex, i, Lines[i].Name());
 }
 
-const TMemIniFile::TSection* TMemIniFile::FindSection(const QString& name) const {
-    const auto found = FSectionIndex.constFind(IndexKey(name));
-    return found == FSectionIndex.cend() ? nullptr : &FSections[*found];
+const TMemIniFile::TLine* TMemIniFile::TSection::FindValue(QStringView ident) const {
+    const QStringView name = ident.trimmed();
+    if (ValueIndex.Slots.empty()) {
+        const auto found = std::find_if(Lines.begin(), Lines.end(),
+                                        [&](const TLine& line) { return line.IsValue && SameName(line.Name(), name); });
+        return found == Lines.end() ? nullptr : &*found;
+    }
+    const auto found = FindName(ValueIndex, name, [this](std::size_t i) { return Lines[i].Name(); });
+    return found ? &Lines[*found] : nullptr;
 }
 
-TMemIniFile::TSection* TMemIniFile::FindSection(const QString& name) {
+const TMemIniFile::TSection* TMemIniFile::FindSection(QStringView name) const {
+    const auto found = FindName(FSectionIndex, name.trimmed(), [this](std::size_t i) { return QStringView(FSections[i].Name); });
+    return found ? &FSections[*found] : nullptr;
+}
+
+TMemIniFile::TSection* TMemIniFile::FindSection(QStringView name) {
     return const_cast<TSection*>(std::as_const(*this).FindSection(name));
 }
 
-TMemIniFile::TSection& TMemIniFile::AddSection(const QString& name) {
-    FSectionIndex.insert(IndexKey(name), FSections.size());
-    return FSections.emplace_back(TSection{name.trimmed(), {}, {}});
+TMemIniFile::TSection& TMemIniFile::AddSection(QStringView name) {
+    FSections.push_back(TSection{ToU16(name.trimmed()), {}, {}});
+    AddName(FSectionIndex, FSections.size() - 1, FSections.back().Name);
+    return FSections.back();
 }
 
 void TMemIniFile::ReindexSections() {
-    FSectionIndex.clear();
-    for (std::size_t i = 1; i < FSections.size(); ++i) FSectionIndex.insert(IndexKey(FSections[i].Name), i);
-}
-
-const TMemIniFile::TLine* TMemIniFile::FindValue(const TSection& section, const QString& ident) {
-    const auto found = section.ValueIndex.constFind(IndexKey(ident));
-    return found == section.ValueIndex.cend() ? nullptr : &section.Lines[*found];
+    FSectionIndex = {};
+    for (std::size_t i = 1; i < FSections.size(); ++i)
+        AddName(FSectionIndex, i, FSections[i].Name);
 }
 
 template <typename Change>
 void TMemIniFile::Modify(Change&& change) {
     std::vector<TSection> previous = FSections;
-    QHash<QString, std::size_t> previousIndex = FSectionIndex;
+    TNameIndex previousIndex = FSectionIndex;
     if (!change()) return;
     try {
         UpdateFile();
@@ -358,13 +469,13 @@ bool TMemIniFile::SectionExists(const QString& section) const {
 
 bool TMemIniFile::ValueExists(const QString& section, const QString& ident) const {
     const TSection* found = FindSection(section);
-    return found != nullptr && FindValue(*found, ident) != nullptr;
+    return found != nullptr && found->FindValue(ident) != nullptr;
 }
 
 QString TMemIniFile::ReadString(const QString& section, const QString& ident, const QString& defaultValue) const {
     const TSection* found = FindSection(section);
-    const TLine* line = found == nullptr ? nullptr : FindValue(*found, ident);
-    return line == nullptr ? defaultValue : UnquotedValue(line->Value);
+    const TLine* line = found == nullptr ? nullptr : found->FindValue(ident);
+    return line == nullptr ? defaultValue : UnquotedValue(line->StoredValue().toString());
 }
 
 void TMemIniFile::WriteString(const QString& section, const QString& ident, const QString& value) {
@@ -373,14 +484,14 @@ void TMemIniFile::WriteString(const QString& section, const QString& ident, cons
     Modify([&] {
         TSection* target = FindSection(section);
         if (target == nullptr) target = &AddSection(section);
-        auto* line = const_cast<TLine*>(FindValue(*target, ident));
+        auto* line = const_cast<TLine*>(target->FindValue(ident));
         const QString stored = QuotedValue(value);
         if (line == nullptr) {
-            target->AddLine(TLine{ident.trimmed(), stored, true});
+            target->AddLine(TLine::Value(ident, stored));
             return true;
         }
-        if (line->Value == stored) return false;
-        line->Value = stored;
+        if (line->StoredValue() == stored) return false;
+        *line = TLine::Value(line->Name(), stored);
         return true;
     });
 }
@@ -389,13 +500,13 @@ QStringList TMemIniFile::ReadSection(const QString& section) const {
     QStringList names;
     if (const TSection* found = FindSection(section))
         for (const TLine& line : found->Lines)
-            if (line.IsValue) names.append(line.Name);
+            if (line.IsValue) names.append(line.Name().toString());
     return names;
 }
 
 QStringList TMemIniFile::ReadSections() const {
     QStringList names;
-    for (auto it = FSections.begin() + 1; it != FSections.end(); ++it) names.append(it->Name);
+    for (auto it = FSections.begin() + 1; it != FSections.end(); ++it) names.append(ToQString(it->Name));
     return names;
 }
 
@@ -412,7 +523,7 @@ void TMemIniFile::EraseSection(const QString& section) {
 void TMemIniFile::DeleteKey(const QString& section, const QString& ident) {
     Modify([&] {
         TSection* found = FindSection(section);
-        const TLine* line = found == nullptr ? nullptr : FindValue(*found, ident);
+        const TLine* line = found == nullptr ? nullptr : found->FindValue(ident);
         if (line == nullptr) return false;
         found->Lines.erase(found->Lines.begin() + (line - found->Lines.data()));
         found->Reindex();

@@ -1,11 +1,12 @@
 #pragma once
 
 #include <QByteArray>
-#include <QHash>
 #include <QString>
 #include <QStringList>
 
+#include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/DateTime.h"
@@ -110,33 +111,55 @@ public:
     void DeleteKey(const QString& section, const QString& ident) override;
 
 private:
+    // A line as stored: a value line's text is "name=value", names and
+    // values trimmed; a comment or blank line is kept whole. Short texts
+    // live inside the object, so a file of many small sections costs little
+    // beyond its own size.
     struct TLine {
-        QString Name;   // empty for a comment or blank line
-        QString Value;  // the stored value, or the whole comment line
+        std::u16string Text;
+        std::uint32_t NameLength = 0;
         bool IsValue = true;
+
+        static TLine Value(QStringView name, QStringView value);
+        static TLine Comment(QStringView text);
+        QStringView Name() const;
+        QStringView StoredValue() const;
     };
-    // Names are found through indexes by their case-folded form, so that
-    // reading a file of n sections or values takes time in proportion to n.
+    // Positions of names in a table of open addressing, hashed by their
+    // case-folded code points, so no folded copy of a name is kept; a slot
+    // keeps the hash, so probing touches no name but an equal one's. Only
+    // the first position of a name is held.
+    struct TNameSlot {
+        std::uint32_t Position = 0;  // position + 1; 0 is a free slot
+        std::uint32_t Hash = 0;
+    };
+    struct TNameIndex {
+        std::vector<TNameSlot> Slots;
+        std::size_t Used = 0;
+    };
+    // Names are found through indexes, so that reading a file of n sections
+    // or values takes time in proportion to n. A section of a few lines is
+    // searched line by line and holds no index.
     struct TSection {
-        QString Name;
+        std::u16string Name;
         std::vector<TLine> Lines;
-        QHash<QString, std::size_t> ValueIndex;  // the first value line of each name
+        TNameIndex ValueIndex;
 
         void AddLine(TLine line);
         void Reindex();
+        const TLine* FindValue(QStringView ident) const;
     };
 
     void Load();
-    void Parse(const QString& text);
+    void Parse(QStringView text);
     // Adds the line to the current section; answers the section the next
     // line belongs to.
     TSection* ParseLine(QStringView line, TSection* current);
     QByteArray Serialize() const;
-    const TSection* FindSection(const QString& name) const;
-    TSection* FindSection(const QString& name);
-    TSection& AddSection(const QString& name);
+    const TSection* FindSection(QStringView name) const;
+    TSection* FindSection(QStringView name);
+    TSection& AddSection(QStringView name);
     void ReindexSections();
-    static const TLine* FindValue(const TSection& section, const QString& ident);
     // Applies a change and writes the file; when writing fails the change is
     // undone and the failure raised.
     template <typename Change>
@@ -146,7 +169,7 @@ private:
     TIniStorage& FStorage;
     TIniFileEncoding FEncoding;
     std::vector<TSection> FSections;  // the first one, unnamed, holds lines before any section
-    QHash<QString, std::size_t> FSectionIndex;  // the named sections, into FSections
+    TNameIndex FSectionIndex;  // the named sections, into FSections
 };
 
 // Under Linux the classic ini-file class and the in-memory one behave alike:

@@ -1,7 +1,9 @@
 #include "platform/Registry.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QStandardPaths>
 
 #include <fcntl.h>
@@ -387,42 +389,77 @@ QString KeyFolderAsWritten(const QString& root, const QString& path) {
     return folder;
 }
 
-// The folders of the roots lie in the configuration folder, which follows
-// HOME and XDG_CONFIG_HOME (and Qt's test mode), and a program or test may
-// change those at any time. Deriving a root's folder costs more than a whole
+// A name as one folder: no separator, never "." or "..".
+QString AsOneFolder(const QString& name) {
+    QString folder = name;
+    folder.replace(u'/', u'_');
+    return folder == u"." || folder == u".." ? QString(folder).replace(u'.', u'_') : folder;
+}
+
+// The program's folder below the configuration folder, from the names it
+// was derived from.
+QString ProgramFolder(const QString& named, const QString& organisation, const QString& application) {
+    if (!named.isEmpty()) return AsOneFolder(named);
+    // Without an application object nor a name set, the executable's name.
+    const QString app =
+        AsOneFolder(application.isEmpty() ? QFileInfo(QFile::symLinkTarget(QStringLiteral("/proc/self/exe"))).fileName()
+                                          : application);
+    return organisation.isEmpty() ? app : AsOneFolder(organisation) + u'/' + app;
+}
+
+// The folders of the roots lie in the program's folder in the
+// configuration folder, which follow HOME and XDG_CONFIG_HOME (and Qt's
+// test mode) and the program's names, and a program or test may change
+// those at any time. Deriving a root's folder costs more than a whole
 // value read otherwise does, so the folders are kept with the values they
 // were derived from and derived anew when any of them differs.
 class TRootFolders {
 public:
     static QString Of(HKEY root);
+    static void SetProgramFolder(const QString& folder);
 
 private:
     struct TEnvironment {
         QByteArray Home;
         QByteArray ConfigHome;
         bool TestMode = false;
+        QString Organisation;
+        QString Application;
+        QString NamedFolder;
         bool operator==(const TEnvironment&) const = default;
     };
+    static std::mutex FMutex;
+    static QString FNamedFolder;
     struct TFolder {
         HKEY Root;
         QString Path;
     };
 };
 
+std::mutex TRootFolders::FMutex;
+QString TRootFolders::FNamedFolder;
+
+void TRootFolders::SetProgramFolder(const QString& folder) {
+    const std::lock_guard lock(FMutex);
+    FNamedFolder = folder;
+}
+
 QString TRootFolders::Of(HKEY root) {
-    static std::mutex mutex;
     static TEnvironment derivedFrom;
     static std::vector<TFolder> folders;
-    TEnvironment current{qgetenv("HOME"), qgetenv("XDG_CONFIG_HOME"), QStandardPaths::isTestModeEnabled()};
-    const std::lock_guard lock(mutex);
+    TEnvironment current{qgetenv("HOME"), qgetenv("XDG_CONFIG_HOME"), QStandardPaths::isTestModeEnabled(),
+                         QCoreApplication::organizationName(), QCoreApplication::applicationName(), {}};
+    const std::lock_guard lock(FMutex);
+    current.NamedFolder = FNamedFolder;
     if (current != derivedFrom) {
         folders.clear();
         derivedFrom = std::move(current);
     }
     const auto found = std::find_if(folders.begin(), folders.end(), [&](const TFolder& folder) { return folder.Root == root; });
     if (found != folders.end()) return found->Path;
-    const QString path =
-        SpecialFolderPath(TSpecialFolder::UserAppDataRoaming) + QStringLiteral("/qv8-editor/registry/") + RootName(root);
+    const QString path = SpecialFolderPath(TSpecialFolder::UserAppDataRoaming) + u'/' +
+                         ProgramFolder(derivedFrom.NamedFolder, derivedFrom.Organisation, derivedFrom.Application) +
+                         QStringLiteral("/registry/") + RootName(root);
     folders.push_back(TFolder{root, path});
     return path;
 }
@@ -434,6 +471,8 @@ QString TRootFolders::Of(HKEY root) {
 TRegistry::TRegistry(std::uint32_t access) : FAccess(access) { CloseKey(); }
 
 QString TRegistry::RootFolder(HKEY root) { return TRootFolders::Of(root); }
+
+void TRegistry::SetProgramFolder(const QString& folder) { TRootFolders::SetProgramFolder(folder); }
 
 void TRegistry::SetRootKey(HKEY value) {
     FRootKey = value;

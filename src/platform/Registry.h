@@ -43,8 +43,8 @@ public:
 };
 
 // The registry of the classic desktop, kept in files: each root key is a
-// folder under the user's configuration folder
-// ($XDG_CONFIG_HOME/qv8-editor/registry/HKEY_CURRENT_USER, ...), each key a
+// folder under the program's folder in the user's configuration folder
+// ($XDG_CONFIG_HOME/<program>/registry/HKEY_CURRENT_USER, ...), each key a
 // folder below its parent, and the values of a key the file ".values.ini" in
 // its folder, one typed value per line. Key and value names compare without
 // regard to case, as on the desktop. A key name may not be ".", "..",
@@ -109,6 +109,12 @@ public:
 
     // The folder that holds the keys of a root (for tests and tools).
     static QString RootFolder(HKEY root);
+    // The program's folder in the configuration folder: the one named here
+    // (the editor names "qv8-editor"), else "<organisation>/<application>"
+    // of the application's names (the application name alone when it has
+    // no organisation), as Qt's own settings are kept. An empty name goes
+    // back to the application's names.
+    static void SetProgramFolder(const QString& folder);
 
 private:
     // Reads a value once for its type and content together.

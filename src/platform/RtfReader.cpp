@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -64,7 +65,12 @@ struct TGroupState {
     int UnicodeSkip = 1;
 };
 
+// Deeper than any document a word processor writes; what lies deeper is
+// skipped like an unknown destination, so hostile nesting costs no memory.
+constexpr std::size_t kMaxGroupDepth = 256;
+
 // The control words the reader knows; a word not in the table is Other.
+// The words from Plain to TabStop are those that change the group's state.
 enum class TRtfWord {
     Other, Bin, SkippedDestination, FontTable, ColorTable, Red, Green, Blue, FontCharset, AnsiCodePage,
     UnicodeSkip, Unicode, Par, Line, Tab, EmDash, EnDash, Bullet, LeftQuote, RightQuote, LeftDoubleQuote,
@@ -119,7 +125,7 @@ public:
         : FData(bytes.constData()), FSize(bytes.size()), FCursor(&document) {}
 
     void Run() {
-        FGroups.push_back({});
+        FGroups.push_back(std::make_shared<TGroupState>());
         // One edit for the whole read: a document that is laid out (a label
         // reloads the one it draws) lays out once at the end, not after
         // every piece of text.
@@ -127,13 +133,12 @@ public:
         while (FPos < FSize) {
             const char c = FData[FPos++];
             if (c == '{') {
-                Flush();
-                FGroups.push_back(FGroups.back());
+                BeginGroup();
             } else if (c == '}') {
                 EndGroup();
             } else if (c == '\\') {
                 ControlWord();
-            } else if (c == '\r' || c == '\n') {
+            } else if (c == '\r' || c == '\n' || FSkippedDepth > 0) {
                 continue;
             } else {
                 Byte(static_cast<unsigned char>(c));
@@ -146,9 +151,31 @@ public:
     }
 
 private:
-    TGroupState& State() { return FGroups.back(); }
+    const TGroupState& State() const { return *FGroups.back(); }
+
+    // A group shares its parent's state until it changes it: most groups
+    // change nothing or only a word, and a state with its tab stops is
+    // large beside the "{" that opens a group.
+    TGroupState& MutableState() {
+        std::shared_ptr<TGroupState>& state = FGroups.back();
+        if (state.use_count() > 1) state = std::make_shared<TGroupState>(*state);
+        return *state;
+    }
+
+    void BeginGroup() {
+        if (FSkippedDepth > 0 || FGroups.size() >= kMaxGroupDepth) {
+            ++FSkippedDepth;
+            return;
+        }
+        Flush();
+        FGroups.push_back(FGroups.back());
+    }
 
     void EndGroup() {
+        if (FSkippedDepth > 0) {
+            --FSkippedDepth;
+            return;
+        }
         Flush();
         if (State().Destination == TDestination::FontTable) EndFontEntry();
         if (FGroups.size() > 1) FGroups.pop_back();
@@ -159,7 +186,7 @@ private:
         const char c = FData[FPos];
         if (!IsLetter(c)) {
             ++FPos;
-            ControlSymbol(c);
+            if (FSkippedDepth == 0) ControlSymbol(c);
             return;
         }
         const qsizetype wordStart = FPos;
@@ -179,7 +206,8 @@ private:
         }
         if (FPos < FSize && FData[FPos] == ' ') ++FPos;
         if (negative) param = -param;
-        Word(RtfWordOf(word), hasParam, static_cast<int>(param));
+        const TRtfWord known = RtfWordOf(word);
+        if (FSkippedDepth == 0 || known == TRtfWord::Bin) Word(known, hasParam, static_cast<int>(param));
     }
 
     void ControlSymbol(char c) {
@@ -191,7 +219,7 @@ private:
             break;
         }
         case '*':
-            State().Destination = TDestination::Skip;
+            MutableState().Destination = TDestination::Skip;
             break;
         case '~':
             Text(QString(QChar(0x00A0)));
@@ -214,7 +242,6 @@ private:
     }
 
     void Word(TRtfWord word, bool hasParam, int param) {
-        TGroupState& state = State();
         if (word == TRtfWord::Bin) {
             Flush();
             FPos += std::min<long long>(std::max(param, 0), FSize - FPos);
@@ -222,35 +249,36 @@ private:
         }
         if (word == TRtfWord::SkippedDestination) {
             Flush();
-            state.Destination = TDestination::Skip;
+            MutableState().Destination = TDestination::Skip;
             return;
         }
         if (word == TRtfWord::FontTable) {
-            state.Destination = TDestination::FontTable;
+            MutableState().Destination = TDestination::FontTable;
             return;
         }
         if (word == TRtfWord::ColorTable) {
-            state.Destination = TDestination::ColorTable;
+            MutableState().Destination = TDestination::ColorTable;
             ++FTablesRevision;
             FColors.clear();
             FPendingColor = QColor();
             return;
         }
-        if (state.Destination == TDestination::FontTable) {
+        const TDestination destination = State().Destination;
+        if (destination == TDestination::FontTable) {
             FontTableWord(word, hasParam, param);
             return;
         }
-        if (state.Destination == TDestination::ColorTable) {
+        if (destination == TDestination::ColorTable) {
             if (!FPendingColor.isValid()) FPendingColor = QColor(0, 0, 0);
             if (word == TRtfWord::Red) FPendingColor.setRed(std::clamp(param, 0, 255));
             if (word == TRtfWord::Green) FPendingColor.setGreen(std::clamp(param, 0, 255));
             if (word == TRtfWord::Blue) FPendingColor.setBlue(std::clamp(param, 0, 255));
             return;
         }
-        if (state.Destination == TDestination::Skip) return;
+        if (destination == TDestination::Skip) return;
         switch (word) {
         case TRtfWord::AnsiCodePage: FCodePage = param; break;
-        case TRtfWord::UnicodeSkip: state.UnicodeSkip = std::clamp(param, 0, 10); break;
+        case TRtfWord::UnicodeSkip: MutableState().UnicodeSkip = std::clamp(param, 0, 10); break;
         case TRtfWord::Unicode: Unicode(param); break;
         case TRtfWord::Par: Paragraph(); break;
         case TRtfWord::Line: Text(QString(QChar(QChar::LineSeparator))); break;
@@ -269,8 +297,9 @@ private:
     // Any other word ends the text gathered so far, known or not.
     void CharOrParaWord(TRtfWord word, bool hasParam, int param) {
         Flush();
-        TCharState& chr = State().Char;
-        TParaState& para = State().Para;
+        if (!ChangesState(word)) return;
+        TCharState& chr = MutableState().Char;
+        TParaState& para = MutableState().Para;
         const bool on = !hasParam || param != 0;
         switch (word) {
         case TRtfWord::Plain: chr = TCharState{}; break;
@@ -300,6 +329,10 @@ private:
         }
     }
 
+    static bool ChangesState(TRtfWord word) {
+        return word >= TRtfWord::Plain && word <= TRtfWord::TabStop;
+    }
+
     void FontTableWord(TRtfWord word, bool hasParam, int param) {
         if (word == TRtfWord::Font && hasParam) {
             EndFontEntry();
@@ -322,7 +355,7 @@ private:
     }
 
     void Byte(unsigned char byte) {
-        TGroupState& state = State();
+        const TGroupState& state = State();
         if (FSkipCount > 0) {
             --FSkipCount;
             return;
@@ -369,7 +402,7 @@ private:
     }
 
     bool UsesGbk() const {
-        const auto font = FFonts.find(FGroups.back().Char.Font);
+        const auto font = FFonts.find(State().Char.Font);
         if (font != FFonts.end() && font->second.Charset == kGbkCharset) return true;
         return FCodePage == kGbkCodePage;
     }
@@ -383,7 +416,7 @@ private:
     void Insert(const QString& text) {
         if (text.isEmpty()) return;
         FSkipCount = 0;
-        const TGroupState& state = FGroups.back();
+        const TGroupState& state = State();
         const bool breaks = BreaksBlock(text);
         if (!FRun.isEmpty() && (FRunBreaks || breaks || FTablesRevision != FRunTablesRevision ||
                                 !(state.Char == FRunChar) || !(state.Para == FRunPara)))
@@ -423,7 +456,7 @@ private:
     }
 
     QTextCharFormat CharFormat() const {
-        const TCharState& chr = FGroups.back().Char;
+        const TCharState& chr = State().Char;
         QTextCharFormat format;
         const auto font = FFonts.find(chr.Font);
         if (font != FFonts.end() && !font->second.Name.isEmpty()) format.setFontFamilies({ResolveFontFamily(font->second.Name)});
@@ -453,7 +486,7 @@ private:
     // The format of the current paragraph state, made again only when the
     // state has changed.
     const QTextBlockFormat& BlockFormat() {
-        const TParaState& para = FGroups.back().Para;
+        const TParaState& para = State().Para;
         if (!FBlockFormatMade || !(para == FBlockFormatPara)) {
             FBlockFormat = MakeBlockFormat(para);
             FBlockFormatPara = para;
@@ -491,7 +524,8 @@ private:
     const qsizetype FSize;
     qsizetype FPos = 0;
     QTextCursor FCursor;
-    std::vector<TGroupState> FGroups;
+    std::vector<std::shared_ptr<TGroupState>> FGroups;
+    std::size_t FSkippedDepth = 0;  // groups open below the deepest one read
     std::string FPending;
     int FSkipCount = 0;
     int FCodePage = 1252;

@@ -16,8 +16,9 @@ inline constexpr double kTwipsPerPixel = 15.0;
 // font of character set 134, Windows-1252 otherwise) and "\uN" with its
 // "\ucN" fallback count. Destinations marked "\*", pictures and the other
 // tables are skipped; "\binN" skips at most the bytes that are there.
-// Bytes that do not start with "{\rtf" are taken as plain text. Never fails:
-// what cannot be read is left out.
+// Groups nested deeper than any real document (256 levels) are skipped
+// with their content. Bytes that do not start with "{\rtf" are taken as
+// plain text. Never fails: what cannot be read is left out.
 void ReadRtf(const QByteArray& bytes, QTextDocument& document);
 
 }  // namespace qv8

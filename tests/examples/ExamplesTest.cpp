@@ -9,6 +9,7 @@
 #include "PanelsWindow.h"
 #include "PlotWindow.h"
 #include "widgets/plot/editor/vPlotEditor.h"
+#include "widgets/plot/vPlotAxis.h"
 #include "widgets/plot/vPlotToolBar.h"
 
 namespace {
@@ -34,6 +35,23 @@ TEST(Examples, ThePlotWindowShowsTwoChannelsAndItsToolBarOpensTheEditor) {
     EXPECT_TRUE(QTest::qWaitForWindowExposed(editor));
     editor->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// The toolbar's Resume turns tracking on again and goes back to the ranges
+// the example set before it turned tracking off.
+TEST(Examples, ThePlotWindowsResumeGoesBackToItsOwnRanges) {
+    PlotWindow window;
+    Show(window);
+    qv8::plot::TvXYPlot& plot = window.Plot();
+    plot.PaintedImage();
+    const qv8::TRect button = plot.GetToolBar(0)->Button(qv8::plot::iptbbtResume).DrawRect();
+    const QPoint at = plot.mapTo(&window, QPoint((button.Left + button.Right) / 2, (button.Top + button.Bottom) / 2));
+    QTest::mouseClick(window.windowHandle(), Qt::LeftButton, {}, at);
+    EXPECT_TRUE(plot.GetXAxis(0)->TrackingEnabled());
+    EXPECT_DOUBLE_EQ(plot.GetXAxis(0)->Min(), 0);
+    EXPECT_DOUBLE_EQ(plot.GetXAxis(0)->Span(), 10);
+    EXPECT_DOUBLE_EQ(plot.GetYAxis(0)->Min(), -1.2);
+    EXPECT_DOUBLE_EQ(plot.GetYAxis(0)->Span(), 2.4);
 }
 
 TEST(Examples, ThePanelsWindowsButtonCountsClicks) {

@@ -16,6 +16,7 @@
 #include "mainwindow/TfmMain.h"
 #include "mainwindow/ValueControls.h"
 #include "platform/ControlTag.h"
+#include "platform/Registry.h"
 #include "platform/StdLabel.h"
 #include "platform/StdTimer.h"
 #include "texts/TextTables.h"
@@ -55,6 +56,7 @@ protected:
 TEST_F(StartedEditor, StartsOnTheVolumePageInSimplifiedChineseWithNothingSentAndTheConnectTimerArmed) {
     TfmMain& window = Window();
     EXPECT_EQ(QCoreApplication::applicationName(), QStringLiteral("QV-8 Digital Karaoke Editor V1.0"));
+    EXPECT_TRUE(TRegistry::RootFolder(HKEY_CURRENT_USER).endsWith(u"/qv8-editor/registry/HKEY_CURRENT_USER"));
     EXPECT_EQ(window.windowTitle(), QStringLiteral("MORVELA QV-8 Digital Karaoke Editor V1.0"));
     EXPECT_EQ(window.property("Hint").toString(), QStringLiteral("MORVELA QV-8 Digital Karaoke Editor"));
     EXPECT_TRUE(window.toolTip().isEmpty());

@@ -5,6 +5,7 @@
 #include "PlatformServicesTestSupport.h"
 #include "platform/IniFile.h"
 #include "platform/IniStorage.h"
+#include "../support/BoundedChild.h"
 
 namespace qv8 {
 namespace {
@@ -219,6 +220,48 @@ TEST(IniFileInMemory, LookupsFollowErasedSectionsDeletedValuesAndAdditions) {
     ini.DeleteKey("a", "a");  // a section left without values reads as missing
     EXPECT_FALSE(ini.SectionExists("A"));
     EXPECT_EQ(ini.ReadSections(), QStringList({"B", "C", "a"}));
+}
+
+// A section of many values is searched through its index, a small one line
+// by line: both find every name without regard to case, the first of a
+// repeated name first, also past deletions and additions.
+TEST(IniFileInMemory, LargeAndSmallSectionsFindTheSameValues) {
+    for (const int values : {3, 40}) {
+        QByteArray text = "[Big]\n";
+        for (int i = 0; i < values; ++i) text += "key" + QByteArray::number(i) + "=" + QByteArray::number(i) + "\n";
+        text += "KEY1=second\n\xC3\x84rger=umlaut\n\xF0\x90\x90\x80=deseret\n";
+        TIniMemoryStorage storage(text);
+        TMemIniFile ini(storage);
+        for (int i = 0; i < values; ++i)
+            EXPECT_EQ(ini.ReadInteger("big", QStringLiteral("KEY%1").arg(i), -1), i) << values;
+        EXPECT_EQ(ini.ReadString("BIG", QString::fromUtf8("\xC3\xA4RGER"), ""), "umlaut") << values;
+        EXPECT_EQ(ini.ReadString("BIG", QString::fromUtf8("\xF0\x90\x90\xA8"), ""), "deseret") << values;
+        ini.DeleteKey("big", "key1");
+        EXPECT_EQ(ini.ReadString("big", "key1", ""), "second") << values;
+        ini.DeleteKey("big", "key1");
+        EXPECT_FALSE(ini.ValueExists("big", "Key1")) << values;
+        ini.WriteString("big", " Added ", "new");
+        EXPECT_EQ(ini.ReadString("BIG", "added", ""), "new") << values;
+        EXPECT_EQ(ini.ReadString("big", "key2", ""), "2") << values;
+    }
+}
+
+// A file of many one-key sections takes memory near its size: 2 MB of them
+// are read under an address space of 20 times the file's size beyond what
+// the process holds, and within a time-out that only a hang reaches.
+TEST(IniFileInMemory, AFileOfManySmallSectionsTakesMemoryNearItsSize) {
+#ifdef QV8_ADDRESS_SANITIZED
+    GTEST_SKIP() << "the address sanitizer reserves more address space than the cap leaves";
+#endif
+    QByteArray text;
+    for (int i = 0; text.size() < (2 << 20); ++i) text += "[s" + QByteArray::number(i) + "]\r\nk=1\r\n";
+    const auto read = [&] {
+        TIniMemoryStorage storage(text);
+        const TMemIniFile ini(storage);
+        return ini.ReadInteger("S100000", "K", 0) == 1;
+    };
+    const testing::TChildEnd end = testing::RunInBoundedChild(read, {60, 20L * text.size()});
+    EXPECT_EQ(end, testing::TChildEnd::Passed) << testing::ChildEndName(end);
 }
 
 }  // namespace

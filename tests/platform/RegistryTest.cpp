@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -20,8 +21,12 @@
 namespace qv8 {
 namespace {
 
+// The keys as the editor keeps them, in its own folder.
 class Registry : public ::testing::Test {
 protected:
+    Registry() { TRegistry::SetProgramFolder(QStringLiteral("qv8-editor")); }
+    ~Registry() override { TRegistry::SetProgramFolder(QString()); }
+
     QString KeyFolder(const QString& relative) const {
         return FHome.Path("config/qv8-editor/registry/HKEY_CURRENT_USER/" + relative);
     }
@@ -405,6 +410,33 @@ TEST_F(Registry, TheRootsFollowTheEnvironment) {
     EXPECT_EQ(ini.ReadString("Frame", "Name", "none"), "first");
     FHome.Set("XDG_CONFIG_HOME", FHome.Path("other"));
     EXPECT_EQ(ini.ReadString("Frame", "Name", "none"), "second");
+}
+
+// A program of its own keeps its keys in the folder of its organisation and
+// application names, as Qt's settings do; the editor names its own folder.
+TEST(RegistryFolder, AProgramKeepsItsKeysUnderItsOwnNames) {
+    TTemporaryHome home;
+    const QString organisation = QCoreApplication::organizationName();
+    const QString application = QCoreApplication::applicationName();
+    const auto rootFolder = [&](const QString& program) {
+        return home.Path("config/" + program + "/registry/HKEY_CURRENT_USER");
+    };
+    QCoreApplication::setOrganizationName(QStringLiteral("Acme"));
+    QCoreApplication::setApplicationName(QStringLiteral("Mixer Tool"));
+    EXPECT_EQ(TRegistry::RootFolder(HKEY_CURRENT_USER), rootFolder("Acme/Mixer Tool"));
+    TRegistryIniFile ini(HKEY_CURRENT_USER, "Software\\Acme");
+    ini.WriteString("Frame", "Name", "kept");
+    EXPECT_TRUE(QFileInfo::exists(rootFolder("Acme/Mixer Tool") + "/Software/Acme/Frame/.values.ini"));
+
+    QCoreApplication::setOrganizationName(QString());
+    QCoreApplication::setApplicationName(QStringLiteral("../Tool"));  // one folder, never outside
+    EXPECT_EQ(TRegistry::RootFolder(HKEY_CURRENT_USER), rootFolder(".._Tool"));
+
+    TRegistry::SetProgramFolder(QStringLiteral("qv8-editor"));
+    EXPECT_EQ(TRegistry::RootFolder(HKEY_CURRENT_USER), rootFolder("qv8-editor"));
+    TRegistry::SetProgramFolder(QString());
+    QCoreApplication::setOrganizationName(organisation);
+    QCoreApplication::setApplicationName(application);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "platform/RichEdit.h"
 #include "platform/RtfReader.h"
 #include "platform/RtfWriter.h"
+#include "../support/BoundedChild.h"
 
 namespace qv8 {
 namespace {
@@ -84,6 +85,58 @@ TEST(RtfReader, SurvivesBrokenInput) {
     const QByteArray inputs[] = {"{\\rtf", "{\\rtf1 }}}}} a {{{{", "{\\rtf1 \\'", "{\\rtf1 \\u", "{\\rtf1 \\fs-99999999999 x",
                                  QByteArray(5000, '{').prepend("{\\rtf1")};
     for (const QByteArray& input : inputs) Read(input);
+}
+
+QByteArray Nested(int depth, const QByteArray& inside) {
+    return QByteArray(depth, '{') + inside + QByteArray(depth, '}');
+}
+
+// A group opens with its parent's state and its changes end with it, at
+// every depth a document uses; what lies deeper than any document nests is
+// skipped and the text after it read.
+TEST(RtfReader, GroupsKeepTheirChangesToThemselvesAtEveryDepth) {
+    const std::unique_ptr<QTextDocument> owned =
+        Read("{\\rtf1\\tx300\\b a" + Nested(200, "\\i\\tx600 in") + "{\\b0 c}d" + Nested(300, "lost") + "e\\par}");
+    const QTextDocument& document = *owned;
+    EXPECT_EQ(document.begin().text(), QStringLiteral("aincde"));
+    EXPECT_TRUE(FormatAt(document, 1).fontItalic());
+    EXPECT_EQ(FormatAt(document, 1).fontWeight(), QFont::Bold);
+    EXPECT_FALSE(FormatAt(document, 3).fontItalic());
+    EXPECT_EQ(FormatAt(document, 3).fontWeight(), QFont::Normal);
+    EXPECT_EQ(FormatAt(document, 4).fontWeight(), QFont::Bold);
+    EXPECT_EQ(document.begin().blockFormat().tabPositions().size(), 1);
+}
+
+// Hostile nesting takes memory near the input's size: each input of 2 MB
+// is read under an address space of 20 times its size beyond what the
+// process holds, and within a time-out that only a hang reaches.
+TEST(RtfReader, HostileNestingTakesMemoryNearTheInputsSize) {
+#ifdef QV8_ADDRESS_SANITIZED
+    GTEST_SKIP() << "the address sanitizer reserves more address space than the cap leaves";
+#endif
+    constexpr int kSize = 2 << 20;
+    QByteArray tabs;
+    for (int i = 1; i <= 64; ++i) tabs += "\\tx" + QByteArray::number(i * 100);
+    struct Case {
+        const char* Name;
+        QByteArray Rtf;
+    };
+    const Case cases[] = {
+        {"nested groups", "{\\rtf1 " + Nested(kSize / 2, "x") + "}"},
+        {"nested groups after 64 tab stops", "{\\rtf1 " + tabs + Nested(kSize / 2, "x") + "}"},
+        {"groups never closed", "{\\rtf1 " + tabs + QByteArray(kSize, '{')},
+        {"a change in every group", "{\\rtf1 " + tabs + Nested(kSize / 8, "\\tx9").replace("{{", "{\\b{") + "}"},
+        {"groups side by side", "{\\rtf1 " + tabs + QByteArray("{\\tx1 a}").repeated(kSize / 9) + "}"},
+    };
+    for (const Case& c : cases) {
+        const auto read = [&] {
+            QTextDocument document;
+            ReadRtf(c.Rtf, document);
+            return true;
+        };
+        const testing::TChildEnd end = testing::RunInBoundedChild(read, {60, 20L * c.Rtf.size()});
+        EXPECT_EQ(end, testing::TChildEnd::Passed) << c.Name << ": " << testing::ChildEndName(end);
+    }
 }
 
 // Lengths past any page are held to one (22 inches): the layout and the

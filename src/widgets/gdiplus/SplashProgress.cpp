@@ -46,6 +46,20 @@ void TGDIPSplashProgress::SetProgressFill(const TGDIPFill* value) {
     if (value != FProgressFill.get()) FProgressFill->Assign(value);
 }
 
+void TGDIPSplashProgress::SetMinimum(double value) {
+    if (FMinimum == value) return;
+    FMinimum = value;
+    FPosition = std::max(FPosition, FMinimum);
+    NotifyChange();
+}
+
+void TGDIPSplashProgress::SetMaximum(double value) {
+    if (FMaximum == value) return;
+    FMaximum = value;
+    FPosition = std::min(FPosition, FMaximum);
+    NotifyChange();
+}
+
 void TGDIPSplashProgress::Assign(const QObject* source) {
     const auto* other = qobject_cast<const TGDIPSplashProgress*>(source);
     if (other == nullptr || other == this) return;

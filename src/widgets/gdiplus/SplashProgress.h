@@ -5,6 +5,7 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -73,12 +74,14 @@ public:
     double Step() const { return FStep; }
     // Stores without notifying.
     void SetStep(double value) { FStep = value; }
+    // The position holds to the range as the progress bar's does: it is
+    // clamped when set, and follows a bound moved past it.
     double Minimum() const { return FMinimum; }
-    void SetMinimum(double value) { Set(FMinimum, value); }
+    void SetMinimum(double value);
     double Maximum() const { return FMaximum; }
-    void SetMaximum(double value) { Set(FMaximum, value); }
+    void SetMaximum(double value);
     double Position() const { return FPosition; }
-    void SetPosition(double value) { Set(FPosition, value); }
+    void SetPosition(double value) { Set(FPosition, std::min(FMaximum, std::max(value, FMinimum))); }
     bool GlowAnimation() const { return FGlowAnimation; }
     void SetGlowAnimation(bool value) { FGlowAnimation = value; }
     bool ProgressAnimation() const { return FProgressAnimation; }

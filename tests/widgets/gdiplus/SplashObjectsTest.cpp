@@ -107,6 +107,26 @@ TEST(SplashProgressDescription, SettersNotifyOnlyOnChangeAndVisibleAlways) {
     EXPECT_EQ(copyChanges, 1);
 }
 
+// The description a splash screen keeps holds its position to its range
+// as the progress bar does, each change told once.
+TEST(SplashProgressDescription, PositionHoldsToTheRange) {
+    TGDIPSplashProgress progress;
+    int changes = 0;
+    progress.OnChange = [&](QObject*) { ++changes; };
+    progress.SetPosition(150);
+    EXPECT_EQ(progress.Position(), 100);
+    progress.SetPosition(1000);
+    EXPECT_EQ(changes, 1);  // already at the bound: nothing changed
+    progress.SetPosition(-5);
+    EXPECT_EQ(progress.Position(), 0);
+    progress.SetPosition(70);
+    progress.SetMaximum(40);
+    EXPECT_EQ(progress.Position(), 40);
+    progress.SetMinimum(45);
+    EXPECT_EQ(progress.Position(), 45);
+    EXPECT_EQ(changes, 5);
+}
+
 TEST(SplashListLayout, OldestLinesScrollAwayWhenTheLastOverflows) {
     TSplashListItemsSettings settings;
     settings.Rect = {0, 0, 100, 50};

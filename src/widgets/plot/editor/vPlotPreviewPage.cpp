@@ -17,6 +17,16 @@ int PreviewPaperCode(int paperSize) {
     return paperSize >= ppLetter && paperSize <= ppA5 ? kCodes[paperSize] : kCodes[ppLetter];
 }
 
+bool LeavesPrintableArea(const TvPlotPreviewPageSettings& settings) {
+    QPointF paper = GetPaperSizeInches(PreviewPaperCode(settings.PaperSize));
+    if (settings.Landscape) paper = QPointF(paper.y(), paper.x());
+    const auto leavesSpan = [](double first, double second, double length) {
+        return first >= 0 && second >= 0 && first + second < length;  // false for NaN too
+    };
+    return leavesSpan(settings.MarginLeft, settings.MarginRight, paper.x()) &&
+           leavesSpan(settings.MarginTop, settings.MarginBottom, paper.y());
+}
+
 TvPlotPreviewPage::TvPlotPreviewPage(QSize box, const TvPlotPreviewPageSettings& settings)
     : FPaper(GetPaperSizeInches(PreviewPaperCode(settings.PaperSize))),
       FMarginLeft(settings.MarginLeft),

@@ -56,4 +56,8 @@ private:
 // size).
 int PreviewPaperCode(int paperSize);
 
+// Whether the margins leave a printable area on the paper as oriented:
+// none is negative and each pair leaves part of the paper between them.
+bool LeavesPrintableArea(const TvPlotPreviewPageSettings& settings);
+
 }  // namespace qv8::plot

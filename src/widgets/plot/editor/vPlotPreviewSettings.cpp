@@ -4,6 +4,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalBlocker>
@@ -118,6 +119,18 @@ TvPlotPreviewPageSettings TvPlotPreviewSettingsForm::Page() const {
     page.Landscape = LandscapeButton->isChecked();
     page.PaperSize = PrintPaperSizeComboBox->ItemIndex();
     return page;
+}
+
+void TvPlotPreviewSettingsForm::done(int result) {
+    if (result == QDialog::Accepted && !LeavesPrintableArea(Page())) {
+        auto* message = new QMessageBox(QMessageBox::Warning, windowTitle(),
+                                        QStringLiteral("The margins leave no printable area on the page."),
+                                        QMessageBox::Ok, this);
+        message->setAttribute(Qt::WA_DeleteOnClose);
+        message->open();
+        return;
+    }
+    TGuardedEvents::done(result);
 }
 
 QString TvPlotPreviewSettingsForm::DocumentName() const { return PrintDocumentNameEdit->text(); }

@@ -16,7 +16,8 @@ namespace qv8::plot {
 
 // The page settings dialog of the print preview: margins, orientation,
 // document name and paper size. It only holds its widgets; the preview
-// fills them and reads them back when the dialog ends with OK.
+// fills them and reads them back when the dialog ends with OK. OK with
+// margins that leave no printable area says so and keeps the dialog open.
 class TvPlotPreviewSettingsForm : public TGuardedEvents<QDialog> {
     Q_OBJECT
 public:
@@ -36,6 +37,8 @@ public:
     QRadioButton* LandscapeButton = nullptr;
     TEdit* PrintDocumentNameEdit = nullptr;
     TComboBox* PrintPaperSizeComboBox = nullptr;
+
+    void done(int result) override;
 
 private:
     QWidget* MakeMarginGroup();

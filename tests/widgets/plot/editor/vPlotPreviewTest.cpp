@@ -8,6 +8,7 @@
 #include <QToolButton>
 
 #include <cmath>
+#include <string>
 
 #include "platform/StdChoices.h"
 #include "platform/StdEdit.h"
@@ -253,6 +254,41 @@ TEST_F(PlotPreview, SettingsTakenWithOkGoToThePreviewAndAllButThePaperToThePlot)
     EXPECT_EQ(plot.PrintDocumentName(), "Compressor");
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(form->SettingsForm(), nullptr);
+}
+
+// Margins that leave no printable area are refused with a message; the
+// dialog stays open and the preview and the plot keep their old values.
+TEST_F(PlotPreview, MarginsThatLeaveNoPrintableAreaAreRefused) {
+    struct Case {
+        const char* Left;
+        const char* Top;
+        const char* Right;
+        bool Landscape;
+        bool Taken;
+    };
+    const Case cases[] = {
+        {"20", "-5", "0.5", false, false}, {"0.5", "-5", "0.5", false, false}, {"4.25", "1", "4.25", false, false},
+        {"4.25", "1", "4.25", true, true}, {"0", "0", "0", false, true},
+    };
+    for (const Case& c : cases) {
+        OpenPreview();
+        form->SettingsButton->click();
+        TvPlotPreviewSettingsForm* settings = form->SettingsForm();
+        ASSERT_NE(settings, nullptr);
+        settings->PrintMarginLeftEdit->setText(c.Left);
+        settings->PrintMarginTopEdit->setText(c.Top);
+        settings->PrintMarginRightEdit->setText(c.Right);
+        (c.Landscape ? settings->LandscapeButton : settings->PortraitButton)->setChecked(true);
+        settings->findChild<QPushButton*>("OkButton")->click();
+        auto* message = settings->findChild<QMessageBox*>();
+        EXPECT_EQ(message != nullptr, !c.Taken) << c.Left << " " << c.Top;
+        EXPECT_EQ(settings->isVisible(), !c.Taken) << c.Left << " " << c.Top;
+        if (message != nullptr) EXPECT_EQ(message->text(), "The margins leave no printable area on the page.");
+        EXPECT_EQ(form->PrintMarginLeft, c.Taken ? std::stod(c.Left) : 0.5) << c.Left << " " << c.Top;
+        EXPECT_EQ(plot.PrintMarginLeft(), c.Taken ? std::stod(c.Left) : 0.5) << c.Left << " " << c.Top;
+        delete form;
+        plot.SetPrintMarginLeft(0.5);
+    }
 }
 
 TEST_F(PlotPreview, CancelledSettingsChangeNeitherThePreviewNorThePlot) {

@@ -1,0 +1,98 @@
+// The platform's readers on hostile input: rich text of deep or many
+// groups and an ini file of many one-key sections, each at three sizes ten
+// times apart. Time must grow in proportion to the input; the counter
+// peak_x is the growth of resident memory during one read, in times the
+// input's size.
+#include <benchmark/benchmark.h>
+
+#include <QByteArray>
+#include <QFile>
+#include <QTextDocument>
+
+#include <malloc.h>
+
+#include <functional>
+
+#include "platform/IniFile.h"
+#include "platform/IniStorage.h"
+#include "platform/RtfReader.h"
+
+namespace {
+
+long StatusKilobytes(const char* field) {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly)) return 0;
+    for (QByteArray line = status.readLine(); !line.isEmpty(); line = status.readLine())
+        if (line.startsWith(field)) return line.mid(qstrlen(field)).trimmed().split(' ').value(0).toLong();
+    return 0;
+}
+
+// The peak of resident memory one run of read adds, in bytes: the memory
+// freed before goes back to the system and the kernel's high-water mark is
+// reset ("5" to clear_refs) first.
+double PeakGrowth(const std::function<void()>& read) {
+    malloc_trim(0);
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    if (!clear.open(QIODevice::WriteOnly) || clear.write("5") != 1) return 0;
+    clear.close();
+    const long before = StatusKilobytes("VmRSS:");
+    read();
+    return static_cast<double>(StatusKilobytes("VmHWM:") - before) * 1024;
+}
+
+void Measure(benchmark::State& state, const QByteArray& input, const std::function<void()>& read) {
+    for (auto _ : state) read();
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * input.size());
+    state.counters["peak_x"] = PeakGrowth(read) / static_cast<double>(input.size());
+    state.counters["input_MB"] = static_cast<double>(input.size()) / (1 << 20);
+    state.SetComplexityN(input.size());
+}
+
+QByteArray TabStops() {
+    QByteArray tabs;
+    for (int i = 1; i <= 64; ++i) tabs += "\\tx" + QByteArray::number(i * 100);
+    return tabs;
+}
+
+QByteArray RtfText(const QByteArray& body) { return "{\\rtf1 " + TabStops() + body + "}"; }
+
+void ReadRtf(const QByteArray& rtf) {
+    QTextDocument document;
+    qv8::ReadRtf(rtf, document);
+    benchmark::DoNotOptimize(document.characterCount());
+}
+
+void RtfNestedGroups(benchmark::State& state) {
+    const auto depth = static_cast<int>(state.range(0) / 2);
+    const QByteArray rtf = RtfText(QByteArray(depth, '{') + "x" + QByteArray(depth, '}'));
+    Measure(state, rtf, [&] { ReadRtf(rtf); });
+}
+BENCHMARK(RtfNestedGroups)->Arg(200 << 10)->Arg(2 << 20)->Arg(20 << 20)->Unit(benchmark::kMillisecond)->Complexity();
+
+void RtfUnclosedGroups(benchmark::State& state) {
+    const QByteArray rtf = "{\\rtf1 " + TabStops() + QByteArray(state.range(0), '{');
+    Measure(state, rtf, [&] { ReadRtf(rtf); });
+}
+BENCHMARK(RtfUnclosedGroups)->Arg(200 << 10)->Arg(2 << 20)->Arg(20 << 20)->Unit(benchmark::kMillisecond)->Complexity();
+
+// Groups side by side that each change the state: a copy made and dropped
+// per group, and text in every one.
+void RtfGroupsSideBySide(benchmark::State& state) {
+    const QByteArray group = "{\\b\\tx1 ab}";
+    const QByteArray rtf = RtfText(group.repeated(state.range(0) / group.size()));
+    Measure(state, rtf, [&] { ReadRtf(rtf); });
+}
+BENCHMARK(RtfGroupsSideBySide)->Arg(200 << 10)->Arg(2 << 20)->Arg(20 << 20)->Unit(benchmark::kMillisecond)->Complexity();
+
+void IniOneKeySections(benchmark::State& state) {
+    QByteArray text;
+    for (int i = 0; text.size() < state.range(0); ++i) text += "[s" + QByteArray::number(i) + "]\r\nk=1\r\n";
+    Measure(state, text, [&] {
+        qv8::TIniMemoryStorage storage(text);
+        const qv8::TMemIniFile ini(storage);
+        benchmark::DoNotOptimize(ini.ReadInteger(QStringLiteral("s1"), QStringLiteral("k"), 0));
+    });
+}
+BENCHMARK(IniOneKeySections)->Arg(300 << 10)->Arg(3 << 20)->Arg(30 << 20)->Unit(benchmark::kMillisecond)->Complexity();
+
+}  // namespace
