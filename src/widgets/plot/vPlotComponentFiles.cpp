@@ -321,15 +321,25 @@ void ReadCompactInterval(TvDataByteReader& reader, TvReadChannels& read) {
     const int channels = QString::fromLatin1(reader.ReadLine(kMaxCountLineBytes)).trimmed().toInt(&ok);
     if (!ok || channels < 0) throw Exception(QStringLiteral("Invalid Data"));
     if (channels == 0) return;
+    // Only the first two X values of a channel are stored; the later ones
+    // follow from the first and the interval between the two, as a Compact
+    // Interval channel works them out, so that a channel of any layout gets
+    // its points back where they were.
+    std::vector<double> firstX(static_cast<std::size_t>(channels), 0.0);
+    std::vector<double> interval(static_cast<std::size_t>(channels), 0.0);
     for (int row = 0; !reader.AtEnd(); ++row)
         for (int c = 0; c < channels; ++c) {
-            const float x = row < 2 ? reader.ReadFloat() : 0.0F;
-            if (x > kEndMarkThreshold) return;
+            const std::size_t channel = static_cast<std::size_t>(c);
+            const float stored = row < 2 ? reader.ReadFloat() : 0.0F;
+            if (stored > kEndMarkThreshold) return;
             const float y = reader.ReadFloat();
             if (y > kEndMarkThreshold) return;
-            if (static_cast<std::size_t>(c) >= read.size() || x >= kMissingThreshold || y >= kMissingThreshold) continue;
-            if (std::isnan(y)) read[c].push_back({x, 0, TvReadPoint::Empty});
-            else read[c].push_back({x, y, TvReadPoint::Plain});
+            if (row == 0) firstX[channel] = stored;
+            if (row == 1 && stored < kMissingThreshold) interval[channel] = stored - firstX[channel];
+            const double x = row < 2 ? double{stored} : firstX[channel] + row * interval[channel];
+            if (channel >= read.size() || stored >= kMissingThreshold || y >= kMissingThreshold) continue;
+            if (std::isnan(y)) read[channel].push_back({x, 0, TvReadPoint::Empty});
+            else read[channel].push_back({x, y, TvReadPoint::Plain});
         }
 }
 

@@ -532,22 +532,29 @@ TEST_F(PlotFiles, LoadingAppendsToExistingPoints) {
     EXPECT_EQ(plot.GetChannel(0)->Count(), 2);
 }
 
+// Later X values are not stored: a channel of any layout takes them from
+// the first X and the interval of the first two.
 TEST_F(PlotFiles, CompactIntervalFileHoldsTheFirstTwoXValuesAndEveryY) {
     TvXYPlot plot;
-    plot.GetChannel(0)->AddXY(0, 1);
-    plot.GetChannel(0)->AddXY(0.5, 2);
-    plot.GetChannel(0)->AddXY(1, 3);
+    plot.GetChannel(0)->AddXY(10, 1);
+    plot.GetChannel(0)->AddXY(10.5, 2);
+    plot.GetChannel(0)->AddXY(11, 3);
+    plot.GetChannel(0)->AddXY(11.5, 4);
     plot.SetDataFileFormat(ipdffCompactInterval);
     const QString file = Path("data.bin");
     plot.SaveDataToFile(file);
-    EXPECT_EQ(ReadBytes(file), QByteArray("Compact Interval\r\n1\r\n") + Floats({0, 1, 0.5F, 2, 3, 2e38F}));
+    EXPECT_EQ(ReadBytes(file), QByteArray("Compact Interval\r\n1\r\n") + Floats({10, 1, 10.5F, 2, 3, 4, 2e38F}));
 
-    TvXYPlot target;
-    target.LoadDataFromFile(file);
-    ASSERT_EQ(target.GetChannel(0)->Count(), 3);
-    EXPECT_EQ(target.GetChannel(0)->GetXValue(1), 0.5);
-    EXPECT_EQ(target.GetChannel(0)->GetXValue(2), 0);  // later X values are not stored
-    EXPECT_EQ(target.GetChannel(0)->GetYValue(2), 3);
+    for (const TvPlotDataStyle style : {ipdsStandard, ipdsCompact, ipdsCompactInterval, ipdsFullFeature}) {
+        TvXYPlot target;
+        target.GetChannel(0)->SetDataStyle(style);
+        target.LoadDataFromFile(file);
+        ASSERT_EQ(target.GetChannel(0)->Count(), 4) << int{style};
+        for (int i = 0; i < 4; ++i) {
+            EXPECT_EQ(target.GetChannel(0)->GetXValue(i), 10 + i * 0.5) << int{style} << " " << i;
+            EXPECT_EQ(target.GetChannel(0)->GetYValue(i), i + 1) << int{style} << " " << i;
+        }
+    }
 }
 
 TEST_F(PlotFiles, CompactIntervalOfOneOrNoPointReadsBack) {
