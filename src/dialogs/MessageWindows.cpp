@@ -7,6 +7,7 @@
 
 #include <algorithm>
 
+#include "dialogs/FixedDialogFrame.h"
 #include "mainwindow/ButtonFaces.h"
 #include "mainwindow/TfmMain.h"
 #include "protocol/Constants.h"
@@ -15,8 +16,9 @@
 namespace qv8 {
 
 TfmInformation::TfmInformation(TfmMain& main, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), FMain(main) {
+    : QDialog(parent), FMain(main) {
     setObjectName(QStringLiteral("fmInformation"));
+    FixedDialogFrame::Apply(*this, FixedDialogFrame::Buttons::Close);
     setFixedSize(kClientWidth, kClientHeight);
     FMessage = new QLabel(this);
     FMessage->setObjectName(QStringLiteral("lbMessage"));
@@ -76,8 +78,9 @@ namespace qv8 {
 
 ConfirmWindow::ConfirmWindow(TfmMain& main, const char* name, const char* labelName, const char* cancelName,
                              QSize size, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), FMain(main) {
+    : QDialog(parent), FMain(main) {
     setObjectName(QString::fromLatin1(name));
+    FixedDialogFrame::Apply(*this, FixedDialogFrame::Buttons::Close);
     setFixedSize(size);
     FQuestion = new QLabel(this);
     FQuestion->setObjectName(QString::fromLatin1(labelName));
@@ -173,8 +176,9 @@ QString TfmMemo::Text() const { return FMemo->toPlainText(); }
 void TfmMemo::ClearClick() { FMemo->clear(); }
 
 TfmAbout::TfmAbout(TfmMain& main, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), FMain(main) {
+    : QDialog(parent), FMain(main) {
     setObjectName(QStringLiteral("fmAbout"));
+    FixedDialogFrame::Apply(*this, FixedDialogFrame::Buttons::Close);
     setWindowTitle(QStringLiteral("About"));
     setFixedSize(503, 119);
     auto* product = new QLabel(QString::fromLatin1(kProgramTitle.data(), qsizetype(kProgramTitle.size())), this);

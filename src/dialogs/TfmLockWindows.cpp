@@ -5,6 +5,7 @@
 #include <QMessageBox>
 #include <QRegularExpressionValidator>
 
+#include "dialogs/FixedDialogFrame.h"
 #include "links/DeviceIdentity.h"
 #include "mainwindow/ButtonFaces.h"
 #include "mainwindow/TfmMain.h"
@@ -21,7 +22,8 @@ constexpr int kPasswordLength = 4;
 }  // namespace
 
 LockWindowBase::LockWindowBase(TfmMain& main, const char* cancelName, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), FMain(main) {
+    : QDialog(parent), FMain(main) {
+    FixedDialogFrame::Apply(*this, FixedDialogFrame::Buttons::Close);
     setFixedSize(kClientWidth, kClientHeight);
     FLabel = new QLabel(this);
     FLabel->setObjectName(QStringLiteral("lblLockPassword"));
