@@ -10,6 +10,7 @@
 #include "dialogs/FixedDialogFrame.h"
 #include "mainwindow/ButtonFaces.h"
 #include "mainwindow/TfmMain.h"
+#include "platform/CaptionFit.h"
 #include "protocol/Constants.h"
 #include "widgets/panels/PbBmpBtn.h"
 
@@ -41,6 +42,7 @@ void TfmInformation::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     setWindowTitle(FMain.GetText(QStringLiteral("SID_INFO_TITLE")));
     FOk->SetCaption(FMain.GetText(QStringLiteral("SID_EXIT_OK")));
+    FitMessage();
 }
 
 void TfmInformation::ShowMessage(const QString& message, std::function<void()> onClosed) {
@@ -65,7 +67,8 @@ void TfmInformation::FitMessage() {
     }
     const int height = std::max(
         kMessageHeight, metrics.boundingRect(QRect(0, 0, width, 0), Qt::TextWordWrap | Qt::AlignHCenter, text).height());
-    const int clientWidth = std::max(kClientWidth, width + (kClientWidth - kMessageWidth));
+    const int clientWidth =
+        std::max({kClientWidth, width + (kClientWidth - kMessageWidth), CaptionNeedsWidth(windowTitle())});
     const int grownBy = height - kMessageHeight;
     setFixedSize(clientWidth, kClientHeight + grownBy);
     FMessage->setGeometry((clientWidth - width) / 2, kMessageTop, width, height);
