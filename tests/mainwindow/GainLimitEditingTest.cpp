@@ -2,6 +2,10 @@
 // against a window whose sends are recorded.
 #include <gtest/gtest.h>
 
+#include <QDialog>
+#include <QTimer>
+
+#include <functional>
 #include <memory>
 
 #include "EventLoopWait.h"
@@ -333,6 +337,72 @@ TEST_F(Limiters, TheRepeatStopsWhenTheButtonLosesTheMouseOrTheWindowGoesInactive
     EXPECT_TRUE(up.Enabled()) << "moving on the button goes on";
     MouseRelease(add);
     EXPECT_FALSE(up.Enabled());
+}
+
+// How every press of the window ends without its release: a modal window
+// opens over it (the release goes to that window), the window goes
+// inactive, or the link is lost.
+struct PressEnd {
+    const char* cause;
+    std::function<void(RecordingMain&)> end;
+};
+
+const PressEnd kPressEnds[] = {
+    {"a modal window",
+     [](RecordingMain& window) {
+         QDialog modal(&window);
+         modal.setWindowModality(Qt::ApplicationModal);
+         modal.show();
+         QApplication::processEvents();
+         modal.hide();
+     }},
+    {"the window deactivated",
+     [](RecordingMain& window) {
+         QEvent deactivate(QEvent::WindowDeactivate);
+         QApplication::sendEvent(&window, &deactivate);
+     }},
+    {"the link lost", [](RecordingMain& window) { window.Disconnect(); }},
+};
+
+// A press paging a slider's track, a thumb being dragged, a held step
+// button and a key held on a slider that sends on release: each lets go
+// when its window's presses end, and nothing moves afterwards.
+TEST_F(Limiters, EveryPressEndsOnAModalWindowADeactivationAndALostLink) {
+    FWindow.show();
+    QApplication::processEvents();
+    for (const PressEnd& row : kPressEnds) {
+        SCOPED_TRACE(row.cause);
+        TrackBar& bar = Bar("isGainBackupOut4");
+        const QPoint below = ThumbCentre(bar) + QPoint(0, 60);
+        SendMouse(bar, QEvent::MouseButtonPress, below);
+        ASSERT_NE(bar.RepeatTimer(), nullptr);
+        ASSERT_TRUE(bar.RepeatTimer()->isActive());
+        row.end(FWindow);
+        EXPECT_FALSE(bar.RepeatTimer()->isActive()) << "paging";
+        const int paged = bar.Position();
+        bar.RepeatTimerTick();
+        EXPECT_EQ(bar.Position(), paged) << "paging";
+
+        PressThumb(bar);
+        row.end(FWindow);
+        SendMouse(bar, QEvent::MouseMove, ThumbCentre(bar) - QPoint(0, 40));
+        EXPECT_EQ(bar.Position(), paged) << "dragging";
+
+        const LimitCase& c = kLimits[1];
+        auto& add = Get<TPbBmpButton>(c.buttons[3]);
+        MousePress(add);
+        ASSERT_TRUE(Get<TTimer>("tmLimitUp").Enabled());
+        row.end(FWindow);
+        EXPECT_FALSE(Get<TTimer>("tmLimitUp").Enabled()) << "step button";
+        EXPECT_EQ(add.State(), TButtonState::bsUp) << "the step button comes up";
+
+        TrackBar& delay = Bar("isEchoDelay");
+        Key(delay, QEvent::KeyPress, Qt::Key_Up);
+        ASSERT_TRUE(FWindow.SliderHolds().KeyHeld());
+        row.end(FWindow);
+        EXPECT_FALSE(FWindow.SliderHolds().Holding()) << "held key";
+        RefreshAll();
+    }
 }
 
 }  // namespace
