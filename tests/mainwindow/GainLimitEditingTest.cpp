@@ -15,6 +15,7 @@
 #include "platform/StdUpDown.h"
 #include "protocol/Commands.h"
 #include "widgets/panels/PbBmpBtn.h"
+#include "widgets/panels/PxButtons.h"
 
 namespace qv8::test {
 namespace {
@@ -364,8 +365,23 @@ const PressEnd kPressEnds[] = {
     {"the link lost", [](RecordingMain& window) { window.Disconnect(); }},
 };
 
+// Shows a page as a click on its button does.
+void ShowPage(RecordingMain& window, const char* button) {
+    auto& pageButton = *window.ControlAs<TPbBmpButton>(QString::fromLatin1(button));
+    pageButton.SetDown(true);
+    window.bmbMenuInAClick(&pageButton);
+}
+
+template <typename Control>
+Control* FirstShown(QWidget& window) {
+    for (auto* control : window.findChildren<Control*>())
+        if (control->isVisible()) return control;
+    return nullptr;
+}
+
 // A press paging a slider's track, a thumb being dragged, a held step
-// button and a key held on a slider that sends on release: each lets go
+// button, pressed push and lamp buttons and a key held on a slider that
+// sends on release: each lets go
 // when its window's presses end, and nothing moves afterwards.
 TEST_F(Limiters, EveryPressEndsOnAModalWindowADeactivationAndALostLink) {
     FWindow.show();
@@ -395,6 +411,25 @@ TEST_F(Limiters, EveryPressEndsOnAModalWindowADeactivationAndALostLink) {
         row.end(FWindow);
         EXPECT_FALSE(Get<TTimer>("tmLimitUp").Enabled()) << "step button";
         EXPECT_EQ(add.State(), TButtonState::bsUp) << "the step button comes up";
+
+        ShowPage(FWindow, "bmbMenuInA");
+        auto* demo = FirstShown<TPxDemoButton>(FWindow);
+        ASSERT_NE(demo, nullptr);
+        MousePress(*demo);
+        ASSERT_TRUE(demo->Down());
+        row.end(FWindow);
+        EXPECT_FALSE(demo->Down()) << "push button";
+
+        auto* lamp = FirstShown<TPxPowerButton>(FWindow);
+        ASSERT_NE(lamp, nullptr);
+        const bool active = lamp->Active();
+        MousePress(*lamp);
+        ASSERT_TRUE(lamp->Pressed());
+        row.end(FWindow);
+        EXPECT_FALSE(lamp->Pressed()) << "lamp button";
+        MouseRelease(*lamp);
+        EXPECT_EQ(lamp->Active(), active) << "a release after the end toggles nothing";
+        ShowPage(FWindow, "bmbMenuGain");
 
         TrackBar& delay = Bar("isEchoDelay");
         Key(delay, QEvent::KeyPress, Qt::Key_Up);
