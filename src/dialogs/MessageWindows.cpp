@@ -7,16 +7,19 @@
 
 #include <algorithm>
 
+#include "dialogs/FixedDialogFrame.h"
 #include "mainwindow/ButtonFaces.h"
 #include "mainwindow/TfmMain.h"
+#include "platform/CaptionFit.h"
 #include "protocol/Constants.h"
 #include "widgets/panels/PbBmpBtn.h"
 
 namespace qv8 {
 
 TfmInformation::TfmInformation(TfmMain& main, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), FMain(main) {
+    : QDialog(parent), FMain(main) {
     setObjectName(QStringLiteral("fmInformation"));
+    FixedDialogFrame::Apply(*this, FixedDialogFrame::Buttons::Close);
     setFixedSize(kClientWidth, kClientHeight);
     FMessage = new QLabel(this);
     FMessage->setObjectName(QStringLiteral("lbMessage"));
@@ -39,6 +42,7 @@ void TfmInformation::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     setWindowTitle(FMain.GetText(QStringLiteral("SID_INFO_TITLE")));
     FOk->SetCaption(FMain.GetText(QStringLiteral("SID_EXIT_OK")));
+    FitMessage();
 }
 
 void TfmInformation::ShowMessage(const QString& message, std::function<void()> onClosed) {
@@ -63,7 +67,8 @@ void TfmInformation::FitMessage() {
     }
     const int height = std::max(
         kMessageHeight, metrics.boundingRect(QRect(0, 0, width, 0), Qt::TextWordWrap | Qt::AlignHCenter, text).height());
-    const int clientWidth = std::max(kClientWidth, width + (kClientWidth - kMessageWidth));
+    const int clientWidth =
+        std::max({kClientWidth, width + (kClientWidth - kMessageWidth), CaptionNeedsWidth(windowTitle())});
     const int grownBy = height - kMessageHeight;
     setFixedSize(clientWidth, kClientHeight + grownBy);
     FMessage->setGeometry((clientWidth - width) / 2, kMessageTop, width, height);
@@ -76,8 +81,9 @@ namespace qv8 {
 
 ConfirmWindow::ConfirmWindow(TfmMain& main, const char* name, const char* labelName, const char* cancelName,
                              QSize size, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), FMain(main) {
+    : QDialog(parent), FMain(main) {
     setObjectName(QString::fromLatin1(name));
+    FixedDialogFrame::Apply(*this, FixedDialogFrame::Buttons::Close);
     setFixedSize(size);
     FQuestion = new QLabel(this);
     FQuestion->setObjectName(QString::fromLatin1(labelName));
@@ -173,8 +179,9 @@ QString TfmMemo::Text() const { return FMemo->toPlainText(); }
 void TfmMemo::ClearClick() { FMemo->clear(); }
 
 TfmAbout::TfmAbout(TfmMain& main, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), FMain(main) {
+    : QDialog(parent), FMain(main) {
     setObjectName(QStringLiteral("fmAbout"));
+    FixedDialogFrame::Apply(*this, FixedDialogFrame::Buttons::Close);
     setWindowTitle(QStringLiteral("About"));
     setFixedSize(503, 119);
     auto* product = new QLabel(QString::fromLatin1(kProgramTitle.data(), qsizetype(kProgramTitle.size())), this);

@@ -3,11 +3,11 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QRegularExpressionValidator>
 
 #include "mainwindow/ButtonFaces.h"
 #include "mainwindow/TfmMain.h"
+#include "platform/CaptionFit.h"
 #include "widgets/panels/PbBmpBtn.h"
 
 namespace qv8 {
@@ -98,7 +98,7 @@ void TfmIpAddress::SetLanAuto(int automatic) { FMain.SetLanAuto(automatic); }
 void TfmIpAddress::RepointClientSocket(const std::string& ipv4) { FMain.RepointClientSocket(ipv4); }
 
 void TfmIpAddress::ShowConversionError(const std::string& message) {
-    auto* box = new QMessageBox(QMessageBox::Critical, windowTitle(), QString::fromStdString(message),
+    auto* box = new TMessageBox(QMessageBox::Critical, windowTitle(), QString::fromStdString(message),
                                 QMessageBox::Ok, this);
     box->setObjectName(QStringLiteral("ConversionMessage"));
     box->setAttribute(Qt::WA_DeleteOnClose);

@@ -2,12 +2,13 @@
 
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QRegularExpressionValidator>
 
+#include "dialogs/FixedDialogFrame.h"
 #include "links/DeviceIdentity.h"
 #include "mainwindow/ButtonFaces.h"
 #include "mainwindow/TfmMain.h"
+#include "platform/CaptionFit.h"
 #include "platform/StdTimer.h"
 #include "protocol/Commands.h"
 #include "widgets/panels/PbBmpBtn.h"
@@ -21,7 +22,8 @@ constexpr int kPasswordLength = 4;
 }  // namespace
 
 LockWindowBase::LockWindowBase(TfmMain& main, const char* cancelName, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), FMain(main) {
+    : QDialog(parent), FMain(main) {
+    FixedDialogFrame::Apply(*this, FixedDialogFrame::Buttons::Close);
     setFixedSize(kClientWidth, kClientHeight);
     FLabel = new QLabel(this);
     FLabel->setObjectName(QStringLiteral("lblLockPassword"));
@@ -161,7 +163,7 @@ void TfmLockPassWord::CheckTick() {
 
 // A message box opened without a nested event loop.
 void TfmLockPassWord::ShowMessage(const QString& text) {
-    auto* box = new QMessageBox(QMessageBox::Information, windowTitle(), text, QMessageBox::Ok, &FMain);
+    auto* box = new TMessageBox(QMessageBox::Information, windowTitle(), text, QMessageBox::Ok, &FMain);
     box->setObjectName(QStringLiteral("LockMessage"));
     box->setAttribute(Qt::WA_DeleteOnClose);
     // Over the modal unlock window: modal to the whole application, so it

@@ -4,15 +4,17 @@
 #include <QKeyEvent>
 #include <QLabel>
 
+#include "dialogs/FixedDialogFrame.h"
 #include "mainwindow/TfmMain.h"
 #include "widgets/gdiplus/GpProgressBar.h"
 
 namespace qv8 {
 
 TfmProcess::TfmProcess(TfmMain& main, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint),
+    : QDialog(parent, Qt::WindowStaysOnTopHint),
       FMain(main) {
     setObjectName(QStringLiteral("fmProcess"));
+    FixedDialogFrame::Apply(*this, FixedDialogFrame::Buttons::None);
     setFixedSize(kClientWidth, kClientHeight);
     FBar = new gdiplus::TGpProgressBar(this);
     FBar->setObjectName(QStringLiteral("ProgressBar"));

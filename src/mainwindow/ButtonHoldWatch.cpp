@@ -4,6 +4,8 @@
 #include <QMouseEvent>
 #include <QWidget>
 
+#include "platform/PressEnd.h"
+
 namespace qv8 {
 
 ButtonHoldWatch::ButtonHoldWatch(QWidget& window, std::function<void()> onEnd)
@@ -24,8 +26,7 @@ void ButtonHoldWatch::Stop() {
 
 bool ButtonHoldWatch::eventFilter(QObject* watched, QEvent* event) {
     if (FButton != nullptr) {
-        const bool windowLeft = watched != FButton.data() && event->type() == QEvent::WindowDeactivate;
-        if (windowLeft || (watched == FButton.data() && EndsHold(*event))) End();
+        if (EndsPress(*event) || (watched == FButton.data() && EndsHold(*event))) End();
     }
     return QObject::eventFilter(watched, event);
 }

@@ -11,7 +11,8 @@ namespace qv8 {
 
 // Watches a held button for the ways a hold ends without the button's
 // release reaching it: the pointer moved off the button, the button hidden
-// or disabled, its mouse grab taken away, or its window deactivated. Each
+// or disabled, its mouse grab taken away, or every press of its window
+// ended (a modal window, the window deactivated, a lost link). Each
 // of them ends the hold through onEnd, so a repeat the hold drives never
 // runs on by itself.
 class ButtonHoldWatch : public QObject {

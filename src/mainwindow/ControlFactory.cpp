@@ -50,6 +50,8 @@ TAlignment ToAlignment(Qt::Alignment align) {
 
 // The corner of the read-out boxes: a box 58 wide has its edit at 6..50.
 constexpr int kReadoutRounding = 6;
+// The stored colour of a read-only value box: a very light cyan.
+constexpr TColor kReadoutColour = 0xFFFFDF;
 
 TFont TahomaSmall() {
     TFont font;
@@ -148,7 +150,10 @@ gdiplus::TGpTrackBar* ControlFactory::Slider(QWidget* parent, const char* name, 
 gdiplus::TRoundEdit* ControlFactory::Readout(QWidget* parent, const char* name, Rect r, int tag, const QString& text,
                                              bool readOnly) {
     auto* box = Place(new ValueBox(parent), name, r);
+    // A read-out on light cyan; an entry box white, taking digits only.
     box->SetReadOnly(readOnly);
+    box->SetNumbersOnly(!readOnly);
+    box->SetColor(readOnly ? kReadoutColour : clWhite);
     box->SetText(text);
     box->SetTag(tag);
     box->SetFont(WindowFont(0, style::kSmallFontSize));

@@ -3,6 +3,8 @@
 #include <QEvent>
 #include <QWidget>
 
+#include "platform/PressEnd.h"
+
 namespace qv8 {
 
 SliderHold::SliderHold(QWidget& window) : QObject(&window) { window.installEventFilter(this); }
@@ -25,7 +27,7 @@ void SliderHold::Guard(TrackBar& bar) {
 
 bool SliderHold::eventFilter(QObject* watched, QEvent* event) {
     const bool heldBarLeft = event->type() == QEvent::FocusOut && watched == FHeld.data();
-    if (heldBarLeft || event->type() == QEvent::WindowDeactivate) LetGoHeld();
+    if (heldBarLeft || EndsPress(*event)) LetGoHeld();
     return QObject::eventFilter(watched, event);
 }
 

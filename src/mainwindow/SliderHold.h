@@ -17,8 +17,9 @@ namespace qv8 {
 // sends the final value.
 //
 // One pair of flags serves every guarded slider of the window. A key that
-// auto-repeats is still held. Losing the focus, the window going inactive
-// or a press on another guarded slider counts as letting go, so an edit is
+// auto-repeats is still held. Losing the focus, the end of every press of
+// the window (a modal window, the window going inactive, a lost link) or a
+// press on another guarded slider counts as letting go, so an edit is
 // never left shown but unsent because the key or button came up somewhere
 // else.
 class SliderHold : public QObject {

@@ -10,6 +10,7 @@
 
 #include "mainwindow/SecondaryWindows.h"
 #include "mainwindow/TfmMainLinkParts.h"
+#include "platform/PressEnd.h"
 #include "platform/StdLabel.h"
 #include "platform/StdTimer.h"
 #include "protocol/Commands.h"
@@ -96,10 +97,12 @@ bool TfmMain::ConnectTry(const ScanTry& attempt) {
 
 // Every transport goes (a connection never has two), the link state is
 // always cleared, the meters stop and no progress window stays open: no
-// operation waits on a link that does not exist. The link's captions and
-// buttons are reset once a device had answered; during a search they stay
-// as the search set them.
+// operation waits on a link that does not exist. A press held on a control
+// ends too, so nothing pages or steps on into the next link. The link's
+// captions and buttons are reset once a device had answered; during a
+// search they stay as the search set them.
 void TfmMain::Disconnect() {
+    EndPresses(*this);
     FLinkParts->connector.DropAll();
     FLinkParts->socket.Deactivate();
     FLinkParts->connect.OnDisconnected();

@@ -3,6 +3,7 @@
 #include "mainwindow/MainWindowStyle.h"
 #include "mainwindow/PageParts.h"
 #include "mainwindow/TfmMain.h"
+#include "mainwindow/ValueControls.h"
 #include "platform/StdLabel.h"
 #include "widgets/panels/PbBmpBtn.h"
 #include "widgets/panels/PbGroupBox.h"
@@ -32,6 +33,7 @@ void TfmMain::BuildMicrophonePage(QWidget* grpMain) {
                    {("lbGain" + n + "InA").constData(), ("isGain" + n + "InA").constData(),
                     ("cvdGain" + n + "InA").constData(), mic - 1, 0, 100, 0, 1, QStringLiteral("0")},
                    2, 4, 48, 120);
+        box->findChild<ValueBox*>(QString::fromLatin1("cvdGain" + n + "InA"))->SetNumbersOnly(true);
         F::Button(box, ("bmbMute" + n + "InA").constData(), {4, 170, 44, 22}, mic - 1, 3, true);
     }
     const int switchesLeft = stripsLeft + 5 * 54 + 2;

@@ -229,9 +229,9 @@ QString TfmMain::GetText(const QString& key) const {
 void TfmMain::ApplyLanguage() {
     auto text = [this](const char* key) { return GetText(Latin(key)); };
     const auto language = LanguageFromKey(FLanguage).value_or(Language::ChineseGB);
-    UseQtTranslations(language == Language::English     ? QString()
-                      : language == Language::ChineseBIG5 ? QStringLiteral("zh_TW")
-                                                          : QStringLiteral("zh_CN"));
+    UseQtLocale(language == Language::English       ? QStringLiteral("en_US")
+                : language == Language::ChineseBIG5 ? QStringLiteral("zh_TW")
+                                                    : QStringLiteral("zh_CN"));
     for (const KeyedText& item : kMenuTexts) SetCaption(Control(Latin(item.control)), text(item.key));
     for (const KeyedText& item : kMenuHints) {
         if (auto* action = ControlAs<QAction>(Latin(item.control))) action->setStatusTip(text(item.key));

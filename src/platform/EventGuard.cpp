@@ -1,9 +1,9 @@
 #include "platform/EventGuard.h"
 
 #include <QApplication>
-#include <QMessageBox>
 #include <QWidget>
 
+#include "platform/CaptionFit.h"
 #include "platform/Exception.h"
 
 namespace qv8 {
@@ -45,7 +45,7 @@ void ReportHandlerError(QObject* source, const QString& message) {
     QWidget* parent = BoxParent(source);
     if (SameBoxOpen(parent, message)) return;
     const QString title = QGuiApplication::applicationDisplayName();
-    auto* box = new QMessageBox(QMessageBox::Critical, title, message, QMessageBox::Ok, parent);
+    auto* box = new TMessageBox(QMessageBox::Critical, title, message, QMessageBox::Ok, parent);
     box->setProperty("qv8HandlerError", true);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->open();

@@ -4,11 +4,14 @@
 
 namespace qv8 {
 
-// Puts Qt's own windows and buttons (file dialogs, message box buttons,
-// edit menus) into the language named by locale ("zh_CN", "zh_TW"), from
-// the Qt translations the system has installed; an empty locale, or one
-// without translations, leaves them in English. Answers whether a
-// translation is in use.
-bool UseQtTranslations(const QString& locale);
+// Puts Qt's own windows (file dialogs, message box buttons, edit menus) into
+// the language of locale ("zh_CN", "zh_TW", "en_US"): the default locale
+// their dates and sizes are written in, and the Qt translations the system
+// has installed for their texts. A locale without translations leaves the
+// texts in English. Answers whether a translation is in use.
+//
+// The program's own value texts do not follow the locale: they are written
+// with '.' whatever it is.
+bool UseQtLocale(const QString& locale);
 
 }  // namespace qv8

@@ -5,8 +5,12 @@
 #include <QLabel>
 #include <QRegularExpression>
 
+#include <functional>
+
 #include "dialogs/EditorWindows.h"
 #include "dialogs/MessageWindows.h"
+#include "dialogs/TfmLockWindows.h"
+#include "dialogs/TfmProcess.h"
 #include "mainwindow/TfmMain.h"
 #include "protocol/LUnitControl.h"
 #include "widgets/panels/PbBmpBtn.h"
@@ -96,6 +100,73 @@ TEST_F(ConfirmWindows, TheInformationWindowShowsEveryMessageWhole) {
     EXPECT_EQ(window.size(), QSize(TfmInformation::kClientWidth, TfmInformation::kClientHeight))
         << "a message that fits keeps the window's own size";
     window.hide();
+}
+
+
+// The fixed windows as the program opens them: modal over the main window.
+struct FixedWindowCase {
+    const char* name;
+    std::function<QDialog&(EditorWindows&)> window;
+    bool closable;  // all but the progress window, which only its operation closes
+};
+
+const FixedWindowCase kFixedWindows[] = {
+    {"information", [](EditorWindows& w) -> QDialog& { return w.Information(); }, true},
+    {"exit", [](EditorWindows& w) -> QDialog& { return w.Exit(); }, true},
+    {"factory defaults", [](EditorWindows& w) -> QDialog& { return w.Factory(); }, true},
+    {"lock setup", [](EditorWindows& w) -> QDialog& { return w.LockSetup(); }, true},
+    {"unlock", [](EditorWindows& w) -> QDialog& { return w.Unlock(); }, true},
+    {"about", [](EditorWindows& w) -> QDialog& { return w.About(); }, true},
+    {"progress", [](EditorWindows& w) -> QDialog& { return w.Process(); }, false},
+};
+
+// A frame that names none of close, minimise and maximise is taken by some
+// window managers as offering all of them; the fixed windows name close
+// alone, the progress window names nothing and is a caption only.
+TEST_F(ConfirmWindows, FixedWindowsOfferNeitherMinimiseNorMaximise) {
+    for (const FixedWindowCase& row : kFixedWindows) {
+        const Qt::WindowFlags flags = row.window(windows).windowFlags();
+        EXPECT_EQ(flags & Qt::WindowType_Mask, Qt::Dialog) << row.name;
+        EXPECT_TRUE(flags.testFlag(Qt::CustomizeWindowHint)) << row.name;
+        EXPECT_TRUE(flags.testFlag(Qt::WindowTitleHint)) << row.name;
+        EXPECT_FALSE(flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)) << row.name;
+        // Qt names the system menu with the close button; the window
+        // manager's menu then offers only the functions named.
+        EXPECT_EQ(flags.testFlag(Qt::WindowSystemMenuHint), row.closable) << row.name;
+        EXPECT_EQ(flags.testFlag(Qt::WindowCloseButtonHint), row.closable) << row.name;
+    }
+    EXPECT_TRUE(windows.Process().windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+}
+
+// Minimised by the window manager anyway (a key binding, or the iconify of
+// the whole window group), a fixed window comes straight back, and so does
+// the main window it was opened over.
+TEST_F(ConfirmWindows, AMinimisedFixedWindowComesBackWithTheMainWindow) {
+    main.show();
+    for (const FixedWindowCase& row : kFixedWindows) {
+        for (bool groupIconified : {false, true}) {
+            QDialog& window = row.window(windows);
+            window.setWindowModality(Qt::ApplicationModal);
+            window.show();
+            if (groupIconified) main.setWindowState(Qt::WindowMinimized);
+            window.setWindowState(Qt::WindowMinimized);
+            QApplication::processEvents();
+            const std::string how = std::string(row.name) + (groupIconified ? ", with the main window" : "");
+            EXPECT_TRUE(window.isVisible()) << how;
+            EXPECT_FALSE(window.isMinimized()) << how;
+            EXPECT_FALSE(main.isMinimized()) << how;
+            window.setWindowState(Qt::WindowMaximized);
+            QApplication::processEvents();
+            EXPECT_FALSE(window.isMaximized()) << how;
+            EXPECT_EQ(window.size(), window.minimumSize()) << how << ": keeps its fixed size";
+            if (auto* progress = qobject_cast<TfmProcess*>(&window)) {
+                progress->Finish();
+            } else {
+                window.hide();
+            }
+            main.setWindowState(Qt::WindowNoState);
+        }
+    }
 }
 
 }  // namespace

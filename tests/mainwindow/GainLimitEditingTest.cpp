@@ -2,6 +2,10 @@
 // against a window whose sends are recorded.
 #include <gtest/gtest.h>
 
+#include <QDialog>
+#include <QTimer>
+
+#include <functional>
 #include <memory>
 
 #include "EventLoopWait.h"
@@ -11,6 +15,7 @@
 #include "platform/StdUpDown.h"
 #include "protocol/Commands.h"
 #include "widgets/panels/PbBmpBtn.h"
+#include "widgets/panels/PxButtons.h"
 
 namespace qv8::test {
 namespace {
@@ -333,6 +338,106 @@ TEST_F(Limiters, TheRepeatStopsWhenTheButtonLosesTheMouseOrTheWindowGoesInactive
     EXPECT_TRUE(up.Enabled()) << "moving on the button goes on";
     MouseRelease(add);
     EXPECT_FALSE(up.Enabled());
+}
+
+// How every press of the window ends without its release: a modal window
+// opens over it (the release goes to that window), the window goes
+// inactive, or the link is lost.
+struct PressEnd {
+    const char* cause;
+    std::function<void(RecordingMain&)> end;
+};
+
+const PressEnd kPressEnds[] = {
+    {"a modal window",
+     [](RecordingMain& window) {
+         QDialog modal(&window);
+         modal.setWindowModality(Qt::ApplicationModal);
+         modal.show();
+         QApplication::processEvents();
+         modal.hide();
+     }},
+    {"the window deactivated",
+     [](RecordingMain& window) {
+         QEvent deactivate(QEvent::WindowDeactivate);
+         QApplication::sendEvent(&window, &deactivate);
+     }},
+    {"the link lost", [](RecordingMain& window) { window.Disconnect(); }},
+};
+
+// Shows a page as a click on its button does.
+void ShowPage(RecordingMain& window, const char* button) {
+    auto& pageButton = *window.ControlAs<TPbBmpButton>(QString::fromLatin1(button));
+    pageButton.SetDown(true);
+    window.bmbMenuInAClick(&pageButton);
+}
+
+template <typename Control>
+Control* FirstShown(QWidget& window) {
+    for (auto* control : window.findChildren<Control*>())
+        if (control->isVisible()) return control;
+    return nullptr;
+}
+
+// A press paging a slider's track, a thumb being dragged, a held step
+// button, pressed push and lamp buttons and a key held on a slider that
+// sends on release: each lets go
+// when its window's presses end, and nothing moves afterwards.
+TEST_F(Limiters, EveryPressEndsOnAModalWindowADeactivationAndALostLink) {
+    FWindow.show();
+    QApplication::processEvents();
+    for (const PressEnd& row : kPressEnds) {
+        SCOPED_TRACE(row.cause);
+        TrackBar& bar = Bar("isGainBackupOut4");
+        const QPoint below = ThumbCentre(bar) + QPoint(0, 60);
+        SendMouse(bar, QEvent::MouseButtonPress, below);
+        ASSERT_NE(bar.RepeatTimer(), nullptr);
+        ASSERT_TRUE(bar.RepeatTimer()->isActive());
+        row.end(FWindow);
+        EXPECT_FALSE(bar.RepeatTimer()->isActive()) << "paging";
+        const int paged = bar.Position();
+        bar.RepeatTimerTick();
+        EXPECT_EQ(bar.Position(), paged) << "paging";
+
+        PressThumb(bar);
+        row.end(FWindow);
+        SendMouse(bar, QEvent::MouseMove, ThumbCentre(bar) - QPoint(0, 40));
+        EXPECT_EQ(bar.Position(), paged) << "dragging";
+
+        const LimitCase& c = kLimits[1];
+        auto& add = Get<TPbBmpButton>(c.buttons[3]);
+        MousePress(add);
+        ASSERT_TRUE(Get<TTimer>("tmLimitUp").Enabled());
+        row.end(FWindow);
+        EXPECT_FALSE(Get<TTimer>("tmLimitUp").Enabled()) << "step button";
+        EXPECT_EQ(add.State(), TButtonState::bsUp) << "the step button comes up";
+
+        ShowPage(FWindow, "bmbMenuInA");
+        auto* demo = FirstShown<TPxDemoButton>(FWindow);
+        ASSERT_NE(demo, nullptr);
+        MousePress(*demo);
+        ASSERT_TRUE(demo->Down());
+        row.end(FWindow);
+        EXPECT_FALSE(demo->Down()) << "push button";
+
+        auto* lamp = FirstShown<TPxPowerButton>(FWindow);
+        ASSERT_NE(lamp, nullptr);
+        const bool active = lamp->Active();
+        MousePress(*lamp);
+        ASSERT_TRUE(lamp->Pressed());
+        row.end(FWindow);
+        EXPECT_FALSE(lamp->Pressed()) << "lamp button";
+        MouseRelease(*lamp);
+        EXPECT_EQ(lamp->Active(), active) << "a release after the end toggles nothing";
+        ShowPage(FWindow, "bmbMenuGain");
+
+        TrackBar& delay = Bar("isEchoDelay");
+        Key(delay, QEvent::KeyPress, Qt::Key_Up);
+        ASSERT_TRUE(FWindow.SliderHolds().KeyHeld());
+        row.end(FWindow);
+        EXPECT_FALSE(FWindow.SliderHolds().Holding()) << "held key";
+        RefreshAll();
+    }
 }
 
 }  // namespace

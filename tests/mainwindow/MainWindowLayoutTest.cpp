@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QMetaObject>
 #include <QScrollBar>
+#include <QTest>
 
 #include <climits>
 #include <memory>
@@ -13,6 +14,7 @@
 #include "platform/StdContainers.h"
 #include "platform/StdLabel.h"
 #include "mainwindow/ValueControls.h"
+#include "platform/Color.h"
 #include "platform/ControlTag.h"
 #include "widgets/panels/PbBmpBtn.h"
 #include "widgets/panels/PbButton.h"
@@ -162,6 +164,37 @@ TEST(MainWindowNames, EveryControlTheHandlersLookUpHasItsClassTagGroupAndRange) 
             EXPECT_EQ(Property(*control, "Position"), e.position);
         }
     }
+}
+
+// The value boxes as stored: read-outs on light cyan, and the six limiter
+// entry boxes white and open to typing, digits only, as are the microphone
+// gain read-outs.
+TEST(MainWindowNames, ValueBoxesAreLightCyanReadOutsButTheLimiterEntriesTakeDigits) {
+    TfmMain window;
+    const QStringList entries = {QStringLiteral("cvdMicLimit"), QStringLiteral("cvdMicLimitBackup"),
+                                 QStringLiteral("cvdLimitInB"), QStringLiteral("cvdLimitBackupInB"),
+                                 QStringLiteral("cvdLimitOut4"), QStringLiteral("cvdLimitBackupOut4")};
+    QStringList digitsOnly = entries;
+    for (int mic = 1; mic <= 4; ++mic) digitsOnly << QStringLiteral("cvdGain%1InA").arg(mic);
+    const QList<ValueBox*> boxes = window.findChildren<ValueBox*>();
+    ASSERT_GE(boxes.size(), 84);
+    int entriesSeen = 0;
+    for (const ValueBox* box : boxes) {
+        const QString name = box->objectName();
+        SCOPED_TRACE(name.toStdString());
+        const bool entry = entries.contains(name);
+        entriesSeen += entry ? 1 : 0;
+        EXPECT_EQ(box->ReadOnly(), !entry);
+        EXPECT_EQ(box->Color(), entry ? clWhite : TColor(0xFFFFDF));
+        EXPECT_EQ(box->NumbersOnly(), digitsOnly.contains(name));
+    }
+    EXPECT_EQ(entriesSeen, entries.size());
+
+    window.show();
+    auto* limit = window.ControlAs<ValueBox>(QStringLiteral("cvdLimitBackupInB"));
+    limit->Edit().clear();
+    QTest::keyClicks(&limit->Edit(), QStringLiteral("4a-5."));
+    EXPECT_EQ(limit->Text(), QStringLiteral("45"));
 }
 
 TEST(MainWindowNames, ScaleLabelsOfTheFiveMeterPagesAndTheTimersIntervals) {

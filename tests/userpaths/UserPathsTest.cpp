@@ -37,6 +37,7 @@
 #include "links/LinkSendPath.h"
 #include "mainwindow/TfmMain.h"
 #include "mainwindow/ValueControls.h"
+#include "platform/CaptionFit.h"
 #include "platform/StdEdit.h"
 #include "platform/StdLabel.h"
 #include "platform/StdTimer.h"
@@ -385,6 +386,8 @@ TEST_F(UserPaths, UnlockWrongThenEscThenRight) {
     QMessageBox* refused = nullptr;
     ASSERT_TRUE(RunLoopUntil([&] { return (refused = ShownLockMessage()) != nullptr; }));
     EXPECT_EQ(refused->text(), QStringLiteral("Password Error!!"));
+    EXPECT_EQ(refused->windowTitle(), unlock.windowTitle());
+    EXPECT_GE(refused->width(), CaptionNeedsWidth(refused->windowTitle())) << "the whole caption shows";
     const Bytes wrong = FramesOf(device, Code::PassSubmit).back();
     EXPECT_EQ(LCmd(wrong, kFramed).Payload(), (Bytes{0, '0', '0', '0', '0'}));
     Press(*refused, Qt::Key_Return);

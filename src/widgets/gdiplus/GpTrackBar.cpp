@@ -12,6 +12,7 @@
 #include <limits>
 
 #include "platform/EventGuard.h"
+#include "platform/PressEnd.h"
 #include "platform/Rounding.h"
 #include "platform/SafeFormat.h"
 #include "platform/VirtualKeys.h"
@@ -534,6 +535,30 @@ void TCustomTrackBar::focusOutEvent(QFocusEvent* event) {
 void TCustomTrackBar::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
     if (event->type() == QEvent::EnabledChange) update();
+}
+
+bool TCustomTrackBar::event(QEvent* event) {
+    if (EndsPress(*event)) EndPress();
+    return TGuardedEvents::event(event);
+}
+
+void TCustomTrackBar::EndPress() {
+    FMouseHeld = false;
+    if (FRepeatTimer != nullptr) FRepeatTimer->stop();
+    FSliderButtonDown = false;
+    HideDragHint();
+    if (FSliding || FThumbDown) {
+        FSliding = false;
+        UpdateThumbState(FThumbHot, false);
+    }
+    if (FMinButtonDown) {
+        FMinButtonDown = false;
+        update(GetMinButtonRect().ToQRect());
+    }
+    if (FMaxButtonDown) {
+        FMaxButtonDown = false;
+        update(GetMaxButtonRect().ToQRect());
+    }
 }
 
 // ---- Rating mode ----

@@ -246,8 +246,12 @@ protected:
     void focusOutEvent(QFocusEvent* event) override;
     void leaveEvent(QEvent* event) override;
     void changeEvent(QEvent* event) override;
+    bool event(QEvent* event) override;
 
 private:
+    // Lets go of a press that ends without its release (see PressEnd.h):
+    // the repeat, the drag and the pressed end buttons; no OnMouseUp.
+    void EndPress();
     template <typename T>
     void Repaint(T& field, const T& value) {
         if (field == value) return;

@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "platform/FocusRect.h"
+#include "platform/PressEnd.h"
 #include "platform/TabStop.h"
 #include "platform/Text.h"
 #include "platform/VirtualKeys.h"
@@ -501,6 +502,13 @@ void TPbBmpButton::CompletePress(bool pressed) {
     if (pressed) Click();
 }
 
+void TPbBmpButton::EndPress() {
+    if (!FDragging) return;
+    FDragging = false;
+    FState = FDown ? TButtonState::bsExclusive : TButtonState::bsUp;
+    update();
+}
+
 void TPbBmpButton::keyPressEvent(QKeyEvent* event) {
     const int key = FireKeyEvent(FOnKeyDown, this, *event);
     if (key == VK_ESCAPE) {
@@ -568,6 +576,7 @@ void TPbBmpButton::changeEvent(QEvent* event) {
 
 bool TPbBmpButton::event(QEvent* event) {
     if (event->type() == ParentFontChangeEvent()) AdoptParentFont();
+    if (EndsPress(*event)) EndPress();
     return TGuardedEvents::event(event);
 }
 

@@ -309,6 +309,9 @@ private:
     bool IsInside(int x, int y) const;
     void StartPress(QMouseEvent* event);
     void CompletePress(bool pressed);
+    // A press that ends without its release (see PressEnd.h) comes up
+    // without a click.
+    void EndPress();
     void NotifyGroup();
     void GroupButtonPressed(int groupIndex, const TPbBmpButton& sender);
     void FitToBitmap();

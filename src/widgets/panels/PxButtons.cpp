@@ -6,6 +6,7 @@
 #include <QMouseEvent>
 
 #include "platform/FontFromQt.h"
+#include "platform/PressEnd.h"
 #include "platform/Text.h"
 #include "widgets/panels/PxDrawing.h"
 
@@ -50,6 +51,11 @@ void TPxButtonControl::SetTabStop(bool value) {
 
 void TPxButtonControl::Click() {
     if (FOnClick) FOnClick(this);
+}
+
+bool TPxButtonControl::event(QEvent* event) {
+    if (EndsPress(*event)) EndPress();
+    return TPxCustomImageControl::event(event);
 }
 
 bool TPxButtonControl::IsAccelerator(QChar character) const { return IsCaptionAccelerator(character, Caption()); }
@@ -216,6 +222,13 @@ void TPxDemoButton::Release() {
         Click();
     }
     FPressed = false;
+}
+
+void TPxDemoButton::EndPress() {
+    FPressed = false;
+    if (!FDownState) return;
+    FDownState = false;
+    UpdateControl();
 }
 
 bool TPxDemoButton::DialogChar(QChar character) {
@@ -415,6 +428,12 @@ void TPxPowerButton::Press() {
     FDown = true;
     SetPressed(true);
     TakeFocusOnPress();
+}
+
+void TPxPowerButton::EndPress() {
+    FDown = false;
+    FKeyDown = false;
+    if (FPressed) SetPressed(false);
 }
 
 bool TPxPowerButton::DialogChar(QChar character) {

@@ -93,6 +93,10 @@ protected:
     int FireKeyUp(const QKeyEvent& event);
 
     void TextChanged() override;
+    bool event(QEvent* event) override;
+    // A press or held key that ends without its release (see PressEnd.h):
+    // the button comes up without a click.
+    virtual void EndPress() {}
 
 private:
     bool FTabStop = false;
@@ -196,6 +200,7 @@ protected:
     void focusOutEvent(QFocusEvent* event) override;
     void changeEvent(QEvent* event) override;
     void TextChanged() override;
+    void EndPress() override;
 
 private:
     template <typename T>
@@ -322,6 +327,7 @@ protected:
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void EndPress() override;
 
 private:
     template <typename T>
