@@ -5,109 +5,14 @@
 #include <QTest>
 #include <QWidget>
 
-#include <string>
 #include <vector>
 
 #include "platform/Cursors.h"
-#include "platform/FloatingDockHost.h"
-#include "widgets/panels/PbDockManager.h"
-#include "widgets/panels/PbPanel.h"
+#include "widgets/panels/PbDockTestWindow.h"
 #include "widgets/panels/PbTestPicture.h"
 
 namespace qv8 {
 namespace {
-
-using Log = std::vector<std::string>;
-
-std::string Name(const QObject* object) { return object ? object->objectName().toStdString() : "none"; }
-
-const char* SideName(TDockSide side) {
-    static const char* const kNames[] = {"whole", "left", "top", "right", "bottom"};
-    return kNames[static_cast<int>(side)];
-}
-
-// A window at a known place of the screen holding a frameless dock-site
-// panel at its top-left and room beside it; the site records its dock
-// events.
-struct TDockWindow {
-    explicit TDockWindow(QSize siteSize = QSize(300, 200)) {
-        Window.setGeometry(100, 100, siteSize.width() + 120, siteSize.height());
-        Site = new TPbPanel(&Window);
-        Site->setObjectName("site");
-        Site->SetBorderOuter(TFrameStyleEx::fsNone);
-        Site->setGeometry(QRect(QPoint(0, 0), siteSize));
-        Site->SetDockSite(true);
-        Manager = qobject_cast<TPbPanelDockManager*>(Site->DockManager());
-        Site->SetOnDockOver([this](QObject*, const TDragDockObject& source, int, int, TDragState state, bool& accept) {
-            if (state == TDragState::dsDragEnter)
-                Record("site: over " + Name(source.Control) + " " + SideName(source.DropSide) + " of " +
-                       Name(source.DropOnControl));
-            accept = AcceptDock;
-        });
-        Site->SetOnDockDrop([this](QObject*, const TDragDockObject& source, int, int) {
-            Record("site: dropped " + Name(source.Control));
-        });
-        Site->SetOnUnDock([this](QObject*, QWidget* client, QWidget* target, bool& allow) {
-            Record("site: undock " + Name(client) + " to " + Name(target));
-            allow = AllowUndock;
-        });
-    }
-    ~TDockWindow() { delete Host(); }
-
-    // A dockable panel with a caption, docked from code when asked.
-    TPbPanel* Client(const char* name, TColor colour, bool docked = true) {
-        auto* client = new TPbPanel(&Window);
-        client->setObjectName(name);
-        client->SetCaption(name);
-        client->SetColor(colour);
-        client->SetBorderOuter(TFrameStyleEx::fsNone);
-        client->SetDragKind(TDragKind::dkDock);
-        client->SetOnStartDock([this](QObject* sender) { Record(Name(sender) + ": start"); });
-        client->SetOnEndDock([this](QObject* sender, QObject* target, int, int) {
-            Record(Name(sender) + ": end in " + Name(target));
-        });
-        if (docked)
-            Manager->InsertControl(client);
-        else
-            client->show();
-        return client;
-    }
-    void Show() {
-        Window.show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(&Window));
-    }
-    void Record(const std::string& entry) { Events.push_back(entry); }
-
-    // Press, a move past the drag distance, moves, release: in window
-    // coordinates, all sent to window.
-    static void Drag(QWindow* window, QPoint from, std::vector<QPoint> through) {
-        QTest::mousePress(window, Qt::LeftButton, {}, from);
-        QTest::mouseMove(window, from + QPoint(0, 15));
-        for (QPoint at : through) QTest::mouseMove(window, at);
-        QTest::mouseRelease(window, Qt::LeftButton, {}, through.back());
-    }
-    void Drag(QPoint from, std::vector<QPoint> through) { Drag(Window.windowHandle(), from, std::move(through)); }
-    QWidget* DropFrame() const { return Window.findChild<QWidget*>("dockDropFrame"); }
-    bool DropFrameShown() const { return DropFrame() != nullptr && DropFrame()->isVisible(); }
-    static TFloatingDockHost* Host() {
-        for (QWidget* top : QApplication::topLevelWidgets()) {
-            if (auto* host = qobject_cast<TFloatingDockHost*>(top); host != nullptr && host->Control() != nullptr)
-                return host;
-        }
-        return nullptr;
-    }
-
-    Log Events;
-    bool AcceptDock = true;
-    bool AllowUndock = true;
-    QWidget Window;
-    TPbPanel* Site;
-    TPbPanelDockManager* Manager;
-};
-
-constexpr TColor kRed = RGB(200, 60, 60);
-constexpr TColor kGreen = RGB(60, 160, 60);
-constexpr TColor kBlue = RGB(60, 90, 200);
 
 TEST(PbDockDrag, ALooseControlDraggedOverADockedClientShowsWhereItLandsAndDocksThere) {
     TDockWindow w;
@@ -130,7 +35,7 @@ TEST(PbDockDrag, ALooseControlDraggedOverADockedClientShowsWhereItLandsAndDocksT
     QTest::mouseRelease(w.Window.windowHandle(), Qt::LeftButton, {}, QPoint(30, 100));
 
     EXPECT_FALSE(w.DropFrameShown());
-    EXPECT_EQ(w.Events, (Log{"Loose: start", "site: over Loose right of One", "site: dropped Loose",
+    EXPECT_EQ(w.Events, (DockLog{"Loose: start", "site: over Loose right of One", "site: dropped Loose",
                              "Loose: end in site"}));
     EXPECT_EQ(w.Manager->Clients(), (std::vector<QWidget*>{loose, one}));
     EXPECT_EQ(w.Manager->ZoneRect(loose), Rect(0, 0, 150, 200));
@@ -202,7 +107,7 @@ TEST(PbDockDrag, AClientDraggedByItsStripOutOfTheSiteFloatsAndDocksAgainFromItsO
     EXPECT_EQ(host->geometry(), QRect(QPoint(100 + 380 - 50, 100 + 150 - 5), TFloatingDockHost::FrameSizeFor(QSize(300, 86))));
     EXPECT_EQ(w.Manager->Clients(), std::vector<QWidget*>{one});
     EXPECT_EQ(w.Manager->ZoneRect(one), Rect(0, 0, 300, 200));
-    EXPECT_EQ(w.Events, (Log{"Two: start", "site: over Two whole of Two", "site: undock Two to none",
+    EXPECT_EQ(w.Events, (DockLog{"Two: start", "site: over Two whole of Two", "site: undock Two to none",
                              "Two: end in none"}));
 
     // From the floating window's own caption onto the top of One.
@@ -213,7 +118,7 @@ TEST(PbDockDrag, AClientDraggedByItsStripOutOfTheSiteFloatsAndDocksAgainFromItsO
     EXPECT_EQ(w.Manager->Clients(), (std::vector<QWidget*>{two, one}));
     EXPECT_EQ(w.Manager->ZoneRect(two), Rect(0, 0, 300, 100));
     EXPECT_EQ(two->parentWidget(), w.Site);
-    EXPECT_EQ(w.Events, (Log{"Two: start", "site: over Two top of One", "site: dropped Two", "Two: end in site"}));
+    EXPECT_EQ(w.Events, (DockLog{"Two: start", "site: over Two top of One", "site: dropped Two", "Two: end in site"}));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(floating.isNull()) << "the empty floating window is freed";
 }
