@@ -14,6 +14,7 @@
 
 #include "platform/Cursors.h"
 #include "platform/EventGuard.h"
+#include "platform/Exception.h"
 
 namespace qv8 {
 
@@ -223,8 +224,16 @@ TDockTree::~TDockTree() {
 
 void TDockTree::InsertControl(QWidget* control) { InsertControl(control, TDockSide::Whole, nullptr); }
 
+bool TDockTree::CanDock(const QWidget* control) const {
+    for (const QWidget* holder = FSite; holder != nullptr; holder = holder->parentWidget()) {
+        if (holder == control) return false;
+    }
+    return true;
+}
+
 void TDockTree::InsertControl(QWidget* control, TDockSide side, QWidget* dropOn) {
     if (control == nullptr || control == dropOn) return;
+    if (!CanDock(control)) throw Exception(QStringLiteral("A dock site cannot dock itself or a control that holds it"));
     if (TDockZone* docked = FindZone(control)) RemoveZone(docked);
     if (control->parentWidget() != FSite) control->setParent(FSite);
     Watch(control);

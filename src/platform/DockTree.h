@@ -50,10 +50,15 @@ public:
 
     // Docks control (making it a child of the site) as the last client of
     // the outermost row or column, all of whose zones then share it equally.
+    // A control that cannot be docked here is refused with an Exception.
     void InsertControl(QWidget* control);
     // Docks control on side of the docked client dropOn (Whole, or no
     // dropOn: as the last client); it takes half of dropOn's room.
     void InsertControl(QWidget* control, TDockSide side, QWidget* dropOn);
+    // Whether control can be docked here: not the site itself, nor a widget
+    // that holds it (a window owning the site's window included), which
+    // would become its own child.
+    bool CanDock(const QWidget* control) const;
     // Takes control out of the tree; the site keeps it as a plain child.
     void RemoveControl(QWidget* control);
     // The docked clients that still exist, in the tree's order.

@@ -271,7 +271,7 @@ private:
         for (QPointer<QWidget> widget = WidgetUnderPointer(screen); widget; widget = widget->parentWidget()) {
             TDragDockControl* control = DragDockControlOf(widget);
             if (control == nullptr || control->SiteDockTree() == nullptr) continue;
-            if (widget == FSource || FSource->isAncestorOf(widget)) continue;
+            if (!control->SiteDockTree()->CanDock(FSource)) continue;
             QRect influence(widget->mapToGlobal(QPoint(0, 0)), widget->size());
             bool canDock = true;
             if (const TGetSiteInfoEvent siteInfo = control->OnGetSiteInfo())
