@@ -379,10 +379,12 @@ TRect TDockTree::ZoneRect(const QWidget* control) const {
 }
 
 void TDockTree::ResetBounds() {
+    const std::vector<TSplitter> splitters = Splitters();
     for (const TZoneBounds& bounds : LayOut()) {
         if (!bounds.Zone->IsLeaf()) continue;
         TRect client = bounds.Rect;
         AdjustDockRect(bounds.Zone->Control, client);
+        KeepOffBoundaries(client, splitters);
         bounds.Zone->Control->setGeometry(client.IsEmpty() ? QRect(client.Left, client.Top, 0, 0) : client.ToQRect());
     }
     if (FSurface) {
@@ -490,6 +492,23 @@ std::vector<TDockTree::TSplitter> TDockTree::Splitters() const {
     return splitters;
 }
 
+// A boundary's band lies at the start of the zone after it; a client there
+// starts past the band, so the site itself takes the mouse along the
+// boundary's whole length (where the band crosses a grabber strip, the strip
+// is the site's already).
+void TDockTree::KeepOffBoundaries(TRect& client, const std::vector<TSplitter>& splitters) {
+    for (const TSplitter& splitter : splitters) {
+        const TRect& band = splitter.Band;
+        const bool crosses = band.Left < client.Right && client.Left < band.Right && band.Top < client.Bottom &&
+                             client.Top < band.Bottom;
+        if (!crosses) continue;
+        if (splitter.Container->Flow == TZoneFlow::Row)
+            client.Left = std::max(client.Left, band.Right);
+        else
+            client.Top = std::max(client.Top, band.Bottom);
+    }
+}
+
 std::optional<TDockTree::TSplitter> TDockTree::SplitterAt(QPoint point) const {
     for (const TSplitter& splitter : Splitters()) {
         if (splitter.Band.Contains(point.x(), point.y())) return splitter;
@@ -545,10 +564,7 @@ bool TDockTree::HandlePress(const QMouseEvent& mouse) {
     FResize.reset();
     if (mouse.button() != Qt::LeftButton) return false;
     const QPoint at = mouse.position().toPoint();
-    if (QWidget* close = CloseGlyphAt(at)) {
-        FPressedClose = close;
-        return true;
-    }
+    // A boundary that crosses a close cross is grabbed there too.
     if (const std::optional<TSplitter> splitter = SplitterAt(at)) {
         const bool row = splitter->Container->Flow == TZoneFlow::Row;
         FResize = std::make_unique<TResize>(TResize{*splitter, row ? at.x() : at.y(), {}});
@@ -557,6 +573,10 @@ bool TDockTree::HandlePress(const QMouseEvent& mouse) {
                 FResize->Extents.emplace_back(const_cast<TDockZone*>(bounds.Zone), ExtentOf(bounds.Rect, splitter->Container->Flow));
         }
         ShowSplitCursor(row);
+        return true;
+    }
+    if (QWidget* close = CloseGlyphAt(at)) {
+        FPressedClose = close;
         return true;
     }
     if (QWidget* client = GrabberAt(at)) {

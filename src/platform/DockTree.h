@@ -28,15 +28,16 @@ struct TDockZone;
 // cross. Through the mouse on the site: dragging a strip undocks its client
 // (a dock drag), dragging the boundary between two zones resizes them (the
 // split cursor shows while the pointer is on a boundary), and clicking a
-// cross hides its client, whose room the others take. A client
-// shown, hidden, freed or taken away lays the site out again.
+// cross hides its client, whose room the others take. A boundary is a band
+// at the start of the zone after it that no client covers, so it can be
+// grabbed along its whole length. A client shown, hidden, freed or taken
+// away lays the site out again.
 class TDockTree : public QObject {
     Q_OBJECT
 
 public:
     static constexpr int kDefaultGrabberSize = 12;
-    // How far from a boundary (on the site, where no client covers it) the
-    // pointer grabs it.
+    // The breadth of a boundary's band, where the pointer grabs it.
     static constexpr int kSplitterBand = 4;
     // The smallest extent a resize leaves a zone.
     static constexpr int kMinimumZoneSize = 20;
@@ -110,6 +111,7 @@ private:
     std::vector<TZoneBounds> LayOut() const;
     std::vector<TSplitter> Splitters() const;
     std::optional<TSplitter> SplitterAt(QPoint point) const;
+    static void KeepOffBoundaries(TRect& client, const std::vector<TSplitter>& splitters);
     TDockZone* FindZone(const QObject* control) const;
     void RemoveZone(TDockZone* zone);
     void PruneFreedClients();

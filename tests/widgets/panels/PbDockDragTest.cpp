@@ -5,6 +5,7 @@
 #include <QTest>
 #include <QWidget>
 
+#include <ostream>
 #include <vector>
 
 #include "platform/Cursors.h"
@@ -194,6 +195,63 @@ TEST(PbDockDrag, ABoundaryShowsTheSplitCursorAndTheSiteKeepsItsOwnCursorElsewher
     QTest::mouseMove(window, QPoint(100, 180));
     EXPECT_EQ(shape(), own) << "after the resize";
 }
+
+struct TBoundaryCase {
+    const char* Name;
+    TAlign SiteAlign;        // alTop: grabbers at the clients' left
+    TDockSide TwoBesideOne;  // Right: side by side; Bottom: stacked
+    QPoint PressAt;          // on the boundary, away from the strips' row
+    QPoint ReleaseAt;
+    TRect OneAfter;
+};
+
+void PrintTo(const TBoundaryCase& boundary, std::ostream* out) { *out << boundary.Name; }
+
+class PbDockBoundary : public testing::TestWithParam<TBoundaryCase> {};
+
+// However the site is laid out, the boundary between two clients takes the
+// mouse along its whole length: it shows the split cursor there and moves
+// when dragged from there.
+TEST_P(PbDockBoundary, IsGrabbedAlongItsWholeLength) {
+    const TBoundaryCase& boundary = GetParam();
+    TDockWindow w;
+    w.Site->SetAlign(boundary.SiteAlign);
+    TPbPanel* one = w.Client("One", kRed);
+    TPbPanel* two = w.Client("Two", kGreen, false);
+    w.Manager->InsertControl(two, boundary.TwoBesideOne, one);
+    w.Show();
+    QWindow* window = w.Window.windowHandle();
+    const bool sideBySide = boundary.TwoBesideOne == TDockSide::Right;
+
+    QTest::mouseMove(window, boundary.PressAt);
+    QWidget* underPointer = w.Window.childAt(boundary.PressAt);
+    ASSERT_NE(underPointer, nullptr);
+    EXPECT_EQ(underPointer, w.Site) << "no client covers the boundary";
+    EXPECT_EQ(underPointer->cursor().shape(), ScreenCursor(sideBySide ? crHSplit : crVSplit).shape());
+
+    QTest::mousePress(window, Qt::LeftButton, {}, boundary.PressAt);
+    QTest::mouseMove(window, boundary.ReleaseAt);
+    QTest::mouseRelease(window, Qt::LeftButton, {}, boundary.ReleaseAt);
+    EXPECT_EQ(w.Manager->ZoneRect(one), boundary.OneAfter);
+    const TRect twoAfter =
+        sideBySide ? Rect(boundary.OneAfter.Right, 0, 300, 200) : Rect(0, boundary.OneAfter.Bottom, 300, 200);
+    EXPECT_EQ(w.Manager->ZoneRect(two), twoAfter);
+    EXPECT_FALSE(one->isHidden() || two->isHidden()) << "no close cross was clicked";
+    EXPECT_FALSE(TDockWindow::Host()) << "no client was undocked";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PbDockBoundary,
+    testing::Values(
+        TBoundaryCase{"SideBySideBelowTopStrips", TAlign::alNone, TDockSide::Right, {151, 180}, {201, 180},
+                      Rect(0, 0, 200, 200)},
+        TBoundaryCase{"StackedOnTheLowerClientsCross", TAlign::alNone, TDockSide::Bottom, {290, 101}, {290, 61},
+                      Rect(0, 0, 300, 60)},
+        TBoundaryCase{"SideBySideBesideLeftStrips", TAlign::alTop, TDockSide::Right, {152, 180}, {102, 180},
+                      Rect(0, 0, 100, 200)},
+        TBoundaryCase{"StackedRightOfLeftStrips", TAlign::alTop, TDockSide::Bottom, {200, 102}, {200, 142},
+                      Rect(0, 0, 300, 140)}),
+    [](const testing::TestParamInfo<TBoundaryCase>& param) { return param.param.Name; });
 
 // One | Two over Three.
 struct TThreeClients {
