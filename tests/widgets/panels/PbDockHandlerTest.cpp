@@ -97,8 +97,9 @@ struct TFreeingDrag {
                 strike();
             });
         } else if (handler == "OnGetSiteInfo") {
+            // Saying no, it sends the search for a site on outwards.
             W.Site->SetOnGetSiteInfo([strike](QObject*, QWidget*, QRect&, QPoint, bool& canDock) {
-                canDock = true;
+                canDock = false;
                 strike();
             });
         }
