@@ -293,6 +293,8 @@ void TDockTree::RemoveControl(QWidget* control) {
 }
 
 void TDockTree::RemoveZone(TDockZone* zone) {
+    // A boundary being dragged may lie beside the zone; the drag ends.
+    FResize.reset();
     TDockZone* parent = zone->Parent;
     if (parent == nullptr) {
         FRoot.reset();
@@ -379,13 +381,19 @@ TRect TDockTree::ZoneRect(const QWidget* control) const {
 }
 
 void TDockTree::ResetBounds() {
+    // Every place is taken before any client moves: a client's resize
+    // handler may free another client, and with it its zone.
     const std::vector<TSplitter> splitters = Splitters();
+    std::vector<std::pair<QPointer<QWidget>, QRect>> places;
     for (const TZoneBounds& bounds : LayOut()) {
         if (!bounds.Zone->IsLeaf()) continue;
         TRect client = bounds.Rect;
         AdjustDockRect(bounds.Zone->Control, client);
         KeepOffBoundaries(client, splitters);
-        bounds.Zone->Control->setGeometry(client.IsEmpty() ? QRect(client.Left, client.Top, 0, 0) : client.ToQRect());
+        places.emplace_back(bounds.Zone->Control, client.IsEmpty() ? QRect(client.Left, client.Top, 0, 0) : client.ToQRect());
+    }
+    for (const auto& [control, place] : places) {
+        if (control && HasClient(control)) control->setGeometry(place);
     }
     if (FSurface) {
         FSurface->setGeometry(FSite->rect());

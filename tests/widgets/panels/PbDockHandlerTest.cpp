@@ -175,5 +175,27 @@ INSTANTIATE_TEST_SUITE_P(Dock, PbDockFreeingHandler,
                                                          TFreedControl::Client})),
                          FreeingCaseName);
 
+// The site lays its clients out again while a boundary is dragged; a
+// client's OnResize may free another client on the way.
+TEST(PbDockFreeingHandler, AClientFreedByAResizeHandlerWhileABoundaryIsDraggedLeavesTheSiteWhole) {
+    TDockWindow w(QSize(300, 210));
+    TPbPanel* one = w.Client("One", kRed);
+    TPbPanel* two = w.Client("Two", kGreen);
+    const QPointer<QWidget> three = w.Client("Three", kBlue);
+    w.Show();
+    one->SetOnResize([three](QObject*) { delete three.data(); });
+
+    QWindow* window = w.Window.windowHandle();
+    QTest::mousePress(window, Qt::LeftButton, {}, QPoint(100, 71));
+    QTest::mouseMove(window, QPoint(100, 91));
+    QTest::mouseMove(window, QPoint(100, 111));
+    QTest::mouseRelease(window, Qt::LeftButton, {}, QPoint(100, 111));
+
+    EXPECT_TRUE(three.isNull());
+    EXPECT_EQ(w.Manager->Clients(), (std::vector<QWidget*>{one, two}));
+    EXPECT_EQ(w.Manager->ZoneRect(two).Bottom, 210) << "the two left share the site";
+    EXPECT_EQ(w.Manager->ZoneRect(one).Bottom, w.Manager->ZoneRect(two).Top);
+}
+
 }  // namespace
 }  // namespace qv8
