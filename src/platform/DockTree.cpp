@@ -382,7 +382,9 @@ TRect TDockTree::ZoneRect(const QWidget* control) const {
 
 void TDockTree::ResetBounds() {
     // Every place is taken before any client moves: a client's resize
-    // handler may free another client, and with it its zone.
+    // handler may free another client, and with it its zone. The site is
+    // then laid out again inside, and the places taken here are stale.
+    const unsigned layout = ++FLayouts;
     const std::vector<TSplitter> splitters = Splitters();
     std::vector<std::pair<QPointer<QWidget>, QRect>> places;
     for (const TZoneBounds& bounds : LayOut()) {
@@ -393,7 +395,8 @@ void TDockTree::ResetBounds() {
         places.emplace_back(bounds.Zone->Control, client.IsEmpty() ? QRect(client.Left, client.Top, 0, 0) : client.ToQRect());
     }
     for (const auto& [control, place] : places) {
-        if (control && HasClient(control)) control->setGeometry(place);
+        if (FLayouts != layout) return;
+        if (control) control->setGeometry(place);
     }
     if (FSurface) {
         FSurface->setGeometry(FSite->rect());

@@ -133,6 +133,7 @@ private:
     QPointer<QWidget> FSurface;  // a child of the site, which may free it first
     QPointer<QWidget> FPressedClose;
     std::unique_ptr<TResize> FResize;
+    unsigned FLayouts = 0;  // counts the site's layouts, one inside another included
     bool FSplitCursorShown = false;
     // The cursor the site had of its own while the split cursor stands in
     // for it; none where it had none.

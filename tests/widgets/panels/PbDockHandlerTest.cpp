@@ -195,6 +195,8 @@ TEST(PbDockFreeingHandler, AClientFreedByAResizeHandlerWhileABoundaryIsDraggedLe
     EXPECT_EQ(w.Manager->Clients(), (std::vector<QWidget*>{one, two}));
     EXPECT_EQ(w.Manager->ZoneRect(two).Bottom, 210) << "the two left share the site";
     EXPECT_EQ(w.Manager->ZoneRect(one).Bottom, w.Manager->ZoneRect(two).Top);
+    const TRect zone = w.Manager->ZoneRect(two);
+    EXPECT_EQ(two->geometry(), QRect(0, zone.Top + 14, 300, zone.Height() - 14)) << "Two stands in its zone";
 }
 
 }  // namespace
