@@ -238,6 +238,8 @@ TEST_P(PbDockBoundary, IsGrabbedAlongItsWholeLength) {
     EXPECT_EQ(w.Manager->ZoneRect(two), twoAfter);
     EXPECT_FALSE(one->isHidden() || two->isHidden()) << "no close cross was clicked";
     EXPECT_FALSE(TDockWindow::Host()) << "no client was undocked";
+    const QString shot = QStringLiteral(QV8_SCREENSHOT_DIR "/dock-boundary-%1.png").arg(boundary.Name);
+    EXPECT_TRUE(w.Window.grab().save(shot));
 }
 
 INSTANTIATE_TEST_SUITE_P(
