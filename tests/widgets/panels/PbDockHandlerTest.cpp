@@ -175,6 +175,28 @@ INSTANTIATE_TEST_SUITE_P(Dock, PbDockFreeingHandler,
                                                          TFreedControl::Client})),
                          FreeingCaseName);
 
+// The window the drop is released in goes with the target.
+TEST(PbDockFreeingHandler, ADropHandlerThatFreesTheWholeWindowEndsTheDragQuietly) {
+    const QPointer<QWidget> window = new QWidget;
+    window->setGeometry(100, 100, 300, 100);
+    auto* source = new TPbPanel(window);
+    source->setGeometry(0, 0, 100, 100);
+    source->SetDragMode(TDragMode::dmAutomatic);
+    auto* target = new TPbPanel(window);
+    target->setGeometry(200, 0, 100, 100);
+    target->SetOnDragOver([](QObject*, QObject*, int, int, TDragState, bool& accept) { accept = true; });
+    target->SetOnDragDrop([window](QObject*, QObject*, int, int) { delete window.data(); });
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+
+    TDockWindow::Drag(window->windowHandle(), QPoint(50, 50), {QPoint(250, 50)});
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    EXPECT_TRUE(window.isNull());
+    EXPECT_FALSE(IsDragging());
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+}
+
 // The site lays its clients out again while a boundary is dragged; a
 // client's OnResize may free another client on the way.
 TEST(PbDockFreeingHandler, AClientFreedByAResizeHandlerWhileABoundaryIsDraggedLeavesTheSiteWhole) {
