@@ -47,7 +47,7 @@ struct TFreeingDrag {
     }
 
     bool IsDockDrag(const std::string& handler) const {
-        return handler.find("Dock") != std::string::npos || handler == "OnUnDock" || handler == "OnGetSiteInfo";
+        return handler.find("Dock") != std::string::npos || handler == "OnGetSiteInfo";
     }
 
     // The control that case frees: the dragged control, the control it is
@@ -176,7 +176,7 @@ INSTANTIATE_TEST_SUITE_P(Dock, PbDockFreeingHandler,
                          FreeingCaseName);
 
 // The window the drop is released in goes with the target.
-TEST(PbDockFreeingHandler, ADropHandlerThatFreesTheWholeWindowEndsTheDragQuietly) {
+TEST(PbDockFreedControl, ADropHandlerThatFreesTheWholeWindowEndsTheDragQuietly) {
     const QPointer<QWidget> window = new QWidget;
     window->setGeometry(100, 100, 300, 100);
     auto* source = new TPbPanel(window);
@@ -199,7 +199,7 @@ TEST(PbDockFreeingHandler, ADropHandlerThatFreesTheWholeWindowEndsTheDragQuietly
 
 // The site lays its clients out again while a boundary is dragged; a
 // client's OnResize may free another client on the way.
-TEST(PbDockFreeingHandler, AClientFreedByAResizeHandlerWhileABoundaryIsDraggedLeavesTheSiteWhole) {
+TEST(PbDockFreedControl, AClientFreedByAResizeHandlerWhileABoundaryIsDraggedLeavesTheSiteWhole) {
     TDockWindow w(QSize(300, 210));
     TPbPanel* one = w.Client("One", kRed);
     TPbPanel* two = w.Client("Two", kGreen);
