@@ -14,6 +14,7 @@
 
 #include "platform/Cursors.h"
 #include "platform/EventGuard.h"
+#include "platform/Exception.h"
 
 namespace qv8 {
 
@@ -223,8 +224,16 @@ TDockTree::~TDockTree() {
 
 void TDockTree::InsertControl(QWidget* control) { InsertControl(control, TDockSide::Whole, nullptr); }
 
+bool TDockTree::CanDock(const QWidget* control) const {
+    for (const QWidget* holder = FSite; holder != nullptr; holder = holder->parentWidget()) {
+        if (holder == control) return false;
+    }
+    return true;
+}
+
 void TDockTree::InsertControl(QWidget* control, TDockSide side, QWidget* dropOn) {
     if (control == nullptr || control == dropOn) return;
+    if (!CanDock(control)) throw Exception(QStringLiteral("A dock site cannot dock itself or a control that holds it"));
     if (TDockZone* docked = FindZone(control)) RemoveZone(docked);
     if (control->parentWidget() != FSite) control->setParent(FSite);
     Watch(control);
@@ -284,6 +293,8 @@ void TDockTree::RemoveControl(QWidget* control) {
 }
 
 void TDockTree::RemoveZone(TDockZone* zone) {
+    // A boundary being dragged may lie beside the zone; the drag ends.
+    FResize.reset();
     TDockZone* parent = zone->Parent;
     if (parent == nullptr) {
         FRoot.reset();
@@ -370,11 +381,22 @@ TRect TDockTree::ZoneRect(const QWidget* control) const {
 }
 
 void TDockTree::ResetBounds() {
+    // Every place is taken before any client moves: a client's resize
+    // handler may free another client, and with it its zone. The site is
+    // then laid out again inside, and the places taken here are stale.
+    const unsigned layout = ++FLayouts;
+    const std::vector<TSplitter> splitters = Splitters();
+    std::vector<std::pair<QPointer<QWidget>, QRect>> places;
     for (const TZoneBounds& bounds : LayOut()) {
         if (!bounds.Zone->IsLeaf()) continue;
         TRect client = bounds.Rect;
         AdjustDockRect(bounds.Zone->Control, client);
-        bounds.Zone->Control->setGeometry(client.IsEmpty() ? QRect(client.Left, client.Top, 0, 0) : client.ToQRect());
+        KeepOffBoundaries(client, splitters);
+        places.emplace_back(bounds.Zone->Control, client.IsEmpty() ? QRect(client.Left, client.Top, 0, 0) : client.ToQRect());
+    }
+    for (const auto& [control, place] : places) {
+        if (FLayouts != layout) return;
+        if (control) control->setGeometry(place);
     }
     if (FSurface) {
         FSurface->setGeometry(FSite->rect());
@@ -481,6 +503,23 @@ std::vector<TDockTree::TSplitter> TDockTree::Splitters() const {
     return splitters;
 }
 
+// A boundary's band lies at the start of the zone after it; a client there
+// starts past the band, so the site itself takes the mouse along the
+// boundary's whole length (where the band crosses a grabber strip, the strip
+// is the site's already).
+void TDockTree::KeepOffBoundaries(TRect& client, const std::vector<TSplitter>& splitters) {
+    for (const TSplitter& splitter : splitters) {
+        const TRect& band = splitter.Band;
+        const bool crosses = band.Left < client.Right && client.Left < band.Right && band.Top < client.Bottom &&
+                             client.Top < band.Bottom;
+        if (!crosses) continue;
+        if (splitter.Container->Flow == TZoneFlow::Row)
+            client.Left = std::max(client.Left, band.Right);
+        else
+            client.Top = std::max(client.Top, band.Bottom);
+    }
+}
+
 std::optional<TDockTree::TSplitter> TDockTree::SplitterAt(QPoint point) const {
     for (const TSplitter& splitter : Splitters()) {
         if (splitter.Band.Contains(point.x(), point.y())) return splitter;
@@ -536,10 +575,7 @@ bool TDockTree::HandlePress(const QMouseEvent& mouse) {
     FResize.reset();
     if (mouse.button() != Qt::LeftButton) return false;
     const QPoint at = mouse.position().toPoint();
-    if (QWidget* close = CloseGlyphAt(at)) {
-        FPressedClose = close;
-        return true;
-    }
+    // A boundary that crosses a close cross is grabbed there too.
     if (const std::optional<TSplitter> splitter = SplitterAt(at)) {
         const bool row = splitter->Container->Flow == TZoneFlow::Row;
         FResize = std::make_unique<TResize>(TResize{*splitter, row ? at.x() : at.y(), {}});
@@ -548,6 +584,10 @@ bool TDockTree::HandlePress(const QMouseEvent& mouse) {
                 FResize->Extents.emplace_back(const_cast<TDockZone*>(bounds.Zone), ExtentOf(bounds.Rect, splitter->Container->Flow));
         }
         ShowSplitCursor(row);
+        return true;
+    }
+    if (QWidget* close = CloseGlyphAt(at)) {
+        FPressedClose = close;
         return true;
     }
     if (QWidget* client = GrabberAt(at)) {

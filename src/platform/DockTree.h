@@ -28,15 +28,16 @@ struct TDockZone;
 // cross. Through the mouse on the site: dragging a strip undocks its client
 // (a dock drag), dragging the boundary between two zones resizes them (the
 // split cursor shows while the pointer is on a boundary), and clicking a
-// cross hides its client, whose room the others take. A client
-// shown, hidden, freed or taken away lays the site out again.
+// cross hides its client, whose room the others take. A boundary is a band
+// at the start of the zone after it that no client covers, so it can be
+// grabbed along its whole length. A client shown, hidden, freed or taken
+// away lays the site out again.
 class TDockTree : public QObject {
     Q_OBJECT
 
 public:
     static constexpr int kDefaultGrabberSize = 12;
-    // How far from a boundary (on the site, where no client covers it) the
-    // pointer grabs it.
+    // The breadth of a boundary's band, where the pointer grabs it.
     static constexpr int kSplitterBand = 4;
     // The smallest extent a resize leaves a zone.
     static constexpr int kMinimumZoneSize = 20;
@@ -50,10 +51,15 @@ public:
 
     // Docks control (making it a child of the site) as the last client of
     // the outermost row or column, all of whose zones then share it equally.
+    // A control that cannot be docked here is refused with an Exception.
     void InsertControl(QWidget* control);
     // Docks control on side of the docked client dropOn (Whole, or no
     // dropOn: as the last client); it takes half of dropOn's room.
     void InsertControl(QWidget* control, TDockSide side, QWidget* dropOn);
+    // Whether control can be docked here: not the site itself, nor a widget
+    // that holds it (a window owning the site's window included), which
+    // would become its own child.
+    bool CanDock(const QWidget* control) const;
     // Takes control out of the tree; the site keeps it as a plain child.
     void RemoveControl(QWidget* control);
     // The docked clients that still exist, in the tree's order.
@@ -105,6 +111,7 @@ private:
     std::vector<TZoneBounds> LayOut() const;
     std::vector<TSplitter> Splitters() const;
     std::optional<TSplitter> SplitterAt(QPoint point) const;
+    static void KeepOffBoundaries(TRect& client, const std::vector<TSplitter>& splitters);
     TDockZone* FindZone(const QObject* control) const;
     void RemoveZone(TDockZone* zone);
     void PruneFreedClients();
@@ -126,6 +133,7 @@ private:
     QPointer<QWidget> FSurface;  // a child of the site, which may free it first
     QPointer<QWidget> FPressedClose;
     std::unique_ptr<TResize> FResize;
+    unsigned FLayouts = 0;  // counts the site's layouts, one inside another included
     bool FSplitCursorShown = false;
     // The cursor the site had of its own while the split cursor stands in
     // for it; none where it had none.

@@ -83,6 +83,14 @@ QPoint LocalPoint(const QWidget* widget, QPoint screen) { return widget->mapFrom
 
 // One drag, from the threshold to the drop. It holds the application's
 // mouse and the Esc key while it runs.
+//
+// Every handler it fires may free any control the drag uses (the dragged
+// control, the control or site under the pointer, a docked client) or end
+// the drag itself. So it calls a copy of each handler (the handler's own
+// control may be freed while it runs), holds every control it keeps through
+// a guard, and looks again after each call: once the dragged control is
+// gone, the drag has ended without a word; a target or site that is gone is
+// one the pointer no longer is over.
 class TDragSession : public QObject {
 public:
     TDragSession(QWidget& source, TDragKind kind, QPoint start, int threshold)
@@ -103,20 +111,21 @@ public:
     QPoint Pointer() const { return FPointer; }
 
     void Start() {
-        if (FStarted || !FSource) return;
+        if (FStarted || Ended()) return;
         FStarted = true;
         if (TDragDockControl* control = DragDockControlOf(FSource)) {
-            const TStartDragEvent& handler = FKind == TDragKind::dkDock ? control->OnStartDock() : control->OnStartDrag();
+            const TStartDragEvent handler = FKind == TDragKind::dkDock ? control->OnStartDock() : control->OnStartDrag();
             if (handler) handler(FSource);
         }
+        if (Ended()) return;
         if (FKind == TDragKind::dkDrag) ShowCursor(crNoDrop);
     }
 
     void MoveTo(QPoint screen) {
         FPointer = screen;
-        if (!FStarted && (screen - FStart).manhattanLength() < FThreshold) return;
+        if (Ended() || (!FStarted && (screen - FStart).manhattanLength() < FThreshold)) return;
         Start();
-        if (!FSource) return;
+        if (Ended()) return;
         if (FKind == TDragKind::dkDrag)
             DragOver(screen);
         else
@@ -125,9 +134,11 @@ public:
 
     // Ends the drag (once); the session is freed afterwards.
     void Finish(bool drop, QPoint screen) {
-        if (drop && FSource) MoveTo(screen);
+        if (Ended()) return;
+        if (drop) MoveTo(screen);
+        if (Ended()) return;  // a handler of that last move ended it
         Close();
-        if (!FStarted || !FSource) return;
+        if (!FStarted) return;
         if (FKind == TDragKind::dkDrag)
             FinishDrag(drop, screen);
         else
@@ -146,10 +157,13 @@ protected:
             case QEvent::MouseMove:
                 RunGuarded(FSource, [&] { MoveTo(static_cast<QMouseEvent*>(event)->globalPosition().toPoint()); });
                 return true;
-            case QEvent::MouseButtonRelease:
+            case QEvent::MouseButtonRelease: {
                 if (static_cast<QMouseEvent*>(event)->button() != Qt::LeftButton) return true;
+                const QPointer<QObject> window = watched;
                 RunGuarded(FSource, [&] { Finish(true, static_cast<QMouseEvent*>(event)->globalPosition().toPoint()); });
-                return false;
+                // A window a drop handler freed takes no event.
+                return window.isNull();
+            }
             case QEvent::MouseButtonPress:
             case QEvent::MouseButtonDblClick: return true;
             default: return false;
@@ -164,7 +178,11 @@ protected:
     }
 
 private:
+    // Dropped, cancelled, or its control freed.
+    bool Ended() const { return FClosed || !FSource; }
+
     void Close() {
+        FClosed = true;
         qApp->removeEventFilter(this);
         if (Active() == this) Active() = nullptr;
         deleteLater();
@@ -185,6 +203,7 @@ private:
     }
 
     void ShowCursor(TCursor cursor) {
+        if (FClosed) return;
         if (FCursorShown)
             QGuiApplication::changeOverrideCursor(ScreenCursor(cursor));
         else
@@ -199,25 +218,28 @@ private:
     // ---- Drag ----
 
     void DragOver(QPoint screen) {
-        QWidget* target = NearestControl(WidgetUnderPointer(screen));
+        const QPointer<QWidget> target = NearestControl(WidgetUnderPointer(screen));
         if (target != FTarget) {
             LeaveTarget(screen);
+            if (Ended()) return;
             FTarget = target;
             FAccepted = AskTarget(screen, TDragState::dsDragEnter);
         } else if (FTarget) {
             FAccepted = AskTarget(screen, TDragState::dsDragMove);
         }
+        if (Ended()) return;
         ShowCursor(FTarget && FAccepted ? DragDockControlOf(FSource)->DragCursor() : crNoDrop);
     }
 
+    // Whether the target takes the dragged control; no once either is gone.
     bool AskTarget(QPoint screen, TDragState state) {
-        if (!FTarget) return false;
-        const TDragOverEvent& handler = DragDockControlOf(FTarget)->OnDragOver();
+        if (!FTarget || !FSource) return false;
+        const TDragOverEvent handler = DragDockControlOf(FTarget)->OnDragOver();
         if (!handler) return false;
         bool accept = true;
         const QPoint at = LocalPoint(FTarget, screen);
         handler(FTarget, FSource, at.x(), at.y(), state, accept);
-        return accept;
+        return accept && FTarget && FSource;
     }
 
     void LeaveTarget(QPoint screen) {
@@ -227,58 +249,71 @@ private:
     }
 
     void FinishDrag(bool drop, QPoint screen) {
-        QPointer<QWidget> target = drop && FAccepted ? FTarget : nullptr;
+        const QPointer<QWidget> target = drop && FAccepted ? FTarget : nullptr;
         LeaveTarget(screen);
         QPoint at;
-        if (target) {
+        if (target && FSource) {
             at = LocalPoint(target, screen);
-            const TDragDropEvent& dropped = DragDockControlOf(target)->OnDragDrop();
-            if (dropped) dropped(target, FSource, at.x(), at.y());
+            if (const TDragDropEvent dropped = DragDockControlOf(target)->OnDragDrop())
+                dropped(target, FSource, at.x(), at.y());
         }
         if (!FSource) return;
-        const TEndDragEvent& ended = DragDockControlOf(FSource)->OnEndDrag();
-        if (ended) ended(FSource, target, at.x(), at.y());
+        if (const TEndDragEvent ended = DragDockControlOf(FSource)->OnEndDrag()) ended(FSource, target, at.x(), at.y());
     }
 
     // ---- Dock ----
 
     // The dock site under the pointer that takes the control: the nearest
     // from the widget there outwards, other than the control and what lies
-    // in it, whose OnGetSiteInfo lets it dock there.
+    // in it, whose OnGetSiteInfo lets it dock there. None once that handler
+    // has freed the site or the control.
     QWidget* DockSiteAt(QPoint screen) const {
-        for (QWidget* widget = WidgetUnderPointer(screen); widget != nullptr; widget = widget->parentWidget()) {
+        for (QPointer<QWidget> widget = WidgetUnderPointer(screen); widget; widget = widget->parentWidget()) {
             TDragDockControl* control = DragDockControlOf(widget);
             if (control == nullptr || control->SiteDockTree() == nullptr) continue;
-            if (widget == FSource || FSource->isAncestorOf(widget)) continue;
+            if (!control->SiteDockTree()->CanDock(FSource)) continue;
             QRect influence(widget->mapToGlobal(QPoint(0, 0)), widget->size());
             bool canDock = true;
-            if (control->OnGetSiteInfo()) control->OnGetSiteInfo()(widget, FSource, influence, screen, canDock);
+            if (const TGetSiteInfoEvent siteInfo = control->OnGetSiteInfo())
+                siteInfo(widget, FSource, influence, screen, canDock);
+            if (Ended() || !widget) return nullptr;
             if (canDock && influence.contains(screen)) return widget;
         }
         return nullptr;
     }
 
     void DockOver(QPoint screen) {
-        QWidget* site = DockSiteAt(screen);
+        const QPointer<QWidget> site = DockSiteAt(screen);
+        if (Ended()) return;
         if (site != FSite) {
             if (FSite) AskSite(screen, TDragState::dsDragLeave);
+            if (Ended()) return;
             FSite = site;
-            if (FSite) FDock = TreeOf(FSite)->PositionDockRect(FSource, LocalPoint(FSite, screen));
-            FAccepted = AskSite(screen, TDragState::dsDragEnter);
-        } else if (TDockTree* tree = TreeOf(FSite)) {
-            FDock = tree->PositionDockRect(FSource, LocalPoint(FSite, screen));
-            FAccepted = AskSite(screen, TDragState::dsDragMove);
+            FAccepted = PlaceAndAskSite(screen, TDragState::dsDragEnter);
+        } else if (FSite) {
+            FAccepted = PlaceAndAskSite(screen, TDragState::dsDragMove);
         }
+        if (Ended()) return;
         ShowDropFrame();
     }
 
+    // Where the control lands on the site under the pointer, and whether the
+    // site takes it there.
+    bool PlaceAndAskSite(QPoint screen, TDragState state) {
+        TDockTree* tree = TreeOf(FSite);
+        if (tree == nullptr) return false;
+        FDock = tree->PositionDockRect(FSource, LocalPoint(FSite, screen));
+        return AskSite(screen, state);
+    }
+
+    // Whether the site takes the control; no once either is gone.
     bool AskSite(QPoint screen, TDragState state) {
-        if (!FSite) return false;
+        if (!FSite || !FSource) return false;
         bool accept = true;
-        const TDockOverEvent& handler = DragDockControlOf(FSite)->OnDockOver();
         const QPoint at = LocalPoint(FSite, screen);
-        if (handler) handler(FSite, FDock, at.x(), at.y(), state, accept);
-        return accept;
+        if (const TDockOverEvent handler = DragDockControlOf(FSite)->OnDockOver())
+            handler(FSite, FDock, at.x(), at.y(), state, accept);
+        return accept && FSite && FSource;
     }
 
     void ShowDropFrame() {
@@ -297,40 +332,48 @@ private:
     }
 
     // Asks the site the control is docked in, if any, to let it go to
-    // newTarget (none: to float).
+    // newTarget (none: to float); no once the control is gone.
     bool MayUndock(QWidget* newTarget) const {
+        if (!FSource) return false;
         QWidget* site = HostDockSiteOf(FSource);
         if (site == nullptr) return true;
         bool allow = true;
-        const TUnDockEvent& handler = DragDockControlOf(site)->OnUnDock();
-        if (handler) handler(site, FSource, newTarget, allow);
-        return allow;
+        if (const TUnDockEvent handler = DragDockControlOf(site)->OnUnDock()) handler(site, FSource, newTarget, allow);
+        return allow && FSource;
     }
 
     void FinishDock(bool drop, QPoint screen) {
         QPointer<QWidget> site = drop && FAccepted ? FSite.data() : nullptr;
+        const bool overSite = !FSite.isNull();
         if (FSite) AskSite(screen, TDragState::dsDragLeave);
         QPoint at;
-        if (site) {
+        if (site && FSource) {
             at = LocalPoint(site, screen);
             if (!DockInto(site, at)) site = nullptr;
-        } else if (drop && !FSite && MayUndock(nullptr)) {
+        } else if (drop && !overSite && MayUndock(nullptr)) {
             Float(screen);
         }
         if (!FSource) return;
-        if (TDragDockControl* control = DragDockControlOf(FSource); control != nullptr && control->OnEndDock())
-            control->OnEndDock()(FSource, site, at.x(), at.y());
+        if (TDragDockControl* control = DragDockControlOf(FSource); control != nullptr) {
+            if (const TEndDragEvent ended = control->OnEndDock()) ended(FSource, site, at.x(), at.y());
+        }
     }
 
-    bool DockInto(QWidget* site, QPoint at) {
-        if (FDock.DropOnControl == FSource) return true;  // dropped on its own zone: it stays
+    // Where the control lands is taken again at each step: the handlers on
+    // the way may have freed the client it was to land beside, or the site.
+    bool DockInto(const QPointer<QWidget>& site, QPoint at) {
         TDockTree* tree = TreeOf(site);
-        if (tree == nullptr || !MayUndock(site)) return false;
+        if (tree == nullptr) return false;
+        FDock = tree->PositionDockRect(FSource, at);
+        if (FDock.DropOnControl == FSource) return true;  // dropped on its own zone: it stays
+        if (!MayUndock(site)) return false;
+        tree = TreeOf(site);
+        if (tree == nullptr) return false;
+        FDock = tree->PositionDockRect(FSource, at);
         if (QWidget* old = HostDockSiteOf(FSource); old != nullptr && old != site) TreeOf(old)->RemoveControl(FSource);
         tree->InsertControl(FSource, FDock.DropSide, FDock.DropOnControl);
-        const TDockDropEvent& handler = DragDockControlOf(site)->OnDockDrop();
-        if (handler) handler(site, FDock, at.x(), at.y());
-        return true;
+        if (const TDockDropEvent handler = DragDockControlOf(site)->OnDockDrop()) handler(site, FDock, at.x(), at.y());
+        return !site.isNull();
     }
 
     void Float(QPoint screen) {
@@ -350,6 +393,7 @@ private:
     int FThreshold;
     QPoint FGrabOffset;
     bool FStarted = false;
+    bool FClosed = false;
     bool FCursorShown = false;
     QPointer<QWidget> FTarget;  // drag: the control under the pointer
     QPointer<QWidget> FSite;    // dock: the dock site under the pointer

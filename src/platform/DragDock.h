@@ -59,7 +59,10 @@ class TDockTree;
 // was dropped nowhere, refused or cancelled; for a dock drag also when the
 // control floats). Positions are in the sender's coordinates. A drag always
 // carries the dragged control itself, so the start events only notify: there
-// is no drag object for a handler to put in its place.
+// is no drag object for a handler to put in its place. Any handler may free
+// a control the drag uses: freeing the dragged control ends the drag there,
+// without further events; a freed target or site is one the pointer is no
+// longer over, and a drop on it is a drop on nothing.
 using TStartDragEvent = std::function<void(QObject* sender)>;
 using TDragOverEvent =
     std::function<void(QObject* sender, QObject* source, int x, int y, TDragState state, bool& accept)>;

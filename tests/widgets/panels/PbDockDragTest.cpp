@@ -5,109 +5,15 @@
 #include <QTest>
 #include <QWidget>
 
-#include <string>
+#include <ostream>
 #include <vector>
 
 #include "platform/Cursors.h"
-#include "platform/FloatingDockHost.h"
-#include "widgets/panels/PbDockManager.h"
-#include "widgets/panels/PbPanel.h"
+#include "widgets/panels/PbDockTestWindow.h"
 #include "widgets/panels/PbTestPicture.h"
 
 namespace qv8 {
 namespace {
-
-using Log = std::vector<std::string>;
-
-std::string Name(const QObject* object) { return object ? object->objectName().toStdString() : "none"; }
-
-const char* SideName(TDockSide side) {
-    static const char* const kNames[] = {"whole", "left", "top", "right", "bottom"};
-    return kNames[static_cast<int>(side)];
-}
-
-// A window at a known place of the screen holding a frameless dock-site
-// panel at its top-left and room beside it; the site records its dock
-// events.
-struct TDockWindow {
-    explicit TDockWindow(QSize siteSize = QSize(300, 200)) {
-        Window.setGeometry(100, 100, siteSize.width() + 120, siteSize.height());
-        Site = new TPbPanel(&Window);
-        Site->setObjectName("site");
-        Site->SetBorderOuter(TFrameStyleEx::fsNone);
-        Site->setGeometry(QRect(QPoint(0, 0), siteSize));
-        Site->SetDockSite(true);
-        Manager = qobject_cast<TPbPanelDockManager*>(Site->DockManager());
-        Site->SetOnDockOver([this](QObject*, const TDragDockObject& source, int, int, TDragState state, bool& accept) {
-            if (state == TDragState::dsDragEnter)
-                Record("site: over " + Name(source.Control) + " " + SideName(source.DropSide) + " of " +
-                       Name(source.DropOnControl));
-            accept = AcceptDock;
-        });
-        Site->SetOnDockDrop([this](QObject*, const TDragDockObject& source, int, int) {
-            Record("site: dropped " + Name(source.Control));
-        });
-        Site->SetOnUnDock([this](QObject*, QWidget* client, QWidget* target, bool& allow) {
-            Record("site: undock " + Name(client) + " to " + Name(target));
-            allow = AllowUndock;
-        });
-    }
-    ~TDockWindow() { delete Host(); }
-
-    // A dockable panel with a caption, docked from code when asked.
-    TPbPanel* Client(const char* name, TColor colour, bool docked = true) {
-        auto* client = new TPbPanel(&Window);
-        client->setObjectName(name);
-        client->SetCaption(name);
-        client->SetColor(colour);
-        client->SetBorderOuter(TFrameStyleEx::fsNone);
-        client->SetDragKind(TDragKind::dkDock);
-        client->SetOnStartDock([this](QObject* sender) { Record(Name(sender) + ": start"); });
-        client->SetOnEndDock([this](QObject* sender, QObject* target, int, int) {
-            Record(Name(sender) + ": end in " + Name(target));
-        });
-        if (docked)
-            Manager->InsertControl(client);
-        else
-            client->show();
-        return client;
-    }
-    void Show() {
-        Window.show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(&Window));
-    }
-    void Record(const std::string& entry) { Events.push_back(entry); }
-
-    // Press, a move past the drag distance, moves, release: in window
-    // coordinates, all sent to window.
-    static void Drag(QWindow* window, QPoint from, std::vector<QPoint> through) {
-        QTest::mousePress(window, Qt::LeftButton, {}, from);
-        QTest::mouseMove(window, from + QPoint(0, 15));
-        for (QPoint at : through) QTest::mouseMove(window, at);
-        QTest::mouseRelease(window, Qt::LeftButton, {}, through.back());
-    }
-    void Drag(QPoint from, std::vector<QPoint> through) { Drag(Window.windowHandle(), from, std::move(through)); }
-    QWidget* DropFrame() const { return Window.findChild<QWidget*>("dockDropFrame"); }
-    bool DropFrameShown() const { return DropFrame() != nullptr && DropFrame()->isVisible(); }
-    static TFloatingDockHost* Host() {
-        for (QWidget* top : QApplication::topLevelWidgets()) {
-            if (auto* host = qobject_cast<TFloatingDockHost*>(top); host != nullptr && host->Control() != nullptr)
-                return host;
-        }
-        return nullptr;
-    }
-
-    Log Events;
-    bool AcceptDock = true;
-    bool AllowUndock = true;
-    QWidget Window;
-    TPbPanel* Site;
-    TPbPanelDockManager* Manager;
-};
-
-constexpr TColor kRed = RGB(200, 60, 60);
-constexpr TColor kGreen = RGB(60, 160, 60);
-constexpr TColor kBlue = RGB(60, 90, 200);
 
 TEST(PbDockDrag, ALooseControlDraggedOverADockedClientShowsWhereItLandsAndDocksThere) {
     TDockWindow w;
@@ -130,7 +36,7 @@ TEST(PbDockDrag, ALooseControlDraggedOverADockedClientShowsWhereItLandsAndDocksT
     QTest::mouseRelease(w.Window.windowHandle(), Qt::LeftButton, {}, QPoint(30, 100));
 
     EXPECT_FALSE(w.DropFrameShown());
-    EXPECT_EQ(w.Events, (Log{"Loose: start", "site: over Loose right of One", "site: dropped Loose",
+    EXPECT_EQ(w.Events, (DockLog{"Loose: start", "site: over Loose right of One", "site: dropped Loose",
                              "Loose: end in site"}));
     EXPECT_EQ(w.Manager->Clients(), (std::vector<QWidget*>{loose, one}));
     EXPECT_EQ(w.Manager->ZoneRect(loose), Rect(0, 0, 150, 200));
@@ -202,7 +108,7 @@ TEST(PbDockDrag, AClientDraggedByItsStripOutOfTheSiteFloatsAndDocksAgainFromItsO
     EXPECT_EQ(host->geometry(), QRect(QPoint(100 + 380 - 50, 100 + 150 - 5), TFloatingDockHost::FrameSizeFor(QSize(300, 86))));
     EXPECT_EQ(w.Manager->Clients(), std::vector<QWidget*>{one});
     EXPECT_EQ(w.Manager->ZoneRect(one), Rect(0, 0, 300, 200));
-    EXPECT_EQ(w.Events, (Log{"Two: start", "site: over Two whole of Two", "site: undock Two to none",
+    EXPECT_EQ(w.Events, (DockLog{"Two: start", "site: over Two whole of Two", "site: undock Two to none",
                              "Two: end in none"}));
 
     // From the floating window's own caption onto the top of One.
@@ -213,7 +119,7 @@ TEST(PbDockDrag, AClientDraggedByItsStripOutOfTheSiteFloatsAndDocksAgainFromItsO
     EXPECT_EQ(w.Manager->Clients(), (std::vector<QWidget*>{two, one}));
     EXPECT_EQ(w.Manager->ZoneRect(two), Rect(0, 0, 300, 100));
     EXPECT_EQ(two->parentWidget(), w.Site);
-    EXPECT_EQ(w.Events, (Log{"Two: start", "site: over Two top of One", "site: dropped Two", "Two: end in site"}));
+    EXPECT_EQ(w.Events, (DockLog{"Two: start", "site: over Two top of One", "site: dropped Two", "Two: end in site"}));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(floating.isNull()) << "the empty floating window is freed";
 }
@@ -289,6 +195,65 @@ TEST(PbDockDrag, ABoundaryShowsTheSplitCursorAndTheSiteKeepsItsOwnCursorElsewher
     QTest::mouseMove(window, QPoint(100, 180));
     EXPECT_EQ(shape(), own) << "after the resize";
 }
+
+struct TBoundaryCase {
+    const char* Name;
+    TAlign SiteAlign;        // alTop: grabbers at the clients' left
+    TDockSide TwoBesideOne;  // Right: side by side; Bottom: stacked
+    QPoint PressAt;          // on the boundary, away from the strips' row
+    QPoint ReleaseAt;
+    TRect OneAfter;
+};
+
+void PrintTo(const TBoundaryCase& boundary, std::ostream* out) { *out << boundary.Name; }
+
+class PbDockBoundary : public testing::TestWithParam<TBoundaryCase> {};
+
+// However the site is laid out, the boundary between two clients takes the
+// mouse along its whole length: it shows the split cursor there and moves
+// when dragged from there.
+TEST_P(PbDockBoundary, IsGrabbedAlongItsWholeLength) {
+    const TBoundaryCase& boundary = GetParam();
+    TDockWindow w;
+    w.Site->SetAlign(boundary.SiteAlign);
+    TPbPanel* one = w.Client("One", kRed);
+    TPbPanel* two = w.Client("Two", kGreen, false);
+    w.Manager->InsertControl(two, boundary.TwoBesideOne, one);
+    w.Show();
+    QWindow* window = w.Window.windowHandle();
+    const bool sideBySide = boundary.TwoBesideOne == TDockSide::Right;
+
+    QTest::mouseMove(window, boundary.PressAt);
+    QWidget* underPointer = w.Window.childAt(boundary.PressAt);
+    ASSERT_NE(underPointer, nullptr);
+    EXPECT_EQ(underPointer, w.Site) << "no client covers the boundary";
+    EXPECT_EQ(underPointer->cursor().shape(), ScreenCursor(sideBySide ? crHSplit : crVSplit).shape());
+
+    QTest::mousePress(window, Qt::LeftButton, {}, boundary.PressAt);
+    QTest::mouseMove(window, boundary.ReleaseAt);
+    QTest::mouseRelease(window, Qt::LeftButton, {}, boundary.ReleaseAt);
+    EXPECT_EQ(w.Manager->ZoneRect(one), boundary.OneAfter);
+    const TRect twoAfter =
+        sideBySide ? Rect(boundary.OneAfter.Right, 0, 300, 200) : Rect(0, boundary.OneAfter.Bottom, 300, 200);
+    EXPECT_EQ(w.Manager->ZoneRect(two), twoAfter);
+    EXPECT_FALSE(one->isHidden() || two->isHidden()) << "no close cross was clicked";
+    EXPECT_FALSE(TDockWindow::Host()) << "no client was undocked";
+    const QString shot = QStringLiteral(QV8_SCREENSHOT_DIR "/dock-boundary-%1.png").arg(boundary.Name);
+    EXPECT_TRUE(w.Window.grab().save(shot));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PbDockBoundary,
+    testing::Values(
+        TBoundaryCase{"SideBySideBelowTopStrips", TAlign::alNone, TDockSide::Right, {151, 180}, {201, 180},
+                      Rect(0, 0, 200, 200)},
+        TBoundaryCase{"StackedOnTheLowerClientsCross", TAlign::alNone, TDockSide::Bottom, {290, 101}, {290, 61},
+                      Rect(0, 0, 300, 60)},
+        TBoundaryCase{"SideBySideBesideLeftStrips", TAlign::alTop, TDockSide::Right, {152, 180}, {102, 180},
+                      Rect(0, 0, 100, 200)},
+        TBoundaryCase{"StackedRightOfLeftStrips", TAlign::alTop, TDockSide::Bottom, {200, 102}, {200, 142},
+                      Rect(0, 0, 300, 140)}),
+    [](const testing::TestParamInfo<TBoundaryCase>& param) { return param.param.Name; });
 
 // One | Two over Three.
 struct TThreeClients {

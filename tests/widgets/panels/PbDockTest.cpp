@@ -102,6 +102,55 @@ TEST(PbDockManager, RefusesADockSiteThatIsNoPanel) {
     EXPECT_TRUE(site.children().isEmpty());
 }
 
+// A site inside a panel inside a window, which another window owns.
+struct TNestedDockSite {
+    TNestedDockSite() : Window(&Owner, Qt::Window) {
+        Holder = new TPbPanel(&Window);
+        Site = new TPbPanel(Holder);
+        Site->SetDockSite(true);
+        Manager = qobject_cast<TPbPanelDockManager*>(Site->DockManager());
+    }
+    QWidget Owner;
+    QWidget Window;
+    TPbPanel* Holder;
+    TPbPanel* Site;
+    TPbPanelDockManager* Manager;
+};
+
+struct TUndockableCase {
+    const char* Name;
+    QWidget* (*Control)(TNestedDockSite&);
+};
+
+class PbDockRefusesItsHolder : public testing::TestWithParam<TUndockableCase> {};
+
+// Docked, it would become its own child.
+TEST_P(PbDockRefusesItsHolder, WithAnException) {
+    TNestedDockSite nested;
+    QWidget* client = Dock(*nested.Manager, "One");
+    QWidget* control = GetParam().Control(nested);
+    QWidget* parent = control->parentWidget();
+    try {
+        nested.Manager->InsertControl(control, TDockSide::Right, client);
+        FAIL() << "no exception";
+    } catch (const Exception& error) {
+        EXPECT_EQ(error.Message(), "A dock site cannot dock itself or a control that holds it");
+    }
+    EXPECT_FALSE(nested.Manager->CanDock(control));
+    EXPECT_EQ(control->parentWidget(), parent);
+    EXPECT_EQ(nested.Manager->Clients(), std::vector<QWidget*>{client});
+    EXPECT_TRUE(nested.Manager->CanDock(new QWidget(&nested.Owner)));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PbDockRefusesItsHolder,
+    testing::Values(TUndockableCase{"TheSiteItself", [](TNestedDockSite& n) -> QWidget* { return n.Site; }},
+                    TUndockableCase{"APanelHoldingIt", [](TNestedDockSite& n) -> QWidget* { return n.Holder; }},
+                    TUndockableCase{"ItsWindow", [](TNestedDockSite& n) -> QWidget* { return &n.Window; }},
+                    TUndockableCase{"TheWindowOwningItsWindow",
+                                    [](TNestedDockSite& n) -> QWidget* { return &n.Owner; }}),
+    [](const testing::TestParamInfo<TUndockableCase>& param) { return param.param.Name; });
+
 TEST(PbDockManager, StacksClientsBelowTopGrabbers) {
     TDockSite site(TAlign::alNone);
     QWidget* first = Dock(*site.Manager, "One");
