@@ -21,6 +21,14 @@ const QTransform kHalfPixel = QTransform::fromTranslate(0.5, 0.5);
 
 bool Smooth(int mode) { return mode == SmoothingModeAntiAlias || mode == SmoothingModeHighQuality; }
 
+bool FiniteTransform(const QTransform& t) {
+    return std::isfinite(t.m11()) && std::isfinite(t.m12()) && std::isfinite(t.m21()) && std::isfinite(t.m22()) &&
+           std::isfinite(t.dx()) && std::isfinite(t.dy());
+}
+
+// The compositing qualities GDI+ knows, default to assume-linear.
+constexpr int kLastCompositingQuality = 4;
+
 // The part of the text a length asks for. -1 means up to the first null
 // character (the text is handed over null-terminated); a length beyond the
 // text means the whole text, never more.
@@ -105,8 +113,10 @@ Status TGPGraphics::Clear(ARGB color) {
     return Ok;
 }
 
+// A matrix that flattens the plane (or holds no numbers) cannot be drawn
+// through: it is refused and the transform kept.
 Status TGPGraphics::SetTransform(const TGPMatrix* matrix) {
-    if (matrix == nullptr) return Record(InvalidParameter);
+    if (matrix == nullptr || !FiniteTransform(matrix->Transform()) || !matrix->IsInvertible()) return Record(InvalidParameter);
     FWorld = matrix->Transform();
     return Ok;
 }
@@ -123,11 +133,13 @@ Status TGPGraphics::SetSmoothingMode(int mode) {
 }
 
 Status TGPGraphics::SetTextRenderingHint(TextRenderingHint mode) {
+    if (!InRange(mode, TextRenderingHintSystemDefault, TextRenderingHintClearTypeGridFit)) return Record(InvalidParameter);
     FTextHint = mode;
     return Ok;
 }
 
 Status TGPGraphics::SetCompositingQuality(int quality) {
+    if (quality < 0 || quality > kLastCompositingQuality) return Record(InvalidParameter);
     FCompositingQuality = quality;
     return Ok;
 }
@@ -149,7 +161,7 @@ Status TGPGraphics::Fill(const TGPBrush* brush, const QPainterPath& area) {
 }
 
 Status TGPGraphics::Stroke(const TGPPen* pen, const QPainterPath& outline) {
-    if (FPainter == nullptr || pen == nullptr) return Record(InvalidParameter);
+    if (FPainter == nullptr || pen == nullptr || !pen->Usable()) return Record(InvalidParameter);
     Prepare(true);
     FPainter->strokePath(outline, pen->ToQPen());
     return Ok;
@@ -166,21 +178,27 @@ Status TGPGraphics::FillPath(const TGPBrush* brush, const TGPGraphicsPath* path)
 }
 
 Status TGPGraphics::FillRectangle(const TGPBrush* brush, float x, float y, float width, float height) {
+    if (!AllFinite({x, y, width, height})) return Record(InvalidParameter);
     QPainterPath area;
     area.addRect(x, y, width, height);
     return Fill(brush, area);
 }
 
 Status TGPGraphics::FillEllipse(const TGPBrush* brush, float x, float y, float width, float height) {
+    if (!AllFinite({x, y, width, height})) return Record(InvalidParameter);
     QPainterPath area;
     area.addEllipse(QRectF(x, y, width, height));
     return Fill(brush, area);
 }
 
 Status TGPGraphics::FillPolygon(const TGPBrush* brush, const TGPPointF* points, int count, FillMode fillMode) {
-    if (points == nullptr || count <= 0) return Record(InvalidParameter);
+    if (points == nullptr || count <= 0 || !InRange(fillMode, FillModeAlternate, FillModeWinding))
+        return Record(InvalidParameter);
     QPolygonF polygon;
-    for (int i = 0; i < count; ++i) polygon << QPointF(points[i].X, points[i].Y);
+    for (int i = 0; i < count; ++i) {
+        if (!AllFinite({points[i].X, points[i].Y})) return Record(InvalidParameter);
+        polygon << QPointF(points[i].X, points[i].Y);
+    }
     QPainterPath area;
     area.setFillRule(fillMode == FillModeWinding ? Qt::WindingFill : Qt::OddEvenFill);
     area.addPolygon(polygon);
@@ -196,12 +214,14 @@ Status TGPGraphics::FillPolygon(const TGPBrush* brush, const TGPPoint* points, i
 }
 
 Status TGPGraphics::DrawRectangle(const TGPPen* pen, float x, float y, float width, float height) {
+    if (!AllFinite({x, y, width, height})) return Record(InvalidParameter);
     QPainterPath outline;
     outline.addRect(x, y, width, height);
     return Stroke(pen, outline);
 }
 
 Status TGPGraphics::DrawLine(const TGPPen* pen, float x1, float y1, float x2, float y2) {
+    if (!AllFinite({x1, y1, x2, y2})) return Record(InvalidParameter);
     QPainterPath line;
     line.moveTo(x1, y1);
     line.lineTo(x2, y2);
@@ -210,12 +230,14 @@ Status TGPGraphics::DrawLine(const TGPPen* pen, float x1, float y1, float x2, fl
 
 Status TGPGraphics::DrawArc(const TGPPen* pen, float x, float y, float width, float height, float startAngle,
                             float sweepAngle) {
+    if (!AllFinite({x, y, width, height, startAngle, sweepAngle})) return Record(InvalidParameter);
     TGPGraphicsPath path;
     if (path.AddArc(x, y, width, height, startAngle, sweepAngle) != Ok) return Record(InvalidParameter);
     return Stroke(pen, path.Path());
 }
 
 Status TGPGraphics::DrawEllipse(const TGPPen* pen, float x, float y, float width, float height) {
+    if (!AllFinite({x, y, width, height})) return Record(InvalidParameter);
     QPainterPath outline;
     outline.addEllipse(QRectF(x, y, width, height));
     return Stroke(pen, outline);
@@ -227,7 +249,7 @@ Status TGPGraphics::DrawImage(const TGPImage* image, int x, int y) {
 }
 
 Status TGPGraphics::DrawImage(const TGPImage* image, float x, float y, float width, float height) {
-    if (FPainter == nullptr || image == nullptr) return Record(InvalidParameter);
+    if (FPainter == nullptr || image == nullptr || !AllFinite({x, y, width, height})) return Record(InvalidParameter);
     if (image->Image().isNull()) return Ok;
     Prepare(false);
     FPainter->drawImage(QRectF(x, y, width, height), image->Image());
@@ -244,9 +266,10 @@ Status TGPGraphics::DrawImageRect(const TGPImage* image, const TGPRectF& rect) {
 }
 
 Status TGPGraphics::DrawImage(const TGPImage* image, const TGPRectF& destRect, float srcX, float srcY,
-                              float srcWidth, float srcHeight, Unit_ /*srcUnit*/,
+                              float srcWidth, float srcHeight, Unit_ srcUnit,
                               const TGPImageAttributes* attributes, ImageAbort callback, void* callbackData) {
-    if (FPainter == nullptr || image == nullptr) return Record(InvalidParameter);
+    if (FPainter == nullptr || image == nullptr || !InRange(srcUnit, UnitWorld, UnitMillimeter))
+        return Record(InvalidParameter);
     for (const float value : {destRect.X, destRect.Y, destRect.Width, destRect.Height, srcX, srcY, srcWidth, srcHeight})
         if (!std::isfinite(value)) return Record(InvalidParameter);
     if (callback != nullptr && callback(callbackData)) return Record(Aborted);
