@@ -1,10 +1,12 @@
 #include <QFontMetricsF>
 #include <QGuiApplication>
+#include <QTextBoundaryFinder>
 
 #include <cmath>
 #include <memory>
 #include <mutex>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/Font.h"
 #include "platform/Rounding.h"
@@ -39,6 +41,47 @@ QString Part(const QString& text, int length) {
     }
     if (length >= text.size()) return text;
     return text.left(length);
+}
+
+// Qt lays out one string in a time that grows faster than its length once
+// it runs to hundreds of thousands of characters. A text that can only lay
+// out as one line is measured and drawn in pieces of about this many
+// characters instead: the same glyphs in the same places, in linear time.
+constexpr qsizetype kPieceLength = 4096;
+
+bool HasLineEnd(QStringView text) {
+    return std::any_of(text.begin(), text.end(), [](QChar c) {
+        return c == u'\n' || c == u'\r' || c == QChar::LineSeparator || c == QChar::ParagraphSeparator;
+    });
+}
+
+// The pieces of a long text with no place a line may break at (no space,
+// no line end, no character lines break beside), each ending on a
+// character's boundary; none for any other text, which lays out whole.
+std::vector<QString> SingleLinePieces(const QString& text) {
+    if (text.size() <= kPieceLength || HasLineEnd(text)) return {};
+    QTextBoundaryFinder lineBreaks(QTextBoundaryFinder::Line, text);
+    if (lineBreaks.toNextBoundary() != text.size()) return {};
+    QTextBoundaryFinder characters(QTextBoundaryFinder::Grapheme, text);
+    std::vector<QString> pieces;
+    for (qsizetype start = 0; start < text.size();) {
+        qsizetype end = std::min(start + kPieceLength, text.size());
+        characters.setPosition(end);
+        if (!characters.isAtBoundary()) end = characters.toNextBoundary();
+        if (end <= start) end = text.size();
+        pieces.push_back(text.mid(start, end - start));
+        start = end;
+    }
+    return pieces;
+}
+
+// The box Qt lays the text out in, in pieces when it is one long line.
+QRectF LaidOutBox(const QFontMetricsF& metrics, const QRectF& layout, int flags, const QString& text) {
+    const std::vector<QString> pieces = SingleLinePieces(text);
+    if (pieces.empty()) return metrics.boundingRect(layout, flags, text);
+    double width = 0;
+    for (const QString& piece : pieces) width += metrics.boundingRect(layout, flags, piece).width();
+    return {layout.x(), layout.y(), width, metrics.height()};
 }
 
 int AlignmentOf(const TGPStringFormat* format) {
@@ -341,7 +384,21 @@ Status TGPGraphics::DrawString(const QString& text, int length, const TGPFont* f
     if (onDevice.right() < -kFarOff || onDevice.left() > kFarOff || onDevice.bottom() < -kFarOff ||
         onDevice.top() > kFarOff)
         return Ok;
-    FPainter->drawText(box.adjusted(padding, 0, -padding, 0), flags, part);
+    const QRectF inside = box.adjusted(padding, 0, -padding, 0);
+    const std::vector<QString> pieces = (flags & Qt::AlignHorizontal_Mask) == Qt::AlignLeft ? SingleLinePieces(part)
+                                                                                          : std::vector<QString>();
+    if (pieces.empty()) {
+        FPainter->drawText(inside, flags, part);
+        return Ok;
+    }
+    const QFontMetricsF metrics(font->Font());
+    double left = inside.left();
+    // What lies past the layout's right edge is not drawn.
+    for (const QString& piece : pieces) {
+        if (left >= inside.right()) break;
+        FPainter->drawText(QRectF(QPointF(left, inside.top()), inside.bottomRight()), flags, piece);
+        left += metrics.horizontalAdvance(piece);
+    }
     return Ok;
 }
 
@@ -360,7 +417,8 @@ Status TGPGraphics::MeasureString(const QString& text, int length, const TGPFont
     int flags = AlignmentOf(format) & ~(Qt::AlignHCenter | Qt::AlignRight | Qt::AlignVCenter | Qt::AlignBottom);
     double width = layoutRect.Width > 0 ? layoutRect.Width - 2 * padding : 1e6;
     if (layoutRect.Width <= 0) flags &= ~Qt::TextWordWrap;
-    const QRectF used = metrics.boundingRect(QRectF(0, 0, std::max(width, 1.0), 1e6), flags, part.isEmpty() ? QStringLiteral(" ") : part);
+    const QRectF used =
+        LaidOutBox(metrics, QRectF(0, 0, std::max(width, 1.0), 1e6), flags, part.isEmpty() ? QStringLiteral(" ") : part);
     const double lineHeight = metrics.lineSpacing();
     const int lines = part.isEmpty() ? 0 : std::max(1, static_cast<int>(std::lround(used.height() / lineHeight)));
     boundingBox = {layoutRect.X, layoutRect.Y, part.isEmpty() ? 0.f : static_cast<float>(used.width() + 2 * padding),
