@@ -126,8 +126,15 @@ public:
         QPointF Baseline;
     };
 
+    // A line stroked or an area filled: its outline's bounds.
+    struct TShape {
+        QRectF Bounds;
+        bool Filled = false;
+    };
+
     QPaintEngine* paintEngine() const override { return &FEngine; }
     const std::vector<TRun>& Runs() const { return FEngine.Runs; }
+    const std::vector<TShape>& Shapes() const { return FEngine.Shapes; }
 
 protected:
     int metric(PaintDeviceMetric metric) const override {
@@ -153,11 +160,16 @@ private:
         TEngine() : QPaintEngine(QPaintEngine::AllFeatures) {}
         bool begin(QPaintDevice*) override { return true; }
         bool end() override { return true; }
-        void updateState(const QPaintEngineState&) override {}
+        void updateState(const QPaintEngineState& state) override {
+            if ((state.state() & QPaintEngine::DirtyBrush) != 0) Filling = state.brush().style() != Qt::NoBrush;
+        }
+        void drawPath(const QPainterPath& path) override { Shapes.push_back({path.boundingRect(), Filling}); }
         void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
         void drawTextItem(const QPointF& p, const QTextItem& item) override { Runs.push_back({item.text(), p}); }
         Type type() const override { return QPaintEngine::User; }
         std::vector<TRun> Runs;
+        std::vector<TShape> Shapes;
+        bool Filling = false;
     };
     mutable TEngine FEngine;
 };
@@ -202,6 +214,112 @@ double StartOf(const std::vector<TTextRecordingDevice::TRun>& runs, const QStrin
         if (run.Text.trimmed() == text) return run.Baseline.x();
     ADD_FAILURE() << "no run " << text.toStdString();
     return 0;
+}
+
+// What a page draws: its text runs and its lines and fills.
+struct TDrawnPage {
+    std::vector<TTextRecordingDevice::TRun> Runs;
+    std::vector<TTextRecordingDevice::TShape> Shapes;
+    THtmlTextResult Result;
+};
+
+TDrawnPage DrawnPage(const TFont& font, const QString& html, const THtmlTextOptions& options) {
+    TTextRecordingDevice device;
+    TDrawnPage page;
+    {
+        QPainter painter(&device);
+        TGPGraphics graphics(painter);
+        DrawHtmlText(graphics, font, html, options, page.Result);
+    }
+    page.Runs = device.Runs();
+    page.Shapes = device.Shapes();
+    return page;
+}
+
+const TTextRecordingDevice::TRun& RunOf(const TDrawnPage& page, const QString& text) {
+    for (const auto& run : page.Runs)
+        if (run.Text.trimmed() == text) return run;
+    ADD_FAILURE() << "no run " << text.toStdString();
+    static const TTextRecordingDevice::TRun none;
+    return none;
+}
+
+// Text lays out as written: a list's end ends its line, a paragraph's
+// alignment ends with it, and each later line starts at the left again.
+TEST_F(HtmlTextTest, ListAndParagraphEndsEndTheirLinesAndTheirPlacing) {
+    const double home = RunOf(DrawnPage(font, QStringLiteral("left"), options), QStringLiteral("left")).Baseline.x();
+    const TDrawnPage list =
+        DrawnPage(font, QStringLiteral("<ul><li>item three</ul>yellow back"), options);
+    EXPECT_GT(RunOf(list, QStringLiteral("yellow")).Baseline.y(), RunOf(list, QStringLiteral("three")).Baseline.y());
+    EXPECT_EQ(RunOf(list, QStringLiteral("yellow")).Baseline.x(), home);
+    // An item its own end closed leaves no empty line before what follows.
+    const TDrawnPage closed = DrawnPage(font, QStringLiteral("<ul><li>item</li></ul>next"), options);
+    EXPECT_EQ(RunOf(closed, QStringLiteral("next")).Baseline.y() - RunOf(closed, QStringLiteral("item")).Baseline.y(),
+              RunOf(list, QStringLiteral("yellow")).Baseline.y() - RunOf(list, QStringLiteral("three")).Baseline.y());
+
+    const TDrawnPage centred =
+        DrawnPage(font, QStringLiteral("<p align=\"center\">middle</p>left<br>also left"), options);
+    EXPECT_GT(RunOf(centred, QStringLiteral("middle")).Baseline.x(), 200);
+    EXPECT_EQ(RunOf(centred, QStringLiteral("left")).Baseline.x(), home);
+    EXPECT_EQ(RunOf(centred, QStringLiteral("also")).Baseline.x(), home);
+    const TDrawnPage indented = DrawnPage(font, QStringLiteral("<p indent=\"40\">in</p>out"), options);
+    EXPECT_EQ(RunOf(indented, QStringLiteral("in")).Baseline.x(), home + 40);
+    EXPECT_EQ(RunOf(indented, QStringLiteral("out")).Baseline.x(), home);
+}
+
+// A rule spans the line from its start whatever placed the text before it;
+// struck text has its line through the middle of the text.
+TEST_F(HtmlTextTest, RulesSpanTheLineAndStruckTextIsStruck) {
+    const TDrawnPage ruled = DrawnPage(font, QStringLiteral("<p align=\"center\">centred<hr>"), options);
+    std::vector<QRectF> lines;
+    for (const auto& shape : ruled.Shapes)
+        if (!shape.Filled) lines.push_back(shape.Bounds);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].left(), options.Bounds.Left + 1);
+    EXPECT_EQ(lines[0].right(), options.Bounds.Right);
+    EXPECT_GT(lines[0].top(), RunOf(ruled, QStringLiteral("centred")).Baseline.y());
+
+    const TDrawnPage struck = DrawnPage(font, QStringLiteral("plain <s>struck</s> plain"), options);
+    const auto& run = RunOf(struck, QStringLiteral("struck"));
+    std::vector<QRectF> strikes;
+    for (const auto& shape : struck.Shapes)
+        if (!shape.Filled) strikes.push_back(shape.Bounds);
+    ASSERT_EQ(strikes.size(), 1u);
+    EXPECT_NEAR(strikes[0].left(), run.Baseline.x(), 2.0);
+    EXPECT_GT(strikes[0].width(), 20);
+    EXPECT_LT(strikes[0].top(), run.Baseline.y() - 1);
+    EXPECT_GT(strikes[0].top(), run.Baseline.y() - TextHeight(QStringLiteral("gh"), font) / 2.0 - 1);
+}
+
+// The laid-out width reaches as far as anything is drawn: a right-aligned
+// paragraph to the right edge, a rule over the whole line.
+TEST_F(HtmlTextTest, LaidOutWidthHoldsAlignedLinesAndRules) {
+    const int plain = Measure(QStringLiteral("short")).LaidOutWidth;
+    EXPECT_LT(plain, 100);
+    const int right = options.Bounds.Right - options.Bounds.Left - 1;
+    EXPECT_EQ(Measure(QStringLiteral("<p align=\"right\">short</p>")).LaidOutWidth, right + 2);
+    EXPECT_EQ(Measure(QStringLiteral("short<hr>")).LaidOutWidth, right + 2);
+    EXPECT_EQ(Measure(QStringLiteral("<p indent=\"30\">short</p>")).LaidOutWidth, plain + 30);
+    THtmlTextResult drawn;
+    Draw(QStringLiteral("<p align=\"right\">short</p>"), drawn);
+    EXPECT_EQ(drawn.LaidOutWidth, right + 2);
+}
+
+// The plain text ends a line wherever a tag ends one with text on it, and
+// at every break and line feed.
+TEST_F(HtmlTextTest, PlainTextKeepsTheLineBreaks) {
+    struct Case {
+        QString Html;
+        QString Plain;
+    };
+    const Case cases[] = {
+        {QStringLiteral("<ul><li>one</li><li>two</ul>after"), QStringLiteral("one\rtwo\rafter")},
+        {QStringLiteral("<p>para</p>after"), QStringLiteral("para\rafter")},
+        {QStringLiteral("text<hr>more"), QStringLiteral("text\rmore")},
+        {QStringLiteral("one<BR><BR>two"), QStringLiteral("one\r\rtwo")},
+        {QStringLiteral("unix\nlines\r\nand\rothers"), QStringLiteral("unix\rlines\rand\rothers")},
+    };
+    for (const Case& c : cases) EXPECT_EQ(Measure(c.Html).PlainText, c.Plain) << c.Html.toStdString();
 }
 
 // A lone space between two font tags still separates the words around it;
