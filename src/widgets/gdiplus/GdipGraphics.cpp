@@ -1,6 +1,7 @@
 #include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QTextBoundaryFinder>
+#include <QTextLayout>
 
 #include <cmath>
 #include <memory>
@@ -55,13 +56,9 @@ bool HasLineEnd(QStringView text) {
     });
 }
 
-// The pieces of a long text with no place a line may break at (no space,
-// no line end, no character lines break beside), each ending on a
-// character's boundary; none for any other text, which lays out whole.
-std::vector<QString> SingleLinePieces(const QString& text) {
-    if (text.size() <= kPieceLength || HasLineEnd(text)) return {};
-    QTextBoundaryFinder lineBreaks(QTextBoundaryFinder::Line, text);
-    if (lineBreaks.toNextBoundary() != text.size()) return {};
+// The text in pieces of about kPieceLength characters, each ending on a
+// character's boundary.
+std::vector<QString> Pieces(const QString& text) {
     QTextBoundaryFinder characters(QTextBoundaryFinder::Grapheme, text);
     std::vector<QString> pieces;
     for (qsizetype start = 0; start < text.size();) {
@@ -73,6 +70,16 @@ std::vector<QString> SingleLinePieces(const QString& text) {
         start = end;
     }
     return pieces;
+}
+
+// The pieces of a long text with no place a line may break at (no space,
+// no line end, no character lines break beside); none for any other text,
+// which lays out whole.
+std::vector<QString> SingleLinePieces(const QString& text) {
+    if (text.size() <= kPieceLength || HasLineEnd(text)) return {};
+    QTextBoundaryFinder lineBreaks(QTextBoundaryFinder::Line, text);
+    if (lineBreaks.toNextBoundary() != text.size()) return {};
+    return Pieces(text);
 }
 
 // The box Qt lays the text out in, in pieces when it is one long line.
@@ -421,8 +428,12 @@ Status TGPGraphics::MeasureString(const QString& text, int length, const TGPFont
         LaidOutBox(metrics, QRectF(0, 0, std::max(width, 1.0), 1e6), flags, part.isEmpty() ? QStringLiteral(" ") : part);
     const double lineHeight = metrics.lineSpacing();
     const int lines = part.isEmpty() ? 0 : std::max(1, static_cast<int>(std::lround(used.height() / lineHeight)));
+    // Characters the font lacks are drawn in a fallback font (Chinese in a
+    // Latin face), whose lines may stand taller: the box is as high as the
+    // lines are drawn.
+    const double height = part.isEmpty() ? 0.0 : std::max(lines * lineHeight, used.height());
     boundingBox = {layoutRect.X, layoutRect.Y, part.isEmpty() ? 0.f : static_cast<float>(used.width() + 2 * padding),
-                   static_cast<float>(lines * lineHeight)};
+                   static_cast<float>(height)};
     if (codepointsFitted != nullptr) *codepointsFitted = static_cast<int>(part.size());
     if (linesFilled != nullptr) *linesFilled = lines;
     return Ok;
@@ -588,6 +599,23 @@ int TGPGraphics::TextHeight(const QString& text, const TFont& font) {
 int TGPGraphics::TextAscent(const TFont& font) {
     const std::shared_ptr<const TGPFont> gpFont = TTextFontCache::ForThisThread().FontFor(font);
     return Round(QFontMetricsF(gpFont->Font()).ascent());
+}
+
+int TGPGraphics::TextAscent(const QString& text, const TFont& font) {
+    const std::shared_ptr<const TGPFont> gpFont = TTextFontCache::ForThisThread().FontFor(font);
+    double ascent = QFontMetricsF(gpFont->Font()).ascent();
+    const qsizetype lineEnd = text.indexOf(u'\n');
+    for (const QString& piece : Pieces(lineEnd < 0 ? text : text.left(lineEnd))) {
+        QTextLayout layout(piece, gpFont->Font());
+        layout.beginLayout();
+        QTextLine line = layout.createLine();
+        if (line.isValid()) {
+            line.setLineWidth(1e7);
+            ascent = std::max(ascent, line.ascent());
+        }
+        layout.endLayout();
+    }
+    return Round(ascent);
 }
 
 int TGPGraphics::DrawText(const QString& text, int length, TRect& rect, const TFont& font, unsigned style,

@@ -327,14 +327,15 @@ private:
         return {FState.Font.Name(), FState.Font.Height(), FState.Font.StyleBits(), text};
     }
 
-    // The working font's ascent: where its baseline lies below the top of
-    // a run drawn in it.
-    int Ascent() {
-        const THtmlMeasureKey key = KeyOf(QString());
-        const auto known = FAscents.find(key);
-        if (known != FAscents.end()) return known->second;
-        const int ascent = std::max(0, FGraphics.TextAscent(FState.Font));
-        FAscents.emplace(key, ascent);
+    // A run's ascent in the working font: where its baseline lies below
+    // the top of the run drawn, lower where a fallback font draws some of
+    // its characters (Chinese in a Latin face).
+    int RunAscent(const QString& run) {
+        const THtmlMeasureKey key = KeyOf(run);
+        const auto known = FRunAscents.find(key);
+        if (known != FRunAscents.end()) return known->second;
+        const int ascent = std::max(0, FGraphics.TextAscent(run, FState.Font));
+        FRunAscents.emplace(key, ascent);
         return ascent;
     }
 
@@ -447,7 +448,7 @@ private:
         const int h = TextHeight(run);
         if (FState.Subscript && line.SubExtra < h / 4) line.SubExtra = h / 2;
         if (FState.Superscript && line.SupExtra < h / 4) line.SupExtra = h / 2;
-        const int ascent = Ascent();
+        const int ascent = RunAscent(run);
         line.Ascent = std::max(line.Ascent, ascent);
         line.Descent = std::max(line.Descent, h - ascent);
         line.Height = std::max({line.Height, h, line.Ascent + line.Descent});
@@ -517,7 +518,7 @@ private:
     }
 
     int DrawTextRun(const QString& run, int x, const TRect& rect, TLineLayout& line, QStringView after) {
-        int top = SaturatedSub(FBaseline, Ascent());
+        int top = SaturatedSub(FBaseline, RunAscent(run));
         if (FState.Superscript) top = SaturatedSub(top, line.SupExtra / 2);
         if (FState.Subscript) top = SaturatedAdd(top, line.SubExtra / 2);
         if (FState.Shadow) {
@@ -540,23 +541,24 @@ private:
             if (space >= 0 && closeLink >= 0 && space < closeLink) shown += u'_';
         }
         DrawRun(shown, x, top, FState.Back);
-        if (FState.Font.Style().Contains(TFontStyle::fsStrikeOut)) DrawStrikeOut(x, SaturatedAdd(x, width), top);
+        if (FState.Font.Style().Contains(TFontStyle::fsStrikeOut))
+            DrawStrikeOut(x, SaturatedAdd(x, width), SaturatedAdd(top, RunAscent(run)));
         if (FState.ErrorMarking) DrawZigzag(x, SaturatedAdd(x, width), rect.Bottom);
         return width;
     }
 
     // The GDI+ fonts carry no strike-out: the line is drawn here, where the
     // font's metrics put it, across the run.
-    void DrawStrikeOut(int left, int right, int top) {
+    void DrawStrikeOut(int left, int right, int baseline) {
         const THtmlMeasureKey key = KeyOf(QString());
         auto known = FStrikeOuts.find(key);
         if (known == FStrikeOuts.end()) {
             const QFontMetricsF metrics(TGPGraphics::MakeFont(FState.Font)->Font());
-            const TStrikeOut line{metrics.ascent() - metrics.strikeOutPos(), std::max(1.0, metrics.lineWidth())};
+            const TStrikeOut line{metrics.strikeOutPos(), std::max(1.0, metrics.lineWidth())};
             known = FStrikeOuts.emplace(key, line).first;
         }
         const TGPPen pen(OpaqueArgbFromColor(FState.Font.Color()), static_cast<float>(known->second.Width));
-        const float y = static_cast<float>(top + known->second.Below);
+        const float y = static_cast<float>(baseline - known->second.Above);
         FGraphics.DrawLine(&pen, static_cast<float>(left), y, static_cast<float>(right), y);
     }
 
@@ -948,11 +950,11 @@ private:
     QString FConsumed;
     std::unordered_map<THtmlMeasureKey, int, THtmlMeasureKeyHash> FHeights;
     std::unordered_map<THtmlMeasureKey, int, THtmlMeasureKeyHash> FWidths;
-    std::unordered_map<THtmlMeasureKey, int, THtmlMeasureKeyHash> FAscents;
-    // Where a font's strike-out line lies below the top of its text, and
-    // how thick it is.
+    std::unordered_map<THtmlMeasureKey, int, THtmlMeasureKeyHash> FRunAscents;
+    // Where a font's strike-out line lies above the baseline, and how
+    // thick it is.
     struct TStrikeOut {
-        double Below = 0;
+        double Above = 0;
         double Width = 1;
     };
     std::unordered_map<THtmlMeasureKey, TStrikeOut, THtmlMeasureKeyHash> FStrikeOuts;

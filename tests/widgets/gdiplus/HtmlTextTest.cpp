@@ -3,7 +3,9 @@
 #include <QImage>
 #include <QPaintDevice>
 #include <QPaintEngine>
+#include <QFontMetricsF>
 #include <QPainter>
+#include <QTextLayout>
 
 #include <algorithm>
 #include <limits>
@@ -125,6 +127,14 @@ public:
         QString Text;
         QPointF Baseline;
     };
+    // A piece of text in one font as drawn: where its baseline starts, how
+    // far it reaches up, down and across.
+    struct TItem {
+        QPointF Baseline;
+        double Ascent = 0;
+        double Descent = 0;
+        double Width = 0;
+    };
 
     // A line stroked or an area filled: its outline's bounds.
     struct TShape {
@@ -135,6 +145,7 @@ public:
     QPaintEngine* paintEngine() const override { return &FEngine; }
     const std::vector<TRun>& Runs() const { return FEngine.Runs; }
     const std::vector<TShape>& Shapes() const { return FEngine.Shapes; }
+    const std::vector<TItem>& Items() const { return FEngine.Items; }
 
 protected:
     int metric(PaintDeviceMetric metric) const override {
@@ -165,10 +176,14 @@ private:
         }
         void drawPath(const QPainterPath& path) override { Shapes.push_back({path.boundingRect(), Filling}); }
         void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
-        void drawTextItem(const QPointF& p, const QTextItem& item) override { Runs.push_back({item.text(), p}); }
+        void drawTextItem(const QPointF& p, const QTextItem& item) override {
+            Runs.push_back({item.text(), p});
+            Items.push_back({p, item.ascent(), item.descent(), item.width()});
+        }
         Type type() const override { return QPaintEngine::User; }
         std::vector<TRun> Runs;
         std::vector<TShape> Shapes;
+        std::vector<TItem> Items;
         bool Filling = false;
     };
     mutable TEngine FEngine;
@@ -320,6 +335,69 @@ TEST_F(HtmlTextTest, PlainTextKeepsTheLineBreaks) {
         {QStringLiteral("unix\nlines\r\nand\rothers"), QStringLiteral("unix\rlines\rand\rothers")},
     };
     for (const Case& c : cases) EXPECT_EQ(Measure(c.Html).PlainText, c.Plain) << c.Html.toStdString();
+}
+
+// A glyph a fallback font draws (Chinese in a Latin face) stands taller
+// than the face's own line: its line is as tall as it, the next line's
+// background is filled below it, and it stands on the line's baseline.
+TEST_F(HtmlTextTest, AFallbackGlyphTallerThanTheLineIsNotPaintedOver) {
+    font.SetName(QStringLiteral("DejaVu Sans"));
+    font.SetSize(14);
+    const QString tall = QStringLiteral("\u4E2D\u6587\u5B57\u4F53");
+    const TDrawnPage page = DrawnPage(
+        font, QStringLiteral("ab ") + tall + QStringLiteral("<br><FONT bgcolor=\"clYellow\">next line</FONT>"), options);
+    const auto& glyphs = RunOf(page, tall);
+    QTextLayout layout(tall, TGPGraphics::MakeFont(font)->Font());
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    line.setLineWidth(1000);
+    const double descent = line.descent();
+    layout.endLayout();
+    EXPECT_GT(descent, QFontMetricsF(TGPGraphics::MakeFont(font)->Font()).descent());
+    std::vector<QRectF> fills;
+    for (const auto& shape : page.Shapes)
+        if (shape.Filled) fills.push_back(shape.Bounds);
+    ASSERT_FALSE(fills.empty());
+    EXPECT_GE(fills.front().top() + 0.5, glyphs.Baseline.y() + descent);
+    EXPECT_NEAR(RunOf(page, QStringLiteral("ab")).Baseline.y(), glyphs.Baseline.y(), 0.5);
+}
+
+// A text is measured with the fonts that draw it: every piece drawn, in
+// the face or in a fallback font, lies inside the measured box, and lines
+// set one measured height apart do not overlap.
+TEST(GdipMeasureString, TheBoxHoldsTheTextAsDrawnInFallbackFonts) {
+    const QString texts[] = {QStringLiteral("\u4E2D\u6587\u5B57\u4F53\u6D4B\u91CF \u5BBD\u5EA6"),
+                             QStringLiteral("Mixed \u4E2D\u6587 and ascii"), QStringLiteral("plain ascii")};
+    for (const QString face : {QStringLiteral("DejaVu Sans"), QStringLiteral("Tahoma")}) {
+        const TGPFont font(face, 14);
+        const TGPSolidBrush ink(0xFF000000u);
+        for (const QString& text : texts) {
+            TTextRecordingDevice device;
+            TGPRectF box;
+            {
+                QPainter painter(&device);
+                TGPGraphics graphics(painter);
+                ASSERT_EQ(graphics.MeasureString(text, -1, &font, TGPPointF{10, 20}, nullptr, box), Ok);
+                graphics.DrawString(text, -1, &font, TGPPointF{10, 20}, &ink);
+                graphics.DrawString(text, -1, &font, TGPPointF{10, 20 + box.Height}, &ink);
+            }
+            const std::string name = face.toStdString() + " " + text.toStdString();
+            ASSERT_FALSE(device.Items().empty()) << name;
+            double firstLineBottom = 0;
+            double secondLineTop = 1e9;
+            for (const auto& item : device.Items()) {
+                if (item.Baseline.y() < 20 + box.Height) {
+                    firstLineBottom = std::max(firstLineBottom, item.Baseline.y() + item.Descent);
+                    EXPECT_LE(item.Baseline.x() + item.Width, box.X + box.Width + 0.5) << name;
+                    EXPECT_GE(item.Baseline.y() - item.Ascent, box.Y - 0.5) << name;
+                } else {
+                    secondLineTop = std::min(secondLineTop, item.Baseline.y() - item.Ascent);
+                }
+            }
+            EXPECT_LE(firstLineBottom, box.Y + box.Height + 0.5) << name;
+            EXPECT_LE(firstLineBottom, secondLineTop + 0.5) << name;
+        }
+    }
 }
 
 // A lone space between two font tags still separates the words around it;
