@@ -1,9 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QPaintDevice>
 #include <QPaintEngine>
-#include <QFontMetricsF>
 #include <QPainter>
 #include <QTextLayout>
 
@@ -680,6 +681,58 @@ TEST(PictureContainer, ItemsCopyNameTagAndPicture) {
     EXPECT_EQ(copy.Picture()->Data(), source.Picture()->Data());
     TCollectionItem other;
     EXPECT_THROW(copy.Assign(other), Exception);
+}
+
+}  // namespace
+}  // namespace qv8::gdiplus
+
+namespace qv8::gdiplus {
+namespace {
+
+// A page that uses every tag, drawn as the splash screen draws it.
+TEST(HtmlTextPicture, ScreenshotOfAPageWithEveryTag) {
+    const QString dir = qEnvironmentVariable("QV8_SCREENSHOT_DIR");
+    if (dir.isEmpty()) GTEST_SKIP() << "set QV8_SCREENSHOT_DIR to save the picture";
+    TFont font;
+    font.SetName(QStringLiteral("Tahoma"));
+    font.SetSize(10);
+    TGDIPPictureContainer container;
+    TPictureItem* item = container.Items().Add();
+    item->SetName(QStringLiteral("Logo"));
+    item->Picture()->LoadFromBytes(PngBytes(24, 16, QColor(200, 0, 0)));
+    THtmlTextOptions options;
+    options.Bounds = Rect(10, 10, 470, 470);
+    options.LineGap = 2;
+    options.Pictures = &container;
+    options.ShadowShift = 1;
+    options.ShadowColor = clSilver;
+    const QString page = QStringLiteral(
+        "<P align=\"center\"><FONT size=\"16\" color=\"clNavy\"><B>Every tag</B></FONT></P>"
+        "Plain, <B>bold</B>, <I>italic</I>, <U>underlined</U>, <S>struck out</S>, <SHAD>shadowed</SHAD>, "
+        "H<SUB>2</SUB>O and x<SUP>2</SUP>.<BR>"
+        "<A href=\"https://example.org\">a link</A>, <HI>highlighted</HI>, <E>mispelled</E>, "
+        "<FONT face=\"Times New Roman\" color=\"#C00000\">a face</FONT>, "
+        "<FONT bgcolor=\"clYellow\">yellow back</FONT>, <BLINK>blinking</BLINK>, <Z>hidden</Z>shown."
+        "<UL><LI>item one<LI type=\"square\" color=\"clRed\">item two<LI type=\"circle\" color=\"clGreen\">"
+        "item three</UL>after the list<HR>"
+        "<P align=\"right\">right-aligned paragraph</P>back at the left<BR>"
+        "<P indent=\"30\">an indented paragraph</P>"
+        "<IND x=\"120\">indented to 120<BR><OF x=\"40\">offset by 40<BR>still offset</OF><BR>"
+        "a picture <IMG src=\"Logo\"> in the line<BR>"
+        "<FONT face=\"DejaVu Sans\" size=\"14\">\u4E2D\u6587\u5B57\u4F53\u6D4B\u91CF \u5BBD\u5EA6</FONT><BR>"
+        "<FONT bgcolor=\"clAqua\">the line below the Chinese text</FONT>"
+        "<BODY bgcolor=\"clSilver\"> on a page background</BODY>");
+    QImage shot(480, 480, QImage::Format_ARGB32);
+    shot.fill(Qt::white);
+    {
+        TGPGraphics graphics(shot);
+        THtmlTextResult result;
+        DrawHtmlText(graphics, font, page, options, result);
+        const TGPPen frame(0xFF8080FFu);
+        graphics.DrawRectangle(&frame, 10, 10, static_cast<float>(result.LaidOutWidth),
+                               static_cast<float>(result.LaidOutHeight));
+    }
+    EXPECT_TRUE(shot.save(QDir(dir).filePath(QStringLiteral("htmltext-every-tag.png"))));
 }
 
 }  // namespace
