@@ -66,6 +66,19 @@ void BM_HtmlWrappedWords(benchmark::State& state) {
 }
 BENCHMARK(BM_HtmlWrappedWords)->Arg(2000)->Arg(8000)->Arg(32000)->Unit(benchmark::kMillisecond)->Complexity();
 
+// One word with no space to break it at, laid out on a line of its own:
+// 20 KB, 200 KB and 2 MB of letters.
+void BM_HtmlUnbrokenWord(benchmark::State& state) {
+    MeasureAndDraw(state, QString(state.range(0), u'x'));
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_HtmlUnbrokenWord)
+    ->Arg(20'000)
+    ->Arg(200'000)
+    ->Arg(2'000'000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity();
+
 void BM_ShowStartupSplash(benchmark::State& state) {
     TGpSmoothSplashScreen splash;
     ConfigureStartupSplash(splash);

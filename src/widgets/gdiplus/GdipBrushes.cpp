@@ -103,7 +103,7 @@ void AddGammaStops(QGradient& gradient, ARGB from, ARGB to, double start, double
     }
 }
 
-bool KnownWrapMode(WrapMode mode) { return mode >= WrapModeTile && mode <= WrapModeClamp; }
+bool KnownWrapMode(WrapMode mode) { return InRange(mode, WrapModeTile, WrapModeClamp); }
 
 QGradient::Spread SpreadOf(WrapMode mode) {
     switch (mode) {
@@ -136,7 +136,7 @@ QBrush TGPSolidBrush::ToQBrush() const { return QBrush(ToQColor(FColor)); }
 
 TGPHatchBrush::TGPHatchBrush(HatchStyle hatchStyle, ARGB foreColor, ARGB backColor)
     : TGPBrush(Ok), FStyle(hatchStyle), FForeColor(foreColor), FBackColor(backColor) {
-    if (!Pattern(hatchStyle)) Record(InvalidParameter);
+    if (!Pattern(hatchStyle)) Unusable(InvalidParameter);
 }
 
 std::optional<std::array<std::uint8_t, 8>> TGPHatchBrush::Pattern(int style) {
@@ -168,7 +168,7 @@ QBrush TGPHatchBrush::ToQBrush() const {
 
 TGPTextureBrush::TGPTextureBrush(const TGPImage* image, WrapMode wrapMode)
     : TGPBrush(Ok), FWrapMode(KnownWrapMode(wrapMode) ? wrapMode : WrapModeTile) {
-    if (image == nullptr || image->Image().isNull() || !KnownWrapMode(wrapMode)) Record(InvalidParameter);
+    if (image == nullptr || image->Image().isNull() || !KnownWrapMode(wrapMode)) Unusable(InvalidParameter);
     else FImage = image->Image();
 }
 
@@ -222,7 +222,7 @@ void TGPTextureBrush::TakePart(long long x, long long y, long long width, long l
     const long long right = std::min(x + width, static_cast<long long>(FImage.width()));
     const long long bottom = std::min(y + height, static_cast<long long>(FImage.height()));
     if (right <= left || bottom <= top) {
-        Record(InvalidParameter);
+        Unusable(InvalidParameter);
         FImage = QImage();
         return;
     }
@@ -296,9 +296,13 @@ Status TGPTextureBrush::ResetTransform() { return Record(FMatrix.Reset()); }
 
 // ---- TGPLinearGradientBrush ----
 
+// Two equal points give a gradient of no length: there is no direction to
+// grade along, so the brush is refused rather than painting one colour.
 TGPLinearGradientBrush::TGPLinearGradientBrush(const TGPPointF& point1, const TGPPointF& point2, ARGB color1,
                                                ARGB color2)
-    : TGPBrush(Ok), FStart(point1.X, point1.Y), FStop(point2.X, point2.Y), FStops{{0.f, color1}, {1.f, color2}} {}
+    : TGPBrush(Ok), FStart(point1.X, point1.Y), FStop(point2.X, point2.Y), FStops{{0.f, color1}, {1.f, color2}} {
+    if (!AllFinite({point1.X, point1.Y, point2.X, point2.Y}) || FStart == FStop) Unusable(InvalidParameter);
+}
 
 namespace {
 TGPPointF ToFloat(const TGPPoint& point) { return {static_cast<float>(point.X), static_cast<float>(point.Y)}; }
@@ -333,9 +337,10 @@ TGPLinearGradientBrush::TGPLinearGradientBrush(const TGPRectF& rect, ARGB color1
         case LinearGradientModeVertical: FStart = r.topLeft(); FStop = r.bottomLeft(); break;
         case LinearGradientModeForwardDiagonal: FStart = r.topLeft(); FStop = r.bottomRight(); break;
         case LinearGradientModeBackwardDiagonal: FStart = r.topRight(); FStop = r.bottomLeft(); break;
-        default: Record(InvalidParameter); break;
+        default: Unusable(InvalidParameter); return;
     }
-    if (rect.Width <= 0 || rect.Height <= 0) Record(OutOfMemory);
+    if (!AllFinite({rect.X, rect.Y, rect.Width, rect.Height})) Unusable(InvalidParameter);
+    else if (rect.Width <= 0 || rect.Height <= 0) Unusable(OutOfMemory);
 }
 
 // The gradient line at the angle (clockwise, y down) spans the projections
@@ -343,6 +348,10 @@ TGPLinearGradientBrush::TGPLinearGradientBrush(const TGPRectF& rect, ARGB color1
 TGPLinearGradientBrush::TGPLinearGradientBrush(const TGPRectF& rect, ARGB color1, ARGB color2, float angle,
                                                bool /*isAngleScalable*/)
     : TGPBrush(Ok), FStops{{0.f, color1}, {1.f, color2}} {
+    if (!AllFinite({rect.X, rect.Y, rect.Width, rect.Height, angle})) {
+        Unusable(InvalidParameter);
+        return;
+    }
     const double radians = angle * M_PI / 180.0;
     const QPointF direction(std::cos(radians), std::sin(radians));
     const QRectF r(rect.X, rect.Y, rect.Width, rect.Height);
@@ -356,7 +365,7 @@ TGPLinearGradientBrush::TGPLinearGradientBrush(const TGPRectF& rect, ARGB color1
     }
     FStart = r.center() + direction * low;
     FStop = r.center() + direction * high;
-    if (rect.Width <= 0 || rect.Height <= 0) Record(OutOfMemory);
+    if (rect.Width <= 0 || rect.Height <= 0) Unusable(OutOfMemory);
 }
 
 TGPLinearGradientBrush::TGPLinearGradientBrush(const TGPLinearGradientBrush& other)
@@ -380,6 +389,7 @@ Status TGPLinearGradientBrush::SetInterpolationColors(const ARGB* presetColors, 
 }
 
 Status TGPLinearGradientBrush::SetWrapMode(WrapMode wrapMode) {
+    if (!KnownWrapMode(wrapMode)) return Record(InvalidParameter);
     FWrapMode = wrapMode;
     return Ok;
 }
@@ -399,7 +409,7 @@ QBrush TGPLinearGradientBrush::ToQBrush() const {
 
 TGPPathGradientBrush::TGPPathGradientBrush(const TGPGraphicsPath* path) : TGPBrush(Ok) {
     if (path == nullptr || path->Path().isEmpty()) {
-        Record(OutOfMemory);
+        Unusable(OutOfMemory);
         return;
     }
     FOutline = path->Path().toFillPolygon();
@@ -460,7 +470,9 @@ Status TGPPathGradientBrush::SetCenterPoint(const TGPPointF& point) {
     return Ok;
 }
 
-Status TGPPathGradientBrush::SetWrapMode(WrapMode) { return Ok; }
+Status TGPPathGradientBrush::SetWrapMode(WrapMode wrapMode) {
+    return KnownWrapMode(wrapMode) ? Ok : Record(InvalidParameter);
+}
 
 Status TGPPathGradientBrush::SetGammaCorrection(bool) { return Ok; }
 
@@ -580,16 +592,22 @@ void TGPPathGradientBrush::PaintOutline(QPainter& painter, const QPainterPath& a
 
 // ---- TGPPen ----
 
-TGPPen::TGPPen(ARGB color, float width) : FBrush(ToQColor(color)), FColor(color), FWidth(width) {}
+TGPPen::TGPPen(ARGB color, float width) : FBrush(ToQColor(color)), FColor(color), FHasBrush(true), FWidth(width) {
+    if (!std::isfinite(width)) Record(InvalidParameter);
+}
 
 TGPPen::TGPPen(const TGPBrush* brush, float width) : FWidth(width) {
     if (brush == nullptr) Record(InvalidParameter);
     else SetBrush(brush);
+    if (!std::isfinite(width)) Record(InvalidParameter);
 }
+
+bool TGPPen::Usable() const { return FHasBrush && std::isfinite(FWidth); }
 
 Status TGPPen::SetBrush(const TGPBrush* brush) {
     if (brush == nullptr || brush->Empty()) return Record(InvalidParameter);
     FBrush = brush->ToQBrush();
+    FHasBrush = true;
     FKind = brush->Kind();
     FSource = brush->Clone();
     return Ok;
@@ -615,6 +633,7 @@ Status TGPPen::SetDashStyle(DashStyle dashStyle) {
 }
 
 Status TGPPen::SetEndCap(LineCap endCap) {
+    if (!InRange(endCap, LineCapFlat, LineCapTriangle)) return Record(InvalidParameter);
     FEndCap = endCap;
     return Ok;
 }

@@ -24,8 +24,10 @@ class TGPBrush : public TGdiplusBase {
 public:
     // A brush without a native object (not implemented).
     TGPBrush();
-    // Whether the brush has something to paint with: a brush made empty, or
-    // the plain brush, has not, and filling with it answers InvalidParameter.
+    // Whether the brush has something to paint with: a brush made empty, the
+    // plain brush, or one whose making failed (a style that is none of the
+    // styles, a gradient of no length, no picture) has not, and filling
+    // with it answers InvalidParameter and draws nothing.
     bool Empty() const { return FEmpty; }
     // The Qt brush for a fill; the bounds are those of what is filled.
     virtual QBrush ToQBrush() const;
@@ -43,6 +45,11 @@ protected:
     struct TEmpty {};
     explicit TGPBrush(TEmpty) : FEmpty(true) {}
     Status RequireContent() { return FEmpty ? Record(InvalidParameter) : Ok; }
+    // Making the brush failed: it keeps the status and paints nothing.
+    void Unusable(Status status) {
+        Record(status);
+        FEmpty = true;
+    }
     bool FEmpty = false;
 };
 
@@ -224,6 +231,9 @@ public:
     DashStyle GetDashStyle() const { return FDashStyle; }
     Status SetEndCap(LineCap endCap);
     PenType GetPenType() const { return FKind; }
+    // A pen of no usable width (NaN, infinite) or made without a brush to
+    // paint with draws nothing: drawing with it answers InvalidParameter.
+    bool Usable() const;
     // A copy of the pen's brush. A path gradient is answered as a plain
     // brush, a linear gradient as a gradient made as the plain brush is, so
     // both answer NotImplemented.
@@ -235,6 +245,7 @@ private:
     ARGB FColor = 0;
     std::unique_ptr<TGPBrush> FSource;
     PenType FKind = PenTypeSolidColor;
+    bool FHasBrush = false;
     float FWidth;
     DashStyle FDashStyle = DashStyleSolid;
     LineCap FEndCap = LineCapFlat;

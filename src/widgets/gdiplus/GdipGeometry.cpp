@@ -152,6 +152,7 @@ Status TGPMatrix::GetLastStatus() {
 // ---- TGPGraphicsPath ----
 
 TGPGraphicsPath::TGPGraphicsPath(FillMode fillMode) {
+    if (!InRange(fillMode, FillModeAlternate, FillModeWinding)) Record(InvalidParameter);
     FPath.setFillRule(fillMode == FillModeWinding ? Qt::WindingFill : Qt::OddEvenFill);
 }
 

@@ -1,10 +1,13 @@
 #include <QFontMetricsF>
 #include <QGuiApplication>
+#include <QTextBoundaryFinder>
+#include <QTextLayout>
 
 #include <cmath>
 #include <memory>
 #include <mutex>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/Font.h"
 #include "platform/Rounding.h"
@@ -21,6 +24,14 @@ const QTransform kHalfPixel = QTransform::fromTranslate(0.5, 0.5);
 
 bool Smooth(int mode) { return mode == SmoothingModeAntiAlias || mode == SmoothingModeHighQuality; }
 
+bool FiniteTransform(const QTransform& t) {
+    return std::isfinite(t.m11()) && std::isfinite(t.m12()) && std::isfinite(t.m21()) && std::isfinite(t.m22()) &&
+           std::isfinite(t.dx()) && std::isfinite(t.dy());
+}
+
+// The compositing qualities GDI+ knows, default to assume-linear.
+constexpr int kLastCompositingQuality = 4;
+
 // The part of the text a length asks for. -1 means up to the first null
 // character (the text is handed over null-terminated); a length beyond the
 // text means the whole text, never more.
@@ -31,6 +42,53 @@ QString Part(const QString& text, int length) {
     }
     if (length >= text.size()) return text;
     return text.left(length);
+}
+
+// Qt lays out one string in a time that grows faster than its length once
+// it runs to hundreds of thousands of characters. A text that can only lay
+// out as one line is measured and drawn in pieces of about this many
+// characters instead: the same glyphs in the same places, in linear time.
+constexpr qsizetype kPieceLength = 4096;
+
+bool HasLineEnd(QStringView text) {
+    return std::any_of(text.begin(), text.end(), [](QChar c) {
+        return c == u'\n' || c == u'\r' || c == QChar::LineSeparator || c == QChar::ParagraphSeparator;
+    });
+}
+
+// The text in pieces of about kPieceLength characters, each ending on a
+// character's boundary.
+std::vector<QString> Pieces(const QString& text) {
+    QTextBoundaryFinder characters(QTextBoundaryFinder::Grapheme, text);
+    std::vector<QString> pieces;
+    for (qsizetype start = 0; start < text.size();) {
+        qsizetype end = std::min(start + kPieceLength, text.size());
+        characters.setPosition(end);
+        if (!characters.isAtBoundary()) end = characters.toNextBoundary();
+        if (end <= start) end = text.size();
+        pieces.push_back(text.mid(start, end - start));
+        start = end;
+    }
+    return pieces;
+}
+
+// The pieces of a long text with no place a line may break at (no space,
+// no line end, no character lines break beside); none for any other text,
+// which lays out whole.
+std::vector<QString> SingleLinePieces(const QString& text) {
+    if (text.size() <= kPieceLength || HasLineEnd(text)) return {};
+    QTextBoundaryFinder lineBreaks(QTextBoundaryFinder::Line, text);
+    if (lineBreaks.toNextBoundary() != text.size()) return {};
+    return Pieces(text);
+}
+
+// The box Qt lays the text out in, in pieces when it is one long line.
+QRectF LaidOutBox(const QFontMetricsF& metrics, const QRectF& layout, int flags, const QString& text) {
+    const std::vector<QString> pieces = SingleLinePieces(text);
+    if (pieces.empty()) return metrics.boundingRect(layout, flags, text);
+    double width = 0;
+    for (const QString& piece : pieces) width += metrics.boundingRect(layout, flags, piece).width();
+    return {layout.x(), layout.y(), width, metrics.height()};
 }
 
 int AlignmentOf(const TGPStringFormat* format) {
@@ -105,8 +163,10 @@ Status TGPGraphics::Clear(ARGB color) {
     return Ok;
 }
 
+// A matrix that flattens the plane (or holds no numbers) cannot be drawn
+// through: it is refused and the transform kept.
 Status TGPGraphics::SetTransform(const TGPMatrix* matrix) {
-    if (matrix == nullptr) return Record(InvalidParameter);
+    if (matrix == nullptr || !FiniteTransform(matrix->Transform()) || !matrix->IsInvertible()) return Record(InvalidParameter);
     FWorld = matrix->Transform();
     return Ok;
 }
@@ -123,11 +183,13 @@ Status TGPGraphics::SetSmoothingMode(int mode) {
 }
 
 Status TGPGraphics::SetTextRenderingHint(TextRenderingHint mode) {
+    if (!InRange(mode, TextRenderingHintSystemDefault, TextRenderingHintClearTypeGridFit)) return Record(InvalidParameter);
     FTextHint = mode;
     return Ok;
 }
 
 Status TGPGraphics::SetCompositingQuality(int quality) {
+    if (quality < 0 || quality > kLastCompositingQuality) return Record(InvalidParameter);
     FCompositingQuality = quality;
     return Ok;
 }
@@ -149,7 +211,7 @@ Status TGPGraphics::Fill(const TGPBrush* brush, const QPainterPath& area) {
 }
 
 Status TGPGraphics::Stroke(const TGPPen* pen, const QPainterPath& outline) {
-    if (FPainter == nullptr || pen == nullptr) return Record(InvalidParameter);
+    if (FPainter == nullptr || pen == nullptr || !pen->Usable()) return Record(InvalidParameter);
     Prepare(true);
     FPainter->strokePath(outline, pen->ToQPen());
     return Ok;
@@ -166,21 +228,27 @@ Status TGPGraphics::FillPath(const TGPBrush* brush, const TGPGraphicsPath* path)
 }
 
 Status TGPGraphics::FillRectangle(const TGPBrush* brush, float x, float y, float width, float height) {
+    if (!AllFinite({x, y, width, height})) return Record(InvalidParameter);
     QPainterPath area;
     area.addRect(x, y, width, height);
     return Fill(brush, area);
 }
 
 Status TGPGraphics::FillEllipse(const TGPBrush* brush, float x, float y, float width, float height) {
+    if (!AllFinite({x, y, width, height})) return Record(InvalidParameter);
     QPainterPath area;
     area.addEllipse(QRectF(x, y, width, height));
     return Fill(brush, area);
 }
 
 Status TGPGraphics::FillPolygon(const TGPBrush* brush, const TGPPointF* points, int count, FillMode fillMode) {
-    if (points == nullptr || count <= 0) return Record(InvalidParameter);
+    if (points == nullptr || count <= 0 || !InRange(fillMode, FillModeAlternate, FillModeWinding))
+        return Record(InvalidParameter);
     QPolygonF polygon;
-    for (int i = 0; i < count; ++i) polygon << QPointF(points[i].X, points[i].Y);
+    for (int i = 0; i < count; ++i) {
+        if (!AllFinite({points[i].X, points[i].Y})) return Record(InvalidParameter);
+        polygon << QPointF(points[i].X, points[i].Y);
+    }
     QPainterPath area;
     area.setFillRule(fillMode == FillModeWinding ? Qt::WindingFill : Qt::OddEvenFill);
     area.addPolygon(polygon);
@@ -196,12 +264,14 @@ Status TGPGraphics::FillPolygon(const TGPBrush* brush, const TGPPoint* points, i
 }
 
 Status TGPGraphics::DrawRectangle(const TGPPen* pen, float x, float y, float width, float height) {
+    if (!AllFinite({x, y, width, height})) return Record(InvalidParameter);
     QPainterPath outline;
     outline.addRect(x, y, width, height);
     return Stroke(pen, outline);
 }
 
 Status TGPGraphics::DrawLine(const TGPPen* pen, float x1, float y1, float x2, float y2) {
+    if (!AllFinite({x1, y1, x2, y2})) return Record(InvalidParameter);
     QPainterPath line;
     line.moveTo(x1, y1);
     line.lineTo(x2, y2);
@@ -210,12 +280,14 @@ Status TGPGraphics::DrawLine(const TGPPen* pen, float x1, float y1, float x2, fl
 
 Status TGPGraphics::DrawArc(const TGPPen* pen, float x, float y, float width, float height, float startAngle,
                             float sweepAngle) {
+    if (!AllFinite({x, y, width, height, startAngle, sweepAngle})) return Record(InvalidParameter);
     TGPGraphicsPath path;
     if (path.AddArc(x, y, width, height, startAngle, sweepAngle) != Ok) return Record(InvalidParameter);
     return Stroke(pen, path.Path());
 }
 
 Status TGPGraphics::DrawEllipse(const TGPPen* pen, float x, float y, float width, float height) {
+    if (!AllFinite({x, y, width, height})) return Record(InvalidParameter);
     QPainterPath outline;
     outline.addEllipse(QRectF(x, y, width, height));
     return Stroke(pen, outline);
@@ -227,7 +299,7 @@ Status TGPGraphics::DrawImage(const TGPImage* image, int x, int y) {
 }
 
 Status TGPGraphics::DrawImage(const TGPImage* image, float x, float y, float width, float height) {
-    if (FPainter == nullptr || image == nullptr) return Record(InvalidParameter);
+    if (FPainter == nullptr || image == nullptr || !AllFinite({x, y, width, height})) return Record(InvalidParameter);
     if (image->Image().isNull()) return Ok;
     Prepare(false);
     FPainter->drawImage(QRectF(x, y, width, height), image->Image());
@@ -244,9 +316,10 @@ Status TGPGraphics::DrawImageRect(const TGPImage* image, const TGPRectF& rect) {
 }
 
 Status TGPGraphics::DrawImage(const TGPImage* image, const TGPRectF& destRect, float srcX, float srcY,
-                              float srcWidth, float srcHeight, Unit_ /*srcUnit*/,
+                              float srcWidth, float srcHeight, Unit_ srcUnit,
                               const TGPImageAttributes* attributes, ImageAbort callback, void* callbackData) {
-    if (FPainter == nullptr || image == nullptr) return Record(InvalidParameter);
+    if (FPainter == nullptr || image == nullptr || !InRange(srcUnit, UnitWorld, UnitMillimeter))
+        return Record(InvalidParameter);
     for (const float value : {destRect.X, destRect.Y, destRect.Width, destRect.Height, srcX, srcY, srcWidth, srcHeight})
         if (!std::isfinite(value)) return Record(InvalidParameter);
     if (callback != nullptr && callback(callbackData)) return Record(Aborted);
@@ -318,7 +391,21 @@ Status TGPGraphics::DrawString(const QString& text, int length, const TGPFont* f
     if (onDevice.right() < -kFarOff || onDevice.left() > kFarOff || onDevice.bottom() < -kFarOff ||
         onDevice.top() > kFarOff)
         return Ok;
-    FPainter->drawText(box.adjusted(padding, 0, -padding, 0), flags, part);
+    const QRectF inside = box.adjusted(padding, 0, -padding, 0);
+    const std::vector<QString> pieces = (flags & Qt::AlignHorizontal_Mask) == Qt::AlignLeft ? SingleLinePieces(part)
+                                                                                          : std::vector<QString>();
+    if (pieces.empty()) {
+        FPainter->drawText(inside, flags, part);
+        return Ok;
+    }
+    const QFontMetricsF metrics(font->Font());
+    double left = inside.left();
+    // What lies past the layout's right edge is not drawn.
+    for (const QString& piece : pieces) {
+        if (left >= inside.right()) break;
+        FPainter->drawText(QRectF(QPointF(left, inside.top()), inside.bottomRight()), flags, piece);
+        left += metrics.horizontalAdvance(piece);
+    }
     return Ok;
 }
 
@@ -337,11 +424,16 @@ Status TGPGraphics::MeasureString(const QString& text, int length, const TGPFont
     int flags = AlignmentOf(format) & ~(Qt::AlignHCenter | Qt::AlignRight | Qt::AlignVCenter | Qt::AlignBottom);
     double width = layoutRect.Width > 0 ? layoutRect.Width - 2 * padding : 1e6;
     if (layoutRect.Width <= 0) flags &= ~Qt::TextWordWrap;
-    const QRectF used = metrics.boundingRect(QRectF(0, 0, std::max(width, 1.0), 1e6), flags, part.isEmpty() ? QStringLiteral(" ") : part);
+    const QRectF used =
+        LaidOutBox(metrics, QRectF(0, 0, std::max(width, 1.0), 1e6), flags, part.isEmpty() ? QStringLiteral(" ") : part);
     const double lineHeight = metrics.lineSpacing();
     const int lines = part.isEmpty() ? 0 : std::max(1, static_cast<int>(std::lround(used.height() / lineHeight)));
+    // Characters the font lacks are drawn in a fallback font (Chinese in a
+    // Latin face), whose lines may stand taller: the box is as high as the
+    // lines are drawn.
+    const double height = part.isEmpty() ? 0.0 : std::max(lines * lineHeight, used.height());
     boundingBox = {layoutRect.X, layoutRect.Y, part.isEmpty() ? 0.f : static_cast<float>(used.width() + 2 * padding),
-                   static_cast<float>(lines * lineHeight)};
+                   static_cast<float>(height)};
     if (codepointsFitted != nullptr) *codepointsFitted = static_cast<int>(part.size());
     if (linesFilled != nullptr) *linesFilled = lines;
     return Ok;
@@ -507,6 +599,23 @@ int TGPGraphics::TextHeight(const QString& text, const TFont& font) {
 int TGPGraphics::TextAscent(const TFont& font) {
     const std::shared_ptr<const TGPFont> gpFont = TTextFontCache::ForThisThread().FontFor(font);
     return Round(QFontMetricsF(gpFont->Font()).ascent());
+}
+
+int TGPGraphics::TextAscent(const QString& text, const TFont& font) {
+    const std::shared_ptr<const TGPFont> gpFont = TTextFontCache::ForThisThread().FontFor(font);
+    double ascent = QFontMetricsF(gpFont->Font()).ascent();
+    const qsizetype lineEnd = text.indexOf(u'\n');
+    for (const QString& piece : Pieces(lineEnd < 0 ? text : text.left(lineEnd))) {
+        QTextLayout layout(piece, gpFont->Font());
+        layout.beginLayout();
+        QTextLine line = layout.createLine();
+        if (line.isValid()) {
+            line.setLineWidth(1e7);
+            ascent = std::max(ascent, line.ascent());
+        }
+        layout.endLayout();
+    }
+    return Round(ascent);
 }
 
 int TGPGraphics::DrawText(const QString& text, int length, TRect& rect, const TFont& font, unsigned style,

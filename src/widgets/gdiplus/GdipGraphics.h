@@ -137,6 +137,9 @@ public:
     int TextHeight(const QString& text, const TFont& font);
     // How far below the top of text drawn at a point its baseline lies.
     int TextAscent(const TFont& font);
+    // The same for this text's first line, which stands lower where a
+    // fallback font draws characters the font lacks.
+    int TextAscent(const QString& text, const TFont& font);
     // Text output in the manner of the classic DrawText, of whose flags only
     // DT_CALCRECT is looked at: with it (or with a background colour other
     // than clNone) the text is measured and rect's right and bottom set from

@@ -52,7 +52,7 @@ TGPFont::TGPFont(const QString& familyName, float emSize, int style, Unit_ unit,
 }
 
 void TGPFont::Make(const QString& family, float emSize, int style, Unit_ unit) {
-    if (!(emSize > 0)) {
+    if (!(emSize > 0) || !std::isfinite(emSize) || !InRange(unit, UnitWorld, UnitMillimeter)) {
         Record(InvalidParameter);
         return;
     }
@@ -103,6 +103,7 @@ Status TGPStringFormat::SetAlignment(StringAlignment align) {
 }
 
 Status TGPStringFormat::SetLineAlignment(StringAlignment align) {
+    if (!InRange(align, StringAlignmentNear, StringAlignmentFar)) return Record(InvalidParameter);
     FLineAlignment = align;
     return Ok;
 }
@@ -113,11 +114,13 @@ Status TGPStringFormat::SetFormatFlags(int flags) {
 }
 
 Status TGPStringFormat::SetTrimming(StringTrimming trimming) {
+    if (!InRange(trimming, StringTrimmingNone, StringTrimmingEllipsisPath)) return Record(InvalidParameter);
     FTrimming = trimming;
     return Ok;
 }
 
 Status TGPStringFormat::SetHotkeyPrefix(HotkeyPrefix prefix) {
+    if (!InRange(prefix, HotkeyPrefixNone, HotkeyPrefixHide)) return Record(InvalidParameter);
     FHotkeyPrefix = prefix;
     return Ok;
 }

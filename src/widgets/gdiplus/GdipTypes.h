@@ -2,11 +2,18 @@
 
 #include <QObject>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
+#include <initializer_list>
 
 #include "platform/Color.h"
 
 namespace qv8::gdiplus {
+
+// The enumerations below have int as their underlying type: every number a
+// file or a caller hands in is then a value of the type, which the
+// operations range-check and answer InvalidParameter for.
 
 // The status every operation of the object layer answers and every object
 // keeps; the numbers are those the GDI+ flat API publishes.
@@ -36,6 +43,19 @@ enum Status {
 
 using ARGB = std::uint32_t;
 
+// Whether a value that came in as a number is one of an enumeration's,
+// first to last.
+template <typename Enum>
+constexpr bool InRange(Enum value, Enum first, Enum last) {
+    return value >= first && value <= last;
+}
+
+// Whether every coordinate is one a shape can be drawn at: no NaN, no
+// infinity.
+inline bool AllFinite(std::initializer_list<float> values) {
+    return std::all_of(values.begin(), values.end(), [](float value) { return std::isfinite(value); });
+}
+
 struct TGPPointF {
     float X = 0;
     float Y = 0;
@@ -64,20 +84,20 @@ inline TGPPointF InitPointF(float x, float y) { return {x, y}; }
 inline TGPPoint InitPoint(std::int32_t x, std::int32_t y) { return {x, y}; }
 inline TGPRectF InitRectF(float x, float y, float width, float height) { return {x, y, width, height}; }
 
-enum FillMode { FillModeAlternate, FillModeWinding };
-enum Unit_ { UnitWorld, UnitDisplay, UnitPixel, UnitPoint, UnitInch, UnitDocument, UnitMillimeter };
-enum DashStyle { DashStyleSolid, DashStyleDash, DashStyleDot, DashStyleDashDot, DashStyleDashDotDot, DashStyleCustom };
-enum LineCap { LineCapFlat = 0, LineCapSquare = 1, LineCapRound = 2, LineCapTriangle = 3 };
-enum WrapMode { WrapModeTile, WrapModeTileFlipX, WrapModeTileFlipY, WrapModeTileFlipXY, WrapModeClamp };
-enum LinearGradientMode {
+enum FillMode : int { FillModeAlternate, FillModeWinding };
+enum Unit_ : int { UnitWorld, UnitDisplay, UnitPixel, UnitPoint, UnitInch, UnitDocument, UnitMillimeter };
+enum DashStyle : int { DashStyleSolid, DashStyleDash, DashStyleDot, DashStyleDashDot, DashStyleDashDotDot, DashStyleCustom };
+enum LineCap : int { LineCapFlat = 0, LineCapSquare = 1, LineCapRound = 2, LineCapTriangle = 3 };
+enum WrapMode : int { WrapModeTile, WrapModeTileFlipX, WrapModeTileFlipY, WrapModeTileFlipXY, WrapModeClamp };
+enum LinearGradientMode : int {
     LinearGradientModeHorizontal,
     LinearGradientModeVertical,
     LinearGradientModeForwardDiagonal,
     LinearGradientModeBackwardDiagonal
 };
-enum CombineMode { CombineModeReplace, CombineModeIntersect, CombineModeUnion, CombineModeXor, CombineModeExclude, CombineModeComplement };
-enum MatrixOrder { MatrixOrderPrepend, MatrixOrderAppend };
-enum SmoothingMode {
+enum CombineMode : int { CombineModeReplace, CombineModeIntersect, CombineModeUnion, CombineModeXor, CombineModeExclude, CombineModeComplement };
+enum MatrixOrder : int { MatrixOrderPrepend, MatrixOrderAppend };
+enum SmoothingMode : int {
     SmoothingModeInvalid = -1,
     SmoothingModeDefault = 0,
     SmoothingModeHighSpeed = 1,
@@ -85,7 +105,7 @@ enum SmoothingMode {
     SmoothingModeNone = 3,
     SmoothingModeAntiAlias = 4
 };
-enum TextRenderingHint {
+enum TextRenderingHint : int {
     TextRenderingHintSystemDefault,
     TextRenderingHintSingleBitPerPixelGridFit,
     TextRenderingHintSingleBitPerPixel,
@@ -93,8 +113,8 @@ enum TextRenderingHint {
     TextRenderingHintAntiAlias,
     TextRenderingHintClearTypeGridFit
 };
-enum StringAlignment { StringAlignmentNear, StringAlignmentCenter, StringAlignmentFar };
-enum StringTrimming {
+enum StringAlignment : int { StringAlignmentNear, StringAlignmentCenter, StringAlignmentFar };
+enum StringTrimming : int {
     StringTrimmingNone,
     StringTrimmingCharacter,
     StringTrimmingWord,
@@ -102,8 +122,8 @@ enum StringTrimming {
     StringTrimmingEllipsisWord,
     StringTrimmingEllipsisPath
 };
-enum HotkeyPrefix { HotkeyPrefixNone, HotkeyPrefixShow, HotkeyPrefixHide };
-enum ColorAdjustType {
+enum HotkeyPrefix : int { HotkeyPrefixNone, HotkeyPrefixShow, HotkeyPrefixHide };
+enum ColorAdjustType : int {
     ColorAdjustTypeDefault,
     ColorAdjustTypeBitmap,
     ColorAdjustTypeBrush,
@@ -112,8 +132,8 @@ enum ColorAdjustType {
     ColorAdjustTypeCount,
     ColorAdjustTypeAny
 };
-enum ColorMatrixFlags { ColorMatrixFlagsDefault, ColorMatrixFlagsSkipGrays, ColorMatrixFlagsAltGray };
-enum ColorChannelFlags { ColorChannelFlagsC, ColorChannelFlagsM, ColorChannelFlagsY, ColorChannelFlagsK, ColorChannelFlagsLast };
+enum ColorMatrixFlags : int { ColorMatrixFlagsDefault, ColorMatrixFlagsSkipGrays, ColorMatrixFlagsAltGray };
+enum ColorChannelFlags : int { ColorChannelFlagsC, ColorChannelFlagsM, ColorChannelFlagsY, ColorChannelFlagsK, ColorChannelFlagsLast };
 
 // The records of the flat API's recolouring: a 5 x 5 matrix applied to the
 // row (red, green, blue, alpha, 1) with each channel as 0..1, a pair of
@@ -205,13 +225,13 @@ constexpr int PixelFormat64bppARGB = 13 | (64 << 8) | PixelFormatAlpha | PixelFo
 constexpr int PixelFormat64bppPARGB = 14 | (64 << 8) | PixelFormatAlpha | PixelFormatPAlpha | PixelFormatExtended;
 constexpr int PixelFormat32bppCMYK = 15 | (32 << 8);
 
-enum FlushIntention { FlushIntentionFlush, FlushIntentionSync };
-enum FontStyle { FontStyleRegular = 0, FontStyleBold = 1, FontStyleItalic = 2, FontStyleUnderline = 4, FontStyleStrikeout = 8 };
+enum FlushIntention : int { FlushIntentionFlush, FlushIntentionSync };
+enum FontStyle : int { FontStyleRegular = 0, FontStyleBold = 1, FontStyleItalic = 2, FontStyleUnderline = 4, FontStyleStrikeout = 8 };
 // Bits of the string-format flags the layer looks at.
 constexpr int StringFormatFlagsNoWrap = 0x00001000;
 
 // Pen fill types, as GetPenType answers them.
-enum PenType { PenTypeSolidColor, PenTypeHatchFill, PenTypeTextureFill, PenTypePathGradient, PenTypeLinearGradient };
+enum PenType : int { PenTypeSolidColor, PenTypeHatchFill, PenTypeTextureFill, PenTypePathGradient, PenTypeLinearGradient };
 
 // The enumerations that published properties of the library take, known to
 // Qt's meta-object system by name.
@@ -219,7 +239,7 @@ namespace GdipEnums {
 Q_NAMESPACE
 
 // The 53 hatch styles, by their flat-API names; HatchStyleTotal counts them.
-enum HatchStyle {
+enum HatchStyle : int {
     HatchStyleHorizontal, HatchStyleVertical, HatchStyleForwardDiagonal, HatchStyleBackwardDiagonal, HatchStyleCross,
     HatchStyleDiagonalCross, HatchStyle05Percent, HatchStyle10Percent, HatchStyle20Percent, HatchStyle25Percent,
     HatchStyle30Percent, HatchStyle40Percent, HatchStyle50Percent, HatchStyle60Percent, HatchStyle70Percent,
@@ -237,35 +257,35 @@ enum HatchStyle {
 
 Q_ENUM_NS(HatchStyle)
 
-enum TGPImageFormat { ifUndefined, ifMemoryBMP, ifBMP, ifEMF, ifWMF, ifJPEG, ifPNG, ifGIF, ifTIFF, ifEXIF, ifIcon };
+enum TGPImageFormat : int { ifUndefined, ifMemoryBMP, ifBMP, ifEMF, ifWMF, ifJPEG, ifPNG, ifGIF, ifTIFF, ifEXIF, ifIcon };
 
-enum TGpGradientType {
+enum TGpGradientType : int {
     gtSolid, gtRadial, gtVertical, gtHorizontal, gtForwardDiagonal, gtBackwardDiagonal, gtAngle, gtHatch, gtPath,
     gtTexture, gtNone
 };
 Q_ENUM_NS(TGpGradientType)
 
 // The fill description's placements and kinds.
-enum TFillPicturePosition {
+enum TFillPicturePosition : int {
     ppTopLeft, ppTopCenter, ppTopRight, ppBottomLeft, ppBottomCenter, ppBottomRight, ppTiled, ppStretched,
     ppCenterLeft, ppCenterCenter, ppCenterRight, ppCustom
 };
 Q_ENUM_NS(TFillPicturePosition)
-enum TFillPictureMode { pmInsideFill, pmOutsideFill };
+enum TFillPictureMode : int { pmInsideFill, pmOutsideFill };
 Q_ENUM_NS(TFillPictureMode)
-enum TPictureMode { pmStretch, pmNormal };
+enum TPictureMode : int { pmStretch, pmNormal };
 Q_ENUM_NS(TPictureMode)
-enum TFillPictureSize { psOriginal, psCustom };
+enum TFillPictureSize : int { psOriginal, psCustom };
 Q_ENUM_NS(TFillPictureSize)
-enum TFillRoundingType { rtNone, rtTop, rtBottom, rtBoth, rtLeft, rtRight };
+enum TFillRoundingType : int { rtNone, rtTop, rtBottom, rtBoth, rtLeft, rtRight };
 Q_ENUM_NS(TFillRoundingType)
-enum TShadowType { stRightBottom, stBottom, stSurround };
+enum TShadowType : int { stRightBottom, stBottom, stSurround };
 Q_ENUM_NS(TShadowType)
-enum TGlowMode { gmNone, gmGradient, gmRadial, gmRadialGradient };
+enum TGlowMode : int { gmNone, gmGradient, gmRadial, gmRadialGradient };
 Q_ENUM_NS(TGlowMode)
 
 // The 16 visual presets a component can be given through IComponentStyle.
-enum TStylePreset {
+enum TStylePreset : int {
     tsOffice2003Blue, tsOffice2003Silver, tsOffice2003Olive, tsOffice2003Classic, tsOffice2007Luna,
     tsOffice2007Obsidian, tsWindowsXP, tsWhidbey, tsCustom, tsOffice2007Silver, tsWindowsVista, tsWindows7,
     tsTerminal, tsOffice2010Blue, tsOffice2010Silver, tsOffice2010Black

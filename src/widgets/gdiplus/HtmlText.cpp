@@ -1,5 +1,6 @@
 #include "widgets/gdiplus/HtmlText.h"
 
+#include <QFontMetricsF>
 #include <QIcon>
 #include <QMimeDatabase>
 
@@ -167,6 +168,8 @@ struct TLineLayout {
     int Descent = 0;
     bool TextLinkHit = false;
     bool PictureLinkHit = false;
+    // A rule ends the line.
+    bool Rule = false;
 };
 
 // A text in a font, as measured.
@@ -243,11 +246,13 @@ public:
             const QString consumed = FConsumed;
             if (lineStart == before) lineStart = text.size();  // nothing consumed: stop safely
             const int height = std::max(measured.Height, gh);
+            FLineRect = lineRect;
             TRect drawRect = lineRect;
             const int freeWidth = SaturatedSub(SaturatedWidth(lineRect), measured.Width);
             if (FAlign == TAlign::Right && freeWidth > 0) drawRect = ShiftedRight(drawRect, freeWidth);
             if (FAlign == TAlign::Center && freeWidth > 0) drawRect = ShiftedRight(drawRect, freeWidth / 2);
             drawRect.Left = SaturatedAdd(drawRect.Left, FIndent);
+            TakeLaidOutWidth(measured, drawRect);
             const int extra = SaturatedAdd(measured.SubExtra, measured.SupExtra);
             drawRect.Bottom = SaturatedAdd(SaturatedAdd(top, height), extra);
             if (!FOptions.MeasureOnly) {
@@ -266,6 +271,7 @@ public:
                     second.PictureLinkHit)
                     hit = true;
             }
+            EndParagraphAfterLine();
             int lineHeight = height;
             if (lineStart < text.size()) lineHeight = SaturatedAdd(lineHeight, std::max(FOptions.LineGap, 0));
             const int grow = SaturatedAdd(lineHeight, SaturatedAdd(measured.SubExtra, measured.SupExtra));
@@ -280,6 +286,23 @@ public:
     }
 
 private:
+    // The width reaches as far right as the line is placed (its alignment
+    // and indent moving it) and, for a line with a rule, the rule's length.
+    void TakeLaidOutWidth(const TLineLayout& measured, const TRect& drawRect) {
+        int extent = SaturatedAdd(SaturatedSub(drawRect.Left, FLineRect.Left), measured.Width);
+        if (measured.Rule) extent = std::max(extent, SaturatedWidth(FLineRect));
+        if (FResult.LaidOutWidth < extent) FResult.LaidOutWidth = SaturatedAdd(extent, 2);
+    }
+
+    // A paragraph's alignment and indent hold for its own lines only: after
+    // the line its closing tag ends, lines are placed as before it.
+    void EndParagraphAfterLine() {
+        if (!FParagraphEnded) return;
+        FParagraphEnded = false;
+        FAlign = TAlign::Left;
+        FIndent = 0;
+    }
+
     // Entities, the first "<#" marker and line ends, as the layout expects
     // the text.
     static QString Prepare(const QString& html) {
@@ -290,8 +313,11 @@ private:
             if (close >= 0) text.remove(close, 1);
             text.remove(marker, 1);
         }
+        // A line feed ends a line here, alone as text on this desktop has it
+        // or after a carriage return.
+        text.replace(QStringLiteral("\r\n"), QStringLiteral("\r"));
+        text.replace(u'\n', u'\r');
         text.replace(u'\r', QStringLiteral("<BR>"));
-        text.remove(u'\n');
         return text;
     }
 
@@ -301,14 +327,15 @@ private:
         return {FState.Font.Name(), FState.Font.Height(), FState.Font.StyleBits(), text};
     }
 
-    // The working font's ascent: where its baseline lies below the top of
-    // a run drawn in it.
-    int Ascent() {
-        const THtmlMeasureKey key = KeyOf(QString());
-        const auto known = FAscents.find(key);
-        if (known != FAscents.end()) return known->second;
-        const int ascent = std::max(0, FGraphics.TextAscent(FState.Font));
-        FAscents.emplace(key, ascent);
+    // A run's ascent in the working font: where its baseline lies below
+    // the top of the run drawn, lower where a fallback font draws some of
+    // its characters (Chinese in a Latin face).
+    int RunAscent(const QString& run) {
+        const THtmlMeasureKey key = KeyOf(run);
+        const auto known = FRunAscents.find(key);
+        if (known != FRunAscents.end()) return known->second;
+        const int ascent = std::max(0, FGraphics.TextAscent(run, FState.Font));
+        FRunAscents.emplace(key, ascent);
         return ascent;
     }
 
@@ -400,7 +427,6 @@ private:
         from = walk.Pos;
         TLineLayout& line = walk.Line;
         line.Height = std::max(line.Height, walk.Gh);
-        if (FResult.LaidOutWidth < line.Width) FResult.LaidOutWidth = SaturatedAdd(line.Width, 2);
         return line;
     }
 
@@ -422,7 +448,7 @@ private:
         const int h = TextHeight(run);
         if (FState.Subscript && line.SubExtra < h / 4) line.SubExtra = h / 2;
         if (FState.Superscript && line.SupExtra < h / 4) line.SupExtra = h / 2;
-        const int ascent = Ascent();
+        const int ascent = RunAscent(run);
         line.Ascent = std::max(line.Ascent, ascent);
         line.Descent = std::max(line.Descent, h - ascent);
         line.Height = std::max({line.Height, h, line.Ascent + line.Descent});
@@ -477,16 +503,22 @@ private:
         const QString rawTag = text.mid(walk.Pos, close - walk.Pos + 1);
         const QString tag = rawTag.toUpper();
         bool keepTag = false;
+        const bool lineHasContent = walk.Line.Width > 0;
         if (tag.startsWith(QStringLiteral("</")) && text.size() - walk.Pos >= 4)
-            walk.Ended = ClosingTag(tag, walk.X, walk.Rect, walk.Measuring);
+            walk.Ended = ClosingTag(tag, walk.X, walk.Rect, walk.Measuring, lineHasContent);
         else
             walk.Ended = OpeningTag(tag, rawTag, walk.X, walk.Rect, walk.Line, walk.Measuring, walk.FirstPass,
                                     walk.Room, walk.Gh, walk.ListItemOnLine, keepTag);
-        if (!keepTag) walk.Pos = close + 1;
+        if (keepTag) return;
+        walk.Pos = close + 1;
+        // A line a tag ends (a break, a rule, a paragraph's or a list's end)
+        // ends a line of the plain text too; an empty line only for a break.
+        const bool isBreak = tag.startsWith(QStringLiteral("<BR"));
+        if (walk.Ended && walk.FirstPass && (isBreak || lineHasContent)) FResult.PlainText += u'\r';
     }
 
     int DrawTextRun(const QString& run, int x, const TRect& rect, TLineLayout& line, QStringView after) {
-        int top = SaturatedSub(FBaseline, Ascent());
+        int top = SaturatedSub(FBaseline, RunAscent(run));
         if (FState.Superscript) top = SaturatedSub(top, line.SupExtra / 2);
         if (FState.Subscript) top = SaturatedAdd(top, line.SubExtra / 2);
         if (FState.Shadow) {
@@ -509,8 +541,25 @@ private:
             if (space >= 0 && closeLink >= 0 && space < closeLink) shown += u'_';
         }
         DrawRun(shown, x, top, FState.Back);
+        if (FState.Font.Style().Contains(TFontStyle::fsStrikeOut))
+            DrawStrikeOut(x, SaturatedAdd(x, width), SaturatedAdd(top, RunAscent(run)));
         if (FState.ErrorMarking) DrawZigzag(x, SaturatedAdd(x, width), rect.Bottom);
         return width;
+    }
+
+    // The GDI+ fonts carry no strike-out: the line is drawn here, where the
+    // font's metrics put it, across the run.
+    void DrawStrikeOut(int left, int right, int baseline) {
+        const THtmlMeasureKey key = KeyOf(QString());
+        auto known = FStrikeOuts.find(key);
+        if (known == FStrikeOuts.end()) {
+            const QFontMetricsF metrics(TGPGraphics::MakeFont(FState.Font)->Font());
+            const TStrikeOut line{metrics.strikeOutPos(), std::max(1.0, metrics.lineWidth())};
+            known = FStrikeOuts.emplace(key, line).first;
+        }
+        const TGPPen pen(OpaqueArgbFromColor(FState.Font.Color()), static_cast<float>(known->second.Width));
+        const float y = static_cast<float>(baseline - known->second.Above);
+        FGraphics.DrawLine(&pen, static_cast<float>(left), y, static_cast<float>(right), y);
     }
 
     bool LinkHasFocus() const { return FState.InLink && FState.LinkCount - 1 == FOptions.FocusIndex; }
@@ -555,7 +604,6 @@ private:
                     }
                 }
             } else if (c2 == u'R') {
-                if (firstPass) FResult.PlainText += u'\r';
                 return true;
             }
             return false;
@@ -570,10 +618,13 @@ private:
                 FState.Back = clHighlight;
                 FState.Font.SetColor(clHighlightText);
             } else if (c2 == u'R') {
+                // The rule spans the whole line, wherever the line's text
+                // is placed.
+                line.Rule = true;
                 if (drawing) {
                     const TGPPen pen(OpaqueArgbFromColor(clBlack));
                     const float y = static_cast<float>(rect.Bottom) + 1;
-                    FGraphics.DrawLine(&pen, static_cast<float>(rect.Left), y, static_cast<float>(rect.Right), y);
+                    FGraphics.DrawLine(&pen, static_cast<float>(FLineRect.Left), y, static_cast<float>(FLineRect.Right), y);
                 }
                 return true;
             }
@@ -611,7 +662,7 @@ private:
         }
     }
 
-    bool ClosingTag(const QString& tag, int x, const TRect& rect, bool measuring) {
+    bool ClosingTag(const QString& tag, int x, const TRect& rect, bool measuring, bool lineHasContent) {
         const bool drawing = !measuring;
         const QChar c2 = tag[2];
         const QChar c3 = tag.size() > 3 ? tag[3] : QChar();
@@ -643,6 +694,7 @@ private:
         case u'O': FState.Offset = 0; return false;
         case u'P':
             if (drawing) FState.Back = clNone;
+            FParagraphEnded = true;
             return true;
         case u'S':
             if (c3 == u'U') FState.Subscript = FState.Superscript = false;
@@ -650,9 +702,16 @@ private:
             else SetStyle(TFontStyle::fsStrikeOut, false);
             return false;
         case u'U':
-            if (Exactly(tag, 3)) SetStyle(TFontStyle::fsUnderline, false);
-            else if (FState.ListLevel > 0) --FState.ListLevel;
-            else SetStyle(TFontStyle::fsUnderline, false);
+            if (Exactly(tag, 3)) {
+                SetStyle(TFontStyle::fsUnderline, false);
+            } else if (FState.ListLevel > 0) {
+                // The end of a list ends its last item's line, as its start
+                // began a line; an item already ended leaves no empty line.
+                --FState.ListLevel;
+                return lineHasContent;
+            } else {
+                SetStyle(TFontStyle::fsUnderline, false);
+            }
             return false;
         case u'Z': FState.Hidden = false; return false;
         default: return false;
@@ -885,10 +944,20 @@ private:
     TAlign FAlign = TAlign::Left;
     int FIndent = 0;
     int FPictureUnderPoint = 0;
+    bool FParagraphEnded = false;
+    // The line as the bounds give it, before alignment and indent place it.
+    TRect FLineRect;
     QString FConsumed;
     std::unordered_map<THtmlMeasureKey, int, THtmlMeasureKeyHash> FHeights;
     std::unordered_map<THtmlMeasureKey, int, THtmlMeasureKeyHash> FWidths;
-    std::unordered_map<THtmlMeasureKey, int, THtmlMeasureKeyHash> FAscents;
+    std::unordered_map<THtmlMeasureKey, int, THtmlMeasureKeyHash> FRunAscents;
+    // Where a font's strike-out line lies above the baseline, and how
+    // thick it is.
+    struct TStrikeOut {
+        double Above = 0;
+        double Width = 1;
+    };
+    std::unordered_map<THtmlMeasureKey, TStrikeOut, THtmlMeasureKeyHash> FStrikeOuts;
     // The baseline of the line being drawn.
     int FBaseline = 0;
 };

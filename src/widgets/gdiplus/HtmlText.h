@@ -18,6 +18,14 @@
 // Runs of different font sizes on one line share a baseline, which lies at
 // the line's bottom less the largest descent (and less a picture's offset),
 // so small text is not hung from the top of a tall line.
+//
+// Text lays out as written: a line feed ends a line (alone, or after a
+// carriage return); the end of a list ends its last item's line; a
+// paragraph's alignment and indent end with the paragraph; a rule spans
+// the whole line; strike-out draws its line (the GDI+ fonts carry none);
+// the laid-out width reaches as far as a line is placed (alignment and
+// indent included) and as a rule is drawn; the plain text has a line end
+// for every line a tag ends.
 namespace qv8::gdiplus {
 
 class TGDIPPictureContainer;

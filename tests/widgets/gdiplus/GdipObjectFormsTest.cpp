@@ -3,6 +3,7 @@
 #include <QImage>
 
 #include <functional>
+#include <limits>
 #include <memory>
 #include <typeinfo>
 
@@ -305,6 +306,146 @@ TEST(GdipObjectForms, AnImageDrawIsBrokenOffWhenItsCallbackSaysSo) {
     const std::unique_ptr<TGPImage> thumbnail = picture->GetThumbnailImage(4, 2, callback, &never);
     EXPECT_EQ(thumbnail->GetWidth(), 4u);
     EXPECT_EQ(never.Times, 0);
+}
+
+}  // namespace
+}  // namespace qv8::gdiplus
+
+namespace qv8::gdiplus {
+namespace {
+
+// What cannot be drawn is refused: each call answers its status, keeps it
+// for GetLastStatus and leaves the surface as it was. Enumerations come in
+// as numbers (from files and callers) and are range-checked.
+TEST(GdipObjectForms, UnusableArgumentsAreRefusedAndDrawNothing) {
+    constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+    constexpr float kInfinity = std::numeric_limits<float>::infinity();
+    const TGPSolidBrush black(0xFF000000u);
+    const TGPPen nanPen(0xFF000000u, kNaN);
+    const TGPPen infinitePen(0xFF000000u, kInfinity);
+    const TGPMatrix singular(1, 2, 2, 4, 0, 0);
+    const TGPMatrix unset(kNaN, 0, 0, 1, 0, 0);
+    const TGPLinearGradientBrush noLength(TGPPointF{5, 5}, TGPPointF{5, 5}, 0xFF000000u, 0xFFFF0000u);
+    const TGPLinearGradientBrush noLengthI(TGPPoint{5, 5}, TGPPoint{5, 5}, 0xFF000000u, 0xFFFF0000u);
+    const TGPHatchBrush noStyle(static_cast<HatchStyle>(HatchStyleTotal), 0xFF000000u, 0xFF000000u);
+    const TGPHatchBrush negativeStyle(static_cast<HatchStyle>(-1), 0xFF000000u, 0xFF000000u);
+    const TGPPointF nanPoints[] = {{0, 0}, {10, kNaN}, {0, 10}};
+    const TGPPointF triangle[] = {{0, 0}, {10, 0}, {0, 10}};
+    TGPBitmap picture(4, 4, PixelFormat32bppARGB);
+    TGPPen pen(0xFF000000u, 1);
+    TGPStringFormat format;
+    TGPLinearGradientBrush gradient(TGPRectF{0, 0, 10, 10}, 0xFF000000u, 0xFFFFFFFFu, LinearGradientModeVertical);
+    struct TCase {
+        const char* Name;
+        std::function<Status(TGPGraphics&)> Call;
+        Status Expected;
+    };
+    const TCase cases[] = {
+        {"line with a NaN-wide pen", [&](TGPGraphics& g) { return g.DrawLine(&nanPen, 0, 0, 10, 10); }, InvalidParameter},
+        {"line with an infinitely wide pen", [&](TGPGraphics& g) { return g.DrawLine(&infinitePen, 0, 0, 10, 10); },
+         InvalidParameter},
+        {"rectangle with a NaN-wide pen", [&](TGPGraphics& g) { return g.DrawRectangle(&nanPen, 1, 1, 8, 8); },
+         InvalidParameter},
+        {"line to NaN", [&](TGPGraphics& g) { return g.DrawLine(&pen, 0, 0, kNaN, 10); }, InvalidParameter},
+        {"fill at NaN", [&](TGPGraphics& g) { return g.FillRectangle(&black, kNaN, 0, 10, 10); }, InvalidParameter},
+        {"fill infinitely wide", [&](TGPGraphics& g) { return g.FillRectangle(&black, 0, 0, kInfinity, 10); },
+         InvalidParameter},
+        {"ellipse of NaN height", [&](TGPGraphics& g) { return g.FillEllipse(&black, 0, 0, 10, kNaN); },
+         InvalidParameter},
+        {"polygon through NaN", [&](TGPGraphics& g) { return g.FillPolygon(&black, nanPoints, 3); }, InvalidParameter},
+        {"arc of infinite sweep", [&](TGPGraphics& g) { return g.DrawArc(&pen, 0, 0, 10, 10, 0, kInfinity); },
+         InvalidParameter},
+        {"picture infinitely wide", [&](TGPGraphics& g) { return g.DrawImage(&picture, 0.f, 0.f, kInfinity, 4.f); },
+         InvalidParameter},
+        {"singular transform", [&](TGPGraphics& g) { return g.SetTransform(&singular); }, InvalidParameter},
+        {"transform of NaN", [&](TGPGraphics& g) { return g.SetTransform(&unset); }, InvalidParameter},
+        {"gradient of no length", [&](TGPGraphics& g) { return g.FillRectangle(&noLength, 0, 0, 10, 10); },
+         InvalidParameter},
+        {"integer gradient of no length", [&](TGPGraphics& g) { return g.FillRectangle(&noLengthI, 0, 0, 10, 10); },
+         InvalidParameter},
+        {"hatch past the last style", [&](TGPGraphics& g) { return g.FillRectangle(&noStyle, 0, 0, 10, 10); },
+         InvalidParameter},
+        {"hatch below the first style", [&](TGPGraphics& g) { return g.FillRectangle(&negativeStyle, 0, 0, 10, 10); },
+         InvalidParameter},
+        {"pen of a style that is none",
+         [&](TGPGraphics& g) {
+             const TGPPen hatched(&noStyle, 3);
+             return g.DrawLine(&hatched, 0, 5, 10, 5);
+         },
+         InvalidParameter},
+        {"polygon fill mode 2",
+         [&](TGPGraphics& g) { return g.FillPolygon(&black, triangle, 3, static_cast<FillMode>(2)); },
+         InvalidParameter},
+        {"text rendering hint 6", [&](TGPGraphics& g) { return g.SetTextRenderingHint(static_cast<TextRenderingHint>(6)); },
+         InvalidParameter},
+        {"compositing quality 5", [&](TGPGraphics& g) { return g.SetCompositingQuality(5); }, InvalidParameter},
+        {"clip combine mode 6",
+         [&](TGPGraphics& g) { return g.SetClip(TGPRectF{0, 0, 5, 5}, static_cast<CombineMode>(6)); },
+         InvalidParameter},
+        {"picture in unit 7",
+         [&](TGPGraphics& g) {
+             return g.DrawImage(&picture, TGPRectF{0, 0, 4, 4}, 0, 0, 4, 4, static_cast<Unit_>(7), nullptr);
+         },
+         InvalidParameter},
+        {"smoothing mode 5", [&](TGPGraphics& g) { return g.SetSmoothingMode(5); }, InvalidParameter},
+    };
+    for (const TCase& c : cases) {
+        QImage surface(12, 12, QImage::Format_ARGB32_Premultiplied);
+        surface.fill(Qt::white);
+        {
+            TGPGraphics graphics(surface);
+            EXPECT_EQ(c.Call(graphics), c.Expected) << c.Name;
+            EXPECT_EQ(graphics.GetLastStatus(), c.Expected) << c.Name;
+            // A refused transform is not taken: a later fill lands where it would have.
+            graphics.FillRectangle(&black, 20, 20, 4, 4);
+        }
+        EXPECT_TRUE(Blank(surface)) << c.Name;
+    }
+
+    // The objects' own enumerations: refused, kept once, nothing changed.
+    struct TObjectCase {
+        const char* Name;
+        std::function<Status()> Call;
+        std::function<Status()> LastStatus;
+    };
+    TGPFont pointFont(QStringLiteral("Arial"), 10);
+    TGPMatrix matrix;
+    const TObjectCase objectCases[] = {
+        {"end cap 4", [&] { return pen.SetEndCap(static_cast<LineCap>(4)); }, nullptr},
+        {"dash style -1", [&] { return pen.SetDashStyle(static_cast<DashStyle>(-1)); }, nullptr},
+        {"gradient wrap mode 5", [&] { return gradient.SetWrapMode(static_cast<WrapMode>(5)); },
+         [&] { return gradient.GetLastStatus(); }},
+        {"gradient mode 4",
+         [&] {
+             return TGPLinearGradientBrush(TGPRectF{0, 0, 4, 4}, 0, 0, static_cast<LinearGradientMode>(4))
+                 .GetLastStatus();
+         },
+         [] { return InvalidParameter; }},
+        {"font unit 9", [&] { return TGPFont(QStringLiteral("Arial"), 10, 0, static_cast<Unit_>(9)).GetLastStatus(); },
+         [] { return InvalidParameter; }},
+        {"font of infinite size", [&] { return TGPFont(QStringLiteral("Arial"), kInfinity).GetLastStatus(); },
+         [] { return InvalidParameter; }},
+        {"line alignment 3", [&] { return format.SetLineAlignment(static_cast<StringAlignment>(3)); },
+         [&] { return format.GetLastStatus(); }},
+        {"trimming 6", [&] { return format.SetTrimming(static_cast<StringTrimming>(6)); },
+         [&] { return format.GetLastStatus(); }},
+        {"hotkey prefix 3", [&] { return format.SetHotkeyPrefix(static_cast<HotkeyPrefix>(3)); },
+         [&] { return format.GetLastStatus(); }},
+        {"matrix order 2", [&] { return matrix.Translate(1, 1, static_cast<MatrixOrder>(2)); },
+         [&] { return matrix.GetLastStatus(); }},
+        {"rotate-flip 8", [&] { return picture.RotateFlip(static_cast<RotateFlipType>(8)); },
+         [&] { return picture.GetLastStatus(); }},
+    };
+    for (const TObjectCase& c : objectCases) {
+        EXPECT_EQ(c.Call(), InvalidParameter) << c.Name;
+        if (c.LastStatus) {
+            EXPECT_EQ(c.LastStatus(), InvalidParameter) << c.Name;
+        }
+    }
+    EXPECT_EQ(pen.GetDashStyle(), DashStyleSolid);
+    EXPECT_TRUE(matrix.IsIdentity());
+    EXPECT_EQ(format.GetTrimming(), StringTrimmingCharacter);
+    EXPECT_EQ(pointFont.GetLastStatus(), Ok);
 }
 
 }  // namespace

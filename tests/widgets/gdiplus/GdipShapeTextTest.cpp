@@ -3,7 +3,9 @@
 #include <functional>
 #include <limits>
 
+#include <QFontMetricsF>
 #include <QImage>
+#include <QPainter>
 
 #include "platform/Font.h"
 #include "platform/Rounding.h"
@@ -252,6 +254,55 @@ TEST(GdipText, MakeFontFallsBackToArialAndDropsStrikeOut) {
     EXPECT_TRUE(made->Font().bold());
     EXPECT_FALSE(made->Font().strikeOut());
     EXPECT_EQ(made->Font().pixelSize(), 12);
+}
+
+}  // namespace
+}  // namespace qv8::gdiplus
+
+namespace qv8::gdiplus {
+namespace {
+
+// A line far longer than any layout (one unbroken word of thousands of
+// characters) is measured and drawn as Qt lays the whole of it out: as wide
+// as its characters, one line high, characters whole across every seam.
+TEST(GdipText, AnUnbrokenLineOfThousandsOfCharactersMeasuresAndDrawsAsAWhole) {
+    const TGPFont font(QStringLiteral("Tahoma"), 10);
+    const QFontMetricsF metrics(font.Font());
+    const double padding = font.EmPixels() / 6.0;
+    const QString words[] = {
+        QString(10000, u'x'),
+        QStringLiteral("e\u0301").repeated(5000),                    // a letter and its combining accent
+        QString::fromUcs4(U"\U0001D400").repeated(5000),             // outside the 16-bit plane
+        QStringLiteral("x").repeated(4095) + QStringLiteral("\u00E9\u0301") + QString(4000, u'y'),
+    };
+    QImage scratch = White(10, 10);
+    TGPGraphics graphics(scratch);
+    for (const QString& word : words) {
+        TGPRectF box;
+        ASSERT_EQ(graphics.MeasureString(word, -1, &font, TGPRectF{0, 0, 1000, 0}, box), Ok);
+        EXPECT_NEAR(box.Width, metrics.horizontalAdvance(word) + 2 * padding, 1.0) << word.size();
+        EXPECT_NEAR(box.Height, metrics.lineSpacing(), 0.01) << word.size();
+    }
+
+    // Drawn from far left so that the first seam between pieces shows.
+    const QString& word = words[0];
+    const float x = -static_cast<float>(metrics.horizontalAdvance(word.left(4090)));
+    QImage drawn = White(120, 20);
+    {
+        TGPGraphics surface(drawn);
+        const TGPSolidBrush ink(0xFF000000u);
+        ASSERT_EQ(surface.DrawString(word, -1, &font, TGPPointF{x, 0}, &ink), Ok);
+    }
+    QImage whole = White(120, 20);
+    {
+        QPainter painter(&whole);
+        painter.setRenderHint(QPainter::TextAntialiasing, true);
+        painter.setFont(font.Font());
+        painter.setPen(Qt::black);
+        painter.drawText(QRectF(x + padding, 0, 1e6 - 2 * padding, 1e6), Qt::AlignLeft | Qt::AlignTop, word);
+    }
+    EXPECT_NE(drawn, White(120, 20));
+    EXPECT_EQ(drawn, whole);
 }
 
 }  // namespace

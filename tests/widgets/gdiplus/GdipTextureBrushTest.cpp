@@ -243,7 +243,7 @@ TEST(TextureBrushAttributes, LaterChangesToTheAttributesLeaveTheBrushAlone) {
     EXPECT_EQ(before.pixel(0, 0), 0xFF0000FFu);
 }
 
-TEST(TextureBrushAttributes, NoPictureToTakeIsInvalidOnceAndFillsNothing) {
+TEST(TextureBrushAttributes, NoPictureToTakeIsInvalidOnceAndRefusedForFilling) {
     const auto picture = Patch();
     const TGPImage undecoded(QByteArray("not a picture"));
     TGPImageAttributes attributes;
@@ -271,7 +271,12 @@ TEST(TextureBrushAttributes, NoPictureToTakeIsInvalidOnceAndFillsNothing) {
     };
     for (const Case& c : cases) {
         const auto brush = c.Brush();
-        EXPECT_TRUE(SamePixels(Filled(*brush, 4, 2), WhiteSurface(4, 2))) << c.Name;
+        QImage surface = WhiteSurface(4, 2);
+        {
+            TGPGraphics graphics(surface);
+            EXPECT_EQ(graphics.FillRectangle(brush.get(), 0, 0, 4, 2), InvalidParameter) << c.Name;
+        }
+        EXPECT_TRUE(SamePixels(surface, WhiteSurface(4, 2))) << c.Name;
         EXPECT_EQ(brush->GetLastStatus(), InvalidParameter) << c.Name;
         EXPECT_EQ(brush->GetLastStatus(), Ok) << c.Name;
     }

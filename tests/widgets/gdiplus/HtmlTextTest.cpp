@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QPaintDevice>
 #include <QPaintEngine>
 #include <QPainter>
+#include <QTextLayout>
 
 #include <algorithm>
 #include <limits>
@@ -125,9 +128,25 @@ public:
         QString Text;
         QPointF Baseline;
     };
+    // A piece of text in one font as drawn: where its baseline starts, how
+    // far it reaches up, down and across.
+    struct TItem {
+        QPointF Baseline;
+        double Ascent = 0;
+        double Descent = 0;
+        double Width = 0;
+    };
+
+    // A line stroked or an area filled: its outline's bounds.
+    struct TShape {
+        QRectF Bounds;
+        bool Filled = false;
+    };
 
     QPaintEngine* paintEngine() const override { return &FEngine; }
     const std::vector<TRun>& Runs() const { return FEngine.Runs; }
+    const std::vector<TShape>& Shapes() const { return FEngine.Shapes; }
+    const std::vector<TItem>& Items() const { return FEngine.Items; }
 
 protected:
     int metric(PaintDeviceMetric metric) const override {
@@ -153,11 +172,20 @@ private:
         TEngine() : QPaintEngine(QPaintEngine::AllFeatures) {}
         bool begin(QPaintDevice*) override { return true; }
         bool end() override { return true; }
-        void updateState(const QPaintEngineState&) override {}
+        void updateState(const QPaintEngineState& state) override {
+            if ((state.state() & QPaintEngine::DirtyBrush) != 0) Filling = state.brush().style() != Qt::NoBrush;
+        }
+        void drawPath(const QPainterPath& path) override { Shapes.push_back({path.boundingRect(), Filling}); }
         void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
-        void drawTextItem(const QPointF& p, const QTextItem& item) override { Runs.push_back({item.text(), p}); }
+        void drawTextItem(const QPointF& p, const QTextItem& item) override {
+            Runs.push_back({item.text(), p});
+            Items.push_back({p, item.ascent(), item.descent(), item.width()});
+        }
         Type type() const override { return QPaintEngine::User; }
         std::vector<TRun> Runs;
+        std::vector<TShape> Shapes;
+        std::vector<TItem> Items;
+        bool Filling = false;
     };
     mutable TEngine FEngine;
 };
@@ -202,6 +230,175 @@ double StartOf(const std::vector<TTextRecordingDevice::TRun>& runs, const QStrin
         if (run.Text.trimmed() == text) return run.Baseline.x();
     ADD_FAILURE() << "no run " << text.toStdString();
     return 0;
+}
+
+// What a page draws: its text runs and its lines and fills.
+struct TDrawnPage {
+    std::vector<TTextRecordingDevice::TRun> Runs;
+    std::vector<TTextRecordingDevice::TShape> Shapes;
+    THtmlTextResult Result;
+};
+
+TDrawnPage DrawnPage(const TFont& font, const QString& html, const THtmlTextOptions& options) {
+    TTextRecordingDevice device;
+    TDrawnPage page;
+    {
+        QPainter painter(&device);
+        TGPGraphics graphics(painter);
+        DrawHtmlText(graphics, font, html, options, page.Result);
+    }
+    page.Runs = device.Runs();
+    page.Shapes = device.Shapes();
+    return page;
+}
+
+const TTextRecordingDevice::TRun& RunOf(const TDrawnPage& page, const QString& text) {
+    for (const auto& run : page.Runs)
+        if (run.Text.trimmed() == text) return run;
+    ADD_FAILURE() << "no run " << text.toStdString();
+    static const TTextRecordingDevice::TRun none;
+    return none;
+}
+
+// Text lays out as written: a list's end ends its line, a paragraph's
+// alignment ends with it, and each later line starts at the left again.
+TEST_F(HtmlTextTest, ListAndParagraphEndsEndTheirLinesAndTheirPlacing) {
+    const double home = RunOf(DrawnPage(font, QStringLiteral("left"), options), QStringLiteral("left")).Baseline.x();
+    const TDrawnPage list =
+        DrawnPage(font, QStringLiteral("<ul><li>item three</ul>yellow back"), options);
+    EXPECT_GT(RunOf(list, QStringLiteral("yellow")).Baseline.y(), RunOf(list, QStringLiteral("three")).Baseline.y());
+    EXPECT_EQ(RunOf(list, QStringLiteral("yellow")).Baseline.x(), home);
+    // An item its own end closed leaves no empty line before what follows.
+    const TDrawnPage closed = DrawnPage(font, QStringLiteral("<ul><li>item</li></ul>next"), options);
+    EXPECT_EQ(RunOf(closed, QStringLiteral("next")).Baseline.y() - RunOf(closed, QStringLiteral("item")).Baseline.y(),
+              RunOf(list, QStringLiteral("yellow")).Baseline.y() - RunOf(list, QStringLiteral("three")).Baseline.y());
+
+    const TDrawnPage centred =
+        DrawnPage(font, QStringLiteral("<p align=\"center\">middle</p>left<br>also left"), options);
+    EXPECT_GT(RunOf(centred, QStringLiteral("middle")).Baseline.x(), 200);
+    EXPECT_EQ(RunOf(centred, QStringLiteral("left")).Baseline.x(), home);
+    EXPECT_EQ(RunOf(centred, QStringLiteral("also")).Baseline.x(), home);
+    const TDrawnPage indented = DrawnPage(font, QStringLiteral("<p indent=\"40\">in</p>out"), options);
+    EXPECT_EQ(RunOf(indented, QStringLiteral("in")).Baseline.x(), home + 40);
+    EXPECT_EQ(RunOf(indented, QStringLiteral("out")).Baseline.x(), home);
+}
+
+// A rule spans the line from its start whatever placed the text before it;
+// struck text has its line through the middle of the text.
+TEST_F(HtmlTextTest, RulesSpanTheLineAndStruckTextIsStruck) {
+    const TDrawnPage ruled = DrawnPage(font, QStringLiteral("<p align=\"center\">centred<hr>"), options);
+    std::vector<QRectF> lines;
+    for (const auto& shape : ruled.Shapes)
+        if (!shape.Filled) lines.push_back(shape.Bounds);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].left(), options.Bounds.Left + 1);
+    EXPECT_EQ(lines[0].right(), options.Bounds.Right);
+    EXPECT_GT(lines[0].top(), RunOf(ruled, QStringLiteral("centred")).Baseline.y());
+
+    const TDrawnPage struck = DrawnPage(font, QStringLiteral("plain <s>struck</s> plain"), options);
+    const auto& run = RunOf(struck, QStringLiteral("struck"));
+    std::vector<QRectF> strikes;
+    for (const auto& shape : struck.Shapes)
+        if (!shape.Filled) strikes.push_back(shape.Bounds);
+    ASSERT_EQ(strikes.size(), 1u);
+    EXPECT_NEAR(strikes[0].left(), run.Baseline.x(), 2.0);
+    EXPECT_GT(strikes[0].width(), 20);
+    EXPECT_LT(strikes[0].top(), run.Baseline.y() - 1);
+    EXPECT_GT(strikes[0].top(), run.Baseline.y() - TextHeight(QStringLiteral("gh"), font) / 2.0 - 1);
+}
+
+// The laid-out width reaches as far as anything is drawn: a right-aligned
+// paragraph to the right edge, a rule over the whole line.
+TEST_F(HtmlTextTest, LaidOutWidthHoldsAlignedLinesAndRules) {
+    const int plain = Measure(QStringLiteral("short")).LaidOutWidth;
+    EXPECT_LT(plain, 100);
+    const int right = options.Bounds.Right - options.Bounds.Left - 1;
+    EXPECT_EQ(Measure(QStringLiteral("<p align=\"right\">short</p>")).LaidOutWidth, right + 2);
+    EXPECT_EQ(Measure(QStringLiteral("short<hr>")).LaidOutWidth, right + 2);
+    EXPECT_EQ(Measure(QStringLiteral("<p indent=\"30\">short</p>")).LaidOutWidth, plain + 30);
+    THtmlTextResult drawn;
+    Draw(QStringLiteral("<p align=\"right\">short</p>"), drawn);
+    EXPECT_EQ(drawn.LaidOutWidth, right + 2);
+}
+
+// The plain text ends a line wherever a tag ends one with text on it, and
+// at every break and line feed.
+TEST_F(HtmlTextTest, PlainTextKeepsTheLineBreaks) {
+    struct Case {
+        QString Html;
+        QString Plain;
+    };
+    const Case cases[] = {
+        {QStringLiteral("<ul><li>one</li><li>two</ul>after"), QStringLiteral("one\rtwo\rafter")},
+        {QStringLiteral("<p>para</p>after"), QStringLiteral("para\rafter")},
+        {QStringLiteral("text<hr>more"), QStringLiteral("text\rmore")},
+        {QStringLiteral("one<BR><BR>two"), QStringLiteral("one\r\rtwo")},
+        {QStringLiteral("unix\nlines\r\nand\rothers"), QStringLiteral("unix\rlines\rand\rothers")},
+    };
+    for (const Case& c : cases) EXPECT_EQ(Measure(c.Html).PlainText, c.Plain) << c.Html.toStdString();
+}
+
+// A glyph a fallback font draws (Chinese in a Latin face) stands taller
+// than the face's own line: its line is as tall as it, the next line's
+// background is filled below it, and it stands on the line's baseline.
+TEST_F(HtmlTextTest, AFallbackGlyphTallerThanTheLineIsNotPaintedOver) {
+    font.SetName(QStringLiteral("DejaVu Sans"));
+    font.SetSize(14);
+    const QString tall = QStringLiteral("\u4E2D\u6587\u5B57\u4F53");
+    const TDrawnPage page = DrawnPage(
+        font, QStringLiteral("ab ") + tall + QStringLiteral("<br><FONT bgcolor=\"clYellow\">next line</FONT>"), options);
+    const auto& glyphs = RunOf(page, tall);
+    QTextLayout layout(tall, TGPGraphics::MakeFont(font)->Font());
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    line.setLineWidth(1000);
+    const double descent = line.descent();
+    layout.endLayout();
+    EXPECT_GT(descent, QFontMetricsF(TGPGraphics::MakeFont(font)->Font()).descent());
+    std::vector<QRectF> fills;
+    for (const auto& shape : page.Shapes)
+        if (shape.Filled) fills.push_back(shape.Bounds);
+    ASSERT_FALSE(fills.empty());
+    EXPECT_GE(fills.front().top() + 0.5, glyphs.Baseline.y() + descent);
+    EXPECT_NEAR(RunOf(page, QStringLiteral("ab")).Baseline.y(), glyphs.Baseline.y(), 0.5);
+}
+
+// A text is measured with the fonts that draw it: every piece drawn, in
+// the face or in a fallback font, lies inside the measured box, and lines
+// set one measured height apart do not overlap.
+TEST(GdipMeasureString, TheBoxHoldsTheTextAsDrawnInFallbackFonts) {
+    const QString texts[] = {QStringLiteral("\u4E2D\u6587\u5B57\u4F53\u6D4B\u91CF \u5BBD\u5EA6"),
+                             QStringLiteral("Mixed \u4E2D\u6587 and ascii"), QStringLiteral("plain ascii")};
+    for (const QString face : {QStringLiteral("DejaVu Sans"), QStringLiteral("Tahoma")}) {
+        const TGPFont font(face, 14);
+        const TGPSolidBrush ink(0xFF000000u);
+        for (const QString& text : texts) {
+            TTextRecordingDevice device;
+            TGPRectF box;
+            {
+                QPainter painter(&device);
+                TGPGraphics graphics(painter);
+                ASSERT_EQ(graphics.MeasureString(text, -1, &font, TGPPointF{10, 20}, nullptr, box), Ok);
+                graphics.DrawString(text, -1, &font, TGPPointF{10, 20}, &ink);
+                graphics.DrawString(text, -1, &font, TGPPointF{10, 20 + box.Height}, &ink);
+            }
+            const std::string name = face.toStdString() + " " + text.toStdString();
+            ASSERT_FALSE(device.Items().empty()) << name;
+            double firstLineBottom = 0;
+            double secondLineTop = 1e9;
+            for (const auto& item : device.Items()) {
+                if (item.Baseline.y() < 20 + box.Height) {
+                    firstLineBottom = std::max(firstLineBottom, item.Baseline.y() + item.Descent);
+                    EXPECT_LE(item.Baseline.x() + item.Width, box.X + box.Width + 0.5) << name;
+                    EXPECT_GE(item.Baseline.y() - item.Ascent, box.Y - 0.5) << name;
+                } else {
+                    secondLineTop = std::min(secondLineTop, item.Baseline.y() - item.Ascent);
+                }
+            }
+            EXPECT_LE(firstLineBottom, box.Y + box.Height + 0.5) << name;
+            EXPECT_LE(firstLineBottom, secondLineTop + 0.5) << name;
+        }
+    }
 }
 
 // A lone space between two font tags still separates the words around it;
@@ -484,6 +681,58 @@ TEST(PictureContainer, ItemsCopyNameTagAndPicture) {
     EXPECT_EQ(copy.Picture()->Data(), source.Picture()->Data());
     TCollectionItem other;
     EXPECT_THROW(copy.Assign(other), Exception);
+}
+
+}  // namespace
+}  // namespace qv8::gdiplus
+
+namespace qv8::gdiplus {
+namespace {
+
+// A page that uses every tag, drawn as the splash screen draws it.
+TEST(HtmlTextPicture, ScreenshotOfAPageWithEveryTag) {
+    const QString dir = qEnvironmentVariable("QV8_SCREENSHOT_DIR");
+    if (dir.isEmpty()) GTEST_SKIP() << "set QV8_SCREENSHOT_DIR to save the picture";
+    TFont font;
+    font.SetName(QStringLiteral("Tahoma"));
+    font.SetSize(10);
+    TGDIPPictureContainer container;
+    TPictureItem* item = container.Items().Add();
+    item->SetName(QStringLiteral("Logo"));
+    item->Picture()->LoadFromBytes(PngBytes(24, 16, QColor(200, 0, 0)));
+    THtmlTextOptions options;
+    options.Bounds = Rect(10, 10, 470, 470);
+    options.LineGap = 2;
+    options.Pictures = &container;
+    options.ShadowShift = 1;
+    options.ShadowColor = clSilver;
+    const QString page = QStringLiteral(
+        "<P align=\"center\"><FONT size=\"16\" color=\"clNavy\"><B>Every tag</B></FONT></P>"
+        "Plain, <B>bold</B>, <I>italic</I>, <U>underlined</U>, <S>struck out</S>, <SHAD>shadowed</SHAD>, "
+        "H<SUB>2</SUB>O and x<SUP>2</SUP>.<BR>"
+        "<A href=\"https://example.org\">a link</A>, <HI>highlighted</HI>, <E>mispelled</E>, "
+        "<FONT face=\"Times New Roman\" color=\"#C00000\">a face</FONT>, "
+        "<FONT bgcolor=\"clYellow\">yellow back</FONT>, <BLINK>blinking</BLINK>, <Z>hidden</Z>shown."
+        "<UL><LI>item one<LI type=\"square\" color=\"clRed\">item two<LI type=\"circle\" color=\"clGreen\">"
+        "item three</UL>after the list<HR>"
+        "<P align=\"right\">right-aligned paragraph</P>back at the left<BR>"
+        "<P indent=\"30\">an indented paragraph</P>"
+        "<IND x=\"120\">indented to 120<BR><OF x=\"40\">offset by 40<BR>still offset</OF><BR>"
+        "a picture <IMG src=\"Logo\"> in the line<BR>"
+        "<FONT face=\"DejaVu Sans\" size=\"14\">\u4E2D\u6587\u5B57\u4F53\u6D4B\u91CF \u5BBD\u5EA6</FONT><BR>"
+        "<FONT bgcolor=\"clAqua\">the line below the Chinese text</FONT>"
+        "<BODY bgcolor=\"clSilver\"> on a page background</BODY>");
+    QImage shot(480, 480, QImage::Format_ARGB32);
+    shot.fill(Qt::white);
+    {
+        TGPGraphics graphics(shot);
+        THtmlTextResult result;
+        DrawHtmlText(graphics, font, page, options, result);
+        const TGPPen frame(0xFF8080FFu);
+        graphics.DrawRectangle(&frame, 10, 10, static_cast<float>(result.LaidOutWidth),
+                               static_cast<float>(result.LaidOutHeight));
+    }
+    EXPECT_TRUE(shot.save(QDir(dir).filePath(QStringLiteral("htmltext-every-tag.png"))));
 }
 
 }  // namespace
