@@ -675,8 +675,11 @@ void TCanvas::DrawPolylines(std::span<const QPoint> points, std::size_t pieceSiz
     // operation as often as the walk visits it).
     const QRect visible = VisibleRect();
     // A point covers one pixel of the surface, however many of its pixels
-    // a pixel of the canvas spans.
-    const bool denser = painter.deviceTransform().type() > QTransform::TxTranslate;
+    // a pixel of the canvas spans on a surface of a higher pixel ratio. A
+    // scale the drawing code sets itself (a print's) keeps thin lines one
+    // pixel of the surface wide.
+    const bool denser =
+        (painter.worldTransform().inverted() * painter.deviceTransform()).type() > QTransform::TxTranslate;
     const QPen ink(PenColor(FPen), 0);
     const QPen gap(gapFill.value_or(Qt::transparent), 0);
     eachPiece([&](std::span<const QPoint> piece) {
