@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QImage>
 #include <QPixmap>
 #include <QString>
@@ -178,7 +179,10 @@ TEST(PbDensity, AWindowOnTheScreenShowsTheSamePictureScaled) {
 TEST(PbDensity, ScreenshotOfEveryControlAtEachRatio) {
     TDensitySheet sheet;
     for (const TControlCase& control : PanelControls()) sheet.Add(*control.Make(QStringLiteral("Bypass")));
-    EXPECT_TRUE(sheet.Save(QStringLiteral(QV8_SCREENSHOT_DIR "/panel-controls-at-each-pixel-ratio.png")));
+    // Each screen's run keeps its own sheet.
+    const QString screen = QStringLiteral("-screen-%1").arg(qApp->devicePixelRatio());
+    EXPECT_TRUE(sheet.Save(QStringLiteral(QV8_SCREENSHOT_DIR "/panel-controls-at-each-pixel-ratio") + screen +
+                           QStringLiteral(".png")));
 }
 
 }  // namespace
