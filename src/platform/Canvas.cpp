@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/Graphic.h"
+#include "platform/PaintedArea.h"
 #include "platform/RoundStroke.h"
 #include "platform/Rounding.h"
 
@@ -338,6 +339,28 @@ void FillRun(uchar* bits, qsizetype bytesPerLine, QPoint offset, const TStraight
     for (int y = run.First; y <= run.Last; ++y, pixel += bytesPerLine) *reinterpret_cast<QRgb*>(pixel) = ink;
 }
 
+// Fills each pixel as a square of the canvas, neighbours along a row or a
+// column as one rectangle, so that a line keeps its width and its pixels
+// touch on a surface denser than the canvas.
+void FillPixels(QPainter& painter, const QPolygon& pixels, const QColor& color) {
+    std::vector<QRect> squares;
+    for (const QPoint& pixel : pixels) {
+        if (!squares.empty()) {
+            QRect& last = squares.back();
+            const bool inRow = last.height() == 1 && pixel.y() == last.top();
+            const bool inColumn = last.width() == 1 && pixel.x() == last.left();
+            if (inRow && pixel.x() == last.right() + 1) { last.setRight(pixel.x()); continue; }
+            if (inRow && pixel.x() == last.left() - 1) { last.setLeft(pixel.x()); continue; }
+            if (inColumn && pixel.y() == last.bottom() + 1) { last.setBottom(pixel.y()); continue; }
+            if (inColumn && pixel.y() == last.top() - 1) { last.setTop(pixel.y()); continue; }
+        }
+        squares.emplace_back(pixel, QSize(1, 1));
+    }
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(color);
+    painter.drawRects(squares.data(), static_cast<int>(squares.size()));
+}
+
 QImage ToMonochrome(const QImage& colour, QRgb white) {
     QImage result(colour.size(), QImage::Format_RGB32);
     for (int y = 0; y < colour.height(); ++y) {
@@ -651,6 +674,12 @@ void TCanvas::DrawPolylines(std::span<const QPoint> points, std::size_t pieceSiz
     // pixels are written directly (and every pixel meets the raster
     // operation as often as the walk visits it).
     const QRect visible = VisibleRect();
+    // A point covers one pixel of the surface, however many of its pixels
+    // a pixel of the canvas spans on a surface of a higher pixel ratio. A
+    // scale the drawing code sets itself (a print's) keeps thin lines one
+    // pixel of the surface wide.
+    const bool denser =
+        (painter.worldTransform().inverted() * painter.deviceTransform()).type() > QTransform::TxTranslate;
     const QPen ink(PenColor(FPen), 0);
     const QPen gap(gapFill.value_or(Qt::transparent), 0);
     eachPiece([&](std::span<const QPoint> piece) {
@@ -663,6 +692,10 @@ void TCanvas::DrawPolylines(std::span<const QPoint> points, std::size_t pieceSiz
                 runs.back().second.append(pixel);
             });
         for (const auto& [isOn, pixels] : runs) {
+            if (denser) {
+                FillPixels(painter, pixels, isOn ? ink.color() : gap.color());
+                continue;
+            }
             painter.setPen(isOn ? ink : gap);
             painter.drawPoints(pixels);
         }
@@ -743,14 +776,18 @@ void TCanvas::DrawWideLines(std::span<const QPoint> points) {
 // The surface and clip in the canvas's own coordinates, one pixel wider on
 // every side; everything when the transform cannot be undone.
 QRect TCanvas::VisibleRect() {
-    QPainter& painter = Painter();
     constexpr int kEverything = std::numeric_limits<int>::max() / 2;
-    bool invertible = false;
-    const QTransform toLogical = painter.combinedTransform().inverted(&invertible);
-    if (!invertible || painter.device() == nullptr) return {-kEverything, -kEverything, 2 * kEverything, 2 * kEverything};
-    QRectF area = toLogical.mapRect(QRectF(0, 0, painter.device()->width(), painter.device()->height()));
-    if (painter.hasClipping()) area = area.intersected(painter.clipBoundingRect());
-    return area.toAlignedRect().adjusted(-1, -1, 1, 1);
+    QPainter& painter = Painter();
+    std::optional<QRectF> area = PaintedArea(painter);
+    if (!area && painter.device() != nullptr && painter.device()->devType() != QInternal::Widget) {
+        // A recording: as far as its own size reaches.
+        bool invertible = false;
+        const QTransform toLogical = painter.combinedTransform().inverted(&invertible);
+        if (invertible) area = toLogical.mapRect(QRectF(0, 0, painter.device()->width(), painter.device()->height()));
+    }
+    if (!area) return {-kEverything, -kEverything, 2 * kEverything, 2 * kEverything};
+    if (painter.hasClipping()) area = area->intersected(painter.clipBoundingRect());
+    return area->toAlignedRect().adjusted(-1, -1, 1, 1);
 }
 
 void TCanvas::Polygon(std::span<const QPoint> points) {

@@ -1,10 +1,11 @@
 #include "platform/TransparentBitmap.h"
 
-#include <QPaintDevice>
 #include <QPainter>
 
 #include <algorithm>
 #include <optional>
+
+#include "platform/PaintedArea.h"
 
 namespace qv8 {
 
@@ -54,16 +55,10 @@ struct TMaskedCopy {
 // other device (a recording, whose bounds grow with what is drawn).
 std::optional<QRect> RasterArea(TCanvas& canvas) {
     QPainter& painter = canvas.Painter();
-    const QPaintDevice* device = painter.device();
-    if (device == nullptr) return std::nullopt;
-    const int type = device->devType();
-    if (type != QInternal::Image && type != QInternal::Pixmap && type != QInternal::Widget) return std::nullopt;
-    bool invertible = false;
-    const QTransform toCanvas = painter.combinedTransform().inverted(&invertible);
-    if (!invertible) return std::nullopt;
-    QRectF area = toCanvas.mapRect(QRectF(0, 0, device->width(), device->height()));
-    if (painter.hasClipping()) area = area.intersected(painter.clipBoundingRect());
-    return area.toAlignedRect().adjusted(-1, -1, 1, 1);
+    std::optional<QRectF> area = PaintedArea(painter);
+    if (!area) return std::nullopt;
+    if (painter.hasClipping()) area = area->intersected(painter.clipBoundingRect());
+    return area->toAlignedRect().adjusted(-1, -1, 1, 1);
 }
 
 // A draw at the bitmap's own size copies pixels one to one, so only the

@@ -604,3 +604,45 @@ TEST(CanvasBitmap, MonochromeKeepsWhiteAndBlackensTheRest) {
 
 }  // namespace
 }  // namespace qv8
+
+namespace qv8 {
+namespace {
+
+// The rows of an image as characters: '#' black, '.' anything else.
+std::vector<std::string> Rows(const QImage& image) {
+    std::vector<std::string> rows;
+    for (int y = 0; y < image.height(); ++y) {
+        std::string row;
+        for (int x = 0; x < image.width(); ++x) row += image.pixelColor(x, y) == Qt::black ? '#' : '.';
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+// A thin line from (1, 1) to (3, 1) on a 4 x 2 canvas of the image.
+QImage ThinLineOn(QImage image, qreal worldScale) {
+    image.fill(Qt::white);
+    {
+        QPainter painter(&image);
+        painter.scale(worldScale, worldScale);
+        TCanvas canvas(painter);
+        canvas.Pen().SetColor(clBlack);
+        canvas.MoveTo(1, 1);
+        canvas.LineTo(3, 1);
+    }
+    return image;
+}
+
+TEST(CanvasDensity, AThinLineCoversItsPixelsOnADenserSurfaceButStaysOneDotWideInAScaledDrawing) {
+    QImage denser(8, 4, QImage::Format_RGB32);
+    denser.setDevicePixelRatio(2);
+    denser = ThinLineOn(denser, 1);
+    denser.setDevicePixelRatio(1);
+    EXPECT_EQ(Rows(denser), (std::vector<std::string>{"........", "........", "..####..", "..####.."}));
+    // A print scales the drawing itself: its thin lines stay hairlines.
+    const QImage scaled = ThinLineOn(QImage(8, 4, QImage::Format_RGB32), 2);
+    EXPECT_EQ(Rows(scaled), (std::vector<std::string>{"........", "........", "..#.#...", "........"}));
+}
+
+}  // namespace
+}  // namespace qv8

@@ -1,0 +1,87 @@
+#pragma once
+
+#include <QImage>
+#include <QPainter>
+#include <QString>
+#include <QWidget>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace qv8 {
+
+// The control as a surface of the given pixel ratio shows it.
+inline QImage RenderAtRatio(QWidget& control, qreal ratio) {
+    QImage image(static_cast<int>(std::ceil(control.width() * ratio)), static_cast<int>(std::ceil(control.height() * ratio)),
+                 QImage::Format_RGB32);
+    image.setDevicePixelRatio(ratio);
+    image.fill(Qt::black);
+    control.render(&image);
+    image.setDevicePixelRatio(1);
+    return image;
+}
+
+// The picture at one pixel per point as a denser surface shows it: each of
+// its pixels takes the colour of the point its centre lies in (a centre on
+// the border between two points, the first: as the rasteriser fills).
+inline QImage Densified(const QImage& single, qreal ratio) {
+    QImage result(static_cast<int>(std::ceil(single.width() * ratio)), static_cast<int>(std::ceil(single.height() * ratio)),
+                  QImage::Format_RGB32);
+    for (int y = 0; y < result.height(); ++y)
+        for (int x = 0; x < result.width(); ++x) {
+            const int sx = std::min(single.width() - 1, static_cast<int>(std::ceil((x + 0.5) / ratio)) - 1);
+            const int sy = std::min(single.height() - 1, static_cast<int>(std::ceil((y + 0.5) / ratio)) - 1);
+            result.setPixel(x, y, single.pixel(sx, sy));
+        }
+    return result;
+}
+
+inline int PixelsDiffering(const QImage& a, const QImage& b) {
+    if (a.size() != b.size()) return a.width() * a.height() + 1;
+    int count = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) count += a.pixel(x, y) != b.pixel(x, y) ? 1 : 0;
+    return count;
+}
+
+// A sheet of controls, one a row, each as surfaces of ratio 1, 1.5 and 2
+// show it side by side, to be looked at.
+class TDensitySheet {
+public:
+    void Add(QWidget& control) {
+        std::vector<QImage> row;
+        for (const qreal ratio : {1.0, 1.5, 2.0}) row.push_back(RenderAtRatio(control, ratio));
+        FRows.push_back(std::move(row));
+    }
+    bool Save(const QString& file) const {
+        constexpr int kGap = 6;
+        int width = 0;
+        int height = kGap;
+        for (const std::vector<QImage>& row : FRows) {
+            int rowWidth = kGap;
+            for (const QImage& picture : row) rowWidth += picture.width() + kGap;
+            width = std::max(width, rowWidth);
+            height += row.back().height() + kGap;
+        }
+        QImage sheet(width, height, QImage::Format_RGB32);
+        sheet.fill(Qt::darkCyan);
+        QPainter painter(&sheet);
+        int y = kGap;
+        for (const std::vector<QImage>& row : FRows) {
+            int x = kGap;
+            for (const QImage& picture : row) {
+                painter.drawImage(x, y, picture);
+                x += picture.width() + kGap;
+            }
+            y += row.back().height() + kGap;
+        }
+        painter.end();
+        return sheet.save(file);
+    }
+
+private:
+    std::vector<std::vector<QImage>> FRows;
+};
+
+}  // namespace qv8
