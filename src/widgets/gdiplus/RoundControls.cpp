@@ -368,8 +368,11 @@ void TEmptyEdit::paintEvent(QPaintEvent* event) {
 
 void TEmptyEdit::keyPressEvent(QKeyEvent* event) {
     if (OnKeyPressed && !OnKeyPressed(*event)) return;
+    // A shortcut (Ctrl+V and the like) is no typed character, whatever text
+    // the keyboard gives it.
     const QString typed = event->text();
-    const bool character = !typed.isEmpty() && typed.at(0).isPrint();
+    const bool shortcut = (event->modifiers() & (Qt::ControlModifier | Qt::MetaModifier)) != 0;
+    const bool character = !shortcut && !typed.isEmpty() && typed.at(0).isPrint();
     if (FNumbersOnly && character && !typed.at(0).isDigit() && !isReadOnly()) return;
     QLineEdit::keyPressEvent(event);
 }
@@ -428,7 +431,12 @@ void TRoundEdit::SetText(const QString& value) {
     FEdit->setCursorPosition(0);
 }
 
-void TRoundEdit::SetMaxLength(int value) { FMaxLength = value < 0 ? 0 : value; }
+// The inner edit's own limit holds for every way text comes in: typing, a
+// paste or a drop (cut to what fits), and text set in code.
+void TRoundEdit::SetMaxLength(int value) {
+    FMaxLength = value < 0 ? 0 : value;
+    FEdit->setMaxLength(FMaxLength > 0 ? FMaxLength : kUnlimitedLength);
+}
 
 void TRoundEdit::SetAlignment(TAlignment value) {
     FAlignment = value;
@@ -531,10 +539,6 @@ bool TRoundEdit::ForwardKeyPress(QKeyEvent& event) {
             if (!FEdit->isReadOnly()) FEdit->insert(QString(key));
             return false;
         }
-    }
-    if (FMaxLength > 0 && !FEdit->isReadOnly() &&
-        FEdit->text().size() - FEdit->selectedText().size() >= FMaxLength) {
-        return false;
     }
     return true;
 }
