@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QTimer>
 #include <QWidget>
 
 #include "platform/Exception.h"
@@ -49,6 +50,13 @@ void ReportHandlerError(QObject* source, const QString& message) {
     box->setProperty("qv8HandlerError", true);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->open();
+}
+
+// Dropped with its source: a window closed before the painting ended shows
+// no box about how it was painted.
+void ReportHandlerErrorAfterPaint(QObject* source, const QString& message) {
+    QObject* context = source != nullptr ? source : qApp;
+    QTimer::singleShot(0, context, [source, message] { ReportHandlerError(source, message); });
 }
 
 }  // namespace qv8

@@ -341,9 +341,7 @@ private:
     void ApplyFont();
     void AdoptParentFont();
     bool ForwardKeyPress(QKeyEvent& event);
-    void Fire(const TNotifyEvent& handler) {
-        if (handler) handler(this);
-    }
+    void Fire(const TNotifyEvent& handler) { static_cast<void>(FireSurvived(this, handler)); }
 
     TEmptyEdit* FEdit;
     TFont FFont;
