@@ -2,6 +2,8 @@
 
 #include <QKeyEvent>
 
+#include "platform/EventGuard.h"
+
 namespace qv8 {
 
 TMouseButton MouseButtonOf(Qt::MouseButton button) {
@@ -14,7 +16,7 @@ TMouseButton MouseButtonOf(Qt::MouseButton button) {
 
 int FireKeyEvent(const TKeyEvent& handler, QObject* sender, const QKeyEvent& event) {
     int key = VirtualKeyFromQtKey(event.key(), event.modifiers());
-    if (handler) handler(sender, key, ShiftStateFrom(event.modifiers()));
+    if (!FireSurvived(sender, handler, key, ShiftStateFrom(event.modifiers()))) return 0;
     return key;
 }
 

@@ -24,7 +24,7 @@ using TMouseMoveEvent = std::function<void(QObject* sender, TShiftState shift, i
 using TKeyEvent = std::function<void(QObject* sender, int& key, TShiftState shift)>;
 
 // Fires handler (when set) with the event's virtual key and shift state;
-// returns the key as the handler left it.
+// returns the key as the handler left it, 0 when the handler freed sender.
 int FireKeyEvent(const TKeyEvent& handler, QObject* sender, const QKeyEvent& event);
 
 // Qt reports a held key as repeated release and press pairs; the classic

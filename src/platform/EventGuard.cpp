@@ -1,6 +1,8 @@
 #include "platform/EventGuard.h"
 
 #include <QApplication>
+#include <QMessageBox>
+#include <QTimer>
 #include <QWidget>
 
 #include "platform/CaptionFit.h"
@@ -49,6 +51,13 @@ void ReportHandlerError(QObject* source, const QString& message) {
     box->setProperty("qv8HandlerError", true);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->open();
+}
+
+// Dropped with its source: a window closed before the painting ended shows
+// no box about how it was painted.
+void ReportHandlerErrorAfterPaint(QObject* source, const QString& message) {
+    QObject* context = source != nullptr ? source : qApp;
+    QTimer::singleShot(0, context, [source, message] { ReportHandlerError(source, message); });
 }
 
 }  // namespace qv8

@@ -1,16 +1,17 @@
 #pragma once
 
+#include <QEvent>
 #include <QObject>
 #include <QPointer>
 #include <QString>
 
 #include <exception>
+#include <functional>
 #include <type_traits>
 #include <utility>
+#include <vector>
 
 #include "platform/DragDock.h"
-
-class QEvent;
 
 namespace qv8 {
 
@@ -29,22 +30,44 @@ namespace qv8 {
 // box over the same window is still open adds no second box.
 void ReportHandlerError(QObject* source, const QString& message);
 
+// The same for an error raised while a window is being painted: its box
+// opens once the painting is over. A window opened in the middle of a paint
+// breaks the flush of the painted window's picture to the screen.
+void ReportHandlerErrorAfterPaint(QObject* source, const QString& message);
+
 // The text a caught error shows.
 QString HandlerErrorText(const std::exception& error);
+
+namespace detail {
+template <class Action, class Report>
+bool RunReporting(Action&& action, Report&& report) noexcept {
+    try {
+        std::forward<Action>(action)();
+        return true;
+    } catch (const std::exception& error) {
+        report(HandlerErrorText(error));
+    } catch (...) {
+        report(QStringLiteral("Unknown error"));
+    }
+    return false;
+}
+}  // namespace detail
 
 // Runs action; an error it raises is reported instead of leaving. True when
 // the action ran to its end.
 template <class Action>
 bool RunGuarded(QObject* source, Action&& action) noexcept {
-    try {
-        std::forward<Action>(action)();
-        return true;
-    } catch (const std::exception& error) {
-        ReportHandlerError(source, HandlerErrorText(error));
-    } catch (...) {
-        ReportHandlerError(source, QStringLiteral("Unknown error"));
-    }
-    return false;
+    return detail::RunReporting(std::forward<Action>(action),
+                                [source](const QString& message) { ReportHandlerError(source, message); });
+}
+
+// Runs painting work guarded (a widget's paint event, an item drawn by a
+// list's delegate): its error is reported once the painting is over.
+template <class Action>
+bool RunGuardedPainting(QObject* source, Action&& action) noexcept {
+    return detail::RunReporting(std::forward<Action>(action), [source](const QString& message) {
+        ReportHandlerErrorAfterPaint(source, message);
+    });
 }
 
 // An event filter's work (a library object watching its inner widgets or
@@ -57,6 +80,20 @@ bool FilterGuarded(QObject* source, Filter&& filter) noexcept {
     bool filtered = false;
     RunGuarded(source, [&] { filtered = std::forward<Filter>(filter)(); });
     return filtered;
+}
+
+// Calls handler(sender, arguments...) when one is set; false when the call
+// freed sender. A handler may free the control it was fired from (or the
+// control's parent): the control's own work after the call must then stop.
+// The handler runs from a copy, as freeing the control frees the handler
+// the control holds.
+template <class Handler, class... Arguments>
+[[nodiscard]] bool FireSurvived(QObject* sender, const Handler& handler, Arguments&&... arguments) {
+    if (!handler) return true;
+    const QPointer<QObject> alive(sender);
+    const Handler running = handler;
+    running(sender, std::forward<Arguments>(arguments)...);
+    return !alive.isNull();
 }
 
 // A slot for a signal connection the libraries make (timer ticks, menu
@@ -95,19 +132,65 @@ TGuardedSlot<Action> Guarded(QObject* source, Action action) {
 template <class Base>
 using TWithDragDock = std::conditional_t<std::is_base_of_v<TDragDockControl, Base>, Base, TDragDockEvents<Base>>;
 
+//
+// A handler may free the widget it was fired from. Work the widget fires
+// from a Qt signal raised in the middle of Qt's own handling of an event (a
+// line edit's text change during a typed key, a combo box's pick during an
+// arrow key) goes through AfterEvent: it runs once that handling has
+// returned, so Qt's code never goes on in a freed widget.
 template <class Base>
 class TGuardedEvents : public TWithDragDock<Base> {
     using Inherited = TWithDragDock<Base>;
 
 public:
     using Inherited::Inherited;
+    ~TGuardedEvents() override {
+        if (FFreedFlag != nullptr) *FFreedFlag = true;
+    }
+
+    // Runs action now outside this widget's events, else once the event
+    // being handled has been; what is left when an action frees the widget
+    // is dropped.
+    void AfterEvent(std::function<void()> action) {
+        if (FFreedFlag == nullptr)
+            RunGuarded(this, action);
+        else
+            FAfterEvent.push_back(std::move(action));
+    }
 
 protected:
     bool event(QEvent* event) override {
         bool handled = true;
-        RunGuarded(this, [&] { handled = Inherited::event(event); });
+        bool freed = false;
+        bool* const outer = std::exchange(FFreedFlag, &freed);
+        const auto handle = [&] { handled = Inherited::event(event); };
+        if (event->type() == QEvent::Paint)
+            RunGuardedPainting(this, handle);
+        else
+            RunGuarded(this, handle);
+        if (freed) {
+            if (outer != nullptr) *outer = true;
+            return handled;
+        }
+        FFreedFlag = outer;
+        if (outer == nullptr && !FAfterEvent.empty()) RunAfterEvent();
         return handled;
     }
+
+private:
+    void RunAfterEvent() {
+        const QPointer<QObject> alive(this);
+        std::vector<std::function<void()>> actions;
+        actions.swap(FAfterEvent);
+        for (const auto& action : actions) {
+            if (alive.isNull()) return;
+            RunGuarded(this, action);
+        }
+    }
+
+    // Set while an event is handled: the flag the destructor raises.
+    bool* FFreedFlag = nullptr;
+    std::vector<std::function<void()>> FAfterEvent;
 };
 
 }  // namespace qv8

@@ -7,6 +7,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QToolTip>
 
 #include "platform/EventGuard.h"
@@ -367,9 +368,14 @@ void TEmptyEdit::paintEvent(QPaintEvent* event) {
 }
 
 void TEmptyEdit::keyPressEvent(QKeyEvent* event) {
-    if (OnKeyPressed && !OnKeyPressed(*event)) return;
+    // The box's key handlers may free the box and this edit with it.
+    const QPointer<TEmptyEdit> alive(this);
+    if (OnKeyPressed && (!OnKeyPressed(*event) || !alive)) return;
+    // A shortcut (Ctrl+V and the like) is no typed character, whatever text
+    // the keyboard gives it.
     const QString typed = event->text();
-    const bool character = !typed.isEmpty() && typed.at(0).isPrint();
+    const bool shortcut = (event->modifiers() & (Qt::ControlModifier | Qt::MetaModifier)) != 0;
+    const bool character = !shortcut && !typed.isEmpty() && typed.at(0).isPrint();
     if (FNumbersOnly && character && !typed.at(0).isDigit() && !isReadOnly()) return;
     QLineEdit::keyPressEvent(event);
 }
@@ -392,7 +398,9 @@ TRoundEdit::TRoundEdit(QWidget* parent) : TRoundControlPanel(parent), FEdit(new 
     FEdit->setFocusPolicy(FocusPolicyForTabStop(false));
     FEdit->installEventFilter(this);
     FEdit->OnKeyPressed = [this](QKeyEvent& event) { return ForwardKeyPress(event); };
-    connect(FEdit, &QLineEdit::textChanged, this, Guarded(this, [this] { Fire(OnChange); }));
+    // A typed key changes the text in the middle of the edit's key handling.
+    connect(FEdit, &QLineEdit::textChanged, this,
+            Guarded(this, [this] { FEdit->AfterEvent([this] { Fire(OnChange); }); }));
     connect(FEdit, &QLineEdit::textEdited, this, Guarded(this, [this](const QString& text) {
         if (FCharCase == TEditCharCase::ecNormal) return;
         const QString cased = FCharCase == TEditCharCase::ecUpperCase ? text.toUpper() : text.toLower();
@@ -428,7 +436,12 @@ void TRoundEdit::SetText(const QString& value) {
     FEdit->setCursorPosition(0);
 }
 
-void TRoundEdit::SetMaxLength(int value) { FMaxLength = value < 0 ? 0 : value; }
+// The inner edit's own limit holds for every way text comes in: typing, a
+// paste or a drop (cut to what fits), and text set in code.
+void TRoundEdit::SetMaxLength(int value) {
+    FMaxLength = value < 0 ? 0 : value;
+    FEdit->setMaxLength(FMaxLength > 0 ? FMaxLength : kUnlimitedLength);
+}
 
 void TRoundEdit::SetAlignment(TAlignment value) {
     FAlignment = value;
@@ -514,27 +527,26 @@ void TRoundEdit::resizeEvent(QResizeEvent* event) {
     UpdateInnerBounds();
 }
 
+// False when the key is swallowed, or a handler freed the box.
 bool TRoundEdit::ForwardKeyPress(QKeyEvent& event) {
+    const QPointer<TRoundEdit> alive(this);
     if (OnKeyDown) {
         // A key without a virtual-key number reaches the handler as 0; only
         // a handler that clears a real key swallows it.
         const int key = VirtualKeyFromQtKey(event.key(), event.modifiers());
         if (FireKeyEvent(OnKeyDown, this, event) == 0 && key != 0) return false;
+        if (!alive) return false;
     }
     const QString typed = event.text();
     if (typed.isEmpty() || !typed.at(0).isPrint()) return true;
     if (OnKeyPress) {
         QChar key = typed.at(0);
         OnKeyPress(this, key);
-        if (key.isNull()) return false;
+        if (!alive || key.isNull()) return false;
         if (key != typed.at(0)) {
             if (!FEdit->isReadOnly()) FEdit->insert(QString(key));
             return false;
         }
-    }
-    if (FMaxLength > 0 && !FEdit->isReadOnly() &&
-        FEdit->text().size() - FEdit->selectedText().size() >= FMaxLength) {
-        return false;
     }
     return true;
 }
@@ -542,6 +554,8 @@ bool TRoundEdit::ForwardKeyPress(QKeyEvent& event) {
 bool TRoundEdit::eventFilter(QObject* watched, QEvent* event) {
     return FilterGuarded(this, [&] {
         if (watched != FEdit) return TRoundControlPanel::eventFilter(watched, event);
+        // A handler that freed the box freed the edit: the event ends here.
+        const QPointer<QObject> edit(watched);
         switch (event->type()) {
         case QEvent::FocusIn: Fire(OnEnter); break;
         case QEvent::FocusOut: Fire(OnExit); break;
@@ -567,14 +581,14 @@ bool TRoundEdit::eventFilter(QObject* watched, QEvent* event) {
             } else if (event->type() == QEvent::MouseButtonDblClick) {
                 Fire(OnDblClick);
             } else {
-                if (button == TMouseButton::mbLeft) Fire(OnClick);
+                if (button == TMouseButton::mbLeft && !FireSurvived(this, OnClick)) break;
                 if (OnMouseUp) OnMouseUp(this, button, shift, point.x(), point.y());
             }
             break;
         }
         default: break;
         }
-        return false;
+        return edit.isNull();
     });
 }
 

@@ -246,7 +246,9 @@ private:
 // the box as sender.
 //
 // NumbersOnly filters typed characters only: pasted text and text set in
-// code pass unchanged, as the platform's number-only edits do.
+// code pass unchanged, as the platform's number-only edits do. MaxLength
+// holds for all of them: a paste or a drop is cut to what fits, and so is
+// text set in code.
 class TRoundEdit : public TRoundControlPanel {
     Q_OBJECT
     Q_PROPERTY(QString Text READ Text WRITE SetText)
@@ -258,6 +260,8 @@ class TRoundEdit : public TRoundControlPanel {
     Q_PROPERTY(QString TextHint READ TextHint WRITE SetTextHint)
 public:
     static constexpr int kHeight = 24;
+    // A line edit's own largest length, what "no limit" gives it.
+    static constexpr int kUnlimitedLength = 32767;
 
     explicit TRoundEdit(QWidget* parent = nullptr);
     ~TRoundEdit() override;
@@ -337,9 +341,7 @@ private:
     void ApplyFont();
     void AdoptParentFont();
     bool ForwardKeyPress(QKeyEvent& event);
-    void Fire(const TNotifyEvent& handler) {
-        if (handler) handler(this);
-    }
+    void Fire(const TNotifyEvent& handler) { static_cast<void>(FireSurvived(this, handler)); }
 
     TEmptyEdit* FEdit;
     TFont FFont;

@@ -439,22 +439,23 @@ void TPbBmpButton::resizeEvent(QResizeEvent* event) {
 
 // ---- Mouse and keys ----
 
-void TPbBmpButton::StartPress(QMouseEvent* event) {
+bool TPbBmpButton::StartPress(QMouseEvent* event) {
     const QPoint at = event->position().toPoint();
     const bool doubleClick = event->type() == QEvent::MouseButtonDblClick;
-    if (FOnMouseDown)
-        FOnMouseDown(this, MouseButtonOf(event->button()), ShiftStateFrom(event->modifiers(), event->buttons(), doubleClick),
-                     at.x(), at.y());
+    if (!FireSurvived(this, FOnMouseDown, MouseButtonOf(event->button()),
+                      ShiftStateFrom(event->modifiers(), event->buttons(), doubleClick), at.x(), at.y()))
+        return false;
     // The focus within the window counts: a window that is not active yet
     // hands it over when it becomes active.
     const auto focused = [this] { return hasFocus() || window()->focusWidget() == this; };
     if (isEnabled() && !focused() && window()->isVisible()) setFocus(Qt::MouseFocusReason);
-    if (event->button() != Qt::LeftButton || !isEnabled() || !focused()) return;
+    if (event->button() != Qt::LeftButton || !isEnabled() || !focused()) return true;
     if (!FDown) {
         FState = TButtonState::bsDown;
         repaint();
     }
     FDragging = true;
+    return true;
 }
 
 void TPbBmpButton::mousePressEvent(QMouseEvent* event) { StartPress(event); }
@@ -462,13 +463,13 @@ void TPbBmpButton::mousePressEvent(QMouseEvent* event) { StartPress(event); }
 void TPbBmpButton::mouseDoubleClickEvent(QMouseEvent* event) {
     // The second press of a double click is a press like the first; only a
     // button that is down reports the double click.
-    StartPress(event);
-    if (FDown && FOnDblClick) FOnDblClick(this);
+    if (StartPress(event) && FDown && FOnDblClick) FOnDblClick(this);
 }
 
 void TPbBmpButton::mouseMoveEvent(QMouseEvent* event) {
     const QPoint at = event->position().toPoint();
-    if (FOnMouseMove) FOnMouseMove(this, ShiftStateFrom(event->modifiers(), event->buttons()), at.x(), at.y());
+    if (!FireSurvived(this, FOnMouseMove, ShiftStateFrom(event->modifiers(), event->buttons()), at.x(), at.y()))
+        return;
     if (!FDragging) return;
     TButtonState state = TButtonState::bsUp;
     if (FDown) state = TButtonState::bsExclusive;
@@ -480,9 +481,9 @@ void TPbBmpButton::mouseMoveEvent(QMouseEvent* event) {
 
 void TPbBmpButton::mouseReleaseEvent(QMouseEvent* event) {
     const QPoint at = event->position().toPoint();
-    if (FOnMouseUp)
-        FOnMouseUp(this, MouseButtonOf(event->button()), ShiftStateFrom(event->modifiers(), event->buttons()), at.x(),
-                   at.y());
+    if (!FireSurvived(this, FOnMouseUp, MouseButtonOf(event->button()),
+                      ShiftStateFrom(event->modifiers(), event->buttons()), at.x(), at.y()))
+        return;
     if (!FDragging) return;
     FDragging = false;
     const bool inside = IsInside(at.x(), at.y());
@@ -527,7 +528,8 @@ void TPbBmpButton::keyPressEvent(QKeyEvent* event) {
 
 void TPbBmpButton::keyReleaseEvent(QKeyEvent* event) {
     if (IsHeldKeyRelease(*event)) return;
-    FireKeyEvent(FOnKeyUp, this, *event);
+    int key = VirtualKeyFromQtKey(event->key(), event->modifiers());
+    if (!FireSurvived(this, FOnKeyUp, key, ShiftStateFrom(event->modifiers()))) return;
     if (!FDragging) return;
     FDragging = false;
     // The look follows Down, also when a latched group button refuses to be

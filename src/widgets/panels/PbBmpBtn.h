@@ -307,7 +307,8 @@ private:
     int BevelWidth() const { return IsNewStyle() ? 1 : 2; }
     bool ShowsFocus() const { return FShowFocus && hasFocus(); }
     bool IsInside(int x, int y) const;
-    void StartPress(QMouseEvent* event);
+    // False when a handler freed the button.
+    bool StartPress(QMouseEvent* event);
     void CompletePress(bool pressed);
     // A press that ends without its release (see PressEnd.h) comes up
     // without a click.

@@ -238,7 +238,7 @@ void TPbCustomButton::paintEvent(QPaintEvent*) {
 }
 
 void TPbCustomButton::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
-    if (FOnMouseDown) FOnMouseDown(this, button, shift, x, y);
+    if (!FireSurvived(this, FOnMouseDown, button, shift, x, y)) return;
     if (button != TMouseButton::mbLeft || !isEnabled()) return;
     setFocus(Qt::MouseFocusReason);
     if (!hasFocus()) return;
@@ -248,7 +248,7 @@ void TPbCustomButton::MouseDown(TMouseButton button, TShiftState shift, int x, i
 }
 
 void TPbCustomButton::MouseMove(TShiftState shift, int x, int y) {
-    if (FOnMouseMove) FOnMouseMove(this, shift, x, y);
+    if (!FireSurvived(this, FOnMouseMove, shift, x, y)) return;
     if (!FDragging) return;
     const bool inside = InsideForMove(x, y, width(), height());
     if (inside == FShowDownVersion) return;
@@ -257,7 +257,7 @@ void TPbCustomButton::MouseMove(TShiftState shift, int x, int y) {
 }
 
 void TPbCustomButton::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
-    if (FOnMouseUp) FOnMouseUp(this, button, shift, x, y);
+    if (!FireSurvived(this, FOnMouseUp, button, shift, x, y)) return;
     if (!FDragging) return;
     FDragging = false;
     FShowDownVersion = false;
@@ -266,12 +266,13 @@ void TPbCustomButton::MouseUp(TMouseButton button, TShiftState shift, int x, int
     if (alive) RepaintButton();
 }
 
+// A handler that frees the button leaves no key to handle.
 void TPbCustomButton::KeyDown(int& key, TShiftState shift) {
-    if (FOnKeyDown) FOnKeyDown(this, key, shift);
+    if (!FireSurvived(this, FOnKeyDown, key, shift)) key = 0;
 }
 
 void TPbCustomButton::KeyUp(int& key, TShiftState shift) {
-    if (FOnKeyUp) FOnKeyUp(this, key, shift);
+    if (!FireSurvived(this, FOnKeyUp, key, shift)) key = 0;
 }
 
 void TPbCustomButton::FocusEntered() { repaint(); }

@@ -17,6 +17,7 @@
 #include <QStyle>
 #include <QStyleOptionComboBox>
 #include <QStylePainter>
+#include <QPointer>
 #include <QStyledItemDelegate>
 #include <QValidator>
 #include <QWheelEvent>
@@ -81,7 +82,7 @@ public:
     explicit TPbComboItemDelegate(TPbCustomComboBox& combo) : QStyledItemDelegate(&combo), FCombo(combo) {}
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
-        RunGuarded(&FCombo, [&] {
+        RunGuardedPainting(&FCombo, [&] {
             FCombo.PaintOwnerDrawItem(*painter, index.row(), ToTRect(option.rect), ListItemState(option));
         });
     }
@@ -127,7 +128,9 @@ TPbCustomComboBox::TPbCustomComboBox(QWidget* owner, TComboBoxStyle style) : TGu
     UseItemDelegate();
     FTimer.setInterval(kPbComboSearchResetInterval);
     connect(&FTimer, &QTimer::timeout, this, Guarded(this, [this] { SearchTimerExpired(); }));
-    connect(this, &QComboBox::activated, this, Guarded(this, [this](int index) { UserActivated(index); }));
+    // Qt raises the pick in the middle of its key handling.
+    connect(this, &QComboBox::activated, this,
+            Guarded(this, [this](int index) { AfterEvent([this, index] { UserActivated(index); }); }));
     ApplyPalette();
     new TFocusEnterExit(
         *this, [this] { if (FOnEnter) FOnEnter(this); }, [this] { if (FOnExit) FOnExit(this); });
@@ -728,7 +731,7 @@ void TPbCustomComboBox::leaveEvent(QEvent* event) {
 void TPbCustomComboBox::showPopup() {
     WatchPopupInput();
     FIndexBeforeUserAction = currentIndex();
-    if (FOnDropDown) FOnDropDown(this);
+    if (!FireSurvived(this, FOnDropDown)) return;
     int listWidth = FDropDownWidth;
     if (listWidth <= 0) {
         const QFontMetrics metrics(view()->font());
@@ -768,8 +771,10 @@ void TPbCustomComboBox::WatchPopupInput() {
 
 bool TPbCustomComboBox::eventFilter(QObject* watched, QEvent* event) {
     return FilterGuarded(this, [&] {
-        if (watched == lineEdit() && event->type() == QEvent::MouseButtonDblClick && !FReadOnly && FOnDblClick)
-            FOnDblClick(this);
+        // A handler that freed the box freed its edit: the event ends here.
+        if (watched == lineEdit() && event->type() == QEvent::MouseButtonDblClick && !FReadOnly &&
+            !FireSurvived(this, FOnDblClick))
+            return true;
         if (!FPopupWatched) return QComboBox::eventFilter(watched, event);
         if (watched == view() && event->type() == QEvent::KeyPress && FAutoCloseUp) {
             const int key = static_cast<const QKeyEvent&>(*event).key();
@@ -821,8 +826,9 @@ void TPbCustomComboBox::UserActivated(int index) {
     const bool changed = index != FIndexBeforeUserAction;
     FIndexBeforeUserAction = index;
     if (!changed) return;
+    const QPointer<TPbCustomComboBox> alive(this);
     Click();
-    Select();
+    if (alive) Select();
 }
 
 void TPbCustomComboBox::mousePressEvent(QMouseEvent* event) {
@@ -852,13 +858,9 @@ void TPbCustomComboBox::CloseUpOnKeyPick() {
 
 // ---------------------------------------------------------------- events
 
-void TPbCustomComboBox::Change() {
-    if (FOnChange) FOnChange(this);
-}
+void TPbCustomComboBox::Change() { static_cast<void>(FireSurvived(this, FOnChange)); }
 
-void TPbCustomComboBox::Click() {
-    if (FOnClick) FOnClick(this);
-}
+void TPbCustomComboBox::Click() { static_cast<void>(FireSurvived(this, FOnClick)); }
 
 void TPbCustomComboBox::Select() {
     if (FOnSelect)
@@ -1027,11 +1029,17 @@ void TPbCustomComboBox::ListBackspace() {
         return;
     }
     RemoveLastCharacter(search);
-    if (!search.isEmpty()) return SearchAndSelect(search, QChar(kBackspace));
+    if (!search.isEmpty()) {
+        SearchAndSelect(search, QChar(kBackspace));
+        return;
+    }
     const int before = ItemIndex();
     SetItemIndex(0);
+    const QPointer<TPbCustomComboBox> alive(this);
     Click();
+    if (!alive) return;
     if (ItemIndex() != before) Change();
+    if (!alive) return;
     FSearchString.clear();
     QChar key(kBackspace);
     KeyPress(key);
@@ -1039,22 +1047,27 @@ void TPbCustomComboBox::ListBackspace() {
 
 void TPbCustomComboBox::SearchCharacter(QChar key) {
     FKeyCount = 1;
-    SearchAndSelect(FSearchString + key, key);
+    if (!SearchAndSelect(FSearchString + key, key)) return;
     FTimer.stop();
     FTimer.setInterval(kPbComboSearchResetInterval);
     FTimer.start();
     FKeyCount = 0;
 }
 
-void TPbCustomComboBox::SearchAndSelect(const QString& text, QChar key) {
+bool TPbCustomComboBox::SearchAndSelect(const QString& text, QChar key) {
     const int found = FindClosest(text);
-    if (found == -1) return InvalidKeyPressed();
+    if (found == -1) {
+        InvalidKeyPressed();
+        return true;
+    }
     const int before = ItemIndex();
     SetItemIndex(found);
     FSearchString = text;
+    const QPointer<TPbCustomComboBox> alive(this);
     Click();
-    if (found != before) Change();
-    KeyPress(key);
+    if (alive && found != before) Change();
+    if (alive) KeyPress(key);
+    return !alive.isNull();
 }
 
 void TPbCustomComboBox::SearchTimerExpired() {
@@ -1437,16 +1450,19 @@ void TPbComboBox::FollowSelection() {
     if (ItemIndex() >= 0) SetValue(GetItemValue(ItemIndex()));
 }
 
+// The handler may free the box: the value follows only a box still there.
 void TPbComboBox::Change() {
     if (FInSetValue || FForceSetValue) return;
+    const QPointer<TPbComboBox> alive(this);
     TPbCustomComboBox::Change();
-    FollowSelection();
+    if (alive) FollowSelection();
 }
 
 void TPbComboBox::Click() {
     if (FInSetValue) return;
+    const QPointer<TPbComboBox> alive(this);
     TPbCustomComboBox::Click();
-    FollowSelection();
+    if (alive) FollowSelection();
 }
 
 }  // namespace qv8

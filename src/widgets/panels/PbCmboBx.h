@@ -432,7 +432,8 @@ protected:
     virtual void ApplyStateColor();
     virtual void SetHotState(bool isMouse, bool value);
     virtual void InvalidKeyPressed();
-    virtual void SearchAndSelect(const QString& text, QChar key);
+    // False when a handler freed the box.
+    virtual bool SearchAndSelect(const QString& text, QChar key);
     virtual bool AutoCompleteMatch(const QString& text, QChar key);
     virtual void DeleteComboItem(void* item);
     // Runs when the search text has been idle for the reset interval.

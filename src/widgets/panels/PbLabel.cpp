@@ -185,12 +185,16 @@ void TPbLabel::GrowRectForFrames(TRect& size) const {
         size.Right += Div(FShadowDepth, 2);
         size.Bottom += Div(FShadowDepth, 2);
     }
+    // The box of the turned text: in each quarter of the turn the sides
+    // take the cosine and sine of the angle as they stand, not of the angle
+    // within its quarter (a label at 100 degrees stands like one at 80).
     const double width = size.Right;
     const double height = size.Bottom;
-    double phi = (FAngle % 90) * kPi / 180;
-    if (FAngle == 90 || FAngle == 270) phi += kPi / 2;
-    size.Right = Round(width * std::cos(phi) + height * std::sin(phi));
-    size.Bottom = Round(width * std::sin(phi) + height * std::cos(phi));
+    const double phi = FAngle * kPi / 180;
+    const double cosine = std::abs(std::cos(phi));
+    const double sine = std::abs(std::sin(phi));
+    size.Right = Round(width * cosine + height * sine);
+    size.Bottom = Round(width * sine + height * cosine);
 }
 
 void TPbLabel::AdjustBounds() {
@@ -425,13 +429,19 @@ void TPbLabel::RestoreFlyBySavedColor() {
 
 // ---- Property setters ----
 
+// Frames, margin, text style, shadow depth and turn decide how much the
+// label draws: an auto-sized label takes its new size at once.
+void TPbLabel::DrawnSizeChanged() {
+    AdjustBounds();
+    update();
+}
+
 void TPbLabel::SetAngle(int value) {
     if (value == FAngle) return;
     FAngle = NormalisedAngle(value);
     if (!IsLoading() && FAngle != 0) EnsureRotatableFont();
     if (FAngle != 0 && FRotation == TRotation::roNone) FRotation = TRotation::roFlat;
-    AdjustBounds();
-    update();
+    DrawnSizeChanged();
 }
 
 void TPbLabel::SetRotation(TRotation value) {
@@ -443,7 +453,7 @@ void TPbLabel::SetRotation(TRotation value) {
         SetAngle(0);
         SetCenterPoint(TCenterPoint::cpCenter);
     }
-    update();
+    DrawnSizeChanged();
 }
 
 void TPbLabel::SetBlinking(bool value) {
@@ -483,8 +493,7 @@ bool Store(T& field, T value) {
 
 void TPbLabel::SetBevelWidth(int value) {
     if (!Store(FBevelWidth, value)) return;
-    AdjustBounds();
-    update();
+    DrawnSizeChanged();
 }
 
 void TPbLabel::SetBorderColor(TColor value) {
@@ -493,20 +502,17 @@ void TPbLabel::SetBorderColor(TColor value) {
 
 void TPbLabel::SetBorderInner(TFrameStyleEx value) {
     if (!Store(FBorderInner, value)) return;
-    AdjustBounds();
-    update();
+    DrawnSizeChanged();
 }
 
 void TPbLabel::SetBorderOuter(TFrameStyleEx value) {
     if (!Store(FBorderOuter, value)) return;
-    AdjustBounds();
-    update();
+    DrawnSizeChanged();
 }
 
 void TPbLabel::SetBorderSides(TSides value) {
     if (!Store(FBorderSides, value)) return;
-    AdjustBounds();
-    update();
+    DrawnSizeChanged();
 }
 
 void TPbLabel::SetBorderHighlight(TColor value) {
@@ -519,8 +525,7 @@ void TPbLabel::SetBorderShadow(TColor value) {
 
 void TPbLabel::SetBorderWidth(int value) {
     if (!Store(FBorderWidth, value)) return;
-    AdjustBounds();
-    update();
+    DrawnSizeChanged();
 }
 
 void TPbLabel::SetCondenseCaption(TPbCondenseCaption value) {
@@ -565,11 +570,11 @@ void TPbLabel::SetLightTextStyle(bool value) {
 }
 
 void TPbLabel::SetTextMargin(int value) {
-    if (Store(FTextMargin, value)) update();
+    if (Store(FTextMargin, value)) DrawnSizeChanged();
 }
 
 void TPbLabel::SetTextStyle(TTextStyle value) {
-    if (Store(FTextStyle, value)) update();
+    if (Store(FTextStyle, value)) DrawnSizeChanged();
 }
 
 void TPbLabel::SetHighlightColor(TColor value) {
@@ -581,7 +586,7 @@ void TPbLabel::SetShadowColor(TColor value) {
 }
 
 void TPbLabel::SetShadowDepth(int value) {
-    if (Store(FShadowDepth, value)) update();
+    if (Store(FShadowDepth, value)) DrawnSizeChanged();
 }
 
 }  // namespace qv8

@@ -253,6 +253,8 @@ private:
     void FrameControllerChanged() override { UpdateFromFrameController(); }
     bool IsBlinking() const override { return FBlinking; }
     void BlinkStateChanged(TBlinkState listState) override;
+    // Re-sizes an auto-sized label and repaints.
+    void DrawnSizeChanged();
 
     // Frame styles and their drawing.
     int FrameWidth(TFrameStyleEx style) const;

@@ -697,9 +697,9 @@ void TPbCustomPanel::mouseReleaseEvent(QMouseEvent* event) {
     const QPoint at = event->position().toPoint();
     const bool click = event->button() == Qt::LeftButton && FClickPending && rect().contains(at);
     if (event->button() == Qt::LeftButton) FClickPending = false;
-    if (FOnMouseUp)
-        FOnMouseUp(this, MouseButtonOf(event->button()), ShiftStateFrom(event->modifiers(), event->buttons()), at.x(),
-                   at.y());
+    if (!FireSurvived(this, FOnMouseUp, MouseButtonOf(event->button()),
+                      ShiftStateFrom(event->modifiers(), event->buttons()), at.x(), at.y()))
+        return;
     if (click && FOnClick) FOnClick(this);
 }
 
@@ -707,7 +707,7 @@ void TPbCustomPanel::mouseDoubleClickEvent(QMouseEvent* event) {
     const QPoint at = event->position().toPoint();
     // The release of a double click's second press is no click.
     FClickPending = false;
-    if (event->button() == Qt::LeftButton && FOnDblClick) FOnDblClick(this);
+    if (event->button() == Qt::LeftButton && !FireSurvived(this, FOnDblClick)) return;
     if (FOnMouseDown)
         FOnMouseDown(this, MouseButtonOf(event->button()), ShiftStateFrom(event->modifiers(), event->buttons(), true),
                      at.x(), at.y());

@@ -377,21 +377,21 @@ void TPbShapeButton::SetStateAndRepaint(TButtonState state) {
 }
 
 void TPbShapeButton::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
-    if (FOnMouseDown) FOnMouseDown(this, button, shift, x, y);
+    if (!FireSurvived(this, FOnMouseDown, button, shift, x, y)) return;
     if (button != TMouseButton::mbLeft || !isEnabled()) return;
     if (!FPreciseClick || PtInMask(x, y)) SetStateAndRepaint(TButtonState::bsDown);
     FDragging = true;
 }
 
 void TPbShapeButton::MouseMove(TShiftState shift, int x, int y) {
-    if (FOnMouseMove) FOnMouseMove(this, shift, x, y);
+    if (!FireSurvived(this, FOnMouseMove, shift, x, y)) return;
     HideHintAndCursorOutside(PtInMask(x, y));
     if (!FDragging) return;
     SetStateAndRepaint(InsideForPress(x, y) ? TButtonState::bsDown : TButtonState::bsUp);
 }
 
 void TPbShapeButton::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
-    if (FOnMouseUp) FOnMouseUp(this, button, shift, x, y);
+    if (!FireSurvived(this, FOnMouseUp, button, shift, x, y)) return;
     if (!FDragging) return;
     FDragging = false;
     const bool inside = InsideForPress(x, y);

@@ -4,7 +4,9 @@
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPointer>
 
+#include "platform/EventGuard.h"
 #include "platform/FontFromQt.h"
 #include "platform/PressEnd.h"
 #include "platform/Text.h"
@@ -64,29 +66,36 @@ void TPxButtonControl::TakeFocusOnPress() {
     if (FTabStop) setFocus(Qt::MouseFocusReason);
 }
 
-void TPxButtonControl::FireMouseDown(const QMouseEvent& event) {
+bool TPxButtonControl::FireMouseDown(const QMouseEvent& event) {
     const bool doubleClick = event.type() == QEvent::MouseButtonDblClick;
-    if (FOnMouseDown) FOnMouseDown(this, event.button(), ShiftOf(event, doubleClick), PointOf(event).x(), PointOf(event).y());
+    return FireSurvived(this, FOnMouseDown, event.button(), ShiftOf(event, doubleClick), PointOf(event).x(),
+                        PointOf(event).y());
 }
 
-void TPxButtonControl::FireMouseMove(const QMouseEvent& event) {
-    if (FOnMouseMove) FOnMouseMove(this, ShiftOf(event), PointOf(event).x(), PointOf(event).y());
+bool TPxButtonControl::FireMouseMove(const QMouseEvent& event) {
+    return FireSurvived(this, FOnMouseMove, ShiftOf(event), PointOf(event).x(), PointOf(event).y());
 }
 
-void TPxButtonControl::FireMouseUp(const QMouseEvent& event) {
-    if (FOnMouseUp) FOnMouseUp(this, event.button(), ShiftOf(event), PointOf(event).x(), PointOf(event).y());
+bool TPxButtonControl::FireMouseUp(const QMouseEvent& event) {
+    return FireSurvived(this, FOnMouseUp, event.button(), ShiftOf(event), PointOf(event).x(), PointOf(event).y());
 }
 
 int TPxButtonControl::FireKeyDown(const QKeyEvent& event) {
+    const QPointer<TPxButtonControl> alive(this);
     const int key = FireKeyEvent(FOnKeyDown, this, event);
-    if (key != 0 && FOnKeyPress && !event.text().isEmpty()) {
+    if (!alive) return 0;
+    if (key != 0 && !event.text().isEmpty()) {
         QChar character = event.text().front();
-        FOnKeyPress(this, character);
+        if (!FireSurvived(this, FOnKeyPress, character)) return 0;
     }
     return key;
 }
 
-int TPxButtonControl::FireKeyUp(const QKeyEvent& event) { return FireKeyEvent(FOnKeyUp, this, event); }
+int TPxButtonControl::FireKeyUp(const QKeyEvent& event) {
+    const QPointer<TPxButtonControl> alive(this);
+    const int key = FireKeyEvent(FOnKeyUp, this, event);
+    return alive ? key : 0;
+}
 
 void TPxButtonControl::TextChanged() {
     TPxCustomImageControl::TextChanged();
@@ -216,12 +225,12 @@ void TPxDemoButton::Press(QPoint point) {
 
 void TPxDemoButton::Release() {
     const bool clicked = FPressed && FDownState;
+    FPressed = false;
     if (clicked) {
         FDownState = false;
         UpdateControl();
         Click();
     }
-    FPressed = false;
 }
 
 void TPxDemoButton::EndPress() {
@@ -249,7 +258,7 @@ void TPxDemoButton::DoMouseLeave() {
 }
 
 void TPxDemoButton::mousePressEvent(QMouseEvent* event) {
-    FireMouseDown(*event);
+    if (!FireMouseDown(*event)) return;
     if (event->button() == Qt::LeftButton) Press(PointOf(*event));
 }
 
@@ -258,14 +267,15 @@ void TPxDemoButton::mousePressEvent(QMouseEvent* event) {
 void TPxDemoButton::mouseDoubleClickEvent(QMouseEvent* event) { mousePressEvent(event); }
 
 void TPxDemoButton::mouseMoveEvent(QMouseEvent* event) {
-    FireMouseMove(*event);
+    if (!FireMouseMove(*event)) return;
     const QPoint point = PointOf(*event);
     if (FPressed) SetDown(ClientRect(*this).Contains(point.x(), point.y()));
 }
 
 void TPxDemoButton::mouseReleaseEvent(QMouseEvent* event) {
+    const QPointer<TPxDemoButton> alive(this);
     if (event->button() == Qt::LeftButton) Release();
-    FireMouseUp(*event);
+    if (alive) FireMouseUp(*event);
 }
 
 void TPxDemoButton::keyPressEvent(QKeyEvent* event) {
@@ -482,7 +492,7 @@ void TPxPowerButton::mouseDoubleClickEvent(QMouseEvent* event) { mousePressEvent
 // button as moves: the pressed look follows them as it follows leave and
 // enter.
 void TPxPowerButton::mouseMoveEvent(QMouseEvent* event) {
-    FireMouseMove(*event);
+    if (!FireMouseMove(*event)) return;
     if (!FDown) return;
     const QPoint point = PointOf(*event);
     const bool inside = ClientRect(*this).Contains(point.x(), point.y());
@@ -492,11 +502,12 @@ void TPxPowerButton::mouseMoveEvent(QMouseEvent* event) {
 void TPxPowerButton::mouseReleaseEvent(QMouseEvent* event) {
     FDown = false;
     const bool toggled = FPressed;
+    const QPointer<TPxPowerButton> alive(this);
     if (toggled) {
         FPressed = false;
         SetActive(!FActive);
     }
-    FireMouseUp(*event);
+    if (!alive || !FireMouseUp(*event)) return;
     if (toggled) Click();
 }
 
@@ -519,8 +530,9 @@ void TPxPowerButton::keyReleaseEvent(QKeyEvent* event) {
     if (key != VK_SPACE || !FKeyDown) return;
     FKeyDown = false;
     FPressed = false;
+    const QPointer<TPxPowerButton> alive(this);
     SetActive(!FActive);
-    Click();
+    if (alive) Click();
 }
 
 void TPxPowerButton::focusInEvent(QFocusEvent* event) {

@@ -84,11 +84,13 @@ protected:
     bool IsAccelerator(QChar character) const;
     void TakeFocusOnPress();
 
-    // Fire the events; the key handlers return the key as the handler left
-    // it, and a key down that types a character fires OnKeyPress too.
-    void FireMouseDown(const QMouseEvent& event);
-    void FireMouseMove(const QMouseEvent& event);
-    void FireMouseUp(const QMouseEvent& event);
+    // Fire the events; the mouse ones answer false when a handler freed the
+    // button. The key handlers return the key as the handler left it (0
+    // when a handler freed the button), and a key down that types a
+    // character fires OnKeyPress too.
+    bool FireMouseDown(const QMouseEvent& event);
+    bool FireMouseMove(const QMouseEvent& event);
+    bool FireMouseUp(const QMouseEvent& event);
     int FireKeyDown(const QKeyEvent& event);
     int FireKeyUp(const QKeyEvent& event);
 

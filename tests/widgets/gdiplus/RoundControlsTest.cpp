@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QClipboard>
+#include <QDropEvent>
+#include <QMimeData>
 #include <QImage>
 #include <QTest>
 #include <QWindow>
@@ -125,13 +128,71 @@ TEST(RoundEdit, KeyPressHandlerCanReplaceTheCharacter) {
     EXPECT_EQ(box.Text(), QStringLiteral("1.5"));
 }
 
-TEST(RoundEdit, MaxLengthLimitsTypingNotCode) {
+TEST(RoundEdit, MaxLengthLimitsTypingAndTextSetByCode) {
     TRoundEdit box;
     box.SetMaxLength(3);
     TypeText(box.Edit(), QStringLiteral("12345"));
     EXPECT_EQ(box.Text(), QStringLiteral("123"));
-    box.SetText(QStringLiteral("123456"));
-    EXPECT_EQ(box.Text(), QStringLiteral("123456"));
+    int changes = 0;
+    box.OnChange = [&](QObject*) { ++changes; };
+    box.SetText(QStringLiteral("987654"));
+    EXPECT_EQ(box.Text(), QStringLiteral("987"));
+    EXPECT_EQ(changes, 1);
+    box.SetText(QStringLiteral("9876"));  // cut, it is the text shown
+    EXPECT_EQ(changes, 1);
+}
+
+// A box of five characters in a shown window, its edit focused and holding
+// "ab" with the caret at the end.
+class RoundEditLimitInWindow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        FWindow.resize(200, 60);
+        FBox = new TRoundEdit(&FWindow);
+        FBox->SetBounds(10, 10, 120, 24);
+        FBox->SetMaxLength(5);
+        FBox->SetText(QStringLiteral("ab"));
+        FWindow.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&FWindow));
+        FWindow.activateWindow();
+        QTest::mouseClick(FWindow.windowHandle(), Qt::LeftButton, {},
+                          FBox->Edit().mapTo(&FWindow, FBox->Edit().rect().center()));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return FBox->Edit().hasFocus(); }));
+        FBox->Edit().end(false);
+    }
+
+    QWidget FWindow;
+    TRoundEdit* FBox = nullptr;
+};
+
+TEST_F(RoundEditLimitInWindow, APasteIsCutToWhatFits) {
+    QGuiApplication::clipboard()->setText(QStringLiteral("12abc34"));
+    QTest::keyClick(FWindow.windowHandle(), Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(FBox->Text(), QStringLiteral("ab12a"));
+
+    // Over a selection, the paste replaces it and is cut to the room left.
+    FBox->Edit().setSelection(1, 3);
+    QTest::keyClick(FWindow.windowHandle(), Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(FBox->Text(), QStringLiteral("a12aa"));
+}
+
+TEST_F(RoundEditLimitInWindow, ANumbersOnlyBoxTakesAPastedTextUnfilteredButCut) {
+    FBox->SetNumbersOnly(true);
+    QGuiApplication::clipboard()->setText(QStringLiteral("-1.5e7"));
+    QTest::keyClick(FWindow.windowHandle(), Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(FBox->Text(), QStringLiteral("ab-1."));
+}
+
+TEST_F(RoundEditLimitInWindow, ADroppedTextIsCutToWhatFits) {
+    QLineEdit& edit = FBox->Edit();
+    QMimeData dragged;
+    dragged.setText(QStringLiteral("12abc34"));
+    const QPointF at = edit.rect().bottomRight() - QPoint(2, 2);
+    QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, &dragged, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&edit, &enter);
+    QDropEvent drop(at, Qt::CopyAction, &dragged, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&edit, &drop);
+    EXPECT_EQ(FBox->Text(), QStringLiteral("ab12a"));
 }
 
 TEST(RoundEdit, FontAndBodyColourReachTheInnerEdit) {

@@ -151,6 +151,9 @@ TEST_F(PbLabelTest, GrowRectForFramesAddsFramesMarginShadowAndTurn) {
         {"quarter turn", [](TPbLabel& l) { l.SetAngle(90); }, {10, 40}},
         {"half turn", [](TPbLabel& l) { l.SetAngle(180); }, {40, 10}},
         {"eighth turn", [](TPbLabel& l) { l.SetAngle(45); }, {35, 35}},
+        {"past a quarter turn, as at 80", [](TPbLabel& l) { l.SetAngle(100); }, {17, 41}},
+        {"past a quarter turn, as at 30", [](TPbLabel& l) { l.SetAngle(150); }, {40, 29}},
+        {"past three quarters, as at 60", [](TPbLabel& l) { l.SetAngle(300); }, {29, 40}},
         {"shadowed quarter turn",
          [](TPbLabel& l) {
              l.SetTextStyle(TTextStyle::tsShadow);

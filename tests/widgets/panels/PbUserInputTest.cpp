@@ -262,7 +262,8 @@ TEST_F(PbComboBoxHandlerErrors, DrawingAndMeasuringTheItemsOfTheOpenList) {
     ASSERT_TRUE(FBox->DroppedDown());
     QTRY_VERIFY(draws > 0 && measures > 0);
     EXPECT_TRUE(FBox->view()->isVisible());
-    EXPECT_TRUE(OpenErrorBoxTexts().contains(QString::fromLatin1(kFailure)));
+    // The box about a drawing error opens once the painting is over.
+    QTRY_VERIFY(OpenErrorBoxTexts().contains(QString::fromLatin1(kFailure)));
     EXPECT_TRUE(OpenErrorBoxTexts().contains(QStringLiteral("Cannot measure")));
 }
 

@@ -12,6 +12,7 @@
 #include <cmath>
 
 #include "platform/Clock.h"
+#include "platform/EventGuard.h"
 #include "platform/Exception.h"
 #include "platform/Metafile.h"
 #include "platform/TextFile.h"
@@ -354,35 +355,40 @@ void TvComponent::vMouseMove(TShiftState, int, int) {}
 void TvComponent::vDoubleClick() {}
 bool TvComponent::vMouseWheel(int, TShiftState, QPoint) { return false; }
 
-void TvComponent::AsUser(const std::function<void()>& handler) {
-    // The handler may delete the component.
-    struct TUserScope {
-        QPointer<TvComponent> Component;
-        ~TUserScope() {
-            if (Component) Component->FUserGenerated = false;
-        }
-    } scope{this};
+bool TvComponent::AsUser(const std::function<void()>& handler) {
+    const QPointer<TvComponent> alive(this);
     FUserGenerated = true;
-    handler();
+    try {
+        handler();
+    } catch (...) {
+        if (alive) FUserGenerated = false;
+        throw;
+    }
+    if (!alive) return false;
+    FUserGenerated = false;
+    return true;
 }
 
 void TvComponent::keyPressEvent(QKeyEvent* event) {
+    const QPointer<TvComponent> alive(this);
     AsUser([&] {
         int key = FireKeyEvent(FOnKeyDown, this, *event);
+        if (!alive) return;
         const TShiftState shift = ShiftStateFrom(event->modifiers());
         int result = 0;
         vWantSpecialKey(key, result);
         if (key != 0) vKeyDown(key, shift);
         QChar character = event->text().isEmpty() ? QChar() : event->text().at(0);
-        if (!character.isNull()) vKeyPress(character);
+        if (alive && !character.isNull()) vKeyPress(character);
     });
 }
 
 void TvComponent::keyReleaseEvent(QKeyEvent* event) {
     if (IsHeldKeyRelease(*event)) return;
+    const QPointer<TvComponent> alive(this);
     AsUser([&] {
         int key = FireKeyEvent(FOnKeyUp, this, *event);
-        if (key != 0) vKeyUp(key, ShiftStateFrom(event->modifiers()));
+        if (alive && key != 0) vKeyUp(key, ShiftStateFrom(event->modifiers()));
     });
 }
 
@@ -391,9 +397,7 @@ void TvComponent::mousePressEvent(QMouseEvent* event) {
     const TMouseButton button = MouseButtonOf(event->button());
     const TShiftState shift = ShiftStateFrom(event->modifiers(), event->buttons());
     FPressedInside = button == TMouseButton::mbLeft;
-    const QPointer<TvComponent> alive(this);
-    AsUser([&] { vMouseDown(button, shift, at.x(), at.y()); });
-    if (!alive) return;
+    if (!AsUser([&] { vMouseDown(button, shift, at.x(), at.y()); })) return;
     AsUser([&] {
         if (FOnMouseDown) FOnMouseDown(this, button, shift, at.x(), at.y());
     });
@@ -403,12 +407,9 @@ void TvComponent::mouseReleaseEvent(QMouseEvent* event) {
     const QPoint at = event->position().toPoint();
     const TMouseButton button = MouseButtonOf(event->button());
     const TShiftState shift = ShiftStateFrom(event->modifiers(), event->buttons());
-    const QPointer<TvComponent> alive(this);
-    AsUser([&] { vMouseUp(button, shift, at.x(), at.y()); });
-    if (!alive) return;
+    if (!AsUser([&] { vMouseUp(button, shift, at.x(), at.y()); })) return;
     AsUser([&] {
-        if (FOnMouseUp) FOnMouseUp(this, button, shift, at.x(), at.y());
-        if (!alive) return;
+        if (!FireSurvived(this, FOnMouseUp, button, shift, at.x(), at.y())) return;
         const bool click = FPressedInside && button == TMouseButton::mbLeft && rect().contains(at);
         FPressedInside = false;
         if (click && FOnClick) FOnClick(this);
@@ -418,22 +419,18 @@ void TvComponent::mouseReleaseEvent(QMouseEvent* event) {
 void TvComponent::mouseMoveEvent(QMouseEvent* event) {
     const QPoint at = event->position().toPoint();
     const TShiftState shift = ShiftStateFrom(event->modifiers(), event->buttons());
-    const QPointer<TvComponent> alive(this);
-    AsUser([&] { vMouseMove(shift, at.x(), at.y()); });
-    if (!alive) return;
+    if (!AsUser([&] { vMouseMove(shift, at.x(), at.y()); })) return;
     AsUser([&] {
         if (FOnMouseMove) FOnMouseMove(this, shift, at.x(), at.y());
     });
 }
 
 void TvComponent::mouseDoubleClickEvent(QMouseEvent* event) {
-    const QPointer<TvComponent> alive(this);
-    AsUser([&] { vDoubleClick(); });
-    if (!alive) return;
-    AsUser([&] {
+    if (!AsUser([&] { vDoubleClick(); })) return;
+    const bool survived = AsUser([&] {
         if (FOnDblClick) FOnDblClick(this);
     });
-    if (!alive) return;
+    if (!survived) return;
     // The press of the second click still reaches the mouse-down hook.
     mousePressEvent(event);
 }
@@ -448,14 +445,12 @@ void TvComponent::wheelEvent(QWheelEvent* event) {
 }
 
 void TvComponent::focusInEvent(QFocusEvent* event) {
-    AsUser([&] { vDoSetFocus(); });
-    if (FOnEnter) FOnEnter(this);
+    if (!AsUser([&] { vDoSetFocus(); }) || !FireSurvived(this, FOnEnter)) return;
     TPublishedWidget::focusInEvent(event);
 }
 
 void TvComponent::focusOutEvent(QFocusEvent* event) {
-    AsUser([&] { vDoKillFocus(); });
-    if (FOnExit) FOnExit(this);
+    if (!AsUser([&] { vDoKillFocus(); }) || !FireSurvived(this, FOnExit)) return;
     TPublishedWidget::focusOutEvent(event);
 }
 

@@ -249,8 +249,9 @@ protected:
     // Runs a user-input handler with UserGenerated set. An error raised
     // inside (by the library, or by a handler a program gave it) goes on to
     // the event guard, which shows it: dropped, a failing toolbar action or
-    // click handler would look like success.
-    void AsUser(const std::function<void()>& handler);
+    // click handler would look like success. False when the work freed the
+    // component (a handler may free it).
+    bool AsUser(const std::function<void()>& handler);
 
 private:
     bool FrameIntervalPassed() const;

@@ -1,6 +1,9 @@
 #include "widgets/plot/controls/vCheckBox.h"
 
+#include <QPointer>
+
 #include "platform/Bitmap.h"
+#include "platform/EventGuard.h"
 #include "platform/VirtualKeys.h"
 #include "widgets/plot/base/vGeneral.h"
 
@@ -27,8 +30,9 @@ void TvCheckBox::SetChecked(bool value) {
     if (!RequestEdit(QStringLiteral("Checked"))) return;
     FChecked = value;
     InvalidateChange();
+    const QPointer<TvCheckBox> alive(this);
     DoChange();
-    OPCOutputData(QStringLiteral("Checked"), QVariant(value));
+    if (alive) OPCOutputData(QStringLiteral("Checked"), QVariant(value));
 }
 
 void TvCheckBox::SetAlignment(TLeftRight value) {
@@ -47,7 +51,7 @@ void TvCheckBox::SetAutoSize(bool value) {
 void TvCheckBox::DoChange() {
     if (IsLoading()) return;
     ChangeProtected(QStringLiteral("Checked"));
-    if (FOnChange) FOnChange(this);
+    if (!FireSurvived(this, FOnChange)) return;
     if (FUserGenerated && FOnChangeUser) FOnChangeUser(this);
 }
 
@@ -67,13 +71,14 @@ void TvCheckBox::DoAutoSize() {
 
 void TvCheckBox::ToggleAsUser() {
     FUserGenerated = true;
+    const QPointer<TvCheckBox> alive(this);
     try {
         SetChecked(!FChecked);
     } catch (...) {
-        FUserGenerated = false;
+        if (alive) FUserGenerated = false;
         throw;
     }
-    FUserGenerated = false;
+    if (alive) FUserGenerated = false;
 }
 
 void TvCheckBox::vDoSetFocus() {

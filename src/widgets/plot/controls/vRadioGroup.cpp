@@ -1,8 +1,11 @@
 #include "widgets/plot/controls/vRadioGroup.h"
 
+#include <QPointer>
+
 #include <algorithm>
 #include <cmath>
 
+#include "platform/EventGuard.h"
 #include "platform/Rounding.h"
 #include "platform/VirtualKeys.h"
 #include "widgets/plot/base/vGeneral.h"
@@ -77,7 +80,7 @@ void TvRadioGroup::SetColumns(int value) {
 void TvRadioGroup::DoChange() {
     if (IsLoading()) return;
     ChangeProtected(QStringLiteral("ItemIndex"));
-    if (FOnChange) FOnChange(this);
+    if (!FireSurvived(this, FOnChange)) return;
     if (FUserGenerated && FOnChangeUser) FOnChangeUser(this);
 }
 
@@ -151,13 +154,14 @@ void TvRadioGroup::vMouseUp(TMouseButton button, TShiftState, int x, int y) {
     FMouseDown = false;
     if (FMouseDownIndex < 0 || FMouseDownIndex >= FItems.size() || ItemAt(x, y) != FMouseDownIndex) return;
     FUserGenerated = true;
+    const QPointer<TvRadioGroup> alive(this);
     try {
         SetItemIndex(FMouseDownIndex);
     } catch (...) {
-        FUserGenerated = false;
+        if (alive) FUserGenerated = false;
         throw;
     }
-    FUserGenerated = false;
+    if (alive) FUserGenerated = false;
 }
 
 void TvRadioGroup::PaintFrame(TCanvas& canvas, int hh) {

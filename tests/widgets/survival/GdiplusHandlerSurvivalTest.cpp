@@ -1,0 +1,161 @@
+// The GDI+ library's controls survive their own handlers.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "SurvivalWindow.h"
+#include "widgets/gdiplus/GpProgressBar.h"
+#include "widgets/gdiplus/GpTrackBar.h"
+#include "widgets/gdiplus/RoundControls.h"
+
+namespace qv8::gdiplus {
+namespace {
+
+using survival::TFate;
+using survival::TSurvivalWindow;
+using THandler = std::function<void(QObject*)>;
+
+struct TCase {
+    std::string Name;
+    std::function<QWidget*(QWidget* holder, THandler handler)> Make;
+    std::function<void(TSurvivalWindow&, QWidget&)> Act;
+};
+
+TRoundEdit* PlacedEdit(QWidget* holder) {
+    auto* box = new TRoundEdit(holder);
+    box->SetBounds(20, 20, 120, 24);
+    return box;
+}
+
+TGpTrackBar* PlacedBar(QWidget* holder) {
+    auto* bar = new TGpTrackBar(holder);
+    bar->setGeometry(20, 20, 200, 40);
+    bar->SetMax(10);
+    return bar;
+}
+
+void ClickInEdit(TSurvivalWindow& form, QWidget& box) {
+    QWidget& edit = static_cast<TRoundEdit&>(box).Edit();
+    survival::ClickAt(form, edit);
+}
+
+void TypeDel(TSurvivalWindow& form, QWidget& box) {
+    ClickInEdit(form, box);
+    for (const Qt::Key key : {Qt::Key_D, Qt::Key_E, Qt::Key_L}) QTest::keyClick(&form.Handle(), key);
+}
+
+std::vector<TCase> Cases() {
+    const auto mouse = [](THandler handler) {
+        return [handler](QObject* sender, TMouseButton, TShiftState, int, int) { handler(sender); };
+    };
+    const auto key = [](THandler handler) { return [handler](QObject* sender, int&, TShiftState) { handler(sender); }; };
+    return {
+        {"RoundEditOnChangeWhenTheTextBecomesDel",
+         [](QWidget* holder, THandler handler) {
+             auto* box = PlacedEdit(holder);
+             box->OnChange = [handler](QObject* sender) {
+                 if (static_cast<TRoundEdit*>(sender)->Text() == QStringLiteral("del")) handler(sender);
+             };
+             return box;
+         },
+         TypeDel},
+        {"RoundEditOnKeyDown",
+         [key](QWidget* holder, THandler handler) {
+             auto* box = PlacedEdit(holder);
+             box->OnKeyDown = key(handler);
+             return box;
+         },
+         TypeDel},
+        {"RoundEditOnKeyPress",
+         [](QWidget* holder, THandler handler) {
+             auto* box = PlacedEdit(holder);
+             box->OnKeyPress = [handler](QObject* sender, QChar&) { handler(sender); };
+             return box;
+         },
+         TypeDel},
+        {"RoundEditOnKeyUp",
+         [key](QWidget* holder, THandler handler) {
+             auto* box = PlacedEdit(holder);
+             box->OnKeyUp = key(handler);
+             return box;
+         },
+         TypeDel},
+        {"RoundEditOnClick",
+         [](QWidget* holder, THandler handler) {
+             auto* box = PlacedEdit(holder);
+             box->OnClick = handler;
+             return box;
+         },
+         ClickInEdit},
+        {"RoundEditOnMouseDown",
+         [mouse](QWidget* holder, THandler handler) {
+             auto* box = PlacedEdit(holder);
+             box->OnMouseDown = mouse(handler);
+             return box;
+         },
+         ClickInEdit},
+        {"TrackBarOnChangeByAClick",
+         [](QWidget* holder, THandler handler) {
+             auto* bar = PlacedBar(holder);
+             bar->OnChange = handler;
+             return bar;
+         },
+         [](TSurvivalWindow& form, QWidget& bar) {
+             QTest::mouseClick(&form.Handle(), Qt::LeftButton, {}, bar.mapTo(&form.Window, QPoint(190, 20)));
+         }},
+        {"TrackBarOnChangeByAKey",
+         [](QWidget* holder, THandler handler) {
+             auto* bar = PlacedBar(holder);
+             bar->OnChange = handler;
+             return bar;
+         },
+         [](TSurvivalWindow& form, QWidget& bar) { survival::FocusAndPress(form, bar, Qt::Key_Right); }},
+        {"TrackBarOnKeyDown",
+         [key](QWidget* holder, THandler handler) {
+             auto* bar = PlacedBar(holder);
+             bar->OnKeyDown = key(handler);
+             return bar;
+         },
+         [](TSurvivalWindow& form, QWidget& bar) { survival::FocusAndPress(form, bar, Qt::Key_Right); }},
+        {"TrackBarOnMouseUp",
+         [mouse](QWidget* holder, THandler handler) {
+             auto* bar = PlacedBar(holder);
+             bar->OnMouseUp = mouse(handler);
+             return bar;
+         },
+         survival::ClickAt},
+        {"ProgressBarOnMouseDown",
+         [mouse](QWidget* holder, THandler handler) {
+             auto* bar = new TGpProgressBar(holder);
+             bar->setGeometry(20, 20, 128, 18);
+             bar->OnMouseDown = mouse(handler);
+             return bar;
+         },
+         survival::ClickAt},
+    };
+}
+
+class GdiplusHandlerSurvival : public testing::TestWithParam<std::tuple<TCase, TFate>> {};
+
+TEST_P(GdiplusHandlerSurvival, TheProgramGoesOn) {
+    const auto& [c, fate] = GetParam();
+    TSurvivalWindow form;
+    const QPointer<QWidget> control = c.Make(form.Holder, form.Handler(fate));
+    form.Show();
+    c.Act(form, *control);
+    form.ExpectSurvived(fate, control);
+}
+
+INSTANTIATE_TEST_SUITE_P(Gdiplus, GdiplusHandlerSurvival,
+                         testing::Combine(testing::ValuesIn(Cases()),
+                                          testing::Values(TFate::FreesTheControl, TFate::FreesItsParent, TFate::Fails)),
+                         [](const auto& tested) {
+                             return std::get<0>(tested.param).Name + "_" + survival::FateName(std::get<1>(tested.param));
+                         });
+
+}  // namespace
+}  // namespace qv8::gdiplus

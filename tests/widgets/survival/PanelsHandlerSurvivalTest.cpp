@@ -1,0 +1,187 @@
+// The panel library's controls survive their own handlers.
+
+#include <gtest/gtest.h>
+
+#include <QAbstractItemView>
+
+#include <functional>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "SurvivalWindow.h"
+#include "widgets/panels/PbBmpBtn.h"
+#include "widgets/panels/PbButton.h"
+#include "widgets/panels/PbCmboBx.h"
+#include "widgets/panels/PbGroupBox.h"
+#include "widgets/panels/PbPanel.h"
+#include "widgets/panels/PbShapeButton.h"
+#include "widgets/panels/PxButtons.h"
+
+namespace qv8::survival::panel_controls {
+namespace {
+
+using THandler = std::function<void(QObject*)>;
+
+struct TCase {
+    std::string Name;
+    // Makes the control in holder with handler bound to the event under test.
+    std::function<QWidget*(QWidget* holder, THandler handler)> Make;
+    std::function<void(TSurvivalWindow&, QWidget&)> Act;
+};
+
+void Click(TSurvivalWindow& form, QWidget& control) { ClickAt(form, control); }
+void DoubleClick(TSurvivalWindow& form, QWidget& control) {
+    QTest::mouseDClick(&form.Handle(), Qt::LeftButton, {}, control.mapTo(&form.Window, control.rect().center()));
+}
+void Space(TSurvivalWindow& form, QWidget& control) { FocusAndPress(form, control, Qt::Key_Space); }
+void Down(TSurvivalWindow& form, QWidget& control) { FocusAndPress(form, control, Qt::Key_Down); }
+
+template <class Control>
+Control* Placed(QWidget* holder) {
+    auto* control = new Control(holder);
+    control->setGeometry(20, 20, 120, 30);
+    return control;
+}
+
+TPbComboBox* PlacedCombo(QWidget* holder) {
+    auto* box = Placed<TPbComboBox>(holder);
+    box->setGeometry(20, 20, 120, 22);
+    box->SetStyle(TPbCustomComboBox::TComboBoxStyle::csDropDownList);
+    for (const char* item : {"BW -12", "BW -6", "LP"}) box->Add(QString::fromLatin1(item));
+    return box;
+}
+
+// A control's OnClick, OnMouseDown and OnMouseUp fired by a click.
+template <class Control>
+void AddMouseCases(std::vector<TCase>& cases, const std::string& name) {
+    cases.push_back({name + "OnClick",
+                     [](QWidget* holder, THandler handler) {
+                         auto* control = Placed<Control>(holder);
+                         control->SetOnClick(handler);
+                         return control;
+                     },
+                     Click});
+    cases.push_back({name + "OnMouseDown",
+                     [](QWidget* holder, THandler handler) {
+                         auto* control = Placed<Control>(holder);
+                         control->SetOnMouseDown([handler](QObject* sender, auto, TShiftState, int, int) { handler(sender); });
+                         return control;
+                     },
+                     Click});
+    cases.push_back({name + "OnMouseUp",
+                     [](QWidget* holder, THandler handler) {
+                         auto* control = Placed<Control>(holder);
+                         control->SetOnMouseUp([handler](QObject* sender, auto, TShiftState, int, int) { handler(sender); });
+                         return control;
+                     },
+                     Click});
+}
+
+template <class Control>
+void AddKeyCases(std::vector<TCase>& cases, const std::string& name) {
+    cases.push_back({name + "OnKeyDown",
+                     [](QWidget* holder, THandler handler) {
+                         auto* control = Placed<Control>(holder);
+                         control->SetOnKeyDown([handler](QObject* sender, int&, TShiftState) { handler(sender); });
+                         return control;
+                     },
+                     Space});
+    cases.push_back({name + "OnClickBySpace",
+                     [](QWidget* holder, THandler handler) {
+                         auto* control = Placed<Control>(holder);
+                         control->SetOnClick(handler);
+                         return control;
+                     },
+                     Space});
+}
+
+std::vector<TCase> Cases() {
+    std::vector<TCase> cases;
+    AddMouseCases<TPbButton>(cases, "PushButton");
+    AddKeyCases<TPbButton>(cases, "PushButton");
+    AddMouseCases<TPbBmpButton>(cases, "BitmapButton");
+    AddKeyCases<TPbBmpButton>(cases, "BitmapButton");
+    AddMouseCases<TPbShapeButton>(cases, "ShapeButton");
+    AddMouseCases<TPbPanel>(cases, "Panel");
+    AddMouseCases<TPbGroupBox>(cases, "GroupBox");
+    AddMouseCases<TPxDemoButton>(cases, "DemoButton");
+    AddKeyCases<TPxDemoButton>(cases, "DemoButton");
+    AddMouseCases<TPxPowerButton>(cases, "PowerButton");
+    cases.push_back({"PanelOnDblClick",
+                     [](QWidget* holder, THandler handler) {
+                         auto* panel = Placed<TPbPanel>(holder);
+                         panel->SetOnDblClick(handler);
+                         return panel;
+                     },
+                     DoubleClick});
+    cases.push_back({"ComboBoxOnChangeByDown",
+                     [](QWidget* holder, THandler handler) {
+                         auto* box = PlacedCombo(holder);
+                         box->SetOnChange(handler);
+                         return box;
+                     },
+                     Down});
+    cases.push_back({"ComboBoxOnClickByDown",
+                     [](QWidget* holder, THandler handler) {
+                         auto* box = PlacedCombo(holder);
+                         box->SetOnClick(handler);
+                         return box;
+                     },
+                     Down});
+    cases.push_back({"ComboBoxOnChangeByTypedSearch",
+                     [](QWidget* holder, THandler handler) {
+                         auto* box = PlacedCombo(holder);
+                         box->SetOnChange(handler);
+                         return box;
+                     },
+                     [](TSurvivalWindow& form, QWidget& box) { FocusAndPress(form, box, Qt::Key_L); }});
+    cases.push_back({"ComboBoxOnKeyDown",
+                     [](QWidget* holder, THandler handler) {
+                         auto* box = PlacedCombo(holder);
+                         box->SetOnKeyDown([handler](QObject* sender, int&, TShiftState) { handler(sender); });
+                         return box;
+                     },
+                     Down});
+    return cases;
+}
+
+class PanelsHandlerSurvival : public testing::TestWithParam<std::tuple<TCase, TFate>> {};
+
+TEST_P(PanelsHandlerSurvival, TheProgramGoesOn) {
+    const auto& [c, fate] = GetParam();
+    TSurvivalWindow form;
+    const QPointer<QWidget> control = c.Make(form.Holder, form.Handler(fate));
+    form.Show();
+    c.Act(form, *control);
+    form.ExpectSurvived(fate, control);
+}
+
+INSTANTIATE_TEST_SUITE_P(Panels, PanelsHandlerSurvival,
+                         testing::Combine(testing::ValuesIn(Cases()),
+                                          testing::Values(TFate::FreesTheControl, TFate::FreesItsParent, TFate::Fails)),
+                         [](const auto& tested) {
+                             return std::get<0>(tested.param).Name + "_" + FateName(std::get<1>(tested.param));
+                         });
+
+TEST(PanelsHandlerSurvival, AnOwnerDrawnItemThatFailsToDrawIsReportedAndTheListStaysOpen) {
+    TSurvivalWindow form;
+    auto* box = PlacedCombo(form.Holder);
+    box->SetStyle(TPbCustomComboBox::TComboBoxStyle::csOwnerDrawFixed);
+    int failures = 0;
+    box->SetOnDrawItem([&](QObject*, int index, const TRect&, TOwnerDrawState) {
+        if (index != 1) return;
+        ++failures;
+        throw Exception(QStringLiteral("No picture for item 1"));
+    });
+    form.Show();
+    ClickAt(form, *box);
+    QTRY_VERIFY(box->DroppedDown());
+    QTRY_VERIFY(OpenErrorBoxTexts().contains(QStringLiteral("No picture for item 1")));
+    EXPECT_GT(failures, 0);
+    CloseErrorBoxes();
+    box->hidePopup();
+}
+
+}  // namespace
+}  // namespace qv8::survival::panel_controls

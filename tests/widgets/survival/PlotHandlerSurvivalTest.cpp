@@ -1,0 +1,124 @@
+// The plot library's small controls survive their own handlers.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "SurvivalWindow.h"
+#include "widgets/plot/controls/vCheckBox.h"
+#include "widgets/plot/controls/vLed.h"
+#include "widgets/plot/controls/vRadioGroup.h"
+
+namespace qv8::survival::plot_controls {
+namespace {
+
+using plot::TvCheckBox;
+using plot::TvLedRectangle;
+using plot::TvRadioGroup;
+using THandler = std::function<void(QObject*)>;
+
+struct TCase {
+    std::string Name;
+    std::function<QWidget*(QWidget* holder, THandler handler)> Make;
+    std::function<void(TSurvivalWindow&, QWidget&)> Act;
+};
+
+template <class Control>
+Control* Placed(QWidget* holder) {
+    auto* control = new Control(holder);
+    control->setGeometry(20, 20, 140, 60);
+    return control;
+}
+
+TvRadioGroup* PlacedGroup(QWidget* holder) {
+    auto* group = Placed<TvRadioGroup>(holder);
+    group->SetItems({QStringLiteral("Low"), QStringLiteral("High")});
+    return group;
+}
+
+void Space(TSurvivalWindow& form, QWidget& control) { FocusAndPress(form, control, Qt::Key_Space); }
+
+// Common events of the library's components, each fired by a click.
+template <class Control>
+void AddMouseCases(std::vector<TCase>& cases, const std::string& name) {
+    cases.push_back({name + "OnClick",
+                     [](QWidget* holder, THandler handler) {
+                         auto* control = Placed<Control>(holder);
+                         control->SetOnClick(handler);
+                         return control;
+                     },
+                     ClickAt});
+    cases.push_back({name + "OnMouseDown",
+                     [](QWidget* holder, THandler handler) {
+                         auto* control = Placed<Control>(holder);
+                         control->SetOnMouseDown(
+                             [handler](QObject* sender, TMouseButton, TShiftState, int, int) { handler(sender); });
+                         return control;
+                     },
+                     ClickAt});
+    cases.push_back({name + "OnMouseUp",
+                     [](QWidget* holder, THandler handler) {
+                         auto* control = Placed<Control>(holder);
+                         control->SetOnMouseUp(
+                             [handler](QObject* sender, TMouseButton, TShiftState, int, int) { handler(sender); });
+                         return control;
+                     },
+                     ClickAt});
+}
+
+std::vector<TCase> Cases() {
+    std::vector<TCase> cases;
+    AddMouseCases<TvLedRectangle>(cases, "Led");
+    AddMouseCases<TvCheckBox>(cases, "CheckBox");
+    AddMouseCases<TvRadioGroup>(cases, "RadioGroup");
+    for (const bool user : {false, true}) {
+        const std::string event = user ? "OnChangeUser" : "OnChange";
+        cases.push_back({"CheckBox" + event + "ByAClick",
+                         [user](QWidget* holder, THandler handler) {
+                             auto* box = Placed<TvCheckBox>(holder);
+                             user ? box->SetOnChangeUser(handler) : box->SetOnChange(handler);
+                             return box;
+                         },
+                         ClickAt});
+        cases.push_back({"CheckBox" + event + "BySpace",
+                         [user](QWidget* holder, THandler handler) {
+                             auto* box = Placed<TvCheckBox>(holder);
+                             user ? box->SetOnChangeUser(handler) : box->SetOnChange(handler);
+                             return box;
+                         },
+                         Space});
+        if (user) continue;  // a key raises the group's OnChange
+        cases.push_back({"RadioGroup" + event + "ByAKey",
+                         [user](QWidget* holder, THandler handler) {
+                             auto* group = PlacedGroup(holder);
+                             user ? group->SetOnChangeUser(handler) : group->SetOnChange(handler);
+                             return group;
+                         },
+                         [](TSurvivalWindow& form, QWidget& group) { FocusAndPress(form, group, Qt::Key_Down); }});
+    }
+    return cases;
+}
+
+class PlotHandlerSurvival : public testing::TestWithParam<std::tuple<TCase, TFate>> {};
+
+TEST_P(PlotHandlerSurvival, TheProgramGoesOn) {
+    const auto& [c, fate] = GetParam();
+    TSurvivalWindow form;
+    const QPointer<QWidget> control = c.Make(form.Holder, form.Handler(fate));
+    form.Show();
+    c.Act(form, *control);
+    form.ExpectSurvived(fate, control);
+}
+
+INSTANTIATE_TEST_SUITE_P(Plot, PlotHandlerSurvival,
+                         testing::Combine(testing::ValuesIn(Cases()),
+                                          testing::Values(TFate::FreesTheControl, TFate::FreesItsParent, TFate::Fails)),
+                         [](const auto& tested) {
+                             return std::get<0>(tested.param).Name + "_" + FateName(std::get<1>(tested.param));
+                         });
+
+}  // namespace
+}  // namespace qv8::survival::plot_controls

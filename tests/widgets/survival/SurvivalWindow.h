@@ -1,0 +1,95 @@
+#pragma once
+
+// A window for the handler-survival tables: a holder widget with the control
+// under test inside it, and an edit that can take the focus away. A handler
+// frees the control or its holder (the control's parent), or fails.
+
+#include <QLineEdit>
+#include <QPointer>
+#include <QTest>
+#include <QWidget>
+#include <QWindow>
+
+#include <functional>
+#include <string>
+
+#include "../../support/ErrorBoxes.h"
+#include "platform/Exception.h"
+
+namespace qv8::survival {
+
+enum class TFate { FreesTheControl, FreesItsParent, Fails };
+
+inline std::string FateName(TFate fate) {
+    switch (fate) {
+        case TFate::FreesTheControl: return "FreesTheControl";
+        case TFate::FreesItsParent: return "FreesItsParent";
+        default: return "Fails";
+    }
+}
+
+struct TSurvivalWindow {
+    QWidget Window;
+    QWidget* Holder = new QWidget(&Window);
+    QLineEdit* Other = new QLineEdit(&Window);
+    int Calls = 0;
+
+    TSurvivalWindow() {
+        Window.resize(320, 220);
+        Holder->setGeometry(0, 0, 300, 150);
+        Other->setGeometry(200, 180, 100, 22);
+    }
+    ~TSurvivalWindow() { CloseErrorBoxes(); }
+
+    void Show() {
+        Window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&Window));
+        Window.activateWindow();
+        QTRY_VERIFY(Window.isActiveWindow());
+    }
+    QWindow& Handle() { return *Window.windowHandle(); }
+
+    // What a handler does with its sender, for the fate under test. Freeing
+    // is its last step: it frees the handler's own captures too.
+    std::function<void(QObject*)> Handler(TFate fate) {
+        return [this, fate, holder = QPointer<QWidget>(Holder)](QObject* sender) {
+            ++Calls;
+            switch (fate) {
+                case TFate::FreesTheControl: delete sender; return;
+                case TFate::FreesItsParent: delete holder.data(); return;
+                case TFate::Fails: throw Exception(QStringLiteral("Cannot write to the device"));
+            }
+        };
+    }
+
+    // After the handler ran: the control is gone with its fate, or reported
+    // its error, and the window goes on taking input.
+    void ExpectSurvived(TFate fate, const QPointer<QWidget>& control) {
+        QTest::qWait(20);
+        EXPECT_GE(Calls, 1);
+        if (fate == TFate::Fails) {
+            QTRY_VERIFY(OpenErrorBoxTexts().contains(QStringLiteral("Cannot write to the device")));
+            CloseErrorBoxes();
+            EXPECT_FALSE(control.isNull());
+        } else {
+            EXPECT_TRUE(control.isNull());
+        }
+        EXPECT_TRUE(Window.isVisible());
+        QTest::mouseClick(&Handle(), Qt::LeftButton, {}, Other->geometry().center());
+        QTest::keyClick(&Handle(), Qt::Key_A);
+        QTest::qWait(20);
+    }
+};
+
+// Input through the window.
+inline void ClickAt(TSurvivalWindow& form, QWidget& control) {
+    QTest::mouseClick(&form.Handle(), Qt::LeftButton, {}, control.mapTo(&form.Window, control.rect().center()));
+}
+
+inline void FocusAndPress(TSurvivalWindow& form, QWidget& control, Qt::Key key) {
+    control.setFocus(Qt::OtherFocusReason);
+    QTRY_VERIFY(control.hasFocus() || control.isAncestorOf(QApplication::focusWidget()));
+    QTest::keyClick(&form.Handle(), key);
+}
+
+}  // namespace qv8::survival
