@@ -1,5 +1,7 @@
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <QImage>
 #include <QPainter>
 #include <QString>
@@ -7,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <vector>
 
 namespace qv8 {
@@ -43,6 +46,23 @@ inline int PixelsDiffering(const QImage& a, const QImage& b) {
     for (int y = 0; y < a.height(); ++y)
         for (int x = 0; x < a.width(); ++x) count += a.pixel(x, y) != b.pixel(x, y) ? 1 : 0;
     return count;
+}
+
+// A control made at a size of its own.
+template <typename Control>
+std::unique_ptr<QWidget> Sized(std::unique_ptr<Control> control, int width, int height) {
+    control->resize(width, height);
+    return std::unique_ptr<QWidget>(std::move(control));
+}
+
+// Without text, a control's picture on a denser surface is its picture at
+// one pixel per point, scaled.
+inline void ExpectTheSamePictureScaled(QWidget& control) {
+    const QImage single = RenderAtRatio(control, 1);
+    for (const qreal ratio : {1.5, 2.0}) {
+        SCOPED_TRACE(ratio);
+        EXPECT_EQ(PixelsDiffering(RenderAtRatio(control, ratio), Densified(single, ratio)), 0);
+    }
 }
 
 // A sheet of controls, one a row, each as surfaces of ratio 1, 1.5 and 2

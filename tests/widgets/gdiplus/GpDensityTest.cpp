@@ -20,21 +20,15 @@ namespace qv8::gdiplus {
 namespace {
 
 using qv8::clNavy;
-using qv8::Densified;
-using qv8::PixelsDiffering;
+using qv8::ExpectTheSamePictureScaled;
 using qv8::RenderAtRatio;
+using qv8::Sized;
 using qv8::TDensitySheet;
 
 struct TControlCase {
     std::string Name;
     std::function<std::unique_ptr<QWidget>()> Make;
 };
-
-template <typename Control>
-std::unique_ptr<QWidget> Sized(std::unique_ptr<Control> control, int width, int height) {
-    control->resize(width, height);
-    return control;
-}
 
 std::vector<TControlCase> GdiPlusControls() {
     return {
@@ -87,10 +81,7 @@ TEST(GpDensity, GraphicsOnAWindowPainterClearAndDrawEverywhere) {
     const QImage single = RenderAtRatio(widget, 1);
     EXPECT_EQ(single.pixel(59, 39), qRgb(0, 255, 0));
     EXPECT_EQ(single.pixel(49, 29), qRgb(0, 0, 255));
-    for (const qreal ratio : {1.5, 2.0}) {
-        SCOPED_TRACE(ratio);
-        EXPECT_EQ(PixelsDiffering(RenderAtRatio(widget, ratio), Densified(single, ratio)), 0);
-    }
+    ExpectTheSamePictureScaled(widget);
 }
 
 TEST(GpDensity, ScreenshotOfEveryControlAtEachRatio) {

@@ -44,11 +44,6 @@ struct TControlCase {
     bool StyleDrawn = false;
 };
 
-std::unique_ptr<QWidget> Sized(std::unique_ptr<QWidget> control, int width, int height) {
-    control->resize(width, height);
-    return control;
-}
-
 std::unique_ptr<QWidget> Button(const QString& caption, const std::function<void(TPbButton&)>& look) {
     auto button = std::make_unique<TPbButton>();
     button->SetThemeAware(false);
@@ -144,12 +139,7 @@ TEST(PbDensity, EveryControlDrawsTheSamePictureScaled) {
     for (const TControlCase& control : PanelControls()) {
         if (control.StyleDrawn) continue;
         SCOPED_TRACE(control.Name);
-        const std::unique_ptr<QWidget> widget = control.Make(QString());
-        const QImage single = RenderAtRatio(*widget, 1);
-        for (const qreal ratio : {1.5, 2.0}) {
-            SCOPED_TRACE(ratio);
-            EXPECT_EQ(PixelsDiffering(RenderAtRatio(*widget, ratio), Densified(single, ratio)), 0);
-        }
+        ExpectTheSamePictureScaled(*control.Make(QString()));
     }
 }
 

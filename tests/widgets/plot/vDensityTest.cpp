@@ -16,21 +16,14 @@
 namespace qv8::plot {
 namespace {
 
-using qv8::Densified;
-using qv8::PixelsDiffering;
-using qv8::RenderAtRatio;
+using qv8::ExpectTheSamePictureScaled;
+using qv8::Sized;
 using qv8::TDensitySheet;
 
 struct TControlCase {
     std::string Name;
     std::function<std::unique_ptr<QWidget>(const QString& caption)> Make;
 };
-
-template <typename Control>
-std::unique_ptr<QWidget> Sized(std::unique_ptr<Control> control, int width, int height) {
-    control->resize(width, height);
-    return control;
-}
 
 std::vector<TControlCase> PlotControls() {
     return {
@@ -54,12 +47,7 @@ std::vector<TControlCase> PlotControls() {
 TEST(vDensity, EveryComponentDrawsTheSamePictureScaled) {
     for (const TControlCase& control : PlotControls()) {
         SCOPED_TRACE(control.Name);
-        const std::unique_ptr<QWidget> widget = control.Make(QString());
-        const QImage single = RenderAtRatio(*widget, 1);
-        for (const qreal ratio : {1.5, 2.0}) {
-            SCOPED_TRACE(ratio);
-            EXPECT_EQ(PixelsDiffering(RenderAtRatio(*widget, ratio), Densified(single, ratio)), 0);
-        }
+        ExpectTheSamePictureScaled(*control.Make(QString()));
     }
 }
 

@@ -15,15 +15,10 @@
 namespace qv8::gdiplus {
 namespace {
 
+using survival::TCase;
 using survival::TFate;
+using survival::THandler;
 using survival::TSurvivalWindow;
-using THandler = std::function<void(QObject*)>;
-
-struct TCase {
-    std::string Name;
-    std::function<QWidget*(QWidget* holder, THandler handler)> Make;
-    std::function<void(TSurvivalWindow&, QWidget&)> Act;
-};
 
 TRoundEdit* PlacedEdit(QWidget* holder) {
     auto* box = new TRoundEdit(holder);
@@ -139,23 +134,12 @@ std::vector<TCase> Cases() {
     };
 }
 
-class GdiplusHandlerSurvival : public testing::TestWithParam<std::tuple<TCase, TFate>> {};
+class GdiplusHandlerSurvival : public testing::TestWithParam<survival::TCaseAndFate> {};
 
-TEST_P(GdiplusHandlerSurvival, TheProgramGoesOn) {
-    const auto& [c, fate] = GetParam();
-    TSurvivalWindow form;
-    const QPointer<QWidget> control = c.Make(form.Holder, form.Handler(fate));
-    form.Show();
-    c.Act(form, *control);
-    form.ExpectSurvived(fate, control);
-}
+TEST_P(GdiplusHandlerSurvival, TheProgramGoesOn) { survival::ExpectTheProgramGoesOn(GetParam()); }
 
-INSTANTIATE_TEST_SUITE_P(Gdiplus, GdiplusHandlerSurvival,
-                         testing::Combine(testing::ValuesIn(Cases()),
-                                          testing::Values(TFate::FreesTheControl, TFate::FreesItsParent, TFate::Fails)),
-                         [](const auto& tested) {
-                             return std::get<0>(tested.param).Name + "_" + survival::FateName(std::get<1>(tested.param));
-                         });
+INSTANTIATE_TEST_SUITE_P(Gdiplus, GdiplusHandlerSurvival, survival::CasesWithEveryFate(Cases()),
+                         survival::CaseAndFateName);
 
 }  // namespace
 }  // namespace qv8::gdiplus

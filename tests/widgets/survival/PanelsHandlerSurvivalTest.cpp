@@ -21,15 +21,6 @@
 namespace qv8::survival::panel_controls {
 namespace {
 
-using THandler = std::function<void(QObject*)>;
-
-struct TCase {
-    std::string Name;
-    // Makes the control in holder with handler bound to the event under test.
-    std::function<QWidget*(QWidget* holder, THandler handler)> Make;
-    std::function<void(TSurvivalWindow&, QWidget&)> Act;
-};
-
 void Click(TSurvivalWindow& form, QWidget& control) { ClickAt(form, control); }
 void DoubleClick(TSurvivalWindow& form, QWidget& control) {
     QTest::mouseDClick(&form.Handle(), Qt::LeftButton, {}, control.mapTo(&form.Window, control.rect().center()));
@@ -146,23 +137,12 @@ std::vector<TCase> Cases() {
     return cases;
 }
 
-class PanelsHandlerSurvival : public testing::TestWithParam<std::tuple<TCase, TFate>> {};
+class PanelsHandlerSurvival : public testing::TestWithParam<TCaseAndFate> {};
 
-TEST_P(PanelsHandlerSurvival, TheProgramGoesOn) {
-    const auto& [c, fate] = GetParam();
-    TSurvivalWindow form;
-    const QPointer<QWidget> control = c.Make(form.Holder, form.Handler(fate));
-    form.Show();
-    c.Act(form, *control);
-    form.ExpectSurvived(fate, control);
-}
+TEST_P(PanelsHandlerSurvival, TheProgramGoesOn) { ExpectTheProgramGoesOn(GetParam()); }
 
-INSTANTIATE_TEST_SUITE_P(Panels, PanelsHandlerSurvival,
-                         testing::Combine(testing::ValuesIn(Cases()),
-                                          testing::Values(TFate::FreesTheControl, TFate::FreesItsParent, TFate::Fails)),
-                         [](const auto& tested) {
-                             return std::get<0>(tested.param).Name + "_" + FateName(std::get<1>(tested.param));
-                         });
+INSTANTIATE_TEST_SUITE_P(Panels, PanelsHandlerSurvival, CasesWithEveryFate(Cases()),
+                         CaseAndFateName);
 
 TEST(PanelsHandlerSurvival, AnOwnerDrawnItemThatFailsToDrawIsReportedAndTheListStaysOpen) {
     TSurvivalWindow form;

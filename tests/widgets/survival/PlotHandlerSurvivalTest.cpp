@@ -18,13 +18,6 @@ namespace {
 using plot::TvCheckBox;
 using plot::TvLedRectangle;
 using plot::TvRadioGroup;
-using THandler = std::function<void(QObject*)>;
-
-struct TCase {
-    std::string Name;
-    std::function<QWidget*(QWidget* holder, THandler handler)> Make;
-    std::function<void(TSurvivalWindow&, QWidget&)> Act;
-};
 
 template <class Control>
 Control* Placed(QWidget* holder) {
@@ -102,23 +95,12 @@ std::vector<TCase> Cases() {
     return cases;
 }
 
-class PlotHandlerSurvival : public testing::TestWithParam<std::tuple<TCase, TFate>> {};
+class PlotHandlerSurvival : public testing::TestWithParam<TCaseAndFate> {};
 
-TEST_P(PlotHandlerSurvival, TheProgramGoesOn) {
-    const auto& [c, fate] = GetParam();
-    TSurvivalWindow form;
-    const QPointer<QWidget> control = c.Make(form.Holder, form.Handler(fate));
-    form.Show();
-    c.Act(form, *control);
-    form.ExpectSurvived(fate, control);
-}
+TEST_P(PlotHandlerSurvival, TheProgramGoesOn) { ExpectTheProgramGoesOn(GetParam()); }
 
-INSTANTIATE_TEST_SUITE_P(Plot, PlotHandlerSurvival,
-                         testing::Combine(testing::ValuesIn(Cases()),
-                                          testing::Values(TFate::FreesTheControl, TFate::FreesItsParent, TFate::Fails)),
-                         [](const auto& tested) {
-                             return std::get<0>(tested.param).Name + "_" + FateName(std::get<1>(tested.param));
-                         });
+INSTANTIATE_TEST_SUITE_P(Plot, PlotHandlerSurvival, CasesWithEveryFate(Cases()),
+                         CaseAndFateName);
 
 }  // namespace
 }  // namespace qv8::survival::plot_controls

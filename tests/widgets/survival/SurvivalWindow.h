@@ -4,6 +4,8 @@
 // under test inside it, and an edit that can take the focus away. A handler
 // frees the control or its holder (the control's parent), or fails.
 
+#include <gtest/gtest.h>
+
 #include <QLineEdit>
 #include <QPointer>
 #include <QTest>
@@ -12,6 +14,8 @@
 
 #include <functional>
 #include <string>
+#include <tuple>
+#include <vector>
 
 #include "../../support/ErrorBoxes.h"
 #include "platform/Exception.h"
@@ -90,6 +94,37 @@ inline void FocusAndPress(TSurvivalWindow& form, QWidget& control, Qt::Key key) 
     control.setFocus(Qt::OtherFocusReason);
     QTRY_VERIFY(control.hasFocus() || control.isAncestorOf(QApplication::focusWidget()));
     QTest::keyClick(&form.Handle(), key);
+}
+
+using THandler = std::function<void(QObject*)>;
+
+// One row of a library's table: the control with a handler bound to the
+// event under test, and the input through the window that fires it.
+struct TCase {
+    std::string Name;
+    std::function<QWidget*(QWidget* holder, THandler handler)> Make;
+    std::function<void(TSurvivalWindow&, QWidget&)> Act;
+};
+
+using TCaseAndFate = std::tuple<TCase, TFate>;
+
+// Every case with every fate of its handler.
+inline auto CasesWithEveryFate(const std::vector<TCase>& cases) {
+    return testing::Combine(testing::ValuesIn(cases),
+                            testing::Values(TFate::FreesTheControl, TFate::FreesItsParent, TFate::Fails));
+}
+
+inline std::string CaseAndFateName(const testing::TestParamInfo<TCaseAndFate>& tested) {
+    return std::get<0>(tested.param).Name + "_" + FateName(std::get<1>(tested.param));
+}
+
+inline void ExpectTheProgramGoesOn(const TCaseAndFate& caseAndFate) {
+    const auto& [c, fate] = caseAndFate;
+    TSurvivalWindow form;
+    const QPointer<QWidget> control = c.Make(form.Holder, form.Handler(fate));
+    form.Show();
+    c.Act(form, *control);
+    form.ExpectSurvived(fate, control);
 }
 
 }  // namespace qv8::survival
