@@ -507,8 +507,8 @@ private:
         if (tag.startsWith(QStringLiteral("</")) && text.size() - walk.Pos >= 4)
             walk.Ended = ClosingTag(tag, walk.X, walk.Rect, walk.Measuring, lineHasContent);
         else
-            walk.Ended = OpeningTag(tag, rawTag, walk.X, walk.Rect, walk.Line, walk.Measuring, walk.FirstPass,
-                                    walk.Room, walk.Gh, walk.ListItemOnLine, keepTag);
+            walk.Ended = OpeningTag(tag, rawTag, walk.X, walk.Rect, walk.Line, walk.Measuring, walk.Room, walk.Gh,
+                                    walk.ListItemOnLine, keepTag);
         if (keepTag) return;
         walk.Pos = close + 1;
         // A line a tag ends (a break, a rule, a paragraph's or a list's end)
@@ -581,8 +581,8 @@ private:
 
     // Answers whether the tag ends the line; keepTag when the line ends
     // before the tag, which stays for the next line.
-    bool OpeningTag(const QString& tag, const QString& rawTag, int& x, const TRect& rect, TLineLayout& line, bool measuring, bool firstPass,
-                    int room, int gh, bool& listItemOnLine, bool& keepTag) {
+    bool OpeningTag(const QString& tag, const QString& rawTag, int& x, const TRect& rect, TLineLayout& line,
+                    bool measuring, int room, int gh, bool& listItemOnLine, bool& keepTag) {
         const bool drawing = !measuring;
         const QChar c1 = tag.size() > 1 ? tag[1] : QChar();
         const QChar c2 = tag.size() > 2 ? tag[2] : QChar();
