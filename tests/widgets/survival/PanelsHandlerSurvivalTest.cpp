@@ -21,18 +21,17 @@
 namespace qv8::survival::panel_controls {
 namespace {
 
-void Click(TSurvivalWindow& form, QWidget& control) { ClickAt(form, control); }
 void DoubleClick(TSurvivalWindow& form, QWidget& control) {
     QTest::mouseDClick(&form.Handle(), Qt::LeftButton, {}, control.mapTo(&form.Window, control.rect().center()));
 }
 void Space(TSurvivalWindow& form, QWidget& control) { FocusAndPress(form, control, Qt::Key_Space); }
 void Down(TSurvivalWindow& form, QWidget& control) { FocusAndPress(form, control, Qt::Key_Down); }
 
+const QSize kControlSize(120, 30);
+
 template <class Control>
 Control* Placed(QWidget* holder) {
-    auto* control = new Control(holder);
-    control->setGeometry(20, 20, 120, 30);
-    return control;
+    return PlacedSized<Control>(holder, kControlSize);
 }
 
 TPbComboBox* PlacedCombo(QWidget* holder) {
@@ -41,32 +40,6 @@ TPbComboBox* PlacedCombo(QWidget* holder) {
     box->SetStyle(TPbCustomComboBox::TComboBoxStyle::csDropDownList);
     for (const char* item : {"BW -12", "BW -6", "LP"}) box->Add(QString::fromLatin1(item));
     return box;
-}
-
-// A control's OnClick, OnMouseDown and OnMouseUp fired by a click.
-template <class Control>
-void AddMouseCases(std::vector<TCase>& cases, const std::string& name) {
-    cases.push_back({name + "OnClick",
-                     [](QWidget* holder, THandler handler) {
-                         auto* control = Placed<Control>(holder);
-                         control->SetOnClick(handler);
-                         return control;
-                     },
-                     Click});
-    cases.push_back({name + "OnMouseDown",
-                     [](QWidget* holder, THandler handler) {
-                         auto* control = Placed<Control>(holder);
-                         control->SetOnMouseDown([handler](QObject* sender, auto, TShiftState, int, int) { handler(sender); });
-                         return control;
-                     },
-                     Click});
-    cases.push_back({name + "OnMouseUp",
-                     [](QWidget* holder, THandler handler) {
-                         auto* control = Placed<Control>(holder);
-                         control->SetOnMouseUp([handler](QObject* sender, auto, TShiftState, int, int) { handler(sender); });
-                         return control;
-                     },
-                     Click});
 }
 
 template <class Control>
@@ -89,16 +62,16 @@ void AddKeyCases(std::vector<TCase>& cases, const std::string& name) {
 
 std::vector<TCase> Cases() {
     std::vector<TCase> cases;
-    AddMouseCases<TPbButton>(cases, "PushButton");
+    AddMouseCases<TPbButton>(cases, "PushButton", kControlSize);
     AddKeyCases<TPbButton>(cases, "PushButton");
-    AddMouseCases<TPbBmpButton>(cases, "BitmapButton");
+    AddMouseCases<TPbBmpButton>(cases, "BitmapButton", kControlSize);
     AddKeyCases<TPbBmpButton>(cases, "BitmapButton");
-    AddMouseCases<TPbShapeButton>(cases, "ShapeButton");
-    AddMouseCases<TPbPanel>(cases, "Panel");
-    AddMouseCases<TPbGroupBox>(cases, "GroupBox");
-    AddMouseCases<TPxDemoButton>(cases, "DemoButton");
+    AddMouseCases<TPbShapeButton>(cases, "ShapeButton", kControlSize);
+    AddMouseCases<TPbPanel>(cases, "Panel", kControlSize);
+    AddMouseCases<TPbGroupBox>(cases, "GroupBox", kControlSize);
+    AddMouseCases<TPxDemoButton>(cases, "DemoButton", kControlSize);
     AddKeyCases<TPxDemoButton>(cases, "DemoButton");
-    AddMouseCases<TPxPowerButton>(cases, "PowerButton");
+    AddMouseCases<TPxPowerButton>(cases, "PowerButton", kControlSize);
     cases.push_back({"PanelOnDblClick",
                      [](QWidget* holder, THandler handler) {
                          auto* panel = Placed<TPbPanel>(holder);

@@ -19,11 +19,11 @@ using plot::TvCheckBox;
 using plot::TvLedRectangle;
 using plot::TvRadioGroup;
 
+const QSize kControlSize(140, 60);
+
 template <class Control>
 Control* Placed(QWidget* holder) {
-    auto* control = new Control(holder);
-    control->setGeometry(20, 20, 140, 60);
-    return control;
+    return PlacedSized<Control>(holder, kControlSize);
 }
 
 TvRadioGroup* PlacedGroup(QWidget* holder) {
@@ -34,39 +34,11 @@ TvRadioGroup* PlacedGroup(QWidget* holder) {
 
 void Space(TSurvivalWindow& form, QWidget& control) { FocusAndPress(form, control, Qt::Key_Space); }
 
-// Common events of the library's components, each fired by a click.
-template <class Control>
-void AddMouseCases(std::vector<TCase>& cases, const std::string& name) {
-    cases.push_back({name + "OnClick",
-                     [](QWidget* holder, THandler handler) {
-                         auto* control = Placed<Control>(holder);
-                         control->SetOnClick(handler);
-                         return control;
-                     },
-                     ClickAt});
-    cases.push_back({name + "OnMouseDown",
-                     [](QWidget* holder, THandler handler) {
-                         auto* control = Placed<Control>(holder);
-                         control->SetOnMouseDown(
-                             [handler](QObject* sender, TMouseButton, TShiftState, int, int) { handler(sender); });
-                         return control;
-                     },
-                     ClickAt});
-    cases.push_back({name + "OnMouseUp",
-                     [](QWidget* holder, THandler handler) {
-                         auto* control = Placed<Control>(holder);
-                         control->SetOnMouseUp(
-                             [handler](QObject* sender, TMouseButton, TShiftState, int, int) { handler(sender); });
-                         return control;
-                     },
-                     ClickAt});
-}
-
 std::vector<TCase> Cases() {
     std::vector<TCase> cases;
-    AddMouseCases<TvLedRectangle>(cases, "Led");
-    AddMouseCases<TvCheckBox>(cases, "CheckBox");
-    AddMouseCases<TvRadioGroup>(cases, "RadioGroup");
+    AddMouseCases<TvLedRectangle>(cases, "Led", kControlSize);
+    AddMouseCases<TvCheckBox>(cases, "CheckBox", kControlSize);
+    AddMouseCases<TvRadioGroup>(cases, "RadioGroup", kControlSize);
     for (const bool user : {false, true}) {
         const std::string event = user ? "OnChangeUser" : "OnChange";
         cases.push_back({"CheckBox" + event + "ByAClick",

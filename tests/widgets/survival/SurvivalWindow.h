@@ -8,6 +8,8 @@
 
 #include <QLineEdit>
 #include <QPointer>
+#include <QRect>
+#include <QSize>
 #include <QTest>
 #include <QWidget>
 #include <QWindow>
@@ -105,6 +107,43 @@ struct TCase {
     std::function<QWidget*(QWidget* holder, THandler handler)> Make;
     std::function<void(TSurvivalWindow&, QWidget&)> Act;
 };
+
+// A control of the library under test, placed in the holder.
+template <class Control>
+Control* PlacedSized(QWidget* holder, QSize size) {
+    auto* control = new Control(holder);
+    control->setGeometry(QRect(QPoint(20, 20), size));
+    return control;
+}
+
+// A control's OnClick, OnMouseDown and OnMouseUp, each fired by a click.
+template <class Control>
+void AddMouseCases(std::vector<TCase>& cases, const std::string& name, QSize size) {
+    const auto mouse = [](THandler handler) {
+        return [handler](QObject* sender, auto, auto, int, int) { handler(sender); };
+    };
+    cases.push_back({name + "OnClick",
+                     [size](QWidget* holder, THandler handler) {
+                         auto* control = PlacedSized<Control>(holder, size);
+                         control->SetOnClick(handler);
+                         return control;
+                     },
+                     ClickAt});
+    cases.push_back({name + "OnMouseDown",
+                     [size, mouse](QWidget* holder, THandler handler) {
+                         auto* control = PlacedSized<Control>(holder, size);
+                         control->SetOnMouseDown(mouse(handler));
+                         return control;
+                     },
+                     ClickAt});
+    cases.push_back({name + "OnMouseUp",
+                     [size, mouse](QWidget* holder, THandler handler) {
+                         auto* control = PlacedSized<Control>(holder, size);
+                         control->SetOnMouseUp(mouse(handler));
+                         return control;
+                     },
+                     ClickAt});
+}
 
 using TCaseAndFate = std::tuple<TCase, TFate>;
 
