@@ -80,10 +80,9 @@ bool TPxButtonControl::FireMouseUp(const QMouseEvent& event) {
     return FireSurvived(this, FOnMouseUp, event.button(), ShiftOf(event), PointOf(event).x(), PointOf(event).y());
 }
 
+// FireKeyEvent answers 0 when the handler freed the button.
 int TPxButtonControl::FireKeyDown(const QKeyEvent& event) {
-    const QPointer<TPxButtonControl> alive(this);
     const int key = FireKeyEvent(FOnKeyDown, this, event);
-    if (!alive) return 0;
     if (key != 0 && !event.text().isEmpty()) {
         QChar character = event.text().front();
         if (!FireSurvived(this, FOnKeyPress, character)) return 0;
@@ -91,11 +90,7 @@ int TPxButtonControl::FireKeyDown(const QKeyEvent& event) {
     return key;
 }
 
-int TPxButtonControl::FireKeyUp(const QKeyEvent& event) {
-    const QPointer<TPxButtonControl> alive(this);
-    const int key = FireKeyEvent(FOnKeyUp, this, event);
-    return alive ? key : 0;
-}
+int TPxButtonControl::FireKeyUp(const QKeyEvent& event) { return FireKeyEvent(FOnKeyUp, this, event); }
 
 void TPxButtonControl::TextChanged() {
     TPxCustomImageControl::TextChanged();

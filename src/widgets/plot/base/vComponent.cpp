@@ -385,10 +385,10 @@ void TvComponent::keyPressEvent(QKeyEvent* event) {
 
 void TvComponent::keyReleaseEvent(QKeyEvent* event) {
     if (IsHeldKeyRelease(*event)) return;
-    const QPointer<TvComponent> alive(this);
     AsUser([&] {
+        // 0 also when the handler freed the component.
         int key = FireKeyEvent(FOnKeyUp, this, *event);
-        if (alive && key != 0) vKeyUp(key, ShiftStateFrom(event->modifiers()));
+        if (key != 0) vKeyUp(key, ShiftStateFrom(event->modifiers()));
     });
 }
 
