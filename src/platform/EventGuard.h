@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/DragDock.h"
+#include "platform/FocusHandlerQueue.h"
 
 namespace qv8 {
 
@@ -96,6 +97,13 @@ template <class Handler, class... Arguments>
     return !alive.isNull();
 }
 
+// Fires handler, a handler member of sender read when it runs, once the
+// focus change under way is over (see AfterFocusChange).
+template <class Handler>
+void FireAfterFocusChange(QObject* sender, TFocusMove move, const Handler& handler) {
+    AfterFocusChange(sender, move, [sender, &handler] { static_cast<void>(FireSurvived(sender, handler)); });
+}
+
 // A slot for a signal connection the libraries make (timer ticks, menu
 // items, buttons of their dialogs, signals of their inner Qt widgets):
 // runs action guarded. It can be called only with arguments action takes,
@@ -160,6 +168,34 @@ public:
 
 protected:
     bool event(QEvent* event) override {
+        // The focus handlers of a focus change this input follows (a click
+        // moved the focus here) run before the input is handled; those of
+        // one it made (Tab) once it has been.
+        const bool input = FFreedFlag == nullptr && IsInput(event->type());
+        if (input) {
+            const QPointer<QObject> alive(this);
+            RunWaitingFocusHandlers();
+            if (alive.isNull()) return true;
+        }
+        const bool handled = HandleGuarded(event);
+        if (input) RunWaitingFocusHandlers();
+        return handled;
+    }
+
+private:
+    static bool IsInput(QEvent::Type type) {
+        switch (type) {
+            case QEvent::MouseButtonPress:
+            case QEvent::MouseButtonRelease:
+            case QEvent::MouseButtonDblClick:
+            case QEvent::KeyPress:
+            case QEvent::KeyRelease:
+            case QEvent::Wheel: return true;
+            default: return false;
+        }
+    }
+
+    bool HandleGuarded(QEvent* event) {
         bool handled = true;
         bool freed = false;
         bool* const outer = std::exchange(FFreedFlag, &freed);
@@ -177,7 +213,6 @@ protected:
         return handled;
     }
 
-private:
     void RunAfterEvent() {
         const QPointer<QObject> alive(this);
         std::vector<std::function<void()>> actions;

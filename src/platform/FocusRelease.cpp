@@ -3,12 +3,17 @@
 #include <QApplication>
 #include <QWidget>
 
+#include "platform/FocusHandlerQueue.h"
+
 namespace qv8 {
 
 void ReleaseFocusWithin(QWidget* container) {
     QWidget* focused = QApplication::focusWidget();
     if (focused == nullptr || (focused != container && !container->isAncestorOf(focused))) return;
     focused->clearFocus();
+    // Focus handlers wait for the focus change to be over; this one is over,
+    // and the control will not be there for a later turn.
+    RunWaitingFocusHandlers();
 }
 
 }  // namespace qv8

@@ -36,9 +36,9 @@ Qt::Alignment QtAlignmentOf(TAlignment alignment) {
 TEdit::TEdit(QWidget* parent) : TGuardedEvents(parent) {
     setValidator(new TLengthValidator(this, FMaxLength));
     ApplyColors();
-    connect(this, &QLineEdit::textChanged, this, Guarded(this, [this] {
-        if (FOnChange) FOnChange(this);
-    }));
+    // A typed key changes the text in the middle of the edit's key handling.
+    connect(this, &QLineEdit::textChanged, this,
+            Guarded(this, [this] { AfterEvent([this] { static_cast<void>(FireSurvived(this, FOnChange)); }); }));
 }
 
 int TEdit::AutoSizeHeight() const {
@@ -81,7 +81,7 @@ void TEdit::keyPressEvent(QKeyEvent* event) {
 
 void TEdit::focusOutEvent(QFocusEvent* event) {
     QLineEdit::focusOutEvent(event);
-    if (FOnExit) FOnExit(this);
+    FireAfterFocusChange(this, TFocusMove::Exit, FOnExit);
 }
 
 void TEdit::mousePressEvent(QMouseEvent* event) {

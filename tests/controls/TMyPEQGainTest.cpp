@@ -143,6 +143,7 @@ TEST_F(MicPanel, EnterThenLeavingTheEditRaisesOnChangeTwice) {
     Commit(FPanel.FrequencyEdit(3), "500");
     QFocusEvent focusOut(QEvent::FocusOut);
     QCoreApplication::sendEvent(FPanel.FrequencyEdit(3), &focusOut);
+    QCoreApplication::processEvents();  // the edit's exit runs once the focus change is over
     EXPECT_EQ(FChanges, 2);
     EXPECT_EQ(FPanel.GetNowIndex(), 3);
 }

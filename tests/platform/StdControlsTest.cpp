@@ -105,6 +105,7 @@ TEST(StdControls, EditMaxLengthLimitsTypingAndExitAndMouseDownFire) {
     });
     QFocusEvent focusOut(QEvent::FocusOut);
     QCoreApplication::sendEvent(&edit, &focusOut);
+    QCoreApplication::processEvents();  // OnExit fires once the focus change is over
     EXPECT_EQ(exits, 1);
 
     int downs = 0;

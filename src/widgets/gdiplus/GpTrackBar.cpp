@@ -520,16 +520,14 @@ void TCustomTrackBar::leaveEvent(QEvent* event) {
 
 void TCustomTrackBar::focusInEvent(QFocusEvent* event) {
     QWidget::focusInEvent(event);
-    const QPointer<TCustomTrackBar> alive(this);
-    if (OnEnter) OnEnter(this);
-    if (alive) repaint();
+    FireAfterFocusChange(this, TFocusMove::Enter, OnEnter);
+    repaint();
 }
 
 void TCustomTrackBar::focusOutEvent(QFocusEvent* event) {
     QWidget::focusOutEvent(event);
-    const QPointer<TCustomTrackBar> alive(this);
-    if (OnExit) OnExit(this);
-    if (alive) repaint();
+    FireAfterFocusChange(this, TFocusMove::Exit, OnExit);
+    repaint();
 }
 
 void TCustomTrackBar::changeEvent(QEvent* event) {

@@ -557,8 +557,8 @@ bool TRoundEdit::eventFilter(QObject* watched, QEvent* event) {
         // A handler that freed the box freed the edit: the event ends here.
         const QPointer<QObject> edit(watched);
         switch (event->type()) {
-        case QEvent::FocusIn: Fire(OnEnter); break;
-        case QEvent::FocusOut: Fire(OnExit); break;
+        case QEvent::FocusIn: FireAfterFocusChange(this, TFocusMove::Enter, OnEnter); break;
+        case QEvent::FocusOut: FireAfterFocusChange(this, TFocusMove::Exit, OnExit); break;
         case QEvent::Enter: Fire(OnMouseEnter); break;
         case QEvent::Leave: Fire(OnMouseLeave); break;
         case QEvent::KeyRelease: {

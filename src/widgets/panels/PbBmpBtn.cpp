@@ -542,13 +542,13 @@ void TPbBmpButton::keyReleaseEvent(QKeyEvent* event) {
 
 void TPbBmpButton::focusInEvent(QFocusEvent* event) {
     QWidget::focusInEvent(event);
-    if (FOnEnter) FOnEnter(this);
+    FireAfterFocusChange(this, TFocusMove::Enter, FOnEnter);
     update();
 }
 
 void TPbBmpButton::focusOutEvent(QFocusEvent* event) {
     QWidget::focusOutEvent(event);
-    if (FOnExit) FOnExit(this);
+    FireAfterFocusChange(this, TFocusMove::Exit, FOnExit);
     update();
 }
 

@@ -56,8 +56,7 @@ TPbCustomButton::TPbCustomButton(QWidget* parent)
     setMouseTracking(true);
     setAttribute(Qt::WA_OpaquePaintEvent);
     AdoptParentFont();
-    new TFocusEnterExit(
-        *this, [this] { if (FOnEnter) FOnEnter(this); }, [this] { if (FOnExit) FOnExit(this); });
+    new TFocusEnterExit(*this, FOnEnter, FOnExit);
 }
 
 void TPbCustomButton::SetCaption(const QString& value) {

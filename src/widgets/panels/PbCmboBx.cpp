@@ -132,8 +132,7 @@ TPbCustomComboBox::TPbCustomComboBox(QWidget* owner, TComboBoxStyle style) : TGu
     connect(this, &QComboBox::activated, this,
             Guarded(this, [this](int index) { AfterEvent([this, index] { UserActivated(index); }); }));
     ApplyPalette();
-    new TFocusEnterExit(
-        *this, [this] { if (FOnEnter) FOnEnter(this); }, [this] { if (FOnExit) FOnExit(this); });
+    new TFocusEnterExit(*this, FOnEnter, FOnExit);
     FitFieldHeight();
 }
 
@@ -708,8 +707,9 @@ void TPbCustomComboBox::focusOutEvent(QFocusEvent* event) {
     if (event->reason() == Qt::PopupFocusReason) return;
     FIsFocused = false;
     SetHotState(false, false);
-    if (FStyle == TComboBoxStyle::csDropDown && !Text().isEmpty() && IndexOf(Text()) == -1) NotInList();
     ClearSearchString();
+    if (FStyle == TComboBoxStyle::csDropDown && !Text().isEmpty() && IndexOf(Text()) == -1)
+        AfterFocusChange(this, TFocusMove::Exit, [this] { NotInList(); });
 }
 
 // Qt reports entering and leaving across the edit child itself, so no mouse
@@ -728,7 +728,14 @@ void TPbCustomComboBox::leaveEvent(QEvent* event) {
 
 // ---------------------------------------------------------------- list
 
+// Qt opens the list in the middle of its own handling of a click or key and
+// goes on with the list after: the list opens, and OnDropDown (which may
+// free the box) fires, once that handling is over.
 void TPbCustomComboBox::showPopup() {
+    AfterEvent([this] { DropDown(); });
+}
+
+void TPbCustomComboBox::DropDown() {
     WatchPopupInput();
     FIndexBeforeUserAction = currentIndex();
     if (!FireSurvived(this, FOnDropDown)) return;
@@ -873,9 +880,7 @@ void TPbCustomComboBox::Match() {
     if (FOnMatch) FOnMatch(this);
 }
 
-void TPbCustomComboBox::NotInList() {
-    if (FOnNotInList) FOnNotInList(this);
-}
+void TPbCustomComboBox::NotInList() { static_cast<void>(FireSurvived(this, FOnNotInList)); }
 
 void TPbCustomComboBox::SelEndOk() {
     if (FOnSelEndOk) FOnSelEndOk(this);

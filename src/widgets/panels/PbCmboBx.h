@@ -482,6 +482,7 @@ private:
     void PaintOwnerDrawnControl();
     void PaintOwnerDrawItem(QPainter& painter, int index, const TRect& rect, TOwnerDrawState state);
     int ListItemHeight(int index);
+    void DropDown();
     void WatchPopupInput();
     void NotePopupInput(QObject* watched, const QEvent& event);
     void ListClosed();

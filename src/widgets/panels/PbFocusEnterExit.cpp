@@ -1,12 +1,13 @@
 #include "widgets/panels/PbFocusEnterExit.h"
-#include "platform/EventGuard.h"
 
 #include <QApplication>
 
+#include "platform/EventGuard.h"
+
 namespace qv8 {
 
-TFocusEnterExit::TFocusEnterExit(QWidget& control, std::function<void()> onEnter, std::function<void()> onExit)
-    : QObject(&control), FControl(control), FOnEnter(std::move(onEnter)), FOnExit(std::move(onExit)) {
+TFocusEnterExit::TFocusEnterExit(QWidget& control, const TNotifyEvent& onEnter, const TNotifyEvent& onExit)
+    : QObject(&control), FControl(control), FOnEnter(onEnter), FOnExit(onExit) {
     connect(qApp, &QApplication::focusChanged, this,
             Guarded(this, [this](QWidget* old, QWidget* now) { FocusChanged(old, now); }));
 }
@@ -19,9 +20,9 @@ void TFocusEnterExit::FocusChanged(QWidget*, QWidget* now) {
     if (has == FInside) return;
     FInside = has;
     if (has)
-        FOnEnter();
+        FireAfterFocusChange(&FControl, TFocusMove::Enter, FOnEnter);
     else
-        FOnExit();
+        FireAfterFocusChange(&FControl, TFocusMove::Exit, FOnExit);
 }
 
 bool TFocusEnterExit::Holds(const QWidget* widget) const {

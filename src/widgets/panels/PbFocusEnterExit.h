@@ -1,10 +1,9 @@
 #pragma once
 
 #include <QObject>
-#include <QPointer>
 #include <QWidget>
 
-#include <functional>
+#include "platform/ControlEvents.h"
 
 namespace qv8 {
 
@@ -14,17 +13,19 @@ namespace qv8 {
 // the focus. A window of the control's own (a combo box's list) counts as
 // inside it; the focus going to another window or application, and coming
 // back, is no exit and no enter: those concern the controls of one window.
+// The handlers are the control's own, fired once the focus change is over
+// (they may free the control).
 class TFocusEnterExit : public QObject {
 public:
-    TFocusEnterExit(QWidget& control, std::function<void()> onEnter, std::function<void()> onExit);
+    TFocusEnterExit(QWidget& control, const TNotifyEvent& onEnter, const TNotifyEvent& onExit);
 
 private:
     void FocusChanged(QWidget* old, QWidget* now);
     bool Holds(const QWidget* widget) const;
 
     QWidget& FControl;
-    std::function<void()> FOnEnter;
-    std::function<void()> FOnExit;
+    const TNotifyEvent& FOnEnter;
+    const TNotifyEvent& FOnExit;
     bool FInside = false;
 };
 

@@ -82,8 +82,7 @@ TPbCustomPanel::TPbCustomPanel(QWidget* parent)
     AdoptParentShowHint();
     // OnMouseMove fires without a button held too.
     setMouseTracking(true);
-    new TFocusEnterExit(
-        *this, [this] { if (FOnEnter) FOnEnter(this); }, [this] { if (FOnExit) FOnExit(this); });
+    new TFocusEnterExit(*this, FOnEnter, FOnExit);
 }
 
 TPbCustomPanel::~TPbCustomPanel() {

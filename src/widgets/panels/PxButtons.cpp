@@ -40,8 +40,7 @@ TPxButtonControl::TPxButtonControl(QWidget* parent)
     : TPxCustomImageControl(parent), FAccelerator(*this, [this](QChar character) { return DialogChar(character); }) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::NoFocus);
-    new TFocusEnterExit(
-        *this, [this] { if (FOnEnter) FOnEnter(this); }, [this] { if (FOnExit) FOnExit(this); });
+    new TFocusEnterExit(*this, FOnEnter, FOnExit);
 }
 
 void TPxButtonControl::SetTabStop(bool value) {

@@ -427,6 +427,7 @@ TEST_F(PbComboBoxAutoComplete, LeavingWithATextThatIsNoItemReportsIt) {
     EXPECT_TRUE(FBox.Focused());
     QFocusEvent out(QEvent::FocusOut, Qt::OtherFocusReason);
     QApplication::sendEvent(&FBox, &out);
+    QCoreApplication::processEvents();  // reported once the focus change is over
     EXPECT_FALSE(FBox.Focused());
     EXPECT_EQ(notInList, 1);
     EXPECT_TRUE(FBox.SearchString().isEmpty());

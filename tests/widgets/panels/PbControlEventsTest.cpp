@@ -7,10 +7,13 @@
 #include <QTest>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "PbTestSupport.h"
 #include "platform/ControlEvents.h"
+#include "platform/StdEdit.h"
+#include "widgets/panels/PbBmpBtn.h"
 #include "widgets/panels/PbButton.h"
 #include "widgets/panels/PbCmboBx.h"
 #include "widgets/panels/PbGroupBox.h"
@@ -136,6 +139,7 @@ void ExpectEnterAndExitOnFocusChanges() {
     first->setFocus();
     second->setFocus();
     outside->setFocus();
+    QCoreApplication::processEvents();  // the handlers fire once each focus change is over
     EXPECT_EQ(log.All(), (Events{"enter", "exit"}));
 }
 
@@ -154,6 +158,7 @@ TEST(PbContainerFocusEvents, AnotherWindowTakingTheFocusIsNoExit) {
     elsewhere->setFocus();
     ShowActive(window);
     inside->setFocus();
+    QCoreApplication::processEvents();
     EXPECT_EQ(log.All(), (Events{"enter"}));
 }
 
@@ -225,6 +230,49 @@ TEST(PbPanelTabStop, DecidesWhetherTheKeyboardReachesThePanel) {
     EXPECT_EQ(panel.focusPolicy(), Qt::TabFocus);
 }
 
+// ---- Focus moved by clicks ----
+
+// Each control's handlers see the focus leave before the next one sees it
+// come, and before the clicked control sees the click: an edit's exit
+// (which commits what was typed) is done before the button clicked away to
+// acts, whichever way each control follows the focus.
+TEST(FocusHandlerOrder, TheControlLeftExitsBeforeTheClickedOneEntersAndHearsTheClick) {
+    QWidget window;
+    window.resize(300, 120);
+    auto* edit = new TEdit(&window);
+    edit->setGeometry(0, 0, 100, 24);
+    auto* button = new TPbButton(&window);
+    button->setGeometry(0, 40, 100, 30);
+    auto* bitmapButton = new TPbBmpButton(&window);
+    bitmapButton->setGeometry(150, 40, 100, 30);
+    EventLog log;
+    edit->SetOnExit([&](QObject*) { log.Add("edit exit"); });
+    for (const auto& [control, name] : {std::pair<QWidget*, std::string>{button, "button"}, {bitmapButton, "bitmap"}}) {
+        for (const char* event : {"OnEnter", "OnExit", "OnClick"}) {
+            const std::string label = name + " " + QString::fromLatin1(event).mid(2).toLower().toStdString();
+            ASSERT_TRUE(control->setProperty(
+                event, QVariant::fromValue(TNotifyEvent([&log, label](QObject*) { log.Add(label); }))));
+        }
+        ASSERT_TRUE(control->setProperty(
+            "OnMouseDown", QVariant::fromValue(TMouseEvent([&log, name](QObject*, TMouseButton, TShiftState, int, int) {
+                log.Add(name + " down");
+            }))));
+    }
+    ShowActive(window);
+    const auto click = [&](QWidget* control) {
+        QTest::mouseClick(window.windowHandle(), Qt::LeftButton, {}, control->geometry().center());
+    };
+    click(edit);
+    QTest::qWait(10);
+    log.Clear();
+    click(button);
+    click(bitmapButton);
+    click(button);
+    EXPECT_EQ(log.All(), (Events{"edit exit", "button enter", "button down", "button click",      //
+                                 "button exit", "bitmap enter", "bitmap down", "bitmap click",    //
+                                 "bitmap exit", "button enter", "button down", "button click"}));
+}
+
 // ---- Push button ----
 
 TEST(PbButtonEvents, FocusEntersAndExitsAndAKeyIsDownPressUp) {
@@ -241,10 +289,12 @@ TEST(PbButtonEvents, FocusEntersAndExitsAndAKeyIsDownPressUp) {
     log.Key(*button, "OnKeyUp", "keyup");
     ShowActive(window);
     other->setFocus();
+    QCoreApplication::processEvents();
     log.Clear();  // the button had the focus when the window came up
     button->setFocus();
     QTest::keyClick(button, Qt::Key_A);
     other->setFocus();
+    QCoreApplication::processEvents();
     EXPECT_EQ(log.All(), (Events{"enter", "keydown", "keypress a", "keyup", "exit"}));
 }
 
@@ -280,10 +330,13 @@ TEST_F(PbComboBoxSurface, EnterExitOnFocusAndDblClickOnTheEditPart) {
     FLog.Notify(*FBox, "OnExit", "exit");
     FLog.Notify(*FBox, "OnDblClick", "dblclick");
     FOther->setFocus();
+    QCoreApplication::processEvents();
     FLog.Clear();  // the combo box had the focus when the window came up
     FBox->setFocus();
+    QCoreApplication::processEvents();
     QTest::mouseDClick(FBox->lineEdit(), Qt::LeftButton);
     FOther->setFocus();
+    QCoreApplication::processEvents();
     EXPECT_EQ(FLog.All(), (Events{"enter", "dblclick", "exit"}));
 }
 
@@ -350,10 +403,12 @@ TEST(PxDemoButtonEvents, FocusEntersAndExitsAndAKeyIsDownPressUp) {
     log.Key(*button, "OnKeyUp", "keyup");
     ShowActive(window);
     other->setFocus();
+    QCoreApplication::processEvents();
     log.Clear();
     button->setFocus();
     QTest::keyClick(button, Qt::Key_Q);
     other->setFocus();
+    QCoreApplication::processEvents();
     EXPECT_EQ(log.All(), (Events{"enter", "keydown", "keypress q", "keyup", "exit"}));
 }
 

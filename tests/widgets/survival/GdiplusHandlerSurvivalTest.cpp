@@ -43,12 +43,25 @@ void TypeDel(TSurvivalWindow& form, QWidget& box) {
     for (const Qt::Key key : {Qt::Key_D, Qt::Key_E, Qt::Key_L}) QTest::keyClick(&form.Handle(), key);
 }
 
+TRoundEdit* PlacedTabStopEdit(QWidget* holder) {
+    auto* box = PlacedEdit(holder);
+    box->SetTabStop(true);
+    return box;
+}
+
+void AddFocusCases(std::vector<TCase>& cases) {
+    const auto onEnter = [](auto& control, THandler handler) { control.OnEnter = handler; };
+    const auto onExit = [](auto& control, THandler handler) { control.OnExit = handler; };
+    survival::AddFocusCases<TRoundEdit>(cases, "RoundEdit", PlacedTabStopEdit, onEnter, onExit);
+    survival::AddFocusCases<TGpTrackBar>(cases, "TrackBar", PlacedBar, onEnter, onExit);
+}
+
 std::vector<TCase> Cases() {
     const auto mouse = [](THandler handler) {
         return [handler](QObject* sender, TMouseButton, TShiftState, int, int) { handler(sender); };
     };
     const auto key = [](THandler handler) { return [handler](QObject* sender, int&, TShiftState) { handler(sender); }; };
-    return {
+    std::vector<TCase> cases{
         {"RoundEditOnChangeWhenTheTextBecomesDel",
          [](QWidget* holder, THandler handler) {
              auto* box = PlacedEdit(holder);
@@ -132,6 +145,8 @@ std::vector<TCase> Cases() {
          },
          survival::ClickAt},
     };
+    AddFocusCases(cases);
+    return cases;
 }
 
 class GdiplusHandlerSurvival : public testing::TestWithParam<survival::TCaseAndFate> {};

@@ -34,6 +34,14 @@ Control* Placed(QWidget* holder) {
     return PlacedSized<Control>(holder, kControlSize);
 }
 
+// A control that takes the focus only by Tab once it is a tab stop.
+template <class Control>
+Control* PlacedTabStop(QWidget* holder) {
+    auto* control = Placed<Control>(holder);
+    control->SetTabStop(true);
+    return control;
+}
+
 TPbComboBox* PlacedCombo(QWidget* holder) {
     auto* box = Placed<TPbComboBox>(holder);
     box->setGeometry(20, 20, 120, 22);
@@ -72,6 +80,21 @@ std::vector<TCase> Cases() {
     AddMouseCases<TPxDemoButton>(cases, "DemoButton", kControlSize);
     AddKeyCases<TPxDemoButton>(cases, "DemoButton");
     AddMouseCases<TPxPowerButton>(cases, "PowerButton", kControlSize);
+    const auto onEnter = [](auto& control, THandler handler) { control.SetOnEnter(handler); };
+    const auto onExit = [](auto& control, THandler handler) { control.SetOnExit(handler); };
+    AddFocusCases<TPbButton>(cases, "PushButton", Placed<TPbButton>, onEnter, onExit);
+    AddFocusCases<TPbBmpButton>(cases, "BitmapButton", Placed<TPbBmpButton>, onEnter, onExit);
+    AddFocusCases<TPbComboBox>(cases, "ComboBox", PlacedCombo, onEnter, onExit);
+    AddFocusCases<TPxDemoButton>(cases, "DemoButton", PlacedTabStop<TPxDemoButton>, onEnter, onExit,
+                                   TFocusBy::TabOnly);
+    AddFocusCases<TPbPanel>(cases, "Panel", PlacedTabStop<TPbPanel>, onEnter, onExit, TFocusBy::TabOnly);
+    cases.push_back({"ComboBoxOnDropDownByAClick",
+                     [](QWidget* holder, THandler handler) {
+                         auto* box = PlacedCombo(holder);
+                         box->SetOnDropDown(handler);
+                         return box;
+                     },
+                     ClickAt});
     cases.push_back({"PanelOnDblClick",
                      [](QWidget* holder, THandler handler) {
                          auto* panel = Placed<TPbPanel>(holder);

@@ -32,6 +32,12 @@ TvRadioGroup* PlacedGroup(QWidget* holder) {
     return group;
 }
 
+// The group lays its two items out one above the other.
+void ClickTheSecondItem(TSurvivalWindow& form, QWidget& group) {
+    QTest::mouseClick(&form.Handle(), Qt::LeftButton, {},
+                      group.mapTo(&form.Window, QPoint(group.width() / 4, group.height() * 3 / 4)));
+}
+
 void Space(TSurvivalWindow& form, QWidget& control) { FocusAndPress(form, control, Qt::Key_Space); }
 
 std::vector<TCase> Cases() {
@@ -39,6 +45,10 @@ std::vector<TCase> Cases() {
     AddMouseCases<TvLedRectangle>(cases, "Led", kControlSize);
     AddMouseCases<TvCheckBox>(cases, "CheckBox", kControlSize);
     AddMouseCases<TvRadioGroup>(cases, "RadioGroup", kControlSize);
+    const auto onEnter = [](auto& control, THandler handler) { control.SetOnEnter(handler); };
+    const auto onExit = [](auto& control, THandler handler) { control.SetOnExit(handler); };
+    AddFocusCases<TvCheckBox>(cases, "CheckBox", Placed<TvCheckBox>, onEnter, onExit);
+    AddFocusCases<TvRadioGroup>(cases, "RadioGroup", PlacedGroup, onEnter, onExit);
     for (const bool user : {false, true}) {
         const std::string event = user ? "OnChangeUser" : "OnChange";
         cases.push_back({"CheckBox" + event + "ByAClick",
@@ -55,6 +65,13 @@ std::vector<TCase> Cases() {
                              return box;
                          },
                          Space});
+        cases.push_back({"RadioGroup" + event + "ByAClick",
+                         [user](QWidget* holder, THandler handler) {
+                             auto* group = PlacedGroup(holder);
+                             user ? group->SetOnChangeUser(handler) : group->SetOnChange(handler);
+                             return group;
+                         },
+                         ClickTheSecondItem});
         if (user) continue;  // a key raises the group's OnChange
         cases.push_back({"RadioGroup" + event + "ByAKey",
                          [user](QWidget* holder, THandler handler) {

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QPointer>
 #include <QRect>
@@ -92,11 +93,38 @@ inline void ClickAt(TSurvivalWindow& form, QWidget& control) {
     QTest::mouseClick(&form.Handle(), Qt::LeftButton, {}, control.mapTo(&form.Window, control.rect().center()));
 }
 
-inline void FocusAndPress(TSurvivalWindow& form, QWidget& control, Qt::Key key) {
-    control.setFocus(Qt::OtherFocusReason);
+// Gives the focus to the control, or to its first child that takes the
+// focus where the control takes none itself (a rounded edit box's edit).
+inline void FocusInto(QWidget& control) {
+    QWidget* target = &control;
+    if (control.focusPolicy() == Qt::NoFocus) {
+        for (auto* child : control.findChildren<QWidget*>()) {
+            if (child->focusPolicy() != Qt::NoFocus) {
+                target = child;
+                break;
+            }
+        }
+    }
+    target->setFocus(Qt::OtherFocusReason);
     QTRY_VERIFY(control.hasFocus() || control.isAncestorOf(QApplication::focusWidget()));
+}
+
+inline void FocusAndPress(TSurvivalWindow& form, QWidget& control, Qt::Key key) {
+    FocusInto(control);
     QTest::keyClick(&form.Handle(), key);
 }
+
+// The focus moving into the control by Tab from the other edit (it wraps
+// round to the holder's first control), and out of it by a click on the
+// other edit or by Tab.
+inline void TabInto(TSurvivalWindow& form, QWidget&) { FocusAndPress(form, *form.Other, Qt::Key_Tab); }
+
+inline void ClickOut(TSurvivalWindow& form, QWidget& control) {
+    FocusInto(control);
+    ClickAt(form, *form.Other);
+}
+
+inline void TabOut(TSurvivalWindow& form, QWidget& control) { FocusAndPress(form, control, Qt::Key_Tab); }
 
 using THandler = std::function<void(QObject*)>;
 
@@ -143,6 +171,28 @@ void AddMouseCases(std::vector<TCase>& cases, const std::string& name, QSize siz
                          return control;
                      },
                      ClickAt});
+}
+
+// A control's OnEnter and OnExit, each fired by every way the focus moves
+// (a click enters only a control that takes the focus from a click): the
+// setters bind the handler to the event.
+enum class TFocusBy { TabAndClick, TabOnly };
+
+template <class Control>
+void AddFocusCases(std::vector<TCase>& cases, const std::string& name, std::function<Control*(QWidget*)> place,
+                   std::function<void(Control&, THandler)> setOnEnter,
+                   std::function<void(Control&, THandler)> setOnExit, TFocusBy focusBy = TFocusBy::TabAndClick) {
+    const auto bound = [place](std::function<void(Control&, THandler)> set) {
+        return [place, set](QWidget* holder, THandler handler) {
+            Control* control = place(holder);
+            set(*control, handler);
+            return control;
+        };
+    };
+    cases.push_back({name + "OnEnterByTab", bound(setOnEnter), TabInto});
+    if (focusBy == TFocusBy::TabAndClick) cases.push_back({name + "OnEnterByAClick", bound(setOnEnter), ClickAt});
+    cases.push_back({name + "OnExitByAClick", bound(setOnExit), ClickOut});
+    cases.push_back({name + "OnExitByTab", bound(setOnExit), TabOut});
 }
 
 using TCaseAndFate = std::tuple<TCase, TFate>;

@@ -445,12 +445,14 @@ void TvComponent::wheelEvent(QWheelEvent* event) {
 }
 
 void TvComponent::focusInEvent(QFocusEvent* event) {
-    if (!AsUser([&] { vDoSetFocus(); }) || !FireSurvived(this, FOnEnter)) return;
+    if (!AsUser([&] { vDoSetFocus(); })) return;
+    FireAfterFocusChange(this, TFocusMove::Enter, FOnEnter);
     TPublishedWidget::focusInEvent(event);
 }
 
 void TvComponent::focusOutEvent(QFocusEvent* event) {
-    if (!AsUser([&] { vDoKillFocus(); }) || !FireSurvived(this, FOnExit)) return;
+    if (!AsUser([&] { vDoKillFocus(); })) return;
+    FireAfterFocusChange(this, TFocusMove::Exit, FOnExit);
     TPublishedWidget::focusOutEvent(event);
 }
 
