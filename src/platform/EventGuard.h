@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "platform/DragDock.h"
-#include "platform/FocusHandlerQueue.h"
+#include "platform/CrossingHandlers.h"
 
 namespace qv8 {
 
@@ -97,11 +97,11 @@ template <class Handler, class... Arguments>
     return !alive.isNull();
 }
 
-// Fires handler, a handler member of sender read when it runs, once the
-// focus change under way is over (see AfterFocusChange).
+// Fires handler, a handler member of sender read when it runs, once Qt's
+// handling of the crossing under way is over (see AfterCrossing).
 template <class Handler>
-void FireAfterFocusChange(QObject* sender, TFocusMove move, const Handler& handler) {
-    AfterFocusChange(sender, move, [sender, &handler] { static_cast<void>(FireSurvived(sender, handler)); });
+void FireAfterCrossing(QObject* sender, TCrossing crossing, const Handler& handler) {
+    AfterCrossing(sender, crossing, [sender, &handler] { static_cast<void>(FireSurvived(sender, handler)); });
 }
 
 // A slot for a signal connection the libraries make (timer ticks, menu
@@ -168,17 +168,17 @@ public:
 
 protected:
     bool event(QEvent* event) override {
-        // The focus handlers of a focus change this input follows (a click
-        // moved the focus here) run before the input is handled; those of
-        // one it made (Tab) once it has been.
+        // The crossing handlers of a crossing this input follows (a click
+        // moved the focus here, a move brought the pointer) run before the
+        // input is handled; those of one it made (Tab) once it has been.
         const bool input = FFreedFlag == nullptr && IsInput(event->type());
         if (input) {
             const QPointer<QObject> alive(this);
-            RunWaitingFocusHandlers();
+            RunWaitingCrossingHandlers();
             if (alive.isNull()) return true;
         }
         const bool handled = HandleGuarded(event);
-        if (input) RunWaitingFocusHandlers();
+        if (input) RunWaitingCrossingHandlers();
         return handled;
     }
 
@@ -188,6 +188,7 @@ private:
             case QEvent::MouseButtonPress:
             case QEvent::MouseButtonRelease:
             case QEvent::MouseButtonDblClick:
+            case QEvent::MouseMove:
             case QEvent::KeyPress:
             case QEvent::KeyRelease:
             case QEvent::Wheel: return true;

@@ -81,7 +81,7 @@ void TEdit::keyPressEvent(QKeyEvent* event) {
 
 void TEdit::focusOutEvent(QFocusEvent* event) {
     QLineEdit::focusOutEvent(event);
-    FireAfterFocusChange(this, TFocusMove::Exit, FOnExit);
+    FireAfterCrossing(this, TCrossing::FocusLeave, FOnExit);
 }
 
 void TEdit::mousePressEvent(QMouseEvent* event) {

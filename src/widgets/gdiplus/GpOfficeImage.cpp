@@ -73,13 +73,13 @@ void TGpOfficeImage::DrawPicture(TCanvas& canvas) {
 void TGpOfficeImage::enterEvent(QEnterEvent* event) {
     QWidget::enterEvent(event);
     FMouseInControl = true;
-    if (OnMouseEnter) OnMouseEnter(this);
+    FireAfterCrossing(this, TCrossing::PointerEnter, OnMouseEnter);
 }
 
 void TGpOfficeImage::leaveEvent(QEvent* event) {
     QWidget::leaveEvent(event);
     FMouseInControl = false;
-    if (OnMouseLeave) OnMouseLeave(this);
+    FireAfterCrossing(this, TCrossing::PointerLeave, OnMouseLeave);
 }
 
 }  // namespace qv8::gdiplus

@@ -520,13 +520,13 @@ void TCustomTrackBar::leaveEvent(QEvent* event) {
 
 void TCustomTrackBar::focusInEvent(QFocusEvent* event) {
     QWidget::focusInEvent(event);
-    FireAfterFocusChange(this, TFocusMove::Enter, OnEnter);
+    FireAfterCrossing(this, TCrossing::FocusEnter, OnEnter);
     repaint();
 }
 
 void TCustomTrackBar::focusOutEvent(QFocusEvent* event) {
     QWidget::focusOutEvent(event);
-    FireAfterFocusChange(this, TFocusMove::Exit, OnExit);
+    FireAfterCrossing(this, TCrossing::FocusLeave, OnExit);
     repaint();
 }
 

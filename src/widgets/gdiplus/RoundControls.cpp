@@ -557,10 +557,10 @@ bool TRoundEdit::eventFilter(QObject* watched, QEvent* event) {
         // A handler that freed the box freed the edit: the event ends here.
         const QPointer<QObject> edit(watched);
         switch (event->type()) {
-        case QEvent::FocusIn: FireAfterFocusChange(this, TFocusMove::Enter, OnEnter); break;
-        case QEvent::FocusOut: FireAfterFocusChange(this, TFocusMove::Exit, OnExit); break;
-        case QEvent::Enter: Fire(OnMouseEnter); break;
-        case QEvent::Leave: Fire(OnMouseLeave); break;
+        case QEvent::FocusIn: FireAfterCrossing(this, TCrossing::FocusEnter, OnEnter); break;
+        case QEvent::FocusOut: FireAfterCrossing(this, TCrossing::FocusLeave, OnExit); break;
+        case QEvent::Enter: FireAfterCrossing(this, TCrossing::PointerEnter, OnMouseEnter); break;
+        case QEvent::Leave: FireAfterCrossing(this, TCrossing::PointerLeave, OnMouseLeave); break;
         case QEvent::KeyRelease: {
             const auto& key = static_cast<const QKeyEvent&>(*event);
             if (!IsHeldKeyRelease(key)) FireKeyEvent(OnKeyUp, this, key);

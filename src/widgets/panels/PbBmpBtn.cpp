@@ -542,27 +542,27 @@ void TPbBmpButton::keyReleaseEvent(QKeyEvent* event) {
 
 void TPbBmpButton::focusInEvent(QFocusEvent* event) {
     QWidget::focusInEvent(event);
-    FireAfterFocusChange(this, TFocusMove::Enter, FOnEnter);
+    FireAfterCrossing(this, TCrossing::FocusEnter, FOnEnter);
     update();
 }
 
 void TPbBmpButton::focusOutEvent(QFocusEvent* event) {
     QWidget::focusOutEvent(event);
-    FireAfterFocusChange(this, TFocusMove::Exit, FOnExit);
+    FireAfterCrossing(this, TCrossing::FocusLeave, FOnExit);
     update();
 }
 
 void TPbBmpButton::enterEvent(QEnterEvent* event) {
     FMouseOverButton = true;
     QWidget::enterEvent(event);
-    if (FOnMouseEnter) FOnMouseEnter(this);
+    FireAfterCrossing(this, TCrossing::PointerEnter, FOnMouseEnter);
     if (!FBitmaps->Hot().Empty()) update();
 }
 
 void TPbBmpButton::leaveEvent(QEvent* event) {
     FMouseOverButton = false;
     QWidget::leaveEvent(event);
-    if (FOnMouseLeave) FOnMouseLeave(this);
+    FireAfterCrossing(this, TCrossing::PointerLeave, FOnMouseLeave);
     if (!FBitmaps->Hot().Empty()) update();
 }
 

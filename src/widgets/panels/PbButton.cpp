@@ -336,14 +336,14 @@ void TPbCustomButton::focusOutEvent(QFocusEvent* event) {
 void TPbCustomButton::enterEvent(QEnterEvent* event) {
     QWidget::enterEvent(event);
     FMouseOverButton = true;
-    if (FOnMouseEnter) FOnMouseEnter(this);
+    FireAfterCrossing(this, TCrossing::PointerEnter, FOnMouseEnter);
     InvalidateForHotTrack();
 }
 
 void TPbCustomButton::leaveEvent(QEvent* event) {
     QWidget::leaveEvent(event);
     FMouseOverButton = false;
-    if (FOnMouseLeave) FOnMouseLeave(this);
+    FireAfterCrossing(this, TCrossing::PointerLeave, FOnMouseLeave);
     InvalidateForHotTrack();
 }
 

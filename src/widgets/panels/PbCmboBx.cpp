@@ -709,20 +709,20 @@ void TPbCustomComboBox::focusOutEvent(QFocusEvent* event) {
     SetHotState(false, false);
     ClearSearchString();
     if (FStyle == TComboBoxStyle::csDropDown && !Text().isEmpty() && IndexOf(Text()) == -1)
-        AfterFocusChange(this, TFocusMove::Exit, [this] { NotInList(); });
+        AfterCrossing(this, TCrossing::FocusLeave, [this] { NotInList(); });
 }
 
 // Qt reports entering and leaving across the edit child itself, so no mouse
 // tracking of our own is needed.
 void TPbCustomComboBox::enterEvent(QEnterEvent* event) {
     QComboBox::enterEvent(event);
-    if (FOnMouseEnter) FOnMouseEnter(this);
+    FireAfterCrossing(this, TCrossing::PointerEnter, FOnMouseEnter);
     SetHotState(true, true);
 }
 
 void TPbCustomComboBox::leaveEvent(QEvent* event) {
     QComboBox::leaveEvent(event);
-    if (FOnMouseLeave) FOnMouseLeave(this);
+    FireAfterCrossing(this, TCrossing::PointerLeave, FOnMouseLeave);
     SetHotState(true, false);
 }
 

@@ -20,9 +20,9 @@ void TFocusEnterExit::FocusChanged(QWidget*, QWidget* now) {
     if (has == FInside) return;
     FInside = has;
     if (has)
-        FireAfterFocusChange(&FControl, TFocusMove::Enter, FOnEnter);
+        FireAfterCrossing(&FControl, TCrossing::FocusEnter, FOnEnter);
     else
-        FireAfterFocusChange(&FControl, TFocusMove::Exit, FOnExit);
+        FireAfterCrossing(&FControl, TCrossing::FocusLeave, FOnExit);
 }
 
 bool TFocusEnterExit::Holds(const QWidget* widget) const {

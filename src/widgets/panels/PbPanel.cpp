@@ -719,12 +719,12 @@ void TPbCustomPanel::mouseMoveEvent(QMouseEvent* event) {
 
 void TPbCustomPanel::enterEvent(QEnterEvent* event) {
     QWidget::enterEvent(event);
-    if (FOnMouseEnter) FOnMouseEnter(this);
+    FireAfterCrossing(this, TCrossing::PointerEnter, FOnMouseEnter);
 }
 
 void TPbCustomPanel::leaveEvent(QEvent* event) {
     QWidget::leaveEvent(event);
-    if (FOnMouseLeave) FOnMouseLeave(this);
+    FireAfterCrossing(this, TCrossing::PointerLeave, FOnMouseLeave);
 }
 
 bool TPbCustomPanel::event(QEvent* event) {

@@ -123,13 +123,9 @@ void TPxCustomControl::SetCaption(const QString& value) {
 
 TCanvas& TPxCustomControl::Canvas() { return FPaintCanvas != nullptr ? *FPaintCanvas : FIdleCanvas; }
 
-void TPxCustomControl::DoMouseEnter() {
-    if (FOnMouseEnter) FOnMouseEnter(this);
-}
+void TPxCustomControl::DoMouseEnter() { FireAfterCrossing(this, TCrossing::PointerEnter, FOnMouseEnter); }
 
-void TPxCustomControl::DoMouseLeave() {
-    if (FOnMouseLeave) FOnMouseLeave(this);
-}
+void TPxCustomControl::DoMouseLeave() { FireAfterCrossing(this, TCrossing::PointerLeave, FOnMouseLeave); }
 
 void TPxCustomControl::DoFontChanged() {
     if (FOnFontChanged) FOnFontChanged(this);

@@ -106,6 +106,7 @@ TEST_F(PbPanelEvents, MouseEnterLeaveAndMove) {
     SendEnter(*FPanel);
     SendMove(*FPanel, QPoint(7, 8));
     SendLeave(*FPanel);
+    QCoreApplication::processEvents();  // the leave is heard once Qt has handled it
     EXPECT_EQ(FLog.All(), (Events{"enter", "move 7,8", "leave"}));
 }
 

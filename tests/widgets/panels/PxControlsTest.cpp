@@ -84,6 +84,7 @@ TEST(PxCustomControl, MouseEnterAndLeaveFireTheirEventsWithTheControlAsSender) {
     QApplication::sendEvent(&control, &enter);
     QEvent leave(QEvent::Leave);
     QApplication::sendEvent(&control, &leave);
+    QCoreApplication::processEvents();  // heard once Qt has handled the crossing
     EXPECT_EQ(fired, (std::vector<std::string>{"enter", "leave"}));
 }
 

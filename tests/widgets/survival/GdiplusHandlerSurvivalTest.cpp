@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "SurvivalWindow.h"
+#include "widgets/gdiplus/GpOfficeImage.h"
 #include "widgets/gdiplus/GpProgressBar.h"
 #include "widgets/gdiplus/GpTrackBar.h"
 #include "widgets/gdiplus/RoundControls.h"
@@ -43,6 +44,12 @@ void TypeDel(TSurvivalWindow& form, QWidget& box) {
     for (const Qt::Key key : {Qt::Key_D, Qt::Key_E, Qt::Key_L}) QTest::keyClick(&form.Handle(), key);
 }
 
+TGpOfficeImage* PlacedImage(QWidget* holder) {
+    auto* image = new TGpOfficeImage(holder);
+    image->setGeometry(20, 20, 64, 64);
+    return image;
+}
+
 TRoundEdit* PlacedTabStopEdit(QWidget* holder) {
     auto* box = PlacedEdit(holder);
     box->SetTabStop(true);
@@ -54,6 +61,12 @@ void AddFocusCases(std::vector<TCase>& cases) {
     const auto onExit = [](auto& control, THandler handler) { control.OnExit = handler; };
     survival::AddFocusCases<TRoundEdit>(cases, "RoundEdit", PlacedTabStopEdit, onEnter, onExit);
     survival::AddFocusCases<TGpTrackBar>(cases, "TrackBar", PlacedBar, onEnter, onExit);
+    survival::AddHoverCases<TRoundEdit>(
+        cases, "RoundEdit", PlacedEdit, [](TRoundEdit& box, THandler handler) { box.OnMouseEnter = handler; },
+        [](TRoundEdit& box, THandler handler) { box.OnMouseLeave = handler; });
+    survival::AddHoverCases<TGpOfficeImage>(
+        cases, "OfficeImage", PlacedImage, [](TGpOfficeImage& image, THandler handler) { image.OnMouseEnter = handler; },
+        [](TGpOfficeImage& image, THandler handler) { image.OnMouseLeave = handler; });
 }
 
 std::vector<TCase> Cases() {

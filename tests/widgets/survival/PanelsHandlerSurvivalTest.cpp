@@ -88,6 +88,14 @@ std::vector<TCase> Cases() {
     AddFocusCases<TPxDemoButton>(cases, "DemoButton", PlacedTabStop<TPxDemoButton>, onEnter, onExit,
                                    TFocusBy::TabOnly);
     AddFocusCases<TPbPanel>(cases, "Panel", PlacedTabStop<TPbPanel>, onEnter, onExit, TFocusBy::TabOnly);
+    const auto onMouseEnter = [](auto& control, THandler handler) { control.SetOnMouseEnter(handler); };
+    const auto onMouseLeave = [](auto& control, THandler handler) { control.SetOnMouseLeave(handler); };
+    AddHoverCases<TPbButton>(cases, "PushButton", Placed<TPbButton>, onMouseEnter, onMouseLeave);
+    AddHoverCases<TPbBmpButton>(cases, "BitmapButton", Placed<TPbBmpButton>, onMouseEnter, onMouseLeave);
+    AddHoverCases<TPbComboBox>(cases, "ComboBox", PlacedCombo, onMouseEnter, onMouseLeave);
+    AddHoverCases<TPbPanel>(cases, "Panel", Placed<TPbPanel>, onMouseEnter, onMouseLeave);
+    AddHoverCases<TPbGroupBox>(cases, "GroupBox", Placed<TPbGroupBox>, onMouseEnter, onMouseLeave);
+    AddHoverCases<TPxDemoButton>(cases, "DemoButton", Placed<TPxDemoButton>, onMouseEnter, onMouseLeave);
     cases.push_back({"ComboBoxOnDropDownByAClick",
                      [](QWidget* holder, THandler handler) {
                          auto* box = PlacedCombo(holder);

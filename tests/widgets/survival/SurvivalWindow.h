@@ -195,6 +195,35 @@ void AddFocusCases(std::vector<TCase>& cases, const std::string& name, std::func
     cases.push_back({name + "OnExitByTab", bound(setOnExit), TabOut});
 }
 
+// The pointer moving into the control from the other edit, and out of it
+// onto the other edit.
+inline void MoveInto(TSurvivalWindow& form, QWidget& control) {
+    QTest::mouseMove(&form.Handle(), form.Other->geometry().center());
+    QTest::mouseMove(&form.Handle(), control.mapTo(&form.Window, control.rect().center()));
+}
+
+inline void MoveOut(TSurvivalWindow& form, QWidget& control) {
+    QTest::mouseMove(&form.Handle(), control.mapTo(&form.Window, control.rect().center()));
+    QTest::mouseMove(&form.Handle(), form.Other->geometry().center());
+}
+
+// A control's OnMouseEnter and OnMouseLeave: the setters bind the handler to
+// the event.
+template <class Control>
+void AddHoverCases(std::vector<TCase>& cases, const std::string& name, std::function<Control*(QWidget*)> place,
+                   std::function<void(Control&, THandler)> setOnMouseEnter,
+                   std::function<void(Control&, THandler)> setOnMouseLeave) {
+    const auto bound = [place](std::function<void(Control&, THandler)> set) {
+        return [place, set](QWidget* holder, THandler handler) {
+            Control* control = place(holder);
+            set(*control, handler);
+            return control;
+        };
+    };
+    cases.push_back({name + "OnMouseEnter", bound(setOnMouseEnter), MoveInto});
+    cases.push_back({name + "OnMouseLeave", bound(setOnMouseLeave), MoveOut});
+}
+
 using TCaseAndFate = std::tuple<TCase, TFate>;
 
 // Every case with every fate of its handler.

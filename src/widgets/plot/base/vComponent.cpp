@@ -446,13 +446,13 @@ void TvComponent::wheelEvent(QWheelEvent* event) {
 
 void TvComponent::focusInEvent(QFocusEvent* event) {
     if (!AsUser([&] { vDoSetFocus(); })) return;
-    FireAfterFocusChange(this, TFocusMove::Enter, FOnEnter);
+    FireAfterCrossing(this, TCrossing::FocusEnter, FOnEnter);
     TPublishedWidget::focusInEvent(event);
 }
 
 void TvComponent::focusOutEvent(QFocusEvent* event) {
     if (!AsUser([&] { vDoKillFocus(); })) return;
-    FireAfterFocusChange(this, TFocusMove::Exit, FOnExit);
+    FireAfterCrossing(this, TCrossing::FocusLeave, FOnExit);
     TPublishedWidget::focusOutEvent(event);
 }
 

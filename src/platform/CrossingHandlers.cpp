@@ -1,4 +1,4 @@
-#include "platform/FocusHandlerQueue.h"
+#include "platform/CrossingHandlers.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -18,9 +18,11 @@ const QEvent::Type kRunEvent = static_cast<QEvent::Type>(QEvent::registerEventTy
 
 struct TWaitingHandler {
     QPointer<QObject> Control;
-    TFocusMove Move;
-    // The widget the focus moved to: the handlers of one focus change share it.
-    QWidget* FocusedTo;
+    TCrossing Crossing;
+    // Of a focus crossing, the widget the focus moved to: the handlers of one
+    // focus change share it. None for the pointer, whose leave Qt always
+    // sends before its enter.
+    const QWidget* FocusedTo;
     std::function<void()> Handler;
 };
 
@@ -28,26 +30,35 @@ struct TWaitingHandler {
 void OrderExitsFirst(std::vector<TWaitingHandler>& handlers) {
     auto begin = handlers.begin();
     while (begin != handlers.end()) {
+        if (begin->FocusedTo == nullptr) {
+            ++begin;
+            continue;
+        }
         const auto end = std::find_if(begin, handlers.end(),
                                       [&](const TWaitingHandler& h) { return h.FocusedTo != begin->FocusedTo; });
-        std::stable_partition(begin, end, [](const TWaitingHandler& h) { return h.Move == TFocusMove::Exit; });
+        std::stable_partition(begin, end,
+                              [](const TWaitingHandler& h) { return h.Crossing == TCrossing::FocusLeave; });
         begin = end;
     }
 }
 
-class TFocusHandlerQueue : public QObject {
+bool IsFocusCrossing(TCrossing crossing) {
+    return crossing == TCrossing::FocusLeave || crossing == TCrossing::FocusEnter;
+}
+
+class TCrossingHandlerQueue : public QObject {
 public:
     using QObject::QObject;
 
     // The queue of the running application, once a handler has waited.
-    static QPointer<TFocusHandlerQueue>& Current() {
-        static QPointer<TFocusHandlerQueue> queue;
+    static QPointer<TCrossingHandlerQueue>& Current() {
+        static QPointer<TCrossingHandlerQueue> queue;
         return queue;
     }
 
-    static TFocusHandlerQueue& Instance() {
+    static TCrossingHandlerQueue& Instance() {
         auto& queue = Current();
-        if (queue.isNull()) queue = new TFocusHandlerQueue(QCoreApplication::instance());
+        if (queue.isNull()) queue = new TCrossingHandlerQueue(QCoreApplication::instance());
         return *queue;
     }
 
@@ -58,7 +69,7 @@ public:
         QCoreApplication::postEvent(this, new QEvent(kRunEvent));
     }
 
-    // Runs the handlers waiting now; those their own focus moves add wait for
+    // Runs the handlers waiting now; those their own crossings add wait for
     // the next turn, so handlers that move the focus to and fro never hang
     // the program.
     void Run() {
@@ -86,12 +97,13 @@ private:
 
 }  // namespace
 
-void AfterFocusChange(QObject* control, TFocusMove move, std::function<void()> handler) {
-    TFocusHandlerQueue::Instance().Add({control, move, QApplication::focusWidget(), std::move(handler)});
+void AfterCrossing(QObject* control, TCrossing crossing, std::function<void()> handler) {
+    const QWidget* focusedTo = IsFocusCrossing(crossing) ? QApplication::focusWidget() : nullptr;
+    TCrossingHandlerQueue::Instance().Add({control, crossing, focusedTo, std::move(handler)});
 }
 
-void RunWaitingFocusHandlers() {
-    if (auto* queue = TFocusHandlerQueue::Current().data()) queue->Run();
+void RunWaitingCrossingHandlers() {
+    if (auto* queue = TCrossingHandlerQueue::Current().data()) queue->Run();
 }
 
 }  // namespace qv8
