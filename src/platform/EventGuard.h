@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "platform/DragDock.h"
-#include "platform/CrossingHandlers.h"
+#include "platform/DeferredHandlers.h"
 
 namespace qv8 {
 
@@ -168,17 +168,17 @@ public:
 
 protected:
     bool event(QEvent* event) override {
-        // The crossing handlers of a crossing this input follows (a click
-        // moved the focus here, a move brought the pointer) run before the
-        // input is handled; those of one it made (Tab) once it has been.
+        // The deferred handlers of what this input follows (a click moved
+        // the focus here, a move brought the pointer) run before the input
+        // is handled; those it raised itself (Tab) once it has been.
         const bool input = FFreedFlag == nullptr && IsInput(event->type());
         if (input) {
             const QPointer<QObject> alive(this);
-            RunWaitingCrossingHandlers();
+            RunDeferredHandlers();
             if (alive.isNull()) return true;
         }
         const bool handled = HandleGuarded(event);
-        if (input) RunWaitingCrossingHandlers();
+        if (input) RunDeferredHandlers();
         return handled;
     }
 

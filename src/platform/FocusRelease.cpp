@@ -3,7 +3,7 @@
 #include <QApplication>
 #include <QWidget>
 
-#include "platform/CrossingHandlers.h"
+#include "platform/DeferredHandlers.h"
 
 namespace qv8 {
 
@@ -13,7 +13,7 @@ void ReleaseFocusWithin(QWidget* container) {
     focused->clearFocus();
     // Focus handlers wait for the focus change to be over; this one is over,
     // and the control will not be there for a later turn.
-    RunWaitingCrossingHandlers();
+    RunDeferredHandlers();
 }
 
 }  // namespace qv8

@@ -113,6 +113,19 @@ private:
     bool FUpper;
 };
 
+// The input a list takes from the user.
+bool IsListInput(QEvent::Type type) {
+    switch (type) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::ShortcutOverride:
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease: return true;
+        default: return false;
+    }
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- creation
@@ -128,9 +141,15 @@ TPbCustomComboBox::TPbCustomComboBox(QWidget* owner, TComboBoxStyle style) : TGu
     UseItemDelegate();
     FTimer.setInterval(kPbComboSearchResetInterval);
     connect(&FTimer, &QTimer::timeout, this, Guarded(this, [this] { SearchTimerExpired(); }));
-    // Qt raises the pick in the middle of its key handling.
-    connect(this, &QComboBox::activated, this,
-            Guarded(this, [this](int index) { AfterEvent([this, index] { UserActivated(index); }); }));
+    // Qt raises the pick in the middle of its handling of a key, or of the
+    // list's input.
+    connect(this, &QComboBox::activated, this, Guarded(this, [this](int index) {
+        const auto activated = [this, index] { UserActivated(index); };
+        if (FListInput)
+            AfterQtHandling(this, activated);
+        else
+            AfterEvent(activated);
+    }));
     ApplyPalette();
     new TFocusEnterExit(*this, FOnEnter, FOnExit);
     FitFieldHeight();
@@ -783,6 +802,9 @@ bool TPbCustomComboBox::eventFilter(QObject* watched, QEvent* event) {
             !FireSurvived(this, FOnDblClick))
             return true;
         if (!FPopupWatched) return QComboBox::eventFilter(watched, event);
+        // Noted first: a pick queued below runs once the list's input is over.
+        if (watched == view() || watched == view()->viewport() || watched == view()->parentWidget())
+            NotePopupInput(watched, *event);
         if (watched == view() && event->type() == QEvent::KeyPress && FAutoCloseUp) {
             const int key = static_cast<const QKeyEvent&>(*event).key();
             const bool moves = key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_PageUp ||
@@ -790,7 +812,6 @@ bool TPbCustomComboBox::eventFilter(QObject* watched, QEvent* event) {
             // The list moves its highlight first; the pick follows.
             if (moves) QMetaObject::invokeMethod(this, [this] { CloseUpOnKeyPick(); }, Qt::QueuedConnection);
         }
-        if (watched == view() || watched == view()->viewport()) NotePopupInput(watched, *event);
         // The list can also be closed by the window system, past hidePopup.
         if (watched == view()->parentWidget() && event->type() == QEvent::Hide) ListClosed();
         return QComboBox::eventFilter(watched, event);
@@ -798,6 +819,12 @@ bool TPbCustomComboBox::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TPbCustomComboBox::NotePopupInput(QObject* watched, const QEvent& event) {
+    if (!IsListInput(event.type())) return;
+    if (!FListInput) {
+        FListInput = true;
+        // The list handles the input before this runs.
+        QMetaObject::invokeMethod(this, [this] { FListInput = false; }, Qt::QueuedConnection);
+    }
     bool picking = false;
     if (event.type() == QEvent::MouseButtonRelease && watched == view()->viewport())
         picking = static_cast<const QMouseEvent&>(event).button() == Qt::LeftButton;
@@ -812,19 +839,27 @@ void TPbCustomComboBox::NotePopupInput(QObject* watched, const QEvent& event) {
     QMetaObject::invokeMethod(this, [this] { FPickInput = false; }, Qt::QueuedConnection);
 }
 
+// The list closing itself from its input (a pick, Escape, a click
+// elsewhere), Qt goes on with the list and this box after: what the close
+// and the pick fire waits until that handling is over.
 void TPbCustomComboBox::ListClosed() {
     if (!FDroppedDown) return;
     FDroppedDown = false;
     const bool picked = std::exchange(FClosingWithPick, false);
-    if (picked) {
-        // The picked item's text is on its way to the edit part: no match.
-        FTyping = true;
-        SelEndOk();
-    } else {
-        SelEndCancel();
-    }
-    if (FOnCloseUp) FOnCloseUp(this);
+    // The picked item's text is on its way to the edit part: no match.
+    if (picked) FTyping = true;
     update();
+    if (!FListInput) return FireListClosed(picked);
+    AfterQtHandling(this, [this, picked] { FireListClosed(picked); });
+}
+
+void TPbCustomComboBox::FireListClosed(bool picked) {
+    const QPointer<TPbCustomComboBox> alive(this);
+    if (picked)
+        SelEndOk();
+    else
+        SelEndCancel();
+    if (alive) static_cast<void>(FireSurvived(this, FOnCloseUp));
 }
 
 void TPbCustomComboBox::UserActivated(int index) {
@@ -882,13 +917,9 @@ void TPbCustomComboBox::Match() {
 
 void TPbCustomComboBox::NotInList() { static_cast<void>(FireSurvived(this, FOnNotInList)); }
 
-void TPbCustomComboBox::SelEndOk() {
-    if (FOnSelEndOk) FOnSelEndOk(this);
-}
+void TPbCustomComboBox::SelEndOk() { static_cast<void>(FireSurvived(this, FOnSelEndOk)); }
 
-void TPbCustomComboBox::SelEndCancel() {
-    if (FOnSelEndCancel) FOnSelEndCancel(this);
-}
+void TPbCustomComboBox::SelEndCancel() { static_cast<void>(FireSurvived(this, FOnSelEndCancel)); }
 
 // Moves the focus on as a Tab typed after the current key would.
 void TPbCustomComboBox::PostTab() {

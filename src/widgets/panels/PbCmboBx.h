@@ -486,6 +486,7 @@ private:
     void WatchPopupInput();
     void NotePopupInput(QObject* watched, const QEvent& event);
     void ListClosed();
+    void FireListClosed(bool picked);
     void PostTab();
     void EditClipboard(void (QLineEdit::*command)());
     bool Supplied(TPbFrameControllerProperty setting) const;
@@ -574,6 +575,8 @@ private:
     // current item; a close of the list during it is a pick.
     bool FPickInput = false;
     bool FClosingWithPick = false;
+    // Set while the list handles its input (till the event loop next runs).
+    bool FListInput = false;
     // Set while the edit part handles a key or a clipboard command itself:
     // the text it changes has been matched by the key handling already.
     bool FEditing = false;

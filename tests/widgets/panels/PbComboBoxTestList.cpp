@@ -41,9 +41,12 @@ protected:
         ASSERT_TRUE(FBox.DroppedDown());
         FBox.view()->setCurrentIndex(FBox.model()->index(row, 0));
     }
+    // What the list's input fires is heard once Qt has handled the input,
+    // when the event loop next runs.
     void PressInList(int key) {
         QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier);
         QApplication::sendEvent(FBox.view(), &event);
+        QCoreApplication::processEvents();
     }
 
     TPbComboBox FBox;
@@ -65,6 +68,7 @@ TEST_P(PbComboBoxList, ClickInTheListPicksTheItem) {
     const QPoint target = FBox.view()->visualRect(FBox.model()->index(1, 0)).center();
     QTest::mouseMove(viewport, target);
     QTest::mouseClick(viewport, Qt::LeftButton, Qt::NoModifier, target);
+    QCoreApplication::processEvents();
     EXPECT_FALSE(FBox.DroppedDown());
     EXPECT_EQ(FBox.ItemIndex(), 1);
     EXPECT_EQ(FBox.Text(), QStringLiteral("BW -1"));

@@ -50,6 +50,51 @@ TPbComboBox* PlacedCombo(QWidget* holder) {
     return box;
 }
 
+// Opens the list with a click and picks its second item with another.
+void PickTheSecondItem(TSurvivalWindow& form, QWidget& control) {
+    auto& box = static_cast<TPbComboBox&>(control);
+    ClickAt(form, box);
+    QTRY_VERIFY(box.DroppedDown());
+    QAbstractItemView* list = box.view();
+    QWidget* popup = list->window();
+    QTRY_VERIFY(popup->isVisible() && popup->windowHandle() != nullptr);
+    const QRect item = list->visualRect(list->model()->index(1, 0));
+    QTest::mouseClick(popup->windowHandle(), Qt::LeftButton, {},
+                      list->viewport()->mapTo(popup, item.center()));
+}
+
+void CloseTheListWithEscape(TSurvivalWindow& form, QWidget& control) {
+    auto& box = static_cast<TPbComboBox&>(control);
+    ClickAt(form, box);
+    QTRY_VERIFY(box.DroppedDown());
+    QWidget* popup = box.view()->window();
+    QTRY_VERIFY(popup->isVisible() && popup->windowHandle() != nullptr);
+    QTest::keyClick(popup->windowHandle(), Qt::Key_Escape);
+}
+
+using TComboSetter = void (TPbCustomComboBox::*)(TNotifyEvent);
+
+void AddComboCase(std::vector<TCase>& cases, const std::string& name, TComboSetter set,
+                  std::function<void(TSurvivalWindow&, QWidget&)> act) {
+    cases.push_back({"ComboBox" + name,
+                     [set](QWidget* holder, THandler handler) {
+                         auto* box = PlacedCombo(holder);
+                         (box->*set)(handler);
+                         return box;
+                     },
+                     std::move(act)});
+}
+
+void AddListCases(std::vector<TCase>& cases) {
+    AddComboCase(cases, "OnChangeByAPickInTheList", &TPbCustomComboBox::SetOnChange, PickTheSecondItem);
+    AddComboCase(cases, "OnClickByAPickInTheList", &TPbCustomComboBox::SetOnClick, PickTheSecondItem);
+    AddComboCase(cases, "OnSelectByAPickInTheList", &TPbCustomComboBox::SetOnSelect, PickTheSecondItem);
+    AddComboCase(cases, "OnCloseUpByAPickInTheList", &TPbCustomComboBox::SetOnCloseUp, PickTheSecondItem);
+    AddComboCase(cases, "OnSelEndOkByAPickInTheList", &TPbCustomComboBox::SetOnSelEndOk, PickTheSecondItem);
+    AddComboCase(cases, "OnCloseUpByEscape", &TPbCustomComboBox::SetOnCloseUp, CloseTheListWithEscape);
+    AddComboCase(cases, "OnSelEndCancelByEscape", &TPbCustomComboBox::SetOnSelEndCancel, CloseTheListWithEscape);
+}
+
 template <class Control>
 void AddKeyCases(std::vector<TCase>& cases, const std::string& name) {
     cases.push_back({name + "OnKeyDown",
@@ -96,6 +141,7 @@ std::vector<TCase> Cases() {
     AddHoverCases<TPbPanel>(cases, "Panel", Placed<TPbPanel>, onMouseEnter, onMouseLeave);
     AddHoverCases<TPbGroupBox>(cases, "GroupBox", Placed<TPbGroupBox>, onMouseEnter, onMouseLeave);
     AddHoverCases<TPxDemoButton>(cases, "DemoButton", Placed<TPxDemoButton>, onMouseEnter, onMouseLeave);
+    AddListCases(cases);
     cases.push_back({"ComboBoxOnDropDownByAClick",
                      [](QWidget* holder, THandler handler) {
                          auto* box = PlacedCombo(holder);

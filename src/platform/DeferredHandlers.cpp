@@ -1,4 +1,4 @@
-#include "platform/CrossingHandlers.h"
+#include "platform/DeferredHandlers.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -16,18 +16,18 @@ namespace {
 
 const QEvent::Type kRunEvent = static_cast<QEvent::Type>(QEvent::registerEventType());
 
-struct TWaitingHandler {
+struct TDeferredHandler {
     QPointer<QObject> Control;
-    TCrossing Crossing;
     // Of a focus crossing, the widget the focus moved to: the handlers of one
-    // focus change share it. None for the pointer, whose leave Qt always
-    // sends before its enter.
-    const QWidget* FocusedTo;
+    // focus change share it. None for the rest, which keep their order (Qt
+    // sends the pointer's leave before its enter).
+    const QWidget* FocusedTo = nullptr;
+    bool Leaves = false;
     std::function<void()> Handler;
 };
 
 // Within each run of handlers of one focus change, exits go first.
-void OrderExitsFirst(std::vector<TWaitingHandler>& handlers) {
+void OrderExitsFirst(std::vector<TDeferredHandler>& handlers) {
     auto begin = handlers.begin();
     while (begin != handlers.end()) {
         if (begin->FocusedTo == nullptr) {
@@ -35,45 +35,39 @@ void OrderExitsFirst(std::vector<TWaitingHandler>& handlers) {
             continue;
         }
         const auto end = std::find_if(begin, handlers.end(),
-                                      [&](const TWaitingHandler& h) { return h.FocusedTo != begin->FocusedTo; });
-        std::stable_partition(begin, end,
-                              [](const TWaitingHandler& h) { return h.Crossing == TCrossing::FocusLeave; });
+                                      [&](const TDeferredHandler& h) { return h.FocusedTo != begin->FocusedTo; });
+        std::stable_partition(begin, end, [](const TDeferredHandler& h) { return h.Leaves; });
         begin = end;
     }
 }
 
-bool IsFocusCrossing(TCrossing crossing) {
-    return crossing == TCrossing::FocusLeave || crossing == TCrossing::FocusEnter;
-}
-
-class TCrossingHandlerQueue : public QObject {
+class TDeferredHandlerQueue : public QObject {
 public:
     using QObject::QObject;
 
     // The queue of the running application, once a handler has waited.
-    static QPointer<TCrossingHandlerQueue>& Current() {
-        static QPointer<TCrossingHandlerQueue> queue;
+    static QPointer<TDeferredHandlerQueue>& Current() {
+        static QPointer<TDeferredHandlerQueue> queue;
         return queue;
     }
 
-    static TCrossingHandlerQueue& Instance() {
+    static TDeferredHandlerQueue& Instance() {
         auto& queue = Current();
-        if (queue.isNull()) queue = new TCrossingHandlerQueue(QCoreApplication::instance());
+        if (queue.isNull()) queue = new TDeferredHandlerQueue(QCoreApplication::instance());
         return *queue;
     }
 
-    void Add(TWaitingHandler handler) {
+    void Add(TDeferredHandler handler) {
         FWaiting.push_back(std::move(handler));
         if (FRunPosted) return;
         FRunPosted = true;
         QCoreApplication::postEvent(this, new QEvent(kRunEvent));
     }
 
-    // Runs the handlers waiting now; those their own crossings add wait for
-    // the next turn, so handlers that move the focus to and fro never hang
-    // the program.
+    // Runs the handlers waiting now; those they raise wait for the next turn,
+    // so handlers that move the focus to and fro never hang the program.
     void Run() {
-        std::vector<TWaitingHandler> due;
+        std::vector<TDeferredHandler> due;
         due.swap(FWaiting);
         OrderExitsFirst(due);
         for (const auto& waiting : due) {
@@ -91,19 +85,25 @@ protected:
     }
 
 private:
-    std::vector<TWaitingHandler> FWaiting;
+    std::vector<TDeferredHandler> FWaiting;
     bool FRunPosted = false;
 };
 
 }  // namespace
 
-void AfterCrossing(QObject* control, TCrossing crossing, std::function<void()> handler) {
-    const QWidget* focusedTo = IsFocusCrossing(crossing) ? QApplication::focusWidget() : nullptr;
-    TCrossingHandlerQueue::Instance().Add({control, crossing, focusedTo, std::move(handler)});
+void AfterQtHandling(QObject* control, std::function<void()> handler) {
+    TDeferredHandlerQueue::Instance().Add({control, nullptr, false, std::move(handler)});
 }
 
-void RunWaitingCrossingHandlers() {
-    if (auto* queue = TCrossingHandlerQueue::Current().data()) queue->Run();
+void AfterCrossing(QObject* control, TCrossing crossing, std::function<void()> handler) {
+    const bool focus = crossing == TCrossing::FocusLeave || crossing == TCrossing::FocusEnter;
+    const bool leaves = crossing == TCrossing::FocusLeave || crossing == TCrossing::PointerLeave;
+    TDeferredHandlerQueue::Instance().Add(
+        {control, focus ? QApplication::focusWidget() : nullptr, leaves, std::move(handler)});
+}
+
+void RunDeferredHandlers() {
+    if (auto* queue = TDeferredHandlerQueue::Current().data()) queue->Run();
 }
 
 }  // namespace qv8
