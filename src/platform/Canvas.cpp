@@ -361,6 +361,47 @@ void FillPixels(QPainter& painter, const QPolygon& pixels, const QColor& color) 
     painter.drawRects(squares.data(), static_cast<int>(squares.size()));
 }
 
+// The pixels a shape covers at a pixel per point over area: black where
+// the pen or brush given paints, red in the gaps of a dashed pen that
+// paints them, white elsewhere.
+QImage ShapePixels(const QRect& area, const std::function<void(QPainter&)>& draw, const QPen& pen,
+                   const QBrush& brush, bool opaqueGaps) {
+    QImage image(area.size(), QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.translate(-area.topLeft());
+    painter.setPen(pen);
+    painter.setBrush(brush);
+    painter.setBackgroundMode(opaqueGaps ? Qt::OpaqueMode : Qt::TransparentMode);
+    painter.setBackground(Qt::red);
+    draw(painter);
+    return image;
+}
+
+// The runs of pixels of one colour, row by row, as rectangles placed at
+// origin.
+std::vector<QRect> RunsOf(const QImage& pixels, const QColor& color, QPoint origin) {
+    const QRgb wanted = color.rgb();
+    std::vector<QRect> runs;
+    for (int y = 0; y < pixels.height(); ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(pixels.constScanLine(y));
+        for (int x = 0; x < pixels.width();) {
+            if (row[x] != wanted) {
+                ++x;
+                continue;
+            }
+            const int first = x;
+            while (x < pixels.width() && row[x] == wanted) ++x;
+            runs.emplace_back(origin.x() + first, origin.y() + y, x - first, 1);
+        }
+    }
+    return runs;
+}
+
+void DrawRuns(QPainter& painter, const std::vector<QRect>& runs) {
+    if (!runs.empty()) painter.drawRects(runs.data(), static_cast<int>(runs.size()));
+}
+
 QImage ToMonochrome(const QImage& colour, QRgb white) {
     QImage result(colour.size(), QImage::Format_RGB32);
     for (int y = 0; y < colour.height(); ++y) {
@@ -568,6 +609,54 @@ bool TCanvas::PrepareShape() {
     return true;
 }
 
+// Whether a pixel of the canvas spans several pixels of the surface: a
+// surface of a higher pixel ratio. A scale the drawing code sets itself (a
+// print's) does not count; its thin lines stay one pixel of the surface wide.
+bool TCanvas::DenserSurface() {
+    const QPainter& painter = Painter();
+    return (painter.worldTransform().inverted() * painter.deviceTransform()).type() > QTransform::TxTranslate;
+}
+
+// Draws a shape the painter was prepared for. On a denser surface the
+// painter would draw a thin outline one pixel of the surface wide; the shape
+// is drawn at a pixel per point instead and its fill and outline pixels are
+// painted as squares of the canvas, so that outlines keep the width of a
+// point as thin lines do and meet their fill where they meet it at a pixel
+// per point. Reach holds the shape's outline.
+void TCanvas::DrawShape(const QRect& reach, const std::function<void(QPainter&)>& draw) {
+    QPainter& painter = Painter();
+    if (FPen.Style() == TPenStyle::psClear || FPen.Width() > 1 || !DenserSurface()) {
+        draw(painter);
+        return;
+    }
+    // The pen reaches a pixel past the outline's right and bottom edge.
+    const QRect area = reach.adjusted(-1, -1, 2, 2).intersected(VisibleRect());
+    if (area.isEmpty()) return;
+    // Beyond this the shape is drawn as the painter draws it.
+    constexpr qint64 kMostPixels = qint64(1) << 24;
+    if (qint64(area.width()) * area.height() > kMostPixels) {
+        draw(painter);
+        return;
+    }
+    const bool filled = painter.brush().style() != Qt::NoBrush;
+    const bool opaqueGaps = painter.backgroundMode() == Qt::OpaqueMode;
+    // The painter fills a shape a little differently when it has a pen:
+    // the fill is taken with the pen there, painting nothing.
+    QPen outline = painter.pen();
+    outline.setColor(Qt::transparent);
+    const QImage fill = filled ? ShapePixels(area, draw, outline, QBrush(Qt::black), false) : QImage();
+    outline.setColor(Qt::black);
+    const QImage pixels = ShapePixels(area, draw, outline, QBrush(Qt::NoBrush), opaqueGaps);
+    const QColor gapColor = painter.background().color();
+    painter.setPen(Qt::NoPen);
+    if (filled) DrawRuns(painter, RunsOf(fill, Qt::black, area.topLeft()));
+    painter.setBrush(PenColor(FPen));
+    DrawRuns(painter, RunsOf(pixels, Qt::black, area.topLeft()));
+    if (!opaqueGaps) return;
+    painter.setBrush(gapColor);
+    DrawRuns(painter, RunsOf(pixels, Qt::red, area.topLeft()));
+}
+
 void TCanvas::MoveTo(int x, int y) { FPenPos = QPoint(x, y); }
 
 void TCanvas::LineTo(int x, int y) {
@@ -678,8 +767,7 @@ void TCanvas::DrawPolylines(std::span<const QPoint> points, std::size_t pieceSiz
     // a pixel of the canvas spans on a surface of a higher pixel ratio. A
     // scale the drawing code sets itself (a print's) keeps thin lines one
     // pixel of the surface wide.
-    const bool denser =
-        (painter.worldTransform().inverted() * painter.deviceTransform()).type() > QTransform::TxTranslate;
+    const bool denser = DenserSurface();
     const QPen ink(PenColor(FPen), 0);
     const QPen gap(gapFill.value_or(Qt::transparent), 0);
     eachPiece([&](std::span<const QPoint> piece) {
@@ -793,7 +881,10 @@ QRect TCanvas::VisibleRect() {
 void TCanvas::Polygon(std::span<const QPoint> points) {
     if (points.size() < 2 || !PrepareShape()) return;
     const Qt::FillRule rule = FPolyFillMode == TPolyFillMode::pfWinding ? Qt::WindingFill : Qt::OddEvenFill;
-    Painter().drawPolygon(points.data(), static_cast<int>(points.size()), rule);
+    const QRect reach = QPolygon(QList<QPoint>(points.begin(), points.end())).boundingRect();
+    DrawShape(reach, [&](QPainter& painter) {
+        painter.drawPolygon(points.data(), static_cast<int>(points.size()), rule);
+    });
 }
 
 void TCanvas::Rectangle(int left, int top, int right, int bottom) {
@@ -836,8 +927,10 @@ void TCanvas::RoundRect(int left, int top, int right, int bottom, int ellipseWid
     const QRect box(bounds.left(), bounds.top(), bounds.width() - 1, bounds.height() - 1);
     if (box.isEmpty() || !PrepareShape()) return;
     const int inset = FPen.Style() == TPenStyle::psInsideFrame && FPen.Width() > 1 ? FPen.Width() / 2 : 0;
-    Painter().drawRoundedRect(box.adjusted(inset, inset, -inset, -inset), std::abs(ellipseWidth) / 2.0,
-                              std::abs(ellipseHeight) / 2.0, Qt::AbsoluteSize);
+    DrawShape(box, [&](QPainter& painter) {
+        painter.drawRoundedRect(box.adjusted(inset, inset, -inset, -inset), std::abs(ellipseWidth) / 2.0,
+                                std::abs(ellipseHeight) / 2.0, Qt::AbsoluteSize);
+    });
 }
 
 void TCanvas::Ellipse(int left, int top, int right, int bottom) {
@@ -845,7 +938,7 @@ void TCanvas::Ellipse(int left, int top, int right, int bottom) {
     const QRect box(bounds.left(), bounds.top(), bounds.width() - 1, bounds.height() - 1);
     if (box.isEmpty() || !PrepareShape()) return;
     const int inset = FPen.Style() == TPenStyle::psInsideFrame && FPen.Width() > 1 ? FPen.Width() / 2 : 0;
-    Painter().drawEllipse(box.adjusted(inset, inset, -inset, -inset));
+    DrawShape(box, [&](QPainter& painter) { painter.drawEllipse(box.adjusted(inset, inset, -inset, -inset)); });
 }
 
 void TCanvas::FillBlock(const QRect& area, const QColor& color, QPainter::CompositionMode mode) {

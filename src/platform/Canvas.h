@@ -7,6 +7,7 @@
 #include <QString>
 #include <QTransform>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
@@ -260,6 +261,8 @@ private:
     QRegion ToBase(const QRegion& region) const { return region.translated(FOrigin); }
     QRegion WholeSurface() const;
     bool PrepareShape();
+    bool DenserSurface();
+    void DrawShape(const QRect& reach, const std::function<void(QPainter&)>& draw);
     bool OpaqueText() const;
     void SelectTextFont(QPainter& painter, const std::shared_ptr<const TFontMeasure>& measure);
     void DrawLines(std::span<const QPoint> points);
