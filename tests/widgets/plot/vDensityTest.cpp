@@ -11,6 +11,10 @@
 #include "../DensityPictures.h"
 #include "widgets/plot/controls/vCheckBox.h"
 #include "widgets/plot/controls/vLed.h"
+#include "widgets/plot/controls/vRadioGroup.h"
+#include "widgets/plot/editor/vPlotLayoutViewer.h"
+#include "widgets/plot/editor/vUpDown.h"
+#include "widgets/plot/vPlot.h"
 #include "widgets/plot/vXYPlot.h"
 
 namespace qv8::plot {
@@ -23,6 +27,26 @@ using qv8::TDensitySheet;
 struct TControlCase {
     std::string Name;
     std::function<std::unique_ptr<QWidget>(const QString& caption)> Make;
+    // Draws text even without a caption: looked at, not compared.
+    bool Texts = false;
+};
+
+// The diagram of a plot's layout, with the plot it shows.
+class TLayoutViewerWithPlot : public QWidget {
+public:
+    TLayoutViewerWithPlot() {
+        FPlot.resize(240, 160);
+        FViewer = new TvPlotLayoutViewer(this);
+        FViewer->SetMaster(&FPlot.Master());
+        FViewer->SetLayoutManager(FPlot.Master().LayoutManager());
+        FViewer->SetTranslationManager(FPlot.Master().TranslationManager());
+        FViewer->setGeometry(0, 0, 200, 150);
+        resize(200, 150);
+    }
+
+private:
+    TvXYPlot FPlot;
+    TvPlotLayoutViewer* FViewer;
 };
 
 std::vector<TControlCase> PlotControls() {
@@ -41,11 +65,23 @@ std::vector<TControlCase> PlotControls() {
              return Sized(std::move(box), 100, 20);
          }},
         {"xy-plot", [](const QString&) { return Sized(std::make_unique<TvXYPlot>(), 240, 160); }},
+        {"plot", [](const QString&) { return Sized(std::make_unique<TvPlot>(), 240, 160); }},
+        {"radio-group",
+         [](const QString& c) {
+             auto group = std::make_unique<TvRadioGroup>();
+             group->SetCaption(c);
+             group->SetItems(c.isEmpty() ? QStringList{"", "", ""} : QStringList{c + " 1", c + " 2", c + " 3"});
+             group->SetItemIndex(1);
+             return Sized(std::move(group), 120, 80);
+         }},
+        {"up-down", [](const QString&) { return Sized(std::make_unique<TvUpDown>(), 17, 24); }},
+        {"layout-viewer", [](const QString&) { return std::unique_ptr<QWidget>(new TLayoutViewerWithPlot); }, true},
     };
 }
 
 TEST(vDensity, EveryComponentDrawsTheSamePictureScaled) {
     for (const TControlCase& control : PlotControls()) {
+        if (control.Texts) continue;
         SCOPED_TRACE(control.Name);
         ExpectTheSamePictureScaled(*control.Make(QString()));
     }
