@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QPainter>
 #include <QString>
 #include <QWidget>
@@ -150,10 +151,33 @@ TEST(GpDensity, GraphicsOnAWindowPainterClearAndDrawEverywhere) {
     ExpectTheSamePictureScaled(widget);
 }
 
+// Each screen's run (see the test registration) keeps its own sheets.
+QString ScreenshotFile(const char* name) {
+    return QStringLiteral(QV8_SCREENSHOT_DIR "/%1-screen-%2.png").arg(QLatin1String(name)).arg(qApp->devicePixelRatio());
+}
+
 TEST(GpDensity, ScreenshotOfEveryControlAtEachRatio) {
     TDensitySheet sheet;
     for (const TControlCase& control : GdiPlusControls()) sheet.Add(*control.Make(QStringLiteral("Bypass")));
-    EXPECT_TRUE(sheet.Save(QStringLiteral(QV8_SCREENSHOT_DIR "/gdiplus-controls-at-each-pixel-ratio.png")));
+    EXPECT_TRUE(sheet.Save(ScreenshotFile("gdiplus-controls-at-each-pixel-ratio")));
+}
+
+// Run also on a screen of ratio 2: the editor's splash draws its buffer with
+// the screen's pixels, and the screen shows that buffer.
+TEST(GpDensity, TheStartupSplashDrawsWithThePixelsOfItsScreen) {
+    TGpSmoothSplashScreen splash;
+    splash.Sleep = [](int) {};
+    ConfigureStartupSplash(splash);
+    splash.CloseOnTimeout = false;
+    splash.Show();
+    TSplashScreenWindow* window = splash.SplashWindow();
+    ASSERT_NE(window, nullptr);
+    const qreal ratio = window->devicePixelRatioF();
+    EXPECT_EQ(window->MainBuffer().size(), window->size() * ratio);
+    const QImage shown = window->grab().toImage();
+    EXPECT_EQ(shown.size(), window->MainBuffer().size());
+    const QPoint middle(shown.width() / 2, shown.height() / 2);
+    EXPECT_EQ(shown.pixel(middle), window->MainBuffer().pixel(middle));
 }
 
 // The splash windows: the editor's own (a picture with texts, drawn into a
@@ -185,7 +209,7 @@ TEST(GpDensity, ScreenshotOfTheSplashScreensAtEachRatio) {
     plain.Show();
     ASSERT_NE(plain.SplashWindow(), nullptr);
     sheet.Add(*plain.SplashWindow());
-    EXPECT_TRUE(sheet.Save(QStringLiteral(QV8_SCREENSHOT_DIR "/gdiplus-splash-screens-at-each-pixel-ratio.png")));
+    EXPECT_TRUE(sheet.Save(ScreenshotFile("gdiplus-splash-screens-at-each-pixel-ratio")));
 }
 
 }  // namespace

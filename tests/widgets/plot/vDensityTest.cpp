@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QString>
 #include <QWidget>
 
@@ -90,7 +91,10 @@ TEST(vDensity, EveryComponentDrawsTheSamePictureScaled) {
 TEST(vDensity, ScreenshotOfEveryComponentAtEachRatio) {
     TDensitySheet sheet;
     for (const TControlCase& control : PlotControls()) sheet.Add(*control.Make(QStringLiteral("Bypass")));
-    EXPECT_TRUE(sheet.Save(QStringLiteral(QV8_SCREENSHOT_DIR "/plot-components-at-each-pixel-ratio.png")));
+    // Each screen's run (see the test registration) keeps its own sheet.
+    const QString screen = QStringLiteral("-screen-%1").arg(qApp->devicePixelRatio());
+    EXPECT_TRUE(sheet.Save(QStringLiteral(QV8_SCREENSHOT_DIR "/plot-components-at-each-pixel-ratio") + screen +
+                           QStringLiteral(".png")));
 }
 
 }  // namespace
