@@ -362,18 +362,21 @@ void FillPixels(QPainter& painter, const QPolygon& pixels, const QColor& color) 
 }
 
 // The pixels a shape covers at a pixel per point over area: black where
-// the pen or brush given paints, red in the gaps of a dashed pen that
-// paints them, white elsewhere.
+// the pen or brush given paints, gapColor in the gaps of a dashed pen that
+// paints them (in the opaque background mode), white elsewhere. The
+// background mode is the shape's own: the painter takes another way to the
+// pixels in each.
 QImage ShapePixels(const QRect& area, const std::function<void(QPainter&)>& draw, const QPen& pen,
-                   const QBrush& brush, bool opaqueGaps) {
+                   const QBrush& brush, Qt::BGMode backgroundMode, const QColor& gapColor) {
     QImage image(area.size(), QImage::Format_RGB32);
     image.fill(Qt::white);
     QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing, false);
     painter.translate(-area.topLeft());
     painter.setPen(pen);
     painter.setBrush(brush);
-    painter.setBackgroundMode(opaqueGaps ? Qt::OpaqueMode : Qt::TransparentMode);
-    painter.setBackground(Qt::red);
+    painter.setBackgroundMode(backgroundMode);
+    painter.setBackground(gapColor);
     draw(painter);
     return image;
 }
@@ -382,17 +385,16 @@ QImage ShapePixels(const QRect& area, const std::function<void(QPainter&)>& draw
 // origin.
 std::vector<QRect> RunsOf(const QImage& pixels, const QColor& color, QPoint origin) {
     const QRgb wanted = color.rgb();
+    const int width = pixels.width();
+    const int height = pixels.height();
     std::vector<QRect> runs;
-    for (int y = 0; y < pixels.height(); ++y) {
-        const auto* row = reinterpret_cast<const QRgb*>(pixels.constScanLine(y));
-        for (int x = 0; x < pixels.width();) {
-            if (row[x] != wanted) {
-                ++x;
-                continue;
-            }
-            const int first = x;
-            while (x < pixels.width() && row[x] == wanted) ++x;
-            runs.emplace_back(origin.x() + first, origin.y() + y, x - first, 1);
+    for (int y = 0; y < height; ++y) {
+        const QRgb* row = reinterpret_cast<const QRgb*>(pixels.constScanLine(y));
+        const QRgb* end = row + width;
+        for (const QRgb* at = std::find(row, end, wanted); at != end; at = std::find(at, end, wanted)) {
+            const QRgb* after = std::find_if(at, end, [wanted](QRgb pixel) { return pixel != wanted; });
+            runs.emplace_back(origin.x() + static_cast<int>(at - row), origin.y() + y, static_cast<int>(after - at), 1);
+            at = after;
         }
     }
     return runs;
@@ -618,14 +620,17 @@ bool TCanvas::DenserSurface() {
 }
 
 // Draws a shape the painter was prepared for. On a denser surface the
-// painter would draw a thin outline one pixel of the surface wide; the shape
-// is drawn at a pixel per point instead and its fill and outline pixels are
-// painted as squares of the canvas, so that outlines keep the width of a
-// point as thin lines do and meet their fill where they meet it at a pixel
-// per point. Reach holds the shape's outline.
+// painter would draw a thin outline one pixel of the surface wide, and a
+// fill to edges of its own; the shape is drawn at a pixel per point instead
+// and its fill and outline pixels are painted as squares of the canvas, so
+// that outlines keep the width of a point as thin lines do, and a fill
+// meets an outline drawn with it or on its own where it meets it at a pixel
+// per point. Wide pens scale with the surface as they are. Reach holds the
+// shape's outline.
 void TCanvas::DrawShape(const QRect& reach, const std::function<void(QPainter&)>& draw) {
     QPainter& painter = Painter();
-    if (FPen.Style() == TPenStyle::psClear || FPen.Width() > 1 || !DenserSurface()) {
+    const bool widePen = FPen.Style() != TPenStyle::psClear && FPen.Width() > 1;
+    if (widePen || !DenserSurface()) {
         draw(painter);
         return;
     }
@@ -639,17 +644,23 @@ void TCanvas::DrawShape(const QRect& reach, const std::function<void(QPainter&)>
         return;
     }
     const bool filled = painter.brush().style() != Qt::NoBrush;
-    const bool opaqueGaps = painter.backgroundMode() == Qt::OpaqueMode;
+    const bool outlined = painter.pen().style() != Qt::NoPen;
+    const Qt::BGMode backgroundMode = painter.backgroundMode();
+    const bool opaqueGaps = outlined && backgroundMode == Qt::OpaqueMode;
     // The painter fills a shape a little differently when it has a pen:
-    // the fill is taken with the pen there, painting nothing.
+    // the fill is taken with the pen there, painting nothing (its gaps, which
+    // the outline paints over later, count as fill).
     QPen outline = painter.pen();
     outline.setColor(Qt::transparent);
-    const QImage fill = filled ? ShapePixels(area, draw, outline, QBrush(Qt::black), false) : QImage();
+    const QImage fill =
+        filled ? ShapePixels(area, draw, outline, QBrush(Qt::black), backgroundMode, Qt::black) : QImage();
     outline.setColor(Qt::black);
-    const QImage pixels = ShapePixels(area, draw, outline, QBrush(Qt::NoBrush), opaqueGaps);
+    const QImage pixels =
+        outlined ? ShapePixels(area, draw, outline, QBrush(Qt::NoBrush), backgroundMode, Qt::red) : QImage();
     const QColor gapColor = painter.background().color();
     painter.setPen(Qt::NoPen);
     if (filled) DrawRuns(painter, RunsOf(fill, Qt::black, area.topLeft()));
+    if (!outlined) return;
     painter.setBrush(PenColor(FPen));
     DrawRuns(painter, RunsOf(pixels, Qt::black, area.topLeft()));
     if (!opaqueGaps) return;

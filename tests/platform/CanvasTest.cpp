@@ -684,9 +684,9 @@ int CountDiffering(const QImage& a, const QImage& b) {
 }
 
 // Thin outlines of curved and slanted shapes keep the width of a point on a
-// denser surface, as thin straight lines do: the picture is the one at a
-// pixel per point, scaled. Filled and hollow, solid and dotted, on a moved
-// origin.
+// denser surface, as thin straight lines do, and fills reach as far as they
+// do at a pixel per point, with an outline or without: the picture is the
+// one at a pixel per point, scaled. Solid and dotted, on a moved origin.
 TEST(CanvasDensity, ThinShapeOutlinesCoverTheirPixelsOnADenserSurface) {
     const std::array<QPoint, 5> star = {QPoint(20, 2), QPoint(30, 27), QPoint(4, 10), QPoint(36, 10), QPoint(9, 27)};
     struct TShapeCase {
@@ -708,9 +708,10 @@ TEST(CanvasDensity, ThinShapeOutlinesCoverTheirPixelsOnADenserSurface) {
         TBrushStyle Brush;
         TPenStyle Pen;
     };
-    const std::array<TLook, 3> looks = {TLook{"filled", TBrushStyle::bsSolid, TPenStyle::psSolid},
+    const std::array<TLook, 4> looks = {TLook{"filled", TBrushStyle::bsSolid, TPenStyle::psSolid},
                                         TLook{"hollow", TBrushStyle::bsClear, TPenStyle::psSolid},
-                                        TLook{"dotted on a fill", TBrushStyle::bsSolid, TPenStyle::psDot}};
+                                        TLook{"dotted on a fill", TBrushStyle::bsSolid, TPenStyle::psDot},
+                                        TLook{"fill alone", TBrushStyle::bsSolid, TPenStyle::psClear}};
     for (const TShapeCase& shape : shapes)
         for (const TLook& look : looks) {
             SCOPED_TRACE(std::string(shape.Name) + ", " + look.Name);
