@@ -13,6 +13,8 @@
 #include "widgets/plot/controls/vCheckBox.h"
 #include "widgets/plot/controls/vLed.h"
 #include "widgets/plot/controls/vRadioGroup.h"
+#include "widgets/plot/editor/vEditorColorPicker.h"
+#include "widgets/plot/editor/vEditorContainers.h"
 #include "widgets/plot/editor/vPlotLayoutViewer.h"
 #include "widgets/plot/editor/vUpDown.h"
 #include "widgets/plot/vPlot.h"
@@ -21,6 +23,7 @@
 namespace qv8::plot {
 namespace {
 
+using qv8::clTeal;
 using qv8::ExpectTheSamePictureScaled;
 using qv8::Sized;
 using qv8::TDensitySheet;
@@ -28,8 +31,9 @@ using qv8::TDensitySheet;
 struct TControlCase {
     std::string Name;
     std::function<std::unique_ptr<QWidget>(const QString& caption)> Make;
-    // Draws text even without a caption: looked at, not compared.
-    bool Texts = false;
+    // Draws text even without a caption, or has a part the widget style
+    // draws for the surface's own density: looked at, not compared.
+    bool LookedAtOnly = false;
 };
 
 // The diagram of a plot's layout, with the plot it shows.
@@ -77,12 +81,25 @@ std::vector<TControlCase> PlotControls() {
          }},
         {"up-down", [](const QString&) { return Sized(std::make_unique<TvUpDown>(), 17, 24); }},
         {"layout-viewer", [](const QString&) { return std::unique_ptr<QWidget>(new TLayoutViewerWithPlot); }, true},
+        {"editor-group-box",
+         [](const QString& c) {
+             auto box = std::make_unique<TvComponentEditorGroupBox>();
+             box->SetCaption(c);
+             return Sized(std::move(box), 120, 60);
+         }},
+        {"editor-colour-picker",
+         [](const QString&) {
+             auto picker = std::make_unique<TvComponentEditorColorPicker>();
+             picker->SetColor(clTeal);
+             return Sized(std::move(picker), 80, 21);
+         },
+         true},
     };
 }
 
 TEST(vDensity, EveryComponentDrawsTheSamePictureScaled) {
     for (const TControlCase& control : PlotControls()) {
-        if (control.Texts) continue;
+        if (control.LookedAtOnly) continue;
         SCOPED_TRACE(control.Name);
         ExpectTheSamePictureScaled(*control.Make(QString()));
     }
