@@ -365,13 +365,16 @@ void FillPixels(QPainter& painter, const QPolygon& pixels, const QColor& color) 
 // the pen or brush given paints, gapColor in the gaps of a dashed pen that
 // paints them (in the opaque background mode), white elsewhere. The
 // background mode is the shape's own: the painter takes another way to the
-// pixels in each.
+// pixels in each. With inverting, a white pen inverts the pixels it
+// visits, so that only those it visits an odd number of times come out
+// black: where its segments meet, a pen that undoes itself paints nothing.
 QImage ShapePixels(const QRect& area, const std::function<void(QPainter&)>& draw, const QPen& pen,
-                   const QBrush& brush, Qt::BGMode backgroundMode, const QColor& gapColor) {
+                   const QBrush& brush, Qt::BGMode backgroundMode, const QColor& gapColor, bool inverting = false) {
     QImage image(area.size(), QImage::Format_RGB32);
     image.fill(Qt::white);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing, false);
+    if (inverting) painter.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
     painter.translate(-area.topLeft());
     painter.setPen(pen);
     painter.setBrush(brush);
@@ -398,6 +401,19 @@ std::vector<QRect> RunsOf(const QImage& pixels, const QColor& color, QPoint orig
         }
     }
     return runs;
+}
+
+// Marks as filled the pixels of fill that its pen's mark (red) hides and
+// that hiddenPenFill (the fill drawn with a pen that paints nothing) fills.
+void AddFillBeneath(QImage& fill, const QImage& hiddenPenFill) {
+    const QRgb filled = QColor(Qt::black).rgb();
+    const QRgb hidden = QColor(Qt::red).rgb();
+    for (int y = 0; y < fill.height(); ++y) {
+        auto* out = reinterpret_cast<QRgb*>(fill.scanLine(y));
+        const auto* beneath = reinterpret_cast<const QRgb*>(hiddenPenFill.constScanLine(y));
+        for (int x = 0; x < fill.width(); ++x)
+            if (out[x] == hidden && beneath[x] == filled) out[x] = filled;
+    }
 }
 
 void DrawRuns(QPainter& painter, const std::vector<QRect>& runs) {
@@ -602,6 +618,7 @@ bool TCanvas::PrepareShape() {
     painter.setCompositionMode(CompositionOf(FPen.Mode()));
     painter.setPen(ToQPen(FPen));
     painter.setBrush(ToQBrush(FBrush, FPen.Mode()));
+    ScaleBrushPatterns(painter);
     if (FBrush.Style() == TBrushStyle::bsSolid) {
         painter.setBackgroundMode(Qt::OpaqueMode);
         painter.setBackground(SolidQBrush(FBrush.Color()));
@@ -617,6 +634,14 @@ bool TCanvas::PrepareShape() {
 bool TCanvas::DenserSurface() {
     const QPainter& painter = Painter();
     return (painter.worldTransform().inverted() * painter.deviceTransform()).type() > QTransform::TxTranslate;
+}
+
+// A hatch is a pattern of canvas pixels: on a denser surface its lines
+// widen with the surface as thin lines do. A scale the drawing code sets
+// itself (a print's) keeps them one pixel of the surface wide.
+void TCanvas::ScaleBrushPatterns(QPainter& painter) {
+    const bool ownScale = painter.worldTransform().type() > QTransform::TxTranslate;
+    painter.setRenderHint(QPainter::NonCosmeticBrushPatterns, !ownScale && DenserSurface());
 }
 
 // Draws a shape the painter was prepared for. On a denser surface the
@@ -643,29 +668,51 @@ void TCanvas::DrawShape(const QRect& reach, const std::function<void(QPainter&)>
         draw(painter);
         return;
     }
-    const bool filled = painter.brush().style() != Qt::NoBrush;
-    const bool outlined = painter.pen().style() != Qt::NoPen;
-    const Qt::BGMode backgroundMode = painter.backgroundMode();
-    const bool opaqueGaps = outlined && backgroundMode == Qt::OpaqueMode;
-    // The painter fills a shape a little differently when it has a pen:
-    // the fill is taken with the pen there, painting nothing (its gaps, which
-    // the outline paints over later, count as fill).
-    QPen outline = painter.pen();
-    outline.setColor(Qt::transparent);
-    const QImage fill =
-        filled ? ShapePixels(area, draw, outline, QBrush(Qt::black), backgroundMode, Qt::black) : QImage();
-    outline.setColor(Qt::black);
-    const QImage pixels =
-        outlined ? ShapePixels(area, draw, outline, QBrush(Qt::NoBrush), backgroundMode, Qt::red) : QImage();
+    const TShapeMasks masks = ShapeMasks(area, draw);
     const QColor gapColor = painter.background().color();
     painter.setPen(Qt::NoPen);
-    if (filled) DrawRuns(painter, RunsOf(fill, Qt::black, area.topLeft()));
-    if (!outlined) return;
+    if (!masks.Fill.isNull()) DrawRuns(painter, RunsOf(masks.Fill, Qt::black, area.topLeft()));
+    if (masks.Outline.isNull()) return;
     painter.setBrush(PenColor(FPen));
-    DrawRuns(painter, RunsOf(pixels, Qt::black, area.topLeft()));
-    if (!opaqueGaps) return;
-    painter.setBrush(gapColor);
-    DrawRuns(painter, RunsOf(pixels, Qt::red, area.topLeft()));
+    DrawRuns(painter, RunsOf(masks.Outline, Qt::black, area.topLeft()));
+    if (masks.OpaqueGaps) {
+        painter.setBrush(gapColor);
+        DrawRuns(painter, RunsOf(masks.Outline, Qt::red, area.topLeft()));
+    }
+}
+
+// The shape's outline and fill pixels at a pixel per point, as the painter,
+// prepared for the shape, would paint them there.
+TCanvas::TShapeMasks TCanvas::ShapeMasks(const QRect& area, const std::function<void(QPainter&)>& draw) {
+    const QPainter& painter = Painter();
+    const Qt::BGMode backgroundMode = painter.backgroundMode();
+    const TPenMode mode = FPen.Mode();
+    TShapeMasks masks;
+    QPen outline = painter.pen();
+    if (outline.style() != Qt::NoPen) {
+        // Painting twice undoes these modes; the gaps are left out then.
+        const bool undoing = mode == TPenMode::pmXor || mode == TPenMode::pmNotXor || mode == TPenMode::pmNot;
+        outline.setColor(undoing ? Qt::white : Qt::black);
+        masks.Outline = ShapePixels(area, draw, outline, QBrush(Qt::NoBrush), backgroundMode, Qt::red, undoing);
+        masks.OpaqueGaps = backgroundMode == Qt::OpaqueMode && !undoing;
+    }
+    if (painter.brush().style() == Qt::NoBrush) return masks;
+    // The painter fills a shape a little differently with a pen, and again
+    // with a pen that paints nothing: the fill is taken with the pen there,
+    // painting a mark, and beneath the outline, where the mark hides it,
+    // with the pen painting nothing (unless the outline covers it wholly
+    // anyway). The brush keeps its pattern, whose painted gaps count as fill
+    // (as do the pen's, painted over later).
+    const QBrush fillMark(Qt::black, painter.brush().style());
+    outline.setColor(Qt::red);
+    masks.Fill = ShapePixels(area, draw, outline, fillMark, backgroundMode, Qt::black);
+    const bool copying = mode == TPenMode::pmCopy || mode == TPenMode::pmBlack || mode == TPenMode::pmWhite;
+    const bool outlineCovers = copying && (DashPattern(FPen.Style()).empty() || masks.OpaqueGaps);
+    if (!masks.Outline.isNull() && !outlineCovers) {
+        outline.setColor(Qt::transparent);
+        AddFillBeneath(masks.Fill, ShapePixels(area, draw, outline, fillMark, backgroundMode, Qt::black));
+    }
+    return masks;
 }
 
 void TCanvas::MoveTo(int x, int y) { FPenPos = QPoint(x, y); }
@@ -963,6 +1010,7 @@ void TCanvas::FillRect(const TRect& rect) {
     QPainter& painter = Painter();
     painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
     painter.setBackgroundMode(Qt::TransparentMode);
+    ScaleBrushPatterns(painter);
     painter.fillRect(rect.ToQRect(), ToQBrush(FBrush, TPenMode::pmCopy));
 }
 

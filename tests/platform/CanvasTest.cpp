@@ -684,9 +684,10 @@ int CountDiffering(const QImage& a, const QImage& b) {
 }
 
 // Thin outlines of curved and slanted shapes keep the width of a point on a
-// denser surface, as thin straight lines do, and fills reach as far as they
-// do at a pixel per point, with an outline or without: the picture is the
-// one at a pixel per point, scaled. Solid and dotted, on a moved origin.
+// denser surface, as thin straight lines do, fills reach as far as they do
+// at a pixel per point, with an outline or without, and hatch lines widen
+// with the surface: the picture is the one at a pixel per point, scaled.
+// Solid and dotted, on a moved origin.
 TEST(CanvasDensity, ThinShapeOutlinesCoverTheirPixelsOnADenserSurface) {
     const std::array<QPoint, 5> star = {QPoint(20, 2), QPoint(30, 27), QPoint(4, 10), QPoint(36, 10), QPoint(9, 27)};
     struct TShapeCase {
@@ -702,16 +703,24 @@ TEST(CanvasDensity, ThinShapeOutlinesCoverTheirPixelsOnADenserSurface) {
              c.Polygon(star);
          }},
         {"round rectangle", [](TCanvas& c) { c.RoundRect(2, 3, 37, 26, 14, 10); }},
+        {"rectangle", [](TCanvas& c) { c.Rectangle(2, 3, 37, 26); }},
+        {"filled rectangle", [](TCanvas& c) { c.FillRect(Rect(2, 3, 37, 26)); }},
     };
     struct TLook {
         const char* Name;
         TBrushStyle Brush;
         TPenStyle Pen;
+        TPenMode Mode = TPenMode::pmCopy;
     };
-    const std::array<TLook, 4> looks = {TLook{"filled", TBrushStyle::bsSolid, TPenStyle::psSolid},
+    const std::array<TLook, 8> looks = {TLook{"filled", TBrushStyle::bsSolid, TPenStyle::psSolid},
                                         TLook{"hollow", TBrushStyle::bsClear, TPenStyle::psSolid},
                                         TLook{"dotted on a fill", TBrushStyle::bsSolid, TPenStyle::psDot},
-                                        TLook{"fill alone", TBrushStyle::bsSolid, TPenStyle::psClear}};
+                                        TLook{"fill alone", TBrushStyle::bsSolid, TPenStyle::psClear},
+                                        TLook{"hatched", TBrushStyle::bsDiagCross, TPenStyle::psSolid},
+                                        TLook{"hatch alone", TBrushStyle::bsFDiagonal, TPenStyle::psClear},
+                                        TLook{"xor on a fill", TBrushStyle::bsSolid, TPenStyle::psSolid, TPenMode::pmXor},
+                                        TLook{"xor dashes on a hatch", TBrushStyle::bsCross, TPenStyle::psDash,
+                                              TPenMode::pmXor}};
     for (const TShapeCase& shape : shapes)
         for (const TLook& look : looks) {
             SCOPED_TRACE(std::string(shape.Name) + ", " + look.Name);
@@ -719,6 +728,7 @@ TEST(CanvasDensity, ThinShapeOutlinesCoverTheirPixelsOnADenserSurface) {
                 canvas.SetOrigin(QPoint(1, 1));
                 canvas.Pen().SetColor(clNavy);
                 canvas.Pen().SetStyle(look.Pen);
+                canvas.Pen().SetMode(look.Mode);
                 canvas.Brush().SetColor(clYellow);
                 canvas.Brush().SetStyle(look.Brush);
                 shape.Draw(canvas);
