@@ -18,12 +18,17 @@
 #include "widgets/plot/editor/vPlotLayoutViewer.h"
 #include "widgets/plot/editor/vUpDown.h"
 #include "widgets/plot/vPlot.h"
+#include "widgets/plot/vPlotAnnotation.h"
+#include "widgets/plot/vPlotLimit.h"
 #include "widgets/plot/vXYPlot.h"
 
 namespace qv8::plot {
 namespace {
 
+using qv8::clFuchsia;
 using qv8::clTeal;
+using qv8::clYellow;
+using qv8::TBrushStyle;
 using qv8::ExpectTheSamePictureScaled;
 using qv8::Sized;
 using qv8::TDensitySheet;
@@ -70,6 +75,25 @@ std::vector<TControlCase> PlotControls() {
              return Sized(std::move(box), 100, 20);
          }},
         {"xy-plot", [](const QString&) { return Sized(std::make_unique<TvXYPlot>(), 240, 160); }},
+        {"xy-plot-hatched-shapes",
+         [](const QString&) {
+             auto plot = std::make_unique<TvXYPlot>();
+             TvPlotLimit& band = *plot->GetLimit(plot->AddLimit());
+             band.SetStyle(iplsBandX);
+             band.SetLine1Position(20);
+             band.SetLine2Position(45);
+             band.SetFillStyle(TBrushStyle::bsDiagCross);
+             TvPlotAnnotation& ellipse = *plot->GetAnnotation(plot->AddAnnotation());
+             ellipse.SetStyle(ipasEllipse);
+             ellipse.SetX(55);
+             ellipse.SetY(20);
+             ellipse.SetX2(90);
+             ellipse.SetY2(75);
+             ellipse.SetPenColor(clYellow);
+             ellipse.SetBrushColor(clFuchsia);
+             ellipse.SetBrushStyle(TBrushStyle::bsFDiagonal);
+             return Sized(std::move(plot), 240, 160);
+         }},
         {"plot", [](const QString&) { return Sized(std::make_unique<TvPlot>(), 240, 160); }},
         {"radio-group",
          [](const QString& c) {
