@@ -214,6 +214,12 @@ Status TGPGraphics::Fill(const TGPBrush* brush, const QPainterPath& area) {
     QBrush qbrush = brush->ToQBrush();
     // Hatches are anchored at the surface's origin, whatever the transform.
     if (brush->Kind() == PenTypeHatchFill) qbrush.setTransform((FWorld * (Smooth(FSmoothing) ? kHalfPixel : QTransform())).inverted());
+    // A hatch, and a picture tile the drawing does not resize, is enlarged
+    // pixel for pixel on a denser surface, as a picture drawn at its own size.
+    if (brush->Kind() == PenTypeHatchFill || brush->Kind() == PenTypeTextureFill) {
+        const bool resized = (qbrush.transform() * FPainter->worldTransform()).type() > QTransform::TxTranslate;
+        FPainter->setRenderHint(QPainter::SmoothPixmapTransform, resized);
+    }
     const std::optional<QPainterPath> reach = brush->Reach();
     FPainter->fillPath(reach ? area.intersected(*reach) : area, qbrush);
     return Ok;

@@ -156,6 +156,32 @@ QString ScreenshotFile(const char* name) {
     return QStringLiteral(QV8_SCREENSHOT_DIR "/%1-screen-%2.png").arg(QLatin1String(name)).arg(qApp->devicePixelRatio());
 }
 
+// Fills a hatched band and a band tiled with a picture of single-pixel
+// squares, straight through its window painter.
+class TPatternFilledWidget : public QWidget {
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        TGPGraphics graphics(painter);
+        graphics.Clear(0xFFFFFFFFu);
+        const TGPHatchBrush hatch(HatchStyleDiagonalCross, 0xFF000080u, 0xFFFFFF00u);
+        graphics.FillRectangle(&hatch, 2.0f, 2.0f, 26.0f, 36.0f);
+        TGPBitmap picture(3, 3);
+        for (int y = 0; y < 3; ++y)
+            for (int x = 0; x < 3; ++x) picture.SetPixel(x, y, (x + y) % 2 == 0 ? 0xFFC00000u : 0xFF00A000u);
+        const TGPTextureBrush tiles(&picture);
+        graphics.FillRectangle(&tiles, 32.0f, 2.0f, 26.0f, 36.0f);
+    }
+};
+
+// A hatch and a picture tile are enlarged pixel for pixel on a denser
+// surface, neither thinned nor blurred.
+TEST(GpDensity, HatchAndPictureFillsDrawTheSamePictureScaled) {
+    TPatternFilledWidget widget;
+    widget.resize(60, 40);
+    ExpectTheSamePictureScaled(widget);
+}
+
 TEST(GpDensity, ScreenshotOfEveryControlAtEachRatio) {
     TDensitySheet sheet;
     for (const TControlCase& control : GdiPlusControls()) sheet.Add(*control.Make(QStringLiteral("Bypass")));
