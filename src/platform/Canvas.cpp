@@ -361,6 +361,65 @@ void FillPixels(QPainter& painter, const QPolygon& pixels, const QColor& color) 
     painter.drawRects(squares.data(), static_cast<int>(squares.size()));
 }
 
+// The pixels a shape covers at a pixel per point over area: black where
+// the pen or brush given paints, gapColor in the gaps of a dashed pen that
+// paints them (in the opaque background mode), white elsewhere. The
+// background mode is the shape's own: the painter takes another way to the
+// pixels in each. With inverting, a white pen inverts the pixels it
+// visits, so that only those it visits an odd number of times come out
+// black: where its segments meet, a pen that undoes itself paints nothing.
+QImage ShapePixels(const QRect& area, const std::function<void(QPainter&)>& draw, const QPen& pen,
+                   const QBrush& brush, Qt::BGMode backgroundMode, const QColor& gapColor, bool inverting = false) {
+    QImage image(area.size(), QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    if (inverting) painter.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+    painter.translate(-area.topLeft());
+    painter.setPen(pen);
+    painter.setBrush(brush);
+    painter.setBackgroundMode(backgroundMode);
+    painter.setBackground(gapColor);
+    draw(painter);
+    return image;
+}
+
+// The runs of pixels of one colour, row by row, as rectangles placed at
+// origin.
+std::vector<QRect> RunsOf(const QImage& pixels, const QColor& color, QPoint origin) {
+    const QRgb wanted = color.rgb();
+    const int width = pixels.width();
+    const int height = pixels.height();
+    std::vector<QRect> runs;
+    for (int y = 0; y < height; ++y) {
+        const QRgb* row = reinterpret_cast<const QRgb*>(pixels.constScanLine(y));
+        const QRgb* end = row + width;
+        for (const QRgb* at = std::find(row, end, wanted); at != end; at = std::find(at, end, wanted)) {
+            const QRgb* after = std::find_if(at, end, [wanted](QRgb pixel) { return pixel != wanted; });
+            runs.emplace_back(origin.x() + static_cast<int>(at - row), origin.y() + y, static_cast<int>(after - at), 1);
+            at = after;
+        }
+    }
+    return runs;
+}
+
+// Marks as filled the pixels of fill that its pen's mark (red) hides and
+// that hiddenPenFill (the fill drawn with a pen that paints nothing) fills.
+void AddFillBeneath(QImage& fill, const QImage& hiddenPenFill) {
+    const QRgb filled = QColor(Qt::black).rgb();
+    const QRgb hidden = QColor(Qt::red).rgb();
+    for (int y = 0; y < fill.height(); ++y) {
+        auto* out = reinterpret_cast<QRgb*>(fill.scanLine(y));
+        const auto* beneath = reinterpret_cast<const QRgb*>(hiddenPenFill.constScanLine(y));
+        for (int x = 0; x < fill.width(); ++x)
+            if (out[x] == hidden && beneath[x] == filled) out[x] = filled;
+    }
+}
+
+void DrawRuns(QPainter& painter, const std::vector<QRect>& runs) {
+    if (!runs.empty()) painter.drawRects(runs.data(), static_cast<int>(runs.size()));
+}
+
 QImage ToMonochrome(const QImage& colour, QRgb white) {
     QImage result(colour.size(), QImage::Format_RGB32);
     for (int y = 0; y < colour.height(); ++y) {
@@ -559,6 +618,7 @@ bool TCanvas::PrepareShape() {
     painter.setCompositionMode(CompositionOf(FPen.Mode()));
     painter.setPen(ToQPen(FPen));
     painter.setBrush(ToQBrush(FBrush, FPen.Mode()));
+    ScaleBrushPatterns(painter);
     if (FBrush.Style() == TBrushStyle::bsSolid) {
         painter.setBackgroundMode(Qt::OpaqueMode);
         painter.setBackground(SolidQBrush(FBrush.Color()));
@@ -566,6 +626,93 @@ bool TCanvas::PrepareShape() {
         painter.setBackgroundMode(Qt::TransparentMode);
     }
     return true;
+}
+
+// Whether a pixel of the canvas spans several pixels of the surface: a
+// surface of a higher pixel ratio. A scale the drawing code sets itself (a
+// print's) does not count; its thin lines stay one pixel of the surface wide.
+bool TCanvas::DenserSurface() {
+    const QPainter& painter = Painter();
+    return (painter.worldTransform().inverted() * painter.deviceTransform()).type() > QTransform::TxTranslate;
+}
+
+// A hatch is a pattern of canvas pixels: on a denser surface its lines
+// widen with the surface as thin lines do. A scale the drawing code sets
+// itself (a print's) keeps them one pixel of the surface wide.
+void TCanvas::ScaleBrushPatterns(QPainter& painter) {
+    const bool ownScale = painter.worldTransform().type() > QTransform::TxTranslate;
+    painter.setRenderHint(QPainter::NonCosmeticBrushPatterns, !ownScale && DenserSurface());
+}
+
+// Draws a shape the painter was prepared for. On a denser surface the
+// painter would draw a thin outline one pixel of the surface wide, and a
+// fill to edges of its own; the shape is drawn at a pixel per point instead
+// and its fill and outline pixels are painted as squares of the canvas, so
+// that outlines keep the width of a point as thin lines do, and a fill
+// meets an outline drawn with it or on its own where it meets it at a pixel
+// per point. Wide pens scale with the surface as they are. Reach holds the
+// shape's outline.
+void TCanvas::DrawShape(const QRect& reach, const std::function<void(QPainter&)>& draw) {
+    QPainter& painter = Painter();
+    const bool widePen = FPen.Style() != TPenStyle::psClear && FPen.Width() > 1;
+    if (widePen || !DenserSurface()) {
+        draw(painter);
+        return;
+    }
+    // The pen reaches a pixel past the outline's right and bottom edge.
+    const QRect area = reach.adjusted(-1, -1, 2, 2).intersected(VisibleRect());
+    if (area.isEmpty()) return;
+    // Beyond this the shape is drawn as the painter draws it.
+    constexpr qint64 kMostPixels = qint64(1) << 24;
+    if (qint64(area.width()) * area.height() > kMostPixels) {
+        draw(painter);
+        return;
+    }
+    const TShapeMasks masks = ShapeMasks(area, draw);
+    const QColor gapColor = painter.background().color();
+    painter.setPen(Qt::NoPen);
+    if (!masks.Fill.isNull()) DrawRuns(painter, RunsOf(masks.Fill, Qt::black, area.topLeft()));
+    if (masks.Outline.isNull()) return;
+    painter.setBrush(PenColor(FPen));
+    DrawRuns(painter, RunsOf(masks.Outline, Qt::black, area.topLeft()));
+    if (masks.OpaqueGaps) {
+        painter.setBrush(gapColor);
+        DrawRuns(painter, RunsOf(masks.Outline, Qt::red, area.topLeft()));
+    }
+}
+
+// The shape's outline and fill pixels at a pixel per point, as the painter,
+// prepared for the shape, would paint them there.
+TCanvas::TShapeMasks TCanvas::ShapeMasks(const QRect& area, const std::function<void(QPainter&)>& draw) {
+    const QPainter& painter = Painter();
+    const Qt::BGMode backgroundMode = painter.backgroundMode();
+    const TPenMode mode = FPen.Mode();
+    TShapeMasks masks;
+    QPen outline = painter.pen();
+    if (outline.style() != Qt::NoPen) {
+        // Painting twice undoes these modes; the gaps are left out then.
+        const bool undoing = mode == TPenMode::pmXor || mode == TPenMode::pmNotXor || mode == TPenMode::pmNot;
+        outline.setColor(undoing ? Qt::white : Qt::black);
+        masks.Outline = ShapePixels(area, draw, outline, QBrush(Qt::NoBrush), backgroundMode, Qt::red, undoing);
+        masks.OpaqueGaps = backgroundMode == Qt::OpaqueMode && !undoing;
+    }
+    if (painter.brush().style() == Qt::NoBrush) return masks;
+    // The painter fills a shape a little differently with a pen, and again
+    // with a pen that paints nothing: the fill is taken with the pen there,
+    // painting a mark, and beneath the outline, where the mark hides it,
+    // with the pen painting nothing (unless the outline covers it wholly
+    // anyway). The brush keeps its pattern, whose painted gaps count as fill
+    // (as do the pen's, painted over later).
+    const QBrush fillMark(Qt::black, painter.brush().style());
+    outline.setColor(Qt::red);
+    masks.Fill = ShapePixels(area, draw, outline, fillMark, backgroundMode, Qt::black);
+    const bool copying = mode == TPenMode::pmCopy || mode == TPenMode::pmBlack || mode == TPenMode::pmWhite;
+    const bool outlineCovers = copying && (DashPattern(FPen.Style()).empty() || masks.OpaqueGaps);
+    if (!masks.Outline.isNull() && !outlineCovers) {
+        outline.setColor(Qt::transparent);
+        AddFillBeneath(masks.Fill, ShapePixels(area, draw, outline, fillMark, backgroundMode, Qt::black));
+    }
+    return masks;
 }
 
 void TCanvas::MoveTo(int x, int y) { FPenPos = QPoint(x, y); }
@@ -678,8 +825,7 @@ void TCanvas::DrawPolylines(std::span<const QPoint> points, std::size_t pieceSiz
     // a pixel of the canvas spans on a surface of a higher pixel ratio. A
     // scale the drawing code sets itself (a print's) keeps thin lines one
     // pixel of the surface wide.
-    const bool denser =
-        (painter.worldTransform().inverted() * painter.deviceTransform()).type() > QTransform::TxTranslate;
+    const bool denser = DenserSurface();
     const QPen ink(PenColor(FPen), 0);
     const QPen gap(gapFill.value_or(Qt::transparent), 0);
     eachPiece([&](std::span<const QPoint> piece) {
@@ -793,7 +939,10 @@ QRect TCanvas::VisibleRect() {
 void TCanvas::Polygon(std::span<const QPoint> points) {
     if (points.size() < 2 || !PrepareShape()) return;
     const Qt::FillRule rule = FPolyFillMode == TPolyFillMode::pfWinding ? Qt::WindingFill : Qt::OddEvenFill;
-    Painter().drawPolygon(points.data(), static_cast<int>(points.size()), rule);
+    const QRect reach = QPolygon(QList<QPoint>(points.begin(), points.end())).boundingRect();
+    DrawShape(reach, [&](QPainter& painter) {
+        painter.drawPolygon(points.data(), static_cast<int>(points.size()), rule);
+    });
 }
 
 void TCanvas::Rectangle(int left, int top, int right, int bottom) {
@@ -836,8 +985,10 @@ void TCanvas::RoundRect(int left, int top, int right, int bottom, int ellipseWid
     const QRect box(bounds.left(), bounds.top(), bounds.width() - 1, bounds.height() - 1);
     if (box.isEmpty() || !PrepareShape()) return;
     const int inset = FPen.Style() == TPenStyle::psInsideFrame && FPen.Width() > 1 ? FPen.Width() / 2 : 0;
-    Painter().drawRoundedRect(box.adjusted(inset, inset, -inset, -inset), std::abs(ellipseWidth) / 2.0,
-                              std::abs(ellipseHeight) / 2.0, Qt::AbsoluteSize);
+    DrawShape(box, [&](QPainter& painter) {
+        painter.drawRoundedRect(box.adjusted(inset, inset, -inset, -inset), std::abs(ellipseWidth) / 2.0,
+                                std::abs(ellipseHeight) / 2.0, Qt::AbsoluteSize);
+    });
 }
 
 void TCanvas::Ellipse(int left, int top, int right, int bottom) {
@@ -845,7 +996,7 @@ void TCanvas::Ellipse(int left, int top, int right, int bottom) {
     const QRect box(bounds.left(), bounds.top(), bounds.width() - 1, bounds.height() - 1);
     if (box.isEmpty() || !PrepareShape()) return;
     const int inset = FPen.Style() == TPenStyle::psInsideFrame && FPen.Width() > 1 ? FPen.Width() / 2 : 0;
-    Painter().drawEllipse(box.adjusted(inset, inset, -inset, -inset));
+    DrawShape(box, [&](QPainter& painter) { painter.drawEllipse(box.adjusted(inset, inset, -inset, -inset)); });
 }
 
 void TCanvas::FillBlock(const QRect& area, const QColor& color, QPainter::CompositionMode mode) {
@@ -859,6 +1010,7 @@ void TCanvas::FillRect(const TRect& rect) {
     QPainter& painter = Painter();
     painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
     painter.setBackgroundMode(Qt::TransparentMode);
+    ScaleBrushPatterns(painter);
     painter.fillRect(rect.ToQRect(), ToQBrush(FBrush, TPenMode::pmCopy));
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QImage>
 #include <QPainter>
 #include <QPoint>
 #include <QRegion>
@@ -7,6 +8,7 @@
 #include <QString>
 #include <QTransform>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
@@ -260,6 +262,17 @@ private:
     QRegion ToBase(const QRegion& region) const { return region.translated(FOrigin); }
     QRegion WholeSurface() const;
     bool PrepareShape();
+    bool DenserSurface();
+    void ScaleBrushPatterns(QPainter& painter);
+    void DrawShape(const QRect& reach, const std::function<void(QPainter&)>& draw);
+    // A shape's pixels at a pixel per point (see DrawShape): none where it
+    // has no outline or no fill.
+    struct TShapeMasks {
+        QImage Outline;
+        QImage Fill;
+        bool OpaqueGaps = false;
+    };
+    TShapeMasks ShapeMasks(const QRect& area, const std::function<void(QPainter&)>& draw);
     bool OpaqueText() const;
     void SelectTextFont(QPainter& painter, const std::shared_ptr<const TFontMeasure>& measure);
     void DrawLines(std::span<const QPoint> points);

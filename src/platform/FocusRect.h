@@ -15,9 +15,10 @@ inline void DrawFocusRect(TCanvas& canvas, const TRect& rect) {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, false);
     painter.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
-    painter.setPen(QPen(Qt::white, 0));
+    // A dot is a square of the canvas, so it covers a point on a denser
+    // surface too.
     const auto dot = [&painter](int x, int y) {
-        if (((x + y) & 1) == 0) painter.drawPoint(x, y);
+        if (((x + y) & 1) == 0) painter.fillRect(QRect(x, y, 1, 1), Qt::white);
     };
     for (int x = rect.Left; x < rect.Right; ++x) {
         dot(x, rect.Top);

@@ -60,10 +60,9 @@ void TShape::paintEvent(QPaintEvent*) {
         case TShapeType::stCircle: canvas.Ellipse(x, y, x + w, y + h); break;
         case TShapeType::stRoundRect:
         case TShapeType::stRoundSquare: {
+            // Corners of a radius of an eighth of the shorter side.
             const int corner = std::min(w, h) / 8;
-            painter.setPen(QPen(ToQColor(FPen.Color()), std::max(1, FPen.Width())));
-            painter.setBrush(ToQColor(FBrush.Color()));
-            painter.drawRoundedRect(x, y, w - 1, h - 1, corner, corner);
+            canvas.RoundRect(x, y, x + w, y + h, 2 * corner, 2 * corner);
             break;
         }
         default: canvas.Rectangle(x, y, x + w, y + h); break;

@@ -3,12 +3,16 @@
 #include <QImage>
 #include <QPainter>
 
+#include <algorithm>
 #include <array>
+#include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "platform/Bitmap.h"
 #include "platform/Canvas.h"
+#include "platform/FocusRect.h"
 
 namespace qv8 {
 namespace {
@@ -642,6 +646,106 @@ TEST(CanvasDensity, AThinLineCoversItsPixelsOnADenserSurfaceButStaysOneDotWideIn
     // A print scales the drawing itself: its thin lines stay hairlines.
     const QImage scaled = ThinLineOn(QImage(8, 4, QImage::Format_RGB32), 2);
     EXPECT_EQ(Rows(scaled), (std::vector<std::string>{"........", "........", "..#.#...", "........"}));
+}
+
+// Draws on an image of the surface's pixel ratio and hands back its pixels.
+QImage DrawnAtRatio(QSize size, qreal ratio, const std::function<void(TCanvas&)>& draw) {
+    QImage image(static_cast<int>(std::ceil(size.width() * ratio)), static_cast<int>(std::ceil(size.height() * ratio)),
+                 QImage::Format_RGB32);
+    image.setDevicePixelRatio(ratio);
+    image.fill(Qt::white);
+    {
+        QPainter painter(&image);
+        TCanvas canvas(painter);
+        draw(canvas);
+    }
+    image.setDevicePixelRatio(1);
+    return image;
+}
+
+// The picture at one pixel per point, each pixel spread over the pixels of
+// the denser surface whose centres it holds.
+QImage SpreadToRatio(const QImage& single, qreal ratio) {
+    QImage result(static_cast<int>(std::ceil(single.width() * ratio)), static_cast<int>(std::ceil(single.height() * ratio)),
+                  QImage::Format_RGB32);
+    for (int y = 0; y < result.height(); ++y)
+        for (int x = 0; x < result.width(); ++x)
+            result.setPixel(x, y,
+                            single.pixel(std::min(single.width() - 1, static_cast<int>(std::ceil((x + 0.5) / ratio)) - 1),
+                                         std::min(single.height() - 1, static_cast<int>(std::ceil((y + 0.5) / ratio)) - 1)));
+    return result;
+}
+
+int CountDiffering(const QImage& a, const QImage& b) {
+    int count = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) count += a.pixel(x, y) != b.pixel(x, y) ? 1 : 0;
+    return count;
+}
+
+// Thin outlines of curved and slanted shapes keep the width of a point on a
+// denser surface, as thin straight lines do, fills reach as far as they do
+// at a pixel per point, with an outline or without, and hatch lines widen
+// with the surface: the picture is the one at a pixel per point, scaled.
+// Solid and dotted, on a moved origin.
+TEST(CanvasDensity, ThinShapeOutlinesCoverTheirPixelsOnADenserSurface) {
+    const std::array<QPoint, 5> star = {QPoint(20, 2), QPoint(30, 27), QPoint(4, 10), QPoint(36, 10), QPoint(9, 27)};
+    struct TShapeCase {
+        const char* Name;
+        std::function<void(TCanvas&)> Draw;
+    };
+    const std::vector<TShapeCase> shapes = {
+        {"ellipse", [](TCanvas& c) { c.Ellipse(3, 2, 35, 27); }},
+        {"polygon", [&](TCanvas& c) { c.Polygon(star); }},
+        {"winding polygon",
+         [&](TCanvas& c) {
+             c.SetPolyFillMode(TPolyFillMode::pfWinding);
+             c.Polygon(star);
+         }},
+        {"round rectangle", [](TCanvas& c) { c.RoundRect(2, 3, 37, 26, 14, 10); }},
+        {"rectangle", [](TCanvas& c) { c.Rectangle(2, 3, 37, 26); }},
+        {"filled rectangle", [](TCanvas& c) { c.FillRect(Rect(2, 3, 37, 26)); }},
+    };
+    struct TLook {
+        const char* Name;
+        TBrushStyle Brush;
+        TPenStyle Pen;
+        TPenMode Mode = TPenMode::pmCopy;
+    };
+    const std::array<TLook, 8> looks = {TLook{"filled", TBrushStyle::bsSolid, TPenStyle::psSolid},
+                                        TLook{"hollow", TBrushStyle::bsClear, TPenStyle::psSolid},
+                                        TLook{"dotted on a fill", TBrushStyle::bsSolid, TPenStyle::psDot},
+                                        TLook{"fill alone", TBrushStyle::bsSolid, TPenStyle::psClear},
+                                        TLook{"hatched", TBrushStyle::bsDiagCross, TPenStyle::psSolid},
+                                        TLook{"hatch alone", TBrushStyle::bsFDiagonal, TPenStyle::psClear},
+                                        TLook{"xor on a fill", TBrushStyle::bsSolid, TPenStyle::psSolid, TPenMode::pmXor},
+                                        TLook{"xor dashes on a hatch", TBrushStyle::bsCross, TPenStyle::psDash,
+                                              TPenMode::pmXor}};
+    for (const TShapeCase& shape : shapes)
+        for (const TLook& look : looks) {
+            SCOPED_TRACE(std::string(shape.Name) + ", " + look.Name);
+            const auto draw = [&](TCanvas& canvas) {
+                canvas.SetOrigin(QPoint(1, 1));
+                canvas.Pen().SetColor(clNavy);
+                canvas.Pen().SetStyle(look.Pen);
+                canvas.Pen().SetMode(look.Mode);
+                canvas.Brush().SetColor(clYellow);
+                canvas.Brush().SetStyle(look.Brush);
+                shape.Draw(canvas);
+            };
+            const QImage single = DrawnAtRatio(QSize(40, 30), 1, draw);
+            for (const qreal ratio : {1.5, 2.0}) {
+                SCOPED_TRACE(ratio);
+                EXPECT_EQ(CountDiffering(DrawnAtRatio(QSize(40, 30), ratio, draw), SpreadToRatio(single, ratio)), 0);
+            }
+        }
+    // The dotted focus rectangle, whose dots are whole points too.
+    const auto focus = [](TCanvas& canvas) { DrawFocusRect(canvas, Rect(2, 3, 30, 20)); };
+    const QImage single = DrawnAtRatio(QSize(40, 30), 1, focus);
+    for (const qreal ratio : {1.5, 2.0}) {
+        SCOPED_TRACE(ratio);
+        EXPECT_EQ(CountDiffering(DrawnAtRatio(QSize(40, 30), ratio, focus), SpreadToRatio(single, ratio)), 0);
+    }
 }
 
 }  // namespace

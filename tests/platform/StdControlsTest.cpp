@@ -5,6 +5,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include "../widgets/DensityPictures.h"
 #include "platform/ComponentLookup.h"
 #include "platform/ControlTag.h"
 #include "platform/Font.h"
@@ -186,6 +187,19 @@ TEST(StdControls, ShapesAreFoundByNameAndPaintTheirFill) {
     const QImage picture = second->grab().toImage();
     EXPECT_EQ(picture.pixelColor(0, 0), QColor(Qt::black));
     EXPECT_EQ(picture.pixelColor(5, 5), QColor(0, 255, 0));
+}
+
+// Every figure of a shape, with a thin pen, on a denser surface is its
+// picture at a pixel per point, scaled.
+TEST(StdControls, ShapesDrawTheSamePictureScaled) {
+    for (const TShapeType type : {TShapeType::stRectangle, TShapeType::stSquare, TShapeType::stRoundRect,
+                                  TShapeType::stRoundSquare, TShapeType::stEllipse, TShapeType::stCircle}) {
+        SCOPED_TRACE(static_cast<int>(type));
+        TShape shape;
+        shape.SetShape(type);
+        shape.resize(41, 29);
+        ExpectTheSamePictureScaled(shape);
+    }
 }
 
 TEST(StdControls, PanelDrawsItsColourInsideItsBevels) {

@@ -152,6 +152,15 @@ void TGPGraphics::Prepare(bool shape) {
     FPainter->setWorldTransform(smooth ? FWorld * kHalfPixel * FBase : FWorld * FBase);
 }
 
+// A picture is interpolated where the drawing resizes it. Drawn at its own
+// size it is enlarged for a denser surface pixel for pixel, as every other
+// picture of the libraries is, so that it stays the same picture, scaled.
+void TGPGraphics::PrepareImage(const QSizeF& source, const QSizeF& target) {
+    Prepare(false);
+    const bool resized = source != target || (FWorld * FBase).type() > QTransform::TxTranslate;
+    FPainter->setRenderHint(QPainter::SmoothPixmapTransform, resized);
+}
+
 Status TGPGraphics::Clear(ARGB color) {
     if (FPainter == nullptr) return Record(InvalidParameter);
     FPainter->save();
@@ -205,6 +214,12 @@ Status TGPGraphics::Fill(const TGPBrush* brush, const QPainterPath& area) {
     QBrush qbrush = brush->ToQBrush();
     // Hatches are anchored at the surface's origin, whatever the transform.
     if (brush->Kind() == PenTypeHatchFill) qbrush.setTransform((FWorld * (Smooth(FSmoothing) ? kHalfPixel : QTransform())).inverted());
+    // A hatch, and a picture tile the drawing does not resize, is enlarged
+    // pixel for pixel on a denser surface, as a picture drawn at its own size.
+    if (brush->Kind() == PenTypeHatchFill || brush->Kind() == PenTypeTextureFill) {
+        const bool resized = (qbrush.transform() * FPainter->worldTransform()).type() > QTransform::TxTranslate;
+        FPainter->setRenderHint(QPainter::SmoothPixmapTransform, resized);
+    }
     const std::optional<QPainterPath> reach = brush->Reach();
     FPainter->fillPath(reach ? area.intersected(*reach) : area, qbrush);
     return Ok;
@@ -301,7 +316,7 @@ Status TGPGraphics::DrawImage(const TGPImage* image, int x, int y) {
 Status TGPGraphics::DrawImage(const TGPImage* image, float x, float y, float width, float height) {
     if (FPainter == nullptr || image == nullptr || !AllFinite({x, y, width, height})) return Record(InvalidParameter);
     if (image->Image().isNull()) return Ok;
-    Prepare(false);
+    PrepareImage(image->Image().size(), QSizeF(width, height));
     FPainter->drawImage(QRectF(x, y, width, height), image->Image());
     return Ok;
 }
@@ -324,9 +339,9 @@ Status TGPGraphics::DrawImage(const TGPImage* image, const TGPRectF& destRect, f
         if (!std::isfinite(value)) return Record(InvalidParameter);
     if (callback != nullptr && callback(callbackData)) return Record(Aborted);
     if (image->Image().isNull()) return Ok;
-    Prepare(false);
     const QRectF target(destRect.X, destRect.Y, destRect.Width, destRect.Height);
     const QRectF source(srcX, srcY, srcWidth, srcHeight);
+    PrepareImage(source.size(), target.size());
     const TColorAdjustment* adjustment =
         attributes != nullptr ? &attributes->AdjustmentFor(ColorAdjustTypeBitmap) : nullptr;
     if (adjustment == nullptr || !adjustment->ChangesPixels()) {

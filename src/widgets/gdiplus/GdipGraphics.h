@@ -165,6 +165,7 @@ public:
 
 private:
     void Prepare(bool shape);
+    void PrepareImage(const QSizeF& source, const QSizeF& target);
     Status Fill(const TGPBrush* brush, const QPainterPath& area);
     Status Stroke(const TGPPen* pen, const QPainterPath& outline);
     Status Combine(const QPainterPath& area, CombineMode mode);

@@ -10,6 +10,7 @@
 #include <QThread>
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/EventGuard.h"
 #include "platform/Rounding.h"
@@ -59,14 +60,21 @@ void TSplashScreenWindow::Refresh() {
 
 void TSplashScreenWindow::RefreshLayered() {
     if (FSplashScreen == nullptr) return;
-    if (FMainBuffer.size() != size()) FMainBuffer = QImage(size(), QImage::Format_ARGB32);
-    FMainBuffer.fill(0);
     raise();
-    {
-        TGPGraphics g(FMainBuffer);
-        FSplashScreen->DrawContent(g, size(), true, this);
-    }
+    DrawLayeredBuffer(devicePixelRatioF());
     PushLayered();
+}
+
+// The buffer holds as many pixels as the surface it is shown on, so that a
+// denser screen shows the texts and edges as sharp as its pixels allow, not
+// the picture of a pixel per point enlarged.
+void TSplashScreenWindow::DrawLayeredBuffer(qreal ratio) {
+    const QSize pixels(static_cast<int>(std::ceil(width() * ratio)), static_cast<int>(std::ceil(height() * ratio)));
+    if (FMainBuffer.size() != pixels) FMainBuffer = QImage(pixels, QImage::Format_ARGB32);
+    FMainBuffer.setDevicePixelRatio(ratio);
+    FMainBuffer.fill(0);
+    TGPGraphics g(FMainBuffer);
+    FSplashScreen->DrawContent(g, size(), true, this);
 }
 
 void TSplashScreenWindow::PushLayered() {
@@ -77,6 +85,9 @@ void TSplashScreenWindow::PushLayered() {
 void TSplashScreenWindow::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     if (FForcedTransparent) {
+        // A grab or a move to another screen may show it at another ratio.
+        const qreal ratio = painter.deviceTransform().m11();
+        if (FSplashScreen != nullptr && !qFuzzyCompare(ratio, FMainBuffer.devicePixelRatio())) DrawLayeredBuffer(ratio);
         painter.setCompositionMode(QPainter::CompositionMode_Source);
         painter.drawImage(0, 0, FMainBuffer);
         return;

@@ -73,6 +73,7 @@ protected:
 private:
     friend class TGpSmoothSplashScreen;
     void RefreshLayered();
+    void DrawLayeredBuffer(qreal ratio);
     void PushLayered();
 
     TGpSmoothSplashScreen* FSplashScreen;
