@@ -29,6 +29,13 @@ void Down(TSurvivalWindow& form, QWidget& control) { FocusAndPress(form, control
 
 const QSize kControlSize(120, 30);
 
+// A paint handler that fails from the first paint after the window is up.
+THandler OnceShown(THandler handler) {
+    return [handler](QObject* sender) {
+        if (static_cast<QWidget*>(sender)->window()->isActiveWindow()) handler(sender);
+    };
+}
+
 template <class Control>
 Control* Placed(QWidget* holder) {
     return PlacedSized<Control>(holder, kControlSize);
@@ -149,6 +156,23 @@ std::vector<TCase> Cases() {
                          return box;
                      },
                      ClickAt});
+    const auto moveHandler = [](THandler handler) {
+        return [handler](QObject* sender, TShiftState, int, int) { handler(sender); };
+    };
+    cases.push_back({"PushButtonOnMouseMove",
+                     [moveHandler](QWidget* holder, THandler handler) {
+                         auto* button = Placed<TPbButton>(holder);
+                         button->SetOnMouseMove(moveHandler(handler));
+                         return button;
+                     },
+                     MoveInto});
+    cases.push_back({"PanelOnMouseMove",
+                     [moveHandler](QWidget* holder, THandler handler) {
+                         auto* panel = Placed<TPbPanel>(holder);
+                         panel->SetOnMouseMove(moveHandler(handler));
+                         return panel;
+                     },
+                     MoveInto});
     cases.push_back({"PanelOnDblClick",
                      [](QWidget* holder, THandler handler) {
                          auto* panel = Placed<TPbPanel>(holder);
@@ -187,12 +211,25 @@ std::vector<TCase> Cases() {
     return cases;
 }
 
+std::vector<TCase> PaintCases() {
+    std::vector<TCase> cases;
+    cases.push_back({"PanelOnPaint",
+                     [](QWidget* holder, THandler handler) {
+                         auto* panel = Placed<TPbPanel>(holder);
+                         panel->SetOnPaint(OnceShown(handler));
+                         return panel;
+                     },
+                     Repaint});
+    return cases;
+}
+
 class PanelsHandlerSurvival : public testing::TestWithParam<TCaseAndFate> {};
 
 TEST_P(PanelsHandlerSurvival, TheProgramGoesOn) { ExpectTheProgramGoesOn(GetParam()); }
 
 INSTANTIATE_TEST_SUITE_P(Panels, PanelsHandlerSurvival, CasesWithEveryFate(Cases()),
                          CaseAndFateName);
+INSTANTIATE_TEST_SUITE_P(PanelsPainting, PanelsHandlerSurvival, CasesThatFail(PaintCases()), CaseAndFateName);
 
 TEST(PanelsHandlerSurvival, AnOwnerDrawnItemThatFailsToDrawIsReportedAndTheListStaysOpen) {
     TSurvivalWindow form;

@@ -49,6 +49,33 @@ std::vector<TCase> Cases() {
     const auto onExit = [](auto& control, THandler handler) { control.SetOnExit(handler); };
     AddFocusCases<TvCheckBox>(cases, "CheckBox", Placed<TvCheckBox>, onEnter, onExit);
     AddFocusCases<TvRadioGroup>(cases, "RadioGroup", PlacedGroup, onEnter, onExit);
+    cases.push_back({"LedOnDblClick",
+                     [](QWidget* holder, THandler handler) {
+                         auto* led = Placed<TvLedRectangle>(holder);
+                         led->SetOnDblClick(handler);
+                         return led;
+                     },
+                     [](TSurvivalWindow& form, QWidget& led) {
+                         QTest::mouseDClick(&form.Handle(), Qt::LeftButton, {},
+                                            led.mapTo(&form.Window, led.rect().center()));
+                     }});
+    cases.push_back({"LedOnMouseMove",
+                     [](QWidget* holder, THandler handler) {
+                         auto* led = Placed<TvLedRectangle>(holder);
+                         led->SetOnMouseMove([handler](QObject* sender, TShiftState, int, int) { handler(sender); });
+                         return led;
+                     },
+                     MoveInto});
+    for (const bool down : {true, false}) {
+        cases.push_back({down ? "CheckBoxOnKeyDown" : "CheckBoxOnKeyUp",
+                         [down](QWidget* holder, THandler handler) {
+                             auto* box = Placed<TvCheckBox>(holder);
+                             const auto key = [handler](QObject* sender, int&, TShiftState) { handler(sender); };
+                             down ? box->SetOnKeyDown(key) : box->SetOnKeyUp(key);
+                             return box;
+                         },
+                         Space});
+    }
     for (const bool user : {false, true}) {
         const std::string event = user ? "OnChangeUser" : "OnChange";
         cases.push_back({"CheckBox" + event + "ByAClick",
@@ -84,12 +111,27 @@ std::vector<TCase> Cases() {
     return cases;
 }
 
+std::vector<TCase> PaintCases() {
+    std::vector<TCase> cases;
+    cases.push_back({"LedOnPaint",
+                     [](QWidget* holder, THandler handler) {
+                         auto* led = Placed<TvLedRectangle>(holder);
+                         led->SetOnPaint([handler](QObject* sender, TCanvas&) {
+                             if (static_cast<QWidget*>(sender)->window()->isActiveWindow()) handler(sender);
+                         });
+                         return led;
+                     },
+                     Repaint});
+    return cases;
+}
+
 class PlotHandlerSurvival : public testing::TestWithParam<TCaseAndFate> {};
 
 TEST_P(PlotHandlerSurvival, TheProgramGoesOn) { ExpectTheProgramGoesOn(GetParam()); }
 
 INSTANTIATE_TEST_SUITE_P(Plot, PlotHandlerSurvival, CasesWithEveryFate(Cases()),
                          CaseAndFateName);
+INSTANTIATE_TEST_SUITE_P(PlotPainting, PlotHandlerSurvival, CasesThatFail(PaintCases()), CaseAndFateName);
 
 }  // namespace
 }  // namespace qv8::survival::plot_controls

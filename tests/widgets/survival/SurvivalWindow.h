@@ -173,6 +173,12 @@ void AddMouseCases(std::vector<TCase>& cases, const std::string& name, QSize siz
                      ClickAt});
 }
 
+// The control painted again, as when the window is uncovered.
+inline void Repaint(TSurvivalWindow&, QWidget& control) {
+    control.update();
+    QTest::qWait(20);
+}
+
 // A control's OnEnter and OnExit, each fired by every way the focus moves
 // (a click enters only a control that takes the focus from a click): the
 // setters bind the handler to the event.
@@ -230,6 +236,12 @@ using TCaseAndFate = std::tuple<TCase, TFate>;
 inline auto CasesWithEveryFate(const std::vector<TCase>& cases) {
     return testing::Combine(testing::ValuesIn(cases),
                             testing::Values(TFate::FreesTheControl, TFate::FreesItsParent, TFate::Fails));
+}
+
+// Cases whose handlers may only fail: a paint handler draws in the midst of
+// Qt's painting of the window and must not free its control.
+inline auto CasesThatFail(const std::vector<TCase>& cases) {
+    return testing::Combine(testing::ValuesIn(cases), testing::Values(TFate::Fails));
 }
 
 inline std::string CaseAndFateName(const testing::TestParamInfo<TCaseAndFate>& tested) {
