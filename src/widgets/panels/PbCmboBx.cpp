@@ -839,7 +839,7 @@ void TPbCustomComboBox::NotePopupInput(QObject* watched, const QEvent& event) {
     QMetaObject::invokeMethod(this, [this] { FPickInput = false; }, Qt::QueuedConnection);
 }
 
-// The list closing itself from its input (a pick, Escape, a click
+// The list closed. Closed from its own input (a pick, Escape, a click
 // elsewhere), Qt goes on with the list and this box after: what the close
 // and the pick fire waits until that handling is over.
 void TPbCustomComboBox::ListClosed() {
