@@ -56,109 +56,77 @@ TRoundEdit* PlacedTabStopEdit(QWidget* holder) {
     return box;
 }
 
-void AddFocusCases(std::vector<TCase>& cases) {
+void PressRight(TSurvivalWindow& form, QWidget& bar) { survival::FocusAndPress(form, bar, Qt::Key_Right); }
+
+void ClickNearTheEnd(TSurvivalWindow& form, QWidget& bar) {
+    QTest::mouseClick(&form.Handle(), Qt::LeftButton, {}, bar.mapTo(&form.Window, QPoint(190, 20)));
+}
+
+TGpProgressBar* PlacedProgressBar(QWidget* holder) {
+    auto* bar = new TGpProgressBar(holder);
+    bar->setGeometry(20, 20, 128, 18);
+    return bar;
+}
+
+void AddCrossingCases(std::vector<TCase>& cases) {
     const auto onEnter = [](auto& control, THandler handler) { control.OnEnter = handler; };
     const auto onExit = [](auto& control, THandler handler) { control.OnExit = handler; };
+    const auto onMouseEnter = [](auto& control, THandler handler) { control.OnMouseEnter = handler; };
+    const auto onMouseLeave = [](auto& control, THandler handler) { control.OnMouseLeave = handler; };
     survival::AddFocusCases<TRoundEdit>(cases, "RoundEdit", PlacedTabStopEdit, onEnter, onExit);
     survival::AddFocusCases<TGpTrackBar>(cases, "TrackBar", PlacedBar, onEnter, onExit);
-    survival::AddHoverCases<TRoundEdit>(
-        cases, "RoundEdit", PlacedEdit, [](TRoundEdit& box, THandler handler) { box.OnMouseEnter = handler; },
-        [](TRoundEdit& box, THandler handler) { box.OnMouseLeave = handler; });
-    survival::AddHoverCases<TGpOfficeImage>(
-        cases, "OfficeImage", PlacedImage, [](TGpOfficeImage& image, THandler handler) { image.OnMouseEnter = handler; },
-        [](TGpOfficeImage& image, THandler handler) { image.OnMouseLeave = handler; });
+    survival::AddHoverCases<TRoundEdit>(cases, "RoundEdit", PlacedEdit, onMouseEnter, onMouseLeave);
+    survival::AddHoverCases<TGpOfficeImage>(cases, "OfficeImage", PlacedImage, onMouseEnter, onMouseLeave);
 }
 
 std::vector<TCase> Cases() {
-    const auto mouse = [](THandler handler) {
-        return [handler](QObject* sender, TMouseButton, TShiftState, int, int) { handler(sender); };
-    };
-    const auto key = [](THandler handler) { return [handler](QObject* sender, int&, TShiftState) { handler(sender); }; };
+    using survival::AsKeyEvent;
+    using survival::AsMouseEvent;
+    using survival::BoundCase;
     std::vector<TCase> cases{
-        {"RoundEditOnChangeWhenTheTextBecomesDel",
-         [](QWidget* holder, THandler handler) {
-             auto* box = PlacedEdit(holder);
-             box->OnChange = [handler](QObject* sender) {
-                 if (static_cast<TRoundEdit*>(sender)->Text() == QStringLiteral("del")) handler(sender);
-             };
-             return box;
-         },
-         TypeDel},
-        {"RoundEditOnKeyDown",
-         [key](QWidget* holder, THandler handler) {
-             auto* box = PlacedEdit(holder);
-             box->OnKeyDown = key(handler);
-             return box;
-         },
-         TypeDel},
-        {"RoundEditOnKeyPress",
-         [](QWidget* holder, THandler handler) {
-             auto* box = PlacedEdit(holder);
-             box->OnKeyPress = [handler](QObject* sender, QChar&) { handler(sender); };
-             return box;
-         },
-         TypeDel},
-        {"RoundEditOnKeyUp",
-         [key](QWidget* holder, THandler handler) {
-             auto* box = PlacedEdit(holder);
-             box->OnKeyUp = key(handler);
-             return box;
-         },
-         TypeDel},
-        {"RoundEditOnClick",
-         [](QWidget* holder, THandler handler) {
-             auto* box = PlacedEdit(holder);
-             box->OnClick = handler;
-             return box;
-         },
-         ClickInEdit},
-        {"RoundEditOnMouseDown",
-         [mouse](QWidget* holder, THandler handler) {
-             auto* box = PlacedEdit(holder);
-             box->OnMouseDown = mouse(handler);
-             return box;
-         },
-         ClickInEdit},
-        {"TrackBarOnChangeByAClick",
-         [](QWidget* holder, THandler handler) {
-             auto* bar = PlacedBar(holder);
-             bar->OnChange = handler;
-             return bar;
-         },
-         [](TSurvivalWindow& form, QWidget& bar) {
-             QTest::mouseClick(&form.Handle(), Qt::LeftButton, {}, bar.mapTo(&form.Window, QPoint(190, 20)));
-         }},
-        {"TrackBarOnChangeByAKey",
-         [](QWidget* holder, THandler handler) {
-             auto* bar = PlacedBar(holder);
-             bar->OnChange = handler;
-             return bar;
-         },
-         [](TSurvivalWindow& form, QWidget& bar) { survival::FocusAndPress(form, bar, Qt::Key_Right); }},
-        {"TrackBarOnKeyDown",
-         [key](QWidget* holder, THandler handler) {
-             auto* bar = PlacedBar(holder);
-             bar->OnKeyDown = key(handler);
-             return bar;
-         },
-         [](TSurvivalWindow& form, QWidget& bar) { survival::FocusAndPress(form, bar, Qt::Key_Right); }},
-        {"TrackBarOnMouseUp",
-         [mouse](QWidget* holder, THandler handler) {
-             auto* bar = PlacedBar(holder);
-             bar->OnMouseUp = mouse(handler);
-             return bar;
-         },
-         survival::ClickAt},
-        {"ProgressBarOnMouseDown",
-         [mouse](QWidget* holder, THandler handler) {
-             auto* bar = new TGpProgressBar(holder);
-             bar->setGeometry(20, 20, 128, 18);
-             bar->OnMouseDown = mouse(handler);
-             return bar;
-         },
-         survival::ClickAt},
+        BoundCase<TRoundEdit>("RoundEditOnChangeWhenTheTextBecomesDel", PlacedEdit,
+                              [](TRoundEdit& box, THandler handler) {
+                                  box.OnChange = [handler](QObject* sender) {
+                                      if (static_cast<TRoundEdit*>(sender)->Text() == QStringLiteral("del"))
+                                          handler(sender);
+                                  };
+                              },
+                              TypeDel),
+        BoundCase<TRoundEdit>(
+            "RoundEditOnKeyDown", PlacedEdit,
+            [](TRoundEdit& box, THandler handler) { box.OnKeyDown = AsKeyEvent(handler); }, TypeDel),
+        BoundCase<TRoundEdit>(
+            "RoundEditOnKeyPress", PlacedEdit,
+            [](TRoundEdit& box, THandler handler) {
+                box.OnKeyPress = [handler](QObject* sender, QChar&) { handler(sender); };
+            },
+            TypeDel),
+        BoundCase<TRoundEdit>(
+            "RoundEditOnKeyUp", PlacedEdit, [](TRoundEdit& box, THandler handler) { box.OnKeyUp = AsKeyEvent(handler); },
+            TypeDel),
+        BoundCase<TRoundEdit>(
+            "RoundEditOnClick", PlacedEdit, [](TRoundEdit& box, THandler handler) { box.OnClick = handler; },
+            ClickInEdit),
+        BoundCase<TRoundEdit>(
+            "RoundEditOnMouseDown", PlacedEdit,
+            [](TRoundEdit& box, THandler handler) { box.OnMouseDown = AsMouseEvent(handler); }, ClickInEdit),
+        BoundCase<TGpTrackBar>(
+            "TrackBarOnChangeByAClick", PlacedBar, [](TGpTrackBar& bar, THandler handler) { bar.OnChange = handler; },
+            ClickNearTheEnd),
+        BoundCase<TGpTrackBar>(
+            "TrackBarOnChangeByAKey", PlacedBar, [](TGpTrackBar& bar, THandler handler) { bar.OnChange = handler; },
+            PressRight),
+        BoundCase<TGpTrackBar>(
+            "TrackBarOnKeyDown", PlacedBar,
+            [](TGpTrackBar& bar, THandler handler) { bar.OnKeyDown = AsKeyEvent(handler); }, PressRight),
+        BoundCase<TGpTrackBar>(
+            "TrackBarOnMouseUp", PlacedBar,
+            [](TGpTrackBar& bar, THandler handler) { bar.OnMouseUp = AsMouseEvent(handler); }, survival::ClickAt),
+        BoundCase<TGpProgressBar>(
+            "ProgressBarOnMouseDown", PlacedProgressBar,
+            [](TGpProgressBar& bar, THandler handler) { bar.OnMouseDown = AsMouseEvent(handler); }, survival::ClickAt),
     };
-    AddFocusCases(cases);
+    AddCrossingCases(cases);
     return cases;
 }
 

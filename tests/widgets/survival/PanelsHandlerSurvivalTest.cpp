@@ -21,20 +21,10 @@
 namespace qv8::survival::panel_controls {
 namespace {
 
-void DoubleClick(TSurvivalWindow& form, QWidget& control) {
-    QTest::mouseDClick(&form.Handle(), Qt::LeftButton, {}, control.mapTo(&form.Window, control.rect().center()));
-}
 void Space(TSurvivalWindow& form, QWidget& control) { FocusAndPress(form, control, Qt::Key_Space); }
 void Down(TSurvivalWindow& form, QWidget& control) { FocusAndPress(form, control, Qt::Key_Down); }
 
 const QSize kControlSize(120, 30);
-
-// A paint handler that fails from the first paint after the window is up.
-THandler OnceShown(THandler handler) {
-    return [handler](QObject* sender) {
-        if (static_cast<QWidget*>(sender)->window()->isActiveWindow()) handler(sender);
-    };
-}
 
 template <class Control>
 Control* Placed(QWidget* holder) {
@@ -81,43 +71,58 @@ void CloseTheListWithEscape(TSurvivalWindow& form, QWidget& control) {
 
 using TComboSetter = void (TPbCustomComboBox::*)(TNotifyEvent);
 
-void AddComboCase(std::vector<TCase>& cases, const std::string& name, TComboSetter set,
-                  std::function<void(TSurvivalWindow&, QWidget&)> act) {
-    cases.push_back({"ComboBox" + name,
-                     [set](QWidget* holder, THandler handler) {
-                         auto* box = PlacedCombo(holder);
-                         (box->*set)(handler);
-                         return box;
-                     },
-                     std::move(act)});
+TCase ComboCase(const std::string& name, TComboSetter set, TAct act) {
+    return BoundCase<TPbComboBox>(
+        "ComboBox" + name, PlacedCombo, [set](TPbComboBox& box, THandler handler) { (box.*set)(handler); },
+        std::move(act));
 }
 
-void AddListCases(std::vector<TCase>& cases) {
-    AddComboCase(cases, "OnChangeByAPickInTheList", &TPbCustomComboBox::SetOnChange, PickTheSecondItem);
-    AddComboCase(cases, "OnClickByAPickInTheList", &TPbCustomComboBox::SetOnClick, PickTheSecondItem);
-    AddComboCase(cases, "OnSelectByAPickInTheList", &TPbCustomComboBox::SetOnSelect, PickTheSecondItem);
-    AddComboCase(cases, "OnCloseUpByAPickInTheList", &TPbCustomComboBox::SetOnCloseUp, PickTheSecondItem);
-    AddComboCase(cases, "OnSelEndOkByAPickInTheList", &TPbCustomComboBox::SetOnSelEndOk, PickTheSecondItem);
-    AddComboCase(cases, "OnCloseUpByEscape", &TPbCustomComboBox::SetOnCloseUp, CloseTheListWithEscape);
-    AddComboCase(cases, "OnSelEndCancelByEscape", &TPbCustomComboBox::SetOnSelEndCancel, CloseTheListWithEscape);
+void AddComboCases(std::vector<TCase>& cases) {
+    using C = TPbCustomComboBox;
+    cases.push_back(ComboCase("OnChangeByAPickInTheList", &C::SetOnChange, PickTheSecondItem));
+    cases.push_back(ComboCase("OnClickByAPickInTheList", &C::SetOnClick, PickTheSecondItem));
+    cases.push_back(ComboCase("OnSelectByAPickInTheList", &C::SetOnSelect, PickTheSecondItem));
+    cases.push_back(ComboCase("OnCloseUpByAPickInTheList", &C::SetOnCloseUp, PickTheSecondItem));
+    cases.push_back(ComboCase("OnSelEndOkByAPickInTheList", &C::SetOnSelEndOk, PickTheSecondItem));
+    cases.push_back(ComboCase("OnCloseUpByEscape", &C::SetOnCloseUp, CloseTheListWithEscape));
+    cases.push_back(ComboCase("OnSelEndCancelByEscape", &C::SetOnSelEndCancel, CloseTheListWithEscape));
+    cases.push_back(ComboCase("OnDropDownByAClick", &C::SetOnDropDown, ClickAt));
+    cases.push_back(ComboCase("OnChangeByDown", &C::SetOnChange, Down));
+    cases.push_back(ComboCase("OnClickByDown", &C::SetOnClick, Down));
+    cases.push_back(ComboCase("OnChangeByTypedSearch", &C::SetOnChange,
+                              [](TSurvivalWindow& form, QWidget& box) { FocusAndPress(form, box, Qt::Key_L); }));
+    cases.push_back(BoundCase<TPbComboBox>(
+        "ComboBoxOnKeyDown", PlacedCombo,
+        [](TPbComboBox& box, THandler handler) { box.SetOnKeyDown(AsKeyEvent(handler)); }, Down));
 }
 
 template <class Control>
 void AddKeyCases(std::vector<TCase>& cases, const std::string& name) {
-    cases.push_back({name + "OnKeyDown",
-                     [](QWidget* holder, THandler handler) {
-                         auto* control = Placed<Control>(holder);
-                         control->SetOnKeyDown([handler](QObject* sender, int&, TShiftState) { handler(sender); });
-                         return control;
-                     },
-                     Space});
-    cases.push_back({name + "OnClickBySpace",
-                     [](QWidget* holder, THandler handler) {
-                         auto* control = Placed<Control>(holder);
-                         control->SetOnClick(handler);
-                         return control;
-                     },
-                     Space});
+    cases.push_back(BoundCase<Control>(
+        name + "OnKeyDown", Placed<Control>,
+        [](Control& control, THandler handler) { control.SetOnKeyDown(AsKeyEvent(handler)); }, Space));
+    cases.push_back(BoundCase<Control>(
+        name + "OnClickBySpace", Placed<Control>,
+        [](Control& control, THandler handler) { control.SetOnClick(handler); }, Space));
+}
+
+void AddCrossingCases(std::vector<TCase>& cases) {
+    const auto onEnter = [](auto& control, THandler handler) { control.SetOnEnter(handler); };
+    const auto onExit = [](auto& control, THandler handler) { control.SetOnExit(handler); };
+    AddFocusCases<TPbButton>(cases, "PushButton", Placed<TPbButton>, onEnter, onExit);
+    AddFocusCases<TPbBmpButton>(cases, "BitmapButton", Placed<TPbBmpButton>, onEnter, onExit);
+    AddFocusCases<TPbComboBox>(cases, "ComboBox", PlacedCombo, onEnter, onExit);
+    AddFocusCases<TPxDemoButton>(cases, "DemoButton", PlacedTabStop<TPxDemoButton>, onEnter, onExit,
+                                 TFocusBy::TabOnly);
+    AddFocusCases<TPbPanel>(cases, "Panel", PlacedTabStop<TPbPanel>, onEnter, onExit, TFocusBy::TabOnly);
+    const auto onMouseEnter = [](auto& control, THandler handler) { control.SetOnMouseEnter(handler); };
+    const auto onMouseLeave = [](auto& control, THandler handler) { control.SetOnMouseLeave(handler); };
+    AddHoverCases<TPbButton>(cases, "PushButton", Placed<TPbButton>, onMouseEnter, onMouseLeave);
+    AddHoverCases<TPbBmpButton>(cases, "BitmapButton", Placed<TPbBmpButton>, onMouseEnter, onMouseLeave);
+    AddHoverCases<TPbComboBox>(cases, "ComboBox", PlacedCombo, onMouseEnter, onMouseLeave);
+    AddHoverCases<TPbPanel>(cases, "Panel", Placed<TPbPanel>, onMouseEnter, onMouseLeave);
+    AddHoverCases<TPbGroupBox>(cases, "GroupBox", Placed<TPbGroupBox>, onMouseEnter, onMouseLeave);
+    AddHoverCases<TPxDemoButton>(cases, "DemoButton", Placed<TPxDemoButton>, onMouseEnter, onMouseLeave);
 }
 
 std::vector<TCase> Cases() {
@@ -132,95 +137,24 @@ std::vector<TCase> Cases() {
     AddMouseCases<TPxDemoButton>(cases, "DemoButton", kControlSize);
     AddKeyCases<TPxDemoButton>(cases, "DemoButton");
     AddMouseCases<TPxPowerButton>(cases, "PowerButton", kControlSize);
-    const auto onEnter = [](auto& control, THandler handler) { control.SetOnEnter(handler); };
-    const auto onExit = [](auto& control, THandler handler) { control.SetOnExit(handler); };
-    AddFocusCases<TPbButton>(cases, "PushButton", Placed<TPbButton>, onEnter, onExit);
-    AddFocusCases<TPbBmpButton>(cases, "BitmapButton", Placed<TPbBmpButton>, onEnter, onExit);
-    AddFocusCases<TPbComboBox>(cases, "ComboBox", PlacedCombo, onEnter, onExit);
-    AddFocusCases<TPxDemoButton>(cases, "DemoButton", PlacedTabStop<TPxDemoButton>, onEnter, onExit,
-                                   TFocusBy::TabOnly);
-    AddFocusCases<TPbPanel>(cases, "Panel", PlacedTabStop<TPbPanel>, onEnter, onExit, TFocusBy::TabOnly);
-    const auto onMouseEnter = [](auto& control, THandler handler) { control.SetOnMouseEnter(handler); };
-    const auto onMouseLeave = [](auto& control, THandler handler) { control.SetOnMouseLeave(handler); };
-    AddHoverCases<TPbButton>(cases, "PushButton", Placed<TPbButton>, onMouseEnter, onMouseLeave);
-    AddHoverCases<TPbBmpButton>(cases, "BitmapButton", Placed<TPbBmpButton>, onMouseEnter, onMouseLeave);
-    AddHoverCases<TPbComboBox>(cases, "ComboBox", PlacedCombo, onMouseEnter, onMouseLeave);
-    AddHoverCases<TPbPanel>(cases, "Panel", Placed<TPbPanel>, onMouseEnter, onMouseLeave);
-    AddHoverCases<TPbGroupBox>(cases, "GroupBox", Placed<TPbGroupBox>, onMouseEnter, onMouseLeave);
-    AddHoverCases<TPxDemoButton>(cases, "DemoButton", Placed<TPxDemoButton>, onMouseEnter, onMouseLeave);
-    AddListCases(cases);
-    cases.push_back({"ComboBoxOnDropDownByAClick",
-                     [](QWidget* holder, THandler handler) {
-                         auto* box = PlacedCombo(holder);
-                         box->SetOnDropDown(handler);
-                         return box;
-                     },
-                     ClickAt});
-    const auto moveHandler = [](THandler handler) {
-        return [handler](QObject* sender, TShiftState, int, int) { handler(sender); };
-    };
-    cases.push_back({"PushButtonOnMouseMove",
-                     [moveHandler](QWidget* holder, THandler handler) {
-                         auto* button = Placed<TPbButton>(holder);
-                         button->SetOnMouseMove(moveHandler(handler));
-                         return button;
-                     },
-                     MoveInto});
-    cases.push_back({"PanelOnMouseMove",
-                     [moveHandler](QWidget* holder, THandler handler) {
-                         auto* panel = Placed<TPbPanel>(holder);
-                         panel->SetOnMouseMove(moveHandler(handler));
-                         return panel;
-                     },
-                     MoveInto});
-    cases.push_back({"PanelOnDblClick",
-                     [](QWidget* holder, THandler handler) {
-                         auto* panel = Placed<TPbPanel>(holder);
-                         panel->SetOnDblClick(handler);
-                         return panel;
-                     },
-                     DoubleClick});
-    cases.push_back({"ComboBoxOnChangeByDown",
-                     [](QWidget* holder, THandler handler) {
-                         auto* box = PlacedCombo(holder);
-                         box->SetOnChange(handler);
-                         return box;
-                     },
-                     Down});
-    cases.push_back({"ComboBoxOnClickByDown",
-                     [](QWidget* holder, THandler handler) {
-                         auto* box = PlacedCombo(holder);
-                         box->SetOnClick(handler);
-                         return box;
-                     },
-                     Down});
-    cases.push_back({"ComboBoxOnChangeByTypedSearch",
-                     [](QWidget* holder, THandler handler) {
-                         auto* box = PlacedCombo(holder);
-                         box->SetOnChange(handler);
-                         return box;
-                     },
-                     [](TSurvivalWindow& form, QWidget& box) { FocusAndPress(form, box, Qt::Key_L); }});
-    cases.push_back({"ComboBoxOnKeyDown",
-                     [](QWidget* holder, THandler handler) {
-                         auto* box = PlacedCombo(holder);
-                         box->SetOnKeyDown([handler](QObject* sender, int&, TShiftState) { handler(sender); });
-                         return box;
-                     },
-                     Down});
+    AddCrossingCases(cases);
+    AddComboCases(cases);
+    cases.push_back(BoundCase<TPbButton>(
+        "PushButtonOnMouseMove", Placed<TPbButton>,
+        [](TPbButton& button, THandler handler) { button.SetOnMouseMove(AsMoveEvent(handler)); }, MoveInto));
+    cases.push_back(BoundCase<TPbPanel>(
+        "PanelOnMouseMove", Placed<TPbPanel>,
+        [](TPbPanel& panel, THandler handler) { panel.SetOnMouseMove(AsMoveEvent(handler)); }, MoveInto));
+    cases.push_back(BoundCase<TPbPanel>(
+        "PanelOnDblClick", Placed<TPbPanel>, [](TPbPanel& panel, THandler handler) { panel.SetOnDblClick(handler); },
+        DoubleClick));
     return cases;
 }
 
 std::vector<TCase> PaintCases() {
-    std::vector<TCase> cases;
-    cases.push_back({"PanelOnPaint",
-                     [](QWidget* holder, THandler handler) {
-                         auto* panel = Placed<TPbPanel>(holder);
-                         panel->SetOnPaint(OnceShown(handler));
-                         return panel;
-                     },
-                     Repaint});
-    return cases;
+    return {BoundCase<TPbPanel>(
+        "PanelOnPaint", Placed<TPbPanel>,
+        [](TPbPanel& panel, THandler handler) { panel.SetOnPaint(OnceShown(handler)); }, Repaint)};
 }
 
 class PanelsHandlerSurvival : public testing::TestWithParam<TCaseAndFate> {};

@@ -19,42 +19,16 @@ TEdit* PlacedEdit(QWidget* holder) { return PlacedSized<TEdit>(holder, QSize(120
 void TypeA(TSurvivalWindow& form, QWidget& edit) { FocusAndPress(form, edit, Qt::Key_A); }
 
 std::vector<TCase> Cases() {
+    const auto onChange = [](TEdit& edit, THandler handler) { edit.SetOnChange(handler); };
+    const auto onKeyDown = [](TEdit& edit, THandler handler) { edit.SetOnKeyDown(AsKeyEvent(handler)); };
+    const auto onMouseDown = [](TEdit& edit, THandler handler) { edit.SetOnMouseDown(AsMouseEvent(handler)); };
+    const auto onExit = [](TEdit& edit, THandler handler) { edit.SetOnExit(handler); };
     return {
-        {"EditOnChangeByTyping",
-         [](QWidget* holder, THandler handler) {
-             auto* edit = PlacedEdit(holder);
-             edit->SetOnChange(handler);
-             return edit;
-         },
-         TypeA},
-        {"EditOnKeyDown",
-         [](QWidget* holder, THandler handler) {
-             auto* edit = PlacedEdit(holder);
-             edit->SetOnKeyDown([handler](QObject* sender, int&, TShiftState) { handler(sender); });
-             return edit;
-         },
-         TypeA},
-        {"EditOnMouseDown",
-         [](QWidget* holder, THandler handler) {
-             auto* edit = PlacedEdit(holder);
-             edit->SetOnMouseDown([handler](QObject* sender, TMouseButton, TShiftState, int, int) { handler(sender); });
-             return edit;
-         },
-         ClickAt},
-        {"EditOnExitByAClick",
-         [](QWidget* holder, THandler handler) {
-             auto* edit = PlacedEdit(holder);
-             edit->SetOnExit(handler);
-             return edit;
-         },
-         ClickOut},
-        {"EditOnExitByTab",
-         [](QWidget* holder, THandler handler) {
-             auto* edit = PlacedEdit(holder);
-             edit->SetOnExit(handler);
-             return edit;
-         },
-         TabOut},
+        BoundCase<TEdit>("EditOnChangeByTyping", PlacedEdit, onChange, TypeA),
+        BoundCase<TEdit>("EditOnKeyDown", PlacedEdit, onKeyDown, TypeA),
+        BoundCase<TEdit>("EditOnMouseDown", PlacedEdit, onMouseDown, ClickAt),
+        BoundCase<TEdit>("EditOnExitByAClick", PlacedEdit, onExit, ClickOut),
+        BoundCase<TEdit>("EditOnExitByTab", PlacedEdit, onExit, TabOut),
     };
 }
 

@@ -40,6 +40,16 @@ void ClickTheSecondItem(TSurvivalWindow& form, QWidget& group) {
 
 void Space(TSurvivalWindow& form, QWidget& control) { FocusAndPress(form, control, Qt::Key_Space); }
 
+void PressDown(TSurvivalWindow& form, QWidget& group) { FocusAndPress(form, group, Qt::Key_Down); }
+
+// OnChange, or OnChangeUser, of a check box or radio group.
+template <class Control>
+TBind<Control> OnChange(bool user) {
+    return [user](Control& control, THandler handler) {
+        user ? control.SetOnChangeUser(handler) : control.SetOnChange(handler);
+    };
+}
+
 std::vector<TCase> Cases() {
     std::vector<TCase> cases;
     AddMouseCases<TvLedRectangle>(cases, "Led", kControlSize);
@@ -49,80 +59,41 @@ std::vector<TCase> Cases() {
     const auto onExit = [](auto& control, THandler handler) { control.SetOnExit(handler); };
     AddFocusCases<TvCheckBox>(cases, "CheckBox", Placed<TvCheckBox>, onEnter, onExit);
     AddFocusCases<TvRadioGroup>(cases, "RadioGroup", PlacedGroup, onEnter, onExit);
-    cases.push_back({"LedOnDblClick",
-                     [](QWidget* holder, THandler handler) {
-                         auto* led = Placed<TvLedRectangle>(holder);
-                         led->SetOnDblClick(handler);
-                         return led;
-                     },
-                     [](TSurvivalWindow& form, QWidget& led) {
-                         QTest::mouseDClick(&form.Handle(), Qt::LeftButton, {},
-                                            led.mapTo(&form.Window, led.rect().center()));
-                     }});
-    cases.push_back({"LedOnMouseMove",
-                     [](QWidget* holder, THandler handler) {
-                         auto* led = Placed<TvLedRectangle>(holder);
-                         led->SetOnMouseMove([handler](QObject* sender, TShiftState, int, int) { handler(sender); });
-                         return led;
-                     },
-                     MoveInto});
-    for (const bool down : {true, false}) {
-        cases.push_back({down ? "CheckBoxOnKeyDown" : "CheckBoxOnKeyUp",
-                         [down](QWidget* holder, THandler handler) {
-                             auto* box = Placed<TvCheckBox>(holder);
-                             const auto key = [handler](QObject* sender, int&, TShiftState) { handler(sender); };
-                             down ? box->SetOnKeyDown(key) : box->SetOnKeyUp(key);
-                             return box;
-                         },
-                         Space});
-    }
+    cases.push_back(BoundCase<TvLedRectangle>(
+        "LedOnDblClick", Placed<TvLedRectangle>,
+        [](TvLedRectangle& led, THandler handler) { led.SetOnDblClick(handler); }, DoubleClick));
+    cases.push_back(BoundCase<TvLedRectangle>(
+        "LedOnMouseMove", Placed<TvLedRectangle>,
+        [](TvLedRectangle& led, THandler handler) { led.SetOnMouseMove(AsMoveEvent(handler)); }, MoveInto));
+    cases.push_back(BoundCase<TvCheckBox>(
+        "CheckBoxOnKeyDown", Placed<TvCheckBox>,
+        [](TvCheckBox& box, THandler handler) { box.SetOnKeyDown(AsKeyEvent(handler)); }, Space));
+    cases.push_back(BoundCase<TvCheckBox>(
+        "CheckBoxOnKeyUp", Placed<TvCheckBox>,
+        [](TvCheckBox& box, THandler handler) { box.SetOnKeyUp(AsKeyEvent(handler)); }, Space));
     for (const bool user : {false, true}) {
         const std::string event = user ? "OnChangeUser" : "OnChange";
-        cases.push_back({"CheckBox" + event + "ByAClick",
-                         [user](QWidget* holder, THandler handler) {
-                             auto* box = Placed<TvCheckBox>(holder);
-                             user ? box->SetOnChangeUser(handler) : box->SetOnChange(handler);
-                             return box;
-                         },
-                         ClickAt});
-        cases.push_back({"CheckBox" + event + "BySpace",
-                         [user](QWidget* holder, THandler handler) {
-                             auto* box = Placed<TvCheckBox>(holder);
-                             user ? box->SetOnChangeUser(handler) : box->SetOnChange(handler);
-                             return box;
-                         },
-                         Space});
-        cases.push_back({"RadioGroup" + event + "ByAClick",
-                         [user](QWidget* holder, THandler handler) {
-                             auto* group = PlacedGroup(holder);
-                             user ? group->SetOnChangeUser(handler) : group->SetOnChange(handler);
-                             return group;
-                         },
-                         ClickTheSecondItem});
-        if (user) continue;  // a key raises the group's OnChange
-        cases.push_back({"RadioGroup" + event + "ByAKey",
-                         [user](QWidget* holder, THandler handler) {
-                             auto* group = PlacedGroup(holder);
-                             user ? group->SetOnChangeUser(handler) : group->SetOnChange(handler);
-                             return group;
-                         },
-                         [](TSurvivalWindow& form, QWidget& group) { FocusAndPress(form, group, Qt::Key_Down); }});
+        cases.push_back(
+            BoundCase<TvCheckBox>("CheckBox" + event + "ByAClick", Placed<TvCheckBox>, OnChange<TvCheckBox>(user), ClickAt));
+        cases.push_back(
+            BoundCase<TvCheckBox>("CheckBox" + event + "BySpace", Placed<TvCheckBox>, OnChange<TvCheckBox>(user), Space));
+        cases.push_back(BoundCase<TvRadioGroup>("RadioGroup" + event + "ByAClick", PlacedGroup,
+                                                OnChange<TvRadioGroup>(user), ClickTheSecondItem));
     }
+    // A key raises the group's OnChange only.
+    cases.push_back(
+        BoundCase<TvRadioGroup>("RadioGroupOnChangeByAKey", PlacedGroup, OnChange<TvRadioGroup>(false), PressDown));
     return cases;
 }
 
 std::vector<TCase> PaintCases() {
-    std::vector<TCase> cases;
-    cases.push_back({"LedOnPaint",
-                     [](QWidget* holder, THandler handler) {
-                         auto* led = Placed<TvLedRectangle>(holder);
-                         led->SetOnPaint([handler](QObject* sender, TCanvas&) {
-                             if (static_cast<QWidget*>(sender)->window()->isActiveWindow()) handler(sender);
-                         });
-                         return led;
-                     },
-                     Repaint});
-    return cases;
+    return {BoundCase<TvLedRectangle>(
+        "LedOnPaint", Placed<TvLedRectangle>,
+        [](TvLedRectangle& led, THandler handler) {
+            const THandler onceShown = OnceShown(handler);
+            led.SetOnPaint([onceShown](QObject* sender, TCanvas&) { onceShown(sender); });
+        },
+        Repaint)};
 }
 
 class PlotHandlerSurvival : public testing::TestWithParam<TCaseAndFate> {};

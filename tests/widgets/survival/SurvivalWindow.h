@@ -18,9 +18,11 @@
 #include <functional>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "../../support/ErrorBoxes.h"
+#include "platform/ControlEvents.h"
 #include "platform/Exception.h"
 
 namespace qv8::survival {
@@ -109,6 +111,10 @@ inline void FocusInto(QWidget& control) {
     QTRY_VERIFY(control.hasFocus() || control.isAncestorOf(QApplication::focusWidget()));
 }
 
+inline void DoubleClick(TSurvivalWindow& form, QWidget& control) {
+    QTest::mouseDClick(&form.Handle(), Qt::LeftButton, {}, control.mapTo(&form.Window, control.rect().center()));
+}
+
 inline void FocusAndPress(TSurvivalWindow& form, QWidget& control, Qt::Key key) {
     FocusInto(control);
     QTest::keyClick(&form.Handle(), key);
@@ -127,14 +133,45 @@ inline void ClickOut(TSurvivalWindow& form, QWidget& control) {
 inline void TabOut(TSurvivalWindow& form, QWidget& control) { FocusAndPress(form, control, Qt::Key_Tab); }
 
 using THandler = std::function<void(QObject*)>;
+using TAct = std::function<void(TSurvivalWindow&, QWidget&)>;
 
 // One row of a library's table: the control with a handler bound to the
 // event under test, and the input through the window that fires it.
 struct TCase {
     std::string Name;
     std::function<QWidget*(QWidget* holder, THandler handler)> Make;
-    std::function<void(TSurvivalWindow&, QWidget&)> Act;
+    TAct Act;
 };
+
+// Puts a control of the library under test in the holder.
+template <class Control>
+using TPlace = std::function<Control*(QWidget* holder)>;
+// Binds the handler to the event under test.
+template <class Control>
+using TBind = std::function<void(Control&, THandler)>;
+
+template <class Control>
+TCase BoundCase(std::string name, TPlace<Control> place, TBind<Control> bind, TAct act) {
+    return {std::move(name),
+            [place, bind](QWidget* holder, THandler handler) -> QWidget* {
+                Control* control = place(holder);
+                bind(*control, handler);
+                return control;
+            },
+            std::move(act)};
+}
+
+// The handler under test in the shape of a mouse, move or key event.
+inline auto AsMouseEvent(THandler handler) {
+    // The button comes as the class library's or as Qt's, by control.
+    return [handler](QObject* sender, auto /*button*/, TShiftState, int, int) { handler(sender); };
+}
+inline auto AsMoveEvent(THandler handler) {
+    return [handler](QObject* sender, TShiftState, int, int) { handler(sender); };
+}
+inline auto AsKeyEvent(THandler handler) {
+    return [handler](QObject* sender, int&, TShiftState) { handler(sender); };
+}
 
 // A control of the library under test, placed in the holder.
 template <class Control>
@@ -147,30 +184,22 @@ Control* PlacedSized(QWidget* holder, QSize size) {
 // A control's OnClick, OnMouseDown and OnMouseUp, each fired by a click.
 template <class Control>
 void AddMouseCases(std::vector<TCase>& cases, const std::string& name, QSize size) {
-    const auto mouse = [](THandler handler) {
-        return [handler](QObject* sender, auto, auto, int, int) { handler(sender); };
+    const TPlace<Control> place = [size](QWidget* holder) { return PlacedSized<Control>(holder, size); };
+    cases.push_back(BoundCase<Control>(
+        name + "OnClick", place, [](Control& control, THandler handler) { control.SetOnClick(handler); }, ClickAt));
+    cases.push_back(BoundCase<Control>(
+        name + "OnMouseDown", place,
+        [](Control& control, THandler handler) { control.SetOnMouseDown(AsMouseEvent(handler)); }, ClickAt));
+    cases.push_back(BoundCase<Control>(
+        name + "OnMouseUp", place,
+        [](Control& control, THandler handler) { control.SetOnMouseUp(AsMouseEvent(handler)); }, ClickAt));
+}
+
+// A paint handler that acts from the first paint after the window is up.
+inline THandler OnceShown(THandler handler) {
+    return [handler](QObject* sender) {
+        if (static_cast<QWidget*>(sender)->window()->isActiveWindow()) handler(sender);
     };
-    cases.push_back({name + "OnClick",
-                     [size](QWidget* holder, THandler handler) {
-                         auto* control = PlacedSized<Control>(holder, size);
-                         control->SetOnClick(handler);
-                         return control;
-                     },
-                     ClickAt});
-    cases.push_back({name + "OnMouseDown",
-                     [size, mouse](QWidget* holder, THandler handler) {
-                         auto* control = PlacedSized<Control>(holder, size);
-                         control->SetOnMouseDown(mouse(handler));
-                         return control;
-                     },
-                     ClickAt});
-    cases.push_back({name + "OnMouseUp",
-                     [size, mouse](QWidget* holder, THandler handler) {
-                         auto* control = PlacedSized<Control>(holder, size);
-                         control->SetOnMouseUp(mouse(handler));
-                         return control;
-                     },
-                     ClickAt});
 }
 
 // The control painted again, as when the window is uncovered.
@@ -185,20 +214,13 @@ inline void Repaint(TSurvivalWindow&, QWidget& control) {
 enum class TFocusBy { TabAndClick, TabOnly };
 
 template <class Control>
-void AddFocusCases(std::vector<TCase>& cases, const std::string& name, std::function<Control*(QWidget*)> place,
-                   std::function<void(Control&, THandler)> setOnEnter,
-                   std::function<void(Control&, THandler)> setOnExit, TFocusBy focusBy = TFocusBy::TabAndClick) {
-    const auto bound = [place](std::function<void(Control&, THandler)> set) {
-        return [place, set](QWidget* holder, THandler handler) {
-            Control* control = place(holder);
-            set(*control, handler);
-            return control;
-        };
-    };
-    cases.push_back({name + "OnEnterByTab", bound(setOnEnter), TabInto});
-    if (focusBy == TFocusBy::TabAndClick) cases.push_back({name + "OnEnterByAClick", bound(setOnEnter), ClickAt});
-    cases.push_back({name + "OnExitByAClick", bound(setOnExit), ClickOut});
-    cases.push_back({name + "OnExitByTab", bound(setOnExit), TabOut});
+void AddFocusCases(std::vector<TCase>& cases, const std::string& name, TPlace<Control> place,
+                   TBind<Control> setOnEnter, TBind<Control> setOnExit, TFocusBy focusBy = TFocusBy::TabAndClick) {
+    cases.push_back(BoundCase<Control>(name + "OnEnterByTab", place, setOnEnter, TabInto));
+    if (focusBy == TFocusBy::TabAndClick)
+        cases.push_back(BoundCase<Control>(name + "OnEnterByAClick", place, setOnEnter, ClickAt));
+    cases.push_back(BoundCase<Control>(name + "OnExitByAClick", place, setOnExit, ClickOut));
+    cases.push_back(BoundCase<Control>(name + "OnExitByTab", place, setOnExit, TabOut));
 }
 
 // The pointer moving into the control from the other edit, and out of it
@@ -216,18 +238,10 @@ inline void MoveOut(TSurvivalWindow& form, QWidget& control) {
 // A control's OnMouseEnter and OnMouseLeave: the setters bind the handler to
 // the event.
 template <class Control>
-void AddHoverCases(std::vector<TCase>& cases, const std::string& name, std::function<Control*(QWidget*)> place,
-                   std::function<void(Control&, THandler)> setOnMouseEnter,
-                   std::function<void(Control&, THandler)> setOnMouseLeave) {
-    const auto bound = [place](std::function<void(Control&, THandler)> set) {
-        return [place, set](QWidget* holder, THandler handler) {
-            Control* control = place(holder);
-            set(*control, handler);
-            return control;
-        };
-    };
-    cases.push_back({name + "OnMouseEnter", bound(setOnMouseEnter), MoveInto});
-    cases.push_back({name + "OnMouseLeave", bound(setOnMouseLeave), MoveOut});
+void AddHoverCases(std::vector<TCase>& cases, const std::string& name, TPlace<Control> place,
+                   TBind<Control> setOnMouseEnter, TBind<Control> setOnMouseLeave) {
+    cases.push_back(BoundCase<Control>(name + "OnMouseEnter", place, setOnMouseEnter, MoveInto));
+    cases.push_back(BoundCase<Control>(name + "OnMouseLeave", place, setOnMouseLeave, MoveOut));
 }
 
 using TCaseAndFate = std::tuple<TCase, TFate>;
