@@ -416,6 +416,18 @@ void AddFillBeneath(QImage& fill, const QImage& hiddenPenFill) {
     }
 }
 
+// The smallest rectangle holding every point, without copying them.
+QRect BoundsOf(std::span<const QPoint> points) {
+    int left = points.front().x(), right = left, top = points.front().y(), bottom = top;
+    for (const QPoint& point : points) {
+        left = std::min(left, point.x());
+        right = std::max(right, point.x());
+        top = std::min(top, point.y());
+        bottom = std::max(bottom, point.y());
+    }
+    return QRect(QPoint(left, top), QPoint(right, bottom));
+}
+
 void DrawRuns(QPainter& painter, const std::vector<QRect>& runs) {
     if (!runs.empty()) painter.drawRects(runs.data(), static_cast<int>(runs.size()));
 }
@@ -939,8 +951,7 @@ QRect TCanvas::VisibleRect() {
 void TCanvas::Polygon(std::span<const QPoint> points) {
     if (points.size() < 2 || !PrepareShape()) return;
     const Qt::FillRule rule = FPolyFillMode == TPolyFillMode::pfWinding ? Qt::WindingFill : Qt::OddEvenFill;
-    const QRect reach = QPolygon(QList<QPoint>(points.begin(), points.end())).boundingRect();
-    DrawShape(reach, [&](QPainter& painter) {
+    DrawShape(BoundsOf(points), [&](QPainter& painter) {
         painter.drawPolygon(points.data(), static_cast<int>(points.size()), rule);
     });
 }
