@@ -11,7 +11,7 @@ void ReleaseFocusWithin(QWidget* container) {
     QWidget* focused = QApplication::focusWidget();
     if (focused == nullptr || (focused != container && !container->isAncestorOf(focused))) return;
     focused->clearFocus();
-    // Focus handlers wait for the focus change to be over; this one is over,
+    // Focus handlers wait until the focus change is over; this one is over,
     // and the control will not be there for a later turn.
     RunDeferredHandlers();
 }

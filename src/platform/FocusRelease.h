@@ -6,7 +6,7 @@ namespace qv8 {
 
 // Takes the keyboard focus away from container or the child inside it that
 // has it, so that the child's focus-out handlers run now (with any other
-// focus handler waiting).
+// deferred handler waiting).
 //
 // A control whose child edits run handlers on focus-out (commit the typed
 // text, tell the owner) calls this first in its destructor: while the
