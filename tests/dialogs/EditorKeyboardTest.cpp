@@ -71,11 +71,21 @@ public:
         EXPECT_TRUE(test::FramesOf(device, Code::StoreSlot).empty()) << how;
         EXPECT_EQ(main.UnitControl().GetLimit(0), value) << how;
     }
+    // Once the device has the operation's command and the progress window
+    // has closed, the log starts again.
     void AwaitStepsDone(std::uint8_t code) {
         ASSERT_TRUE(RunLoopUntil([&] { return !test::FramesOf(device, code).empty() && !windows.Process().isVisible(); }));
+        device.ClearLog();
     }
-    TPbBmpButton& Button(QWidget& window, const char* name) {
-        return *window.findChild<TPbBmpButton*>(QString::fromLatin1(name));
+    static void Press(QWidget& window, const char* button) {
+        window.findChild<TPbBmpButton*>(QString::fromLatin1(button))->Click();
+    }
+    // The store or recall button, a row of its list, a button of the name
+    // window.
+    void ChooseSlot(const char* listButton, TfmPresetList& list, int row, const char* nameButton) {
+        Press(main, listButton);
+        list.ChooseRow(row);
+        Press(windows.NameWindow(), nameButton);
     }
 
     sim::SimDevice device;
@@ -107,26 +117,18 @@ TEST_F(EditorKeyboard, AfterEachSecondaryWindowClosesTypingIntoTheLimiterBoxReac
          }},
         {"Recall, a slot, OK",
          [](EditorKeyboard& t) {
-             t.main.ControlAs<TPbBmpButton>(QStringLiteral("bRecall"))->Click();
-             t.windows.RecallList().ChooseRow(2);
-             t.Button(t.windows.NameWindow(), "btnOK").Click();
+             t.ChooseSlot("bRecall", t.windows.RecallList(), 2, "btnOK");
              t.AwaitStepsDone(Code::RecallSlot);
-             t.device.ClearLog();
          }},
         {"Store, a slot, OK",
          [](EditorKeyboard& t) {
-             t.main.ControlAs<TPbBmpButton>(QStringLiteral("bStore"))->Click();
-             t.windows.StoreList().ChooseRow(3);
-             t.Button(t.windows.NameWindow(), "btnOK").Click();
+             t.ChooseSlot("bStore", t.windows.StoreList(), 3, "btnOK");
              t.AwaitStepsDone(Code::StoreSlot);
-             t.device.ClearLog();
          }},
         {"Store, a slot, Cancel, the list's Cancel",
          [](EditorKeyboard& t) {
-             t.main.ControlAs<TPbBmpButton>(QStringLiteral("bStore"))->Click();
-             t.windows.StoreList().ChooseRow(5);
-             t.Button(t.windows.NameWindow(), "bnCancel").Click();
-             t.Button(t.windows.StoreList(), "bnCancel").Click();
+             t.ChooseSlot("bStore", t.windows.StoreList(), 5, "bnCancel");
+             Press(t.windows.StoreList(), "bnCancel");
          }},
     };
     int value = 71;
@@ -149,11 +151,9 @@ TEST_F(EditorKeyboard, AfterEachSecondaryWindowClosesTypingIntoTheLimiterBoxReac
 // would name and store a preset.
 TEST_F(EditorKeyboard, KeysDeliveredToTheHiddenNameWindowNeverNameOrStoreAPreset) {
     ClickLimiterBox();
-    main.ControlAs<TPbBmpButton>(QStringLiteral("bStore"))->Click();
-    windows.StoreList().ChooseRow(5);
+    ChooseSlot("bStore", windows.StoreList(), 5, "bnCancel");
+    Press(windows.StoreList(), "bnCancel");
     QWindow* nameWindow = windows.NameWindow().windowHandle();
-    Button(windows.NameWindow(), "bnCancel").Click();
-    Button(windows.StoreList(), "bnCancel").Click();
     const QString name = windows.NameWindow().Field()->text();
     device.ClearLog();
 
