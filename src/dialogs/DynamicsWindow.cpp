@@ -4,6 +4,7 @@
 #include <QScreen>
 #include <QShowEvent>
 
+#include "dialogs/FixedDialogFrame.h"
 #include "mainwindow/ControlFactory.h"
 #include "mainwindow/MainWindowStyle.h"
 #include "mainwindow/TfmMain.h"
@@ -24,11 +25,9 @@ constexpr int kSliderPageSize = 10;
 
 DynamicsWindow::DynamicsWindow(TfmMain& main, const char* name, int clientWidth, int clientHeight, int channel,
                                QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                          Qt::WindowCloseButtonHint),
-      FMain(main),
-      FChannel(channel) {
+    : QDialog(parent), FMain(main), FChannel(channel) {
     setObjectName(QString::fromLatin1(name));
+    FixedDialogFrame::Apply(*this, FixedDialogFrame::Buttons::Close);
     setFixedSize(clientWidth, clientHeight);
     setAutoFillBackground(true);
     QPalette palette = this->palette();

@@ -55,7 +55,8 @@ EditorWindows::EditorWindows(TfmMain& main)
                              window->show();
                          });
     };
-    showModal("Exit", FExit);
+    QObject::connect(FMain.ControlAs<QAction>(QStringLiteral("Exit")), &QAction::triggered, FExit,
+                     [this] { ShowExitWindow(); });
     showModal("About", FAbout);
     // The address the editor connects to cannot change under a link.
     QObject::connect(FMain.ControlAs<QAction>(QStringLiteral("LinkIpAddrSetting")), &QAction::triggered,
@@ -146,7 +147,12 @@ void EditorWindows::FinishProgress() {
 void EditorWindows::CloseProgress() { FProcess->Finish(); }
 void EditorWindows::HideProgress() { FProcess->Finish(); }
 
-void EditorWindows::ShowExitWindow() { FExit->show(); }
+// Modal whichever way it opens, the menu or the title bar's close button:
+// while the question is up, the window behind takes no input.
+void EditorWindows::ShowExitWindow() {
+    FExit->setWindowModality(Qt::ApplicationModal);
+    FExit->show();
+}
 
 void EditorWindows::ShowFactoryWindow() {
     FFactory->setWindowModality(Qt::ApplicationModal);

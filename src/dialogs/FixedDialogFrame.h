@@ -8,11 +8,12 @@ class QDialog;
 namespace qv8 {
 
 // The frame of a fixed-size dialog (the information, confirmation, lock,
-// about and progress windows): a caption, at most a close function, and
-// never minimise or maximise. Naming the close function is what keeps the
-// window manager from offering every function: a frame that names none of
-// close, minimise and maximise is read as "all of them" by some window
-// managers. The progress window names none, as the user may not close it.
+// about, progress, scan, network address, gate and compressor windows): a
+// caption, at most a close function, and never minimise or maximise. Naming
+// the close function is what keeps the window manager from offering every
+// function: a frame that names none of close, minimise and maximise is read
+// as "all of them" by some window managers. The progress and scan windows
+// name none, as the user may not close them.
 //
 // A window manager that minimises or maximises the dialog anyway (a key
 // binding, or the iconify of the whole window group) is undone at once, and

@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QRegularExpressionValidator>
 
+#include "dialogs/FixedDialogFrame.h"
 #include "mainwindow/ButtonFaces.h"
 #include "mainwindow/TfmMain.h"
 #include "platform/CaptionFit.h"
@@ -16,6 +17,7 @@ TfmIpAddress::TfmIpAddress(TfmMain& main, AddressWindow window, QWidget* parent)
     : QDialog(parent), FMain(main), FWindow(window) {
     setObjectName(window == AddressWindow::ConnectAddress ? QStringLiteral("fmNetworkSetup")
                                                           : QStringLiteral("fmChangeIp"));
+    FixedDialogFrame::Apply(*this, FixedDialogFrame::Buttons::Close);
     setFixedSize(kClientWidth, kClientHeight);
     auto* group = new QGroupBox(this);
     group->setObjectName(QStringLiteral("gbIpSetting"));

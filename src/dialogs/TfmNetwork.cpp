@@ -5,6 +5,7 @@
 #include <QProgressBar>
 #include <QShowEvent>
 
+#include "dialogs/FixedDialogFrame.h"
 #include "mainwindow/ButtonFaces.h"
 #include "mainwindow/TfmMain.h"
 #include "platform/StdTimer.h"
@@ -21,9 +22,9 @@ QString Text(const TfmMain& main, std::string_view key) {
 }  // namespace
 
 TfmNetwork::TfmNetwork(TfmMain& main, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint),
-      FMain(main) {
+    : QDialog(parent, Qt::WindowStaysOnTopHint), FMain(main) {
     setObjectName(QStringLiteral("fmNetwork"));
+    FixedDialogFrame::Apply(*this, FixedDialogFrame::Buttons::None);
     setFixedSize(kClientWidth, kClientHeight);
     FScan = new QLabel(this);
     FScan->setObjectName(QStringLiteral("lblScan"));

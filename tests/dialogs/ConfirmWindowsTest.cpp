@@ -9,7 +9,11 @@
 
 #include "dialogs/EditorWindows.h"
 #include "dialogs/MessageWindows.h"
+#include "dialogs/TfmComp.h"
+#include "dialogs/TfmGate.h"
+#include "dialogs/TfmIpAddress.h"
 #include "dialogs/TfmLockWindows.h"
+#include "dialogs/TfmNetwork.h"
 #include "dialogs/TfmProcess.h"
 #include "mainwindow/TfmMain.h"
 #include "protocol/LUnitControl.h"
@@ -107,7 +111,7 @@ TEST_F(ConfirmWindows, TheInformationWindowShowsEveryMessageWhole) {
 struct FixedWindowCase {
     const char* name;
     std::function<QDialog&(EditorWindows&)> window;
-    bool closable;  // all but the progress window, which only its operation closes
+    bool closable;  // all but the progress and scan windows, which only their operation closes
 };
 
 const FixedWindowCase kFixedWindows[] = {
@@ -118,6 +122,11 @@ const FixedWindowCase kFixedWindows[] = {
     {"unlock", [](EditorWindows& w) -> QDialog& { return w.Unlock(); }, true},
     {"about", [](EditorWindows& w) -> QDialog& { return w.About(); }, true},
     {"progress", [](EditorWindows& w) -> QDialog& { return w.Process(); }, false},
+    {"scan", [](EditorWindows& w) -> QDialog& { return w.Scan(); }, false},
+    {"gate", [](EditorWindows& w) -> QDialog& { return w.Gate(); }, true},
+    {"compressor", [](EditorWindows& w) -> QDialog& { return w.Comp(); }, true},
+    {"connect address", [](EditorWindows& w) -> QDialog& { return w.ConnectAddress(); }, true},
+    {"device address", [](EditorWindows& w) -> QDialog& { return w.ChangeAddress(); }, true},
 };
 
 // A frame that names none of close, minimise and maximise is taken by some
@@ -136,6 +145,7 @@ TEST_F(ConfirmWindows, FixedWindowsOfferNeitherMinimiseNorMaximise) {
         EXPECT_EQ(flags.testFlag(Qt::WindowCloseButtonHint), row.closable) << row.name;
     }
     EXPECT_TRUE(windows.Process().windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    EXPECT_TRUE(windows.Scan().windowFlags().testFlag(Qt::WindowStaysOnTopHint));
 }
 
 // Minimised by the window manager anyway (a key binding, or the iconify of
