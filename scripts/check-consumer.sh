@@ -44,8 +44,36 @@ cmake --install "$build" --prefix "$scratch/prefix" >"$scratch/install.log"
 build_consumer examples/consumer/installed "$scratch/installed" "-DCMAKE_PREFIX_PATH=$PWD/$scratch/prefix"
 run_consumer "$scratch/installed"
 
+# A component the package does not have is named in the reason CMake gives.
+missing=$scratch/missing-component
+mkdir -p "$missing/source"
+cat >"$missing/source/CMakeLists.txt" <<'CMAKE'
+cmake_minimum_required(VERSION 3.25)
+project(qv8_missing_component LANGUAGES CXX)
+find_package(Qv8 COMPONENTS plot chart)
+if(Qv8_FOUND)
+  message(FATAL_ERROR "Qv8 was found with a component it does not have")
+endif()
+CMAKE
+cmake -S "$missing/source" -B "$missing/build" "-DCMAKE_PREFIX_PATH=$PWD/$scratch/prefix" >"$missing.log" 2>&1 || {
+  cat "$missing.log"
+  exit 1
+}
+if ! grep -q 'no component chart' "$missing.log"; then
+  cat "$missing.log"
+  echo "find_package(Qv8 COMPONENTS plot chart) does not name the missing component" >&2
+  exit 1
+fi
+
 build_consumer examples/consumer/subdirectory "$scratch/subdirectory"
 run_consumer "$scratch/subdirectory"
+# Through add_subdirectory the program's own file sees the libraries' include
+# folder, not the editor's sources.
+includes=$(awk '/^build [^:]*main\.cpp\.o:/ { found = 1 } found && /INCLUDES =/ { print; exit }' "$scratch/subdirectory/build.ninja")
+if [[ -z $includes || $includes == *"$PWD/src"* ]]; then
+  echo "the program's include folders through add_subdirectory: ${includes:-none found}; $PWD/src must not be among them" >&2
+  exit 1
+fi
 # Built through add_subdirectory: the libraries and the program, nothing else.
 built=$(find "$scratch/subdirectory" -name CMakeFiles -prune -o -type f \( -name '*.a' -o -perm -u+x \) -printf '%f\n' |
   sort | paste -sd' ')

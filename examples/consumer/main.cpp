@@ -1,5 +1,6 @@
 // A program of its own built on the three control libraries: a plot, a panel
-// button and a GDI+ track bar driving a progress bar, in one window. Once
+// button, a GDI+ track bar driving a progress bar and a dock site whose
+// clients are floated and docked again, in one window. Once
 // the window is up it checks that each library works here, the pictures
 // compiled into the libraries included, prints what failed and exits: 0
 // when everything did.
@@ -8,39 +9,25 @@
 
 #include <QApplication>
 #include <QFile>
-#include <QMouseEvent>
 #include <QTimer>
 #include <QWidget>
 
 #include <cstdio>
 
+#include "platform/ConsumerChecks.h"
+#include "platform/FloatingDockHost.h"
 #include "widgets/gdiplus/GpProgressBar.h"
 #include "widgets/gdiplus/GpTrackBar.h"
 #include "widgets/gdiplus/TrackBarThumbPictures.h"
 #include "widgets/panels/PbButton.h"
+#include "widgets/panels/PbDockManager.h"
+#include "widgets/panels/PbPanel.h"
 #include "widgets/plot/vPlotXYChannel.h"
 #include "widgets/plot/vXYPlot.h"
 
-namespace {
-
-int failures = 0;
-
-void Check(bool passed, const char* what) {
-    if (passed) return;
-    std::fprintf(stderr, "failed: %s\n", what);
-    ++failures;
-}
-
-void Click(QWidget& widget) {
-    const QPointF at = widget.rect().center();
-    const QPointF global = widget.mapToGlobal(at);
-    QMouseEvent press(QEvent::MouseButtonPress, at, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-    QMouseEvent release(QEvent::MouseButtonRelease, at, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
-    QApplication::sendEvent(&widget, &press);
-    QApplication::sendEvent(&widget, &release);
-}
-
-}  // namespace
+using consumer::Check;
+using consumer::Click;
+using consumer::failures;
 
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
@@ -70,6 +57,16 @@ int main(int argc, char** argv) {
     progressBar->SetMax(100);
     trackBar->OnChange = [&](QObject*) { progressBar->SetPosition(trackBar->Position()); };
 
+    // Docking, undocking and floating from code.
+    auto* site = new qv8::TPbPanel(&window);
+    site->setGeometry(10, 340, 400, 10);
+    site->SetDockSite(true);
+    auto* manager = qobject_cast<qv8::TPbPanelDockManager*>(site->DockManager());
+    auto* tools = new QWidget;
+    auto* log = new QWidget;
+    manager->InsertControl(tools);
+    manager->InsertControl(log, qv8::TDockSide::Bottom, tools);
+
     // A control takes a click only in the active window: the checks wait
     // for it.
     window.show();
@@ -88,6 +85,15 @@ int main(int argc, char** argv) {
         trackBar->SetPosition(40);
         Check(progressBar->Position() == 40, "the track bar's OnChange moves the progress bar");
         Check(!trackBar->Thumb().Picture().Empty(), "the track bar's thumb pictures are in the program");
+
+        manager->RemoveControl(log);
+        auto* floating = qv8::TFloatingDockHost::Float(
+            *log, QRect(QPoint(400, 300), qv8::TFloatingDockHost::FrameSizeFor(log->size())));
+        Check(qv8::TFloatingDockHost::HostOf(log) == floating && manager->Clients().size() == 1,
+              "a client taken out of its dock site floats in a window of its own");
+        manager->InsertControl(log, qv8::TDockSide::Right, tools);
+        Check(qv8::TFloatingDockHost::HostOf(log) == nullptr && manager->Clients().size() == 2,
+              "a floating control docks again");
 
         std::printf("%s\n", failures == 0 ? "all three libraries work" : "some checks failed");
         application.exit(failures == 0 ? 0 : 1);
