@@ -8,6 +8,9 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTest>
+
+#include <string>
 
 #include "dialogs/DocumentWindows.h"
 #include "dialogs/EditorWindows.h"
@@ -26,6 +29,16 @@ protected:
 
     static QRect Available() { return QApplication::primaryScreen()->availableGeometry(); }
 
+    // Shown and fitted: under a window manager the fit that takes the frame
+    // into account comes once the manager has framed the window.
+    static bool ShownWithin(QWidget& window) {
+        return QTest::qWaitFor([&] { return window.isVisible() && Available().contains(window.frameGeometry()); });
+    }
+    static std::string Text(const QRect& r) {
+        return std::to_string(r.x()) + "," + std::to_string(r.y()) + " " + std::to_string(r.width()) + "x" +
+               std::to_string(r.height());
+    }
+
     // The whole screen as it shows now, saved to be looked at.
     static void SaveScreen(const char* name) {
         test::SettleEvents();
@@ -40,11 +53,7 @@ protected:
 
 TEST_F(SmallScreen, TheMainWindowOpensAtTheAvailableSizeAndItsPagesScroll) {
     main.show();
-    test::SettleEvents();
-    EXPECT_TRUE(Available().contains(main.frameGeometry())) << "frame at " << main.frameGeometry().x() << ","
-                                                            << main.frameGeometry().y() << " "
-                                                            << main.frameGeometry().width() << "x"
-                                                            << main.frameGeometry().height();
+    EXPECT_TRUE(ShownWithin(main)) << "frame at " << Text(main.frameGeometry());
     EXPECT_EQ(main.frameGeometry().size(), Available().size()) << "the whole available area, no more";
     EXPECT_TRUE(main.AutoScroll());
 
@@ -70,9 +79,7 @@ TEST_F(SmallScreen, AReferenceWindowOpensSizedToFitAndScrollsToItsEnd) {
     for (int showing = 1; showing <= 2; ++showing) {
         SCOPED_TRACE(showing);
         main.ControlAs<QAction>(QStringLiteral("Rs232Code"))->trigger();
-        test::SettleEvents();
-        ASSERT_TRUE(document.isVisible());
-        EXPECT_TRUE(Available().contains(document.frameGeometry()));
+        ASSERT_TRUE(ShownWithin(document)) << "frame at " << Text(document.frameGeometry());
         EXPECT_EQ(document.frameGeometry().height(), Available().height());
         EXPECT_EQ(document.width(), 755) << "a side that fits keeps its size";
         QScrollBar* bar = document.Scroller()->verticalScrollBar();
