@@ -7,6 +7,7 @@
 #include <QPixmap>
 
 #include <cmath>
+#include <set>
 #include <vector>
 
 #include "../widgets/DensityPictures.h"
@@ -56,6 +57,41 @@ TEST(FFTDrawDensity, ACurvesEdgesLieBetweenThePointsOfADenserScreen) {
     ASSERT_GT(curvePixels, 0) << "the line is drawn";
     if (ratio == 1) GTEST_SKIP() << "a screen of ratio 1 has no pixels between the points";
     EXPECT_GT(BlocksSplitBy(screen, area, isCurve), 0) << "not a picture at a pixel per point, doubled";
+}
+
+// A line from a value on a row of points to one half a point lower: on a
+// denser screen it falls by a pixel of the screen on its way, so its top
+// edge lies on both kinds of row there; at a point a pixel it stays on one.
+TEST(FFTDrawDensity, AValueBetweenTwoPointsIsDrawnBetweenThem) {
+    testing::TBareView host;
+    LMyFFTDraw& view = *host.Control;
+    view.SetShowXLabel(false);
+    view.SetShowYLabel(false);
+    view.SetShowCoordinates(false);
+    const double rowOfZero = view.ScreenY(0);
+    const double rowsPerValue = view.ScreenY(1) - rowOfZero;
+    const auto valueAt = [&](double row) { return (row - rowOfZero) / rowsPerValue; };
+    const double x[] = {10, 90};
+    const double y[] = {valueAt(50.1), valueAt(50.6)};
+    view.FFTDraw(x, y, 2, 1, kCurveColour, TMyPlotStyle::Line);
+
+    const QImage screen = OnScreen(view);
+    const qreal ratio = view.devicePixelRatioF();
+    const TRect page = view.CurvePage().DestRect;
+    std::set<int> topRows;  // of the line's columns, in the page's pixels
+    for (int column = qRound((page.Left + view.ScreenX(20)) * ratio);
+         column < qRound((page.Left + view.ScreenX(80)) * ratio); ++column)
+        for (int row = qRound(page.Top * ratio); row < screen.height(); ++row)
+            if ((screen.pixel(column, row) | 0xFF000000) == kCurveRgb) {
+                topRows.insert(row - qRound(page.Top * ratio));
+                break;
+            }
+    ASSERT_FALSE(topRows.empty()) << "the line is drawn";
+    if (ratio == 1) {
+        EXPECT_EQ(topRows.size(), 1u) << "a point a pixel: the line keeps its row";
+        return;
+    }
+    EXPECT_EQ(topRows.size(), 2u) << "the line falls by one pixel of the screen";
 }
 
 // The editor's view with a response curve, a selected band's handle, its
