@@ -463,6 +463,7 @@ private:
     TFit PlacePages();
     int WidestNumberText(TPaintPage& page, const QString& prefix, TStringFloatFormat format, int precision,
                          int digits);
+    static void DrawFinePolyline(TCanvas& canvas, const std::vector<QPointF>& points, TColor colour);
     void LinesAtHorizontalGrid(const std::function<void(int row)>& draw);
     void LinesAtVerticalGrid(const std::function<void(int column, bool decade)>& draw);
     void DrawLinearYLabels(TPaintPage& page);
@@ -525,6 +526,7 @@ private:
     TBackingImage FBacking;
     int FLastWidth = 0;
     int FLastHeight = 0;
+    qreal FLastPixelRatio = 0;
 };
 
 }  // namespace qv8

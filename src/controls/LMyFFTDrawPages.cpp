@@ -1,5 +1,6 @@
 #include <QFontMetrics>
 #include <QPaintEvent>
+#include <QPainter>
 
 #include <cmath>
 #include <numbers>
@@ -66,6 +67,13 @@ int LMyFFTDraw::WidestNumberText(TPaintPage& page, const QString& prefix, TStrin
 LMyFFTDraw::TFit LMyFFTDraw::PlacePages() {
     const int w = width();
     const int h = height();
+    // The pages hold the pixels of the screen the view is on, so that what
+    // is drawn on them is as fine as the screen.
+    const qreal ratio = devicePixelRatioF();
+    for (TPaintPage* page : {&FCurvePage, &FXLabelPage, &FXTitlePage, &FYLabelPage, &FYTitlePage, &FYTitleTextPage,
+                             &FPlotTitlePage, &FRightMarginPage, &FMouseCoordPage})
+        page->Bitmap.SetPixelRatio(ratio);
+    FComposite.SetPixelRatio(ratio);
     TLayout layout;
     layout.Bottom = h;
     layout.XTitleTop = h;
@@ -283,13 +291,27 @@ void LMyFFTDraw::DrawOnePlot(const TPlotListMember& plot) {
     canvas.Brush().SetStyle(TBrushStyle::bsSolid);
     canvas.Brush().SetColor(filled ? plot.Color : FColor);
 
+    // On a page of a denser screen the line runs through the pixels of
+    // that screen its values fall on, not only through whole points.
+    const qreal ratio = FCurvePage.Bitmap.PixelRatio();
+    const auto finer = [ratio](double s) { return Trunc(s * ratio) / ratio; };
+
     // Consecutive line segments reach the canvas as one polyline; run starts
     // at the pen position.
     std::vector<QPoint> run;
+    std::vector<QPointF> fineRun;
     const auto flush = [&] {
-        if (run.size() >= 2) canvas.Polyline(run);
+        if (run.size() >= 2) {
+            if (ratio == 1) canvas.Polyline(run);
+            else DrawFinePolyline(canvas, fineRun, plot.Color);
+        }
         if (!run.empty()) canvas.MoveTo(run.back().x(), run.back().y());
         run.clear();
+        fineRun.clear();
+    };
+    const auto extend = [&](QPoint point, double sx, double sy) {
+        run.push_back(point);
+        if (ratio != 1) fineRun.emplace_back(finer(sx), finer(sy));
     };
     for (int i = 0; i < plot.NumPoints; ++i) {
         const double sx = FFTScreenX(plot.X[i]);
@@ -302,19 +324,32 @@ void LMyFFTDraw::DrawOnePlot(const TPlotListMember& plot) {
         const bool far = point.x() < -2 * wp || point.x() >= 3 * wp || point.y() < -2 * hp || point.y() >= 3 * hp;
         if (far || run.empty() || !lines) {
             flush();
-            run.push_back(point);
+            extend(point, sx, sy);
             if (far) continue;
         } else {
-            run.push_back(point);
+            extend(point, sx, sy);
         }
         if (squares) {
             flush();
             canvas.Rectangle(point.x() - FPointSize, point.y() - FPointSize, point.x() + FPointSize,
                              point.y() + FPointSize);
-            run.push_back(point);
+            extend(point, sx, sy);
         }
     }
     flush();
+}
+
+// The plot's two-point pen with round ends and corners, as the canvas draws
+// wide lines, through points between whole points.
+void LMyFFTDraw::DrawFinePolyline(TCanvas& canvas, const std::vector<QPointF>& points, TColor colour) {
+    QPainter& painter = canvas.Painter();
+    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    QPen pen(ToQColor(colour), 2);
+    pen.setCapStyle(Qt::RoundCap);
+    pen.setJoinStyle(Qt::RoundJoin);
+    painter.setPen(pen);
+    painter.setBrush(Qt::NoBrush);
+    painter.drawPolyline(points.data(), static_cast<int>(points.size()));
 }
 
 // ---------------------------------------------------------------------------
@@ -417,9 +452,11 @@ void LMyFFTDraw::UpdatePaintPage(TPaintPage& page) {
 void LMyFFTDraw::paintEvent(QPaintEvent* event) {
     FBacking.Paint(*event, [this] {
         if (FRedrawPending) Redraw();
-        if (width() != FLastWidth || height() != FLastHeight) {
+        // A move to a screen of another pixel ratio lays the pages out anew.
+        if (width() != FLastWidth || height() != FLastHeight || devicePixelRatioF() != FLastPixelRatio) {
             FLastWidth = width();
             FLastHeight = height();
+            FLastPixelRatio = devicePixelRatioF();
             ResizePaintPage();
         }
         Redraw();

@@ -21,6 +21,17 @@
 
 namespace qv8 {
 
+namespace {
+
+// A window shown again comes back where it was, and within the screen: the
+// fit runs after the place is restored (filters run last installed first).
+void KeepPlaceAndScreen(QWidget& window) {
+    KeepWithinScreen(window);
+    KeepPlaceWhenShownAgain(window);
+}
+
+}  // namespace
+
 EditorWindows::EditorWindows(TfmMain& main)
     : FMain(main),
       FScan(new TfmNetwork(main, &main)),
@@ -93,9 +104,9 @@ EditorWindows::EditorWindows(TfmMain& main)
     for (QWidget* window : std::initializer_list<QWidget*>{
              FScan, FProcess, FInformation, FUnlock, FLockSetup, FTraffic, FStoreName, FStoreList, FRecallList,
              FExit, FFactory, FAbout, FPeqReset, FMemo, FConnectAddress, FChangeAddress, FTest, FGate, FComp})
-        KeepPlaceWhenShownAgain(*window);
+        KeepPlaceAndScreen(*window);
     for (const auto& editions : FDocuments)
-        for (TfmDocument* document : editions) KeepPlaceWhenShownAgain(*document);
+        for (TfmDocument* document : editions) KeepPlaceAndScreen(*document);
     new ModalFocusKeeper(&main);
     new StayOnTopFollower(&main);
     FMain.SetCompressorWindow(FComp);

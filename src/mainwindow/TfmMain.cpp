@@ -12,6 +12,7 @@
 #include "mainwindow/SecondaryWindows.h"
 #include "mainwindow/TfmMainLinkParts.h"
 #include "platform/StdTimer.h"
+#include "platform/WindowPlace.h"
 #include "platform/sys/AnsiCodePage.h"
 #include "protocol/Constants.h"
 #include "widgets/panels/PbGroupBox.h"
@@ -47,6 +48,9 @@ TfmMain::TfmMain(std::uint16_t tcpPort, QWidget* owner) : QMainWindow(owner), FS
     FLastCmd = LCmd();
     BuildWindow();
     FormCreate();
+    // On a screen smaller than the design size the window opens at the
+    // screen's available size, and its page area scrolls.
+    KeepWithinScreen(*this);
 }
 
 TfmMain::~TfmMain() {

@@ -9,6 +9,7 @@ namespace qv8 {
 TBackingImage::TBackingImage(QWidget& control) : FControl(control) {}
 
 void TBackingImage::FollowControlSize() {
+    FBitmap.SetPixelRatio(FControl.devicePixelRatioF());
     if (FBitmap.Width() != FControl.width() || FBitmap.Height() != FControl.height())
         FBitmap.SetSize(FControl.width(), FControl.height());
 }

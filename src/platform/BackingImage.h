@@ -12,7 +12,8 @@ class QWidget;
 
 namespace qv8 {
 
-// The pixels of a control kept in an image of the control's size, so that
+// The pixels of a control kept in an image of the control's size (at the
+// pixel ratio of the screen the control is on), so that
 // off-screen pages can be copied "to the screen" at any time, not only
 // inside a paint event: a copy lands in the image and asks the control to
 // repaint that rectangle; the paint event shows the image. A copy made while
@@ -24,8 +25,8 @@ public:
     TBackingImage(const TBackingImage&) = delete;
     TBackingImage& operator=(const TBackingImage&) = delete;
 
-    // The image's canvas, after the image has taken the control's size
-    // (keeping what still fits; new pixels are black).
+    // The image's canvas, after the image has taken the control's size and
+    // pixel ratio (keeping what still fits; new pixels are black).
     TCanvas& Canvas();
     const QImage& Image() const { return FBitmap.Image(); }
 

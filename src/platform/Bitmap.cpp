@@ -5,6 +5,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/BitmapFileLayout.h"
 #include "platform/Exception.h"
@@ -16,28 +17,59 @@ TBitmap::TBitmap() : FCanvas(FImage) {}
 
 TBitmap::TBitmap(int width, int height) : FCanvas(FImage) { SetSize(width, height); }
 
+// The pixels a side of ratio times a number of points needs hold that many
+// points: the pixels reach at most one point's pixels past them.
+int TBitmap::Points(int pixels) const {
+    const qreal ratio = PixelRatio();
+    if (ratio == 1) return pixels;
+    return static_cast<int>(std::floor(pixels / ratio + 1e-9));
+}
+
+// A black picture of the size in points, at the bitmap's pixel ratio.
+QImage TBitmap::Blank(int width, int height) const {
+    if (width <= 0 || height <= 0) return QImage();
+    QImage image(static_cast<int>(std::ceil(width * FPixelRatio)), static_cast<int>(std::ceil(height * FPixelRatio)),
+                 QImage::Format_RGB32);
+    image.setDevicePixelRatio(FPixelRatio);
+    image.fill(Qt::black);
+    return image;
+}
+
 void TBitmap::SetSize(int width, int height) {
     width = std::max(width, 0);
     height = std::max(height, 0);
     if (width == Width() && height == Height()) return;
     FCanvas.Release();
-    QImage resized;
-    if (width > 0 && height > 0) {
-        resized = QImage(width, height, QImage::Format_RGB32);
-        resized.fill(Qt::black);
-        if (!FImage.isNull()) {
-            QPainter painter(&resized);
-            painter.setCompositionMode(QPainter::CompositionMode_Source);
-            painter.drawImage(0, 0, FImage);
-        }
+    QImage resized = Blank(width, height);
+    if (!resized.isNull() && !FImage.isNull()) {
+        QPainter painter(&resized);
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        painter.drawImage(0, 0, FImage);
     }
     FImage = resized;
+    Changed();
+}
+
+void TBitmap::SetPixelRatio(qreal value) {
+    if (value <= 0 || value == PixelRatio()) return;
+    const int width = Width();
+    const int height = Height();
+    FPixelRatio = value;
+    if (FImage.isNull()) return;
+    FCanvas.Release();
+    QImage resampled = Blank(width, height);
+    QPainter painter(&resampled);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    painter.drawImage(QRectF(0, 0, width, height), FImage);
+    painter.end();
+    FImage = resampled;
     Changed();
 }
 
 void TBitmap::SetImage(const QImage& image) {
     FCanvas.Release();
     FImage = image.isNull() ? QImage() : image.convertToFormat(QImage::Format_RGB32);
+    if (!FImage.isNull()) FPixelRatio = FImage.devicePixelRatio();
     if (Monochrome()) {
         FCanvas.SetMonochrome(false);
         SetMonochrome(true);
@@ -82,6 +114,7 @@ void TBitmap::Assign(const TBitmap& source) {
     // Shares the pixels until either side draws: an image detaches before
     // it is painted on, and one being painted on is copied at once.
     FImage = source.FImage;
+    FPixelRatio = source.FPixelRatio;
     FCanvas.SetMonochrome(source.Monochrome());
     FTransparentMode = source.FTransparentMode;
     FTransparentColor = source.FTransparentColor;
@@ -98,7 +131,7 @@ void TBitmap::Assign(const TGraphic* source) {
     FCanvas.Release();
     FImage = QImage();
     if (source != nullptr && !source->Empty()) {
-        FImage = QImage(source->Width(), source->Height(), QImage::Format_RGB32);
+        FImage = Blank(source->Width(), source->Height());
         FImage.fill(Qt::white);
         source->Draw(FCanvas, Rect(0, 0, source->Width(), source->Height()));
         FCanvas.Release();

@@ -18,13 +18,24 @@ public:
     TBitmap();
     TBitmap(int width, int height);
 
-    int Width() const override { return FImage.width(); }
-    int Height() const override { return FImage.height(); }
+    // In points: a bitmap of a pixel ratio above 1 holds more pixels.
+    int Width() const override { return Points(FImage.width()); }
+    int Height() const override { return Points(FImage.height()); }
     bool Empty() const override { return FImage.isNull(); }
     void SetWidth(int value) override { SetSize(value, Height()); }
     void SetHeight(int value) override { SetSize(Width(), value); }
     // Keeps what fits of the old picture; new pixels are black.
     void SetSize(int width, int height);
+
+    // How many pixels of the picture a point spans along a side (1 unless
+    // set): a bitmap drawn for a denser screen holds its size times the
+    // ratio in pixels, and its canvas draws there as the canvas draws on
+    // such a screen (thin lines a point wide, text, wide pens and smoothed
+    // shapes at the pixels' own fineness). Block copies take its pixels as
+    // they are onto a surface of the same ratio. Setting another ratio keeps
+    // the picture, resampled.
+    qreal PixelRatio() const { return FPixelRatio; }
+    void SetPixelRatio(qreal value);
 
     bool Monochrome() const { return FCanvas.Monochrome(); }
     // Turning monochrome keeps white pixels white and makes every other black.
@@ -58,9 +69,12 @@ public:
 
 private:
     [[noreturn]] static void RefuseOtherPicture(const QByteArray& bytes);
+    int Points(int pixels) const;
+    QImage Blank(int width, int height) const;
 
     QImage FImage;
     TCanvas FCanvas;
+    qreal FPixelRatio = 1;
     TTransparentMode FTransparentMode = TTransparentMode::tmAuto;
     TColor FTransparentColor = clDefault;
 };

@@ -339,6 +339,19 @@ void FillRun(uchar* bits, qsizetype bytesPerLine, QPoint offset, const TStraight
     for (int y = run.First; y <= run.Last; ++y, pixel += bytesPerLine) *reinterpret_cast<QRgb*>(pixel) = ink;
 }
 
+// Where a block of a canvas's coordinates lies among the pixels of its
+// image: a pixel a point from where the painter drawing on it puts the
+// block's corner; on an image of a higher pixel ratio, that many pixels a
+// point, wherever the painter puts the block.
+QRect ImagePixels(const QPainter* painter, const QImage& image, const QRect& block) {
+    if (image.devicePixelRatio() == 1)
+        return {painter != nullptr ? painter->deviceTransform().map(block.topLeft()) : block.topLeft(), block.size()};
+    const QTransform transform = painter != nullptr
+                                     ? painter->deviceTransform()
+                                     : QTransform::fromScale(image.devicePixelRatio(), image.devicePixelRatio());
+    return transform.mapRect(QRectF(block)).toAlignedRect();
+}
+
 // Fills each pixel as a square of the canvas, neighbours along a row or a
 // column as one rectangle, so that a line keeps its width and its pixels
 // touch on a surface denser than the canvas.
@@ -1044,7 +1057,7 @@ void TCanvas::InvertRect(const TRect& rect) {
 TColor TCanvas::Pixel(int x, int y) const {
     const QImage* image = ReadableImage();
     if (image == nullptr) return kInvalidColor;
-    const QPoint at = FPainter != nullptr ? FPainter->deviceTransform().map(QPoint(x, y)) : QPoint(x, y);
+    const QPoint at = ImagePixels(FPainter, *image, QRect(x, y, 1, 1)).topLeft();
     if (!image->valid(at)) return kInvalidColor;
     return FromQColor(QColor::fromRgb(image->pixel(at)));
 }
@@ -1062,11 +1075,13 @@ void TCanvas::CopyRect(const TRect& dest, const TCanvas& source, const TRect& so
 QImage TCanvas::SourceBlock(const TCanvas& source, int x, int y, int width, int height) const {
     const QImage* image = source.ReadableImage();
     if (image == nullptr) return QImage();
-    const QPoint origin = source.FPainter != nullptr ? source.FPainter->deviceTransform().map(QPoint(x, y)) : QPoint(x, y);
-    QImage block = image->copy(QRect(origin, QSize(width, height))).convertToFormat(QImage::Format_RGB32);
+    const QRect pixels = ImagePixels(source.FPainter, *image, QRect(x, y, width, height));
+    QImage block = image->copy(pixels).convertToFormat(QImage::Format_RGB32);
     if (source.FMonochrome && !FMonochrome)
-        return FromMonochrome(block, ToQColor(FBrush.Color()).rgb(), ToQColor(FFont.Color()).rgb());
-    if (!source.FMonochrome && FMonochrome) return ToMonochrome(block, ToQColor(source.FBrush.Color()).rgb());
+        block = FromMonochrome(block, ToQColor(FBrush.Color()).rgb(), ToQColor(FFont.Color()).rgb());
+    else if (!source.FMonochrome && FMonochrome)
+        block = ToMonochrome(block, ToQColor(source.FBrush.Color()).rgb());
+    block.setDevicePixelRatio(image->devicePixelRatio());
     return block;
 }
 
@@ -1078,12 +1093,12 @@ bool TCanvas::CopyDirect(const QRect& target, const TCanvas& source, int x, int 
     if (image == nullptr || image == ReadableImage() || source.FMonochrome || FMonochrome ||
         image->format() != QImage::Format_RGB32)
         return false;
-    const QPoint origin = source.FPainter != nullptr ? source.FPainter->deviceTransform().map(QPoint(x, y)) : QPoint(x, y);
-    const QRect block(origin, target.size());
+    const QRect block = ImagePixels(source.FPainter, *image, QRect(QPoint(x, y), target.size()));
     if (!image->rect().contains(block)) return false;
     QPainter& painter = Painter();
     painter.setCompositionMode(CompositionOf(rop));
-    painter.drawImage(target.topLeft(), *image, block);
+    if (image->devicePixelRatio() == 1) painter.drawImage(target.topLeft(), *image, block);
+    else painter.drawImage(QRectF(target), *image, QRectF(block));
     return true;
 }
 
@@ -1106,7 +1121,14 @@ void TCanvas::StretchBlt(int x, int y, int width, int height, const TCanvas& sou
     if (sameSize && !mirrored && CopyDirect(target, source, sourceAcross.Start, sourceDown.Start, rop)) return;
     QImage block = SourceBlock(source, sourceAcross.Start, sourceDown.Start, sourceAcross.Length, sourceDown.Length);
     if (block.isNull()) return;
-    if (block.size() != target.size()) block = block.scaled(target.size(), Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    // A block of another pixel ratio keeps it: it covers the target as
+    // many pixels a point as its source has.
+    const qreal ratio = block.devicePixelRatio();
+    const QSize targetPixels = ratio == 1 ? target.size() : (QSizeF(target.size()) * ratio).toSize();
+    if (block.size() != targetPixels) {
+        block = block.scaled(targetPixels, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+        block.setDevicePixelRatio(ratio);
+    }
     const bool mirrorX = across.Mirrored != sourceAcross.Mirrored;
     const bool mirrorY = down.Mirrored != sourceDown.Mirrored;
     if (mirrorX || mirrorY) block = block.mirrored(mirrorX, mirrorY);

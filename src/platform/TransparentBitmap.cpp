@@ -18,8 +18,13 @@ struct TMaskedCopy {
     TBitmap Colour;
     TBitmap Mask;
 
-    TMaskedCopy(const TBitmap& bitmap, TRect sourceRect, int width, int height, TColor transparentColor)
-        : Colour(width, height), Mask(width, height) {
+    // The copies keep the bitmap's pixel ratio, so that a picture drawn for
+    // a denser screen reaches it with all its pixels.
+    TMaskedCopy(const TBitmap& bitmap, TRect sourceRect, int width, int height, TColor transparentColor) {
+        for (TBitmap* copy : {&Colour, &Mask}) {
+            copy->SetPixelRatio(bitmap.PixelRatio());
+            copy->SetSize(width, height);
+        }
         const TRect whole = Rect(0, 0, width, height);
         TCanvas& colour = Colour.Canvas();
         colour.CopyRect(whole, bitmap.Canvas(), sourceRect);
@@ -123,7 +128,7 @@ void TileBitmapTransparent(TCanvas& canvas, const TBitmap& bitmap, TRect destRec
 
 TColor AutomaticTransparentColor(const TBitmap& bitmap) {
     if (bitmap.Empty()) return clBlack;
-    return FromQColor(bitmap.Image().pixelColor(0, bitmap.Height() - 1));
+    return FromQColor(bitmap.Image().pixelColor(0, bitmap.Image().height() - 1));
 }
 
 }  // namespace qv8

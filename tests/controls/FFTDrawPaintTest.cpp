@@ -11,30 +11,10 @@
 namespace qv8 {
 namespace {
 
+using testing::TBareView;
 using testing::TViewOnHiddenPage;
 
 constexpr TColor kPlotColour = 0x0000FF;
-
-// A view with limits that make plot coordinates easy: x 0 to 100 over the
-// page width, y -1 to 1 over its height; no grid, ticks or axis.
-struct TBareView : TViewOnHiddenPage<> {
-    TBareView() {
-        LMyFFTDraw& view = *Control;
-        view.resize(300, 200);
-        view.SetXAutoScale(false);
-        view.SetYAutoScale(false);
-        view.SetShowHorzGrid(false);
-        view.SetShowVertGrid(false);
-        view.SetShowHorzTicks(false);
-        view.SetShowVertTicks(false);
-        view.SetAxisStyle(TMyAxisStyle::None);
-        view.SetXYMinMax(0, 100, -1, 1);
-        view.ResizePaintPage();
-    }
-    TColor Pixel(int x, int y) { return Control->CurvePage().Canvas().Pixel(x, y); }
-    int Column(double x) { return int(Control->ScreenX(x)); }
-    int Row(double y) { return int(Control->ScreenY(y)); }
-};
 
 TEST(FFTDrawPaint, DecadeGridColumnsInAxisColourOthersInGridColour) {
     TViewOnHiddenPage<> host;

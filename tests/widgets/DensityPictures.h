@@ -48,6 +48,23 @@ inline int PixelsDiffering(const QImage& a, const QImage& b) {
     return count;
 }
 
+// How many 2 x 2 blocks of the picture, aligned on even rows and columns
+// within area, have some pixels that match and some that do not: a picture
+// drawn at one pixel per point and doubled has none.
+template <typename Match>
+int BlocksSplitBy(const QImage& picture, const QRect& area, Match match) {
+    int split = 0;
+    const QRect within = area.intersected(picture.rect());
+    for (int y = within.top() & ~1; y + 1 <= within.bottom(); y += 2)
+        for (int x = within.left() & ~1; x + 1 <= within.right(); x += 2) {
+            int matching = 0;
+            for (const QPoint at : {QPoint(x, y), QPoint(x + 1, y), QPoint(x, y + 1), QPoint(x + 1, y + 1)})
+                matching += match(picture.pixel(at)) ? 1 : 0;
+            if (matching != 0 && matching != 4) ++split;
+        }
+    return split;
+}
+
 // A control made at a size of its own.
 template <typename Control>
 std::unique_ptr<QWidget> Sized(std::unique_ptr<Control> control, int width, int height) {
