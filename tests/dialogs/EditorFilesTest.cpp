@@ -29,6 +29,7 @@
 #include "protocol/Commands.h"
 #include "protocol/LUnitControl.h"
 #include "protocol/PresetFiles.h"
+#include "protocol/Scales.h"
 
 namespace qv8 {
 namespace {
@@ -268,6 +269,45 @@ TEST_F(EditorFiles, AnUploadedSlotOutsideItsRangesIsWrittenHeldAndItsFileDownloa
     ASSERT_TRUE(RunLoopUntil([&] { return !main.IsLinked(); }, 30s)) << "a download ends with the device's restart";
     EXPECT_EQ(ReadWord(&device.Slot(3)[1 + kRatio]), 15);
     EXPECT_EQ(ReadWord(&device.Slot(3)[1 + kRatio + 4]), 998);
+}
+
+// A slot holding a high shelf at Q position 50: within the device's
+// tables, only the window keeps a shelf at or below Q 3.00. The upload
+// writes the slot byte for byte, its download restores it as it was, and a
+// recall shows it held to the window's rule, as every read does.
+TEST_F(EditorFiles, ASlotBreakingOnlyAWindowRuleIsUploadedAndDownloadedByteForByteAndShownHeldOnRecall) {
+    device.Receive(LCmd(CM_MCS_PEQ(1, Channel::Music, 1, 130, 200, 50, FilterType::HighShelf)).ToBytes(kFramed));
+    StoreDeviceSlot(3, 37, "ABC    ");
+    const sim::SlotData slot3 = device.Slot(3);
+    constexpr std::size_t kQ = 99;  // record byte of the music band 1 Q
+    ASSERT_EQ(slot3[kQ - 1], 50);
+    Connect();
+
+    dialogs.answers = {PathOf("device")};
+    Choose("Upload");
+    const std::filesystem::path unitFile = PathOf("device.unt").toStdString();
+    ASSERT_TRUE(RunLoopUntil([&] { return std::filesystem::exists(unitFile); }));
+    const Bytes unit = ReadFile(unitFile);
+    ASSERT_EQ(unit.size(), kUnitFileSize);
+    const auto record = unit.begin() + 38 + 424 * 2;
+    EXPECT_EQ(record[kQ], 50);
+    EXPECT_TRUE(std::equal(slot3.begin(), slot3.end(), record + 1)) << "the slot byte for byte";
+    ASSERT_TRUE(RunLoopUntil([this] { return simulator.Ready(); }));
+
+    device.Receive(LCmd(CM_MCS_CMD(1, Code::FactoryReset)).ToBytes(kFramed));
+    dialogs.answers = {PathOf("device.unt")};
+    Choose("Download");
+    ASSERT_FALSE(windows.Information().isVisible()) << windows.Information().Message().toStdString();
+    ASSERT_TRUE(RunLoopUntil([&] { return !main.IsLinked(); }, 30s)) << "a download ends with the device's restart";
+    EXPECT_EQ(device.Slot(3), slot3);
+
+    Connect();
+    ASSERT_NE(main.UnitControl().GetPeqBand(Channel::Music, 1).type, FilterType::HighShelf) << "the factory band";
+    ASSERT_TRUE(main.Presets().RecallPreset(3));
+    ASSERT_TRUE(RunLoopUntil([&] { return main.UnitControl().GetPeqBand(Channel::Music, 1).q == kShelfQPositionMax; }))
+        << "the recalled slot is shown held";
+    EXPECT_EQ(main.UnitControl().GetPeqBand(Channel::Music, 1).type, FilterType::HighShelf);
+    EXPECT_EQ(device.Slot(3)[kQ - 1], 50) << "the device keeps its own";
 }
 
 TEST_F(EditorFiles, AShortUnitFileIsRefusedAndNothingIsSent) {
