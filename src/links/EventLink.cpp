@@ -41,7 +41,7 @@ void EventLink::OnReceive(const std::uint8_t* bytes, std::size_t length) {
         std::lock_guard lock(FReceiveGuard);
         FReceived.insert(FReceived.end(), bytes, bytes + length);
         if (FReceived.size() > kReceiveBacklog) {
-            FReceived.erase(FReceived.begin(), FReceived.end() - kReceiveBacklog);
+            FReceived.erase(FReceived.begin(), FReceived.end() - static_cast<std::ptrdiff_t>(kReceiveBacklog));
             FGap = true;
         }
     }

@@ -161,10 +161,13 @@ bool LinkCore::OnBytes(std::span<const std::uint8_t> bytes, std::stop_token stop
         if (FAssembler.Buffered() > 0) FStreamStart = FClock();
         return true;
     }
-    return TicksOfStream() < static_cast<std::int64_t>(Timeout()) * FFrequency / 1000;
+    return !StreamOutlastedTimeout();
 }
 
-std::int64_t LinkCore::TicksOfStream() { return FStreamStart ? FClock() - *FStreamStart : 0; }
+bool LinkCore::StreamOutlastedTimeout() {
+    if (!FStreamStart) return false;
+    return FClock() - *FStreamStart >= static_cast<std::int64_t>(Timeout()) * FFrequency / 1000;
+}
 
 void LinkCore::OnFailure(int code) {
     const std::size_t argIndex = code == LinkErrorCode::PortError ? 2 : 3;

@@ -133,9 +133,9 @@ private:
     // Writes the pending frame as a new one if it has not gone out; false
     // when there was none such.
     bool WriteUnwrittenPending();
-    // Ticks since the first of the bytes received since the last frame or
-    // time-out; none when none came since.
-    std::int64_t TicksOfStream();
+    // True when bytes have been coming, with no frame completed and no
+    // time-out passed, for a whole reply time-out.
+    bool StreamOutlastedTimeout();
     // The pending frame, marked written.
     Bytes PendingCopy();
     void WriteFrameNow(const Bytes& frame);

@@ -243,10 +243,8 @@ protected:
         }
     }
 
-    // Reads a slot whose page buffer is the record-in-use byte, then block.
-    static void UploadSlot(LUnitControl& model, int slot, std::span<const std::uint8_t> block) {
-        Bytes buffer{kRecordInUse};
-        buffer.insert(buffer.end(), block.begin(), block.end());
+    // Reads slot's nine pages, the page buffer starting with these bytes.
+    static void UploadSlot(LUnitControl& model, int slot, Bytes buffer) {
         buffer.resize(kPageBufferSize, 0x33);
         for (std::uint8_t page = 0; page <= kLastPage; ++page) {
             Bytes payload{page};
@@ -306,13 +304,7 @@ TEST_F(PresetFileUnit, RecordsInUseAreWrittenHeldToTheTablesAndTheFileDecodesAga
         for (std::size_t i = 0; i < kBlockSize; ++i) {
             buffer.push_back(slot == 5 ? factory[kFileMarker.size() + i] : static_cast<std::uint8_t>(random()));
         }
-        buffer.resize(kPageBufferSize, 0x33);
-        for (std::uint8_t page = 0; page <= kLastPage; ++page) {
-            Bytes payload{page};
-            payload.insert(payload.end(), buffer.begin() + page * kPageSize, buffer.begin() + (page + 1) * kPageSize);
-            model.OnPresetPage(payload);
-        }
-        model.StoreSlotRecord(slot);
+        UploadSlot(model, slot, buffer);
     }
     const auto blockOf = [](const SlotRecord& record) {
         return std::span<const std::uint8_t, kBlockSize>(record.data() + kRecordBlockOffset, kBlockSize);
@@ -339,27 +331,17 @@ TEST_F(PresetFileUnit, RecordsInUseAreWrittenHeldToTheTablesAndTheFileDecodesAga
 TEST_F(PresetFileUnit, ASlotWithinTheTablesIsWrittenAndDecodedByteForByteWhateverTheWindowsRules) {
     LUnitControl defaults;
     const Bytes preset = EncodePresetFile(defaults);
-    using test::BlockField;
-    const struct {
-        const char* what;
-        std::vector<BlockField> fields;
-    } cases[] = {
-        // Record byte 99: the music input's band 1 Q, then its type.
-        {"music band 1 high shelf at Q position 50", {{98, 2, false}, {97, 50, false}}},
-        {"centre band 0 high cut at Q position 100", {{225 + 5, 4, false}, {225 + 4, 100, false}}},
-        {"microphone volume 80 above its limiter 0", {{69, 80, true}, {71, 0, true}}},
-        {"effect level 100 above its limiter 10", {{401, 100, true}, {403, 10, true}}},
-    };
-    for (const auto& c : cases) {
+    for (const test::WindowRuleBreak& c : test::WindowRuleBreaks()) {
         SCOPED_TRACE(c.what);
-        Bytes block(preset.begin() + kFileMarker.size(), preset.begin() + kFileMarker.size() + kBlockSize);
-        test::WriteFields(block, 0, c.fields);
-        ASSERT_FALSE(LUnitControl::BlockInRange(std::span<const std::uint8_t, kBlockSize>(block.data(), kBlockSize)));
+        Bytes buffer{kRecordInUse};
+        buffer.insert(buffer.end(), preset.begin() + kFileMarker.size(), preset.begin() + kFileMarker.size() + kBlockSize);
+        test::WriteFields(buffer, 1, c.fields);
+        ASSERT_FALSE(LUnitControl::BlockInRange(std::span<const std::uint8_t, kBlockSize>(buffer.data() + 1, kBlockSize)));
         LUnitControl model;
         Bytes flags(kPresetFlagCount, 0);
         flags[2] = 255;
         model.SetPresetFlags(flags);
-        UploadSlot(model, 3, block);
+        UploadSlot(model, 3, buffer);
 
         const Bytes file = EncodeUnitFile(model);
         const auto written = file.begin() + 38 + 424 * 2;
