@@ -10,7 +10,8 @@
 // Reads arbitrary bytes as a unit file for a download. A file that is taken
 // must give each record either its bytes from the file, when the file holds
 // the record whole, or the unused filler, never anything else; and every
-// record the download would send must hold a setting block in range.
+// record the download would send must hold a setting block within the
+// device's tables.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::span<const std::uint8_t> file(data, size);
     const auto contents = qv8::DecodeUnitFile(file);
@@ -28,7 +29,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (!matches) __builtin_trap();
         const std::span<const std::uint8_t, qv8::kBlockSize> block(record.data() + qv8::kRecordBlockOffset,
                                                                    qv8::kBlockSize);
-        if (record[1] == qv8::kRecordInUse && !qv8::LUnitControl::BlockInRange(block)) __builtin_trap();
+        if (record[1] == qv8::kRecordInUse && !qv8::LUnitControl::BlockInRange(block, qv8::LUnitControl::Rules::Tables))
+            __builtin_trap();
     }
     return 0;
 }

@@ -1,5 +1,6 @@
 #include "EventLink.h"
 
+#include <algorithm>
 #include <system_error>
 
 namespace qv8 {
@@ -31,6 +32,7 @@ void EventLink::ReleasePort() {
     FHungUp = false;
     std::lock_guard lock(FReceiveGuard);
     FReceived.clear();
+    FGap = false;
 }
 
 void EventLink::OnReceive(const std::uint8_t* bytes, std::size_t length) {
@@ -38,21 +40,49 @@ void EventLink::OnReceive(const std::uint8_t* bytes, std::size_t length) {
     {
         std::lock_guard lock(FReceiveGuard);
         FReceived.insert(FReceived.end(), bytes, bytes + length);
+        if (FReceived.size() > kReceiveBacklog) {
+            FReceived.erase(FReceived.begin(), FReceived.end() - static_cast<std::ptrdiff_t>(kReceiveBacklog));
+            FGap = true;
+        }
     }
     FReceive->Set();
 }
 
 void EventLink::HangUp() {
     if (!IsOpen()) return;
+    {
+        std::lock_guard lock(FReceiveGuard);
+        FReceived.clear();
+        FGap = false;
+    }
     FHungUp = true;
     FReceive->Set();
 }
 
-Bytes EventLink::TakeReceived() {
+std::size_t EventLink::ReceiveBacklog() const {
     std::lock_guard lock(FReceiveGuard);
-    Bytes bytes;
-    bytes.swap(FReceived);
-    return bytes;
+    return FReceived.size();
+}
+
+EventLink::Slice EventLink::TakeReceived() {
+    std::lock_guard lock(FReceiveGuard);
+    const std::size_t n = std::min(FReceived.size(), kReceiveSlice);
+    Slice slice{Bytes(FReceived.begin(), FReceived.begin() + static_cast<std::ptrdiff_t>(n)), FGap};
+    FReceived.erase(FReceived.begin(), FReceived.begin() + static_cast<std::ptrdiff_t>(n));
+    FGap = false;
+    return slice;
+}
+
+bool EventLink::ServeReceived(std::stop_token stop) {
+    for (;;) {
+        if (FHungUp.exchange(false)) return false;
+        const Slice slice = TakeReceived();
+        if (slice.bytes.empty()) return true;
+        if (slice.afterGap) FCore.OnBytesLost();
+        if (!FCore.OnBytes(slice.bytes, stop)) return false;
+        if (stop.stop_requested()) return true;
+        ServeTransmit();
+    }
 }
 
 void EventLink::Run(std::stop_token stop) {
@@ -66,9 +96,7 @@ void EventLink::Run(std::stop_token stop) {
             FCore.OnFailure(LinkErrorCode::WaitFailed);
             return;
         } else if (result.index == kReceived) {
-            const Bytes bytes = TakeReceived();
-            FCore.OnBytes(bytes, stop);
-            if (FHungUp.exchange(false)) {
+            if (!ServeReceived(stop)) {
                 FCore.OnFailure(LinkErrorCode::PortError);
                 return;
             }

@@ -91,8 +91,7 @@ void LComm::Run(std::stop_token stop) {
                 return;
             }
         } else if (fds[kTransmitFd].revents != 0) {
-            TransmitEvent().TryConsume();
-            FCore.OnTransmitEvent();
+            ServeTransmit();
         } else {
             break;
         }
@@ -106,8 +105,9 @@ bool LComm::ReadAvailable(std::stop_token stop) {
         const long n = FPort.Read(buffer, sizeof buffer);
         if (n < 0) return false;
         if (n == 0) return true;
-        FCore.OnBytes(std::span<const std::uint8_t>(buffer, static_cast<std::size_t>(n)), stop);
+        if (!FCore.OnBytes(std::span<const std::uint8_t>(buffer, static_cast<std::size_t>(n)), stop)) return false;
         if (stop.stop_requested()) return true;
+        ServeTransmit();
     }
 }
 

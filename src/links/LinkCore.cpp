@@ -74,6 +74,7 @@ void LinkCore::StartSession() {
     }
     FAssembler.Reset();
     FResend = ResendRule(FProfile.resendRule);
+    FStreamStart.reset();
 }
 
 void LinkCore::Send(const Bytes& frame, std::uint8_t noMerge) {
@@ -120,14 +121,12 @@ std::size_t LinkCore::QueuedFrames() const {
     return FQueue.Size();
 }
 
-void LinkCore::OnTransmitEvent() {
-    FResend.OnNewFrame();
-    WritePending();
-}
+void LinkCore::OnTransmitEvent() { WriteUnwrittenPending(); }
 
 void LinkCore::OnTimeout() {
     // Bytes of a frame that stalled for a whole time-out will never complete it.
     FAssembler.Reset();
+    FStreamStart.reset();
     int skipBefore = FSkipCount.load();
     int skip = skipBefore;
     const ResendRule::Action action = FResend.OnTimeout(PendingForRule(), FMaxResends.load(), skip);
@@ -148,8 +147,26 @@ void LinkCore::OnTimeout() {
     }
 }
 
-void LinkCore::OnBytes(std::span<const std::uint8_t> bytes, std::stop_token stop) {
-    FAssembler.Feed(bytes, [&](const Bytes& frame) { FrameComplete(frame, stop); });
+bool LinkCore::OnBytes(std::span<const std::uint8_t> bytes, std::stop_token stop) {
+    if (bytes.empty()) return true;
+    if (!FStreamStart) FStreamStart = FClock();
+    bool completed = false;
+    FAssembler.Feed(bytes, [&](const Bytes& frame) {
+        completed = true;
+        FrameComplete(frame, stop);
+    });
+    if (completed) {
+        // Bytes after the last frame start a stream of their own.
+        FStreamStart.reset();
+        if (FAssembler.Buffered() > 0) FStreamStart = FClock();
+        return true;
+    }
+    return !StreamOutlastedTimeout();
+}
+
+bool LinkCore::StreamOutlastedTimeout() {
+    if (!FStreamStart) return false;
+    return FClock() - *FStreamStart >= static_cast<std::int64_t>(Timeout()) * FFrequency / 1000;
 }
 
 void LinkCore::OnFailure(int code) {
@@ -200,7 +217,9 @@ void LinkCore::FrameComplete(const Bytes& frame, std::stop_token stop) {
 void LinkCore::SendNext() {
     // A frame not yet written cannot have been answered: the received frame
     // was unsolicited, and the pending frame's own reply moves the queue on.
-    if (PendingUnwritten()) return;
+    // It goes out now rather than at the transmit event, which a peer that
+    // keeps sending would hold back.
+    if (WriteUnwrittenPending()) return;
     std::optional<Bytes> next;
     {
         std::lock_guard lock(FQueueGuard);
@@ -210,10 +229,7 @@ void LinkCore::SendNext() {
     // Written at once on this worker rather than through the transmit event:
     // a second frame completed by the same read must find it on the wire, not
     // take its place unwritten.
-    if (next && MakePending(*next)) {
-        FResend.OnNewFrame();
-        WritePending();
-    }
+    if (next && MakePending(*next)) WriteUnwrittenPending();
 }
 
 bool LinkCore::PendingUnwritten() {
@@ -230,6 +246,19 @@ void LinkCore::WritePending() {
         FPendingWritten = true;
     }
     FPort.WriteFrame(frame);
+}
+
+bool LinkCore::WriteUnwrittenPending() {
+    Bytes frame;
+    {
+        std::lock_guard lock(FTransmitGuard);
+        if (FPending.empty() || FPendingWritten) return false;
+        frame = FPending;
+        FPendingWritten = true;
+    }
+    FResend.OnNewFrame();
+    FPort.WriteFrame(frame);
+    return true;
 }
 
 Bytes LinkCore::PendingCopy() {

@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <span>
 #include <stop_token>
 #include <thread>
@@ -92,9 +93,20 @@ public:
     std::size_t QueuedFrames() const;
 
     // --- Worker steps ---
+    // Writes the pending frame unless it has gone out already.
     void OnTransmitEvent();
     void OnTimeout();
-    void OnBytes(std::span<const std::uint8_t> bytes, std::stop_token stop);
+    // Assembles and delivers. False when the link must end: bytes have kept
+    // coming for a whole reply time-out without completing a frame, which
+    // no device does (a reply is whole within its time-out). Knowingly
+    // beyond the classic links, where every received byte put the time-out
+    // off: a peer sending endless frame heads or noise kept it, and every
+    // resend and report it drives, from ever coming, and the link from
+    // ever being dropped.
+    [[nodiscard]] bool OnBytes(std::span<const std::uint8_t> bytes, std::stop_token stop);
+    // Received bytes were dropped before reaching the assembler: what it
+    // holds cannot be continued by the bytes after the gap.
+    void OnBytesLost() { FAssembler.Reset(); }
     // A failure that ends the worker.
     void OnFailure(int code);
 
@@ -118,6 +130,12 @@ private:
     bool MakePending(const Bytes& frame);
     bool PendingUnwritten();
     void WritePending();
+    // Writes the pending frame as a new one if it has not gone out; false
+    // when there was none such.
+    bool WriteUnwrittenPending();
+    // True when bytes have been coming, with no frame completed and no
+    // time-out passed, for a whole reply time-out.
+    bool StreamOutlastedTimeout();
     // The pending frame, marked written.
     Bytes PendingCopy();
     void WriteFrameNow(const Bytes& frame);
@@ -162,6 +180,8 @@ private:
     // Worker thread only.
     FrameAssembler FAssembler;
     ResendRule FResend;
+    // When bytes began to come since the last completed frame or time-out.
+    std::optional<std::int64_t> FStreamStart;
 
     // GUI thread only.
     std::unique_ptr<Timer> FKeepAlive;

@@ -69,6 +69,11 @@ protected:
     bool StartWorker(std::function<void(std::stop_token)> loop);
     AutoResetEvent& TransmitEvent() { return *FTransmit; }
     AutoResetEvent& StopEvent() { return *FStop; }
+    // Worker: writes a frame made pending meanwhile, between the slices of
+    // received bytes, so that a peer that keeps sending holds nothing back.
+    void ServeTransmit() {
+        if (FTransmit->TryConsume()) FCore.OnTransmitEvent();
+    }
 
 private:
     // The worker's view of the link. A member rather than a base, so that the

@@ -167,15 +167,19 @@ public:
     // Decodes a block read from a preset file and sends every parameter.
     // Takes the first 409 bytes; a shorter block is refused (returns false).
     bool LoadImage(std::span<const std::uint8_t> block);
-    // Whether every parameter the block sets lies in its parameter's range
-    // (the ranges the editor's controls hold the model to).
-    static bool BlockInRange(std::span<const std::uint8_t, kBlockSize> block);
+    // What a range check or hold looks at: the device's tables alone (each
+    // value within what the device holds), or those and the window's rules
+    // too (a volume at most its limiter, a shelf or cut band at most Q 3.00):
+    // the ranges the editor's controls hold the model to.
+    enum class Rules { Tables, TablesAndWindow };
+    // Whether every parameter the block sets lies in its parameter's range.
+    static bool BlockInRange(std::span<const std::uint8_t, kBlockSize> block, Rules rules = Rules::TablesAndWindow);
     // Moves every parameter outside its range to the nearer end (nothing is
     // sent); true when one was moved.
-    bool HoldToRanges();
+    bool HoldToRanges(Rules rules = Rules::TablesAndWindow);
     // The same for a block in place (a stored slot's): a block in range is
     // left byte for byte as it is. True when a value was moved.
-    static bool HoldBlockToRanges(std::span<std::uint8_t, kBlockSize> block);
+    static bool HoldBlockToRanges(std::span<std::uint8_t, kBlockSize> block, Rules rules = Rules::TablesAndWindow);
     // Reply 36: stores page p; after the last page decodes the block into the
     // image (nothing sent). Returns true when the image was decoded. Pages
     // above 8 and empty payloads are ignored; at most 50 bytes are taken.

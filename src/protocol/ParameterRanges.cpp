@@ -1,13 +1,20 @@
-// The range of every parameter a preset block sets: what the editor's
-// controls can show and the device takes, and the rules the window holds
-// values to beyond each field alone (a volume never above its channel's
-// limiter, no shelf or cut band with a Q above 3.00). A block that breaks
-// one (a damaged or hand-made file) is refused before any of it reaches the
-// device, so the device never plays a value the window does not show. A
-// setting set read from the device is held to them before the window shows
-// it, so the next frame a control sends carries what the window shows; the
-// slots an upload reads keep the device's values, and the editor writes its
-// files held to the ranges and rules, so a file it wrote always opens again.
+// The range of every parameter a preset block sets: the device's tables
+// (what the editor's controls can show and the device takes), and the rules
+// the window holds values to beyond each field alone (a volume never above
+// its channel's limiter, no shelf or cut band with a Q above 3.00).
+//
+// A preset file reaches the device through the window, so both hold for it:
+// one that breaks either (a damaged or hand-made file) is refused before any
+// of it reaches the device, and a save writes the set held to both. A
+// setting set read from the device is held to both before the window shows
+// it, so the next frame a control sends carries what the window shows.
+//
+// A unit file is the device's own backup, slot by slot: a slot within the
+// tables is written and downloaded byte for byte, whatever the window's
+// rules (a recall then shows it held, as after any read); only a value the
+// tables cannot hold is held on write and refused on download. The slots an
+// upload reads keep the device's values, and a file the editor wrote always
+// downloads again.
 #include <algorithm>
 #include <initializer_list>
 
@@ -43,7 +50,8 @@ constexpr int kRvbLowCutMax = 131;
 class RangeWalk {
 public:
     enum class Mode { Check, Hold };
-    RangeWalk(Image& image, Mode mode) : FImage(image), FMode(mode) {}
+    using Rules = LUnitControl::Rules;
+    RangeWalk(Image& image, Mode mode, Rules rules) : FImage(image), FMode(mode), FRules(rules) {}
 
     bool Ok() const { return FOk; }
 
@@ -60,7 +68,9 @@ public:
 
     // A volume word held at or below its limiter word, as the volume
     // sliders hold it; a hold lowers the volume, never raises the limiter.
-    void AtMostLimit(std::size_t volume, std::size_t limit) { Word(volume, 0, ReadWord(&FImage[limit])); }
+    void AtMostLimit(std::size_t volume, std::size_t limit) {
+        if (FRules == Rules::TablesAndWindow) Word(volume, 0, ReadWord(&FImage[limit]));
+    }
 
     void Bands(std::size_t block, int count) {
         for (int band = 0; band < count; ++band) {
@@ -68,11 +78,14 @@ public:
             Word(slot, 0, kGainIndexMax);
             Word(slot + 2, 0, kFreqIndexMax);
             Byte(slot + 5, 0, kFilterTypeMax);
-            Byte(slot + 4, 0, FImage[slot + 5] == FilterType::Peak ? kQPositionMax : kShelfQPositionMax);
+            Byte(slot + 4, 0, QPositionMax(FImage[slot + 5]));
         }
     }
 
 private:
+    int QPositionMax(std::uint8_t type) const {
+        return FRules == Rules::TablesAndWindow && type != FilterType::Peak ? kShelfQPositionMax : kQPositionMax;
+    }
     bool Value(int value, int min, int max) {
         const bool inRange = value >= min && value <= max;
         FOk = FOk && inRange;
@@ -81,6 +94,7 @@ private:
 
     Image& FImage;
     Mode FMode;
+    Rules FRules;
     bool FOk = true;
 };
 
@@ -154,24 +168,24 @@ void Walk(RangeWalk& check) {
 
 }  // namespace
 
-bool LUnitControl::BlockInRange(std::span<const std::uint8_t, kBlockSize> block) {
+bool LUnitControl::BlockInRange(std::span<const std::uint8_t, kBlockSize> block, Rules rules) {
     LUnitControl decoded;
     decoded.DecodeBlock(block);
-    RangeWalk check(decoded.FImage, RangeWalk::Mode::Check);
+    RangeWalk check(decoded.FImage, RangeWalk::Mode::Check, rules);
     Walk(check);
     return check.Ok();
 }
 
-bool LUnitControl::HoldToRanges() {
-    RangeWalk hold(FImage, RangeWalk::Mode::Hold);
+bool LUnitControl::HoldToRanges(Rules rules) {
+    RangeWalk hold(FImage, RangeWalk::Mode::Hold, rules);
     Walk(hold);
     return !hold.Ok();
 }
 
-bool LUnitControl::HoldBlockToRanges(std::span<std::uint8_t, kBlockSize> block) {
+bool LUnitControl::HoldBlockToRanges(std::span<std::uint8_t, kBlockSize> block, Rules rules) {
     LUnitControl decoded;
     decoded.DecodeBlock(block);
-    if (!decoded.HoldToRanges()) return false;
+    if (!decoded.HoldToRanges(rules)) return false;
     Bytes held;
     held.reserve(kBlockSize);
     decoded.WriteBlock(held);

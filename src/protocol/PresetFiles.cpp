@@ -31,20 +31,21 @@ SlotRecord UnusedRecord() {
     return record;
 }
 
-// A record the download sends holds its block held to the ranges, as a
-// preset save holds the current set, so the file downloads again; a record
-// the download passes over is written as read.
+// A record the download sends holds its block held to the device's tables,
+// so the file downloads again; within them (the window's rules aside) it is
+// written byte for byte, as is a record the download passes over.
 SlotRecord HeldRecord(const SlotRecord& record) {
     SlotRecord held = record;
     if (held[1] != kRecordInUse) return held;
-    LUnitControl::HoldBlockToRanges(std::span<std::uint8_t, kBlockSize>(held.data() + kRecordBlockOffset, kBlockSize));
+    LUnitControl::HoldBlockToRanges(std::span<std::uint8_t, kBlockSize>(held.data() + kRecordBlockOffset, kBlockSize),
+                                    LUnitControl::Rules::Tables);
     return held;
 }
 
 // A record the download passes over may hold anything.
-bool RecordInRange(const SlotRecord& record) {
+bool RecordInTables(const SlotRecord& record) {
     const std::span<const std::uint8_t, kBlockSize> block(record.data() + kRecordBlockOffset, kBlockSize);
-    return record[1] != kRecordInUse || LUnitControl::BlockInRange(block);
+    return record[1] != kRecordInUse || LUnitControl::BlockInRange(block, LUnitControl::Rules::Tables);
 }
 
 // The system's text for the last failed C library or stream call.
@@ -121,7 +122,7 @@ std::optional<UnitFileContents> DecodeUnitFile(std::span<const std::uint8_t> fil
         if (offset + kImageSize > file.size()) break;
         std::copy_n(file.begin() + static_cast<std::ptrdiff_t>(offset), kImageSize, contents.records[k].begin());
     }
-    if (!std::all_of(contents.records.begin(), contents.records.end(), RecordInRange)) return std::nullopt;
+    if (!std::all_of(contents.records.begin(), contents.records.end(), RecordInTables)) return std::nullopt;
     return contents;
 }
 

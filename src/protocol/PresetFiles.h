@@ -30,9 +30,11 @@ Bytes EncodePresetFile(LUnitControl& model);
 std::optional<std::span<const std::uint8_t>> PresetFileBlock(std::span<const std::uint8_t> file);
 
 // The unit file of an upload: system block and the 17 slot records, a slot
-// not in use written as 422 bytes of 0x64. Each record in use is written
-// with its values held to their ranges (the model keeps the device's), so
-// every unit file the editor writes downloads again.
+// not in use written as 422 bytes of 0x64. A record in use is written byte
+// for byte while its values lie within the device's tables, also where they
+// break a rule of the window (a recall shows them held, as after a read); a
+// value outside the tables is written held to them (the model keeps the
+// device's), so every unit file the editor writes downloads again.
 Bytes EncodeUnitFile(const LUnitControl& model);
 
 // A unit file read for a download.
@@ -46,9 +48,10 @@ inline constexpr std::uint8_t kRecordInUse = 0xFF;
 inline constexpr std::size_t kRecordBlockOffset = 2;
 
 // Refuses files of 6789 bytes or fewer, files without the marker and files
-// with a record in use whose block breaks a parameter's range or a rule of
-// the window (LUnitControl::BlockInRange): the device would store it, and a
-// recall would make it live, while the window could not show it. A longer
+// with a record in use whose block holds a value outside the device's tables
+// (LUnitControl::BlockInRange with Rules::Tables): the device would store
+// it, and a recall would make it live. A value that breaks only a rule of
+// the window is the device's own and downloads as it is. A longer
 // file is read only as far as complete records reach; a record the file does
 // not hold whole stays unused (0x64 bytes), so a download never sends stale
 // or partial data.

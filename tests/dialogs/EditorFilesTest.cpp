@@ -29,6 +29,7 @@
 #include "protocol/Commands.h"
 #include "protocol/LUnitControl.h"
 #include "protocol/PresetFiles.h"
+#include "protocol/Scales.h"
 
 namespace qv8 {
 namespace {
@@ -118,6 +119,28 @@ protected:
         device.ClearLog();
     }
 
+    // File > Upload into device.unt: the file written, once the meters run
+    // again; empty when none came.
+    Bytes UploadUnitFile() {
+        dialogs.answers = {PathOf("device")};
+        Choose("Upload");
+        const std::filesystem::path unitFile = PathOf("device.unt").toStdString();
+        if (!RunLoopUntil([&] { return std::filesystem::exists(unitFile); })) return {};
+        const Bytes unit = ReadFile(unitFile);
+        EXPECT_TRUE(RunLoopUntil([this] { return simulator.Ready(); })) << "the meters run again";
+        return unit;
+    }
+    // File > Download of device.unt; true once the download has ended with
+    // the device's restart.
+    bool DownloadUnitFile() {
+        dialogs.answers = {PathOf("device.unt")};
+        Choose("Download");
+        EXPECT_FALSE(windows.Information().isVisible()) << windows.Information().Message().toStdString();
+        EXPECT_TRUE(windows.Process().isVisible());
+        return RunLoopUntil([&] { return !main.IsLinked(); }, 30s);
+    }
+    void ForgetDeviceSlots() { device.Receive(LCmd(CM_MCS_CMD(1, Code::FactoryReset)).ToBytes(kFramed)); }
+
     sim::SimDevice device;
     test::ScriptedFileDialogs dialogs;
     QTemporaryDir dir;
@@ -205,12 +228,8 @@ TEST_F(EditorFiles, UploadWritesTheUsedSlotsAndADownloadOfTheFileRestoresThem) {
     const sim::SlotData slot7 = device.Slot(7);
     Connect();
 
-    dialogs.answers = {PathOf("device")};
-    Choose("Upload");
-    const std::filesystem::path unitFile = PathOf("device.unt").toStdString();
-    ASSERT_TRUE(RunLoopUntil([&] { return std::filesystem::exists(unitFile); }));
+    const Bytes unit = UploadUnitFile();
     EXPECT_EQ(dialogs.asked, QStringList{QStringLiteral("sdSaveUnit")});
-    const Bytes unit = ReadFile(unitFile);
     ASSERT_EQ(unit.size(), kUnitFileSize);
     auto record = [&](int slot) { return unit.begin() + 38 + 424 * (slot - 1); };
     for (int slot : {3, 7}) {
@@ -220,15 +239,11 @@ TEST_F(EditorFiles, UploadWritesTheUsedSlotsAndADownloadOfTheFileRestoresThem) {
         EXPECT_TRUE(std::equal(data.begin(), data.end(), record(slot) + 1));
     }
     EXPECT_TRUE(std::all_of(record(1), record(1) + 422, [](std::uint8_t b) { return b == kUnusedRecordByte; }));
-    ASSERT_TRUE(RunLoopUntil([this] { return simulator.Ready(); })) << "the meters run again";
 
     // The device forgets everything; the download puts the slots back.
-    device.Receive(LCmd(CM_MCS_CMD(1, Code::FactoryReset)).ToBytes(kFramed));
+    ForgetDeviceSlots();
     ASSERT_NE(device.Slot(3), slot3);
-    dialogs.answers = {PathOf("device.unt")};
-    Choose("Download");
-    EXPECT_TRUE(windows.Process().isVisible());
-    ASSERT_TRUE(RunLoopUntil([&] { return !main.IsLinked(); }, 30s)) << "a download ends with the device's restart";
+    ASSERT_TRUE(DownloadUnitFile()) << "a download ends with the device's restart";
     EXPECT_EQ(device.Slot(3), slot3);
     EXPECT_EQ(device.Slot(7), slot7);
     EXPECT_FALSE(windows.Process().isVisible());
@@ -246,11 +261,7 @@ TEST_F(EditorFiles, AnUploadedSlotOutsideItsRangesIsWrittenHeldAndItsFileDownloa
     ASSERT_EQ(ReadWord(&device.Slot(3)[1 + kRatio]), 300);
     Connect();
 
-    dialogs.answers = {PathOf("device")};
-    Choose("Upload");
-    const std::filesystem::path unitFile = PathOf("device.unt").toStdString();
-    ASSERT_TRUE(RunLoopUntil([&] { return std::filesystem::exists(unitFile); }));
-    const Bytes unit = ReadFile(unitFile);
+    const Bytes unit = UploadUnitFile();
     ASSERT_EQ(unit.size(), kUnitFileSize);
     const std::uint8_t* block = &unit[38 + 424 * 2 + kRecordBlockOffset];
     EXPECT_EQ(ReadWord(block + kRatio), 15);
@@ -259,15 +270,42 @@ TEST_F(EditorFiles, AnUploadedSlotOutsideItsRangesIsWrittenHeldAndItsFileDownloa
     EXPECT_EQ(ReadWord(block + kRatio + 6), 60) << "a value in range is written as read";
     EXPECT_EQ(ReadWord(&main.UnitControl().GetSlotRecord(3)[kRecordBlockOffset + kRatio]), 300)
         << "the model keeps the device's value";
-    ASSERT_TRUE(RunLoopUntil([this] { return simulator.Ready(); }));
 
-    device.Receive(LCmd(CM_MCS_CMD(1, Code::FactoryReset)).ToBytes(kFramed));
-    dialogs.answers = {PathOf("device.unt")};
-    Choose("Download");
-    ASSERT_FALSE(windows.Information().isVisible()) << windows.Information().Message().toStdString();
-    ASSERT_TRUE(RunLoopUntil([&] { return !main.IsLinked(); }, 30s)) << "a download ends with the device's restart";
+    ForgetDeviceSlots();
+    ASSERT_TRUE(DownloadUnitFile()) << "a download ends with the device's restart";
     EXPECT_EQ(ReadWord(&device.Slot(3)[1 + kRatio]), 15);
     EXPECT_EQ(ReadWord(&device.Slot(3)[1 + kRatio + 4]), 998);
+}
+
+// A slot holding a high shelf at Q position 50: within the device's
+// tables, only the window keeps a shelf at or below Q 3.00. The upload
+// writes the slot byte for byte, its download restores it as it was, and a
+// recall shows it held to the window's rule, as every read does.
+TEST_F(EditorFiles, ASlotBreakingOnlyAWindowRuleIsUploadedAndDownloadedByteForByteAndShownHeldOnRecall) {
+    device.Receive(LCmd(CM_MCS_PEQ(1, Channel::Music, 1, 130, 200, 50, FilterType::HighShelf)).ToBytes(kFramed));
+    StoreDeviceSlot(3, 37, "ABC    ");
+    const sim::SlotData slot3 = device.Slot(3);
+    constexpr std::size_t kQ = 99;  // record byte of the music band 1 Q
+    ASSERT_EQ(slot3[kQ - 1], 50);
+    Connect();
+
+    const Bytes unit = UploadUnitFile();
+    ASSERT_EQ(unit.size(), kUnitFileSize);
+    const auto record = unit.begin() + 38 + 424 * 2;
+    EXPECT_EQ(record[kQ], 50);
+    EXPECT_TRUE(std::equal(slot3.begin(), slot3.end(), record + 1)) << "the slot byte for byte";
+
+    ForgetDeviceSlots();
+    ASSERT_TRUE(DownloadUnitFile()) << "a download ends with the device's restart";
+    EXPECT_EQ(device.Slot(3), slot3);
+
+    Connect();
+    ASSERT_NE(main.UnitControl().GetPeqBand(Channel::Music, 1).type, FilterType::HighShelf) << "the factory band";
+    ASSERT_TRUE(main.Presets().RecallPreset(3));
+    ASSERT_TRUE(RunLoopUntil([&] { return main.UnitControl().GetPeqBand(Channel::Music, 1).q == kShelfQPositionMax; }))
+        << "the recalled slot is shown held";
+    EXPECT_EQ(main.UnitControl().GetPeqBand(Channel::Music, 1).type, FilterType::HighShelf);
+    EXPECT_EQ(device.Slot(3)[kQ - 1], 50) << "the device keeps its own";
 }
 
 TEST_F(EditorFiles, AShortUnitFileIsRefusedAndNothingIsSent) {
@@ -317,20 +355,16 @@ TEST_F(EditorFiles, APresetFileTheWindowCannotShowIsRefusedBeforeAnythingIsSent)
     LUnitControl defaults;
     const Bytes preset = EncodePresetFile(defaults);
     using test::BlockField;
-    const struct {
+    struct Case {
         const char* what;
         std::vector<BlockField> fields;
         bool taken;
-    } cases[] = {
-        {"microphone volume 100 with limiter 0", {{69, 100, true}, {71, 0, true}}, false},
-        {"effect level 100 with limiter 10", {{401, 100, true}, {403, 10, true}}, false},
-        {"music volume 61 with limiter 60", {{149, 61, true}, {151, 60, true}}, false},
-        {"microphone band 3 low shelf at Q position 36", {{7 + 18 + 5, 1, false}, {7 + 18 + 4, 36, false}}, false},
-        {"centre band 0 high cut at Q position 100", {{225 + 5, 4, false}, {225 + 4, 100, false}}, false},
-        {"effect band 2 high shelf at Q position 60", {{341 + 12 + 5, 2, false}, {341 + 12 + 4, 60, false}}, false},
+    };
+    std::vector<Case> cases = {
         {"microphone volume 50 at limiter 50", {{69, 50, true}, {71, 50, true}}, true},
         {"microphone band 3 low shelf at Q position 35", {{7 + 18 + 5, 1, false}, {7 + 18 + 4, 35, false}}, true},
     };
+    for (const test::WindowRuleBreak& rule : test::WindowRuleBreaks()) cases.push_back({rule.what, rule.fields, false});
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         Bytes file = preset;

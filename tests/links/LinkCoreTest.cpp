@@ -133,6 +133,54 @@ TEST(LinkAssembly, ATimeoutDropsAPartialReply) {
     EXPECT_EQ(link.owner.Frames()[0].bytes, Reply(16));
 }
 
+// A device's reply is whole within the reply time-out. Bytes that keep
+// coming for a whole time-out without completing a frame (a peer sending
+// endless frame heads or noise) end the link; a reply cut by a pause, a
+// stray byte after a silence, and frames with noise between them do not.
+struct StreamCase {
+    std::string name;
+    std::vector<std::pair<long long, Bytes>> arrivals;  // ms after the last, bytes
+    bool endsAtLast;
+};
+
+class LinkByteStream : public ::testing::TestWithParam<StreamCase> {};
+
+TEST_P(LinkByteStream, EndsTheLinkOnlyWhenBytesKeepComingWithoutAFrameForAWholeTimeout) {
+    const StreamCase& c = GetParam();
+    for (const LinkProfile* profile : {&kSerialProfile, &kNetProfile}) {
+        VirtualLink link(*profile);
+        link.core.SetTimeout(800);
+        link.Send(Frame(16));
+        for (std::size_t i = 0; i < c.arrivals.size(); ++i) {
+            link.Advance(Ms(c.arrivals[i].first));
+            const bool last = i + 1 == c.arrivals.size();
+            ASSERT_EQ(link.Receive(c.arrivals[i].second), !(last && c.endsAtLast)) << "arrival " << i;
+        }
+    }
+}
+
+std::vector<std::pair<long long, Bytes>> Repeated(int times, long long everyMs, const Bytes& bytes) {
+    return std::vector<std::pair<long long, Bytes>>(static_cast<std::size_t>(times), {everyMs, bytes});
+}
+
+Bytes Concat(Bytes a, const Bytes& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LinkByteStream,
+    ::testing::Values(
+        StreamCase{"EndlessFrameHeads", Repeated(9, 100, Hex("10 02 01 00 FF")), true},
+        StreamCase{"EndlessNoise", Repeated(9, 100, Hex("55 AA 00")), true},
+        StreamCase{"NoiseJustShortOfATimeout", Repeated(8, 100, Hex("55 AA 00")), false},
+        StreamCase{"FramesWithHeadsBetweenThem", Repeated(40, 100, Concat(Reply(64, {1, 2}), Hex("10 02 01"))), false},
+        StreamCase{"ACutReplyThenASilence",
+                   {{0, Hex("10 02 01 00 05 10")}, {850, Hex("02 03")}, {100, Reply(16)}},
+                   false},
+        StreamCase{"AStrayByteAfterALongSilence", {{60000, Hex("55")}}, false}),
+    [](const ::testing::TestParamInfo<StreamCase>& p) { return p.param.name; });
+
 TEST(LinkAssembly, RoundTripIsMeasuredFromTheWrite) {
     VirtualLink link(kSerialProfile);
     link.Send(Frame(16));
@@ -357,7 +405,7 @@ TEST(LinkAnsweredFrameRace, AFrameNotYetWrittenIsNotClearedByAnEarlierArrival) {
     // event) after Send made a new frame pending: that frame must still go out.
     test::VirtualLink link(kUsbProfile);
     link.core.Send(test::Frame(16), kNoMerge);  // pending, transmit not yet handled
-    link.core.OnBytes(test::Reply(65, {1}), {});
+    ASSERT_TRUE(link.core.OnBytes(test::Reply(65, {1}), {}));
     link.Advance(std::chrono::milliseconds(0));
     ASSERT_EQ(link.writes.size(), 1u);
     EXPECT_EQ(link.writes[0].bytes, test::Frame(16));

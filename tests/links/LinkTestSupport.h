@@ -174,10 +174,12 @@ public:
         core.Send(frame, noMerge);
         Settle();
     }
-    void Receive(const Bytes& bytes) {
+    // False when the core ends the link (the worker then reports a port error).
+    bool Receive(const Bytes& bytes) {
         FLastWake = timers.Now();
-        core.OnBytes(bytes, {});
+        const bool goOn = core.OnBytes(bytes, {});
         Settle();
+        return goOn;
     }
     // Lets virtual time pass, with the worker's time-outs and the timers.
     void Advance(Ms by) {

@@ -243,6 +243,17 @@ protected:
         }
     }
 
+    // Reads slot's nine pages, the page buffer starting with these bytes.
+    static void UploadSlot(LUnitControl& model, int slot, Bytes buffer) {
+        buffer.resize(kPageBufferSize, 0x33);
+        for (std::uint8_t page = 0; page <= kLastPage; ++page) {
+            Bytes payload{page};
+            payload.insert(payload.end(), buffer.begin() + page * kPageSize, buffer.begin() + (page + 1) * kPageSize);
+            model.OnPresetPage(payload);
+        }
+        model.StoreSlotRecord(slot);
+    }
+
     static Bytes FullFile() {
         LUnitControl model;
         Upload(model, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16}, 1);
@@ -278,10 +289,10 @@ TEST_F(PresetFileUnit, UsedSlotsKeepTheirRecordsAndUnusedOnesAreFilled) {
     }
 }
 
-// A record in use is written with its block held to the ranges (a record
-// in range byte for byte), so the file decodes again; a record the download
-// passes over is written as read, and the model keeps the device's values.
-TEST_F(PresetFileUnit, RecordsInUseAreWrittenHeldToTheRangesAndTheFileDecodesAgain) {
+// A record in use is written with its block held to the device's tables,
+// so the file decodes again; a record the download passes over is written
+// as read, and the model keeps the device's values.
+TEST_F(PresetFileUnit, RecordsInUseAreWrittenHeldToTheTablesAndTheFileDecodesAgain) {
     LUnitControl model;
     Bytes flags(kPresetFlagCount, 0);
     flags[2] = flags[4] = flags[6] = 255;
@@ -293,13 +304,7 @@ TEST_F(PresetFileUnit, RecordsInUseAreWrittenHeldToTheRangesAndTheFileDecodesAga
         for (std::size_t i = 0; i < kBlockSize; ++i) {
             buffer.push_back(slot == 5 ? factory[kFileMarker.size() + i] : static_cast<std::uint8_t>(random()));
         }
-        buffer.resize(kPageBufferSize, 0x33);
-        for (std::uint8_t page = 0; page <= kLastPage; ++page) {
-            Bytes payload{page};
-            payload.insert(payload.end(), buffer.begin() + page * kPageSize, buffer.begin() + (page + 1) * kPageSize);
-            model.OnPresetPage(payload);
-        }
-        model.StoreSlotRecord(slot);
+        UploadSlot(model, slot, buffer);
     }
     const auto blockOf = [](const SlotRecord& record) {
         return std::span<const std::uint8_t, kBlockSize>(record.data() + kRecordBlockOffset, kBlockSize);
@@ -310,13 +315,41 @@ TEST_F(PresetFileUnit, RecordsInUseAreWrittenHeldToTheRangesAndTheFileDecodesAga
     const auto contents = DecodeUnitFile(EncodeUnitFile(model));
     ASSERT_TRUE(contents.has_value()) << "the editor's own unit file downloads again";
     const SlotRecord& held = contents->records[2];
-    EXPECT_TRUE(LUnitControl::BlockInRange(blockOf(held)));
+    EXPECT_TRUE(LUnitControl::BlockInRange(blockOf(held), LUnitControl::Rules::Tables));
     EXPECT_TRUE(std::equal(held.begin(), held.begin() + kRecordBlockOffset, uploaded.begin()));
     EXPECT_TRUE(std::equal(held.begin() + kRecordBlockOffset + kBlockSize, held.end(),
                            uploaded.begin() + kRecordBlockOffset + kBlockSize));
     EXPECT_EQ(model.GetSlotRecord(3), uploaded) << "the model keeps the device's values";
     EXPECT_EQ(contents->records[4], model.GetSlotRecord(5));
     EXPECT_EQ(contents->records[6], model.GetSlotRecord(7));
+}
+
+// The device holds whatever its tables hold; the window's rules (a shelf
+// at most Q 3.00, a volume at most its limiter) are the window's alone. A
+// slot that breaks only them is the device's backup as it stands: written
+// byte for byte, and downloaded as it is.
+TEST_F(PresetFileUnit, ASlotWithinTheTablesIsWrittenAndDecodedByteForByteWhateverTheWindowsRules) {
+    LUnitControl defaults;
+    const Bytes preset = EncodePresetFile(defaults);
+    for (const test::WindowRuleBreak& c : test::WindowRuleBreaks()) {
+        SCOPED_TRACE(c.what);
+        Bytes buffer{kRecordInUse};
+        buffer.insert(buffer.end(), preset.begin() + kFileMarker.size(), preset.begin() + kFileMarker.size() + kBlockSize);
+        test::WriteFields(buffer, 1, c.fields);
+        ASSERT_FALSE(LUnitControl::BlockInRange(std::span<const std::uint8_t, kBlockSize>(buffer.data() + 1, kBlockSize)));
+        LUnitControl model;
+        Bytes flags(kPresetFlagCount, 0);
+        flags[2] = 255;
+        model.SetPresetFlags(flags);
+        UploadSlot(model, 3, buffer);
+
+        const Bytes file = EncodeUnitFile(model);
+        const auto written = file.begin() + 38 + 424 * 2;
+        EXPECT_TRUE(std::equal(model.GetSlotRecord(3).begin(), model.GetSlotRecord(3).end(), written));
+        const auto contents = DecodeUnitFile(file);
+        ASSERT_TRUE(contents.has_value()) << "the download takes it";
+        EXPECT_EQ(contents->records[2], model.GetSlotRecord(3));
+    }
 }
 
 TEST_F(PresetFileUnit, SlotSeventeenIsWrittenWhenTheSystemBlockSaysItIsUsed) {
@@ -378,8 +411,9 @@ TEST_F(PresetFileUnit, DecodingAShortFileAfterAFullOneKeepsNothingOfTheFullOne) 
 }
 
 // A record in use carries a slot's whole setting block; a download refuses
-// a file whose block in any such record the window could not show.
-TEST_F(PresetFileUnit, ARecordInUseMustHoldASettingBlockInRange) {
+// a file whose block in any such record holds a value outside the device's
+// tables.
+TEST_F(PresetFileUnit, ARecordInUseMustHoldASettingBlockWithinTheTables) {
     LUnitControl defaults;
     const Bytes presetFile = EncodePresetFile(defaults);
     const auto defaultBlock = *PresetFileBlock(presetFile);
@@ -404,7 +438,9 @@ TEST_F(PresetFileUnit, ARecordInUseMustHoldASettingBlockInRange) {
         {"microphone band 0 type 255", 16, {{12, 255, false}}, false},
         {"first microphone's gain 255", 2, {{79, 255, false}}, false},
         {"microphone limiter 65535", 2, {{71, 65535, true}}, false},
-        {"microphone volume 80 above its limiter 0", 16, {{69, 80, true}, {71, 0, true}}, false},
+        {"microphone band 0 peak at Q position 101", 2, {{11, 101, false}}, false},
+        {"microphone volume 101 above the tables", 16, {{69, 101, true}, {71, 100, true}}, false},
+        {"microphone volume 80 above its limiter 0, a rule of the window only", 16, {{69, 80, true}, {71, 0, true}}, true},
         {"the same garbage in a record not in use", 5, {{7, 65535, true}}, true},
         {"bytes past the block, never sent", 2, {{415, 65535, true}}, true},
     };
