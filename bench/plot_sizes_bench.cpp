@@ -6,13 +6,14 @@
 #include <memory>
 
 #include "platform/Bitmap.h"
+#include "platform/ComponentStream.h"
 #include "platform/TextFile.h"
 #include "widgets/plot/vPlotTranslation.h"
 #include "widgets/plot/vXYPlot.h"
 
-// The plot at the sizes a hostile or merely large file brings: each case
-// at three or more sizes, so that its growth shows (time in proportion to
-// the size is flat per item).
+// The plot at the sizes a hostile or merely large file or stream brings:
+// each case at three or more sizes, so that its growth shows (time in
+// proportion to the size is flat per item).
 namespace {
 
 using qv8::TBitmap;
@@ -91,5 +92,22 @@ void BM_PaintPlotWithXAxes(benchmark::State& state) {
     CountItems(state);
 }
 BENCHMARK(BM_PaintPlotWithXAxes)->Arg(3000)->Arg(10000)->Arg(30000)->Unit(benchmark::kMillisecond);
+
+// A stored window layout of n channels that carry no name, read into a
+// fresh plot: each takes the least used colour, which the read must find
+// without counting every channel's colour again (n is at most 1024, the
+// most a stored plot holds).
+void BM_ReadStoredLayoutOfChannels(benchmark::State& state) {
+    QByteArray stream("TPF0\x08TvXYPlot\x00\x0E" "ChannelManager\x0E", 30);
+    stream += QByteArray("\x01\x00", 2).repeated(static_cast<qsizetype>(state.range(0)));
+    stream += QByteArray(3, '\0');
+    for (auto _ : state) {
+        TvXYPlot plot;
+        qv8::ReadComponentStream(stream, plot);
+        benchmark::DoNotOptimize(plot.ChannelCount());
+    }
+    CountItems(state);
+}
+BENCHMARK(BM_ReadStoredLayoutOfChannels)->Arg(256)->Arg(512)->Arg(1024)->Unit(benchmark::kMillisecond);
 
 }  // namespace

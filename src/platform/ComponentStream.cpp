@@ -40,6 +40,8 @@ bool IsColorType(const QMetaProperty& property) {
 
 class TStreamWriter {
 public:
+    explicit TStreamWriter(qsizetype maxTextLength) : FMaxTextLength(maxTextLength) {}
+
     QByteArray Bytes;
 
     void Byte(std::uint8_t value) { Bytes.append(static_cast<char>(value)); }
@@ -71,6 +73,8 @@ public:
     }
 
     void Text(const QString& text) {
+        if (text.size() > FMaxTextLength)
+            throw EWriteError(QStringLiteral("A text of more than %1 characters cannot be stored").arg(FMaxTextLength));
         const QByteArray latin = text.toLatin1();
         if (latin.size() <= 255 && QString::fromLatin1(latin) == text) {
             Byte(vaString);
@@ -237,13 +241,15 @@ private:
         if (index < 0) return std::nullopt;
         return type.metaObject()->enumerator(index);
     }
+
+    qsizetype FMaxTextLength;
 };
 
 // ---- Reading ----
 
 class TStreamReader {
 public:
-    explicit TStreamReader(const QByteArray& bytes) : FBytes(bytes) {}
+    TStreamReader(const QByteArray& bytes, qsizetype maxTextLength) : FBytes(bytes), FMaxTextLength(maxTextLength) {}
 
     bool AtEnd() const { return FPos >= FBytes.size(); }
 
@@ -274,10 +280,38 @@ public:
     }
 
     // A value of any type; identifiers come back as a QByteArray marked by
-    // IsIdent, sets as a QStringList marked by IsSet.
+    // IsIdent, sets as a QStringList marked by IsSet, lists as a QStringList.
     QVariant Value(bool& isIdent, bool& isSet) {
         isIdent = false;
         isSet = false;
+        if (Peek() != vaList) return PlainValue(isIdent, isSet);
+        Byte();
+        return QVariant(ListOfPlainValues());
+    }
+
+    [[noreturn]] static void Fail() { throw EReadError(QStringLiteral("Stream read error")); }
+
+    std::uint8_t Peek() const {
+        Need(1);
+        return static_cast<std::uint8_t>(FBytes[FPos]);
+    }
+
+private:
+    // The system writes lists of texts only; a list inside a list is refused,
+    // so that reading never goes deeper than the input's first list.
+    QStringList ListOfPlainValues() {
+        QStringList lines;
+        while (Peek() != vaNull) {
+            if (Peek() == vaList) Fail();
+            bool ident = false;
+            bool set = false;
+            lines.append(PlainValue(ident, set).toString());
+        }
+        Byte();
+        return lines;
+    }
+
+    QVariant PlainValue(bool& isIdent, bool& isSet) {
         const std::uint8_t type = Byte();
         switch (type) {
             case vaInt8: return QVariant(static_cast<qlonglong>(Little<std::int8_t>()));
@@ -294,12 +328,23 @@ public:
             case vaDouble:
             case vaDate: return QVariant(Double());
             case vaCurrency: return QVariant(static_cast<double>(Little<std::int64_t>()) / 10000.0);
-            case vaString: return QVariant(QString::fromLatin1(ShortString()));
-            case vaLString: return QVariant(QString::fromLatin1(Take(LongLength())));
-            case vaUTF8String: return QVariant(QString::fromUtf8(Take(LongLength())));
+            case vaString: return QVariant(Limited(QString::fromLatin1(ShortString())));
+            case vaLString: {
+                const qsizetype length = LongLength();
+                if (length > FMaxTextLength) TextTooLong();
+                return QVariant(QString::fromLatin1(Take(length)));
+            }
+            case vaUTF8String: {
+                // A character takes at most three bytes (a pair four), so a
+                // text of more bytes than that is refused before decoding.
+                const qsizetype length = LongLength();
+                if (length / 3 > FMaxTextLength) TextTooLong();
+                return QVariant(Limited(QString::fromUtf8(Take(length))));
+            }
             case vaWString: {
                 const std::uint32_t units = Little<std::uint32_t>();
                 if (units > static_cast<std::uint64_t>(FBytes.size() - FPos) / 2) Fail();
+                if (units > static_cast<std::uint64_t>(FMaxTextLength)) TextTooLong();
                 const QByteArray raw = Take(static_cast<qsizetype>(units) * 2);
                 QString text(static_cast<qsizetype>(units), Qt::Uninitialized);
                 for (qsizetype i = 0; i < text.size(); ++i)
@@ -319,30 +364,19 @@ public:
                     names.append(QString::fromLatin1(name));
                 return QVariant(names);
             }
-            case vaList: {
-                QStringList lines;
-                while (Peek() != vaNull) {
-                    bool ident = false;
-                    bool set = false;
-                    lines.append(Value(ident, set).toString());
-                }
-                Byte();
-                return QVariant(lines);
-            }
             default: Fail();
         }
     }
 
-    [[noreturn]] static void Fail() { throw EReadError(QStringLiteral("Stream read error")); }
-
-    std::uint8_t Peek() const {
-        Need(1);
-        return static_cast<std::uint8_t>(FBytes[FPos]);
-    }
-
-private:
     void Need(qsizetype size) const {
         if (size < 0 || size > FBytes.size() - FPos) Fail();
+    }
+    QString Limited(QString text) const {
+        if (text.size() > FMaxTextLength) TextTooLong();
+        return text;
+    }
+    [[noreturn]] void TextTooLong() const {
+        throw EReadError(QStringLiteral("A text of the stream exceeds %1 characters").arg(FMaxTextLength));
     }
     double Double() {
         const std::uint64_t bits = Little<std::uint64_t>();
@@ -365,6 +399,7 @@ private:
 
     const QByteArray& FBytes;
     qsizetype FPos = 0;
+    qsizetype FMaxTextLength;
 };
 
 namespace {
@@ -631,13 +666,21 @@ void TComponentReader::ReadProperty(QObject& object,
 
 // ---- Whole streams ----
 
+namespace {
+
+qsizetype MaxTextLengthOf(const IStoredComponent* stored) {
+    return stored ? stored->MaxTextLength() : std::numeric_limits<qsizetype>::max();
+}
+
+}  // namespace
+
 QByteArray WriteComponentStream(const QObject& root, const QString& className) {
-    TStreamWriter writer;
+    auto* stored = dynamic_cast<IStoredComponent*>(const_cast<QObject*>(&root));
+    TStreamWriter writer(MaxTextLengthOf(stored));
     writer.Bytes.append(kSignature);
     writer.ShortString(className.toLatin1());
     writer.ShortString(QByteArray());
     TDefinedWriter defined;
-    auto* stored = dynamic_cast<IStoredComponent*>(const_cast<QObject*>(&root));
     if (stored) stored->DefineProperties(defined);
     writer.Object(QByteArray(), root, defined.Names());
     defined.WriteTo(writer);
@@ -683,9 +726,9 @@ void ReadRecords(TStreamReader& reader, QObject& root, IStoredComponent* stored)
 
 void ReadComponentStream(const QByteArray& bytes, QObject& root) {
     if (!bytes.startsWith(kSignature)) throw EReadError(QStringLiteral("Invalid stream format"));
-    TStreamReader reader(bytes);
-    reader.Take(kSignature.size());
     auto* stored = dynamic_cast<IStoredComponent*>(&root);
+    TStreamReader reader(bytes, MaxTextLengthOf(stored));
+    reader.Take(kSignature.size());
     try {
         ReadRecords(reader, root, stored);
     } catch (...) {

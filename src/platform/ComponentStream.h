@@ -6,6 +6,7 @@
 #include <QVariant>
 
 #include <functional>
+#include <limits>
 
 class QIODevice;
 
@@ -105,6 +106,10 @@ public:
     // Called when a read ends, also when it fails, so that the object
     // leaves the state its reading put it in.
     virtual void Loaded() {}
+    // The longest text (in UTF-16 code units) a value of this object's
+    // stream may hold: a longer one is refused by the writer with EWriteError
+    // and by the reader with EReadError.
+    virtual qsizetype MaxTextLength() const { return std::numeric_limits<qsizetype>::max(); }
 };
 
 // The classic binary component stream ("TPF0"): one object with its class
@@ -122,14 +127,16 @@ public:
 // arrays as binary. Read-only properties are not written. A root that is an
 // IStoredComponent adds its defined values after its published ones; a
 // published property of the same name as a defined value is left to the
-// defined one. Child objects are not written.
+// defined one. Child objects are not written. A text longer than the root's
+// MaxTextLength raises EWriteError.
 QByteArray WriteComponentStream(const QObject& root, const QString& className);
 
 // Reads a stream written as above (or by the classic writer) into root,
 // setting each property through its setter in stream order. Lengths and
 // offsets are checked against the data: a stream that is cut short, lacks
-// the signature, names a property root does not have, or holds a value the
-// property cannot take raises EReadError; the properties read before the
+// the signature, names a property root does not have, holds a value the
+// property cannot take, a list inside a list or a text longer than the
+// root's MaxTextLength raises EReadError; the properties read before the
 // fault keep their new values. Child objects in the stream raise EReadError
 // too. A root that is an IStoredComponent reads its defined values and is
 // told Loaded at the end, also when the read fails.

@@ -28,7 +28,15 @@ constexpr qint64 kMaxStreamedPixels = qint64{1} << 24;
 
 }  // namespace
 
+bool TCustomImageList::Streamable(int count, int width, int height) {
+    if (count < 0 || count > kMaxStreamedPictures || width < 0 || width > kMaxStreamedSide || height < 0 ||
+        height > kMaxStreamedSide)
+        return false;
+    return count == 0 || (width > 0 && height > 0 && qint64{width} * count * height <= kMaxStreamedPixels);
+}
+
 bool TCustomImageList::Write(QIODevice& device) const {
+    if (!Streamable(Count(), FWidth, FHeight)) return false;
     std::array<char, kStreamHeaderSize> header{};
     header[0] = kMagic[0];
     header[1] = kMagic[1];
@@ -46,7 +54,7 @@ bool TCustomImageList::Write(QIODevice& device) const {
         }
         QBuffer buffer(&png);
         buffer.open(QIODevice::WriteOnly);
-        if (!row.save(&buffer, "PNG")) return false;
+        if (!row.save(&buffer, "PNG") || png.size() > kMaxStreamedPngBytes) return false;
     }
     char length[4];
     qToLittleEndian(static_cast<quint32>(png.size()), length);
@@ -63,15 +71,12 @@ bool TCustomImageList::Read(QIODevice& device) {
     const int width = field(6);
     const int height = field(8);
     const quint32 length = qFromLittleEndian<quint32>(header.constData() + kStreamHeaderSize);
-    if (field(2) != kStreamVersion || count > kMaxStreamedPictures || width > kMaxStreamedSide ||
-        height > kMaxStreamedSide || length > kMaxStreamedPngBytes)
-        return false;
+    if (field(2) != kStreamVersion || !Streamable(count, width, height) || length > kMaxStreamedPngBytes) return false;
     if (count == 0) {
         if (length != 0) return false;
         SetSize(width, height);
         return true;
     }
-    if (width == 0 || height == 0 || qint64{width} * count * height > kMaxStreamedPixels) return false;
     QByteArray png = device.read(length);
     if (png.size() != static_cast<qsizetype>(length)) return false;
     QBuffer buffer(&png);

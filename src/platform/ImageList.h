@@ -40,16 +40,20 @@ public:
     // The list's own stream format: "IL", version 0x0101, the picture
     // count, width and height (16-bit each, little-endian), a 16-bit zero,
     // then the 32-bit length of a PNG that holds the pictures side by side
-    // in one row (no PNG for an empty list). Write answers false when the
-    // device refuses the bytes.
+    // in one row (no PNG for an empty list). Write answers false, writing
+    // nothing, for a list Read would refuse, and false when the device
+    // refuses the bytes.
     bool Write(QIODevice& device) const;
     // Empties the list, then reads one written as above; false (the list
     // left empty) when the bytes are no image list, are cut short, or hold
-    // more than kMaxStreamedPictures pictures or a side over
-    // kMaxStreamedSide.
+    // a list that is not Streamable.
     bool Read(QIODevice& device);
     static constexpr int kMaxStreamedPictures = 4096;
     static constexpr int kMaxStreamedSide = 1024;
+    // At most kMaxStreamedPictures pictures, sides of at most
+    // kMaxStreamedSide, and pictures of some pixels whose row of all holds
+    // at most 16 Mi of them (a PNG of at most 64 MiB).
+    static bool Streamable(int count, int width, int height);
 
     // Nothing for an index outside the list.
     void Draw(QPainter& painter, int x, int y, int index) const;

@@ -92,6 +92,12 @@ private:
     int FSteps = 0;
 };
 
+// A stored object whose texts are held to eight characters.
+class TShortTextThing : public TStoredThing {
+public:
+    qsizetype MaxTextLength() const override { return 8; }
+};
+
 namespace {
 
 TEST(ComponentStream, RoundTripLeavesDefaultsOut) {
@@ -185,6 +191,54 @@ TEST(ComponentStream, ForeignValueTypes) {
     QByteArray child = bytes;
     child[child.size() - 1] = '\x06';
     EXPECT_THROW(ReadComponentStream(child, thing), EReadError);
+}
+
+// The system writes lists of texts only. A list inside a list is refused
+// at once, however deep the input nests: as the value of the optional child
+// position (flag byte F2) and as a property's value.
+TEST(ComponentStream, AListInsideAListIsRefusedAtAnyDepth) {
+    const QByteArray deep(1 << 20, '\x01');
+    const QByteArray caption("TPF0\x06TSaver\x00\x07" "Caption", 20);
+    for (const QByteArray& bytes : {QByteArray("TPF0\xF2") + deep, caption + deep,
+                                    caption + QByteArray("\x01\x01\x00\x00\x00\x00", 6)}) {
+        TStreamedThing thing;
+        EXPECT_THROW(ReadComponentStream(bytes, thing), EReadError) << bytes.left(24).toHex().constData();
+    }
+    // A list of texts in the child position is read past.
+    TStreamedThing thing;
+    ReadComponentStream(QByteArray("TPF0\xF2\x01\x06\x01" "a\x00\x06TSaver\x00\x07" "Caption\x06\x02" "ok\x00\x00", 32),
+                        thing);
+    EXPECT_EQ(thing.Caption(), QStringLiteral("ok"));
+}
+
+// A root's text limit holds on both paths: what it writes reads back, and a
+// longer text is refused by the writer and, in each text encoding, by the
+// reader.
+TEST(ComponentStream, TextsBeyondTheRootsLimitAreRefusedOnWritingAndReading) {
+    TShortTextThing thing;
+    thing.SetCaption(QStringLiteral("Gr\u00fc\u00dfe \u4e2d\u4e2d"));  // 8 characters, 11 bytes in UTF-8
+    TShortTextThing copy;
+    ReadComponentStream(WriteComponentStream(thing, QStringLiteral("TSaver")), copy);
+    EXPECT_EQ(copy.Caption(), thing.Caption());
+    thing.SetCaption(QStringLiteral("123456789"));
+    EXPECT_THROW(WriteComponentStream(thing, QStringLiteral("TSaver")), EWriteError);
+
+    const QByteArray head("TPF0\x06TSaver\x00\x07" "Caption", 20);
+    const QByteArray end("\x00\x00", 2);
+    const QByteArray eightWide = QStringLiteral("\u4e2d").repeated(8).toUtf8();  // 24 bytes
+    const QByteArray nineWide = QStringLiteral("\u4e2d").repeated(9).toUtf8();
+    const QByteArray nineUnits(reinterpret_cast<const char*>(u"123456789"), 18);
+    EXPECT_NO_THROW(ReadComponentStream(head + '\x14' + QByteArray("\x18\x00\x00\x00", 4) + eightWide + end, copy));
+    EXPECT_EQ(copy.Caption(), QStringLiteral("\u4e2d").repeated(8));
+    for (const QByteArray& value : {QByteArray("\x06\x09" "123456789"),                                // short
+                                    QByteArray("\x0C\x09\x00\x00\x00" "123456789", 14),              // long
+                                    '\x14' + QByteArray("\x1B\x00\x00\x00", 4) + nineWide,          // UTF-8
+                                    '\x14' + QByteArray("\x09\x00\x00\x00", 4) + "123456789",       // UTF-8, one byte each
+                                    '\x12' + QByteArray("\x09\x00\x00\x00", 4) + nineUnits}) {      // UTF-16
+        TShortTextThing read;
+        EXPECT_THROW(ReadComponentStream(head + value + end, read), EReadError) << value.toHex().constData();
+        EXPECT_TRUE(read.Caption().isEmpty());
+    }
 }
 
 TEST(ComponentStream, DefinedValuesFollowThePublishedOnesAndEndWithLoaded) {

@@ -121,5 +121,37 @@ TEST(ImageListStream, BytesThatAreNoListLeaveItEmpty) {
     }
 }
 
+// Write holds the limits Read holds: a list Read would refuse is not
+// written at all, and one at the limits reads back.
+TEST(ImageListStream, AListTheReadWouldRefuseIsNotWritten) {
+    struct TCase {
+        int Count, Width, Height;
+        bool Streamable;
+    };
+    for (const TCase& size : {TCase{4096, 2, 2, true}, TCase{4097, 1, 1, false}, TCase{1, 1024, 1024, true},
+                              TCase{1, 1025, 1, false}, TCase{1, 1, 1025, false}, TCase{16, 1024, 1024, true},
+                              TCase{17, 1024, 1024, false}, TCase{1, 0, 8, false}, TCase{0, 0, 0, true},
+                              TCase{0, 1025, 8, false}}) {
+        EXPECT_EQ(TCustomImageList::Streamable(size.Count, size.Width, size.Height), size.Streamable)
+            << size.Count << " x " << size.Width << " x " << size.Height;
+    }
+
+    TCustomImageList wide(2000, 10);
+    wide.Add(QImage(2000, 10, QImage::Format_RGB32));
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    EXPECT_FALSE(wide.Write(buffer));
+    EXPECT_TRUE(bytes.isEmpty());
+
+    TCustomImageList many(2, 2);
+    QImage picture(2, 2, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    for (int index = 0; index < 4096; ++index) many.Add(picture);
+    TCustomImageList read(4, 4);
+    ASSERT_TRUE(Read(read, Written(many)));
+    EXPECT_EQ(read.Count(), 4096);
+}
+
 }  // namespace
 }  // namespace qv8

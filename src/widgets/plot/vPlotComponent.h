@@ -336,9 +336,12 @@ public:
     // The plot on the platform's component stream: the data-view z-orders,
     // the image lists, each kind's objects, the translation table, then the
     // OPC items. While a stream is read the layout manager is off and an
-    // update bracket open; Loaded ends both, also after a failed read.
+    // update bracket open; Loaded ends both, also after a failed read. The
+    // objects of each kind and the texts are held to the properties file's
+    // limits (vPlotStoredLimits.h) on reading and on writing.
     void DefineProperties(TFiler& filer) override;
     void Loaded() override;
+    qsizetype MaxTextLength() const override;
 
     // ---- Layout and data ----
     void DisableLayoutManager();
@@ -747,7 +750,7 @@ private:
     void DeleteFrom(TvPlotObjectManagerCustom* manager, int index);
     TCustomImageList& ImageList(int imageListIndex);
     void DefineImageList(TFiler& filer, int imageListIndex);
-    void DefineManager(TFiler& filer, const QString& name, TvPlotObjectManagerCustom* manager);
+    void DefineManager(TFiler& filer, const QString& name, TvPlotObjectManagerCustom* manager, int maxCount);
     void RaiseToolBarAboveTitle();
     void RemoveAllFrom(TvPlotObjectManagerCustom* manager);
     TvPlotLabel* TitleLabel() const;

@@ -21,6 +21,7 @@
 #include "widgets/plot/vPlotAnnotationFile.h"
 #include "widgets/plot/vPlotDataFileReader.h"
 #include "widgets/plot/vPlotDataFileWriter.h"
+#include "widgets/plot/vPlotStoredLimits.h"
 
 namespace qv8::plot {
 namespace {
@@ -36,18 +37,8 @@ constexpr qsizetype kMaxCountLineBytes = 64;
 
 // The kinds of the properties file, in the order of its count lines and
 // of its sections. A kind without manager is one this plot holds none of.
-//
-// MaxCount bounds the objects of the kind a file may make to what a plot
-// can use, so that a small hostile file cannot make a plot that takes
-// minutes to lay out and paint. The largest plot is kMaxExtent (7680)
-// pixels a side:
-// - a channel takes a legend row of at least 7 pixels: 1024 channels;
-// - an axis takes its line, ticks and labels, some 30 pixels across, along
-//   a side: 256 axes of each direction;
-// - legends, tables, labels, limits and data cursors are drawn on the plot
-//   or its data view and listed in its editor: 256 of each;
-// - the layout places data views in two bands: 64 data views;
-// - every toolbar section goes to the one toolbar: 16 sections.
+// MaxCount bounds the objects of the kind a file may make
+// (vPlotStoredLimits.h).
 struct TvFileKind {
     const char* Name;
     TvPlotObjectManagerCustom* (*Manager)(const TvPlotMasterManager&);
@@ -58,25 +49,25 @@ struct TvFileKind {
 const std::vector<TvFileKind>& FileKinds() {
     static const std::vector<TvFileKind> kinds{
         {"Channel", [](const TvPlotMasterManager& m) -> TvPlotObjectManagerCustom* { return m.ChannelManager(); },
-         [](TvPlotComponent& plot) { return plot.AddChannel(); }, 1024},
+         [](TvPlotComponent& plot) { return plot.AddChannel(); }, kMaxStoredChannels},
         {"XAxis", [](const TvPlotMasterManager& m) -> TvPlotObjectManagerCustom* { return m.XAxisManager(); },
-         [](TvPlotComponent& plot) { return plot.AddXAxis(); }, 256},
+         [](TvPlotComponent& plot) { return plot.AddXAxis(); }, kMaxStoredAxes},
         {"YAxis", [](const TvPlotMasterManager& m) -> TvPlotObjectManagerCustom* { return m.YAxisManager(); },
-         [](TvPlotComponent& plot) { return plot.AddYAxis(); }, 256},
+         [](TvPlotComponent& plot) { return plot.AddYAxis(); }, kMaxStoredAxes},
         {"ToolBar", [](const TvPlotMasterManager& m) -> TvPlotObjectManagerCustom* { return m.ToolBarManager(); },
-         [](TvPlotComponent& plot) { return plot.AddToolBar(); }, 16},
+         [](TvPlotComponent& plot) { return plot.AddToolBar(); }, kMaxStoredToolBars},
         {"Legend", [](const TvPlotMasterManager& m) -> TvPlotObjectManagerCustom* { return m.LegendManager(); },
-         [](TvPlotComponent& plot) { return plot.AddLegend(); }, 256},
+         [](TvPlotComponent& plot) { return plot.AddLegend(); }, kMaxStoredObjects},
         {"Table", [](const TvPlotMasterManager& m) -> TvPlotObjectManagerCustom* { return m.TableManager(); },
-         [](TvPlotComponent& plot) { return plot.AddTable(); }, 256},
+         [](TvPlotComponent& plot) { return plot.AddTable(); }, kMaxStoredObjects},
         {"Label", [](const TvPlotMasterManager& m) -> TvPlotObjectManagerCustom* { return m.LabelManager(); },
-         [](TvPlotComponent& plot) { return plot.AddLabel(); }, 256},
+         [](TvPlotComponent& plot) { return plot.AddLabel(); }, kMaxStoredObjects},
         {"DataView", [](const TvPlotMasterManager& m) -> TvPlotObjectManagerCustom* { return m.DataViewManager(); },
-         [](TvPlotComponent& plot) { return plot.AddDataView(); }, 64},
+         [](TvPlotComponent& plot) { return plot.AddDataView(); }, kMaxStoredDataViews},
         {"DataCursor", [](const TvPlotMasterManager& m) -> TvPlotObjectManagerCustom* { return m.DataCursorManager(); },
-         [](TvPlotComponent& plot) { return plot.AddDataCursor(); }, 256},
+         [](TvPlotComponent& plot) { return plot.AddDataCursor(); }, kMaxStoredObjects},
         {"Limit", [](const TvPlotMasterManager& m) -> TvPlotObjectManagerCustom* { return m.LimitManager(); },
-         [](TvPlotComponent& plot) { return plot.AddLimit(); }, 256},
+         [](TvPlotComponent& plot) { return plot.AddLimit(); }, kMaxStoredObjects},
     };
     return kinds;
 }

@@ -15,6 +15,12 @@
 // moves a toolbar that shares the title's band and place outside it; a
 // write leaves the plot as it was. Loaded turns the layout manager on again
 // and closes the bracket, after a failed read too, so the plot stays usable.
+//
+// The stream holds what the properties file holds at most
+// (vPlotStoredLimits.h): the objects of each kind and the length of every
+// text. A read refuses more with the stream's read error, and a write
+// refuses a plot beyond them with the write error, so that every stream the
+// plot writes reads back.
 #include "widgets/plot/vPlotComponent.h"
 
 #include "platform/Exception.h"
@@ -22,6 +28,7 @@
 #include "widgets/plot/vPlotLabel.h"
 #include "widgets/plot/vPlotLayoutManager.h"
 #include "widgets/plot/vPlotMaster.h"
+#include "widgets/plot/vPlotStoredLimits.h"
 #include "widgets/plot/vPlotToolBar.h"
 #include "widgets/plot/vPlotTranslation.h"
 
@@ -41,16 +48,16 @@ void TvPlotComponent::DefineProperties(TFiler& filer) {
         [this](TComponentReader& reader) { SetDataViewZVert(static_cast<int>(reader.ReadInteger())); },
         [this](TComponentWriter& writer) { writer.WriteInteger(DataViewZVert()); }, true);
     for (int index = 0; index < 3; ++index) DefineImageList(filer, index);
-    DefineManager(filer, QStringLiteral("ToolBarManager"), FMaster->ToolBarManager());
-    DefineManager(filer, QStringLiteral("LegendManager"), FMaster->LegendManager());
-    DefineManager(filer, QStringLiteral("TableManager"), FMaster->TableManager());
-    DefineManager(filer, QStringLiteral("XAxisManager"), FMaster->XAxisManager());
-    DefineManager(filer, QStringLiteral("YAxisManager"), FMaster->YAxisManager());
-    DefineManager(filer, QStringLiteral("ChannelManager"), FMaster->ChannelManager());
-    DefineManager(filer, QStringLiteral("DataViewManager"), FMaster->DataViewManager());
-    DefineManager(filer, QStringLiteral("DataCursorManager"), FMaster->DataCursorManager());
-    DefineManager(filer, QStringLiteral("LimitManager"), FMaster->LimitManager());
-    DefineManager(filer, QStringLiteral("LabelManager"), FMaster->LabelManager());
+    DefineManager(filer, QStringLiteral("ToolBarManager"), FMaster->ToolBarManager(), kMaxStoredToolBars);
+    DefineManager(filer, QStringLiteral("LegendManager"), FMaster->LegendManager(), kMaxStoredObjects);
+    DefineManager(filer, QStringLiteral("TableManager"), FMaster->TableManager(), kMaxStoredObjects);
+    DefineManager(filer, QStringLiteral("XAxisManager"), FMaster->XAxisManager(), kMaxStoredAxes);
+    DefineManager(filer, QStringLiteral("YAxisManager"), FMaster->YAxisManager(), kMaxStoredAxes);
+    DefineManager(filer, QStringLiteral("ChannelManager"), FMaster->ChannelManager(), kMaxStoredChannels);
+    DefineManager(filer, QStringLiteral("DataViewManager"), FMaster->DataViewManager(), kMaxStoredDataViews);
+    DefineManager(filer, QStringLiteral("DataCursorManager"), FMaster->DataCursorManager(), kMaxStoredObjects);
+    DefineManager(filer, QStringLiteral("LimitManager"), FMaster->LimitManager(), kMaxStoredObjects);
+    DefineManager(filer, QStringLiteral("LabelManager"), FMaster->LabelManager(), kMaxStoredObjects);
     TvPlotTranslationManager* translations = FMaster->TranslationManager();
     filer.DefineProperty(
         QStringLiteral("TranslationManager"),
@@ -81,19 +88,26 @@ void TvPlotComponent::DefineImageList(TFiler& filer, int imageListIndex) {
         list.Count() > 0);
 }
 
-void TvPlotComponent::DefineManager(TFiler& filer, const QString& name, TvPlotObjectManagerCustom* manager) {
+void TvPlotComponent::DefineManager(TFiler& filer, const QString& name, TvPlotObjectManagerCustom* manager,
+                                    int maxCount) {
     filer.DefineProperty(
         name,
-        [manager](TComponentReader& reader) {
+        [manager, maxCount](TComponentReader& reader) {
             TvComponentStreamReader objects(reader);
-            manager->ReadFromStream(objects);
+            manager->ReadFromStream(objects, maxCount);
         },
-        [manager](TComponentWriter& writer) {
+        [manager, maxCount, name](TComponentWriter& writer) {
+            if (manager->Count() > maxCount)
+                throw EWriteError(QStringLiteral("Error writing %1: a plot stores at most %2 objects of the kind")
+                                      .arg(name)
+                                      .arg(maxCount));
             TvComponentStreamWriter objects(writer);
             manager->WriteToStream(objects);
         },
         manager->DoWriteToStream());
 }
+
+qsizetype TvPlotComponent::MaxTextLength() const { return kMaxStoredTextLength; }
 
 // A toolbar in the title's band and place goes outside it: the title keeps
 // the inner place.

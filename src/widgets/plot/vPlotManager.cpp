@@ -5,6 +5,7 @@
 #include <memory>
 
 #include <QPointer>
+#include <QScopeGuard>
 
 #include "widgets/plot/base/vFiler.h"
 #include "widgets/plot/vPlotAnnotation.h"
@@ -22,6 +23,12 @@ namespace qv8::plot {
 namespace {
 
 [[noreturn]] void RaiseIndex(int index) { throw Exception(QStringLiteral("List index out of bounds (%1)").arg(index)); }
+
+// The first colour of the sequence that the fewest channels use.
+TColor LeastUsedColor(const std::vector<TColor>& sequence, const std::vector<int>& counts) {
+    const auto fewest = std::min_element(counts.begin(), counts.end());
+    return sequence[static_cast<std::size_t>(fewest - counts.begin())];
+}
 
 // The number after a default-name prefix: leading blanks skipped, digits
 // read into 64 bits. Values at or above INT_MAX are not taken, so a stored
@@ -206,10 +213,14 @@ void TvPlotObjectManagerCustom::WriteToStream(TvWriter& writer) const {
     writer.WriteListEnd();
 }
 
-void TvPlotObjectManagerCustom::ReadFromStream(TvReader& reader) {
+void TvPlotObjectManagerCustom::ReadFromStream(TvReader& reader, int maxCount) {
     Clear();
     if (!reader.ReadCollection()) return;
-    while (!reader.EndOfList()) {
+    for (int read = 0; !reader.EndOfList(); ++read) {
+        if (read == maxCount)
+            throw EReadError(QStringLiteral("Error reading %1 objects: a plot holds at most %2")
+                                 .arg(GetNamePrefix())
+                                 .arg(maxCount));
         // Owned here until it is inserted, so a damaged item frees it.
         std::unique_ptr<TvPlotObject> object(CreateObject());
         if (!object) throw Exception(QStringLiteral("Object Manager does not support creation of objects"));
@@ -362,10 +373,23 @@ TvPlotObject* TvPlotChannelManager::CreateObject() {
     return FChannelClass(Owner(), OnChange(), OnInsert(), OnRemove(), OnRename());
 }
 
+void TvPlotChannelManager::ReadFromStream(TvReader& reader, int maxCount) {
+    Clear();
+    FReadColors = CountColors();
+    const auto done = qScopeGuard([this] { FReadColors.reset(); });
+    TvPlotKindManager::ReadFromStream(reader, maxCount);
+}
+
+void TvPlotChannelManager::NotificationInsert(TvPlotObject* sender) {
+    TvPlotKindManager::NotificationInsert(sender);
+    if (FReadColors && sender && Accepts(sender))
+        CountColor(*FReadColors, static_cast<TvPlotChannelCustom*>(sender)->Color());
+}
+
 void TvPlotChannelManager::ApplyNewObjectDefaults(TvPlotObject* object) {
     auto* channel = static_cast<TvPlotChannelCustom*>(object);
     channel->SetTitleText(channel->Name());
-    channel->SetColor(FNewChannelColor ? *FNewChannelColor : GetNextChannelColor());
+    channel->SetColor(NextColorFor(*channel));
     if (FAxes.X && FAxes.X->Count() > 0) channel->SetXAxisName(FAxes.FirstXName());
     if (FAxes.Y && FAxes.Y->Count() > 0) channel->SetYAxisName(FAxes.FirstYName());
 }
@@ -382,16 +406,34 @@ const std::vector<TColor>& TvPlotChannelManager::ColorSequence() {
     return sequence;
 }
 
+TvPlotChannelManager::TColorCounts TvPlotChannelManager::CountColors() const {
+    TColorCounts counts(ColorSequence().size(), 0);
+    for (int i = 0; i < Count(); ++i) CountColor(counts, Get(i)->Color());
+    return counts;
+}
+
+void TvPlotChannelManager::CountColor(TColorCounts& counts, TColor color) {
+    const std::vector<TColor>& sequence = ColorSequence();
+    const auto it = std::find(sequence.begin(), sequence.end(), color);
+    if (it != sequence.end()) ++counts[static_cast<std::size_t>(it - sequence.begin())];
+}
+
 TColor TvPlotChannelManager::GetNextChannelColor() const {
     const std::vector<TColor>& sequence = ColorSequence();
     if (Count() < 2) return sequence.front();
-    std::vector<int> counts(sequence.size(), 0);
-    for (int i = 0; i < Count(); ++i) {
-        const auto it = std::find(sequence.begin(), sequence.end(), Get(i)->Color());
-        if (it != sequence.end()) ++counts[static_cast<std::size_t>(it - sequence.begin())];
-    }
-    const auto fewest = std::min_element(counts.begin(), counts.end());
-    return sequence[static_cast<std::size_t>(fewest - counts.begin())];
+    return LeastUsedColor(sequence, CountColors());
+}
+
+// While a stream is read the counts of the channels read before are kept;
+// the new channel, already held, adds its own colour as a full count would.
+TColor TvPlotChannelManager::NextColorFor(const TvPlotChannelCustom& channel) const {
+    if (FNewChannelColor) return *FNewChannelColor;
+    if (!FReadColors) return GetNextChannelColor();
+    const std::vector<TColor>& sequence = ColorSequence();
+    if (Count() < 2) return sequence.front();
+    TColorCounts counts = *FReadColors;
+    CountColor(counts, channel.Color());
+    return LeastUsedColor(sequence, counts);
 }
 
 // ---- Data views ----

@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <cstdint>
+#include <limits>
 #include <deque>
 #include <map>
 #include <optional>
@@ -149,8 +150,9 @@ public:
     void WriteToStream(TvWriter& writer) const;
     // Clears the manager, then makes one object per stored entry, reads its
     // properties and announces it; an entry without a name gets the kind's
-    // defaults when it is announced.
-    void ReadFromStream(TvReader& reader);
+    // defaults when it is announced. An entry beyond maxCount raises
+    // EReadError before its object is made.
+    virtual void ReadFromStream(TvReader& reader, int maxCount = std::numeric_limits<int>::max());
 
     virtual TvPlotObject* CreateObject();
     virtual QString GetNamePrefix() const = 0;
@@ -312,6 +314,11 @@ public:
     // Red for the first two channels; then the first colour of the sequence
     // that the fewest channels use.
     TColor GetNextChannelColor() const;
+    // Counting the colours in use for each unnamed channel of a stream would
+    // take time in the square of their number: the read keeps the counts as
+    // its channels come in.
+    void ReadFromStream(TvReader& reader, int maxCount = std::numeric_limits<int>::max()) override;
+    void NotificationInsert(TvPlotObject* sender) override;
     // The colour each new channel gets in place of GetNextChannelColor while
     // set: a plot file's loader colours its channels red itself, so counting
     // the colours in use for each of them would only cost time.
@@ -324,9 +331,18 @@ protected:
     bool HeldObjectsMayRefer(const TvPlotObjectManagerCustom* senderKind) const override;
 
 private:
+    // Per colour of the sequence, the channels that use it.
+    using TColorCounts = std::vector<int>;
+    TColorCounts CountColors() const;
+    static void CountColor(TColorCounts& counts, TColor color);
+    // The next colour for channel, which is held already.
+    TColor NextColorFor(const TvPlotChannelCustom& channel) const;
+
     TvPlotAxisManagers FAxes;
     TvPlotChannelFactory FChannelClass;
     std::optional<TColor> FNewChannelColor;
+    // The colours of the channels read so far, while a stream is read.
+    std::optional<TColorCounts> FReadColors;
 };
 
 class TvPlotDataViewManager : public TvPlotKindManager<TvPlotDataView> {

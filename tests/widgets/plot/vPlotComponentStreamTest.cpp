@@ -2,6 +2,9 @@
 
 #include <QImage>
 
+#include <functional>
+#include <vector>
+
 #include "ErrorOf.h"
 #include "platform/Bitmap.h"
 #include "platform/ComponentStream.h"
@@ -23,14 +26,16 @@ using testing::ErrorOf;
 
 const QString kClass = QStringLiteral("TvXYPlot");
 
-void AddSquare(TvXYPlot& plot, int list, int side, QRgb colour) {
-    QImage image(side, side, QImage::Format_RGB32);
+void AddPicture(TvXYPlot& plot, int list, int width, int height, QRgb colour) {
+    QImage image(width, height, QImage::Format_RGB32);
     image.fill(colour);
     image.setPixel(0, 0, qRgb(1, 2, 3));
     TBitmap bitmap;
     bitmap.SetImage(image);
     plot.ImageListAdd(list, bitmap);
 }
+
+void AddSquare(TvXYPlot& plot, int list, int side, QRgb colour) { AddPicture(plot, list, side, side, colour); }
 
 // A plot with objects of every kind set away from their defaults, pictures
 // in two image lists and a translation table.
@@ -172,6 +177,142 @@ TEST(PlotStoredLayout, ACutOrForeignStreamRaisesTheReadErrorAndLeavesAUsablePlot
         EXPECT_THROW(ReadComponentStream(bytes, target), EReadError);
         ExpectUsable(target);
     }
+}
+
+// ---- The properties file's limits ----
+
+QByteArray Stream(const QByteArray& records) {
+    return QByteArray("TPF0\x08TvXYPlot\x00", 14) + records + QByteArray(2, '\0');
+}
+
+QByteArray ShortString(const QByteArray& text) { return static_cast<char>(text.size()) + text; }
+
+// A collection of unnamed objects: each item only its list markers.
+QByteArray Items(int count) { return '\x0E' + QByteArray("\x01\x00", 2).repeated(count) + '\0'; }
+
+// A long string of 8-bit characters.
+QByteArray LongText(int length) {
+    QByteArray value("\x0C", 1);
+    for (int shift = 0; shift < 32; shift += 8) value += static_cast<char>((length >> shift) & 0xFF);
+    return value + QByteArray(length, 'T');
+}
+
+struct TvKindLimit {
+    QByteArray Record;
+    int Limit;
+    std::function<int(const TvXYPlot&)> Count;
+};
+
+// Each kind reads up to its limit; one object more refuses the stream
+// before that object is made (the read of 20,000 channels once took
+// seconds, 20,000 toolbars hundreds of megabytes).
+TEST(PlotStoredLayout, EachKindReadsUpToThePropertiesFileLimitAndNoFurther) {
+    const std::vector<TvKindLimit> kinds{
+        {"ToolBarManager", 16, [](const TvXYPlot& plot) { return plot.ToolBarCount(); }},
+        {"LegendManager", 256, [](const TvXYPlot& plot) { return plot.LegendCount(); }},
+        {"TableManager", 256, [](const TvXYPlot& plot) { return plot.TableCount(); }},
+        {"XAxisManager", 256, [](const TvXYPlot& plot) { return plot.XAxisCount(); }},
+        {"YAxisManager", 256, [](const TvXYPlot& plot) { return plot.YAxisCount(); }},
+        {"ChannelManager", 1024, [](const TvXYPlot& plot) { return plot.ChannelCount(); }},
+        {"DataViewManager", 64, [](const TvXYPlot& plot) { return plot.DataViewCount(); }},
+        {"DataCursorManager", 256, [](const TvXYPlot& plot) { return plot.DataCursorCount(); }},
+        {"LimitManager", 256, [](const TvXYPlot& plot) { return plot.LimitCount(); }},
+        {"LabelManager", 256, [](const TvXYPlot& plot) { return plot.LabelCount(); }},
+    };
+    for (const TvKindLimit& kind : kinds) {
+        TvXYPlot atLimit;
+        ReadComponentStream(Stream(ShortString(kind.Record) + Items(kind.Limit)), atLimit);
+        EXPECT_EQ(kind.Count(atLimit), kind.Limit) << kind.Record.constData();
+        TvXYPlot beyond;
+        EXPECT_THROW(ReadComponentStream(Stream(ShortString(kind.Record) + Items(kind.Limit + 1)), beyond), EReadError)
+            << kind.Record.constData();
+        EXPECT_LE(kind.Count(beyond), kind.Limit) << kind.Record.constData();
+        ExpectUsable(beyond);
+    }
+}
+
+// The channels of a stream that carry no name get the colours channels
+// added one by one get, though the read no longer counts the colours in
+// use for each.
+TEST(PlotStoredLayout, UnnamedChannelsReadTakeTheColoursOfChannelsAddedOneByOne) {
+    TvXYPlot read;
+    ReadComponentStream(Stream(ShortString("ChannelManager") + Items(70)), read);
+    TvXYPlot added;
+    added.RemoveAllChannels();
+    while (added.ChannelCount() < 70) added.AddChannel();
+    ASSERT_EQ(read.ChannelCount(), 70);
+    for (int index = 0; index < 70; ++index) {
+        EXPECT_EQ(read.GetChannel(index)->Color(), added.GetChannel(index)->Color()) << index;
+        EXPECT_EQ(read.GetChannel(index)->Name(), added.GetChannel(index)->Name()) << index;
+    }
+}
+
+// A plot at the limits writes a stream that reads back the same; one
+// beyond them is refused by the writer, so that the plot never writes a
+// stream it cannot read.
+TEST(PlotStoredLayout, APlotBeyondTheLimitsIsRefusedOnWritingAndOneAtThemReadsBack) {
+    TvXYPlot plot;
+    plot.BeginUpdate();
+    while (plot.ChannelCount() < 1024) plot.AddChannel();
+    plot.EndUpdate();
+    plot.SetTitleText(QString(255, u'T'));
+    plot.GetChannel(0)->SetTitleText(QString(255, u'\u4e2d'));
+    const QByteArray stream = WriteComponentStream(plot, kClass);
+    TvXYPlot target;
+    ReadComponentStream(stream, target);
+    EXPECT_EQ(target.ChannelCount(), 1024);
+    EXPECT_EQ(target.TitleText(), plot.TitleText());
+    EXPECT_EQ(target.GetChannel(0)->TitleText(), plot.GetChannel(0)->TitleText());
+    EXPECT_EQ(WriteComponentStream(target, kClass), stream);
+
+    plot.AddChannel();
+    EXPECT_THROW(WriteComponentStream(plot, kClass), EWriteError);
+    TvXYPlot longTitle;
+    longTitle.SetTitleText(QString(256, u'T'));
+    EXPECT_THROW(WriteComponentStream(longTitle, kClass), EWriteError);
+    TvXYPlot toolBars;
+    while (toolBars.ToolBarCount() <= 16) toolBars.AddToolBar();
+    EXPECT_THROW(WriteComponentStream(toolBars, kClass), EWriteError);
+}
+
+// A text of more than 255 characters is refused, as the plot's title (1 MB
+// of title once took a second a paint) and as an object's property.
+TEST(PlotStoredLayout, ATextBeyondThePropertiesFileLimitIsRefusedOnReading) {
+    const QByteArray channelTitle = ShortString("ChannelManager") + "\x0E\x01" + ShortString("TitleText");
+    for (const QByteArray& records : {ShortString("TitleText") + LongText(256),
+                                      ShortString("TitleText") + LongText(1 << 20),
+                                      channelTitle + LongText(256) + QByteArray(2, '\0')}) {
+        TvXYPlot plot;
+        EXPECT_THROW(ReadComponentStream(Stream(records), plot), EReadError);
+        EXPECT_EQ(plot.TitleText(), TvXYPlot().TitleText());
+        ExpectUsable(plot);
+    }
+    TvXYPlot plot;
+    ReadComponentStream(Stream(ShortString("TitleText") + LongText(255)), plot);
+    EXPECT_EQ(plot.TitleText(), QString(255, u'T'));
+}
+
+// A list the reader would refuse (a side over 1024 pixels, more than 4096
+// pictures) is refused by the writer with the write error; lists at those
+// limits read back.
+TEST(PlotStoredLayout, AnImageListTheReaderWouldRefuseIsRefusedOnWriting) {
+    TvXYPlot wide;
+    AddPicture(wide, 1, 2000, 10, qRgb(0, 0, 200));
+    TvXYPlot many;
+    for (int index = 0; index < 4100; ++index) AddSquare(many, 0, 2, qRgb(0, 200, 0));
+    for (TvXYPlot* plot : {&wide, &many}) {
+        EXPECT_THROW(WriteComponentStream(*plot, kClass), EWriteError);
+        EXPECT_EQ(ErrorOf([&] { WriteComponentStream(*plot, kClass); }), "Failed to write ImageList data to stream");
+    }
+
+    TvXYPlot atLimits;
+    AddPicture(atLimits, 1, 1024, 10, qRgb(0, 0, 200));
+    for (int index = 0; index < 4096; ++index) AddSquare(atLimits, 0, 2, qRgb(0, 200, 0));
+    TvXYPlot target;
+    ReadComponentStream(WriteComponentStream(atLimits, kClass), target);
+    EXPECT_EQ(target.ImageListCount(0), 4096);
+    EXPECT_EQ(target.ImageListCount(1), 1);
+    EXPECT_EQ(target.ImageListWidth(1), 1024);
 }
 
 }  // namespace
