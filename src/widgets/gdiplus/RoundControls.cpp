@@ -11,6 +11,7 @@
 #include <QToolTip>
 
 #include "platform/EventGuard.h"
+#include "platform/FocusMove.h"
 #include "platform/FocusRelease.h"
 #include "platform/FontFromQt.h"
 #include "platform/Rounding.h"
@@ -501,7 +502,7 @@ void TRoundEdit::ColorChanged() {
     FEdit->setPalette(palette);
 }
 
-void TRoundEdit::SetFocus() { FEdit->setFocus(Qt::OtherFocusReason); }
+void TRoundEdit::SetFocus() { qv8::SetFocus(FEdit); }
 
 void TRoundEdit::SetBounds(int left, int top, int width, int) {
     setGeometry(left, top, width, kHeight);

@@ -310,7 +310,8 @@ public:
     bool ParentFont() const { return FParentFont; }
     void SetParentFont(bool value);
 
-    // Gives the focus to the inner edit; the box itself never takes it.
+    // Gives the focus to the inner edit (the box itself never takes it); the
+    // exit and enter handlers of the change have fired when it returns.
     void SetFocus();
     // Left, top and width as asked; the height is always 24.
     void SetBounds(int left, int top, int width, int height);

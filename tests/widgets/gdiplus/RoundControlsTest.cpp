@@ -8,6 +8,8 @@
 #include <QTest>
 #include <QWindow>
 
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "GdipWidgetTestSupport.h"
@@ -273,6 +275,29 @@ TEST(RoundEdit, TabFocusWithoutAutoSelectKeepsTheTextUnselected) {
     QApplication::processEvents();
     EXPECT_TRUE(second.Edit().hasSelectedText());
     EXPECT_EQ(exits, 1);
+}
+
+// A focus change made by code has fired its handlers when the call
+// returns: the box left exits, then the box entered enters.
+TEST(RoundEdit, SetFocusReturnsWithTheExitAndEnterFired) {
+    QWidget window;
+    window.resize(200, 100);
+    TRoundEdit first(&window);
+    TRoundEdit second(&window);
+    second.move(10, 50);
+    std::vector<std::string> fired;
+    for (auto [box, name] : {std::pair{&first, std::string("first")}, std::pair{&second, std::string("second")}}) {
+        box->OnEnter = [&fired, name](QObject*) { fired.push_back(name + " enter"); };
+        box->OnExit = [&fired, name](QObject*) { fired.push_back(name + " exit"); };
+    }
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    QApplication::processEvents();
+    fired.clear();
+    first.SetFocus();
+    EXPECT_EQ(fired, (std::vector<std::string>{"first enter"}));
+    second.SetFocus();
+    EXPECT_EQ(fired, (std::vector<std::string>{"first enter", "first exit", "second enter"}));
 }
 
 TEST(RoundEdit, WithoutTabStopAClickFocusesTheBoxAndTabPassesItBy) {

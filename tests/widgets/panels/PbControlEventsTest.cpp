@@ -12,6 +12,7 @@
 
 #include "PbTestSupport.h"
 #include "platform/ControlEvents.h"
+#include "platform/FocusMove.h"
 #include "platform/StdEdit.h"
 #include "widgets/panels/PbBmpBtn.h"
 #include "widgets/panels/PbButton.h"
@@ -272,6 +273,57 @@ TEST(FocusHandlerOrder, TheControlLeftExitsBeforeTheClickedOneEntersAndHearsTheC
     EXPECT_EQ(log.All(), (Events{"edit exit", "button enter", "button down", "button click",      //
                                  "button exit", "bitmap enter", "bitmap down", "bitmap click",    //
                                  "bitmap exit", "button enter", "button down", "button click"}));
+}
+
+// A focus call a program makes returns with the handlers of its change
+// fired, the control left exiting first. One made from a handler first
+// lets the change under way finish: the control it entered enters before
+// it leaves. Handlers that move the focus to and fro from their own
+// OnEnter do not call each other without end.
+TEST(FocusHandlerOrder, AFocusCallReturnsWithTheHandlersOfItsChangeFired) {
+    QWidget window;
+    window.resize(300, 120);
+    auto* edit = new TEdit(&window);
+    edit->setGeometry(0, 0, 100, 24);
+    auto* button = new TPbButton(&window);
+    button->setGeometry(0, 40, 100, 30);
+    auto* bitmapButton = new TPbBmpButton(&window);
+    bitmapButton->setGeometry(150, 40, 100, 30);
+    EventLog log;
+    edit->SetOnExit([&](QObject*) { log.Add("edit exit"); });
+    log.Notify(*button, "OnEnter", "button enter");
+    log.Notify(*bitmapButton, "OnEnter", "bitmap enter");
+    log.Notify(*bitmapButton, "OnExit", "bitmap exit");
+    ShowActive(window);
+    SetFocus(edit);
+    log.Clear();
+    SetFocus(button);
+    EXPECT_EQ(log.All(), (Events{"edit exit", "button enter"}));
+
+    log.Clear();
+    button->SetOnExit([&](QObject*) {
+        log.Add("button exit");
+        SetFocus(edit);
+    });
+    SetFocus(bitmapButton);
+    EXPECT_EQ(log.All(), (Events{"button exit", "bitmap enter", "bitmap exit"}));
+    EXPECT_TRUE(edit->hasFocus());
+
+    button->SetOnExit(nullptr);
+    int enters = 0;
+    button->SetOnEnter([&](QObject*) {
+        ++enters;
+        SetFocus(bitmapButton);
+    });
+    bitmapButton->SetOnEnter([&](QObject*) {
+        ++enters;
+        SetFocus(button);
+    });
+    SetFocus(button);
+    EXPECT_GT(enters, 2);
+    button->SetOnEnter(nullptr);
+    bitmapButton->SetOnEnter(nullptr);
+    QCoreApplication::processEvents();
 }
 
 // ---- Push button ----
