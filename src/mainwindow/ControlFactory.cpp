@@ -159,6 +159,13 @@ gdiplus::TRoundEdit* ControlFactory::Readout(QWidget* parent, const char* name, 
     box->SetFont(WindowFont(0, style::kSmallFontSize));
     box->SetAlignment(TAlignment::taCenter);
     box->SetRounding(kReadoutRounding);
+    // As every box of the windows is stored: Tab reaches it, its border is
+    // the highlight text colour, the focus coming by Tab selects nothing and
+    // a selection stays on view when the focus leaves.
+    box->SetTabStop(true);
+    box->SetBorderColor(clHighlightText);
+    box->SetAutoSelect(false);
+    box->SetHideSelection(false);
     ReadoutFit::Keep(*box);
     return box;
 }

@@ -512,7 +512,6 @@ private:
     void LimitStep(QObject* sender, int step);
     void ShowLimit(int channel, int value, TUpDown& first, TUpDown& second, gdiplus::TRoundEdit& firstBox,
                    gdiplus::TRoundEdit& secondBox);
-    void TakeFocusFromLimitEdit();
     void ApplyLimitText(gdiplus::TRoundEdit& edit);
     void StartLimitRepeat(QObject* sender, bool up);
     void StopLimitRepeat();

@@ -15,6 +15,7 @@
 #include "mainwindow/TfmMain.h"
 #include "mainwindow/ValueControls.h"
 #include "platform/ControlTag.h"
+#include "platform/FocusMove.h"
 #include "platform/StdTimer.h"
 #include "platform/StdUpDown.h"
 #include "platform/VirtualKeys.h"
@@ -71,7 +72,9 @@ void TfmMain::shpLimitSubInBClick(QObject* sender) { LimitStep(sender, -1); }
 void TfmMain::LimitStep(QObject* sender, int step) {
     auto* button = qobject_cast<TPbBmpButton*>(sender);
     if (button == nullptr) return;
-    TakeFocusFromLimitEdit();
+    // The connect button takes the focus: a limit box that had it applies
+    // its typed text in its exit handler, before the step reads the value.
+    if (auto* link = ControlAs<QWidget>(LimitLatin1("bmbMenuLink"))) SetFocus(link);
     const int channel = TagOf(*button);
     TUpDown* primary = nullptr;
     TUpDown* other = nullptr;
@@ -94,19 +97,6 @@ void TfmMain::ShowLimit(int channel, int value, TUpDown& first, TUpDown& second,
     const QString text = LevelTexts::Padded3(value);
     firstBox.SetText(text);
     secondBox.SetText(text);
-}
-
-// The step buttons take the focus from a limit box, whose typed text is
-// applied then. The step applies it itself first: a window that is not
-// active gets no focus events.
-void TfmMain::TakeFocusFromLimitEdit() {
-    if (QWidget* focused = focusWidget()) {
-        for (const char* name : kTypedLimits) {
-            auto* edit = ControlAs<ValueBox>(LimitLatin1(name));
-            if (edit != nullptr && (edit == focused || edit->isAncestorOf(focused))) ApplyLimitText(*edit);
-        }
-    }
-    if (auto* link = ControlAs<QWidget>(LimitLatin1("bmbMenuLink"))) link->setFocus();
 }
 
 void TfmMain::cvdLimitBackupInBExit(QObject* sender) {

@@ -5,9 +5,10 @@
 #include <QPointer>
 #include <QWidget>
 
-#include <algorithm>
+#include <cstdint>
+#include <deque>
+#include <iterator>
 #include <utility>
-#include <vector>
 
 #include "platform/EventGuard.h"
 
@@ -24,22 +25,9 @@ struct TDeferredHandler {
     const QWidget* FocusedTo = nullptr;
     bool Leaves = false;
     std::function<void()> Handler;
+    // Its turn: a run takes the handlers whose turn had come when it began.
+    std::uint64_t Turn = 0;
 };
-
-// Within each run of handlers of one focus change, exits go first.
-void OrderExitsFirst(std::vector<TDeferredHandler>& handlers) {
-    auto begin = handlers.begin();
-    while (begin != handlers.end()) {
-        if (begin->FocusedTo == nullptr) {
-            ++begin;
-            continue;
-        }
-        const auto end = std::find_if(begin, handlers.end(),
-                                      [&](const TDeferredHandler& h) { return h.FocusedTo != begin->FocusedTo; });
-        std::stable_partition(begin, end, [](const TDeferredHandler& h) { return h.Leaves; });
-        begin = end;
-    }
-}
 
 class TDeferredHandlerQueue : public QObject {
 public:
@@ -57,22 +45,37 @@ public:
         return *queue;
     }
 
+    // Of one focus change, the control left exits before the control
+    // entered enters, whichever of their focus events came first: an exit
+    // goes before the enters of its change waiting at the end, in their turn.
     void Add(TDeferredHandler handler) {
-        FWaiting.push_back(std::move(handler));
+        handler.Turn = FNextTurn++;
+        auto at = FWaiting.end();
+        if (handler.FocusedTo != nullptr && handler.Leaves) {
+            while (at != FWaiting.begin()) {
+                const auto before = std::prev(at);
+                if (before->FocusedTo != handler.FocusedTo || before->Leaves) break;
+                at = before;
+            }
+            if (at != FWaiting.end()) handler.Turn = at->Turn;
+        }
+        FWaiting.insert(at, std::move(handler));
         if (FRunPosted) return;
         FRunPosted = true;
         QCoreApplication::postEvent(this, new QEvent(kRunEvent));
     }
 
-    // Runs the handlers waiting now; those they raise wait for the next turn,
-    // so handlers that move the focus to and fro never hang the program.
+    // Runs the handlers waiting now, in order; those they raise wait for the
+    // next turn, so handlers that move the focus to and fro never hang the
+    // program. A run inside a handler (its own focus call) first runs what
+    // the outer run had still to run.
     void Run() {
-        std::vector<TDeferredHandler> due;
-        due.swap(FWaiting);
-        OrderExitsFirst(due);
-        for (const auto& waiting : due) {
-            if (waiting.Control.isNull()) continue;
-            RunGuarded(waiting.Control.data(), waiting.Handler);
+        const std::uint64_t end = FNextTurn;
+        while (!FWaiting.empty() && FWaiting.front().Turn < end) {
+            const TDeferredHandler due = std::move(FWaiting.front());
+            FWaiting.pop_front();
+            if (due.Control.isNull()) continue;
+            RunGuarded(due.Control.data(), due.Handler);
         }
     }
 
@@ -85,7 +88,8 @@ protected:
     }
 
 private:
-    std::vector<TDeferredHandler> FWaiting;
+    std::deque<TDeferredHandler> FWaiting;
+    std::uint64_t FNextTurn = 0;
     bool FRunPosted = false;
 };
 

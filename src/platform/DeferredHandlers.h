@@ -17,10 +17,12 @@ namespace qv8 {
 // Deferred handlers run before the next press, release, move or key a
 // control of the libraries takes (so an edit's OnExit is done before the
 // control clicked away to fires its OnMouseDown or OnClick), at the end of
-// a library control's key that raised them (Tab), and otherwise when the
-// event loop next runs, in the order they were raised, but that of one
-// focus change the control left hears its exit before the control entered
-// hears its enter, whichever of their focus events came first. A handler
+// a library control's key that raised them (Tab), at the end of a focus
+// call a program makes (SetFocus, which Qt's handling is not inside), and
+// otherwise when the event loop next runs, in the order they were raised,
+// but that of one focus change the control left hears its exit before the
+// control entered hears its enter, whichever of their focus events came
+// first. A handler
 // whose control is gone by its turn is dropped; an error it raises is
 // reported as any handler's error is.
 void AfterQtHandling(QObject* control, std::function<void()> handler);
@@ -32,7 +34,9 @@ enum class TCrossing { FocusLeave, FocusEnter, PointerLeave, PointerEnter };
 void AfterCrossing(QObject* control, TCrossing crossing, std::function<void()> handler);
 
 // Runs the deferred handlers waiting: a library widget calls it where it
-// takes input, outside Qt's handling of any other widget.
+// takes input, outside Qt's handling of any other widget, and a focus call
+// once Qt has moved the focus. Called from inside a handler it first runs
+// those still waiting from before.
 void RunDeferredHandlers();
 
 }  // namespace qv8

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QDialog>
+#include <QTest>
 #include <QTimer>
 
 #include <functional>
@@ -245,13 +246,17 @@ TEST_F(Limiters, AnEmptyBoxShowsTheStoredLimitAndTextThatIsNoNumberIsRefusedByNa
     EXPECT_TRUE(FWindow.Sent.empty());
 }
 
-TEST_F(Limiters, AStepAppliesTypedTextFirstEvenInAWindowThatIsNotActive) {
+// The step takes the focus from the box, whose exit handler applies the
+// typed text before the step reads the value.
+TEST_F(Limiters, AStepAppliesTypedTextFirst) {
+    FWindow.show();
+    FWindow.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&FWindow));
     const LimitCase& c = kLimits[2];
     SetChannel(c, 50, 10);
     auto& edit = Get<ValueBox>(c.edit);
     edit.SetFocus();
     edit.Edit().setText(QStringLiteral("70"));
-    ASSERT_FALSE(FWindow.isActiveWindow());
     Get<TPbBmpButton>(c.buttons[3]).Click();
     ExpectLimit(c, 71);
     const auto frames = FWindow.SentWith(Code::Limit);

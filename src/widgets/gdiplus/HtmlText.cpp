@@ -168,8 +168,6 @@ struct TLineLayout {
     int Descent = 0;
     bool TextLinkHit = false;
     bool PictureLinkHit = false;
-    // A rule ends the line.
-    bool Rule = false;
 };
 
 // A text in a font, as measured.
@@ -252,7 +250,6 @@ public:
             if (FAlign == TAlign::Right && freeWidth > 0) drawRect = ShiftedRight(drawRect, freeWidth);
             if (FAlign == TAlign::Center && freeWidth > 0) drawRect = ShiftedRight(drawRect, freeWidth / 2);
             drawRect.Left = SaturatedAdd(drawRect.Left, FIndent);
-            TakeLaidOutWidth(measured, drawRect);
             const int extra = SaturatedAdd(measured.SubExtra, measured.SupExtra);
             drawRect.Bottom = SaturatedAdd(SaturatedAdd(top, height), extra);
             if (!FOptions.MeasureOnly) {
@@ -271,7 +268,6 @@ public:
                     second.PictureLinkHit)
                     hit = true;
             }
-            EndParagraphAfterLine();
             int lineHeight = height;
             if (lineStart < text.size()) lineHeight = SaturatedAdd(lineHeight, std::max(FOptions.LineGap, 0));
             const int grow = SaturatedAdd(lineHeight, SaturatedAdd(measured.SubExtra, measured.SupExtra));
@@ -286,23 +282,6 @@ public:
     }
 
 private:
-    // The width reaches as far right as the line is placed (its alignment
-    // and indent moving it) and, for a line with a rule, the rule's length.
-    void TakeLaidOutWidth(const TLineLayout& measured, const TRect& drawRect) {
-        int extent = SaturatedAdd(SaturatedSub(drawRect.Left, FLineRect.Left), measured.Width);
-        if (measured.Rule) extent = std::max(extent, SaturatedWidth(FLineRect));
-        if (FResult.LaidOutWidth < extent) FResult.LaidOutWidth = SaturatedAdd(extent, 2);
-    }
-
-    // A paragraph's alignment and indent hold for its own lines only: after
-    // the line its closing tag ends, lines are placed as before it.
-    void EndParagraphAfterLine() {
-        if (!FParagraphEnded) return;
-        FParagraphEnded = false;
-        FAlign = TAlign::Left;
-        FIndent = 0;
-    }
-
     // Entities, the first "<#" marker and line ends, as the layout expects
     // the text.
     static QString Prepare(const QString& html) {
@@ -427,6 +406,9 @@ private:
         from = walk.Pos;
         TLineLayout& line = walk.Line;
         line.Height = std::max(line.Height, walk.Gh);
+        // The widest line's own width: where alignment or an indent places
+        // a line does not count, so a right-aligned line may reach past it.
+        if (FResult.LaidOutWidth < line.Width) FResult.LaidOutWidth = SaturatedAdd(line.Width, 2);
         return line;
     }
 
@@ -535,9 +517,13 @@ private:
         const int width = MeasureRun(run);
         if (LinkHasFocus()) FResult.FocusedLink = FState.LinkTarget;
         QString shown = run;
+        // An underline goes on under the space that ends a word of a link
+        // when more of the link's text follows: the underscore makes the
+        // space no trailing one, which the text drawing would leave bare.
+        // The space may be the run's own.
         if (FState.Font.Style().Contains(TFontStyle::fsUnderline) && !after.isEmpty() && after[0] != u'<') {
-            const qsizetype space = after.indexOf(u' ');
             const qsizetype closeLink = after.indexOf(QStringLiteral("</A"), 0, Qt::CaseInsensitive);
+            const qsizetype space = run.contains(u' ') ? 0 : after.indexOf(u' ');
             if (space >= 0 && closeLink >= 0 && space < closeLink) shown += u'_';
         }
         DrawRun(shown, x, top, FState.Back);
@@ -620,7 +606,6 @@ private:
             } else if (c2 == u'R') {
                 // The rule spans the whole line, wherever the line's text
                 // is placed.
-                line.Rule = true;
                 if (drawing) {
                     const TGPPen pen(OpaqueArgbFromColor(clBlack));
                     const float y = static_cast<float>(rect.Bottom) + 1;
@@ -693,8 +678,10 @@ private:
         case u'L': return true;
         case u'O': FState.Offset = 0; return false;
         case u'P':
+            // Only the line and the background end with the paragraph: its
+            // alignment and indent hold for the lines after it until a
+            // paragraph tag changes them.
             if (drawing) FState.Back = clNone;
-            FParagraphEnded = true;
             return true;
         case u'S':
             if (c3 == u'U') FState.Subscript = FState.Superscript = false;
@@ -944,7 +931,6 @@ private:
     TAlign FAlign = TAlign::Left;
     int FIndent = 0;
     int FPictureUnderPoint = 0;
-    bool FParagraphEnded = false;
     // The line as the bounds give it, before alignment and indent place it.
     TRect FLineRect;
     QString FConsumed;

@@ -20,12 +20,17 @@
 // so small text is not hung from the top of a tall line.
 //
 // Text lays out as written: a line feed ends a line (alone, or after a
-// carriage return); the end of a list ends its last item's line; a
-// paragraph's alignment and indent end with the paragraph; a rule spans
-// the whole line; strike-out draws its line (the GDI+ fonts carry none);
-// the laid-out width reaches as far as a line is placed (alignment and
-// indent included) and as a rule is drawn; the plain text has a line end
-// for every line a tag ends.
+// carriage return); the end of a list ends its last item's line; a rule
+// spans the whole line; strike-out draws its line (the GDI+ fonts carry
+// none); the plain text has a line end for every line a tag ends.
+//
+// A paragraph's closing tag ends its line and clears the background, and
+// nothing more: its alignment and indent hold for the lines after it until
+// a paragraph tag sets others. The laid-out width is the widest line's own
+// width + 2, which callers size and place text boxes by: alignment and
+// indent do not widen it, so a right-aligned or indented line may be drawn
+// past it. An underlined link's underline goes on under the spaces between
+// its words.
 namespace qv8::gdiplus {
 
 class TGDIPPictureContainer;

@@ -1,16 +1,20 @@
 #include "widgets/gdiplus/RoundControls.h"
 
 #include <QEnterEvent>
+#include <QDropEvent>
 #include <QFocusEvent>
 #include <QHelpEvent>
 #include <QKeyEvent>
+#include <QInputMethodEvent>
 #include <QMenu>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
 #include <QToolTip>
 
 #include "platform/EventGuard.h"
+#include "platform/FocusMove.h"
 #include "platform/FocusRelease.h"
 #include "platform/FontFromQt.h"
 #include "platform/Rounding.h"
@@ -355,7 +359,41 @@ bool TRoundControlPanel::event(QEvent* event) {
 
 // ---- Inner edit ----
 
+namespace {
+
+// The digit a number-only edit takes for c: itself, or the ASCII digit of
+// a full-width one; none for any other character.
+QChar AsciiDigit(QChar c) {
+    constexpr char16_t kFullWidthZero = 0xFF10;
+    if (c >= u'0' && c <= u'9') return c;
+    if (c.unicode() >= kFullWidthZero && c.unicode() <= kFullWidthZero + 9)
+        return QChar(static_cast<char16_t>(u'0' + (c.unicode() - kFullWidthZero)));
+    return {};
+}
+
+bool ComesByKeyboard(Qt::FocusReason reason) {
+    return reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason || reason == Qt::ShortcutFocusReason;
+}
+
+}  // namespace
+
 TEmptyEdit::TEmptyEdit(QWidget* parent) : TGuardedEvents(parent) {}
+
+QString TEmptyEdit::Admitted(const QString& typed) const {
+    if (!FNumbersOnly) return typed;
+    QString digits;
+    for (const QChar c : typed) {
+        const QChar digit = AsciiDigit(c);
+        if (!digit.isNull()) digits += digit;
+    }
+    return digits;
+}
+
+void TEmptyEdit::InsertTyped(const QString& typed) {
+    if (isReadOnly()) return;
+    const QString admitted = Admitted(typed);
+    if (!admitted.isEmpty()) insert(admitted);
+}
 
 void TEmptyEdit::paintEvent(QPaintEvent* event) {
     QLineEdit::paintEvent(event);
@@ -376,18 +414,91 @@ void TEmptyEdit::keyPressEvent(QKeyEvent* event) {
     const QString typed = event->text();
     const bool shortcut = (event->modifiers() & (Qt::ControlModifier | Qt::MetaModifier)) != 0;
     const bool character = !shortcut && !typed.isEmpty() && typed.at(0).isPrint();
-    if (FNumbersOnly && character && !typed.at(0).isDigit() && !isReadOnly()) return;
-    QLineEdit::keyPressEvent(event);
+    const QString admitted = character && !isReadOnly() ? Admitted(typed) : typed;
+    if (admitted == typed) {
+        QLineEdit::keyPressEvent(event);
+        return;
+    }
+    if (admitted.isEmpty()) return;
+    QKeyEvent asAdmitted(event->type(), event->key(), event->modifiers(), admitted, event->isAutoRepeat(),
+                         static_cast<quint16>(event->count()));
+    QLineEdit::keyPressEvent(&asAdmitted);
+}
+
+// An input method commits text without a key: it is filtered as typed text.
+void TEmptyEdit::inputMethodEvent(QInputMethodEvent* event) {
+    const QString admitted = Admitted(event->commitString());
+    if (admitted == event->commitString()) {
+        QLineEdit::inputMethodEvent(event);
+        return;
+    }
+    QInputMethodEvent asAdmitted(event->preeditString(), event->attributes());
+    asAdmitted.setCommitString(admitted, event->replacementStart(), event->replacementLength());
+    QLineEdit::inputMethodEvent(&asAdmitted);
+}
+
+void TEmptyEdit::dropEvent(QDropEvent* event) {
+    const QMimeData* dragged = event->mimeData();
+    if (!FNumbersOnly || dragged == nullptr || !dragged->hasText()) {
+        QLineEdit::dropEvent(event);
+        return;
+    }
+    QMimeData digits;
+    digits.setText(Admitted(dragged->text()));
+    QDropEvent asAdmitted(event->position(), event->possibleActions(), &digits, event->buttons(), event->modifiers(),
+                          event->type());
+    asAdmitted.setDropAction(event->dropAction());
+    QLineEdit::dropEvent(&asAdmitted);
+    event->setDropAction(asAdmitted.dropAction());
+    event->setAccepted(asAdmitted.isAccepted());
+}
+
+void TEmptyEdit::SetHideSelection(bool value) {
+    FHideSelection = value;
+    if (hasFocus()) return;
+    if (value)
+        deselect();
+    else
+        ShowKeptSelection();
+}
+
+// The selection kept as the focus left, while the text is still the one it
+// selected; otherwise none.
+void TEmptyEdit::ShowKeptSelection() {
+    if (FKeptLength <= 0 || text() != FKeptText) {
+        if (hasSelectedText()) deselect();
+        return;
+    }
+    if (FKeptCursorAtStart)
+        setSelection(FKeptStart + FKeptLength, -FKeptLength);
+    else
+        setSelection(FKeptStart, FKeptLength);
 }
 
 void TEmptyEdit::focusInEvent(QFocusEvent* event) {
     QLineEdit::focusInEvent(event);
-    if (!FAutoSelect && hasSelectedText()) deselect();
+    // By the keyboard Qt selects the whole text (or keeps a selection on
+    // view); otherwise, and without AutoSelect, the kept selection shows.
+    // A closed context menu gives back an edit that kept its selection.
+    const Qt::FocusReason reason = event->reason();
+    if (reason != Qt::PopupFocusReason && (!FAutoSelect || !ComesByKeyboard(reason))) ShowKeptSelection();
     if (text().isEmpty() && !FEmptyText.isEmpty()) update();
 }
 
 void TEmptyEdit::focusOutEvent(QFocusEvent* event) {
+    if (event->reason() == Qt::PopupFocusReason) {
+        QLineEdit::focusOutEvent(event);
+        return;
+    }
+    FKeptStart = selectionStart();
+    FKeptLength = FKeptStart < 0 ? 0 : selectionLength();
+    FKeptCursorAtStart = cursorPosition() == FKeptStart;
+    FKeptText = text();
     QLineEdit::focusOutEvent(event);
+    if (FHideSelection)
+        deselect();
+    else
+        ShowKeptSelection();
     if (text().isEmpty() && !FEmptyText.isEmpty()) update();
 }
 
@@ -501,7 +612,7 @@ void TRoundEdit::ColorChanged() {
     FEdit->setPalette(palette);
 }
 
-void TRoundEdit::SetFocus() { FEdit->setFocus(Qt::OtherFocusReason); }
+void TRoundEdit::SetFocus() { qv8::SetFocus(FEdit); }
 
 void TRoundEdit::SetBounds(int left, int top, int width, int) {
     setGeometry(left, top, width, kHeight);
@@ -544,7 +655,7 @@ bool TRoundEdit::ForwardKeyPress(QKeyEvent& event) {
         OnKeyPress(this, key);
         if (!alive || key.isNull()) return false;
         if (key != typed.at(0)) {
-            if (!FEdit->isReadOnly()) FEdit->insert(QString(key));
+            FEdit->InsertTyped(QString(key));
             return false;
         }
     }

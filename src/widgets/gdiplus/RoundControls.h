@@ -212,6 +212,17 @@ private:
 
 // The borderless edit inside a rounded edit box: it draws a grey hint
 // while it holds no text.
+//
+// NumbersOnly lets in only the digits 0 to 9 of what is typed, whichever
+// way it comes: keys, an input method's commit and a drop. The full-width
+// digits a Chinese input method gives (U+FF10 to U+FF19) are taken as
+// those digits, as their user means them; every other character, digits of
+// other scripts included, is left out. Pasted text is not filtered.
+//
+// The selection stays over a change of focus. With HideSelection it is not
+// shown while the edit is not focused and comes back with the focus;
+// without, it stays on view. AutoSelect selects the whole text when the
+// focus comes by Tab; without it the edit shows the selection it kept.
 class TEmptyEdit : public TGuardedEvents<QLineEdit> {
     Q_OBJECT
 public:
@@ -223,6 +234,14 @@ public:
     void SetNumbersOnly(bool value) { FNumbersOnly = value; }
     bool AutoSelect() const { return FAutoSelect; }
     void SetAutoSelect(bool value) { FAutoSelect = value; }
+    bool HideSelection() const { return FHideSelection; }
+    void SetHideSelection(bool value);
+
+    // What of typed text the edit lets in: all of it, or with NumbersOnly
+    // its digits.
+    QString Admitted(const QString& typed) const;
+    // Inserts typed text at the caret as far as the edit lets it in.
+    void InsertTyped(const QString& typed);
 
     // Called with each typed key before the edit handles it; answers false
     // to swallow the key.
@@ -231,13 +250,24 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void inputMethodEvent(QInputMethodEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
 
 private:
+    void ShowKeptSelection();
+
     QString FEmptyText;
     bool FNumbersOnly = false;
     bool FAutoSelect = true;
+    bool FHideSelection = true;
+    // The selection as the focus left (length 0: none), and the text it
+    // selected in.
+    int FKeptStart = 0;
+    int FKeptLength = 0;
+    bool FKeptCursorAtStart = false;
+    QString FKeptText;
 };
 
 // The one-line value box of the editor's pages and dialogs: a rounded panel
@@ -245,8 +275,9 @@ private:
 // events are the inner edit's; each event reaches the box's handler with
 // the box as sender.
 //
-// NumbersOnly filters typed characters only: pasted text and text set in
-// code pass unchanged, as the platform's number-only edits do. MaxLength
+// NumbersOnly filters what is typed, by keys or an input method, and what
+// is dropped (see TEmptyEdit): pasted text and text set in code pass
+// unchanged, as the platform's number-only edits do. MaxLength
 // holds for all of them: a paste or a drop is cut to what fits, and so is
 // text set in code.
 class TRoundEdit : public TRoundControlPanel {
@@ -284,8 +315,8 @@ public:
     void SetAutoSelect(bool value) { FEdit->SetAutoSelect(value); }
     TEditCharCase CharCase() const { return FCharCase; }
     void SetCharCase(TEditCharCase value);
-    bool HideSelection() const { return FHideSelection; }
-    void SetHideSelection(bool value) { FHideSelection = value; }
+    bool HideSelection() const { return FEdit->HideSelection(); }
+    void SetHideSelection(bool value) { FEdit->SetHideSelection(value); }
     QChar PasswordChar() const { return FPasswordChar; }
     void SetPasswordChar(QChar value);
     bool OEMConvert() const { return FOEMConvert; }
@@ -310,7 +341,8 @@ public:
     bool ParentFont() const { return FParentFont; }
     void SetParentFont(bool value);
 
-    // Gives the focus to the inner edit; the box itself never takes it.
+    // Gives the focus to the inner edit (the box itself never takes it); the
+    // exit and enter handlers of the change have fired when it returns.
     void SetFocus();
     // Left, top and width as asked; the height is always 24.
     void SetBounds(int left, int top, int width, int height);
@@ -349,7 +381,6 @@ private:
     int FMaxLength = 0;
     TAlignment FAlignment = TAlignment::taLeftJustify;
     TEditCharCase FCharCase = TEditCharCase::ecNormal;
-    bool FHideSelection = true;
     QChar FPasswordChar;
     bool FOEMConvert = false;
 };

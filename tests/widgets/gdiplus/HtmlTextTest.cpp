@@ -6,6 +6,7 @@
 #include <QPaintDevice>
 #include <QPaintEngine>
 #include <QPainter>
+#include <QPolygonF>
 #include <QTextLayout>
 
 #include <algorithm>
@@ -176,6 +177,10 @@ private:
             if ((state.state() & QPaintEngine::DirtyBrush) != 0) Filling = state.brush().style() != Qt::NoBrush;
         }
         void drawPath(const QPainterPath& path) override { Shapes.push_back({path.boundingRect(), Filling}); }
+        // Text decorations (underlines) come as polygons.
+        void drawPolygon(const QPointF* points, int count, PolygonDrawMode) override {
+            Shapes.push_back({QPolygonF(QList<QPointF>(points, points + count)).boundingRect(), true});
+        }
         void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
         void drawTextItem(const QPointF& p, const QTextItem& item) override {
             Runs.push_back({item.text(), p});
@@ -260,9 +265,11 @@ const TTextRecordingDevice::TRun& RunOf(const TDrawnPage& page, const QString& t
     return none;
 }
 
-// Text lays out as written: a list's end ends its line, a paragraph's
-// alignment ends with it, and each later line starts at the left again.
-TEST_F(HtmlTextTest, ListAndParagraphEndsEndTheirLinesAndTheirPlacing) {
+// Text lays out as written: a list's end ends its line and the next line
+// starts at the left again; a paragraph's end ends its line, while its
+// alignment and indent hold for the lines after it until a paragraph tag
+// changes them.
+TEST_F(HtmlTextTest, ListAndParagraphEndsEndTheirLinesAndAParagraphsPlacingHolds) {
     const double home = RunOf(DrawnPage(font, QStringLiteral("left"), options), QStringLiteral("left")).Baseline.x();
     const TDrawnPage list =
         DrawnPage(font, QStringLiteral("<ul><li>item three</ul>yellow back"), options);
@@ -273,14 +280,19 @@ TEST_F(HtmlTextTest, ListAndParagraphEndsEndTheirLinesAndTheirPlacing) {
     EXPECT_EQ(RunOf(closed, QStringLiteral("next")).Baseline.y() - RunOf(closed, QStringLiteral("item")).Baseline.y(),
               RunOf(list, QStringLiteral("yellow")).Baseline.y() - RunOf(list, QStringLiteral("three")).Baseline.y());
 
-    const TDrawnPage centred =
-        DrawnPage(font, QStringLiteral("<p align=\"center\">middle</p>left<br>also left"), options);
+    const TDrawnPage centred = DrawnPage(
+        font, QStringLiteral("<p align=\"center\">middle</p>cd<br>centred too<br><p align=\"left\">left"), options);
+    const TDrawnPage middleAlone = DrawnPage(font, QStringLiteral("<p align=\"center\">cd"), options);
     EXPECT_GT(RunOf(centred, QStringLiteral("middle")).Baseline.x(), 200);
+    EXPECT_GT(RunOf(centred, QStringLiteral("cd")).Baseline.y(), RunOf(centred, QStringLiteral("middle")).Baseline.y());
+    EXPECT_EQ(RunOf(centred, QStringLiteral("cd")).Baseline.x(), RunOf(middleAlone, QStringLiteral("cd")).Baseline.x());
+    EXPECT_GT(RunOf(centred, QStringLiteral("centred")).Baseline.x(), 200);
     EXPECT_EQ(RunOf(centred, QStringLiteral("left")).Baseline.x(), home);
-    EXPECT_EQ(RunOf(centred, QStringLiteral("also")).Baseline.x(), home);
-    const TDrawnPage indented = DrawnPage(font, QStringLiteral("<p indent=\"40\">in</p>out"), options);
+    const TDrawnPage indented =
+        DrawnPage(font, QStringLiteral("<p indent=\"40\">in</p>out<br><p indent=\"0\">back"), options);
     EXPECT_EQ(RunOf(indented, QStringLiteral("in")).Baseline.x(), home + 40);
-    EXPECT_EQ(RunOf(indented, QStringLiteral("out")).Baseline.x(), home);
+    EXPECT_EQ(RunOf(indented, QStringLiteral("out")).Baseline.x(), home + 40);
+    EXPECT_EQ(RunOf(indented, QStringLiteral("back")).Baseline.x(), home);
 }
 
 // A rule spans the line from its start whatever placed the text before it;
@@ -307,18 +319,40 @@ TEST_F(HtmlTextTest, RulesSpanTheLineAndStruckTextIsStruck) {
     EXPECT_GT(strikes[0].top(), run.Baseline.y() - TextHeight(QStringLiteral("gh"), font) / 2.0 - 1);
 }
 
-// The laid-out width reaches as far as anything is drawn: a right-aligned
-// paragraph to the right edge, a rule over the whole line.
-TEST_F(HtmlTextTest, LaidOutWidthHoldsAlignedLinesAndRules) {
-    const int plain = Measure(QStringLiteral("short")).LaidOutWidth;
+// The laid-out width is the widest line's own width + 2, whatever places
+// the lines: the splash sizes and places its text boxes by it, so an
+// aligned or indented paragraph must not move them. A right-aligned line
+// is drawn past that width.
+TEST_F(HtmlTextTest, LaidOutWidthIsTheWidestLinesOwnWidth) {
+    const int plain = Measure(QStringLiteral("abc")).LaidOutWidth;
+    EXPECT_GT(plain, 2);
     EXPECT_LT(plain, 100);
-    const int right = options.Bounds.Right - options.Bounds.Left - 1;
-    EXPECT_EQ(Measure(QStringLiteral("<p align=\"right\">short</p>")).LaidOutWidth, right + 2);
-    EXPECT_EQ(Measure(QStringLiteral("short<hr>")).LaidOutWidth, right + 2);
-    EXPECT_EQ(Measure(QStringLiteral("<p indent=\"30\">short</p>")).LaidOutWidth, plain + 30);
-    THtmlTextResult drawn;
-    Draw(QStringLiteral("<p align=\"right\">short</p>"), drawn);
-    EXPECT_EQ(drawn.LaidOutWidth, right + 2);
+    for (const char* placed : {"<p align=\"center\">abc</p>", "<p align=\"right\">abc</p>",
+                               "<p indent=\"40\">abc</p>", "<p align=\"center\" indent=\"40\">abc", "abc<hr>"}) {
+        EXPECT_EQ(Measure(QString::fromLatin1(placed)).LaidOutWidth, plain) << placed;
+        THtmlTextResult drawn;
+        Draw(QString::fromLatin1(placed), drawn);
+        EXPECT_EQ(drawn.LaidOutWidth, plain) << placed;
+    }
+    const TDrawnPage right = DrawnPage(font, QStringLiteral("<p align=\"right\">abc</p>"), options);
+    EXPECT_GT(RunOf(right, QStringLiteral("abc")).Baseline.x(), options.Bounds.Left + right.Result.LaidOutWidth);
+}
+
+// An underlined link is underlined under the spaces between its words too,
+// and no further than its last word.
+TEST_F(HtmlTextTest, ALinksUnderlineGoesOnUnderTheSpacesBetweenItsWords) {
+    const TDrawnPage page =
+        DrawnPage(font, QStringLiteral("<a href=\"x\">two linked words</a> after"), options);
+    std::vector<std::pair<double, double>> underlines;
+    for (const auto& shape : page.Shapes)
+        if (shape.Filled) underlines.emplace_back(shape.Bounds.left(), shape.Bounds.right());
+    ASSERT_EQ(underlines.size(), 3U);
+    std::sort(underlines.begin(), underlines.end());
+    ASSERT_FALSE(page.Runs.empty());
+    EXPECT_NEAR(underlines.front().first, page.Runs.front().Baseline.x(), 1.0);
+    for (std::size_t i = 1; i < underlines.size(); ++i)
+        EXPECT_LE(underlines[i].first, underlines[i - 1].second) << "a gap before word " << i + 1;
+    EXPECT_LT(underlines.back().second, RunOf(page, QStringLiteral("after")).Baseline.x());
 }
 
 // The plain text ends a line wherever a tag ends one with text on it, and
@@ -708,15 +742,15 @@ TEST(HtmlTextPicture, ScreenshotOfAPageWithEveryTag) {
     options.ShadowColor = clSilver;
     const QString page = QStringLiteral(
         "<P align=\"center\"><FONT size=\"16\" color=\"clNavy\"><B>Every tag</B></FONT></P>"
-        "Plain, <B>bold</B>, <I>italic</I>, <U>underlined</U>, <S>struck out</S>, <SHAD>shadowed</SHAD>, "
+        "<P align=\"left\">Plain, <B>bold</B>, <I>italic</I>, <U>underlined</U>, <S>struck out</S>, <SHAD>shadowed</SHAD>, "
         "H<SUB>2</SUB>O and x<SUP>2</SUP>.<BR>"
         "<A href=\"https://example.org\">a link</A>, <HI>highlighted</HI>, <E>mispelled</E>, "
         "<FONT face=\"Times New Roman\" color=\"#C00000\">a face</FONT>, "
         "<FONT bgcolor=\"clYellow\">yellow back</FONT>, <BLINK>blinking</BLINK>, <Z>hidden</Z>shown."
         "<UL><LI>item one<LI type=\"square\" color=\"clRed\">item two<LI type=\"circle\" color=\"clGreen\">"
         "item three</UL>after the list<HR>"
-        "<P align=\"right\">right-aligned paragraph</P>back at the left<BR>"
-        "<P indent=\"30\">an indented paragraph</P>"
+        "<P align=\"right\">right-aligned paragraph</P>still right-aligned<BR><P align=\"left\">back at the left<BR>"
+        "<P indent=\"30\">an indented paragraph</P>still indented<BR><P indent=\"0\">"
         "<IND x=\"120\">indented to 120<BR><OF x=\"40\">offset by 40<BR>still offset</OF><BR>"
         "a picture <IMG src=\"Logo\"> in the line<BR>"
         "<FONT face=\"DejaVu Sans\" size=\"14\">\u4E2D\u6587\u5B57\u4F53\u6D4B\u91CF \u5BBD\u5EA6</FONT><BR>"

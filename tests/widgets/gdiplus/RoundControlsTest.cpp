@@ -5,9 +5,12 @@
 #include <QDropEvent>
 #include <QMimeData>
 #include <QImage>
+#include <QInputMethodEvent>
 #include <QTest>
 #include <QWindow>
 
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "GdipWidgetTestSupport.h"
@@ -195,6 +198,68 @@ TEST_F(RoundEditLimitInWindow, ADroppedTextIsCutToWhatFits) {
     EXPECT_EQ(FBox->Text(), QStringLiteral("ab12a"));
 }
 
+// A number-only box takes the digits 0 to 9 and nothing else, whichever
+// way text is typed: keys, an input method's commit, a drop. Full-width
+// digits count as those digits.
+TEST_F(RoundEditLimitInWindow, ANumbersOnlyBoxTakesOnlyDigitsFromKeysInputMethodsAndDrops) {
+    FBox->SetNumbersOnly(true);
+    FBox->SetMaxLength(0);
+    struct Case {
+        const char16_t* Typed;
+        const char* Taken;
+    };
+    const Case keys[] = {
+        {u"\uFF17", "7"}, {u"\uFF11", "1"}, {u"\u0663", ""}, {u"\u00B2", ""}, {u"a", ""}, {u"-", ""},
+        {u".", ""},        {u"5", "5"},       {u"\u4E2D", ""},
+    };
+    for (const Case& c : keys) {
+        FBox->SetText(QString());
+        QTest::sendKeyEvent(QTest::Click, static_cast<QWidget*>(nullptr), Qt::Key_unknown,
+                            QString::fromUtf16(c.Typed), Qt::NoModifier);
+        EXPECT_EQ(FBox->Text(), QLatin1String(c.Taken)) << QString::fromUtf16(c.Typed).toStdString();
+    }
+
+    const Case commits[] = {{u"ab\u4E2D", ""}, {u"\uFF11\uFF12", "12"}, {u"1a\u06632", "12"}};
+    for (const Case& c : commits) {
+        FBox->SetText(QString());
+        QInputMethodEvent preedit(QStringLiteral("zhong"), {});
+        QApplication::sendEvent(QGuiApplication::focusObject(), &preedit);
+        QInputMethodEvent commit;
+        commit.setCommitString(QString::fromUtf16(c.Typed));
+        QApplication::sendEvent(QGuiApplication::focusObject(), &commit);
+        EXPECT_EQ(FBox->Text(), QLatin1String(c.Taken)) << QString::fromUtf16(c.Typed).toStdString();
+    }
+
+    FBox->SetText(QString());
+    QMimeData dragged;
+    dragged.setText(QString::fromUtf16(u"a1-b\uFF12.\u0663"));
+    QLineEdit& edit = FBox->Edit();
+    QDragEnterEvent enter(edit.rect().center(), Qt::CopyAction, &dragged, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&edit, &enter);
+    QDropEvent drop(QPointF(edit.rect().center()), Qt::CopyAction, &dragged, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&edit, &drop);
+    EXPECT_EQ(FBox->Text(), QStringLiteral("12"));
+
+    // Without NumbersOnly every character goes in.
+    FBox->SetNumbersOnly(false);
+    FBox->SetText(QString());
+    QTest::sendKeyEvent(QTest::Click, static_cast<QWidget*>(nullptr), Qt::Key_unknown, QStringLiteral("\u0663"),
+                        Qt::NoModifier);
+    QInputMethodEvent commit;
+    commit.setCommitString(QStringLiteral("ab\u4E2D"));
+    QApplication::sendEvent(QGuiApplication::focusObject(), &commit);
+    EXPECT_EQ(FBox->Text(), QStringLiteral("\u0663ab\u4E2D"));
+}
+
+// A key handler's replacement character is typed as the box lets it in.
+TEST(RoundEdit, AKeyPressHandlersReplacementIsFilteredByNumbersOnly) {
+    TRoundEdit box;
+    box.SetNumbersOnly(true);
+    box.OnKeyPress = [](QObject*, QChar& key) { key = key == u'1' ? QChar(u'x') : QChar(0xFF19); };
+    TypeText(box.Edit(), QStringLiteral("12"));
+    EXPECT_EQ(box.Text(), QStringLiteral("9"));
+}
+
 TEST(RoundEdit, FontAndBodyColourReachTheInnerEdit) {
     TRoundEdit box;
     MakeStoredBox(box);
@@ -273,6 +338,64 @@ TEST(RoundEdit, TabFocusWithoutAutoSelectKeepsTheTextUnselected) {
     QApplication::processEvents();
     EXPECT_TRUE(second.Edit().hasSelectedText());
     EXPECT_EQ(exits, 1);
+}
+
+// Without HideSelection a box's selection stays on view when the focus
+// leaves; with it, the selection is hidden and comes back with the focus.
+// Without AutoSelect the focus coming by Tab shows the selection kept.
+TEST(RoundEdit, TheSelectionStaysOverAFocusChangeShownOrHiddenByHideSelection) {
+    QWidget window;
+    window.resize(200, 100);
+    TRoundEdit shown(&window);
+    TRoundEdit hidden(&window);
+    for (TRoundEdit* box : {&shown, &hidden}) MakeStoredBox(*box);
+    hidden.move(10, 50);
+    hidden.SetHideSelection(true);
+    EXPECT_FALSE(shown.HideSelection());
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+
+    shown.SetFocus();
+    shown.Edit().setSelection(1, 3);
+    hidden.SetFocus();
+    EXPECT_EQ(shown.Edit().selectedText(), QStringLiteral("0.0"));
+    hidden.Edit().setSelection(4, 2);
+    shown.SetFocus();
+    EXPECT_FALSE(hidden.Edit().hasSelectedText());
+    EXPECT_EQ(shown.Edit().selectedText(), QStringLiteral("0.0"));
+    hidden.SetFocus();
+    EXPECT_EQ(hidden.Edit().selectedText(), QStringLiteral("dB"));
+
+    QTest::keyClick(window.windowHandle(), Qt::Key_Tab);
+    ASSERT_TRUE(shown.Edit().hasFocus());
+    EXPECT_EQ(shown.Edit().selectedText(), QStringLiteral("0.0"));
+    // Text set in code drops the selection kept.
+    hidden.SetText(QStringLiteral("-1.5dB"));
+    hidden.SetFocus();
+    EXPECT_FALSE(hidden.Edit().hasSelectedText());
+}
+
+// A focus change made by code has fired its handlers when the call
+// returns: the box left exits, then the box entered enters.
+TEST(RoundEdit, SetFocusReturnsWithTheExitAndEnterFired) {
+    QWidget window;
+    window.resize(200, 100);
+    TRoundEdit first(&window);
+    TRoundEdit second(&window);
+    second.move(10, 50);
+    std::vector<std::string> fired;
+    for (auto [box, name] : {std::pair{&first, std::string("first")}, std::pair{&second, std::string("second")}}) {
+        box->OnEnter = [&fired, name](QObject*) { fired.push_back(name + " enter"); };
+        box->OnExit = [&fired, name](QObject*) { fired.push_back(name + " exit"); };
+    }
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    QApplication::processEvents();
+    fired.clear();
+    first.SetFocus();
+    EXPECT_EQ(fired, (std::vector<std::string>{"first enter"}));
+    second.SetFocus();
+    EXPECT_EQ(fired, (std::vector<std::string>{"first enter", "first exit", "second enter"}));
 }
 
 TEST(RoundEdit, WithoutTabStopAClickFocusesTheBoxAndTabPassesItBy) {

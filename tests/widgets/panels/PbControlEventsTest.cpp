@@ -12,6 +12,7 @@
 
 #include "PbTestSupport.h"
 #include "platform/ControlEvents.h"
+#include "platform/FocusMove.h"
 #include "platform/StdEdit.h"
 #include "widgets/panels/PbBmpBtn.h"
 #include "widgets/panels/PbButton.h"
@@ -233,29 +234,38 @@ TEST(PbPanelTabStop, DecidesWhetherTheKeyboardReachesThePanel) {
 
 // ---- Focus moved by clicks ----
 
+// An edit, a push button and a bitmap button in a window, the edit's exit
+// logged.
+class FocusHandlerOrder : public testing::Test {
+protected:
+    FocusHandlerOrder() {
+        window.resize(300, 120);
+        edit->setGeometry(0, 0, 100, 24);
+        button->setGeometry(0, 40, 100, 30);
+        bitmapButton->setGeometry(150, 40, 100, 30);
+        edit->SetOnExit([this](QObject*) { log.Add("edit exit"); });
+    }
+
+    QWidget window;
+    TEdit* edit = new TEdit(&window);
+    TPbButton* button = new TPbButton(&window);
+    TPbBmpButton* bitmapButton = new TPbBmpButton(&window);
+    EventLog log;
+};
+
 // Each control's handlers see the focus leave before the next one sees it
 // come, and before the clicked control sees the click: an edit's exit
 // (which commits what was typed) is done before the button clicked away to
 // acts, whichever way each control follows the focus.
-TEST(FocusHandlerOrder, TheControlLeftExitsBeforeTheClickedOneEntersAndHearsTheClick) {
-    QWidget window;
-    window.resize(300, 120);
-    auto* edit = new TEdit(&window);
-    edit->setGeometry(0, 0, 100, 24);
-    auto* button = new TPbButton(&window);
-    button->setGeometry(0, 40, 100, 30);
-    auto* bitmapButton = new TPbBmpButton(&window);
-    bitmapButton->setGeometry(150, 40, 100, 30);
-    EventLog log;
-    edit->SetOnExit([&](QObject*) { log.Add("edit exit"); });
+TEST_F(FocusHandlerOrder, TheControlLeftExitsBeforeTheClickedOneEntersAndHearsTheClick) {
     for (const auto& [control, name] : {std::pair<QWidget*, std::string>{button, "button"}, {bitmapButton, "bitmap"}}) {
         for (const char* event : {"OnEnter", "OnExit", "OnClick"}) {
             const std::string label = name + " " + QString::fromLatin1(event).mid(2).toLower().toStdString();
             ASSERT_TRUE(control->setProperty(
-                event, QVariant::fromValue(TNotifyEvent([&log, label](QObject*) { log.Add(label); }))));
+                event, QVariant::fromValue(TNotifyEvent([this, label](QObject*) { log.Add(label); }))));
         }
         ASSERT_TRUE(control->setProperty(
-            "OnMouseDown", QVariant::fromValue(TMouseEvent([&log, name](QObject*, TMouseButton, TShiftState, int, int) {
+            "OnMouseDown", QVariant::fromValue(TMouseEvent([this, name](QObject*, TMouseButton, TShiftState, int, int) {
                 log.Add(name + " down");
             }))));
     }
@@ -272,6 +282,47 @@ TEST(FocusHandlerOrder, TheControlLeftExitsBeforeTheClickedOneEntersAndHearsTheC
     EXPECT_EQ(log.All(), (Events{"edit exit", "button enter", "button down", "button click",      //
                                  "button exit", "bitmap enter", "bitmap down", "bitmap click",    //
                                  "bitmap exit", "button enter", "button down", "button click"}));
+}
+
+// A focus call a program makes returns with the handlers of its change
+// fired, the control left exiting first. One made from a handler first
+// lets the change under way finish: the control it entered enters before
+// it leaves. Handlers that move the focus to and fro from their own
+// OnEnter do not call each other without end.
+TEST_F(FocusHandlerOrder, AFocusCallReturnsWithTheHandlersOfItsChangeFired) {
+    log.Notify(*button, "OnEnter", "button enter");
+    log.Notify(*bitmapButton, "OnEnter", "bitmap enter");
+    log.Notify(*bitmapButton, "OnExit", "bitmap exit");
+    ShowActive(window);
+    SetFocus(edit);
+    log.Clear();
+    SetFocus(button);
+    EXPECT_EQ(log.All(), (Events{"edit exit", "button enter"}));
+
+    log.Clear();
+    button->SetOnExit([&](QObject*) {
+        log.Add("button exit");
+        SetFocus(edit);
+    });
+    SetFocus(bitmapButton);
+    EXPECT_EQ(log.All(), (Events{"button exit", "bitmap enter", "bitmap exit"}));
+    EXPECT_TRUE(edit->hasFocus());
+
+    button->SetOnExit(nullptr);
+    int enters = 0;
+    button->SetOnEnter([&](QObject*) {
+        ++enters;
+        SetFocus(bitmapButton);
+    });
+    bitmapButton->SetOnEnter([&](QObject*) {
+        ++enters;
+        SetFocus(button);
+    });
+    SetFocus(button);
+    EXPECT_GT(enters, 2);
+    button->SetOnEnter(nullptr);
+    bitmapButton->SetOnEnter(nullptr);
+    QCoreApplication::processEvents();
 }
 
 // ---- Push button ----

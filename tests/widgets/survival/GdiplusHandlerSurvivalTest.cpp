@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "SurvivalWindow.h"
+#include "platform/FocusMove.h"
+#include "platform/VirtualKeys.h"
 #include "widgets/gdiplus/GpOfficeImage.h"
 #include "widgets/gdiplus/GpProgressBar.h"
 #include "widgets/gdiplus/GpTrackBar.h"
@@ -66,6 +68,38 @@ TGpProgressBar* PlacedProgressBar(QWidget* holder) {
     auto* bar = new TGpProgressBar(holder);
     bar->setGeometry(20, 20, 128, 18);
     return bar;
+}
+
+// The focus moved by a program's own call, whose handlers fire before the
+// call returns: the program's code is on the stack, and Qt's focus change
+// is over. Into the box, out of it, and out of it by a call the box's own
+// key handler makes (Enter moves on), where the box's key handling is on
+// the stack too.
+void SetFocusInto(TSurvivalWindow&, QWidget& box) { static_cast<TRoundEdit&>(box).SetFocus(); }
+
+void SetFocusOut(TSurvivalWindow& form, QWidget& box) {
+    static_cast<TRoundEdit&>(box).SetFocus();
+    qv8::SetFocus(form.Other);
+}
+
+TRoundEdit* PlacedEditEnterMovesOn(QWidget* holder) {
+    auto* box = PlacedTabStopEdit(holder);
+    box->OnKeyDown = [](QObject* sender, int& key, TShiftState) {
+        QWidget* window = static_cast<QWidget*>(sender)->window();
+        if (key == VK_RETURN) qv8::SetFocus(window->findChild<QLineEdit*>(QString(), Qt::FindDirectChildrenOnly));
+    };
+    return box;
+}
+
+void PressEnter(TSurvivalWindow& form, QWidget& box) { survival::FocusAndPress(form, box, Qt::Key_Return); }
+
+void AddFocusCallCases(std::vector<TCase>& cases) {
+    const auto onEnter = [](TRoundEdit& box, THandler handler) { box.OnEnter = handler; };
+    const auto onExit = [](TRoundEdit& box, THandler handler) { box.OnExit = handler; };
+    cases.push_back(survival::BoundCase<TRoundEdit>("RoundEditOnEnterBySetFocus", PlacedEdit, onEnter, SetFocusInto));
+    cases.push_back(survival::BoundCase<TRoundEdit>("RoundEditOnExitBySetFocus", PlacedEdit, onExit, SetFocusOut));
+    cases.push_back(
+        survival::BoundCase<TRoundEdit>("RoundEditOnExitBySetFocusFromOnKeyDown", PlacedEditEnterMovesOn, onExit, PressEnter));
 }
 
 void AddCrossingCases(std::vector<TCase>& cases) {
@@ -127,6 +161,7 @@ std::vector<TCase> Cases() {
             [](TGpProgressBar& bar, THandler handler) { bar.OnMouseDown = AsMouseEvent(handler); }, survival::ClickAt),
     };
     AddCrossingCases(cases);
+    AddFocusCallCases(cases);
     return cases;
 }
 

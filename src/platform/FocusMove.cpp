@@ -1,0 +1,26 @@
+#include "platform/FocusMove.h"
+
+#include <QWidget>
+
+#include "platform/DeferredHandlers.h"
+
+namespace qv8 {
+namespace {
+
+// Handlers that move the focus to and fro from their own OnEnter would
+// call each other without end: past this depth their handlers wait for the
+// event loop, a turn at a time.
+constexpr int kNestedFocusCallsAtMost = 16;
+
+}  // namespace
+
+void SetFocus(QWidget* control, Qt::FocusReason reason) {
+    static int depth = 0;
+    control->setFocus(reason);
+    if (depth >= kNestedFocusCallsAtMost) return;
+    ++depth;
+    RunDeferredHandlers();
+    --depth;
+}
+
+}  // namespace qv8
