@@ -204,8 +204,7 @@ QImage BitmapOf(const TRecordReader& record) {
     return image;
 }
 
-// A rectangle of a record, in 64 bits. (A negative size is taken as the
-// source's size when drawn.)
+// A rectangle of a record, in 64 bits.
 struct TRecordRect {
     qint64 X, Y, Width, Height;
 
@@ -218,12 +217,12 @@ struct TRecordRect {
     QRect Rect() const {
         return {static_cast<int>(X), static_cast<int>(Y), static_cast<int>(Width), static_cast<int>(Height)};
     }
-    // The pixels it covers of the page.
+    // The pixels it may cover of the page. A side of no positive size is
+    // drawn at the source's size, and counts as the page's whole side.
     qint64 AreaOn(const QSize& page) const {
         const auto covered = [](qint64 start, qint64 size, qint64 side) {
-            const qint64 low = std::clamp(std::min(start, start + size), qint64{0}, side);
-            const qint64 high = std::clamp(std::max(start, start + size), qint64{0}, side);
-            return high - low;
+            if (size <= 0) return side;
+            return std::clamp(start + size, qint64{0}, side) - std::clamp(start, qint64{0}, side);
         };
         return covered(X, Width, page.width()) * covered(Y, Height, page.height());
     }

@@ -259,6 +259,8 @@ TEST(EnhancedMetafile, TheAreaDrawnIsBoundedByThePage) {
              return stretches;
          }(), true},
         {"five hundred pages", std::vector<TStretch>(500, whole), false},
+        // Drawn at the source's size, which may reach across the page.
+        {"five of no width", std::vector<TStretch>(5, TStretch{0, 0, -1, 64, 0, 0, 1 << 20, 2}), false},
     };
     for (const auto& c : cases) {
         const std::optional<QImage> picture = EnhancedMetafilePicture(MetafileOfStretches(64, 64, c.Stretches));
