@@ -16,12 +16,13 @@
 # stand in fuzz/<target>.options, one or more to a line; lines starting
 # with # are comments.
 #
-# main_window_refresh runs only some 7 inputs a second here (some 85 in the
-# release build): each input refreshes every page of the main window, which
-# computes and draws the response curves of every channel from the block.
-# Those curves, drawn from hostile values, are much of what the target is
-# for, so it is not made faster by leaving them out; its time still tries
-# a thousand blocks.
+# main_window_refresh runs some 25 inputs a second, not hundreds: each
+# input refreshes every page of the main window, which computes and draws
+# the response curves of every channel from the block (about 12 ms in the
+# release build, before the sanitizers' cost). Those curves, drawn from
+# hostile values, are much of what the target is for, so they are not left
+# out; the response loops only trace no comparisons under the fuzzer (see
+# src/controls/CMakeLists.txt), which made the target five times faster.
 #
 # The targets are built as fuzzing engines usually build them: optimised at
 # -O1 with line tables, in their own build folder, so the campaign's speed is
