@@ -2,20 +2,31 @@
 // groups and an ini file of many one-key sections, each at three sizes ten
 // times apart. Time must grow in proportion to the input; the counter
 // peak_x is the growth of resident memory during one read, in times the
-// input's size.
+// input's size. Then inputs that readers refuse past their bounds: a
+// metafile of many records each stretched over a large page, and a plot's
+// translation table of millions of empty entries, in a stored layout and
+// in a text file.
 #include <benchmark/benchmark.h>
 
 #include <QByteArray>
 #include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
 #include <QTextDocument>
+#include <QtEndian>
 
 #include <malloc.h>
 
 #include <functional>
 
+#include "platform/ComponentStream.h"
+#include "platform/EnhancedMetafile.h"
+#include "platform/Exception.h"
 #include "platform/IniFile.h"
 #include "platform/IniStorage.h"
 #include "platform/RtfReader.h"
+#include "widgets/plot/vPlotTranslation.h"
+#include "widgets/plot/vXYPlot.h"
 
 namespace {
 
@@ -94,5 +105,59 @@ void IniOneKeySections(benchmark::State& state) {
     });
 }
 BENCHMARK(IniOneKeySections)->Arg(300 << 10)->Arg(3 << 20)->Arg(30 << 20)->Unit(benchmark::kMillisecond)->Complexity();
+
+// The records of a 2 x 2 picture's metafile, its one stretch record
+// repeated, each stretched over a 4096 x 4096 page.
+QByteArray MetafileStretchedOverThePage(int records) {
+    QImage red(2, 2, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    const QByteArray picture = qv8::EnhancedMetafileBytes(red, {}, {});
+    const qsizetype recordSize = qFromLittleEndian<quint32>(picture.constData() + qv8::emf::kHeaderSize + 4);
+    QByteArray header = picture.first(qv8::emf::kHeaderSize);
+    QByteArray record = picture.sliced(qv8::emf::kHeaderSize, recordSize);
+    for (const int bound : {16, 20}) qToLittleEndian<qint32>(4095, header.data() + bound);
+    for (const int side : {72, 76}) qToLittleEndian<qint32>(4096, record.data() + side);
+    return header + record.repeated(records) + picture.last(qv8::emf::kEndOfFileSize);
+}
+
+void MetafileOfStretchedRecords(benchmark::State& state) {
+    const QByteArray metafile = MetafileStretchedOverThePage(static_cast<int>(state.range(0)));
+    Measure(state, metafile, [&] { benchmark::DoNotOptimize(qv8::EnhancedMetafilePicture(metafile)); });
+}
+BENCHMARK(MetafileOfStretchedRecords)->Arg(500)->Unit(benchmark::kMillisecond);
+
+// A plot's stored layout whose translation table is the bytes given of
+// empty entries (a list begin and end each).
+void TranslationStreamOfEmptyEntries(benchmark::State& state) {
+    const QByteArray name("TranslationManager");
+    const QByteArray stream = QByteArray("TPF0\x08TvXYPlot\x00", 14) + char(name.size()) + name + '\x0E' +
+                              QByteArray("\x01\x00", 2).repeated(state.range(0) / 2) + QByteArray(3, '\0');
+    Measure(state, stream, [&] {
+        qv8::plot::TvXYPlot plot;
+        try {
+            qv8::ReadComponentStream(stream, plot);
+        } catch (const qv8::Exception&) {
+        }
+    });
+}
+BENCHMARK(TranslationStreamOfEmptyEntries)->Arg(8 << 20)->Unit(benchmark::kMillisecond);
+
+// A translation file of empty lines with a Tab each.
+void TranslationFileOfEmptyLines(benchmark::State& state) {
+    const QByteArray lines = QByteArray("\t\n").repeated(state.range(0) / 2);
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("table.txt"));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(lines) != lines.size()) state.SkipWithError("cannot write");
+    file.close();
+    Measure(state, lines, [&] {
+        qv8::plot::TvPlotTranslationManager table([](QObject*) {}, [](QObject*) {});
+        try {
+            table.LoadFromFile(path);
+        } catch (const qv8::Exception&) {
+        }
+    });
+}
+BENCHMARK(TranslationFileOfEmptyLines)->Arg(16 << 20)->Unit(benchmark::kMillisecond);
 
 }  // namespace

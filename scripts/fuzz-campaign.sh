@@ -10,9 +10,19 @@
 # "5 6 7") to pin worker k to the k-th core listed. Work files, grown corpora
 # and any crash, leak or time-out input stay in build-fuzz/campaign/.
 #
-# A target's own libFuzzer flags, where it needs any, stand in
-# fuzz/<target>.options, one or more to a line; lines starting with # are
-# comments.
+# Each target is given the longest input its input can really be (the table
+# below): without -max_len, libFuzzer makes no input longer than 4096 bytes
+# or its longest seed. A target's own libFuzzer flags, where it needs any,
+# stand in fuzz/<target>.options, one or more to a line; lines starting
+# with # are comments.
+#
+# main_window_refresh runs some 25 inputs a second, not hundreds: each
+# input refreshes every page of the main window, which computes and draws
+# the response curves of every channel from the block (about 12 ms in the
+# release build, before the sanitizers' cost). Those curves, drawn from
+# hostile values, are much of what the target is for, so they are not left
+# out; the response loops only trace no comparisons under the fuzzer (see
+# src/controls/CMakeLists.txt), which made the target five times faster.
 #
 # The targets are built as fuzzing engines usually build them: optimised at
 # -O1 with line tables, in their own build folder, so the campaign's speed is
@@ -39,6 +49,47 @@ else
   for corpus in fuzz/corpus/*/; do targets+=("$(basename "$corpus")"); done
 fi
 
+# The longest input of each target, in bytes: the bound the target sets
+# itself, or else what the input it stands for can hold.
+declare -A max_len=(
+  # Device replies: a frame holds at most 255 payload bytes and 8 more.
+  [frame_parser]=263
+  # Received bytes: enough for a dozen longest frames, partial ones and
+  # time-outs between them.
+  [frame_assembler]=4096 [frames_to_dispatch]=4096
+  # Reply records (code, length, up to 255 bytes): a whole connect and read,
+  # a device upload of every slot's pages, with repeats and time-outs.
+  [connect_read]=8192 [reply_dispatch]=8192 [preset_operations]=16384
+  # Pages with a 16-bit length: every page of the set and of a slot, twice.
+  [page_handlers]=8192
+  # Files of a fixed size (the setting block, a preset, a unit file), and a
+  # little more so a longer file is tried.
+  [main_window_refresh]=415 [preset_file]=512 [unit_file]=8192
+  # USB: a report descriptor is at most 4096 bytes; input reports of up to
+  # 64 bytes with their size bytes; string descriptors of up to 255 bytes;
+  # udev's short id text.
+  [hid_descriptor]=4096 [hid_input_report]=4096 [hid_strings]=512 [hid_id]=256
+  # Typed texts: a network address field, an equaliser value, a number or
+  # pattern of a property line (255 characters) after the target's head.
+  [network_address]=64 [peq_text_commit]=512 [number_text]=1024 [safe_format]=512 [plot_value_text]=512
+  # Bounds the targets set themselves.
+  [annotation_file]=8192 [panel_settings]=8192 [plot_channel_file]=4096 [rich_edit_text]=4096
+  [html_text]=4106 [plot_component_file]=32768 [plot_editor]=32768 [plot_stored_layout]=65536
+  [picture_files]=65536 [rtf_reader]=65536
+  # Files and streams of any size: 64 KB reaches every structure they have.
+  [ini_file]=65536 [registry_values]=65536 [fill_ini]=65536 [fill_stream]=65536 [properties_text]=65536
+  [scheme_file]=65536 [picture_bytes]=65536 [image_header_size]=65536
+  # A translation table reaches its limit of 65,536 lines at 131,074 bytes.
+  [translation_file]=196608
+)
+
+for target in "${targets[@]}"; do
+  if [[ -z ${max_len[$target]:-} ]]; then
+    echo "fuzz-campaign.sh: no max_len for $target: add it to the table" >&2
+    exit 2
+  fi
+done
+
 work=build-fuzz/campaign
 rm -rf "$work"
 mkdir -p "$work"
@@ -57,7 +108,7 @@ run_target() {
   [[ -n $core ]] && pin=(taskset -c "$core")
   [[ -f fuzz/$target.options ]] && read -r -a options <<<"$(grep -v '^#' "fuzz/$target.options" | tr '\n' ' ')"
   if "${pin[@]}" "build-fuzz/fuzz/fuzz_$target" -max_total_time="$seconds" -timeout=30 \
-    -rss_limit_mb=3072 -print_final_stats=1 -artifact_prefix="$dir/found/" "${options[@]}" \
+    -rss_limit_mb=3072 -max_len="${max_len[$target]}" -print_final_stats=1 -artifact_prefix="$dir/found/" "${options[@]}" \
     "$dir/corpus" >"$dir/log" 2>&1; then
     echo ok >"$dir/result"
   else

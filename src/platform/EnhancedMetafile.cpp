@@ -3,9 +3,11 @@
 #include <QPainter>
 #include <QtEndian>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 namespace qv8 {
 namespace {
@@ -202,12 +204,81 @@ QImage BitmapOf(const TRecordReader& record) {
     return image;
 }
 
-void DrawStretchDIBits(QPainter& painter, const TRecordReader& record, qint32 originX, qint32 originY) {
+// A rectangle of a record, in 64 bits.
+struct TRecordRect {
+    qint64 X, Y, Width, Height;
+
+    // Every edge within kMaxEnhancedMetafileCoordinate of the origin, so
+    // that no edge or size computed from them leaves the integer range.
+    bool Fits() const {
+        const auto near = [](qint64 value) { return std::abs(value) <= kMaxEnhancedMetafileCoordinate; };
+        return near(X) && near(Y) && near(X + Width) && near(Y + Height);
+    }
+    QRect Rect() const {
+        return {static_cast<int>(X), static_cast<int>(Y), static_cast<int>(Width), static_cast<int>(Height)};
+    }
+    // The pixels it may cover of the page. A side of no positive size is
+    // drawn at the source's size, and counts as the page's whole side.
+    qint64 AreaOn(const QSize& page) const {
+        const auto covered = [](qint64 start, qint64 size, qint64 side) {
+            if (size <= 0) return side;
+            return std::clamp(start + size, qint64{0}, side) - std::clamp(start, qint64{0}, side);
+        };
+        return covered(X, Width, page.width()) * covered(Y, Height, page.height());
+    }
+};
+
+// The page of the file: its size, and where its top-left lies in the
+// records' coordinates.
+struct TPage {
+    QSize Size;
+    qint64 Left, Top;
+};
+
+// A stretch record's rectangles: the source in the bitmap, the
+// destination on the page.
+struct TStretchPlacement {
+    TRecordRect Source, Target;
+};
+
+TStretchPlacement PlacementOf(const TRecordReader& record, const TPage& page) {
+    return {{record.I32(32), record.I32(36), record.I32(40), record.I32(44)},
+            {record.I32(24) - page.Left, record.I32(28) - page.Top, record.I32(72), record.I32(76)}};
+}
+
+// The stretch records to play, in file order; none when the file is to be
+// refused: a record runs past the end or is shorter than its kind, no end
+// record comes, a rectangle does not fit, or the records cover more of the
+// page than the bound. Checked before anything is drawn, so a refused file
+// costs no drawing.
+std::optional<std::vector<TRecordReader>> StretchRecords(const QByteArray& bytes, const TPage& page) {
+    const TRecordReader file(bytes, 0, bytes.size());
+    qint64 areaLeft = kMaxEnhancedMetafilePagesDrawn * page.Size.width() * page.Size.height();
+    std::vector<TRecordReader> records;
+    for (qsizetype at = 0; file.Has(at, 8);) {
+        const quint32 type = file.U32(at);
+        const quint32 size = file.U32(at + 4);
+        if (size < 8 || size % 4 != 0 || !file.Has(at, size)) return std::nullopt;
+        if (type == kEndOfFile) return records;
+        if (type == kStretchDIBits) {
+            const TRecordReader record(bytes, at, size);
+            if (size < kStretchDIBitsSize) return std::nullopt;
+            const TStretchPlacement placement = PlacementOf(record, page);
+            if (!placement.Source.Fits() || !placement.Target.Fits()) return std::nullopt;
+            areaLeft -= placement.Target.AreaOn(page.Size);
+            if (areaLeft < 0) return std::nullopt;
+            records.push_back(record);
+        }
+        at += size;
+    }
+    return std::nullopt;
+}
+
+void DrawStretchDIBits(QPainter& painter, const TRecordReader& record, const TPage& page) {
     const QImage bitmap = BitmapOf(record);
     if (bitmap.isNull()) return;
-    const QRect source(record.I32(32), record.I32(36), record.I32(40), record.I32(44));
-    const QRect target(record.I32(24) - originX, record.I32(28) - originY, record.I32(72), record.I32(76));
-    painter.drawImage(target, bitmap, source);
+    const TStretchPlacement placement = PlacementOf(record, page);
+    painter.drawImage(placement.Target.Rect(), bitmap, placement.Source.Rect());
 }
 
 }  // namespace
@@ -233,25 +304,13 @@ std::optional<QImage> EnhancedMetafilePicture(const QByteArray& bytes) {
     const qint64 width = right - left + 1;
     const qint64 height = bottom - top + 1;
     if (!SideFits(width) || !SideFits(height) || width * height > kMaxEnhancedMetafilePixels) return std::nullopt;
-    QImage picture(static_cast<int>(width), static_cast<int>(height), QImage::Format_RGB32);
+    const TPage page{QSize(static_cast<int>(width), static_cast<int>(height)), left, top};
+    const std::optional<std::vector<TRecordReader>> records = StretchRecords(bytes, page);
+    if (!records) return std::nullopt;
+    QImage picture(page.Size, QImage::Format_RGB32);
     picture.fill(Qt::white);
     QPainter painter(&picture);
-    qsizetype at = 0;
-    bool ended = false;
-    while (!ended && file.Has(at, 8)) {
-        const quint32 type = file.U32(at);
-        const quint32 size = file.U32(at + 4);
-        if (size < 8 || size % 4 != 0 || !file.Has(at, size)) break;
-        const TRecordReader record(bytes, at, size);
-        if (type == kStretchDIBits) {
-            if (size < kStretchDIBitsSize) break;
-            DrawStretchDIBits(painter, record, static_cast<qint32>(left), static_cast<qint32>(top));
-        }
-        ended = type == kEndOfFile;
-        at += size;
-    }
-    painter.end();
-    if (!ended) return std::nullopt;
+    for (const TRecordReader& record : *records) DrawStretchDIBits(painter, record, page);
     return picture;
 }
 

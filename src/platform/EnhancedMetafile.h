@@ -50,9 +50,18 @@ bool IsEnhancedMetafileStart(const QByteArray& bytes);
 // no enhanced metafile: no header record with the signature, a record
 // running past the end or shorter than its kind, no end record, or bounds
 // larger than kMaxEnhancedMetafileSide a side or kMaxEnhancedMetafilePixels
-// in all (a bitmap record likewise).
+// in all (a bitmap record likewise). None also for a file that is no
+// picture this reader can afford to play: a bitmap record's source or
+// destination with an edge more than kMaxEnhancedMetafileCoordinate pixels
+// from the origin, or bitmap records that together cover more than
+// kMaxEnhancedMetafilePagesDrawn times the page (what falls beside the page
+// does not count). A file this system writes covers its page once; without
+// the bound, a file of a few hundred tiny records could each stretch over
+// the whole page and take hours to play.
 inline constexpr int kMaxEnhancedMetafileSide = 16384;
 inline constexpr qint64 kMaxEnhancedMetafilePixels = qint64{1} << 24;
+inline constexpr qint64 kMaxEnhancedMetafileCoordinate = qint64{1} << 27;
+inline constexpr qint64 kMaxEnhancedMetafilePagesDrawn = 4;
 std::optional<QImage> EnhancedMetafilePicture(const QByteArray& bytes);
 
 }  // namespace qv8

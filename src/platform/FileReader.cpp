@@ -95,8 +95,18 @@ void TTextFileReader::Rewind() {
     const QByteArray start = FBytes.Read(3);
     constexpr auto kKeepFirstCharacter = QStringConverter::Flag::ConvertInitialBom;
     if (start.startsWith("\xEF\xBB\xBF")) {
-        FEncoding = TEncoding::Utf8;
-        FDecoder = QStringDecoder(QStringConverter::Utf8, kKeepFirstCharacter);
+        // A mark followed by what is not UTF-8 is the start of a GBK text;
+        // the first piece decides.
+        FPending = FBytes.Read(kTextPieceBytes);
+        QStringDecoder probe(QStringConverter::Utf8);
+        const QString decoded = probe(FPending);  // decoded only for its errors
+        if (probe.hasError()) {
+            FEncoding = TEncoding::Ansi;
+            FPending.prepend(start);
+        } else {
+            FEncoding = TEncoding::Utf8;
+            FDecoder = QStringDecoder(QStringConverter::Utf8, kKeepFirstCharacter);
+        }
     } else if (start.startsWith("\xFF\xFE") || start.startsWith("\xFE\xFF")) {
         FEncoding = start.startsWith("\xFF\xFE") ? TEncoding::Utf16LE : TEncoding::Utf16BE;
         FDecoder = QStringDecoder(FEncoding == TEncoding::Utf16LE ? QStringConverter::Utf16LE : QStringConverter::Utf16BE,

@@ -49,7 +49,8 @@ private:
 
 // The text of a file read with TBoundedFileReader, decoded piece by piece
 // by the rule of the libraries' text files: a byte-order mark gives the
-// encoding (UTF-8, UTF-16 LE or BE), anything else is the system code page.
+// encoding (UTF-8, UTF-16 LE or BE), anything else is the system code page,
+// and so is a UTF-8 mark whose first piece of text is not UTF-8.
 // A character split between two pieces is decoded whole with the later one.
 class TTextFileReader {
 public:

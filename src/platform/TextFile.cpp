@@ -5,6 +5,7 @@
 #include <QStringDecoder>
 
 #include <algorithm>
+#include <optional>
 
 #include "platform/Exception.h"
 #include "platform/FileReader.h"
@@ -13,35 +14,46 @@
 namespace qv8 {
 namespace {
 
+constexpr char kUtf8Mark[] = "\xEF\xBB\xBF";
+
 // Once its mark is taken off, the text is decoded whole: a U+FEFF that
 // begins the first line is a character of it, not a second mark.
 QString Decode(QStringConverter::Encoding encoding, const QByteArray& text) {
     return QStringDecoder(encoding, QStringConverter::Flag::ConvertInitialBom)(text);
 }
 
-QString DecodeText(const QByteArray& bytes) {
-    if (bytes.startsWith("\xEF\xBB\xBF")) return Decode(QStringConverter::Utf8, bytes.mid(3));
-    if (bytes.startsWith("\xFF\xFE")) return Decode(QStringConverter::Utf16LE, bytes.mid(2));
-    if (bytes.startsWith("\xFE\xFF")) return Decode(QStringConverter::Utf16BE, bytes.mid(2));
+QString DecodeAnsi(const QByteArray& bytes) {
     return QString::fromStdString(FromAnsi(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size()))));
 }
 
-}  // namespace
+// A UTF-8 mark followed by what is not UTF-8 is the start of a GBK text:
+// "锘" is EF BB and "俊" BF A1 there.
+QString DecodeText(const QByteArray& bytes) {
+    if (bytes.startsWith(kUtf8Mark)) {
+        QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom);
+        QString text = utf8(QByteArrayView(bytes).sliced(3));
+        return utf8.hasError() ? DecodeAnsi(bytes) : text;
+    }
+    if (bytes.startsWith("\xFF\xFE")) return Decode(QStringConverter::Utf16LE, bytes.mid(2));
+    if (bytes.startsWith("\xFE\xFF")) return Decode(QStringConverter::Utf16BE, bytes.mid(2));
+    return DecodeAnsi(bytes);
+}
 
 // Lines end at CR LF, LF or CR. Each kind of end is found with the
-// string's own search, which scans many characters at a time.
-QStringList TextLinesFromBytes(const QByteArray& bytes) {
-    const QString text = DecodeText(bytes);
+// string's own search, which scans many characters at a time. None when the
+// text has more than maxLines lines.
+std::optional<QStringList> SplitLines(const QString& text, qsizetype maxLines) {
     const auto next = [&text](char16_t end, qsizetype from) {
         const qsizetype at = text.indexOf(QChar(end), from);
         return at < 0 ? text.size() : at;
     };
     QStringList lines;
-    lines.reserve(text.count(u'\n') + 1);
+    lines.reserve(std::min(text.count(u'\n') + 1, maxLines));
     qsizetype cr = next(u'\r', 0);
     qsizetype lf = next(u'\n', 0);
     qsizetype start = 0;
     while (start < text.size()) {
+        if (lines.size() == maxLines) return std::nullopt;
         const qsizetype end = std::min(cr, lf);
         lines.append(text.mid(start, end - start));
         if (end == text.size()) break;
@@ -52,9 +64,16 @@ QStringList TextLinesFromBytes(const QByteArray& bytes) {
     return lines;
 }
 
+}  // namespace
+
+QStringList TextLinesFromBytes(const QByteArray& bytes) {
+    return *SplitLines(DecodeText(bytes), std::numeric_limits<qsizetype>::max());
+}
+
 // GBK held every character when the conversion made no '?' beyond the
 // text's own: a '?' byte stands for nothing else in GBK (no double-byte
-// character has it as its second byte).
+// character has it as its second byte). GBK bytes that begin as the UTF-8
+// mark would be taken for it, so such a text is written as UTF-8 too.
 QByteArray TextLinesToBytes(const QStringList& lines) {
     QByteArray bytes;
     qsizetype ownQuestionMarks = 0;
@@ -63,8 +82,8 @@ QByteArray TextLinesToBytes(const QStringList& lines) {
         bytes += "\r\n";
         ownQuestionMarks += line.count(u'?');
     }
-    if (bytes.count('?') == ownQuestionMarks) return bytes;
-    QByteArray utf8("\xEF\xBB\xBF");
+    if (bytes.count('?') == ownQuestionMarks && !bytes.startsWith(kUtf8Mark)) return bytes;
+    QByteArray utf8(kUtf8Mark);
     for (const QString& line : lines) {
         utf8 += line.toUtf8();
         utf8 += "\r\n";
@@ -95,8 +114,11 @@ QByteArray ReadFileBytes(const QString& fileName, qint64 maxBytes) {
     return bytes;
 }
 
-QStringList LoadTextFileLines(const QString& fileName, qint64 maxBytes) {
-    return TextLinesFromBytes(ReadFileBytes(fileName, maxBytes));
+QStringList LoadTextFileLines(const QString& fileName, qint64 maxBytes, qsizetype maxLines) {
+    std::optional<QStringList> lines = SplitLines(DecodeText(ReadFileBytes(fileName, maxBytes)), maxLines);
+    if (!lines)
+        throw Exception(QStringLiteral("Cannot read file \"%1\". It has more than %2 lines").arg(fileName).arg(maxLines));
+    return std::move(*lines);
 }
 
 void SaveFileBytes(const QString& fileName, const QByteArray& bytes) {

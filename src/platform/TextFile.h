@@ -5,6 +5,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <limits>
 
 class QIODevice;
 
@@ -12,13 +13,15 @@ namespace qv8 {
 
 // The text files of the libraries (property files, translation tables).
 // Reading takes a byte-order mark as the encoding (UTF-8, UTF-16 LE or BE)
-// and otherwise the system code page (GBK); a line ends at CR, LF or CR LF,
-// and a final line break adds no empty line. Writing uses GBK where GBK
-// holds every character of the text, and otherwise UTF-8 after its
-// byte-order mark, so that no character is lost; CR LF after every line,
-// the last too. A file is written through a temporary file in the same
-// folder that replaces the old file only once it is complete, so a failed
-// save leaves the previous file as it was.
+// and otherwise the system code page (GBK); a UTF-8 mark followed by bytes
+// that are not UTF-8 is the start of a GBK text. A line ends at CR, LF or
+// CR LF, and a final line break adds no empty line. Writing uses GBK where
+// GBK holds every character of the text and its bytes do not begin as the
+// UTF-8 mark, and otherwise UTF-8 after its byte-order mark, so that no
+// character is lost; CR LF after every line, the last too. A file is
+// written through a temporary file in the same folder that replaces the old
+// file only once it is complete, so a failed save leaves the previous file
+// as it was.
 // Failures raise Exception with the file's name and the system's reason.
 
 QStringList TextLinesFromBytes(const QByteArray& bytes);
@@ -37,7 +40,10 @@ inline constexpr qint64 kMaxDataFileBytes = qint64{512} << 20;
 // starting with ':' is a resource compiled into the program.
 QByteArray ReadFileBytes(const QString& fileName, qint64 maxBytes);
 
-QStringList LoadTextFileLines(const QString& fileName, qint64 maxBytes = kMaxTextFileBytes);
+// A file of more than maxLines lines is refused with a message that names
+// the bound, before more than that many lines are held.
+QStringList LoadTextFileLines(const QString& fileName, qint64 maxBytes = kMaxTextFileBytes,
+                              qsizetype maxLines = std::numeric_limits<qsizetype>::max());
 void SaveTextFileLines(const QString& fileName, const QStringList& lines);
 
 // Writes bytes to the file through the same safe replace.

@@ -7,6 +7,8 @@
 #include <QtEndian>
 
 #include <climits>
+#include <optional>
+#include <utility>
 #include <vector>
 
 #include "platform/EnhancedMetafile.h"
@@ -170,6 +172,100 @@ TEST(EnhancedMetafile, CutOrDamagedFilesAreRefused) {
         TMetafile metafile(3, 3);
         EXPECT_THROW(Load(metafile, bytes), Exception);
         EXPECT_EQ(metafile.Width(), 3);
+    }
+}
+
+// ---- Files of many stretch records ----
+
+// Where a record copies its bitmap from and to: the destination in the
+// page's coordinates, the source in the bitmap's.
+struct TStretch {
+    qint32 X, Y, Width, Height;
+    qint32 SourceX = 0, SourceY = 0, SourceWidth = 2, SourceHeight = 2;
+};
+
+// A metafile of a width x height page at (left, top) with one record per
+// stretch, each copying a red 2 x 2 bitmap.
+QByteArray MetafileOfStretches(int width, int height, const std::vector<TStretch>& stretches, qint32 left = 0,
+                               qint32 top = 0) {
+    QImage red(2, 2, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    const QByteArray one = EnhancedMetafileBytes(red, QString(), QString());
+    QByteArray header = one.left(emf::kHeaderSize);
+    const QByteArray record = one.mid(emf::kHeaderSize, U32At(one, emf::kHeaderSize + 4));
+    const QByteArray end = one.right(emf::kEndOfFileSize);
+    qToLittleEndian<qint32>(left, header.data() + 8);
+    qToLittleEndian<qint32>(top, header.data() + 12);
+    qToLittleEndian<qint32>(left + width - 1, header.data() + 16);
+    qToLittleEndian<qint32>(top + height - 1, header.data() + 20);
+    QByteArray bytes = header;
+    for (const TStretch& s : stretches) {
+        QByteArray placed = record;
+        for (const auto& [at, value] : std::vector<std::pair<int, qint32>>{{24, s.X},
+                                                                           {28, s.Y},
+                                                                           {72, s.Width},
+                                                                           {76, s.Height},
+                                                                           {32, s.SourceX},
+                                                                           {36, s.SourceY},
+                                                                           {40, s.SourceWidth},
+                                                                           {44, s.SourceHeight}})
+            qToLittleEndian<qint32>(value, placed.data() + at);
+        bytes += placed;
+    }
+    return bytes + end;
+}
+
+// A record whose rectangles reach beyond any page, or whose edges would
+// overflow the integer range, refuses the file; one that fits plays at its
+// place on the page.
+TEST(EnhancedMetafile, RecordsWhoseRectanglesDoNotFitAreRefused) {
+    const struct {
+        const char* Name;
+        TStretch Stretch;
+        qint32 Left = 0;
+    } refused[] = {
+        {"destination at the largest int, size the smallest", {INT_MAX, 0, INT_MIN, 2}},
+        {"source at the largest int", {0, 0, 2, 2, INT_MAX, 0, 4, 4}},
+        {"destination size the largest int", {0, 0, INT_MAX, INT_MAX}},
+        {"destination far from a page at the smallest int", {INT_MAX, 0, 2, 2}, INT_MIN},
+    };
+    for (const auto& c : refused)
+        EXPECT_FALSE(EnhancedMetafilePicture(MetafileOfStretches(8, 8, {c.Stretch}, c.Left)).has_value()) << c.Name;
+
+    const std::optional<QImage> placed = EnhancedMetafilePicture(MetafileOfStretches(8, 8, {{2, 2, 4, 4}}, -5));
+    ASSERT_TRUE(placed.has_value());
+    EXPECT_EQ(placed->pixel(7, 5), qRgb(255, 0, 0));
+    EXPECT_EQ(placed->pixel(5, 5), qRgb(255, 255, 255));
+}
+
+// The records of a file together cover at most four times its page, what
+// falls beside the page not counted: a few hundred bytes of tiny bitmaps
+// stretched over a large page each cannot make the file take hours.
+TEST(EnhancedMetafile, TheAreaDrawnIsBoundedByThePage) {
+    const TStretch whole{0, 0, 64, 64};
+    const TStretch beside{64, 0, 64, 64};
+    const TStretch half{32, 0, 64, 64};
+    const struct {
+        const char* Name;
+        std::vector<TStretch> Stretches;
+        bool Played;
+    } cases[] = {
+        {"four pages", std::vector<TStretch>(4, whole), true},
+        {"five pages", std::vector<TStretch>(5, whole), false},
+        {"eight half pages", std::vector<TStretch>(8, half), true},
+        {"four pages and any beside", [&] {
+             std::vector<TStretch> stretches(100, beside);
+             stretches.insert(stretches.end(), 4, whole);
+             return stretches;
+         }(), true},
+        {"five hundred pages", std::vector<TStretch>(500, whole), false},
+        // Drawn at the source's size, which may reach across the page.
+        {"five of no width", std::vector<TStretch>(5, TStretch{0, 0, -1, 64, 0, 0, 1 << 20, 2}), false},
+    };
+    for (const auto& c : cases) {
+        const std::optional<QImage> picture = EnhancedMetafilePicture(MetafileOfStretches(64, 64, c.Stretches));
+        EXPECT_EQ(picture.has_value(), c.Played) << c.Name;
+        if (picture) EXPECT_EQ(picture->pixel(40, 40), qRgb(255, 0, 0)) << c.Name;
     }
 }
 

@@ -13,6 +13,10 @@
 namespace qv8 {
 namespace {
 
+// "锘俊\t好": GBK writes its first character EF BB and the second BF A1.
+const QString kLikeTheMark = QString::fromUtf8("\xE9\x94\x98\xE4\xBF\x8A\t\xE5\xA5\xBD");
+const QByteArray kGbkLikeTheMark("\xEF\xBB\xBF\xA1\t\xBA\xC3");
+
 TEST(TextFileTest, ReadsEveryEncodingAndLineEnd) {
     struct TCase {
         QByteArray Bytes;
@@ -32,11 +36,15 @@ TEST(TextFileTest, ReadsEveryEncodingAndLineEnd) {
         // A U+FEFF after the mark is a character of the first line.
         {"\xEF\xBB\xBF\xEF\xBB\xBFx", {QString(QChar(0xFEFF)) + "x"}},
         {QByteArray("\xFF\xFE\xFF\xFEx\x00", 6), {QString(QChar(0xFEFF)) + "x"}},
+        // GBK text that begins as the UTF-8 mark: what follows is no UTF-8.
+        {kGbkLikeTheMark, {kLikeTheMark}},
     };
     for (const TCase& c : cases) EXPECT_EQ(TextLinesFromBytes(c.Bytes), c.Lines) << c.Bytes.toHex().toStdString();
-    // The reader by pieces keeps it too.
-    TTextFileReader reader(QByteArray("\xEF\xBB\xBF\xEF\xBB\xBFx"));
-    EXPECT_EQ(reader.Read(), QString(QChar(0xFEFF)) + "x");
+    // The reader by pieces keeps them too.
+    for (const TCase& c : {cases[9], cases[11]}) {
+        TTextFileReader reader(c.Bytes);
+        EXPECT_EQ(reader.Read(), c.Lines.first()) << c.Bytes.toHex().toStdString();
+    }
 }
 
 TEST(TextFileTest, SavesGbkWithCrLfAfterEveryLine) {
@@ -54,6 +62,37 @@ TEST(TextFileTest, SavesUtf8WithItsMarkWhenGbkWouldLoseACharacter) {
     const QByteArray bytes = TextLinesToBytes({zhong, mixed});
     EXPECT_EQ(bytes, QByteArray("\xEF\xBB\xBF") + zhong.toUtf8() + "\r\n" + mixed.toUtf8() + "\r\n");
     EXPECT_EQ(TextLinesFromBytes(bytes), QStringList({zhong, mixed}));
+}
+
+// GBK bytes that would begin as the UTF-8 mark are not written: the text is
+// written as UTF-8 after the mark, and reads back as it was.
+TEST(TextFileTest, SavesUtf8WhenGbkWouldBeginAsTheMark) {
+    const QString suo = kLikeTheMark.first(1);
+    const struct {
+        QStringList Lines;
+        QByteArray Bytes;
+    } cases[] = {
+        {{kLikeTheMark, "b"}, "\xEF\xBB\xBF" + kLikeTheMark.toUtf8() + "\r\nb\r\n"},
+        {{suo}, "\xEF\xBB\r\n"},  // only the first two bytes of the mark
+        {{"b", kLikeTheMark}, "b\r\n" + kGbkLikeTheMark + "\r\n"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(TextLinesToBytes(c.Lines), c.Bytes) << c.Lines.join('|').toStdString();
+        EXPECT_EQ(TextLinesFromBytes(c.Bytes), c.Lines) << c.Lines.join('|').toStdString();
+    }
+}
+
+TEST(TextFileTest, AFileOfMoreLinesThanTheReaderTakesIsRefused) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("three.txt");
+    SaveTextFileLines(path, {"a", "b", "c"});
+    EXPECT_EQ(LoadTextFileLines(path, kMaxTextFileBytes, 3), QStringList({"a", "b", "c"}));
+    try {
+        LoadTextFileLines(path, kMaxTextFileBytes, 2);
+        FAIL();
+    } catch (const Exception& error) {
+        EXPECT_EQ(error.Message(), QStringLiteral("Cannot read file \"%1\". It has more than 2 lines").arg(path));
+    }
 }
 
 TEST(TextFileTest, ASaveThatCannotCompleteKeepsTheOldFile) {

@@ -45,7 +45,12 @@ void TvPlotTranslationManager::Clear() {
     while (!FList.empty()) delete FList.back();
 }
 
+QString TvPlotTranslationManager::FullMessage() {
+    return QStringLiteral("The translation table holds at most %1 entries").arg(kMaxCount);
+}
+
 TvPlotTranslationObject* TvPlotTranslationManager::CreateObject() {
+    if (Count() >= kMaxCount) throw Exception(FullMessage());
     return new TvPlotTranslationObject([this](QObject* sender) { NotificationInsert(sender); },
                                        [this](QObject* sender) { NotificationRemove(sender); });
 }
@@ -89,6 +94,7 @@ void TvPlotTranslationManager::ReadFromStream(TvReader& reader) {
     Clear();
     if (!reader.ReadCollection()) return;
     while (!reader.EndOfList()) {
+        if (Count() >= kMaxCount) throw EReadError(FullMessage());
         TvPlotTranslationObject* entry = CreateObject();
         reader.ReadListBegin();
         reader.ReadObject(entry);
@@ -110,7 +116,7 @@ void TvPlotTranslationManager::SaveToFile(const QString& fileName) const {
 
 void TvPlotTranslationManager::LoadFromFile(const QString& fileName) {
     try {
-        const QStringList lines = LoadTextFileLines(fileName);
+        const QStringList lines = LoadTextFileLines(fileName, kMaxTextFileBytes, kMaxCount);
         Clear();
         for (const QString& line : lines) {
             const qsizetype tab = line.indexOf(u'\t');
@@ -120,7 +126,7 @@ void TvPlotTranslationManager::LoadFromFile(const QString& fileName) {
             entry->SetReplacementString(line.mid(tab + 1));
         }
     } catch (const Exception& error) {
-        throw Exception(QStringLiteral("Error Loading Translation Data - ") + error.Message());
+        throw Exception(QStringLiteral("Error Loading Data - ") + error.Message());
     }
 }
 

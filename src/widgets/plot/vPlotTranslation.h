@@ -41,6 +41,10 @@ private:
 // oldest first underneath, so that adding an entry, and clearing the table
 // from its first (newest) entry, take constant time however large a loaded
 // table grows.
+//
+// A table holds at most kMaxCount entries, far more than any user interface
+// has texts: a file or stored layout that would fill it further is refused
+// before it can take the memory of millions of entries.
 class TvPlotTranslationManager : public QObject {
     Q_OBJECT
 public:
@@ -49,11 +53,15 @@ public:
     TvPlotTranslationManager(TNotifyEvent onInsert, TNotifyEvent onRemove);
     ~TvPlotTranslationManager() override;
 
+    static constexpr int kMaxCount = 65536;
+
     int Count() const { return static_cast<int>(FList.size()); }
     // Raise the list index error outside 0..Count - 1.
     TvPlotTranslationObject* GetTranslation(int index) const;
     void Delete(int index);
     void Clear();
+    // A full table raises "The translation table holds at most 65536
+    // entries".
     TvPlotTranslationObject* CreateObject();
     // Always 0: the new entry stands first.
     int Add();
@@ -67,6 +75,8 @@ public:
 
     bool DoWriteToStream() const { return !FList.empty(); }
     void WriteToStream(TvWriter& writer) const;
+    // More entries than the table holds raise EReadError; the entries read
+    // before stay.
     void ReadFromStream(TvReader& reader);
 
     // One line per entry: the original, a Tab and the replacement. Saved
@@ -74,12 +84,13 @@ public:
     // same entry wins among duplicates (the last line of a file wins, as it
     // always did when loading).
     void SaveToFile(const QString& fileName) const;
-    // Failures raise "Error Loading Translation Data - " and the reason,
-    // naming the table's file apart from the plot's data file.
+    // Failures raise "Error Loading Data - " and the reason. A file of more
+    // lines than the table holds is refused before the table is cleared.
     void LoadFromFile(const QString& fileName);
 
 private:
     void CheckIndex(int index) const;
+    static QString FullMessage();
 
     // Oldest first: table index i is FList[Count() - 1 - i].
     std::vector<TvPlotTranslationObject*> FList;

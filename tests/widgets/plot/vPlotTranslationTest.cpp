@@ -7,14 +7,28 @@
 
 #include "../../support/BoundedChild.h"
 #include "ErrorOf.h"
+#include "platform/ComponentStream.h"
 #include "platform/TextFile.h"
 #include "widgets/plot/base/vFiler.h"
 #include "widgets/plot/vPlotTranslation.h"
+#include "widgets/plot/vXYPlot.h"
 
 namespace qv8::plot {
 namespace {
 
 using testing::ErrorOf;
+
+// The most entries a table holds.
+constexpr int kTableLimit = 65536;
+
+// A plot's stored layout whose translation table holds count entries with
+// no properties: the collection marker, a list begin and end per entry, the
+// end of the collection.
+QByteArray StreamOfEmptyTranslations(int count) {
+    const QByteArray name("TranslationManager");
+    return QByteArray("TPF0\x08TvXYPlot\x00", 14) + char(name.size()) + name + '\x0E' +
+           QByteArray("\x01\x00", 2).repeated(count) + QByteArray(3, '\0');
+}
 
 class vPlotTranslationTest : public ::testing::Test {
 protected:
@@ -78,33 +92,88 @@ TEST_F(vPlotTranslationTest, TabsSplitAtTheFirstOne) {
 
 TEST_F(vPlotTranslationTest, LoadErrorsKeepTheEntriesBeforeTheBadLine) {
     EXPECT_EQ(ErrorOf([&] { FManager->LoadFromFile(WriteFile("a\tb\nno tab\nc\td\n")); }),
-              "Error Loading Translation Data - Invalid Format - Tab Deliminator Missing");
+              "Error Loading Data - Invalid Format - Tab Deliminator Missing");
     EXPECT_EQ(FManager->Count(), 1);
     EXPECT_TRUE(ErrorOf([&] { FManager->LoadFromFile(FDir.filePath("missing.txt")); })
-                    .startsWith("Error Loading Translation Data - "));
+                    .startsWith("Error Loading Data - "));
     EXPECT_TRUE(ErrorOf([&] { FManager->SaveToFile(FDir.filePath("no/folder.txt")); })
                     .startsWith("Error Saving Translation Data - "));
 }
 
-// A table of half a million lines loads, answers and clears in time in
-// proportion to its size (each line once at the end of the table, each
-// clear from the newest end); placing each entry at the front after a
-// search took hours.
-TEST_F(vPlotTranslationTest, ALargeTableLoadsAndClearsInLinearTime) {
-    constexpr int kLines = 500000;
+// The fullest table loads, answers and clears in time in proportion to its
+// size (each line once at the end of the table, each clear from the newest
+// end); placing each entry at the front after a search took hours for half
+// a million lines.
+TEST_F(vPlotTranslationTest, TheFullestTableLoadsAndClearsInLinearTime) {
+    constexpr int kLines = kTableLimit;
     QByteArray bytes;
     for (int i = 0; i < kLines; ++i) bytes += "text " + QByteArray::number(i % 1000) + "\treplacement " + QByteArray::number(i) + "\r\n";
     const QString path = WriteFile(bytes);
     const auto loadAndClear = [&] {
         FManager->LoadFromFile(path);
         const bool answered = FManager->Count() == kLines &&
-                              FManager->FindReplacement("text 999") == "replacement " + QString::number(kLines - 1) &&
+                              FManager->FindReplacement("text 535") == "replacement " + QString::number(kLines - 1) &&
                               FManager->GetTranslation(kLines - 1)->ReplacementString() == "replacement 0";
         FManager->Clear();
         return answered && FManager->Count() == 0;
     };
     const qv8::testing::TChildEnd end = qv8::testing::RunInBoundedChild(loadAndClear, {.Seconds = 60});
     EXPECT_EQ(end, qv8::testing::TChildEnd::Passed) << qv8::testing::ChildEndName(end);
+}
+
+// Past its limit the table takes no more entries, from a file, a stored
+// layout or a program; a file too long for it leaves the table as it was.
+TEST_F(vPlotTranslationTest, TheTableHoldsNoMoreThanItsLimit) {
+    const QString full = QStringLiteral("The translation table holds at most 65536 entries");
+    AddEntry("kept", "as it was");
+    const QString path = WriteFile(QByteArray("\t\n").repeated(kTableLimit + 1));
+    EXPECT_EQ(ErrorOf([&] { FManager->LoadFromFile(path); }),
+              QStringLiteral("Error Loading Data - Cannot read file \"%1\". It has more than 65536 lines").arg(path));
+    EXPECT_EQ(FManager->Count(), 1);
+    EXPECT_EQ(FManager->FindReplacement("kept"), "as it was");
+
+    TvXYPlot plot;
+    EXPECT_EQ(ErrorOf([&] { ReadComponentStream(StreamOfEmptyTranslations(kTableLimit + 1), plot); }), full);
+    EXPECT_EQ(plot.TranslationCount(), kTableLimit);
+    EXPECT_EQ(ErrorOf([&] { plot.AddTranslation("one", "more"); }), full);
+    EXPECT_EQ(plot.TranslationCount(), kTableLimit);
+}
+
+// Empty translations two bytes each, in a stored layout and in a text file,
+// take memory in proportion to the input: they are refused past the table's
+// limit before more memory is taken than 20 times the input. (Millions of
+// entries took gigabytes.)
+TEST_F(vPlotTranslationTest, MillionsOfEmptyTranslationsAreRefusedWithinMemoryOfTheirSize) {
+#ifdef QV8_ADDRESS_SANITIZED
+    GTEST_SKIP() << "the address sanitizer reserves more address space than the cap leaves";
+#endif
+    { TvXYPlot warmUp; }  // the fonts a plot loads once are not the stream's
+    const QByteArray stream = StreamOfEmptyTranslations(4'000'000);
+    const auto readStream = [&] {
+        TvXYPlot plot;
+        return !ErrorOf([&] { ReadComponentStream(stream, plot); }).isEmpty();
+    };
+    qv8::testing::TChildEnd end = qv8::testing::RunInBoundedChild(readStream, {60, 20L * stream.size()});
+    EXPECT_EQ(end, qv8::testing::TChildEnd::Passed) << "stream " << qv8::testing::ChildEndName(end);
+
+    const QByteArray lines = QByteArray("\t\n").repeated(8'000'000);
+    const QString path = WriteFile(lines);
+    const auto loadFile = [&] { return !ErrorOf([&] { FManager->LoadFromFile(path); }).isEmpty(); };
+    end = qv8::testing::RunInBoundedChild(loadFile, {60, 20L * lines.size()});
+    EXPECT_EQ(end, qv8::testing::TChildEnd::Passed) << "file " << qv8::testing::ChildEndName(end);
+}
+
+// A table saved in GBK whose bytes would begin as the UTF-8 mark is saved
+// as UTF-8 instead, and reads back.
+TEST_F(vPlotTranslationTest, ATableWhoseGbkWouldBeginAsTheMarkReadsBack) {
+    const QString original = QString::fromUtf8("\xE9\x94\x98\xE4\xBF\x8A");  // 锘俊, EF BB BF A1 in GBK
+    const QString replacement = QString::fromUtf8("\xE5\xA5\xBD");
+    AddEntry(original, replacement);
+    const QString saved = FDir.filePath("saved.txt");
+    FManager->SaveToFile(saved);
+    FManager->LoadFromFile(saved);
+    ASSERT_EQ(FManager->Count(), 1);
+    EXPECT_EQ(FManager->FindReplacement(original), replacement);
 }
 
 TEST_F(vPlotTranslationTest, TheStoredCollectionReadsBackTheSameTable) {

@@ -149,6 +149,31 @@ TEST_F(vPropertiesTextTest, ACutValueEndsAsItReadsBackSoASavedFileSavesAgainUnch
     }
 }
 
+// A character outside the 16-bit range is a pair of UTF-16 units: the cut
+// keeps the pair whole or leaves it out, so the saved file holds no half
+// character and reads back to what the line shows.
+TEST_F(vPropertiesTextTest, TheCutNeverSplitsACharacter) {
+    const QString smiley = QString::fromUtf8("\xF0\x9F\x98\x80");
+    // "Caption = " leaves 245 units of the value on the line.
+    const struct {
+        int Before;
+        QString ReadBack;
+    } cases[] = {
+        {244, QString(244, u'a')},           // the pair would straddle the cut
+        {243, QString(243, u'a') + smiley},  // the pair ends at the cut
+    };
+    for (const auto& c : cases) {
+        TAllKindsComponent component;
+        component.SetCaption(QString(c.Before, u'a') + smiley + QStringLiteral("zz"));
+        QStringList saved;
+        SavePropertiesToStrings(&component, QString(), saved, false);
+        QStringList lines = LoadTextFileLines(Write(saved));
+        TAllKindsComponent reread;
+        LoadPropertiesFromStrings(&reread, QString(), lines);
+        EXPECT_EQ(reread.Caption(), c.ReadBack) << c.Before;
+    }
+}
+
 TEST_F(vPropertiesTextTest, APrefixStopsAtTheFirstForeignLine) {
     TAllKindsComponent component;
     QStringList lines{"Comp.Count = 1", "Comp.Part.Size = 4", "comp.Count = 2", "Comp.Count = 3"};

@@ -103,6 +103,13 @@ bool IsOrdinalKind(TTypeKind kind) {
            kind == TTypeKind::tkSet;
 }
 
+// The length of text cut to at most max characters: before a surrogate
+// pair the cut would split, which no 8-bit encoding could write.
+qsizetype CutLength(QStringView text, qsizetype max) {
+    if (text.size() <= max) return text.size();
+    return max > 0 && text.at(max - 1).isHighSurrogate() && text.at(max).isLowSurrogate() ? max - 1 : max;
+}
+
 // "path = value", cut at the line length. A value the cut leaves ending in
 // spaces or control characters loses them, as the reader drops them: the
 // line then reads back to what it says, and saving what was read writes the
@@ -110,12 +117,12 @@ bool IsOrdinalKind(TTypeKind kind) {
 QString PropertyLine(QStringView path, auto value) {
     QString line;
     line.reserve(std::min(kMaxLine, path.size() + 3 + value.size()));
-    line.append(path.first(std::min(kMaxLine, path.size())));
+    line.append(path.first(CutLength(path, kMaxLine)));
     line.append(QLatin1StringView(" = "));
     const qsizetype valueStart = line.size();
     line.append(value.first(std::min(kMaxLine, value.size())));
     if (line.size() <= kMaxLine) return line;
-    line.truncate(kMaxLine);
+    line.truncate(CutLength(line, kMaxLine));
     qsizetype end = line.size();
     while (end > valueStart && line.at(end - 1).unicode() <= 0x20) --end;
     line.truncate(end);
