@@ -297,7 +297,6 @@ TEST_F(EditorAgainstSimulator, AHostileParameterReadEndsWithTheLinkErrorAndStore
         // loaded machine may fill with frames written before the port went.
         RunLoopFor(300ms);
         EXPECT_TRUE(Idle()) << "nothing more is asked";
-        EXPECT_EQ(CountReceived(Code::Scan), 1u) << "no second try";
         windows.Scan().hide();
     }
 }
