@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <optional>
 #include <string>
 
@@ -14,6 +15,23 @@ struct TypedCase {
 };
 
 void PrintTo(const TypedCase& c, std::ostream* os) { *os << '"' << c.Text << '"'; }
+
+// The typed text spelled as a test name: "-2.3DB" is Minus2Dot3DB, and a
+// text too long to read is named by its start and its length.
+std::string TypedName(const ::testing::TestParamInfo<TypedCase>& info) {
+    const std::string& text = info.param.Text;
+    if (text.empty()) return "Empty";
+    if (text.size() > 16) return text.substr(0, 4) + "_" + std::to_string(text.size()) + "Characters";
+    std::string name;
+    for (const char c : text) {
+        if (std::isalnum(static_cast<unsigned char>(c))) name += c;
+        else if (c == '.') name += "Dot";
+        else if (c == ',') name += "Comma";
+        else if (c == '-') name += "Minus";
+        else name += "Other";
+    }
+    return name;
+}
 
 class TypedFrequency : public ::testing::TestWithParam<TypedCase> {};
 
@@ -32,7 +50,8 @@ INSTANTIATE_TEST_SUITE_P(Table, TypedFrequency,
                                            TypedCase{"0.0", std::nullopt}, TypedCase{"00", std::nullopt},
                                            TypedCase{",5", std::nullopt}, TypedCase{"", std::nullopt},
                                            TypedCase{".", std::nullopt}, TypedCase{"Hz", std::nullopt},
-                                           TypedCase{"-5", std::nullopt}));
+                                           TypedCase{"-5", std::nullopt}),
+                         TypedName);
 
 TEST(TypedFrequency, AFractionOfExactlyHalfAStepStaysDown) {
     // 1000 x 2^(0.5/30) lies half a step above 1 kHz.
@@ -56,7 +75,8 @@ INSTANTIATE_TEST_SUITE_P(Table, TypedGain,
                                            TypedCase{"12.5", 120}, TypedCase{"0.3", 3}, TypedCase{"1.", std::nullopt},
                                            TypedCase{"--", std::nullopt}, TypedCase{"-", std::nullopt},
                                            TypedCase{"1.2.3", std::nullopt}, TypedCase{"3x", std::nullopt},
-                                           TypedCase{"", std::nullopt}, TypedCase{"dB", std::nullopt}));
+                                           TypedCase{"", std::nullopt}, TypedCase{"dB", std::nullopt}),
+                         TypedName);
 
 TEST(TypedGain, HalfDecibelStepsTruncateTowardZero) {
     const TPeqTextRules noComma{false};
@@ -76,7 +96,8 @@ INSTANTIATE_TEST_SUITE_P(Table, TypedQ,
                                            TypedCase{"0.1", 0}, TypedCase{"0.0", 0}, TypedCase{"1,5", 16},
                                            TypedCase{"0", std::nullopt}, TypedCase{".", std::nullopt},
                                            TypedCase{"", std::nullopt}, TypedCase{"1.0.0", std::nullopt},
-                                           TypedCase{"-1", std::nullopt}));
+                                           TypedCase{"-1", std::nullopt}),
+                         TypedName);
 
 TEST(TypedQ, ZeroOnTheSinglePrecisionPanelTakesTheLowerLimit) {
     EXPECT_EQ(CommitQText("0.0", TPeqTextRules{false}), 0);

@@ -170,12 +170,16 @@ TEST_F(DialogDismissal, EscAndTheCloseButtonTakeEachWindowsCancelPath) {
          }},
         {"scan window once the search is over: demo",
          [](DialogDismissal& t) -> QWidget& {
+             // Without an address the search has nothing to try and is over
+             // at once; with one it would wait out a network try's 6 s.
+             t.main.SetLanAddress(0);
              t.main.LinkButtonClick();
              auto* demo = t.windows.Scan().findChild<TPbBmpButton*>(QStringLiteral("btnExit"));
              EXPECT_TRUE(RunLoopUntil([demo] { return demo->isEnabled(); }));
              return t.windows.Scan();
          },
-         [](DialogDismissal& t, const std::string& how) {
+         [address](DialogDismissal& t, const std::string& how) {
+             t.main.SetLanAddress(address);
              ExpectHidden(t.windows.Scan(), how);
              EXPECT_TRUE(t.main.ControlAs<QWidget>(QStringLiteral("bmbMenuLink"))->isEnabled()) << how;
              EXPECT_TRUE(t.Action("Connect")->isEnabled()) << how;

@@ -62,6 +62,17 @@ protected:
 
     TTimer* Timer(const char* name) { return main.ControlAs<TTimer>(QString::fromLatin1(name)); }
     bool Ready() { return main.IsConnected() && Timer("tmInLevelDet")->Enabled(); }
+    // No transport, and none of the timers that start, end or drop a try is
+    // pending: whatever the editor was doing is over, however slowly it ran.
+    bool Idle() {
+        if (main.SendPath().AnyTransport()) return false;
+        for (const char* name :
+             {"tmConnect", "tmWatchDog", "tmLinkBroken", "tmRunComConnect", "tmRunUsbConnect", "tmRunNetConnect"})
+            if (windows.Scan().findChild<TTimer*>(QString::fromLatin1(name))->Enabled()) return false;
+        for (const char* name : {"tmLinkBroken", "tmDisconnect", "tmComScan"})
+            if (Timer(name)->Enabled()) return false;
+        return true;
+    }
     bool AwaitReady() {
         return RunLoopUntil([this] { return Ready(); });
     }
@@ -99,17 +110,15 @@ TEST_F(EditorAgainstSimulator, SerialConnectReadsTheDeviceAndStartsTheMeters) {
     const sim::SimSettingBlock current = device.CurrentBlock();
     EXPECT_EQ(Bytes(file.end() - static_cast<std::ptrdiff_t>(sim::kBlockSize), file.end()),
               Bytes(current.Bytes().begin(), current.Bytes().end()));
-    RunLoopFor(150ms);
-    EXPECT_FALSE(windows.Scan().isVisible());
-    EXPECT_FALSE(windows.Process().isVisible());
+    EXPECT_TRUE(RunLoopUntil([&] { return !windows.Scan().isVisible() && !windows.Process().isVisible(); }));
     EXPECT_TRUE(main.windowTitle().endsWith(QStringLiteral("Connected Port => ") +
                                             QString::fromStdString(server->Path()).mid(5)))
         << main.windowTitle().toStdString();
 
-    // The meters are asked for every 300 ms.
+    // The meters are asked for again and again (every 300 ms: a slow machine
+    // may take longer, so the test waits for the requests, not for a time).
     const std::size_t before = CountReceived(Code::Meters);
-    RunLoopFor(1000ms);
-    EXPECT_GE(CountReceived(Code::Meters), before + 2);
+    EXPECT_TRUE(RunLoopUntil([&] { return CountReceived(Code::Meters) >= before + 2; }));
 }
 
 TEST_F(EditorAgainstSimulator, ASilentPortIsTriedFirstAndTheSecondConnects) {
@@ -273,7 +282,7 @@ TEST_F(EditorAgainstSimulator, AHostileParameterReadEndsWithTheLinkErrorAndStore
         ASSERT_TRUE(RunLoopUntil([&] {
             return windows.Scan().isVisible() && windows.Scan().ScanText() == main.GetText(QStringLiteral("SID_LINK_BROKEN"));
         }));
-        ASSERT_TRUE(RunLoopUntil([&] { return !main.SendPath().AnyTransport(); }));
+        ASSERT_TRUE(RunLoopUntil([&] { return Idle(); }));
         EXPECT_FALSE(main.IsLinked());
         EXPECT_FALSE(main.IsConnected());
         EXPECT_FALSE(windows.Process().isVisible());
@@ -283,9 +292,11 @@ TEST_F(EditorAgainstSimulator, AHostileParameterReadEndsWithTheLinkErrorAndStore
         EXPECT_EQ(main.UnitControl().GetGain(1), LUnitControl().GetGain(1)) << "the device's settings are not shown";
         EXPECT_TRUE(std::equal(before.begin() + 1 + kNameLength, before.end(),
                                main.UnitControl().GetImage().begin() + 1 + kNameLength));
-        const std::size_t requests = device.ReceivedFrames().size();
+        // Nothing more is asked: the editor starts no further try. Told by
+        // the editor's state, not by a count of the device's log, which a
+        // loaded machine may fill with frames written before the port went.
         RunLoopFor(300ms);
-        EXPECT_EQ(device.ReceivedFrames().size(), requests) << "nothing more is asked";
+        EXPECT_TRUE(Idle()) << "nothing more is asked";
         windows.Scan().hide();
     }
 }

@@ -121,7 +121,8 @@ TEST_P(LinkAnsweredFrame, IsNeverWrittenAgain) {
     EXPECT_EQ(link.owner.Frames().size(), 3u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Transports, LinkAnsweredFrame, ::testing::Values(&kSerialProfile, &kUsbProfile));
+INSTANTIATE_TEST_SUITE_P(Transports, LinkAnsweredFrame, ::testing::Values(&kSerialProfile, &kUsbProfile),
+                         [](const auto& tested) { return tested.param == &kSerialProfile ? "Serial" : "UsbAndNetwork"; });
 
 TEST(LinkAssembly, ATimeoutDropsAPartialReply) {
     VirtualLink link(kUsbProfile);

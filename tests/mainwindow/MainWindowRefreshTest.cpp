@@ -12,6 +12,7 @@
 #include <cmath>
 #include <random>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 #include "controls/LMyFFTDraw.h"
@@ -379,7 +380,8 @@ TEST_P(RandomImages, RefreshWithoutASendAndReachTheLastPage) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(EightSeeds, RandomImages, ::testing::Range(0, 8));
+INSTANTIATE_TEST_SUITE_P(EightSeeds, RandomImages, ::testing::Range(0, 8),
+                         [](const auto& tested) { return "Seed" + std::to_string(tested.param); });
 
 // A view shows what a full redraw of it would.
 bool ShowsItsCurrentCurves(LMyFFTDraw& view) {

@@ -121,7 +121,7 @@ TEST_P(StandardControlHandlerErrors, AreShownAndTheProgramGoesOn) {
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     window.activateWindow();
-    QTRY_VERIFY(window.isActiveWindow());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window.isActiveWindow(); }));
     control->setFocus(Qt::OtherFocusReason);
     GetParam().Act(*window.windowHandle(), control->geometry().center(), other->geometry().center());
     EXPECT_GE(calls, 1);

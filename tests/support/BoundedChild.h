@@ -1,6 +1,7 @@
 #pragma once
 
 #include <csignal>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -15,9 +16,10 @@ namespace qv8::testing {
 // How an action run in a child process ended.
 enum class TChildEnd { Passed, Failed, OutOfMemory, TimedOut, Crashed };
 
-// The bounds a child runs under: seconds before it is stopped (0: none), and
-// the address space it may take beyond what it uses when it starts (0:
-// none; not under the address sanitizer, see TAddressSpaceCap).
+// The bounds a child runs under: seconds of processor time before it is
+// stopped (0: none), and the address space it may take beyond what it uses
+// when it starts (0: none; not under the address sanitizer, see
+// TAddressSpaceCap).
 struct TChildBounds {
     unsigned Seconds = 0;
     long AddressSpaceHeadroom = 0;
@@ -31,7 +33,14 @@ inline TChildEnd RunInBoundedChild(const std::function<bool()>& action, TChildBo
     const pid_t child = fork();
     if (child < 0) return TChildEnd::Crashed;
     if (child == 0) {
-        if (bounds.Seconds > 0) alarm(bounds.Seconds);
+        if (bounds.Seconds > 0) {
+            // The bound is on the processor time the child takes, which a
+            // loaded machine does not stretch; a child that waits for ever
+            // is ended by the wall clock, at ten times the bound.
+            const rlimit processorTime{bounds.Seconds, bounds.Seconds + 1};
+            setrlimit(RLIMIT_CPU, &processorTime);
+            alarm(bounds.Seconds * 10);
+        }
         int code = 1;
         std::optional<TAddressSpaceCap> cap;
         if (bounds.AddressSpaceHeadroom > 0) cap.emplace(bounds.AddressSpaceHeadroom);
@@ -47,7 +56,11 @@ inline TChildEnd RunInBoundedChild(const std::function<bool()>& action, TChildBo
     int status = 0;
     while (waitpid(child, &status, 0) < 0) {
     }
-    if (WIFSIGNALED(status)) return WTERMSIG(status) == SIGALRM ? TChildEnd::TimedOut : TChildEnd::Crashed;
+    if (WIFSIGNALED(status)) {
+        const int signal = WTERMSIG(status);
+        const bool timedOut = signal == SIGXCPU || signal == SIGALRM;
+        return timedOut ? TChildEnd::TimedOut : TChildEnd::Crashed;
+    }
     switch (WEXITSTATUS(status)) {
         case 0: return TChildEnd::Passed;
         case 2: return TChildEnd::OutOfMemory;

@@ -14,6 +14,7 @@
 #include <array>
 #include <exception>
 
+#include "platform/EventGuard.h"
 #include "platform/Rounding.h"
 #include "platform/Text.h"
 #include "widgets/panels/PbDockManager.h"
@@ -573,7 +574,8 @@ void TPbCustomPanel::Paint() {
     Canvas().Brush().SetStyle(TBrushStyle::bsClear);
     DrawCaption(rect);
     Canvas().Brush().SetStyle(TBrushStyle::bsSolid);
-    if (FOnPaint) FOnPaint(this);
+    // The user's own drawing failing is reported once the painting is over.
+    if (FOnPaint) RunGuardedPainting(this, [&] { FOnPaint(this); });
 }
 
 void TPbCustomPanel::FillClientArea(const TRect& rect, TColor flatColor, int adjustment) {

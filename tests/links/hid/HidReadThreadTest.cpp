@@ -109,7 +109,8 @@ TEST_P(HidVanishTest, DeviceGoneWhileReadingCountsAsUnplugged) {
     EXPECT_EQ(ctl->NumUnpluggedDevices(), 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(GoneErrors, HidVanishTest, ::testing::Values(ENODEV, EIO));
+INSTANTIATE_TEST_SUITE_P(GoneErrors, HidVanishTest, ::testing::Values(ENODEV, EIO),
+                         [](const auto& tested) { return tested.param == ENODEV ? "NoDevice" : "InputOutputError"; });
 
 TEST_F(HidReadThreadTest, UnplugStopsTheReaderOfAHeldDevice) {
     LogEvents();

@@ -89,7 +89,7 @@ TEST_P(RoundEditHandlerErrors, AreShownAndTheProgramGoesOn) {
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     window.activateWindow();
-    QTRY_VERIFY(window.isActiveWindow());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window.isActiveWindow(); }));
     auto* edit = box->findChild<QLineEdit*>();
     ASSERT_NE(edit, nullptr);
     const QPoint inEdit = edit->mapTo(&window, edit->rect().center());
@@ -139,7 +139,7 @@ INSTANTIATE_TEST_SUITE_P(
                        },
                        [](QWindow& w, QPoint in, QPoint, QWidget& edit) {
                            Click(w, in);
-                           QTRY_VERIFY(edit.hasFocus());
+                           ASSERT_TRUE(QTest::qWaitFor([&] { return edit.hasFocus(); }));
                            QTest::keyClick(&w, Qt::Key_A);
                        }},
         TRoundEditCase{"OnMouseEnter",

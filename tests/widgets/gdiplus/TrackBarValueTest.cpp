@@ -453,7 +453,7 @@ TEST(TrackBarCrossedBounds, PositionStaysBetweenTheBoundsAndTheThumbFollowsIt) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     window.activateWindow();
     bar.setFocus(Qt::OtherFocusReason);
-    QTRY_VERIFY(bar.hasFocus());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return bar.hasFocus(); }));
 
     // Right, Page Up and End go toward Max, which lies at the track's end.
     struct Step {

@@ -216,6 +216,7 @@ TEST_F(PbComboBoxFixture, OnSelectTakesThePlaceOfOnChangeForAPick) {
 // ---- wheel
 
 struct TWheelCase {
+    const char* Name;
     int StartIndex;
     int Delta;
     int ExpectedIndex;
@@ -233,14 +234,16 @@ TEST_P(PbComboBoxWheel, StepsWithinTheListAndReportsOnlyRealSteps) {
 }
 
 INSTANTIATE_TEST_SUITE_P(PbComboBox, PbComboBoxWheel,
-                         testing::Values(TWheelCase{0, -120, 1, 1},   // down: next item
-                                         TWheelCase{2, -120, 2, 0},   // down at the last item
-                                         TWheelCase{-1, -120, 0, 1},  // down from nothing
-                                         TWheelCase{2, 120, 1, 1},    // up: previous item
-                                         TWheelCase{0, 120, 0, 0},    // up at the first item
-                                         TWheelCase{-1, 120, 0, 1},   // up from nothing is a real selection
-                                         TWheelCase{0, -240, 2, 2},   // two notches, two steps
-                                         TWheelCase{0, -60, 0, 0}));  // half a notch waits
+                         testing::Values(TWheelCase{"DownToTheNextItem", 0, -120, 1, 1},
+                                         TWheelCase{"DownAtTheLastItem", 2, -120, 2, 0},
+                                         TWheelCase{"DownFromNothing", -1, -120, 0, 1},
+                                         TWheelCase{"UpToThePreviousItem", 2, 120, 1, 1},
+                                         TWheelCase{"UpAtTheFirstItem", 0, 120, 0, 0},
+                                         // up from nothing is a real selection
+                                         TWheelCase{"UpFromNothing", -1, 120, 0, 1},
+                                         TWheelCase{"TwoNotchesTwoSteps", 0, -240, 2, 2},
+                                         TWheelCase{"HalfANotchWaits", 0, -60, 0, 0}),
+                         [](const testing::TestParamInfo<TWheelCase>& param) { return param.param.Name; });
 
 TEST_F(PbComboBoxFixture, HalfNotchesAddUpToAStep) {
     FBox.SetItemIndex(0);
@@ -445,9 +448,9 @@ protected:
         FWindow.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&FWindow));
         FWindow.activateWindow();
-        QTRY_VERIFY(FWindow.isActiveWindow());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return FWindow.isActiveWindow(); }));
         FBox->setFocus(Qt::OtherFocusReason);
-        QTRY_VERIFY(FBox->hasFocus());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return FBox->hasFocus(); }));
     }
     void Type(const char* text) {
         for (const char* c = text; *c != 0; ++c) QTest::keyClick(FWindow.windowHandle(), *c);

@@ -101,7 +101,7 @@ struct THandlerWindow {
         Window.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&Window));
         Window.activateWindow();
-        QTRY_VERIFY(Window.isActiveWindow());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return Window.isActiveWindow(); }));
     }
 };
 
@@ -132,14 +132,14 @@ TEST_P(PbDialogKeyErrors, AreShownAndTheButtonStillWorks) {
     form.Show();
     QWidget* focus = c.FocusOnButton ? static_cast<QWidget*>(button) : form.Other;
     focus->setFocus(Qt::OtherFocusReason);
-    QTRY_VERIFY(focus->hasFocus());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return focus->hasFocus(); }));
 
     QTest::keyClick(form.Window.windowHandle(), c.Key);
     EXPECT_EQ(clicks, 1);
     EXPECT_EQ(OpenErrorBoxTexts(), QStringList{kFailure});
     CloseErrorBoxes();
     form.Window.activateWindow();
-    QTRY_VERIFY(form.Window.isActiveWindow());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form.Window.isActiveWindow(); }));
     focus->setFocus(Qt::OtherFocusReason);
     QTest::keyClick(form.Window.windowHandle(), c.Key);
     EXPECT_EQ(clicks, 2);
@@ -182,9 +182,9 @@ TEST(PbHandlerErrors, APushButtonWhoseOnClickFailedLooksAsBeforeOnceTheFocusLeav
     ASSERT_EQ(clicks, 1);
     CloseErrorBoxes();
     form.Window.activateWindow();
-    QTRY_VERIFY(form.Window.isActiveWindow());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form.Window.isActiveWindow(); }));
     form.Other->setFocus(Qt::OtherFocusReason);
-    QTRY_VERIFY(form.Other->hasFocus());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form.Other->hasFocus(); }));
     EXPECT_EQ(failing->grab().toImage(), untouched->grab().toImage());
 }
 
@@ -226,7 +226,7 @@ TEST_F(PbComboBoxHandlerErrors, AKeyPickInTheOpenListThatClosesIt) {
     FBox->showPopup();
     ASSERT_TRUE(FBox->DroppedDown());
     QTest::keyClick(ListWindow(), Qt::Key_Down);
-    QTRY_COMPARE(closes, 1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return closes == 1; })) << closes;
     EXPECT_FALSE(FBox->DroppedDown());
     EXPECT_EQ(OpenErrorBoxTexts(), QStringList{kFailure});
 }
@@ -260,10 +260,10 @@ TEST_F(PbComboBoxHandlerErrors, DrawingAndMeasuringTheItemsOfTheOpenList) {
     FForm.Show();
     FBox->showPopup();
     ASSERT_TRUE(FBox->DroppedDown());
-    QTRY_VERIFY(draws > 0 && measures > 0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return draws > 0 && measures > 0; }));
     EXPECT_TRUE(FBox->view()->isVisible());
     // The box about a drawing error opens once the painting is over.
-    QTRY_VERIFY(OpenErrorBoxTexts().contains(QString::fromLatin1(kFailure)));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return OpenErrorBoxTexts().contains(QString::fromLatin1(kFailure)); }));
     EXPECT_TRUE(OpenErrorBoxTexts().contains(QStringLiteral("Cannot measure")));
 }
 

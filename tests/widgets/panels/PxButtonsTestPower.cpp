@@ -476,7 +476,7 @@ TEST_P(PxButtonReturn, GoesOnToTheDefaultButton) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
     dialog.activateWindow();
     button->setFocus(Qt::OtherFocusReason);
-    QTRY_VERIFY(button->hasFocus());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return button->hasFocus(); }));
 
     QTest::keyClick(dialog.windowHandle(), Qt::Key_Return);
     EXPECT_EQ(defaults, 1);

@@ -5,14 +5,18 @@
 // pictures; on a difference each of them is saved for a look.
 #include <gtest/gtest.h>
 
-#include <QCryptographicHash>
+#include <QImage>
 
+#include <array>
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
 #include <functional>
 #include <iterator>
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "TracePictureFixture.h"
 #include "widgets/plot/vPlotTimeChannel.h"
@@ -22,6 +26,40 @@ namespace qv8::plot::testing {
 namespace {
 
 const auto kIgnore = [](QObject*) {};
+
+// The fingerprint of a sequence of pictures: four lanes of xxHash's round
+// over the pixels' 64-bit words, a tenth of SHA-1's time, which made
+// sequences of hundreds of pictures last for most of a minute.
+class TSequenceDigest {
+public:
+    void Add(const QImage& image) {
+        const std::size_t words = static_cast<std::size_t>(image.width()) * 4 / sizeof(std::uint64_t);
+        for (int y = 0; y < image.height(); ++y) {
+            const uchar* line = image.constScanLine(y);
+            for (std::size_t word = 0; word < words; ++word) {
+                std::uint64_t value;
+                std::memcpy(&value, line + word * sizeof value, sizeof value);
+                std::uint64_t& lane = FLanes[word % FLanes.size()];
+                lane = std::rotl(lane + value * kPrime2, 31) * kPrime1;
+            }
+        }
+    }
+    std::string Result() const {
+        std::uint64_t merged = 0;
+        for (std::size_t lane = 0; lane < FLanes.size(); ++lane) merged = std::rotl(merged ^ FLanes[lane], 27) * kPrime1 + kPrime2;
+        merged ^= merged >> 33;
+        merged *= kPrime2;
+        merged ^= merged >> 29;
+        char text[17];
+        std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(merged));
+        return text;
+    }
+
+private:
+    static constexpr std::uint64_t kPrime1 = 0x9E3779B185EBCA87u;
+    static constexpr std::uint64_t kPrime2 = 0xC2B2AE3D27D4EB4Fu;
+    std::array<std::uint64_t, 4> FLanes{kPrime1, kPrime2, ~kPrime1, ~kPrime2};
+};
 
 class PicturesTest : public ::testing::Test, protected TracePictureFixture {
 protected:
@@ -43,18 +81,16 @@ protected:
         }
     }
 
-    // One fingerprint over the pictures that paint gives for each step.
+    // One fingerprint over the pictures that paint gives for each step. The
+    // pictures are not kept: on a difference each step is painted again to
+    // be saved for a look.
     void ExpectSequence(const std::string& name, int steps, const std::function<QImage(int)>& paint,
                         const std::string& fingerprint) {
-        QCryptographicHash hash(QCryptographicHash::Sha1);
-        std::vector<QImage> pictures;
-        for (int step = 0; step < steps; ++step) {
-            pictures.push_back(paint(step));
-            AddImageTo(hash, pictures.back());
-        }
-        const std::string actual = hash.result().toHex().left(16).toStdString();
+        TSequenceDigest digest;
+        for (int step = 0; step < steps; ++step) digest.Add(paint(step));
+        const std::string actual = digest.Result();
         if (actual != fingerprint)
-            for (int step = 0; step < steps; ++step) SaveForALook(pictures[step], name + "_" + std::to_string(step));
+            for (int step = 0; step < steps; ++step) SaveForALook(paint(step), name + "_" + std::to_string(step));
         EXPECT_EQ(actual, fingerprint) << name;
     }
 };
@@ -100,71 +136,76 @@ struct TMarkerCase {
 
 // clang-format off
 const TMarkerCase kMarkerCases[] = {
-    {{ipmsCircle, true},          "73f1f63686ed7913", "36322c793d700b63", "3fbb54995de7d41b", "3c3f1596ffa8ce8a"},
-    {{ipmsCircle, false},         "f46bff248c4b366b", "36460eade9bcfab1", "002e09ab110725f8", "76af66d46576810c"},
-    {{ipmsSquare, true},          "7470d11952f4e0b3", "241ab5aab30814a5", "b4b20814906b1de0", "a48892222044cadc"},
-    {{ipmsSquare, false},         "73ea4b0bf1280128", "cc57922b7fc17236", "ff299fd19af90a4e", "dc8a8843e45a9fe1"},
-    {{ipmsDiamond, true},         "777dd9411058c299", "208a698879693470", "e6a02dd1bb4adc66", "406203b5022b667c"},
-    {{ipmsDiamond, false},        "29c0d980150826bf", "15bf694d16378d6d", "39efdaf21a4d17ae", "d1556e4bb96dce7f"},
-    {{ipmsCross, true},           "d1a5a91c1b0a20ab", "98641adca9313a6c", "c5118155a6675267", "1c1557b5111a163e"},
-    {{ipmsCross, false},          "d1a5a91c1b0a20ab", "98641adca9313a6c", "c5118155a6675267", "1c1557b5111a163e"},
-    {{ipmsPlus, true},            "5d16213ebb8b626b", "9402a71d0e474f11", "f24fe1135eec78fd", "1a517f48d45acbc3"},
-    {{ipmsPlus, false},           "5d16213ebb8b626b", "9402a71d0e474f11", "f24fe1135eec78fd", "1a517f48d45acbc3"},
-    {{ipmsTriangleUp, true},      "cdfe86b5272cdfbc", "73842053f800db3a", "256de7c64347c0a3", "247927b5a789c2fa"},
-    {{ipmsTriangleUp, false},     "bc478e3175eeeef3", "bf95e8709bb5c6f5", "9e015b4843a5c966", "de47acb26688d026"},
-    {{ipmsTriangleDown, true},    "71246dce0b26d1f8", "86123ba1acccfd03", "20a50e3f350fcd2f", "2451f6511847b28d"},
-    {{ipmsTriangleDown, false},   "084e3bd1bb6c32da", "e63dc691b40d2a79", "bc33ffda7488b165", "0f58994b65bf47f4"},
-    {{ipmsTriangleLeft, true},    "f5728de2bebbd5ee", "8d8d529d3b8151c4", "78fbd63f76d7df7b", "076dca3ed50159f9"},
-    {{ipmsTriangleLeft, false},   "478975dc9c4e9dc6", "b0b8579e0daaf139", "724da25857c1b10c", "fef70958bc7b6fdb"},
-    {{ipmsTriangleRight, true},   "e5fa4a86be1133ca", "478e5171545a382f", "0ac65cf3557afe93", "1bef3ff70472f1f9"},
-    {{ipmsTriangleRight, false},  "cc37d7df098cc55b", "21c4f29715531268", "00939288acb1a1e7", "58a66ddcbce54c4e"},
-    {{ipmsVerticalLine, true},    "28218933e059cc97", "68afaf3e275c5bc1", "24ed994deec8e6ed", "e34b59a3343f6317"},
-    {{ipmsVerticalLine, false},   "28218933e059cc97", "68afaf3e275c5bc1", "24ed994deec8e6ed", "e34b59a3343f6317"},
-    {{ipmsHorizontalLine, true},  "5983301cdad642b9", "68e7f0ce6e676495", "ce0d88272005019a", "85a20164b0cd9e97"},
-    {{ipmsHorizontalLine, false}, "5983301cdad642b9", "68e7f0ce6e676495", "ce0d88272005019a", "85a20164b0cd9e97"},
-    {{ipmsCharacter, true},       "2cd072e20c87be10", "2cd072e20c87be10", "1b20f1c9549da2f8", "6c5e039872d7e787"},
-    {{ipmsCharacter, false},      "2cd072e20c87be10", "2cd072e20c87be10", "1b20f1c9549da2f8", "6c5e039872d7e787"},
+    {{ipmsCircle, true},          "73f1f63686ed7913", "36322c793d700b63", "42fb15db8c341d3e", "9ce82faaf1496c87"},
+    {{ipmsCircle, false},         "f46bff248c4b366b", "36460eade9bcfab1", "7c381210bd482acc", "010943db16307d85"},
+    {{ipmsSquare, true},          "7470d11952f4e0b3", "241ab5aab30814a5", "08cb6b59c4cd27c9", "9727d5bbfa367b84"},
+    {{ipmsSquare, false},         "73ea4b0bf1280128", "cc57922b7fc17236", "c7a9797b1d27d60c", "75f5a3f892305821"},
+    {{ipmsDiamond, true},         "777dd9411058c299", "208a698879693470", "ce52d59a371a53a9", "e9adf847d52657bb"},
+    {{ipmsDiamond, false},        "29c0d980150826bf", "15bf694d16378d6d", "d3848f0ffd290257", "cf906d54a0586800"},
+    {{ipmsCross, true},           "d1a5a91c1b0a20ab", "98641adca9313a6c", "8e2ba74734c4610c", "e0337a0732383a25"},
+    {{ipmsCross, false},          "d1a5a91c1b0a20ab", "98641adca9313a6c", "8e2ba74734c4610c", "e0337a0732383a25"},
+    {{ipmsPlus, true},            "5d16213ebb8b626b", "9402a71d0e474f11", "dee8b6773e64e836", "7b5db6cc2e46a23a"},
+    {{ipmsPlus, false},           "5d16213ebb8b626b", "9402a71d0e474f11", "dee8b6773e64e836", "7b5db6cc2e46a23a"},
+    {{ipmsTriangleUp, true},      "cdfe86b5272cdfbc", "73842053f800db3a", "0ef43fad5dbfc712", "9e30a462e5492c70"},
+    {{ipmsTriangleUp, false},     "bc478e3175eeeef3", "bf95e8709bb5c6f5", "9cb0dc456393ab5f", "06dcc87280c89fcc"},
+    {{ipmsTriangleDown, true},    "71246dce0b26d1f8", "86123ba1acccfd03", "90a1ddf252e6213a", "7c5bef7090792749"},
+    {{ipmsTriangleDown, false},   "084e3bd1bb6c32da", "e63dc691b40d2a79", "1b21edfddab6e76c", "7f85744b29c40446"},
+    {{ipmsTriangleLeft, true},    "f5728de2bebbd5ee", "8d8d529d3b8151c4", "c222820b075d4b9f", "699829e0b645b3d8"},
+    {{ipmsTriangleLeft, false},   "478975dc9c4e9dc6", "b0b8579e0daaf139", "a3bf974ddc1e7b04", "36fbbd07c556a0e0"},
+    {{ipmsTriangleRight, true},   "e5fa4a86be1133ca", "478e5171545a382f", "8b5f9df6b8ed2de0", "dd36dc24d4dc1427"},
+    {{ipmsTriangleRight, false},  "cc37d7df098cc55b", "21c4f29715531268", "7e2a93d15ca78882", "4b46aececae4783d"},
+    {{ipmsVerticalLine, true},    "28218933e059cc97", "68afaf3e275c5bc1", "d758701aa29a1de7", "1f50fddec96e1dce"},
+    {{ipmsVerticalLine, false},   "28218933e059cc97", "68afaf3e275c5bc1", "d758701aa29a1de7", "1f50fddec96e1dce"},
+    {{ipmsHorizontalLine, true},  "5983301cdad642b9", "68e7f0ce6e676495", "f9916f9aa53ede5d", "6cbf52cb87901ae2"},
+    {{ipmsHorizontalLine, false}, "5983301cdad642b9", "68e7f0ce6e676495", "f9916f9aa53ede5d", "6cbf52cb87901ae2"},
+    {{ipmsCharacter, true},       "2cd072e20c87be10", "2cd072e20c87be10", "4241621ba6ed501f", "a864a318e6355872"},
+    {{ipmsCharacter, false},      "2cd072e20c87be10", "2cd072e20c87be10", "4241621ba6ed501f", "a864a318e6355872"},
 };
 // clang-format on
 
-TEST_F(MarkerPicturesTest, DenseMarkersOfEveryStyle) {
-    for (const TMarkerCase& c : kMarkerCases) {
-        const std::string name = MarkerName(c.Look);
-        {
-            auto channel = MakeMarkers(c.Look, 3);
-            channel->SetClipToAxes(true);
-            AddWave(*channel, 100000, true, true);
-            ExpectPicture(Paint(*channel), name + "100k", c.Dense100k);
-        }
-        {
-            auto channel = MakeMarkers(c.Look, 3);
-            AddWave(*channel, 1000000, false, false);
-            ExpectPicture(Paint(*channel), name + "1M", c.Dense1M);
-        }
-        auto channel = MakeMarkers(c.Look, 1);
-        AddWave(*channel, 100000, false, true, TShape::Jittered);
-        ExpectSequence(name + "Sizes100k", 2, [&](int step) {
-            channel->SetMarkersSize(step == 0 ? 1 : 8);
-            return Paint(*channel);
-        }, c.Sizes100k);
+// Each look is a case of its own: every size of all 24 looks in one test
+// took most of a minute.
+class MarkerLookPicturesTest : public MarkerPicturesTest, public ::testing::WithParamInterface<TMarkerCase> {};
+
+TEST_P(MarkerLookPicturesTest, DenseMarkers) {
+    const TMarkerCase& c = GetParam();
+    const std::string name = MarkerName(c.Look);
+    {
+        auto channel = MakeMarkers(c.Look, 3);
+        channel->SetClipToAxes(true);
+        AddWave(*channel, 100000, true, true);
+        ExpectPicture(Paint(*channel), name + "100k", c.Dense100k);
     }
+    {
+        auto channel = MakeMarkers(c.Look, 3);
+        AddWave(*channel, 1000000, false, false);
+        ExpectPicture(Paint(*channel), name + "1M", c.Dense1M);
+    }
+    auto channel = MakeMarkers(c.Look, 1);
+    AddWave(*channel, 100000, false, true, TShape::Jittered);
+    ExpectSequence(name + "Sizes100k", 2, [&](int step) {
+        channel->SetMarkersSize(step == 0 ? 1 : 8);
+        return Paint(*channel);
+    }, c.Sizes100k);
 }
 
-TEST_F(MarkerPicturesTest, EverySizeTheEditorOffers) {
-    for (const TMarkerCase& c : kMarkerCases) {
-        auto channel = MakeMarkers(c.Look, 0);
-        // Each of 30 places is visited five times, in an order that comes
-        // back to a place after others have covered it.
-        for (int index = 0; index < 150; ++index) {
-            const int place = index * 7 % 30;
-            channel->AddXY(12 + place % 6 * 13.3, 8 + place / 6 * 19.7);
-        }
-        ExpectSequence(MarkerName(c.Look) + "EverySize", 101, [&](int size) {
-            channel->SetMarkersSize(size);
-            return Paint(*channel);
-        }, c.EverySize);
+TEST_P(MarkerLookPicturesTest, EverySizeTheEditorOffers) {
+    const TMarkerCase& c = GetParam();
+    auto channel = MakeMarkers(c.Look, 0);
+    // Each of 30 places is visited five times, in an order that comes
+    // back to a place after others have covered it.
+    for (int index = 0; index < 150; ++index) {
+        const int place = index * 7 % 30;
+        channel->AddXY(12 + place % 6 * 13.3, 8 + place / 6 * 19.7);
     }
+    ExpectSequence(MarkerName(c.Look) + "EverySize", 101, [&](int size) {
+        channel->SetMarkersSize(size);
+        return Paint(*channel);
+    }, c.EverySize);
 }
+
+INSTANTIATE_TEST_SUITE_P(EveryLook, MarkerLookPicturesTest, ::testing::ValuesIn(kMarkerCases),
+                         [](const ::testing::TestParamInfo<TMarkerCase>& look) { return MarkerName(look.param.Look); });
 
 TEST_F(MarkerPicturesTest, MarkersOnReversedAndLogAxes) {
     auto channel = MakeMarkers({ipmsCircle, true}, 2);
@@ -348,12 +389,12 @@ TEST_F(ViewPicturesTest, OnePercentViewsOfAMillionPoints) {
     };
     // clang-format off
     const TCase cases[] = {
-        {"Rising",           TOrder::Rising,   false, false, false, "fec46220bf1d08d1"},
-        {"RisingClippedGaps", TOrder::Rising,  true,  true,  false, "61331f64732af586"},
-        {"RisingMarkers",    TOrder::Rising,   true,  false, true,  "d57f0545c33c2d39"},
-        {"RisingClippedMarkers", TOrder::Rising, true, true,  true,  "7c5c0b9d09ee042c"},
-        {"Jittered",         TOrder::Jittered, false, true,  false, "c65bbbdd32c2bf61"},
-        {"Falling",          TOrder::Falling,  true,  false, false, "92239a27895c7967"},
+        {"Rising",           TOrder::Rising,   false, false, false, "b59c8bb03c3bdce1"},
+        {"RisingClippedGaps", TOrder::Rising,  true,  true,  false, "10e244e1ad55115d"},
+        {"RisingMarkers",    TOrder::Rising,   true,  false, true,  "c461b149d78c3693"},
+        {"RisingClippedMarkers", TOrder::Rising, true, true,  true,  "9544850b6c9d529c"},
+        {"Jittered",         TOrder::Jittered, false, true,  false, "4a20a195390cebdd"},
+        {"Falling",          TOrder::Falling,  true,  false, false, "320e5644145e6706"},
     };
     // clang-format on
     // Views at the start, inside, at the end, straddling both ends and
@@ -373,12 +414,12 @@ TEST_F(ViewPicturesTest, PansAndZoomSteps) {
         auto channel = MakeMillion(order, true);
         ExpectSequence("Pans" + name, 100,
                        [&](int step) { return PaintView(*channel, 400000 + step * 5000, 10000); },
-                       order == TOrder::Rising ? "8d068696c36d557e" : "e943881b0f82032f");
+                       order == TOrder::Rising ? "42e4c5709eb5fe0b" : "fbc4451ca8287777");
         // 25 steps in toward the middle by a fifth each, and 25 back out.
         ExpectSequence("Zooms" + name, 50, [&](int step) {
             const double span = 1e6 * std::pow(0.8, step < 25 ? step : 49 - step);
             return PaintView(*channel, 500000 - span / 2, span);
-        }, order == TOrder::Rising ? "8bf1ec6b739cad83" : "e5ad53d93ac909d4");
+        }, order == TOrder::Rising ? "2bdadf0105b55b49" : "df766bf7b7a6911c");
     }
 }
 
@@ -408,7 +449,7 @@ TEST_F(ViewPicturesTest, ViewsOfAWrappedRing) {
     for (int index = 0; index < 700000; ++index) channel->AddXY(index, WaveAt(index % 20000, 20000, false, false, TShape::Wave).Y);
     const double starts[] = {395000, 400000, 650000, 695000, 100000};
     ExpectSequence("RingViews", std::size(starts), [&](int step) { return PaintView(*channel, starts[step], 10000); },
-                   "fefbfefc8c24ab84");
+                   "6877c49bbaf0c0c5");
 }
 
 // Points whose order changes after they were added: an X moved back among
@@ -422,15 +463,15 @@ TEST_F(ViewPicturesTest, ViewsAfterTheOrderChanges) {
                        fingerprint);
     };
     channel->SetXValue(500000, 5000);
-    views("MovedBack", "d7648b7dbcfaa4de");
+    views("MovedBack", "6bdfa20197b54110");
     channel->DeletePoints(500001);
-    views("OutOfOrderDeleted", "1c9e20567983d22e");
+    views("OutOfOrderDeleted", "91db651dcdbf090b");
     channel->AddNull();
-    views("NullAtZero", "1c9e20567983d22e");
+    views("NullAtZero", "91db651dcdbf090b");
     auto moved = MakeMillion(TOrder::Rising, false);
     moved->SetXValue(700000, 800000);
     channel = std::move(moved);
-    views("MovedForward", "d06cb82dfaf767b3");
+    views("MovedForward", "cb2a291a2b0db5f0");
 }
 
 }  // namespace

@@ -51,10 +51,10 @@ TPbComboBox* PlacedCombo(QWidget* holder) {
 void PickTheSecondItem(TSurvivalWindow& form, QWidget& control) {
     auto& box = static_cast<TPbComboBox&>(control);
     ClickAt(form, box);
-    QTRY_VERIFY(box.DroppedDown());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return box.DroppedDown(); }));
     QAbstractItemView* list = box.view();
     QWidget* popup = list->window();
-    QTRY_VERIFY(popup->isVisible() && popup->windowHandle() != nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return popup->isVisible() && popup->windowHandle() != nullptr; }));
     const QRect item = list->visualRect(list->model()->index(1, 0));
     QTest::mouseClick(popup->windowHandle(), Qt::LeftButton, {},
                       list->viewport()->mapTo(popup, item.center()));
@@ -63,9 +63,9 @@ void PickTheSecondItem(TSurvivalWindow& form, QWidget& control) {
 void CloseTheListWithEscape(TSurvivalWindow& form, QWidget& control) {
     auto& box = static_cast<TPbComboBox&>(control);
     ClickAt(form, box);
-    QTRY_VERIFY(box.DroppedDown());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return box.DroppedDown(); }));
     QWidget* popup = box.view()->window();
-    QTRY_VERIFY(popup->isVisible() && popup->windowHandle() != nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return popup->isVisible() && popup->windowHandle() != nullptr; }));
     QTest::keyClick(popup->windowHandle(), Qt::Key_Escape);
 }
 
@@ -177,8 +177,8 @@ TEST(PanelsHandlerSurvival, AnOwnerDrawnItemThatFailsToDrawIsReportedAndTheListS
     });
     form.Show();
     ClickAt(form, *box);
-    QTRY_VERIFY(box->DroppedDown());
-    QTRY_VERIFY(OpenErrorBoxTexts().contains(QStringLiteral("No picture for item 1")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return box->DroppedDown(); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return OpenErrorBoxTexts().contains(QStringLiteral("No picture for item 1")); }));
     EXPECT_GT(failures, 0);
     CloseErrorBoxes();
     box->hidePopup();

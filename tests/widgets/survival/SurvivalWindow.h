@@ -54,7 +54,7 @@ struct TSurvivalWindow {
         Window.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&Window));
         Window.activateWindow();
-        QTRY_VERIFY(Window.isActiveWindow());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return Window.isActiveWindow(); }));
     }
     QWindow& Handle() { return *Window.windowHandle(); }
 
@@ -77,7 +77,7 @@ struct TSurvivalWindow {
         QTest::qWait(20);
         EXPECT_GE(Calls, 1);
         if (fate == TFate::Fails) {
-            QTRY_VERIFY(OpenErrorBoxTexts().contains(QStringLiteral("Cannot write to the device")));
+            ASSERT_TRUE(QTest::qWaitFor([&] { return OpenErrorBoxTexts().contains(QStringLiteral("Cannot write to the device")); }));
             CloseErrorBoxes();
             EXPECT_FALSE(control.isNull());
         } else {
@@ -108,7 +108,7 @@ inline void FocusInto(QWidget& control) {
         }
     }
     target->setFocus(Qt::OtherFocusReason);
-    QTRY_VERIFY(control.hasFocus() || control.isAncestorOf(QApplication::focusWidget()));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return control.hasFocus() || control.isAncestorOf(QApplication::focusWidget()); }));
 }
 
 inline void DoubleClick(TSurvivalWindow& form, QWidget& control) {

@@ -235,7 +235,9 @@ void TvComponent::Paint(QPainter& window) {
             canvas.Font().SetColor(clWhite);
             DrawTextWithFlags(canvas, error.Message(), client, clBlack, true, TextFlags::WordBreak);
         }
-        if (FOnPaint) FOnPaint(this, canvas);
+        // The user's own drawing failing is reported once the painting is
+        // over; the picture keeps what was drawn.
+        if (FOnPaint) RunGuardedPainting(this, [&] { FOnPaint(this, canvas); });
         canvas.Release();
         window.drawImage(0, 0, page.Image());
     } catch (const Exception&) {

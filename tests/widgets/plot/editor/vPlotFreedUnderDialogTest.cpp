@@ -15,6 +15,7 @@
 #include <QWindow>
 
 #include <functional>
+#include <string>
 #include <tuple>
 
 #include "widgets/plot/editor/vEditorColorPicker.h"
@@ -28,6 +29,14 @@ namespace {
 
 enum class TDialog { ToolBarSave, ToolBarPrint, EditorFont, EditorColor, EditorDataLoad };
 enum class TRemoval { Delete, DeleteLater, CloseWindowDeletingOnClose };
+
+std::string DialogAndRemovalName(const ::testing::TestParamInfo<std::tuple<TDialog, TRemoval>>& info) {
+    static const char* const kDialogs[] = {"ToolBarSave", "ToolBarPrint", "EditorFont", "EditorColor",
+                                           "EditorDataLoad"};
+    static const char* const kRemovals[] = {"Delete", "DeleteLater", "CloseWindowDeletingOnClose"};
+    const auto [dialog, removal] = info.param;
+    return std::string(kDialogs[static_cast<int>(dialog)]) + "_" + kRemovals[static_cast<int>(removal)];
+}
 
 QPoint MiddleOf(const TRect& rect) { return {(rect.Left + rect.Right) / 2, (rect.Top + rect.Bottom) / 2}; }
 
@@ -159,7 +168,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Combine(::testing::Values(TDialog::ToolBarSave, TDialog::ToolBarPrint, TDialog::EditorFont,
                                                          TDialog::EditorColor, TDialog::EditorDataLoad),
                        ::testing::Values(TRemoval::Delete, TRemoval::DeleteLater,
-                                         TRemoval::CloseWindowDeletingOnClose)));
+                                         TRemoval::CloseWindowDeletingOnClose)),
+    DialogAndRemovalName);
 
 }  // namespace
 }  // namespace qv8::plot
