@@ -298,6 +298,7 @@ private:
         bool Fresh;
     };
     TMapping MappingOf(std::size_t length);
+    // Empties the block, keeping a mapping of up to kKeptBytes.
     void Release();
     void ResizeOnHeap(std::size_t bytes);
     void MoveToMapping(std::size_t bytes);
