@@ -534,24 +534,86 @@ struct TAlternatingSets {
     QVector<double> PeerValues[2];
 };
 
+// Other work a side does in the same process before each of its rounds.
+struct THistory {
+    std::function<void()> Project = [] {};
+    std::function<void()> Peer = [] {};
+};
+
+// The side with the history run before its setup.
+TSide After(const std::function<void()>& history, TSide side) {
+    side.Setup = [history, setup = side.Setup] {
+        history();
+        setup();
+    };
+    return side;
+}
+
 template <typename ProjectPlot, typename PeerPlot>
-void AlternatingReplaceRow(const char* work, double keyStep, double span) {
+void AlternatingReplaceRow(const char* work, double keyStep, double span, const THistory& history = {}) {
     if (!Wanted(work)) return;
     auto sets = std::make_shared<TAlternatingSets>(keyStep);
     auto projectFrame = std::make_shared<int>(0);
     auto peerFrame = std::make_shared<int>(0);
     TimeRow(work,
-            Holding<ProjectPlot>([=](ProjectPlot& p) { p.SetRange(0, span);},
-                                 [=](ProjectPlot& p) {
-                                     p.Channel->Clear();
-                                     p.Channel->AddXYArrays(sets->KeyList, sets->ProjectValues[(*projectFrame)++ % 2]);
-                                     p.Repaint();
-                                 }),
-            Holding<PeerPlot>([=](PeerPlot& p) { p.SetRange(0, span); },
-                              [=](PeerPlot& p) {
-                                  p.Graph->setData(sets->PeerKeys, sets->PeerValues[(*peerFrame)++ % 2], true);
-                                  p.Repaint();
-                              }));
+            After(history.Project, Holding<ProjectPlot>([=](ProjectPlot& p) { p.SetRange(0, span); },
+                                                        [=](ProjectPlot& p) {
+                                                            p.Channel->Clear();
+                                                            p.Channel->AddXYArrays(
+                                                                sets->KeyList, sets->ProjectValues[(*projectFrame)++ % 2]);
+                                                            p.Repaint();
+                                                        })),
+            After(history.Peer, Holding<PeerPlot>([=](PeerPlot& p) { p.SetRange(0, span); },
+                                                  [=](PeerPlot& p) {
+                                                      p.Graph->setData(sets->PeerKeys,
+                                                                       sets->PeerValues[(*peerFrame)++ % 2], true);
+                                                      p.Repaint();
+                                                  })));
+}
+
+// A plot of 8 channels (graphs) of 100k points each, shown and destroyed.
+constexpr int kHistoryChannels = 8;
+constexpr int kHistoryChannelPoints = 100'000;
+
+void ShowEightChannelPlot() {
+    TProjectXY p;
+    while (p.Plot.ChannelCount() < kHistoryChannels) p.Plot.AddChannel();
+    for (int c = 0; c < kHistoryChannels; ++c) {
+        TvXYPlotChannel* channel = p.Plot.GetChannel(c);
+        channel->SetXAxisTrackingEnabled(false);
+        channel->SetYAxisTrackingEnabled(false);
+        for (int i = 0; i < kHistoryChannelPoints; ++i) channel->AddXY(i, WaveY(i) + c);
+    }
+    p.SetRange(0, kHistoryChannelPoints);
+    p.Repaint();
+}
+
+void ShowEightGraphPlot() {
+    TPeerXY p;
+    const std::vector<double> keys = Keys(kHistoryChannelPoints);
+    for (int c = 0; c < kHistoryChannels; ++c) {
+        QCPGraph* graph = c == 0 ? p.Graph : p.Plot.addGraph();
+        for (int i = 0; i < kHistoryChannelPoints; ++i) graph->addData(keys[static_cast<std::size_t>(i)], WaveY(i) + c);
+    }
+    p.SetRange(0, kHistoryChannelPoints);
+    p.Repaint();
+}
+
+// A scatter plot of 1M points (circle markers, no line), shown and destroyed.
+void ShowScatterPlot() {
+    TProjectXY p;
+    p.Channel->SetTraceVisible(false);
+    p.Channel->SetMarkersVisible(true);
+    p.Fill(1'000'000);
+    p.Repaint();
+}
+
+void ShowPeerScatterPlot() {
+    TPeerXY p;
+    p.Graph->setLineStyle(QCPGraph::lsNone);
+    p.Graph->setScatterStyle(QCPScatterStyle(QCPScatterStyle::ssDisc, Qt::red, Qt::red, 6));
+    p.Fill(1'000'000);
+    p.Repaint();
 }
 
 void AlternatingReplaceRows() {
@@ -559,6 +621,19 @@ void AlternatingReplaceRows() {
         "clear, add 1M points in one bulk call, repaint; two data sets in turn (XY plot)", 1, 1'000'000);
     AlternatingReplaceRow<TProjectTime, TPeerTime>(
         "clear, add 1M points in one bulk call, repaint; two data sets in turn (time plot)", 0.001, 1000);
+    // The replace must not depend on what the process did before.
+    const THistory eightChannels{ShowEightChannelPlot, ShowEightGraphPlot};
+    const THistory scatter{ShowScatterPlot, ShowPeerScatterPlot};
+    AlternatingReplaceRow<TProjectXY, TPeerXY>(
+        "the same two data sets in turn, after a plot of 8 channels of 100k points (XY plot)", 1, 1'000'000,
+        eightChannels);
+    AlternatingReplaceRow<TProjectTime, TPeerTime>(
+        "the same two data sets in turn, after a plot of 8 channels of 100k points (time plot)", 0.001, 1000,
+        eightChannels);
+    AlternatingReplaceRow<TProjectXY, TPeerXY>(
+        "the same two data sets in turn, after a 1M-point scatter plot (XY plot)", 1, 1'000'000, scatter);
+    AlternatingReplaceRow<TProjectTime, TPeerTime>(
+        "the same two data sets in turn, after a 1M-point scatter plot (time plot)", 0.001, 1000, scatter);
 }
 
 // ---- Adding ----

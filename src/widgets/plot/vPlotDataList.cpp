@@ -3,8 +3,6 @@
 #include <sys/mman.h>
 
 #include <limits>
-#include <mutex>
-#include <vector>
 
 #include "platform/Exception.h"
 
@@ -63,63 +61,13 @@ void AdviseHugePagesOnceLarge(void* mapping, std::size_t length) {
     if (length > kSmallPagedBytes) madvise(mapping, length, MADV_HUGEPAGE);
 }
 
-// The mappings of large columns let go of, kept for the columns that grow
-// next (see TvPlotPointBlock), up to kKeptBytes in all; the largest go first
-// when a new one would not fit.
-class TKeptMappings {
-public:
-    // Never destroyed: a block living in a static object may let go of its
-    // mapping after every function-local static is gone.
-    static TKeptMappings& Instance() {
-        static auto* store = new TKeptMappings;
-        return *store;
-    }
-
-    // The smallest kept mapping of at least length bytes, taken out of the
-    // store; its length in mappedBytes. nullptr for none.
-    void* Take(std::size_t length, std::size_t& mappedBytes) {
-        const std::lock_guard lock(FLock);
-        auto best = FKept.end();
-        for (auto it = FKept.begin(); it != FKept.end(); ++it)
-            if (it->Length >= length && (best == FKept.end() || it->Length < best->Length)) best = it;
-        if (best == FKept.end()) return nullptr;
-        void* data = best->Data;
-        mappedBytes = best->Length;
-        FKeptBytes -= best->Length;
-        FKept.erase(best);
-        return data;
-    }
-
-    // Keeps the mapping, or unmaps it where it does not fit in the store.
-    void Give(void* data, std::size_t length) {
-        const std::lock_guard lock(FLock);
-        if (length > kKeptBytes) {
-            munmap(data, length);
-            return;
-        }
-        while (FKeptBytes + length > kKeptBytes) {
-            const auto largest = std::max_element(
-                FKept.begin(), FKept.end(), [](const TKept& a, const TKept& b) { return a.Length < b.Length; });
-            munmap(largest->Data, largest->Length);
-            FKeptBytes -= largest->Length;
-            FKept.erase(largest);
-        }
-        FKept.push_back({data, length});
-        FKeptBytes += length;
-    }
-
-private:
-    static constexpr std::size_t kKeptBytes = std::size_t{32} << 20;
-    struct TKept {
-        void* Data;
-        std::size_t Length;
-    };
-    std::mutex FLock;
-    std::vector<TKept> FKept;
-    std::size_t FKeptBytes = 0;
-};
-
 }  // namespace
+
+TvPlotPointBlock::~TvPlotPointBlock() {
+    if (Mapped()) munmap(FData, FMappedBytes);
+    else std::free(FData);
+    GiveBackReleased();
+}
 
 void TvPlotPointBlock::Resize(std::size_t bytes) {
     if (bytes == 0) {
@@ -130,8 +78,8 @@ void TvPlotPointBlock::Resize(std::size_t bytes) {
         if (bytes < FBytes && bytes < kMappedBytes) MoveToHeap(bytes);
         else ResizeMapped(bytes);
     } else if (bytes >= kMappedBytes) {
-        MoveToMapping(bytes, false);
-    } else if (bytes <= FHeapBytes || bytes < kKeptReuseBytes || !MoveToMapping(bytes, true)) {
+        MoveToMapping(bytes);
+    } else {
         ResizeOnHeap(bytes);
     }
     FBytes = bytes;
@@ -151,20 +99,32 @@ void TvPlotPointBlock::ResizeOnHeap(std::size_t bytes) {
     FHeapBytes = length;
 }
 
-bool TvPlotPointBlock::MoveToMapping(std::size_t bytes, bool keptOnly) {
-    const std::size_t length = WholeHugePages(bytes);
-    std::size_t mappedBytes = length;
-    void* data = TKeptMappings::Instance().Take(length, mappedBytes);
-    if (!data && keptOnly) return false;
-    if (!data) data = NewAlignedMapping(length);
+TvPlotPointBlock::TMapping TvPlotPointBlock::MappingOf(std::size_t length) {
+    if (FReleased && FReleasedBytes >= length) {
+        const TMapping kept{FReleased, FReleasedBytes, false};
+        FReleased = nullptr;
+        FReleasedBytes = 0;
+        return kept;
+    }
+    GiveBackReleased();
+    void* data = NewAlignedMapping(length);
     if (!data) throw std::bad_alloc();
-    AdviseHugePagesOnceLarge(data, mappedBytes);
-    if (FData) std::memcpy(data, FData, std::min(FBytes, bytes));
-    std::free(FData);
-    FData = data;
+    return {data, length, true};
+}
+
+void TvPlotPointBlock::Adopt(const TMapping& mapping, std::size_t bytes) {
+    AdviseHugePagesOnceLarge(mapping.Data, mapping.Length);
+    FData = mapping.Data;
+    FBytes = bytes;
     FHeapBytes = 0;
-    FMappedBytes = mappedBytes;
-    return true;
+    FMappedBytes = mapping.Length;
+}
+
+void TvPlotPointBlock::MoveToMapping(std::size_t bytes) {
+    const TMapping mapping = MappingOf(WholeHugePages(bytes));
+    if (FData) std::memcpy(mapping.Data, FData, std::min(FBytes, bytes));
+    std::free(FData);
+    Adopt(mapping, bytes);
 }
 
 void TvPlotPointBlock::ResizeMapped(std::size_t bytes) {
@@ -194,7 +154,7 @@ void TvPlotPointBlock::MoveToHeap(std::size_t bytes) {
     void* data = std::malloc(bytes);
     if (!data) throw std::bad_alloc();
     std::memcpy(data, FData, bytes);
-    TKeptMappings::Instance().Give(FData, FMappedBytes);
+    munmap(FData, FMappedBytes);
     FData = data;
     FHeapBytes = bytes;
     FMappedBytes = 0;
@@ -203,27 +163,36 @@ void TvPlotPointBlock::MoveToHeap(std::size_t bytes) {
 void TvPlotPointBlock::AllocateZeroed(std::size_t bytes) {
     Release();
     if (bytes >= kMappedBytes) {
-        // A fresh mapping reads as zeros; a kept one would not.
-        const std::size_t length = WholeHugePages(bytes);
-        FData = NewAlignedMapping(length);
-        if (!FData) throw std::bad_alloc();
-        AdviseHugePagesOnceLarge(FData, length);
-        FMappedBytes = length;
-    } else {
-        FData = std::calloc(bytes, 1);
-        if (!FData) throw std::bad_alloc();
-        FHeapBytes = bytes;
+        const TMapping mapping = MappingOf(WholeHugePages(bytes));
+        if (!mapping.Fresh) std::memset(mapping.Data, 0, bytes);
+        Adopt(mapping, bytes);
+        return;
     }
+    FData = std::calloc(bytes, 1);
+    if (!FData) throw std::bad_alloc();
+    FHeapBytes = bytes;
     FBytes = bytes;
 }
 
 void TvPlotPointBlock::Release() {
-    if (Mapped()) TKeptMappings::Instance().Give(FData, FMappedBytes);
-    else std::free(FData);
+    if (Mapped() && FMappedBytes <= kKeptBytes) {
+        FReleased = FData;
+        FReleasedBytes = FMappedBytes;
+    } else if (Mapped()) {
+        munmap(FData, FMappedBytes);
+    } else {
+        std::free(FData);
+    }
     FData = nullptr;
     FBytes = 0;
     FHeapBytes = 0;
     FMappedBytes = 0;
+}
+
+void TvPlotPointBlock::GiveBackReleased() {
+    if (FReleased) munmap(FReleased, FReleasedBytes);
+    FReleased = nullptr;
+    FReleasedBytes = 0;
 }
 
 // ---- TvPlotDataCustomList ----
@@ -346,12 +315,16 @@ void TvPlotDataCustomList::SetRingBufferSize(int value) {
         return;
     }
     FRingBufferEnabled = true;
-    if (value == FCapacity) return;
-    // A new size keeps the newest points in order (the points of a wrapped
-    // ring are put back in order rather than dropped).
-    Unwrap();
-    if (value < FCount) DeletePoints(FCount - value);
-    SetCapacity(value);
+    if (value != FCapacity) {
+        // A new size keeps the newest points in order (the points of a
+        // wrapped ring are put back in order rather than dropped).
+        Unwrap();
+        if (value < FCount) DeletePoints(FCount - value);
+        SetCapacity(value);
+    }
+    // A ring keeps its storage through a clear: nothing would take back
+    // what the list let go of before.
+    GiveBackReleased();
 }
 
 TvPlotDataCustomList::TPoint TvPlotDataCustomList::GetXYEmptyNull(int index) const {
@@ -371,6 +344,12 @@ void TvPlotDataNullList::Reallocate(int newCapacity) {
     FX.Reallocate(newCapacity);
     FY.Reallocate(newCapacity);
     if (FFlags.Allocated()) FFlags.Reallocate(newCapacity);
+}
+
+void TvPlotDataNullList::GiveBackReleased() {
+    FX.GiveBackReleased();
+    FY.GiveBackReleased();
+    FFlags.GiveBackReleased();
 }
 
 void TvPlotDataNullList::MoveRecords(int to, int from, int count) {

@@ -60,7 +60,8 @@ public:
     int RingBufferSize() const { return FRingBufferEnabled ? FCapacity : 0; }
     // 0 switches the ring off (clearing a wrapped ring); a new size keeps
     // the newest points in order, also when the ring has wrapped (where the
-    // points were once all dropped). Negative sizes count as 0.
+    // points were once all dropped), and gives back the storage kept since
+    // the list was last cleared. Negative sizes count as 0.
     void SetRingBufferSize(int value);
     long long MemoryUsed() const { return static_cast<long long>(FDataPointSize) * FCapacity; }
     int DataPointSize() const { return FDataPointSize; }
@@ -111,6 +112,8 @@ public:
     // capacity its growth steps would reach at once, and the layouts that
     // can copy the values in blocks do.
     void AddPoints(const double* x, const double* y, int count);
+    // Count 0, and without a ring buffer Capacity 0 too; the storage's
+    // pages stay with the list for its next fill (see TvPlotPointBlock).
     virtual void Clear();
     // Raises "Exceed Maximum List Size" above MaxDataPoints or below 0. The
     // points kept are the oldest, in logical order, also on a wrapped ring.
@@ -188,6 +191,8 @@ protected:
     }
 
     virtual void Reallocate(int newCapacity) = 0;
+    // Gives back the storage kept since the list was last emptied.
+    virtual void GiveBackReleased() = 0;
     // Appends count plain points within the capacity; false for a layout
     // that adds them one by one.
     virtual bool AppendBlock(const double*, const double*, int) { return false; }
@@ -247,42 +252,59 @@ private:
 // a sixteenth to what it holds, and a column of a hundred megabytes takes
 // tens of faults where small pages take tens of thousands.
 //
-// Mappings let go of are kept, up to 32 MiB in all, for the blocks that grow
-// next, as an allocator keeps freed heap: a block growing past
-// kKeptReuseBytes takes a kept mapping whole where there is one, so that a
-// plot cleared or rebuilt with many points finds its pages in place, with
-// neither copies nor faults. Such a block may hold more than it needs, but
-// only memory the process held already. A shrinking block gives back what
-// lies beyond twice its need, and returns to the heap below kMappedBytes.
-// Any failure raises std::bad_alloc and keeps the block as it was.
+// A block emptied (its list cleared) keeps its mapping, up to kKeptBytes,
+// for its own next fill: a list cleared and filled again finds its pages in
+// place, with neither copies nor faults, whatever other lists did in the
+// meantime. The kept mapping goes back to the system when the block is
+// destroyed, when a fill needs more than it holds, and when the list no
+// longer empties (GiveBackReleased: a ring keeps its storage through a
+// clear); a larger mapping goes back at once, as the heap hands its largest
+// blocks back. Until then its pages stay held: lending them to the system
+// meanwhile (MADV_FREE) made a million points cleared and added again a
+// fifth slower, as every page written again had to be taken back. A refilled
+// block may hold more than it needs, but only memory the list held already.
+// A shrinking block gives back what lies beyond twice its need, and returns
+// to the heap below kMappedBytes. Any failure raises std::bad_alloc and
+// keeps the block as it was.
 class TvPlotPointBlock {
 public:
     // Above this, a column held on the heap with its reserve would count
     // for more than its points: 8k points of one value.
     static constexpr std::size_t kMappedBytes = std::size_t{64} << 10;
-    static constexpr std::size_t kKeptReuseBytes = std::size_t{256} << 10;
+    // The largest mapping an emptied block keeps: a column of 4M points.
+    static constexpr std::size_t kKeptBytes = std::size_t{32} << 20;
 
     TvPlotPointBlock() = default;
     TvPlotPointBlock(const TvPlotPointBlock&) = delete;
     TvPlotPointBlock& operator=(const TvPlotPointBlock&) = delete;
-    ~TvPlotPointBlock() { Release(); }
+    ~TvPlotPointBlock();
 
     void* Data() const { return FData; }
     // Whether the block is a mapping of its own rather than heap memory.
     bool Mapped() const { return FMappedBytes != 0; }
-    // Keeps the leading min(old, new) bytes; 0 frees the block.
+    // Keeps the leading min(old, new) bytes; 0 empties the block.
     void Resize(std::size_t bytes);
     // A block of zeros, where there was none.
     void AllocateZeroed(std::size_t bytes);
+    // Gives the mapping kept since the block was emptied back to the system.
+    void GiveBackReleased();
 
 private:
+    // A mapping of at least length bytes: the kept one where it is large
+    // enough, else a new one, which reads as zeros.
+    struct TMapping {
+        void* Data;
+        std::size_t Length;
+        bool Fresh;
+    };
+    TMapping MappingOf(std::size_t length);
+    // Empties the block, keeping a mapping of up to kKeptBytes.
     void Release();
     void ResizeOnHeap(std::size_t bytes);
-    // Moves a heap block into a mapping, a kept one where there is one;
-    // with keptOnly, only into a kept one (false where there is none).
-    bool MoveToMapping(std::size_t bytes, bool keptOnly);
+    void MoveToMapping(std::size_t bytes);
     void ResizeMapped(std::size_t bytes);
     void MoveToHeap(std::size_t bytes);
+    void Adopt(const TMapping& mapping, std::size_t bytes);
 
     void* FData = nullptr;
     std::size_t FBytes = 0;
@@ -290,6 +312,9 @@ private:
     std::size_t FHeapBytes = 0;
     // The mapping's length in whole huge pages; 0 for heap blocks.
     std::size_t FMappedBytes = 0;
+    // The mapping kept since the block was emptied; never while it is mapped.
+    void* FReleased = nullptr;
+    std::size_t FReleasedBytes = 0;
 };
 
 // One value of every point slot, in a block of Capacity values that grows
@@ -305,6 +330,7 @@ public:
     const T& operator[](int slot) const { return Data()[slot]; }
     void Reallocate(int capacity) { FBlock.Resize(sizeof(T) * static_cast<std::size_t>(capacity)); }
     void AllocateZeroed(int capacity) { FBlock.AllocateZeroed(sizeof(T) * static_cast<std::size_t>(capacity)); }
+    void GiveBackReleased() { FBlock.GiveBackReleased(); }
     void Move(int to, int from, int count) {
         if (Allocated() && count > 0) std::memmove(Data() + to, Data() + from, sizeof(T) * static_cast<std::size_t>(count));
     }
@@ -323,6 +349,7 @@ protected:
     using TvPlotDataCustomList::TvPlotDataCustomList;
 
     void Reallocate(int newCapacity) override { FRecords.Reallocate(newCapacity); }
+    void GiveBackReleased() override { FRecords.GiveBackReleased(); }
     void MoveRecords(int to, int from, int count) override { FRecords.Move(to, from, count); }
     void RotateRecords(int middle) override { FRecords.Rotate(middle, FCount); }
     TRecord& At(int index) { return FRecords[Slot(index)]; }
@@ -375,6 +402,7 @@ public:
 
 protected:
     void Reallocate(int newCapacity) override;
+    void GiveBackReleased() override;
     bool AppendBlock(const double* x, const double* y, int count) override;
     void MoveRecords(int to, int from, int count) override;
     void RotateRecords(int middle) override;

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
+#include <sys/mman.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "platform/Exception.h"
@@ -411,33 +413,114 @@ TEST(vPlotDataListTest, PointBlockGrowsOnPastTheSizeFromWhichItTakesHugePages) {
     EXPECT_TRUE(Intact(block, 20 * kMiB));
 }
 
-// A large block let go of keeps its mapping for the next block that grows:
-// that block holds its own bytes there, grows and shrinks as any other, and
-// a block of zeros never gets the old bytes.
-TEST(vPlotDataListTest, PointBlocksTakeKeptMappingsWithTheirOwnBytes) {
+// An emptied block fills again in its own mapping: it holds its own bytes
+// there, grows and shrinks as any other block, and a block of zeros made in
+// it reads as zeros, not as what it held before.
+TEST(vPlotDataListTest, AnEmptiedBlockRefillsItsOwnMappingWithItsOwnBytes) {
     constexpr std::size_t kLarge = TvPlotPointBlock::kMappedBytes;
-    {
-        TvPlotPointBlock previous;
-        previous.Resize(2 * kLarge);
-        std::memset(previous.Data(), 0xEE, 2 * kLarge);
-    }
     TvPlotPointBlock block;
+    block.Resize(4 * kLarge);
+    std::memset(block.Data(), 0xEE, 4 * kLarge);
+    void* const mapping = block.Data();
+    block.Resize(0);
+    EXPECT_EQ(block.Data(), nullptr);
     block.Resize(1000);
+    EXPECT_FALSE(block.Mapped());
     Fill(block, 1000);
-    block.Resize(TvPlotPointBlock::kKeptReuseBytes + 8);
-    EXPECT_TRUE(block.Mapped());
+    block.Resize(2 * kLarge);
+    EXPECT_EQ(block.Data(), mapping);
     EXPECT_TRUE(Intact(block, 1000));
-    Fill(block, TvPlotPointBlock::kKeptReuseBytes + 8);
+    Fill(block, 2 * kLarge);
     block.Resize(3 * kLarge);
-    EXPECT_TRUE(Intact(block, TvPlotPointBlock::kKeptReuseBytes + 8));
+    EXPECT_TRUE(Intact(block, 2 * kLarge));
     block.Resize(1000);
     EXPECT_FALSE(block.Mapped());
     EXPECT_TRUE(Intact(block, 1000));
 
     TvPlotPointBlock zeros;
+    zeros.Resize(2 * kLarge);
+    std::memset(zeros.Data(), 0xEE, 2 * kLarge);
+    void* const kept = zeros.Data();
+    zeros.Resize(0);
     zeros.AllocateZeroed(2 * kLarge);
+    EXPECT_EQ(zeros.Data(), kept);
     const auto* data = static_cast<const unsigned char*>(zeros.Data());
     EXPECT_TRUE(std::all_of(data, data + 2 * kLarge, [](unsigned char c) { return c == 0; }));
+}
+
+// Whether the page at a page-aligned address belongs to a mapping of the
+// process.
+bool PageMapped(const void* address) { return msync(const_cast<void*>(address), 1, MS_ASYNC) == 0; }
+
+std::vector<double> Counting(int count) {
+    std::vector<double> values(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i) values[static_cast<std::size_t>(i)] = i;
+    return values;
+}
+
+// The address of the list's X column, a mapping of its own at this size.
+const double* XColumn(const TvPlotDataNullList& list) {
+    const double* x = nullptr;
+    const double* y = nullptr;
+    return list.PeekValues(0, list.Count(), x, y) ? x : nullptr;
+}
+
+// A cleared list reads capacity 0 but keeps its columns' pages for its own
+// next fill, whatever other lists let go of meanwhile: a plot of eight
+// channels destroyed between the clear and the fill once pushed them out,
+// and every fill after it faulted in a million points' pages afresh.
+TEST(vPlotDataListTest, AClearedListRefillsItsOwnPagesWhateverOtherListsLetGo) {
+    constexpr int kMillion = 1'000'000;
+    const std::vector<double> values = Counting(kMillion);
+    TvPlotDataNullList list;
+    list.AddPoints(values.data(), values.data(), kMillion);
+    const double* const column = XColumn(list);
+    ASSERT_NE(column, nullptr);
+    {
+        std::vector<std::unique_ptr<TvPlotDataNullList>> others;
+        for (int channel = 0; channel < 8; ++channel) {
+            others.push_back(std::make_unique<TvPlotDataNullList>());
+            others.back()->AddPoints(values.data(), values.data(), 100'000);
+        }
+        list.Clear();
+        EXPECT_EQ(list.Capacity(), 0);
+        EXPECT_EQ(list.MemoryUsed(), 0);
+    }
+    EXPECT_TRUE(PageMapped(column)) << "the cleared list's pages were given away";
+    list.AddPoints(values.data(), values.data(), kMillion);
+    EXPECT_EQ(XColumn(list), column);
+    EXPECT_EQ(list.GetX(kMillion - 1), kMillion - 1);
+}
+
+// What a cleared list keeps goes back to the system with the list, once it
+// becomes a ring (which keeps its storage through a clear, so nothing would
+// take it back), and at once for a column larger than a list keeps.
+TEST(vPlotDataListTest, ClearedPagesGoBackWithTheListOrOnceItIsARing) {
+    struct TCase {
+        const char* Name;
+        int Points;
+        std::function<void(std::unique_ptr<TvPlotDataNullList>&)> After;
+    };
+    const TCase cases[] = {
+        {"list destroyed", 1'000'000, [](auto& list) { list.reset(); }},
+        {"ring buffer set", 1'000'000, [](auto& list) { list->SetRingBufferSize(1000); }},
+        {"ring buffer set to the capacity of a small refill", 1'000'000,
+         [](auto& list) {
+             AddYs(*list, 1, 100);
+             list->SetRingBufferSize(list->Capacity());
+         }},
+        {"column beyond what a list keeps", 5'000'000, [](auto&) {}},
+    };
+    for (const TCase& c : cases) {
+        const std::vector<double> values = Counting(c.Points);
+        auto list = std::make_unique<TvPlotDataNullList>();
+        list->AddPoints(values.data(), values.data(), c.Points);
+        const double* const column = XColumn(*list);
+        ASSERT_NE(column, nullptr) << c.Name;
+        list->Clear();
+        c.After(list);
+        EXPECT_FALSE(PageMapped(column)) << c.Name;
+    }
 }
 
 // Enough points that every layout's storage becomes a mapping of its own:
