@@ -9,5 +9,6 @@ GdiplusWindow::GdiplusWindow() : FTrackBar(new TGpTrackBar(this)), FProgressBar(
     FTrackBar->SetMax(100);
     FProgressBar->setGeometry(10, 64, 240, 20);
     FProgressBar->SetMax(100);
+    FProgressBar->SetPosition(FTrackBar->Position());  // a progress bar starts at 50
     FTrackBar->OnChange = [this](QObject*) { FProgressBar->SetPosition(FTrackBar->Position()); };
 }

@@ -2,12 +2,14 @@
 
 #include <QImage>
 #include <QPainter>
+#include <QPaintEngine>
 #include <QPainterPath>
 #include <QPen>
 #include <QPolygon>
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdlib>
 #include <limits>
 #include <vector>
@@ -326,6 +328,70 @@ std::optional<TStraightRun> StraightRun(QPoint start, QPoint end, const QRect& v
     return run;
 }
 
+// A thin line on paper: the path through the centres of the pixels the
+// line walk visits, drawn one point wide with flat ends. Its first point is
+// moved back and its last point forward by half a step along the line, and
+// the last point back by the one step the walk leaves out, so that the
+// stroke covers the walk's pixels from the first one whole to the end one
+// left out. Empty when the walk visits no pixel.
+std::vector<QPointF> PaperLinePath(std::span<const QPoint> points) {
+    const auto halfStep = [](QPoint from, QPoint to) {
+        const QPointF delta = to - from;
+        return delta / (2.0 * std::max(std::abs(delta.x()), std::abs(delta.y())));
+    };
+    const auto firstMove = std::find_if(points.begin(), points.end(), [&](QPoint p) { return p != points.front(); });
+    if (firstMove == points.end()) return {};
+    const auto lastMove = std::find_if(points.rbegin(), points.rend(), [&](QPoint p) { return p != points.back(); });
+    const QPointF centre(0.5, 0.5);
+    std::vector<QPointF> path;
+    path.reserve(points.size());
+    for (const QPoint& point : points) path.push_back(point + centre);
+    path.front() -= halfStep(points.front(), *firstMove);
+    path.back() -= halfStep(*lastMove, points.back());
+    return path;
+}
+
+// The parts of a path inside bounds, each with its distance from the
+// path's start, so that dashes continue across the parts left out and a
+// segment reaching far beyond the page (a far-off value on a logarithmic
+// axis) is given to the printer only where it shows.
+struct TPathPart {
+    std::vector<QPointF> Points;
+    double Distance = 0;
+};
+std::vector<TPathPart> PathPartsInside(const std::vector<QPointF>& path, const QRectF& bounds) {
+    std::vector<TPathPart> parts;
+    bool open = false;
+    double distance = 0;
+    for (std::size_t i = 1; i < path.size(); ++i) {
+        const QPointF from = path[i - 1];
+        const QPointF delta = path[i] - from;
+        const double length = std::hypot(delta.x(), delta.y());
+        // The segment's share inside bounds, from t0 to t1 (Liang-Barsky).
+        double t0 = 0;
+        double t1 = 1;
+        const auto clip = [&](double towards, double room) {
+            if (towards == 0) return room >= 0;
+            const double t = room / towards;
+            if (towards < 0) t0 = std::max(t0, t);
+            else t1 = std::min(t1, t);
+            return true;
+        };
+        const bool inside = clip(-delta.x(), from.x() - bounds.left()) && clip(delta.x(), bounds.right() - from.x()) &&
+                            clip(-delta.y(), from.y() - bounds.top()) && clip(delta.y(), bounds.bottom() - from.y()) &&
+                            t0 <= t1;
+        if (!inside) {
+            open = false;
+        } else {
+            if (!open || t0 > 0) parts.push_back({{from + delta * t0}, distance + length * t0});
+            parts.back().Points.push_back(from + delta * t1);
+            open = t1 == 1;
+        }
+        distance += length;
+    }
+    return parts;
+}
+
 // Writes a run's pixels into 32-bit pixels at bits, offset mapping the
 // run's coordinates to the image's.
 void FillRun(uchar* bits, qsizetype bytesPerLine, QPoint offset, const TStraightRun& run, QRgb ink) {
@@ -641,7 +707,13 @@ bool TCanvas::PrepareShape() {
     if (FPen.Mode() == TPenMode::pmNop) return false;
     QPainter& painter = Painter();
     painter.setCompositionMode(CompositionOf(FPen.Mode()));
-    painter.setPen(ToQPen(FPen));
+    if (OnPaper() && FPen.Width() <= 1 && FPen.Style() != TPenStyle::psClear) {
+        QPen pen = ToQPen(FPen);
+        pen.setWidth(1);
+        painter.setPen(pen);
+    } else {
+        painter.setPen(ToQPen(FPen));
+    }
     painter.setBrush(ToQBrush(FBrush, FPen.Mode()));
     ScaleBrushPatterns(painter);
     if (FBrush.Style() == TBrushStyle::bsSolid) {
@@ -653,9 +725,21 @@ bool TCanvas::PrepareShape() {
     return true;
 }
 
+// Whether the canvas draws on paper: a printer's page, or a drawing scaled
+// by the code that draws it (a print's). A pixel of the canvas is no pixel
+// of the surface there: thin pens draw one point of the drawing wide, and
+// lines go to the painter as lines, not as the pixels of the line walk.
+bool TCanvas::OnPaper() {
+    const QPainter& painter = Painter();
+    if (painter.worldTransform().type() > QTransform::TxTranslate) return true;
+    const QPaintDevice* device = painter.device();
+    return (device != nullptr && device->devType() == QInternal::Printer) ||
+           (painter.paintEngine() != nullptr && painter.paintEngine()->type() == QPaintEngine::Pdf);
+}
+
 // Whether a pixel of the canvas spans several pixels of the surface: a
 // surface of a higher pixel ratio. A scale the drawing code sets itself (a
-// print's) does not count; its thin lines stay one pixel of the surface wide.
+// print's) does not count: that drawing is on paper (see OnPaper).
 bool TCanvas::DenserSurface() {
     const QPainter& painter = Painter();
     return (painter.worldTransform().inverted() * painter.deviceTransform()).type() > QTransform::TxTranslate;
@@ -819,6 +903,10 @@ void TCanvas::DrawPolylines(std::span<const QPoint> points, std::size_t pieceSiz
     }
     const std::optional<QColor> gapFill = GapFill();
     const std::vector<int> pattern = DashPattern(FPen.Style());
+    if (OnPaper()) {
+        eachPiece([&](std::span<const QPoint> piece) { DrawPaperLine(piece, pattern, gapFill); });
+        return;
+    }
     if (TDirectPixels target; OpenDirectPixels(target)) {
         const QRgb ink = PenColor(FPen).rgb() | 0xFF000000;
         const QRgb gap = gapFill ? gapFill->rgb() | 0xFF000000 : 0;
@@ -847,9 +935,7 @@ void TCanvas::DrawPolylines(std::span<const QPoint> points, std::size_t pieceSiz
     // operation as often as the walk visits it).
     const QRect visible = VisibleRect();
     // A point covers one pixel of the surface, however many of its pixels
-    // a pixel of the canvas spans on a surface of a higher pixel ratio. A
-    // scale the drawing code sets itself (a print's) keeps thin lines one
-    // pixel of the surface wide.
+    // a pixel of the canvas spans on a surface of a higher pixel ratio.
     const bool denser = DenserSurface();
     const QPen ink(PenColor(FPen), 0);
     const QPen gap(gapFill.value_or(Qt::transparent), 0);
@@ -871,6 +957,34 @@ void TCanvas::DrawPolylines(std::span<const QPoint> points, std::size_t pieceSiz
             painter.drawPoints(pixels);
         }
     });
+}
+
+// A thin line on paper (see PaperLinePath); the gaps of a dashed one, where
+// painted, first as a solid line beneath it.
+void TCanvas::DrawPaperLine(std::span<const QPoint> points, const std::vector<int>& pattern,
+                            const std::optional<QColor>& gapFill) {
+    const std::vector<QPointF> path = PaperLinePath(points);
+    if (path.empty()) return;
+    QPainter& painter = Painter();
+    const std::vector<TPathPart> parts = PathPartsInside(path, QRectF(VisibleRect()).adjusted(-1, -1, 1, 1));
+    const Qt::BGMode backgroundMode = painter.backgroundMode();
+    painter.setBackgroundMode(Qt::TransparentMode);
+    const auto stroke = [&](QPen pen) {
+        for (const TPathPart& part : parts) {
+            pen.setDashOffset(part.Distance);
+            painter.setPen(pen);
+            painter.drawPolyline(part.Points.data(), static_cast<int>(part.Points.size()));
+        }
+    };
+    QPen pen(PenColor(FPen), 1, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
+    if (!pattern.empty() && gapFill) {
+        QPen gap = pen;
+        gap.setColor(*gapFill);
+        stroke(gap);
+    }
+    if (!pattern.empty()) pen.setDashPattern(QList<qreal>(pattern.begin(), pattern.end()));
+    stroke(pen);
+    painter.setBackgroundMode(backgroundMode);
 }
 
 // Stroking a wide line costs the painter its round corners and ends at every

@@ -262,6 +262,7 @@ private:
     QRegion ToBase(const QRegion& region) const { return region.translated(FOrigin); }
     QRegion WholeSurface() const;
     bool PrepareShape();
+    bool OnPaper();
     bool DenserSurface();
     void ScaleBrushPatterns(QPainter& painter);
     void DrawShape(const QRect& reach, const std::function<void(QPainter&)>& draw);
@@ -277,6 +278,8 @@ private:
     void SelectTextFont(QPainter& painter, const std::shared_ptr<const TFontMeasure>& measure);
     void DrawLines(std::span<const QPoint> points);
     void DrawWideLines(std::span<const QPoint> points);
+    void DrawPaperLine(std::span<const QPoint> points, const std::vector<int>& pattern,
+                       const std::optional<QColor>& gapFill);
     void DrawPolylines(std::span<const QPoint> points, std::size_t pieceSize);
     std::optional<QColor> GapFill() const;
     QRect VisibleRect();

@@ -66,6 +66,7 @@ TEST(Examples, ThePanelsWindowsButtonCountsClicks) {
 TEST(Examples, TheGdiplusWindowsTrackBarDrivesTheProgressBar) {
     GdiplusWindow window;
     Show(window);
+    EXPECT_EQ(window.ProgressBar().Position(), window.TrackBar().Position());
     window.TrackBar().setFocus();
     QTest::keyClick(window.windowHandle(), Qt::Key_End);
     EXPECT_EQ(window.TrackBar().Position(), 100);

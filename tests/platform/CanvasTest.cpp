@@ -637,15 +637,79 @@ QImage ThinLineOn(QImage image, qreal worldScale) {
     return image;
 }
 
-TEST(CanvasDensity, AThinLineCoversItsPixelsOnADenserSurfaceButStaysOneDotWideInAScaledDrawing) {
+// A print scales the drawing itself; its thin lines keep the width of a
+// point too, as on a denser surface.
+TEST(CanvasDensity, AThinLineCoversItsPixelsOnADenserSurfaceAndInAScaledDrawing) {
     QImage denser(8, 4, QImage::Format_RGB32);
     denser.setDevicePixelRatio(2);
     denser = ThinLineOn(denser, 1);
     denser.setDevicePixelRatio(1);
     EXPECT_EQ(Rows(denser), (std::vector<std::string>{"........", "........", "..####..", "..####.."}));
-    // A print scales the drawing itself: its thin lines stay hairlines.
     const QImage scaled = ThinLineOn(QImage(8, 4, QImage::Format_RGB32), 2);
-    EXPECT_EQ(Rows(scaled), (std::vector<std::string>{"........", "........", "..#.#...", "........"}));
+    EXPECT_EQ(Rows(scaled), (std::vector<std::string>{"........", "........", "..####..", "..####.."}));
+}
+
+// A drawing scaled by 2 of one row of points: the first device row, each
+// point two characters ('#' the pen, 'o' blue, '.' white).
+std::string ScaledRow(int points, const std::function<void(TCanvas&)>& draw) {
+    QImage image(2 * points, 2, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    {
+        QPainter painter(&image);
+        painter.scale(2, 2);
+        TCanvas canvas(painter);
+        canvas.Pen().SetColor(clBlack);
+        draw(canvas);
+    }
+    std::string row;
+    for (int x = 0; x < image.width(); ++x) {
+        const QColor colour = image.pixelColor(x, 0);
+        row += colour == Qt::black ? '#' : colour == Qt::blue ? 'o' : '.';
+    }
+    return row;
+}
+
+// On paper a thin line is drawn as a line, not pixel by pixel: dashes and
+// their painted gaps keep their lengths in points, a dashed line reaching
+// far beyond the page keeps its dashes where it shows, and a slanted line
+// leaves no column of the page without ink.
+TEST(CanvasOnPaper, ThinLinesKeepTheirPointsWhenTheDrawingIsScaled) {
+    EXPECT_EQ(ScaledRow(12, [](TCanvas& c) {
+                  c.Pen().SetStyle(TPenStyle::psDot);
+                  c.MoveTo(0, 0);
+                  c.LineTo(12, 0);
+              }),
+              "######......######......");
+    EXPECT_EQ(ScaledRow(12, [](TCanvas& c) {
+                  c.Pen().SetStyle(TPenStyle::psDot);
+                  c.Brush().SetColor(clBlue);
+                  c.MoveTo(0, 0);
+                  c.LineTo(12, 0);
+              }),
+              "######oooooo######oooooo");
+    // 1,000,002 points before the page: a whole number of dot periods.
+    EXPECT_EQ(ScaledRow(12, [](TCanvas& c) {
+                  c.Pen().SetStyle(TPenStyle::psDot);
+                  c.MoveTo(-1000002, 0);
+                  c.LineTo(1000000000, 0);
+              }),
+              "######......######......");
+
+    QImage slanted(64, 32, QImage::Format_RGB32);
+    slanted.fill(Qt::white);
+    {
+        QPainter painter(&slanted);
+        painter.scale(4, 4);
+        TCanvas canvas(painter);
+        canvas.Pen().SetColor(clBlack);
+        canvas.MoveTo(0, 0);
+        canvas.LineTo(16, 8);
+    }
+    for (int x = 4; x < 60; ++x) {
+        int ink = 0;
+        for (int y = 0; y < slanted.height(); ++y) ink += slanted.pixelColor(x, y) == Qt::black;
+        EXPECT_GE(ink, 3) << "column " << x;
+    }
 }
 
 // Draws on an image of the surface's pixel ratio and hands back its pixels.

@@ -598,6 +598,7 @@ public:
     const QPicture& GetSnapShotPicture();
     // The printer used by PrintChart; the desktop's by default.
     void SetPrintDevice(std::shared_ptr<TvPlotPrintDevice> device) { FPrintDevice = std::move(device); }
+    const std::shared_ptr<TvPlotPrintDevice>& PrintDevice();
     double PrintXStart() const { return FPrintXStart; }
     void SetPrintXStart(double value) { FPrintXStart = value; }
     double PrintXStop() const { return FPrintXStop; }

@@ -266,6 +266,23 @@ bool ReadIsLogLayout(TvDataTextReader& text) {
     return !text.ReadCell(third) || !text.ReadCell(third) || !third.EndsWith(QLatin1String("(X)"));
 }
 
+// Whether a text file is a data file at all: some line holds a column title
+// of the format (ending in "(X)" or "(Y)") or a number. A file of blank
+// lines is one: a plot without channels writes it.
+bool HoldsTextData(TvDataTextReader& text) {
+    text.SetSeparator(text.FirstLineContains(u'\t') ? QChar(u'\t') : QChar(u','));
+    bool blank = true;
+    TvDataCell cell;
+    while (text.NextLine())
+        while (text.ReadCell(cell)) {
+            if (cell.IsBlank()) continue;
+            blank = false;
+            if (cell.EndsWith(QLatin1String("(X)")) || cell.EndsWith(QLatin1String("(Y)")) || cell.IsNumber())
+                return true;
+        }
+    return blank;
+}
+
 // Lines are read cell by cell, and only the cells of the plot's channels:
 // the rest of a line is skipped unread.
 void ReadTextData(TvDataTextReader& text, TvReadChannels& read) {
@@ -550,10 +567,12 @@ void TvPlotComponent::LoadDataFromBytes(const QByteArray& bytes) {
 void TvPlotComponent::LoadData(TvDataByteReader& bytes,
                                const std::function<std::unique_ptr<TvDataTextReader>()>& openText) {
     TvReadChannels read(static_cast<std::size_t>(ChannelCount()));
-    if (IsCompactInterval(bytes))
+    if (IsCompactInterval(bytes)) {
         ReadCompactInterval(bytes, read);
-    else
+    } else {
+        if (!HoldsTextData(*openText())) throw Exception(QStringLiteral("Invalid Data"));
         ReadTextData(*openText(), read);
+    }
     BeginUpdate();
     try {
         AddReadPoints(*this, read);

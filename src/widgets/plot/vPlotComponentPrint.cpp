@@ -25,11 +25,15 @@ int RoundEven(double value) { return static_cast<int>(std::nearbyint(value)); }
 
 }  // namespace
 
-void TvPlotComponent::PrintChart() {
+const std::shared_ptr<TvPlotPrintDevice>& TvPlotComponent::PrintDevice() {
     if (!FPrintDevice) FPrintDevice = DesktopPrintDevice();
+    return FPrintDevice;
+}
+
+void TvPlotComponent::PrintChart() {
     // Held for the whole job, so a handler that swaps the device cannot
     // free the one in use.
-    const std::shared_ptr<TvPlotPrintDevice> device = FPrintDevice;
+    const std::shared_ptr<TvPlotPrintDevice> device = PrintDevice();
     try {
         device->Abort();
         device->SetLandscape(FPrintOrientation == poLandscape);

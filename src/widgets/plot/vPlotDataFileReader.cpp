@@ -65,18 +65,31 @@ void TvDataCell::Append(QChar c) {
     if (Tail.size() >= 2 * kKeptTailChars) Tail.remove(0, Tail.size() - kKeptTailChars);
 }
 
+// The cell's text as a number is read from it.
+QString TvDataCell::NumberText(bool decimalComma) const {
+    QString text = Text.trimmed();
+    if (decimalComma) {
+        const qsizetype comma = text.indexOf(u',');
+        if (comma >= 0) text[comma] = u'.';
+    }
+    return text;
+}
+
 double TvDataCell::Number(bool decimalComma) const {
     if (Cut) {
         // As StrToFloat names a long text: by its start.
         throw EConvertError(QStringLiteral("'%1...' is not a valid floating point value").arg(Text.left(64)));
     }
-    QString text = Text.trimmed();
+    const QString text = NumberText(decimalComma);
     if (const std::optional<double> special = SpecialNumber(text)) return *special;
-    if (decimalComma) {
-        const qsizetype comma = text.indexOf(u',');
-        if (comma >= 0) text[comma] = u'.';
-    }
     return StrToFloat(text);
+}
+
+bool TvDataCell::IsNumber() const {
+    if (Cut) return false;
+    const QString text = NumberText(true);
+    double value = 0;
+    return SpecialNumber(text).has_value() || TryStrToFloat(text, value);
 }
 
 // ---- TvDataTextReader ----

@@ -36,9 +36,14 @@ struct TvDataCell {
     // "NAN", "INF" and "-INF" (any case) are taken as the writer writes them.
     // A cut cell is no number: it raises the message of an unreadable one.
     double Number(bool decimalComma) const;
+    // Whether Number reads the cell (with a decimal comma) without raising.
+    bool IsNumber() const;
 
     void Clear();
     void Append(QChar c);
+
+private:
+    QString NumberText(bool decimalComma) const;
 };
 
 // A text data file read cell by cell, as the cells are asked for, so that

@@ -20,6 +20,7 @@ public:
         FPrinter.setPageOrientation(landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
     }
     void SetDocumentName(const QString& name) override { FPrinter.setDocName(name); }
+    void SetPaper(const QPageSize& paper) override { FPrinter.setPageSize(paper); }
     // False too when the program freed the parent while the dialog ran.
     bool ShowDialog(QWidget* parent) override {
         TvParentedDialog dialog(new QPrintDialog(&FPrinter, parent));

@@ -525,6 +525,39 @@ TEST_F(PlotFiles, TextDataLayoutsAndCells) {
     }
 }
 
+// A file that is no data file at all is refused; one of a header only, of
+// numbers only or of nothing loads, as does what a plot without channels
+// writes.
+TEST_F(PlotFiles, AFileThatIsNoDataFileIsRefused) {
+    struct Case {
+        const char* name;
+        QStringList lines;
+        bool refused;
+    };
+    const Case cases[] = {
+        {"a password file",
+         {"root:x:0:0:root:/root:/bin/bash", "daemon:x:1:1:daemon:/usr/sbin:/usr/sbin/nologin"},
+         true},
+        {"two lines of prose", {"Dear reader, this is a letter.", "It holds no data at all."}, true},
+        {"a header only", {"A(X)\tA(Y)"}, false},
+        {"a log header only", {"(X),A(Y)"}, false},
+        {"numbers only", {"1\t2", "3\t4"}, false},
+        {"nothing", {}, false},
+        {"a blank line", {""}, false},
+    };
+    for (const Case& c : cases) {
+        TvXYPlot plot;
+        const QString error = ErrorOf([&] { plot.LoadDataFromFile(WriteText("file.txt", c.lines)); });
+        EXPECT_EQ(error, c.refused ? "Error Loading Data - Invalid Data" : "") << c.name;
+        EXPECT_EQ(plot.LastDataFileName().isEmpty(), c.refused) << c.name;
+        ExpectUsable(plot);
+    }
+    TvXYPlot empty;
+    empty.RemoveAllChannels();
+    empty.SaveDataToFile(Path("empty.txt"));
+    EXPECT_EQ(ErrorOf([&] { empty.LoadDataFromFile(Path("empty.txt")); }), "");
+}
+
 TEST_F(PlotFiles, LoadingAppendsToExistingPoints) {
     TvXYPlot plot;
     plot.GetChannel(0)->AddXY(7, 7);

@@ -1,14 +1,20 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QPainter>
+#include <QPrinter>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtEndian>
+
+#include <algorithm>
+#include <span>
 
 #include "ErrorOf.h"
 #include "platform/Metafile.h"
@@ -21,19 +27,21 @@ namespace qv8::plot {
 namespace {
 using testing::ErrorOf;
 
-// A printer of Letter paper at 50 pixels per inch whose pages are images.
+// A printer of Letter paper, 50 pixels per inch unless set, whose pages are
+// images.
 class RecordingPrintDevice : public TvPlotPrintDevice {
 public:
     void Abort() override { calls << "abort"; }
     void SetLandscape(bool landscape) override { calls << (landscape ? "landscape" : "portrait"); }
     void SetDocumentName(const QString& name) override { calls << "doc " + name; }
+    void SetPaper(const QPageSize& paper) override { calls << "paper " + paper.key(); }
     bool ShowDialog(QWidget*) override {
         calls << "dialog";
         return dialogAnswer;
     }
     void SelectPrinter(const QString& name) override { calls << "printer " + name; }
     QPointF PaperSizeInches() override { return {11, 8.5}; }
-    QPointF Resolution() override { return {50, 50}; }
+    QPointF Resolution() override { return {dpi, dpi}; }
     QPointF PhysicalOffset() override { return offset; }
     void BeginDoc() override {
         calls << "begin";
@@ -55,10 +63,11 @@ public:
     bool dialogAnswer = true;
     bool failOnNewPage = false;
     QPointF offset;
+    double dpi = 50;
 
 private:
     void StartPage() {
-        pages.emplace_back(550, 425, QImage::Format_RGB32);
+        pages.emplace_back(int(11 * dpi), int(8.5 * dpi), QImage::Format_RGB32);
         pages.back().fill(Qt::white);
         FPainter.begin(&pages.back());
     }
@@ -197,6 +206,116 @@ TEST_F(PlotPrint, TheToolbarButtonsSaveAndPrint) {
     EXPECT_EQ(pages.size(), 1U);
     plot.GetToolBar(0)->DoButtonClickPreview();
     EXPECT_EQ(pages.size(), 1U);
+}
+
+// ---- Lines on paper ----
+
+// The desktop's printer writing a PDF file of Letter paper, as a program's
+// own print device may.
+class PdfPrintDevice : public TvPlotPrintDevice {
+public:
+    explicit PdfPrintDevice(const QString& fileName) {
+        FPrinter.setOutputFormat(QPrinter::PdfFormat);
+        FPrinter.setOutputFileName(fileName);
+        FPrinter.setPageSize(QPageSize(QPageSize::Letter));
+    }
+    void Abort() override {}
+    void SetLandscape(bool landscape) override {
+        FPrinter.setPageOrientation(landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
+    }
+    void SetDocumentName(const QString& name) override { FPrinter.setDocName(name); }
+    void SetPaper(const QPageSize& paper) override { FPrinter.setPageSize(paper); }
+    bool ShowDialog(QWidget*) override { return true; }
+    void SelectPrinter(const QString&) override {}
+    QPointF PaperSizeInches() override {
+        const QSizeF size = FPrinter.paperRect(QPrinter::Inch).size();
+        return {size.width(), size.height()};
+    }
+    QPointF Resolution() override { return {double(FPrinter.resolution()), double(FPrinter.resolution())}; }
+    QPointF PhysicalOffset() override { return {}; }
+    void BeginDoc() override { ASSERT_TRUE(FPainter.begin(&FPrinter)); }
+    void NewPage() override { FPrinter.newPage(); }
+    void EndDoc() override { FPainter.end(); }
+    QPainter& Canvas() override { return FPainter; }
+
+private:
+    QPrinter FPrinter{QPrinter::HighResolution};
+    QPainter FPainter;
+};
+
+// The move-to and line-to operators of every compressed stream of a PDF
+// file (page descriptions; a font's stream holds no such lines).
+int PathOperatorsIn(const QByteArray& pdf) {
+    static const QRegularExpression pathOperator(QStringLiteral("^-?[0-9.]+ -?[0-9.]+ [ml]$"),
+                                                 QRegularExpression::MultilineOption);
+    int count = 0;
+    for (qsizetype at = pdf.indexOf("stream\n"); at >= 0; at = pdf.indexOf("stream\n", at + 1)) {
+        if (at >= 3 && pdf.mid(at - 3, 3) == "end") continue;
+        const qsizetype dictionary = pdf.lastIndexOf("obj", at);
+        if (!pdf.mid(dictionary, at - dictionary).contains("/FlateDecode")) continue;
+        const qsizetype start = at + 7;
+        const qsizetype end = pdf.indexOf("endstream", start);
+        if (end < 0) break;
+        const QByteArray packed = pdf.mid(start, end - start);
+        // qUncompress wants the size up front; it grows past a short guess.
+        QByteArray sized(4, '\0');
+        qToBigEndian<quint32>(quint32(packed.size() * 16), sized.data());
+        const QByteArray text = qUncompress(sized + packed);
+        if (!text.isEmpty()) count += int(QString::fromLatin1(text).count(pathOperator));
+    }
+    return count;
+}
+
+// One straight trace from corner to corner of the data view, on a plot
+// without legend, so that the trace is the only red on the page.
+void DrawDiagonal(TvXYPlot& plot) {
+    plot.GetLegend(0)->SetVisible(false);
+    plot.GetYAxis(0)->SetMinSpan(0, 10);
+    plot.GetChannel(0)->AddXY(0, 0);
+    plot.GetChannel(0)->AddXY(10, 10);
+}
+
+// A line is written to the page as lines: a handful of operators, not one
+// dot per pixel (over 20,000 for this page when it was).
+TEST_F(PlotPrint, APdfPageHoldsLinesNotDots) {
+    // Kept with the tests' pictures, to be looked at.
+    const QString fileName = QDir(qEnvironmentVariable("QV8_SCREENSHOT_DIR", QStringLiteral(QV8_PLOT_TEST_OUTPUT_DIR)))
+                                 .filePath(QStringLiteral("plot-printed-page.pdf"));
+    plot.SetPrintDevice(std::make_shared<PdfPrintDevice>(fileName));
+    DrawDiagonal(plot);
+    plot.PrintChart();
+    QFile file(fileName);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray pdf = file.readAll();
+    const int operators = PathOperatorsIn(pdf);
+    EXPECT_GT(operators, 2);
+    EXPECT_LT(operators, 1000);
+    EXPECT_LT(pdf.size(), 60 * 1024);
+}
+
+// A thin trace prints one point of the plot wide, with no gaps: on a page
+// of 3.6 printer pixels per point every column it crosses holds its ink.
+TEST_F(PlotPrint, AThinTracePrintsSolidAndOnePointWide) {
+    device->dpi = 200;
+    DrawDiagonal(plot);
+    plot.PrintChart();
+    const QImage& page = device->pages.at(0);
+    const QRgb red = qRgb(255, 0, 0);
+    std::vector<int> inkPerColumn(page.width());
+    for (int y = 0; y < page.height(); ++y)
+        for (int x = 0; x < page.width(); ++x) inkPerColumn[x] += page.pixel(x, y) == red;
+    const auto first = std::find_if(inkPerColumn.begin(), inkPerColumn.end(), [](int ink) { return ink > 0; });
+    const auto last = std::find_if(inkPerColumn.rbegin(), inkPerColumn.rend(), [](int ink) { return ink > 0; });
+    ASSERT_NE(first, inkPerColumn.end());
+    const auto crossed = std::span<const int>(&*first, &*last + 1);
+    EXPECT_GT(crossed.size(), 1000U);
+    // The trace falls about 0.4 pixels a column: 3.6 wide, it covers 3 to
+    // 5 pixels of a column.
+    for (std::size_t i = 2; i + 2 < crossed.size(); ++i) {
+        EXPECT_GE(crossed[i], 3) << "column " << i;
+        EXPECT_LE(crossed[i], 6) << "column " << i;
+        if (crossed[i] < 3 || crossed[i] > 6) break;
+    }
 }
 
 // ---- Picture export ----

@@ -112,10 +112,12 @@ void TvPlotPreviewForm::DoTranslation() {
 
 void TvPlotPreviewForm::CloseButtonClick() { done(QDialog::Accepted); }
 
-// A print that fails says why in a message of its own; the preview stays.
+// The plot prints on the paper the preview shows. A print that fails says
+// why in a message of its own; the preview stays.
 void TvPlotPreviewForm::PrintButtonClick() {
     if (!vComponent) return;
     try {
+        vComponent->PrintDevice()->SetPaper(PreviewPageSize(PrintSize));
         vComponent->PrintChart();
     } catch (const Exception& error) {
         auto* message = new QMessageBox(QMessageBox::Critical, windowTitle(), error.Message(), QMessageBox::Ok, this);

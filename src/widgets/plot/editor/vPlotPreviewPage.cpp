@@ -17,6 +17,12 @@ int PreviewPaperCode(int paperSize) {
     return paperSize >= ppLetter && paperSize <= ppA5 ? kCodes[paperSize] : kCodes[ppLetter];
 }
 
+QPageSize PreviewPageSize(int paperSize) {
+    constexpr QPageSize::PageSizeId kSizes[] = {QPageSize::Letter, QPageSize::Legal, QPageSize::A3, QPageSize::A4,
+                                                QPageSize::A5};
+    return QPageSize(paperSize >= ppLetter && paperSize <= ppA5 ? kSizes[paperSize] : QPageSize::Letter);
+}
+
 bool LeavesPrintableArea(const TvPlotPreviewPageSettings& settings) {
     QPointF paper = GetPaperSizeInches(PreviewPaperCode(settings.PaperSize));
     if (settings.Landscape) paper = QPointF(paper.y(), paper.x());

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPageSize>
 #include <QPointF>
 #include <QRect>
 #include <QSize>
@@ -55,6 +56,9 @@ private:
 // The classic paper code of a preview paper size (Letter for an unknown
 // size).
 int PreviewPaperCode(int paperSize);
+// The printer's page size of a preview paper size (Letter for an unknown
+// size).
+QPageSize PreviewPageSize(int paperSize);
 
 // Whether the margins leave a printable area on the paper as oriented:
 // none is negative and each pair leaves part of the paper between them.

@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <string>
+#include <tuple>
 
 #include "platform/StdChoices.h"
 #include "platform/StdEdit.h"
@@ -73,6 +74,7 @@ public:
     void Abort() override {}
     void SetLandscape(bool) override {}
     void SetDocumentName(const QString& name) override { calls << "doc " + name; }
+    void SetPaper(const QPageSize& paper) override { calls << "paper " + paper.key(); }
     bool ShowDialog(QWidget*) override { return true; }
     void SelectPrinter(const QString&) override {}
     QPointF PaperSizeInches() override { return {11, 8.5}; }
@@ -214,7 +216,7 @@ TEST_F(PlotPreview, ShowsThePlotWithoutItsToolBarBetweenThePrintEvents) {
 TEST_F(PlotPreview, ThePrintButtonPrintsThePlotAndAFailedPrintIsReported) {
     OpenPreview();
     form->PrintButton->click();
-    EXPECT_EQ(device->calls, QStringList({"doc Gate curve", "begin", "end"}));
+    EXPECT_EQ(device->calls, QStringList({"paper Letter", "doc Gate curve", "begin", "end"}));
     EXPECT_EQ(form->findChild<QMessageBox*>(), nullptr);
 
     device->fail = true;
@@ -254,6 +256,25 @@ TEST_F(PlotPreview, SettingsTakenWithOkGoToThePreviewAndAllButThePaperToThePlot)
     EXPECT_EQ(plot.PrintDocumentName(), "Compressor");
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(form->SettingsForm(), nullptr);
+}
+
+// The plot prints on the paper the preview shows, which the plot itself
+// does not keep; the desktop's printer takes it.
+TEST_F(PlotPreview, ThePrintButtonPrintsOnThePaperShown) {
+    OpenPreview();
+    form->SettingsButton->click();
+    form->SettingsForm()->PrintPaperSizeComboBox->SetItemIndex(ppA5);
+    form->SettingsForm()->findChild<QPushButton*>("OkButton")->click();
+    form->PrintButton->click();
+    EXPECT_EQ(device->calls.first(), "paper A5");
+
+    const std::shared_ptr<TvPlotPrintDevice> desktop = DesktopPrintDevice();
+    desktop->SetLandscape(false);
+    for (const auto& [paper, width, height] : {std::tuple{ppLetter, 8.5, 11.0}, {ppA4, 8.27, 11.69}}) {
+        desktop->SetPaper(PreviewPageSize(paper));
+        EXPECT_NEAR(desktop->PaperSizeInches().x(), width, 0.01);
+        EXPECT_NEAR(desktop->PaperSizeInches().y(), height, 0.01);
+    }
 }
 
 // Margins that leave no printable area are refused with a message; the
