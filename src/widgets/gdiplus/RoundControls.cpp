@@ -476,6 +476,9 @@ void TEmptyEdit::ShowKeptSelection() {
 }
 
 void TEmptyEdit::focusInEvent(QFocusEvent* event) {
+    // A selection made while the edit was without the focus (keys sent to
+    // it, or a selection left on view) is the one it comes back with.
+    if (hasSelectedText()) KeepSelection();
     QLineEdit::focusInEvent(event);
     // By the keyboard Qt selects the whole text (or keeps a selection on
     // view); otherwise, and without AutoSelect, the kept selection shows.
@@ -485,15 +488,19 @@ void TEmptyEdit::focusInEvent(QFocusEvent* event) {
     if (text().isEmpty() && !FEmptyText.isEmpty()) update();
 }
 
+void TEmptyEdit::KeepSelection() {
+    FKeptStart = selectionStart();
+    FKeptLength = FKeptStart < 0 ? 0 : selectionLength();
+    FKeptCursorAtStart = cursorPosition() == FKeptStart;
+    FKeptText = text();
+}
+
 void TEmptyEdit::focusOutEvent(QFocusEvent* event) {
     if (event->reason() == Qt::PopupFocusReason) {
         QLineEdit::focusOutEvent(event);
         return;
     }
-    FKeptStart = selectionStart();
-    FKeptLength = FKeptStart < 0 ? 0 : selectionLength();
-    FKeptCursorAtStart = cursorPosition() == FKeptStart;
-    FKeptText = text();
+    KeepSelection();
     QLineEdit::focusOutEvent(event);
     if (FHideSelection)
         deselect();

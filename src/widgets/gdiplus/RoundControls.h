@@ -256,6 +256,7 @@ protected:
     void focusOutEvent(QFocusEvent* event) override;
 
 private:
+    void KeepSelection();
     void ShowKeptSelection();
 
     QString FEmptyText;

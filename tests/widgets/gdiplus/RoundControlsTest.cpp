@@ -373,6 +373,11 @@ TEST(RoundEdit, TheSelectionStaysOverAFocusChangeShownOrHiddenByHideSelection) {
     hidden.SetText(QStringLiteral("-1.5dB"));
     hidden.SetFocus();
     EXPECT_FALSE(hidden.Edit().hasSelectedText());
+    // A selection made while the box is without the focus (keys that reach
+    // it before its window is active again) is the one it comes back with.
+    shown.Edit().selectAll();
+    shown.SetFocus();
+    EXPECT_EQ(shown.Edit().selectedText(), shown.Edit().text());
 }
 
 // A focus change made by code has fired its handlers when the call
