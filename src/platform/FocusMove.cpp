@@ -18,9 +18,14 @@ void SetFocus(QWidget* control, Qt::FocusReason reason) {
     static int depth = 0;
     control->setFocus(reason);
     if (depth >= kNestedFocusCallsAtMost) return;
-    ++depth;
+    // Counted back whichever way the handlers leave, an error included.
+    struct Nesting {
+        Nesting() { ++depth; }
+        ~Nesting() { --depth; }
+        Nesting(const Nesting&) = delete;
+        Nesting& operator=(const Nesting&) = delete;
+    } nesting;
     RunDeferredHandlers();
-    --depth;
 }
 
 }  // namespace qv8
