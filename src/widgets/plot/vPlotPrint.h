@@ -21,8 +21,9 @@ public:
     virtual void Abort() = 0;
     virtual void SetLandscape(bool landscape) = 0;
     virtual void SetDocumentName(const QString& name) = 0;
-    // Puts that paper in the printer for the prints that follow.
-    virtual void SetPaper(const QPageSize& paper) = 0;
+    // Puts that paper in the printer for the prints that follow. A device
+    // of a program's own that keeps its own paper may leave it as it is.
+    virtual void SetPaper(const QPageSize&) {}
     // The print dialog; false when the user cancels it.
     virtual bool ShowDialog(QWidget* parent) = 0;
     // Selects the printer of that name when the desktop has one.
