@@ -17,11 +17,12 @@ class TGpTrackBar;
 }
 
 // What the gate and compressor windows share: a fixed-size dialog whose
-// frame offers closing only (no minimise or maximise), centred on the screen, holding a transfer plot
-// beside four slider groups (caption, vertical slider, read-only read-out),
-// and the channel its opener sets. Controls are found by name, as the
-// handlers find them. Made hidden at start-up and kept for the run, so
-// positions, read-outs and plot survive between showings.
+// frame offers closing only (no minimise or maximise), centred on the
+// screen, holding a transfer plot beside four slider groups (caption,
+// vertical slider, read-only read-out), and the channel its opener sets.
+// Controls are found by name, as the handlers find them. Made hidden at
+// start-up and kept for the run, so positions, read-outs and plot survive
+// between showings.
 class DynamicsWindow : public QDialog {
     Q_OBJECT
 
