@@ -9,6 +9,8 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QLineEdit>
+#include <QPointer>
+#include <QTableWidget>
 #include <QTest>
 #include <QWindow>
 
@@ -77,26 +79,42 @@ public:
         ASSERT_TRUE(RunLoopUntil([&] { return !test::FramesOf(device, code).empty() && !windows.Process().isVisible(); }));
         device.ClearLog();
     }
-    static void Press(QWidget& window, const char* button) {
-        window.findChild<TPbBmpButton*>(QString::fromLatin1(button))->Click();
+    // A click as the user makes it: through the window, once it is the
+    // active one, so that modality and focus apply.
+    // The first click outside the main window notes where the main window's
+    // focus was: where it is to come back.
+    void ClickIn(QWidget& window, const QWidget& target, QPoint at) {
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window)) << window.objectName().toStdString();
+        if (&window != &main && FMainFocus.isNull()) FMainFocus = main.focusWidget();
+        QTest::mouseClick(window.windowHandle(), Qt::LeftButton, Qt::NoModifier, target.mapTo(&window, at));
     }
-    // The store or recall button, a row of its list, a button of the name
-    // window.
+    void Press(QWidget& window, const char* button) {
+        const auto* pressed = window.findChild<TPbBmpButton*>(QString::fromLatin1(button));
+        ASSERT_NE(pressed, nullptr) << button;
+        ClickIn(window, *pressed, pressed->rect().center());
+    }
+    // The store or recall button, a row of its list (counted from 1), a
+    // button of the name window.
     void ChooseSlot(const char* listButton, TfmPresetList& list, int row, const char* nameButton) {
         Press(main, listButton);
-        list.ChooseRow(row);
+        const auto* grid = list.findChild<QTableWidget*>();
+        ASSERT_NE(grid, nullptr);
+        const QRect cell = grid->visualRect(grid->model()->index(row - 1, 0));
+        ClickIn(list, *grid->viewport(), cell.center());
         Press(windows.NameWindow(), nameButton);
     }
 
     sim::SimDevice device;
     TfmMain main;
+    QPointer<QWidget> FMainFocus;
     test::SimulatorOnPort simulator{device, main};
     EditorWindows windows{main};
 };
 
 // The sequences after which the main window took no key: each ends with the
-// main window active, the focus back in the limiter box, and the value typed
-// there reaching the device.
+// main window active with its focus where it was (the limiter box, or the
+// store or recall button the user clicked), and a value then typed into the
+// limiter box reaching the device.
 TEST_F(EditorKeyboard, AfterEachSecondaryWindowClosesTypingIntoTheLimiterBoxReachesTheDevice) {
     struct Sequence {
         const char* name;
@@ -128,17 +146,20 @@ TEST_F(EditorKeyboard, AfterEachSecondaryWindowClosesTypingIntoTheLimiterBoxReac
         {"Store, a slot, Cancel, the list's Cancel",
          [](EditorKeyboard& t) {
              t.ChooseSlot("bStore", t.windows.StoreList(), 5, "bnCancel");
-             Press(t.windows.StoreList(), "bnCancel");
+             t.Press(t.windows.StoreList(), "bnCancel");
          }},
     };
     int value = 71;
     for (const Sequence& sequence : sequences) {
         ClickLimiterBox();
         device.ClearLog();
+        FMainFocus = nullptr;
         sequence.run(*this);
         ASSERT_TRUE(RunLoopUntil([&] { return main.isActiveWindow(); })) << sequence.name;
         EXPECT_FALSE(main.isMinimized()) << sequence.name;
-        ASSERT_EQ(QApplication::focusWidget(), &LimiterBox()) << sequence.name << ": the focus is where it was";
+        QWidget* const focusWas = FMainFocus.isNull() ? &LimiterBox() : FMainFocus.data();
+        ASSERT_EQ(QApplication::focusWidget(), focusWas) << sequence.name << ": the focus is where it was";
+        ClickLimiterBox();
         TypeLimit(QGuiApplication::focusWindow(), value);
         ExpectOnlyLimit(value, sequence.name);
         ++value;
@@ -153,6 +174,7 @@ TEST_F(EditorKeyboard, KeysDeliveredToTheHiddenNameWindowNeverNameOrStoreAPreset
     ClickLimiterBox();
     ChooseSlot("bStore", windows.StoreList(), 5, "bnCancel");
     Press(windows.StoreList(), "bnCancel");
+    ClickLimiterBox();
     QWindow* nameWindow = windows.NameWindow().windowHandle();
     const QString name = windows.NameWindow().Field()->text();
     device.ClearLog();
