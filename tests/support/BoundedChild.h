@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <functional>
 #include <new>
 #include <optional>
@@ -36,10 +37,13 @@ inline TChildEnd RunInBoundedChild(const std::function<bool()>& action, TChildBo
         if (bounds.Seconds > 0) {
             // The bound is on the processor time the child takes, which a
             // loaded machine does not stretch; a child that waits for ever
-            // is ended by the wall clock, at ten times the bound.
+            // is ended by the wall clock, at ten times the bound, and in
+            // any case before the test's own time-out would end the test
+            // program and leave the child running.
             const rlimit processorTime{bounds.Seconds, bounds.Seconds + 1};
             setrlimit(RLIMIT_CPU, &processorTime);
-            alarm(bounds.Seconds * 10);
+            constexpr unsigned kWallSecondsAtMost = 100;
+            alarm(std::min(bounds.Seconds * 10, kWallSecondsAtMost));
         }
         int code = 1;
         std::optional<TAddressSpaceCap> cap;

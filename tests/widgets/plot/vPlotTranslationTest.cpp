@@ -103,7 +103,9 @@ TEST_F(vPlotTranslationTest, LoadErrorsKeepTheEntriesBeforeTheBadLine) {
 // The fullest table loads, answers and clears in time in proportion to its
 // size (each line once at the end of the table, each clear from the newest
 // end); placing each entry at the front after a search took hours for half
-// a million lines.
+// a million lines. A tenth of a second of processor time loads it here: ten
+// seconds leave room for any machine, while work in the square of the lines
+// (some two thousand million steps) takes longer.
 TEST_F(vPlotTranslationTest, TheFullestTableLoadsAndClearsInLinearTime) {
     constexpr int kLines = kTableLimit;
     QByteArray bytes;
@@ -117,7 +119,7 @@ TEST_F(vPlotTranslationTest, TheFullestTableLoadsAndClearsInLinearTime) {
         FManager->Clear();
         return answered && FManager->Count() == 0;
     };
-    const qv8::testing::TChildEnd end = qv8::testing::RunInBoundedChild(loadAndClear, {.Seconds = 60});
+    const qv8::testing::TChildEnd end = qv8::testing::RunInBoundedChild(loadAndClear, {.Seconds = 10});
     EXPECT_EQ(end, qv8::testing::TChildEnd::Passed) << qv8::testing::ChildEndName(end);
 }
 
