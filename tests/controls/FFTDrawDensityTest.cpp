@@ -21,13 +21,6 @@ using testing::TViewOnHiddenPage;
 constexpr TColor kCurveColour = 0x0000FF;  // red
 constexpr QRgb kCurveRgb = 0xFFFF0000;
 
-// What the screen shows of the view, one pixel of the screen a pixel.
-QImage OnScreen(QWidget& view) {
-    QImage picture = view.grab().toImage().convertToFormat(QImage::Format_RGB32);
-    picture.setDevicePixelRatio(1);
-    return picture;
-}
-
 // A sloping line across a bare view without labels.
 struct TSlopeView : testing::TBareView {
     TSlopeView() {
@@ -44,7 +37,7 @@ struct TSlopeView : testing::TBareView {
 TEST(FFTDrawDensity, ACurvesEdgesLieBetweenThePointsOfADenserScreen) {
     TSlopeView host;
     LMyFFTDraw& view = *host.Control;
-    const QImage screen = OnScreen(view);
+    const QImage screen = ScreenPixels(view);
     const qreal ratio = view.devicePixelRatioF();
     ASSERT_EQ(screen.width(), qRound(view.width() * ratio));
     const TRect page = view.CurvePage().DestRect;
@@ -75,7 +68,7 @@ TEST(FFTDrawDensity, AValueBetweenTwoPointsIsDrawnBetweenThem) {
     const double y[] = {valueAt(50.1), valueAt(50.6)};
     view.FFTDraw(x, y, 2, 1, kCurveColour, TMyPlotStyle::Line);
 
-    const QImage screen = OnScreen(view);
+    const QImage screen = ScreenPixels(view);
     const qreal ratio = view.devicePixelRatioF();
     const TRect page = view.CurvePage().DestRect;
     std::set<int> topRows;  // of the line's columns, in the page's pixels
@@ -113,7 +106,7 @@ TEST(FFTDrawDensity, ScreenshotOfAnEditorViewAtTheScreensRatio) {
     view.SetCurveDisplay(true);
     view.UpdateCurvePage();
     const QString file = QStringLiteral(QV8_SCREENSHOT_DIR "/curve-view-screen-%1.png").arg(qApp->devicePixelRatio());
-    EXPECT_TRUE(OnScreen(view).save(file)) << file.toStdString();
+    EXPECT_TRUE(ScreenPixels(view).save(file)) << file.toStdString();
 }
 
 }  // namespace

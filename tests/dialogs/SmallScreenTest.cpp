@@ -27,16 +27,10 @@ protected:
             << "the test program runs on its own 800 x 600 screen";
     }
 
-    static QRect Available() { return QApplication::primaryScreen()->availableGeometry(); }
-
     // Shown and fitted: under a window manager the fit that takes the frame
     // into account comes once the manager has framed the window.
     static bool ShownWithin(QWidget& window) {
-        return QTest::qWaitFor([&] { return window.isVisible() && Available().contains(window.frameGeometry()); });
-    }
-    static std::string Text(const QRect& r) {
-        return std::to_string(r.x()) + "," + std::to_string(r.y()) + " " + std::to_string(r.width()) + "x" +
-               std::to_string(r.height());
+        return QTest::qWaitFor([&] { return window.isVisible() && test::AvailableArea().contains(window.frameGeometry()); });
     }
 
     // The whole screen as it shows now, saved to be looked at.
@@ -53,8 +47,8 @@ protected:
 
 TEST_F(SmallScreen, TheMainWindowOpensAtTheAvailableSizeAndItsPagesScroll) {
     main.show();
-    EXPECT_TRUE(ShownWithin(main)) << "frame at " << Text(main.frameGeometry());
-    EXPECT_EQ(main.frameGeometry().size(), Available().size()) << "the whole available area, no more";
+    EXPECT_TRUE(ShownWithin(main)) << "frame at " << test::RectText(main.frameGeometry());
+    EXPECT_EQ(main.frameGeometry().size(), test::AvailableArea().size()) << "the whole available area, no more";
     EXPECT_TRUE(main.AutoScroll());
 
     // The link button on the right edge and the store and recall buttons of
@@ -79,8 +73,8 @@ TEST_F(SmallScreen, AReferenceWindowOpensSizedToFitAndScrollsToItsEnd) {
     for (int showing = 1; showing <= 2; ++showing) {
         SCOPED_TRACE(showing);
         main.ControlAs<QAction>(QStringLiteral("Rs232Code"))->trigger();
-        ASSERT_TRUE(ShownWithin(document)) << "frame at " << Text(document.frameGeometry());
-        EXPECT_EQ(document.frameGeometry().height(), Available().height());
+        ASSERT_TRUE(ShownWithin(document)) << "frame at " << test::RectText(document.frameGeometry());
+        EXPECT_EQ(document.frameGeometry().height(), test::AvailableArea().height());
         EXPECT_EQ(document.width(), 755) << "a side that fits keeps its size";
         QScrollBar* bar = document.Scroller()->verticalScrollBar();
         bar->setValue(bar->maximum());

@@ -15,17 +15,11 @@
 namespace qv8 {
 namespace {
 
-QImage OnScreen(QWidget& control) {
-    QImage picture = control.grab().toImage().convertToFormat(QImage::Format_RGB32);
-    picture.setDevicePixelRatio(1);
-    return picture;
-}
-
 TEST(MainWindowDensity, AButtonFramesRoundedCornersLieBetweenThePointsOfADenserScreen) {
     TPbBmpButton button;
     button.resize(60, 24);
     ButtonFaces::Apply(button);
-    const QImage screen = OnScreen(button);
+    const QImage screen = ScreenPixels(button);
     const qreal ratio = button.devicePixelRatioF();
     ASSERT_EQ(screen.width(), qRound(60 * ratio));
     const QRgb frame = qRgb(0x1E, 0x20, 0x24);
@@ -47,7 +41,7 @@ TEST(MainWindowDensity, ScreenshotOfTheMainWindowAtTheScreensRatio) {
     ASSERT_EQ(window.size(), QSize(TfmMain::kDesignWidth, TfmMain::kDesignHeight)) << "the screen holds the window";
     const QString file =
         QStringLiteral(QV8_SCREENSHOT_DIR "/main-window-screen-%1.png").arg(qApp->devicePixelRatio());
-    EXPECT_TRUE(OnScreen(window).save(file)) << file.toStdString();
+    EXPECT_TRUE(ScreenPixels(window).save(file)) << file.toStdString();
 }
 
 }  // namespace

@@ -6,26 +6,20 @@
 
 #include <string>
 
+#include "../support/ScreenPicture.h"
 #include "platform/WindowPlace.h"
 
 namespace qv8 {
 namespace {
 
-QRect Available() { return QApplication::primaryScreen()->availableGeometry(); }
-
-void Settle() {
-    for (int i = 0; i < 5; ++i) QApplication::processEvents();
-}
-
-std::string Text(const QRect& r) {
-    return std::to_string(r.x()) + "," + std::to_string(r.y()) + " " + std::to_string(r.width()) + "x" +
-           std::to_string(r.height());
-}
+using test::AvailableArea;
+using test::RectText;
+using test::SettleEvents;
 
 // Each case is a window's inside as it asks to be shown, as a share of the
 // screen's available area, so that the table holds on any screen.
 TEST(KeepWithinScreen, AWindowOpensWithinTheAvailableAreaCutOnlyWhereItDoesNotFit) {
-    const QRect area = Available();
+    const QRect area = AvailableArea();
     ASSERT_GT(area.width(), 200);
     ASSERT_GT(area.height(), 200);
     struct Case {
@@ -47,9 +41,9 @@ TEST(KeepWithinScreen, AWindowOpensWithinTheAvailableAreaCutOnlyWhereItDoesNotFi
         KeepWithinScreen(window);
         window.setGeometry(c.asked);
         window.show();
-        Settle();
+        SettleEvents();
         const QRect frame = window.frameGeometry();
-        EXPECT_TRUE(area.contains(frame)) << Text(frame) << " within " << Text(area);
+        EXPECT_TRUE(area.contains(frame)) << RectText(frame) << " within " << RectText(area);
         const QSize border = frame.size() - window.size();
         EXPECT_EQ(window.size(), c.asked.size().boundedTo(area.size() - border)) << "cut only where it does not fit";
         if (c.asked.size() == window.size() && area.contains(c.asked.marginsAdded(QMargins(8, 8, 8, 8)))) {
@@ -61,14 +55,14 @@ TEST(KeepWithinScreen, AWindowOpensWithinTheAvailableAreaCutOnlyWhereItDoesNotFi
 TEST(KeepWithinScreen, AWindowShownAgainIsFittedAgain) {
     QWidget window;
     KeepWithinScreen(window);
-    window.resize(Available().width() + 100, 100);
+    window.resize(AvailableArea().width() + 100, 100);
     window.show();
-    Settle();
+    SettleEvents();
     window.hide();
-    window.resize(Available().width() + 300, 100);
+    window.resize(AvailableArea().width() + 300, 100);
     window.show();
-    Settle();
-    EXPECT_TRUE(Available().contains(window.frameGeometry())) << Text(window.frameGeometry());
+    SettleEvents();
+    EXPECT_TRUE(AvailableArea().contains(window.frameGeometry())) << RectText(window.frameGeometry());
 }
 
 }  // namespace

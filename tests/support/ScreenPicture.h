@@ -19,6 +19,15 @@ inline void SettleEvents() {
     for (int i = 0; i < 5; ++i) QApplication::processEvents();
 }
 
+// The primary screen's area less its panels.
+inline QRect AvailableArea() { return QApplication::primaryScreen()->availableGeometry(); }
+
+// "x,y wxh", for a failure message.
+inline std::string RectText(const QRect& r) {
+    return std::to_string(r.x()) + "," + std::to_string(r.y()) + " " + std::to_string(r.width()) + "x" +
+           std::to_string(r.height());
+}
+
 inline QImage OnScreen(const QWidget& control) {
     const QPoint at = control.mapTo(control.window(), QPoint(0, 0));
     return control.screen()

@@ -14,6 +14,13 @@
 
 namespace qv8 {
 
+// What the screen shows of the control, one pixel of the screen a pixel.
+inline QImage ScreenPixels(QWidget& control) {
+    QImage picture = control.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    picture.setDevicePixelRatio(1);
+    return picture;
+}
+
 // The control as a surface of the given pixel ratio shows it.
 inline QImage RenderAtRatio(QWidget& control, qreal ratio) {
     QImage image(static_cast<int>(std::ceil(control.width() * ratio)), static_cast<int>(std::ceil(control.height() * ratio)),
