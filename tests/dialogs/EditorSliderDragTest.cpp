@@ -179,7 +179,10 @@ TEST_F(EditorSliderDrag, WithTheExitQuestionUpTheWindowBehindTakesNoDragAndNoKey
         QTest::keyClick(window, Qt::Key_Up);
         EXPECT_EQ(bar->Position(), start) << how;
 
-        windows.Exit().PressCancel();
+        // Esc, as the user answers "no".
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&windows.Exit())) << how;
+        QTest::keyClick(windows.Exit().windowHandle(), Qt::Key_Escape);
+        ASSERT_FALSE(windows.Exit().isVisible()) << how;
         ASSERT_TRUE(RunLoopUntil([&] { return main.isActiveWindow(); })) << how;
         ASSERT_EQ(QApplication::focusWidget(), bar) << how;
         QTest::keyClick(QGuiApplication::focusWindow(), Qt::Key_Up);
