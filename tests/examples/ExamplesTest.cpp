@@ -2,10 +2,13 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QWindow>
 
 #include "GdiplusWindow.h"
+#include "PdfPrintDevice.h"
 #include "PanelsWindow.h"
 #include "PlotWindow.h"
 #include "widgets/plot/editor/vPlotEditor.h"
@@ -52,6 +55,20 @@ TEST(Examples, ThePlotWindowsResumeGoesBackToItsOwnRanges) {
     EXPECT_DOUBLE_EQ(plot.GetXAxis(0)->Span(), 10);
     EXPECT_DOUBLE_EQ(plot.GetYAxis(0)->Min(), -1.2);
     EXPECT_DOUBLE_EQ(plot.GetYAxis(0)->Span(), 2.4);
+}
+
+TEST(Examples, ThePlotPrintsIntoAPdfFileThroughThePdfPrintDevice) {
+    PlotWindow window;
+    QTemporaryDir folder;
+    const QString fileName = folder.filePath("plot.pdf");
+    window.Plot().SetPrintDevice(std::make_shared<PdfPrintDevice>(fileName));
+    window.Plot().SetPrintShowDialog(false);
+    window.Plot().PrintChart();
+    QFile pdf(fileName);
+    ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
+    const QByteArray bytes = pdf.readAll();
+    EXPECT_TRUE(bytes.startsWith("%PDF"));
+    EXPECT_EQ(bytes.count("/Type /Page\n") + bytes.count("/Type /Page\r"), 1) << "one page a span of the X axis";
 }
 
 TEST(Examples, ThePanelsWindowsButtonCountsClicks) {
