@@ -8,7 +8,7 @@
 #include <array>
 #include <cmath>
 
-#include "platform/Canvas.h"
+#include "qv8/platform/Canvas.h"
 
 namespace {
 

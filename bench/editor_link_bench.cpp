@@ -10,8 +10,8 @@
 #include "dialogs/EditorWindows.h"
 #include "links/LinkTestSupport.h"
 #include "mainwindow/TfmMain.h"
-#include "platform/StdTimer.h"
 #include "protocol/Commands.h"
+#include "qv8/platform/StdTimer.h"
 #include "sim/SimDevice.h"
 #include "sim/TcpServer.h"
 

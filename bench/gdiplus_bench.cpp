@@ -5,7 +5,7 @@
 #include <QLinearGradient>
 #include <QPainter>
 
-#include "widgets/gdiplus/GdipObjects.h"
+#include "qv8/widgets/gdiplus/GdipObjects.h"
 
 // The GDI+ layer's hot paths: decoding and drawing a picture of the
 // splash's size from its PNG bytes, the software path-gradient shadow of a
@@ -104,7 +104,7 @@ BENCHMARK(BM_Draw2000x2000At16x16)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond
 
 }  // namespace
 
-#include "widgets/gdiplus/GDIPFill.h"
+#include "qv8/widgets/gdiplus/GDIPFill.h"
 
 namespace {
 

@@ -6,11 +6,11 @@
 #include <memory>
 #include <vector>
 
-#include "platform/Canvas.h"
-#include "widgets/gdiplus/GpProgressBar.h"
-#include "widgets/gdiplus/GpTrackBar.h"
-#include "widgets/gdiplus/RoundControls.h"
-#include "widgets/gdiplus/TrackBarThumbPictures.h"
+#include "qv8/platform/Canvas.h"
+#include "qv8/widgets/gdiplus/GpProgressBar.h"
+#include "qv8/widgets/gdiplus/GpTrackBar.h"
+#include "qv8/widgets/gdiplus/RoundControls.h"
+#include "qv8/widgets/gdiplus/TrackBarThumbPictures.h"
 
 // The value controls' hot paths: a slider moved and repainted (all 94 move
 // on a refresh of the editor), a window of rounded value boxes painted, the

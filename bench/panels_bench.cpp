@@ -3,8 +3,8 @@
 #include <QImage>
 #include <QMetaEnum>
 
-#include "platform/Canvas.h"
-#include "widgets/panels/PbGraphics.h"
+#include "qv8/platform/Canvas.h"
+#include "qv8/widgets/panels/PbGraphics.h"
 
 namespace {
 
@@ -31,8 +31,8 @@ BENCHMARK(GradientFill1000x700)->DenseRange(0, 9)->Unit(benchmark::kMicrosecond)
 
 #include <vector>
 
-#include "widgets/panels/PbGroupBox.h"
-#include "widgets/panels/PbLabel.h"
+#include "qv8/widgets/panels/PbGroupBox.h"
+#include "qv8/widgets/panels/PbLabel.h"
 
 namespace {
 
@@ -99,7 +99,7 @@ BENCHMARK(RepaintNestedTransparentGroupBoxes)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-#include "widgets/panels/PbBmpBtn.h"
+#include "qv8/widgets/panels/PbBmpBtn.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <QByteArray>
 #include <QString>
 
-#include "platform/IniFile.h"
-#include "platform/IniStorage.h"
+#include "qv8/platform/IniFile.h"
+#include "qv8/platform/IniStorage.h"
 
 namespace {
 

@@ -4,11 +4,11 @@
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 
-#include "platform/Clock.h"
-#include "widgets/plot/base/vComponent.h"
-#include "widgets/plot/base/vImageExport.h"
-#include "widgets/plot/base/vPropertiesText.h"
-#include "widgets/plot/controls/vLed.h"
+#include "qv8/platform/Clock.h"
+#include "qv8/widgets/plot/base/vComponent.h"
+#include "qv8/widgets/plot/base/vImageExport.h"
+#include "qv8/widgets/plot/base/vPropertiesText.h"
+#include "qv8/widgets/plot/controls/vLed.h"
 
 namespace {
 

@@ -7,10 +7,10 @@
 #include <memory>
 #include <vector>
 
-#include "platform/Canvas.h"
+#include "qv8/platform/Canvas.h"
+#include "qv8/widgets/plot/vPlotAxis.h"
+#include "qv8/widgets/plot/vPlotXYChannel.h"
 #include "widgets/plot/FakePlotHost.h"
-#include "widgets/plot/vPlotAxis.h"
-#include "widgets/plot/vPlotXYChannel.h"
 
 namespace {
 

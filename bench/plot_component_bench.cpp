@@ -10,9 +10,9 @@
 #include <cmath>
 #include <fstream>
 
-#include "platform/Bitmap.h"
+#include "qv8/platform/Bitmap.h"
+#include "qv8/widgets/plot/vXYPlot.h"
 #include "widgets/plot/TransferPlotSetup.h"
-#include "widgets/plot/vXYPlot.h"
 
 namespace {
 

@@ -2,10 +2,10 @@
 
 #include <QCoreApplication>
 
-#include "platform/Bitmap.h"
-#include "widgets/plot/editor/vPlotEditor.h"
-#include "widgets/plot/vPlotChannel.h"
-#include "widgets/plot/vXYPlot.h"
+#include "qv8/platform/Bitmap.h"
+#include "qv8/widgets/plot/editor/vPlotEditor.h"
+#include "qv8/widgets/plot/vPlotChannel.h"
+#include "qv8/widgets/plot/vXYPlot.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include <benchmark/benchmark.h>
 
+#include "qv8/widgets/plot/vPlotAxis.h"
+#include "qv8/widgets/plot/vPlotDataList.h"
 #include "widgets/plot/FakePlotHost.h"
-#include "widgets/plot/vPlotAxis.h"
-#include "widgets/plot/vPlotDataList.h"
 
 namespace {
 

@@ -27,10 +27,10 @@
 #include <utility>
 #include <vector>
 
-#include "widgets/plot/vPlot.h"
-#include "widgets/plot/vPlotAxis.h"
-#include "widgets/plot/vPlotTimeChannel.h"
-#include "widgets/plot/vXYPlot.h"
+#include "qv8/widgets/plot/vPlot.h"
+#include "qv8/widgets/plot/vPlotAxis.h"
+#include "qv8/widgets/plot/vPlotTimeChannel.h"
+#include "qv8/widgets/plot/vXYPlot.h"
 
 namespace {
 

@@ -5,11 +5,11 @@
 
 #include <memory>
 
-#include "platform/Bitmap.h"
-#include "platform/ComponentStream.h"
-#include "platform/TextFile.h"
-#include "widgets/plot/vPlotTranslation.h"
-#include "widgets/plot/vXYPlot.h"
+#include "qv8/platform/Bitmap.h"
+#include "qv8/platform/ComponentStream.h"
+#include "qv8/platform/TextFile.h"
+#include "qv8/widgets/plot/vPlotTranslation.h"
+#include "qv8/widgets/plot/vXYPlot.h"
 
 // The plot at the sizes a hostile or merely large file or stream brings:
 // each case at three or more sizes, so that its growth shows (time in

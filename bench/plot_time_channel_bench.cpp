@@ -6,10 +6,10 @@
 #include <cmath>
 #include <memory>
 
-#include "platform/Canvas.h"
+#include "qv8/platform/Canvas.h"
+#include "qv8/widgets/plot/vPlotAxis.h"
+#include "qv8/widgets/plot/vPlotTimeChannel.h"
 #include "widgets/plot/FakePlotHost.h"
-#include "widgets/plot/vPlotAxis.h"
-#include "widgets/plot/vPlotTimeChannel.h"
 
 namespace {
 

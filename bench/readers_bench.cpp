@@ -19,14 +19,14 @@
 
 #include <functional>
 
-#include "platform/ComponentStream.h"
-#include "platform/EnhancedMetafile.h"
-#include "platform/Exception.h"
-#include "platform/IniFile.h"
-#include "platform/IniStorage.h"
-#include "platform/RtfReader.h"
-#include "widgets/plot/vPlotTranslation.h"
-#include "widgets/plot/vXYPlot.h"
+#include "qv8/platform/ComponentStream.h"
+#include "qv8/platform/EnhancedMetafile.h"
+#include "qv8/platform/Exception.h"
+#include "qv8/platform/IniFile.h"
+#include "qv8/platform/IniStorage.h"
+#include "qv8/platform/RtfReader.h"
+#include "qv8/widgets/plot/vPlotTranslation.h"
+#include "qv8/widgets/plot/vXYPlot.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 
 #include <QImage>
 
-#include "widgets/gdiplus/HtmlText.h"
-#include "widgets/gdiplus/StartupSplash.h"
+#include "qv8/widgets/gdiplus/HtmlText.h"
+#include "qv8/widgets/gdiplus/StartupSplash.h"
 
 // The splash screen's hot paths: measuring and then drawing an HTML text
 // (the splash's own line, 2 KB of mixed markup, entities in bulk and long

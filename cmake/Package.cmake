@@ -3,9 +3,9 @@
 #   cmake --install build --prefix /opt/qv8
 #
 # puts the static libraries under lib/, their headers under include/qv8/ in
-# the folders they have here (so a program includes "widgets/plot/vXYPlot.h"
-# as the code in this tree does), and the package under lib/cmake/Qv8/. A
-# program then says
+# the folders they have here (so a program includes "qv8/widgets/plot/vXYPlot.h"
+# as the code in this tree does; "widgets/plot/vXYPlot.h" finds it too), and
+# the package under lib/cmake/Qv8/. A program then says
 #
 #   find_package(Qv8 REQUIRED COMPONENTS plot panels gdiplus)
 #   target_link_libraries(my_program PRIVATE qv8::plot qv8::panels qv8::gdiplus)
@@ -29,7 +29,7 @@ set_target_properties(qv8_platform_sys PROPERTIES EXPORT_NAME platform_sys)
 install(TARGETS qv8_plot qv8_panels qv8_gdiplus qv8_platform qv8_platform_sys
   EXPORT Qv8Targets
   ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
-  INCLUDES DESTINATION ${qv8_include_dir})
+  INCLUDES DESTINATION ${CMAKE_INSTALL_INCLUDEDIR} ${qv8_include_dir})
 
 # Every header of the libraries, the private ones too: a public header may
 # include any of them.

@@ -5,11 +5,11 @@
 #include <vector>
 
 #include "GuiFuzzSupport.h"
-#include "platform/Exception.h"
-#include "platform/TextFile.h"
+#include "qv8/platform/Exception.h"
+#include "qv8/platform/TextFile.h"
+#include "qv8/widgets/plot/vPlotAnnotation.h"
+#include "qv8/widgets/plot/vPlotAnnotationFile.h"
 #include "widgets/plot/FakePlotHost.h"
-#include "widgets/plot/vPlotAnnotation.h"
-#include "widgets/plot/vPlotAnnotationFile.h"
 
 // A plot's annotations file read from arbitrary bytes. A load ends in
 // annotations or a raised error; what it read must save and read back to the

@@ -4,9 +4,9 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "platform/IniFile.h"
-#include "platform/IniStorage.h"
-#include "widgets/gdiplus/GDIPFill.h"
+#include "qv8/platform/IniFile.h"
+#include "qv8/platform/IniStorage.h"
+#include "qv8/widgets/gdiplus/GDIPFill.h"
 
 // Loads a fill from arbitrary bytes taken as an ini file: only the
 // conversion error of bad picture text may come out, and the values read

@@ -4,9 +4,9 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "platform/ComponentStream.h"
-#include "platform/Exception.h"
-#include "widgets/gdiplus/GDIPFill.h"
+#include "qv8/platform/ComponentStream.h"
+#include "qv8/platform/Exception.h"
+#include "qv8/widgets/gdiplus/GDIPFill.h"
 
 // Reads arbitrary bytes as the fill's clipboard stream: a damaged stream
 // may only raise the read error (or a picture's own refusal).

@@ -7,8 +7,8 @@
 #include <cstdlib>
 
 #include "GuiFuzzSupport.h"
-#include "widgets/gdiplus/GdipStartup.h"
-#include "widgets/gdiplus/HtmlText.h"
+#include "qv8/widgets/gdiplus/GdipStartup.h"
+#include "qv8/widgets/gdiplus/HtmlText.h"
 
 // Lays out and draws arbitrary markup with flags and bounds taken from the
 // input: two flag bytes, four signed 16-bit numbers (left, top, width,

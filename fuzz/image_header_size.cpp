@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "widgets/gdiplus/ImageHeaderSize.h"
+#include "qv8/widgets/gdiplus/ImageHeaderSize.h"
 
 // Runs every header-only size reader over arbitrary bytes: none may read
 // past the data, and no size is negative.

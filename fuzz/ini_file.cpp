@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/IniFile.h"
-#include "platform/IniStorage.h"
+#include "qv8/platform/IniFile.h"
+#include "qv8/platform/IniStorage.h"
 
 // Loads arbitrary bytes as an ini file and reads every value of every section
 // through each typed reader. Writing the file back must lose nothing: the

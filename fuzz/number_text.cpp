@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "platform/NumberText.h"
+#include "qv8/platform/NumberText.h"
 
 // Reads arbitrary text as numbers and uses it as format patterns. A number
 // the strict parser accepts is also read whole by the leading-number read,

@@ -9,11 +9,11 @@
 #include <memory>
 
 #include "GuiFuzzSupport.h"
-#include "platform/Exception.h"
-#include "platform/Registry.h"
-#include "widgets/panels/PbCommon.h"
-#include "widgets/panels/PbFrameController.h"
-#include "widgets/panels/PbRegIniFile.h"
+#include "qv8/platform/Exception.h"
+#include "qv8/platform/Registry.h"
+#include "qv8/widgets/panels/PbCommon.h"
+#include "qv8/widgets/panels/PbFrameController.h"
+#include "qv8/widgets/panels/PbRegIniFile.h"
 
 // The panel library's stored settings read from arbitrary bytes: the frame
 // controller's section, kept in an ini file or (first byte odd) in a

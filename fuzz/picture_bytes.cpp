@@ -6,8 +6,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "widgets/gdiplus/GdipObjects.h"
-#include "widgets/gdiplus/GdipStartup.h"
+#include "qv8/widgets/gdiplus/GdipObjects.h"
+#include "qv8/widgets/gdiplus/GdipStartup.h"
 
 // Decodes arbitrary bytes as a picture, asks its format and pixel format,
 // and draws it on a 16 x 16 surface, directly, through a colour key and

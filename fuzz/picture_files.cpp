@@ -11,13 +11,13 @@
 #include <memory>
 
 #include "GuiFuzzSupport.h"
-#include "platform/Bitmap.h"
-#include "platform/Canvas.h"
-#include "platform/Exception.h"
-#include "platform/Metafile.h"
-#include "widgets/gdiplus/GDIPPicture.h"
-#include "widgets/gdiplus/GdipObjects.h"
-#include "widgets/gdiplus/GdipStartup.h"
+#include "qv8/platform/Bitmap.h"
+#include "qv8/platform/Canvas.h"
+#include "qv8/platform/Exception.h"
+#include "qv8/platform/Metafile.h"
+#include "qv8/widgets/gdiplus/GDIPPicture.h"
+#include "qv8/widgets/gdiplus/GdipObjects.h"
+#include "qv8/widgets/gdiplus/GdipStartup.h"
 
 // Loads arbitrary bytes through the readers of picture files and draws what
 // they accept, up to a size, on a small surface. The first byte picks the reader: the

@@ -4,10 +4,10 @@
 #include <memory>
 
 #include "GuiFuzzSupport.h"
-#include "platform/Exception.h"
-#include "platform/TextFile.h"
+#include "qv8/platform/Exception.h"
+#include "qv8/platform/TextFile.h"
+#include "qv8/widgets/plot/vPlotXYChannel.h"
 #include "widgets/plot/FakePlotHost.h"
-#include "widgets/plot/vPlotXYChannel.h"
 
 // A channel's data file and properties file, read from arbitrary bytes. The
 // first byte selects the file kind; a load must end in points or a raised

@@ -7,12 +7,12 @@
 #include <memory>
 
 #include "GuiFuzzSupport.h"
-#include "platform/Canvas.h"
-#include "platform/Exception.h"
-#include "platform/TextFile.h"
-#include "widgets/plot/vPlot.h"
-#include "widgets/plot/vPlotAnnotationFile.h"
-#include "widgets/plot/vXYPlot.h"
+#include "qv8/platform/Canvas.h"
+#include "qv8/platform/Exception.h"
+#include "qv8/platform/TextFile.h"
+#include "qv8/widgets/plot/vPlot.h"
+#include "qv8/widgets/plot/vPlotAnnotationFile.h"
+#include "qv8/widgets/plot/vXYPlot.h"
 
 // The plot's properties, data and annotations files, read from arbitrary
 // bytes into an XY plot or a time plot, each load followed by a paint: the

@@ -8,12 +8,12 @@
 #include <vector>
 
 #include "GuiFuzzSupport.h"
-#include "platform/Canvas.h"
-#include "platform/Exception.h"
-#include "platform/TextFile.h"
-#include "widgets/plot/editor/vPlotEditor.h"
-#include "widgets/plot/vPlot.h"
-#include "widgets/plot/vXYPlot.h"
+#include "qv8/platform/Canvas.h"
+#include "qv8/platform/Exception.h"
+#include "qv8/platform/TextFile.h"
+#include "qv8/widgets/plot/editor/vPlotEditor.h"
+#include "qv8/widgets/plot/vPlot.h"
+#include "qv8/widgets/plot/vXYPlot.h"
 
 // The plot's property editor on a plot loaded from a hostile properties
 // file: the editor is shown (every page refreshed from the objects), each

@@ -6,12 +6,12 @@
 #include <cstdint>
 
 #include "GuiFuzzSupport.h"
-#include "platform/Canvas.h"
-#include "platform/ComponentStream.h"
-#include "platform/Exception.h"
-#include "widgets/plot/vPlotLayoutManager.h"
-#include "widgets/plot/vPlotMaster.h"
-#include "widgets/plot/vXYPlot.h"
+#include "qv8/platform/Canvas.h"
+#include "qv8/platform/ComponentStream.h"
+#include "qv8/platform/Exception.h"
+#include "qv8/widgets/plot/vPlotLayoutManager.h"
+#include "qv8/widgets/plot/vPlotMaster.h"
+#include "qv8/widgets/plot/vXYPlot.h"
 
 // The plot's stored window layout read from arbitrary bytes: published
 // properties, z-orders, image lists, every kind's objects, the translation

@@ -7,10 +7,10 @@
 #include <cstring>
 #include <memory>
 
-#include "platform/DateTimeText.h"
-#include "platform/NumberText.h"
+#include "qv8/platform/DateTimeText.h"
+#include "qv8/platform/NumberText.h"
+#include "qv8/widgets/plot/vPlotAxis.h"
 #include "widgets/plot/FakePlotHost.h"
-#include "widgets/plot/vPlotAxis.h"
 
 // The value texts and ticks of the axes and the classic routines under them.
 // The input is a selector byte, eight bytes of a double and a text (a

@@ -5,11 +5,11 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "platform/Exception.h"
-#include "platform/TextFile.h"
+#include "qv8/platform/Exception.h"
+#include "qv8/platform/TextFile.h"
+#include "qv8/widgets/plot/base/vPropertiesText.h"
+#include "qv8/widgets/plot/controls/vLed.h"
 #include "widgets/plot/AllKindsComponent.h"
-#include "widgets/plot/base/vPropertiesText.h"
-#include "widgets/plot/controls/vLed.h"
 
 // Reads arbitrary bytes as a properties text file into an LED and into a
 // component carrying every property kind. Whatever a file sets must save

@@ -10,7 +10,7 @@
 #include <memory>
 
 #include "GuiFuzzSupport.h"
-#include "platform/Registry.h"
+#include "qv8/platform/Registry.h"
 
 // Reads arbitrary bytes as the values file of a registry key: every value is
 // read by its own type's reader, which must not fail, and by another type's,

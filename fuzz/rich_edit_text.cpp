@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "GuiFuzzSupport.h"
-#include "platform/RichEdit.h"
+#include "qv8/platform/RichEdit.h"
 
 // Loads arbitrary bytes as plain text (the system's code page) into the
 // rich-edit stand-in, saves the document as rich text and reads that back:

@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "platform/RtfReader.h"
-#include "platform/RtfWriter.h"
+#include "qv8/platform/RtfReader.h"
+#include "qv8/platform/RtfWriter.h"
 
 // Reads arbitrary bytes as rich text, writes the document back and reads
 // that again: the text must survive the second reading unchanged.

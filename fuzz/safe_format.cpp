@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "platform/SafeFormat.h"
+#include "qv8/platform/SafeFormat.h"
 
 // Formats arbitrary patterns with the three argument sets the libraries use:
 // nothing may throw or read past the pattern.

@@ -4,11 +4,11 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "platform/Exception.h"
+#include "qv8/platform/Exception.h"
+#include "qv8/widgets/plot/base/vClasses.h"
+#include "qv8/widgets/plot/base/vThemes.h"
+#include "qv8/widgets/plot/controls/vLed.h"
 #include "widgets/plot/AllKindsComponent.h"
-#include "widgets/plot/base/vClasses.h"
-#include "widgets/plot/base/vThemes.h"
-#include "widgets/plot/controls/vLed.h"
 
 // Reads arbitrary bytes as a scheme file, then applies every scheme read to
 // an LED and to a component carrying every property kind. Failures must be

@@ -7,8 +7,8 @@
 #include <memory>
 
 #include "GuiFuzzSupport.h"
-#include "platform/Exception.h"
-#include "widgets/plot/vPlotTranslation.h"
+#include "qv8/platform/Exception.h"
+#include "qv8/widgets/plot/vPlotTranslation.h"
 
 // Loads arbitrary bytes as a plot's translation table. A table that loads
 // must save and load again to the same entries in the same order, each

@@ -15,15 +15,15 @@
 #include <cstdio>
 
 #include "platform/ConsumerChecks.h"
-#include "platform/FloatingDockHost.h"
-#include "widgets/gdiplus/GpProgressBar.h"
-#include "widgets/gdiplus/GpTrackBar.h"
-#include "widgets/gdiplus/TrackBarThumbPictures.h"
-#include "widgets/panels/PbButton.h"
-#include "widgets/panels/PbDockManager.h"
-#include "widgets/panels/PbPanel.h"
-#include "widgets/plot/vPlotXYChannel.h"
-#include "widgets/plot/vXYPlot.h"
+#include "qv8/platform/FloatingDockHost.h"
+#include "qv8/widgets/gdiplus/GpProgressBar.h"
+#include "qv8/widgets/gdiplus/GpTrackBar.h"
+#include "qv8/widgets/gdiplus/TrackBarThumbPictures.h"
+#include "qv8/widgets/panels/PbButton.h"
+#include "qv8/widgets/panels/PbDockManager.h"
+#include "qv8/widgets/panels/PbPanel.h"
+#include "qv8/widgets/plot/vPlotXYChannel.h"
+#include "qv8/widgets/plot/vXYPlot.h"
 
 using consumer::Check;
 using consumer::Click;

@@ -2,8 +2,8 @@
 
 #include <QWidget>
 
-#include "widgets/gdiplus/GpProgressBar.h"
-#include "widgets/gdiplus/GpTrackBar.h"
+#include "qv8/widgets/gdiplus/GpProgressBar.h"
+#include "qv8/widgets/gdiplus/GpTrackBar.h"
 
 // A track bar driving a progress bar.
 class GdiplusWindow : public QWidget {

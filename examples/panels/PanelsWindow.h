@@ -2,9 +2,9 @@
 
 #include <QWidget>
 
-#include "widgets/panels/PbButton.h"
-#include "widgets/panels/PbGroupBox.h"
-#include "widgets/panels/PbLabel.h"
+#include "qv8/widgets/panels/PbButton.h"
+#include "qv8/widgets/panels/PbGroupBox.h"
+#include "qv8/widgets/panels/PbLabel.h"
 
 // A framed group box holding a label and a button that counts its clicks.
 class PanelsWindow : public QWidget {

@@ -3,8 +3,8 @@
 #include <QPainter>
 #include <QPdfWriter>
 
-#include "platform/Exception.h"
-#include "widgets/plot/vPlotPrint.h"
+#include "qv8/platform/Exception.h"
+#include "qv8/widgets/plot/vPlotPrint.h"
 
 // Prints a plot into a PDF file instead of on the desktop's printer:
 //   plot.SetPrintDevice(std::make_shared<PdfPrintDevice>("plot.pdf"));

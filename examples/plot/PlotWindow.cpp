@@ -4,9 +4,9 @@
 
 #include <cmath>
 
-#include "widgets/plot/vPlotAxis.h"
-#include "widgets/plot/vPlotLabel.h"
-#include "widgets/plot/vPlotXYChannel.h"
+#include "qv8/widgets/plot/vPlotAxis.h"
+#include "qv8/widgets/plot/vPlotLabel.h"
+#include "qv8/widgets/plot/vPlotXYChannel.h"
 
 using namespace qv8::plot;
 

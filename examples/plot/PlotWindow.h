@@ -2,7 +2,7 @@
 
 #include <QWidget>
 
-#include "widgets/plot/vXYPlot.h"
+#include "qv8/widgets/plot/vXYPlot.h"
 
 // A window with an XY plot of two channels; the plot's toolbar opens its
 // property editor.

@@ -4,7 +4,7 @@
 #include <QPointer>
 #include <QWidget>
 
-#include "widgets/gdiplus/StartupSplash.h"
+#include "qv8/widgets/gdiplus/StartupSplash.h"
 
 namespace qv8 {
 

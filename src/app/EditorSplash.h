@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "widgets/gdiplus/SplashScreen.h"
+#include "qv8/widgets/gdiplus/SplashScreen.h"
 
 class QWidget;
 

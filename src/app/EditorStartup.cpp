@@ -9,7 +9,7 @@
 #include "dialogs/EditorWindows.h"
 #include "links/hid/UdevHidBackend.h"
 #include "mainwindow/TfmMain.h"
-#include "platform/Registry.h"
+#include "qv8/platform/Registry.h"
 
 namespace qv8 {
 

@@ -15,10 +15,10 @@
 #include "controls/CurveView.h"
 #include "controls/PaintPage.h"
 #include "controls/PlotList.h"
-#include "platform/BackingImage.h"
-#include "platform/Color.h"
-#include "platform/ControlEvents.h"
-#include "platform/Font.h"
+#include "qv8/platform/BackingImage.h"
+#include "qv8/platform/Color.h"
+#include "qv8/platform/ControlEvents.h"
+#include "qv8/platform/Font.h"
 
 namespace qv8 {
 

@@ -1,8 +1,8 @@
 #include <cmath>
 
 #include "controls/LMyFFTDraw.h"
-#include "platform/NumberText.h"
-#include "platform/Rounding.h"
+#include "qv8/platform/NumberText.h"
+#include "qv8/platform/Rounding.h"
 
 namespace qv8 {
 

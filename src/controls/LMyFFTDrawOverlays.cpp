@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "controls/LMyFFTDraw.h"
-#include "platform/NumberText.h"
-#include "platform/Rounding.h"
-#include "platform/sys/AnsiCodePage.h"
-#include "widgets/gdiplus/GdipObjects.h"
+#include "qv8/platform/NumberText.h"
+#include "qv8/platform/Rounding.h"
+#include "qv8/platform/sys/AnsiCodePage.h"
+#include "qv8/widgets/gdiplus/GdipObjects.h"
 
 namespace qv8 {
 

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "controls/LMyFFTDraw.h"
-#include "platform/NumberText.h"
-#include "platform/Rounding.h"
+#include "qv8/platform/NumberText.h"
+#include "qv8/platform/Rounding.h"
 
 namespace qv8 {
 

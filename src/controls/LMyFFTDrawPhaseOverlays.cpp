@@ -1,5 +1,5 @@
 #include "controls/LMyFFTDrawPhase.h"
-#include "platform/Rounding.h"
+#include "qv8/platform/Rounding.h"
 
 namespace qv8 {
 

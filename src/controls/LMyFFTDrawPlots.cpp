@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "controls/LMyFFTDraw.h"
-#include "platform/Rounding.h"
+#include "qv8/platform/Rounding.h"
 
 namespace qv8 {
 

@@ -4,9 +4,9 @@
 
 #include <algorithm>
 
-#include "platform/ComponentLookup.h"
-#include "platform/Rounding.h"
-#include "platform/StdGraphics.h"
+#include "qv8/platform/ComponentLookup.h"
+#include "qv8/platform/Rounding.h"
+#include "qv8/platform/StdGraphics.h"
 
 namespace qv8 {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/Color.h"
-#include "platform/StdContainers.h"
+#include "qv8/platform/Color.h"
+#include "qv8/platform/StdContainers.h"
 
 namespace qv8 {
 

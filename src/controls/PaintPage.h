@@ -1,9 +1,9 @@
 #pragma once
 
-#include "platform/Bitmap.h"
-#include "platform/Color.h"
-#include "platform/Font.h"
-#include "platform/Rect.h"
+#include "qv8/platform/Bitmap.h"
+#include "qv8/platform/Color.h"
+#include "qv8/platform/Font.h"
+#include "qv8/platform/Rect.h"
 
 namespace qv8 {
 

@@ -7,17 +7,17 @@
 
 #include "controls/PeqTextCommit.h"
 #include "controls/TMyPEQGain.h"
-#include "platform/ControlTag.h"
-#include "platform/FocusRelease.h"
-#include "platform/NumberText.h"
-#include "platform/Rounding.h"
-#include "platform/StdChoices.h"
-#include "platform/StdEdit.h"
-#include "platform/StdLabel.h"
-#include "platform/StdUpDown.h"
-#include "platform/VirtualKeys.h"
 #include "protocol/Constants.h"
 #include "protocol/Scales.h"
+#include "qv8/platform/ControlTag.h"
+#include "qv8/platform/FocusRelease.h"
+#include "qv8/platform/NumberText.h"
+#include "qv8/platform/Rounding.h"
+#include "qv8/platform/StdChoices.h"
+#include "qv8/platform/StdEdit.h"
+#include "qv8/platform/StdLabel.h"
+#include "qv8/platform/StdUpDown.h"
+#include "qv8/platform/VirtualKeys.h"
 
 namespace qv8 {
 

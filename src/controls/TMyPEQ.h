@@ -2,9 +2,9 @@
 
 #include <array>
 
-#include "platform/Color.h"
-#include "platform/ControlEvents.h"
-#include "platform/StdContainers.h"
+#include "qv8/platform/Color.h"
+#include "qv8/platform/ControlEvents.h"
+#include "qv8/platform/StdContainers.h"
 
 namespace qv8 {
 

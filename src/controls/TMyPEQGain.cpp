@@ -6,17 +6,17 @@
 #include <cmath>
 
 #include "controls/PeqTextCommit.h"
-#include "platform/ControlTag.h"
-#include "platform/FocusRelease.h"
-#include "platform/Font.h"
-#include "platform/NumberText.h"
-#include "platform/Rounding.h"
-#include "platform/StdEdit.h"
-#include "platform/VirtualKeys.h"
 #include "protocol/Constants.h"
 #include "protocol/Scales.h"
-#include "widgets/panels/PbButton.h"
-#include "widgets/panels/PbLabel.h"
+#include "qv8/platform/ControlTag.h"
+#include "qv8/platform/FocusRelease.h"
+#include "qv8/platform/Font.h"
+#include "qv8/platform/NumberText.h"
+#include "qv8/platform/Rounding.h"
+#include "qv8/platform/StdEdit.h"
+#include "qv8/platform/VirtualKeys.h"
+#include "qv8/widgets/panels/PbButton.h"
+#include "qv8/widgets/panels/PbLabel.h"
 
 namespace qv8 {
 

@@ -4,10 +4,10 @@
 
 #include <array>
 
-#include "platform/Color.h"
-#include "platform/ControlEvents.h"
-#include "widgets/panels/PbCmboBx.h"
-#include "widgets/panels/PbGroupBox.h"
+#include "qv8/platform/Color.h"
+#include "qv8/platform/ControlEvents.h"
+#include "qv8/widgets/panels/PbCmboBx.h"
+#include "qv8/widgets/panels/PbGroupBox.h"
 
 namespace qv8 {
 

@@ -11,11 +11,11 @@
 #include <QWheelEvent>
 
 #include "mainwindow/TfmMain.h"
-#include "platform/Color.h"
-#include "platform/Font.h"
-#include "widgets/gdiplus/GDIPPicture.h"
-#include "widgets/gdiplus/GpOfficeImage.h"
-#include "widgets/gdiplus/RTFLabel.h"
+#include "qv8/platform/Color.h"
+#include "qv8/platform/Font.h"
+#include "qv8/widgets/gdiplus/GDIPPicture.h"
+#include "qv8/widgets/gdiplus/GpOfficeImage.h"
+#include "qv8/widgets/gdiplus/RTFLabel.h"
 
 namespace qv8 {
 

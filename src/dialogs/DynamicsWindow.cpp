@@ -9,8 +9,8 @@
 #include "mainwindow/MainWindowStyle.h"
 #include "mainwindow/TfmMain.h"
 #include "mainwindow/ValueControls.h"
-#include "widgets/panels/PbGroupBox.h"
-#include "platform/StdLabel.h"
+#include "qv8/platform/StdLabel.h"
+#include "qv8/widgets/panels/PbGroupBox.h"
 
 namespace qv8 {
 

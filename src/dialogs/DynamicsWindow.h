@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "dialogs/TransferPlot.h"
-#include "platform/ComponentLookup.h"
+#include "qv8/platform/ComponentLookup.h"
 
 namespace qv8 {
 

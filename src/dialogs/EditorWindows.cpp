@@ -14,10 +14,10 @@
 #include "dialogs/TfmProcess.h"
 #include "dialogs/TfmTestSignal.h"
 #include "mainwindow/TfmMain.h"
-#include "platform/ModalFocus.h"
-#include "platform/WindowPlace.h"
-#include "platform/sys/AnsiCodePage.h"
-#include "widgets/panels/PbBmpBtn.h"
+#include "qv8/platform/ModalFocus.h"
+#include "qv8/platform/WindowPlace.h"
+#include "qv8/platform/sys/AnsiCodePage.h"
+#include "qv8/widgets/panels/PbBmpBtn.h"
 
 namespace qv8 {
 

@@ -10,9 +10,9 @@
 #include "dialogs/FixedDialogFrame.h"
 #include "mainwindow/ButtonFaces.h"
 #include "mainwindow/TfmMain.h"
-#include "platform/CaptionFit.h"
 #include "protocol/Constants.h"
-#include "widgets/panels/PbBmpBtn.h"
+#include "qv8/platform/CaptionFit.h"
+#include "qv8/widgets/panels/PbBmpBtn.h"
 
 namespace qv8 {
 

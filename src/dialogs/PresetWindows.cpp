@@ -9,8 +9,8 @@
 #include "links/LinkWatchdog.h"
 #include "mainwindow/ButtonFaces.h"
 #include "mainwindow/TfmMain.h"
-#include "platform/sys/AnsiCodePage.h"
-#include "widgets/panels/PbBmpBtn.h"
+#include "qv8/platform/sys/AnsiCodePage.h"
+#include "qv8/widgets/panels/PbBmpBtn.h"
 
 namespace qv8 {
 

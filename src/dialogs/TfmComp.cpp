@@ -5,8 +5,8 @@
 #include "mainwindow/MainWindowStyle.h"
 #include "mainwindow/TfmMain.h"
 #include "mainwindow/ValueControls.h"
-#include "widgets/panels/PbGroupBox.h"
-#include "widgets/plot/controls/vLed.h"
+#include "qv8/widgets/panels/PbGroupBox.h"
+#include "qv8/widgets/plot/controls/vLed.h"
 
 namespace qv8 {
 

@@ -8,8 +8,8 @@
 #include "dialogs/FixedDialogFrame.h"
 #include "mainwindow/ButtonFaces.h"
 #include "mainwindow/TfmMain.h"
-#include "platform/CaptionFit.h"
-#include "widgets/panels/PbBmpBtn.h"
+#include "qv8/platform/CaptionFit.h"
+#include "qv8/widgets/panels/PbBmpBtn.h"
 
 namespace qv8 {
 

@@ -8,10 +8,10 @@
 #include "links/DeviceIdentity.h"
 #include "mainwindow/ButtonFaces.h"
 #include "mainwindow/TfmMain.h"
-#include "platform/CaptionFit.h"
-#include "platform/StdTimer.h"
 #include "protocol/Commands.h"
-#include "widgets/panels/PbBmpBtn.h"
+#include "qv8/platform/CaptionFit.h"
+#include "qv8/platform/StdTimer.h"
+#include "qv8/widgets/panels/PbBmpBtn.h"
 
 namespace qv8 {
 

@@ -8,8 +8,8 @@
 #include "dialogs/FixedDialogFrame.h"
 #include "mainwindow/ButtonFaces.h"
 #include "mainwindow/TfmMain.h"
-#include "platform/StdTimer.h"
-#include "widgets/panels/PbBmpBtn.h"
+#include "qv8/platform/StdTimer.h"
+#include "qv8/widgets/panels/PbBmpBtn.h"
 
 namespace qv8 {
 

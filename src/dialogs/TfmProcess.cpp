@@ -6,7 +6,7 @@
 
 #include "dialogs/FixedDialogFrame.h"
 #include "mainwindow/TfmMain.h"
-#include "widgets/gdiplus/GpProgressBar.h"
+#include "qv8/widgets/gdiplus/GpProgressBar.h"
 
 namespace qv8 {
 

@@ -5,10 +5,10 @@
 #include <QRadioButton>
 
 #include "mainwindow/ButtonFaces.h"
-#include "platform/StdChoices.h"
 #include "protocol/CommandSink.h"
 #include "protocol/Commands.h"
-#include "widgets/panels/PbBmpBtn.h"
+#include "qv8/platform/StdChoices.h"
+#include "qv8/widgets/panels/PbBmpBtn.h"
 
 namespace qv8 {
 

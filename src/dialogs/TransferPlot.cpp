@@ -1,12 +1,12 @@
 #include "dialogs/TransferPlot.h"
 
-#include "widgets/plot/vPlotAxis.h"
-#include "widgets/plot/vPlotDataCursor.h"
-#include "widgets/plot/vPlotDataView.h"
-#include "widgets/plot/vPlotLabel.h"
-#include "widgets/plot/vPlotLegend.h"
-#include "widgets/plot/vPlotToolBar.h"
-#include "widgets/plot/vXYPlot.h"
+#include "qv8/widgets/plot/vPlotAxis.h"
+#include "qv8/widgets/plot/vPlotDataCursor.h"
+#include "qv8/widgets/plot/vPlotDataView.h"
+#include "qv8/widgets/plot/vPlotLabel.h"
+#include "qv8/widgets/plot/vPlotLegend.h"
+#include "qv8/widgets/plot/vPlotToolBar.h"
+#include "qv8/widgets/plot/vXYPlot.h"
 
 namespace qv8 {
 

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "ReplyPayload.h"
-#include "platform/sys/AnsiCodePage.h"
+#include "qv8/platform/sys/AnsiCodePage.h"
 
 namespace qv8 {
 

@@ -10,7 +10,7 @@
 #include <stop_token>
 
 #include "LinkLower.h"
-#include "platform/sys/AutoResetEvent.h"
+#include "qv8/platform/sys/AutoResetEvent.h"
 
 namespace qv8 {
 

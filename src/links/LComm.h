@@ -7,7 +7,7 @@
 
 #include "LinkLower.h"
 #include "LinkProc.h"
-#include "platform/sys/SerialPort.h"
+#include "qv8/platform/sys/SerialPort.h"
 
 namespace qv8 {
 

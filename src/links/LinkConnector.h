@@ -6,7 +6,7 @@
 #include "LinkOwner.h"
 #include "LinkSendPath.h"
 #include "ScanTryPlan.h"
-#include "platform/sys/SerialPort.h"
+#include "qv8/platform/sys/SerialPort.h"
 
 namespace qv8 {
 

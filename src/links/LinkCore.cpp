@@ -3,7 +3,7 @@
 #include <limits>
 #include <optional>
 
-#include "platform/sys/PerformanceCounter.h"
+#include "qv8/platform/sys/PerformanceCounter.h"
 
 namespace qv8 {
 

@@ -8,7 +8,7 @@
 #include <thread>
 
 #include "LinkCore.h"
-#include "platform/sys/AutoResetEvent.h"
+#include "qv8/platform/sys/AutoResetEvent.h"
 
 namespace qv8 {
 

@@ -15,8 +15,8 @@
 #include "LComm.h"
 #include "LNet.h"
 #include "LUsb.h"
-#include "platform/sys/TcpClient.h"
 #include "protocol/LCmd.h"
+#include "qv8/platform/sys/TcpClient.h"
 
 namespace qv8 {
 

@@ -3,8 +3,8 @@
 #include <cstdio>
 
 #include "LinkWatchdog.h"
-#include "platform/sys/AnsiCodePage.h"
 #include "protocol/PresetSequencer.h"
+#include "qv8/platform/sys/AnsiCodePage.h"
 
 namespace qv8 {
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "NetworkAddress.h"
-#include "platform/sys/SerialPort.h"
+#include "qv8/platform/sys/SerialPort.h"
 
 namespace qv8 {
 

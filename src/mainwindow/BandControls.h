@@ -6,11 +6,11 @@
 
 #include "mainwindow/PageParts.h"
 #include "mainwindow/ValueControls.h"
-#include "platform/ControlTag.h"
-#include "platform/StdLabel.h"
 #include "protocol/Constants.h"
 #include "protocol/Scales.h"
-#include "widgets/panels/PbBmpBtn.h"
+#include "qv8/platform/ControlTag.h"
+#include "qv8/platform/StdLabel.h"
+#include "qv8/widgets/panels/PbBmpBtn.h"
 
 namespace qv8::BandControls {
 

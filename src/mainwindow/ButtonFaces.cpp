@@ -6,7 +6,7 @@
 #include <map>
 #include <tuple>
 
-#include "widgets/panels/PbBmpBtn.h"
+#include "qv8/widgets/panels/PbBmpBtn.h"
 
 namespace qv8 {
 

@@ -4,7 +4,7 @@
 #include <QMouseEvent>
 #include <QWidget>
 
-#include "platform/PressEnd.h"
+#include "qv8/platform/PressEnd.h"
 
 namespace qv8 {
 

@@ -3,7 +3,7 @@
 #include <QString>
 #include <QWidget>
 
-#include "platform/Color.h"
+#include "qv8/platform/Color.h"
 
 namespace qv8 {
 

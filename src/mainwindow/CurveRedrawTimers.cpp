@@ -1,6 +1,6 @@
 #include "mainwindow/CurveRedrawTimers.h"
 
-#include "platform/StdTimer.h"
+#include "qv8/platform/StdTimer.h"
 
 namespace qv8::RedrawTimer {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Color.h"
+#include "qv8/platform/Color.h"
 
 namespace qv8::MainWindowStyle {
 

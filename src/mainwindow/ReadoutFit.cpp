@@ -3,7 +3,7 @@
 #include <QEvent>
 #include <QFontMetrics>
 
-#include "widgets/gdiplus/RoundControls.h"
+#include "qv8/widgets/gdiplus/RoundControls.h"
 
 namespace qv8 {
 

@@ -3,7 +3,7 @@
 #include <QEvent>
 #include <QWidget>
 
-#include "platform/PressEnd.h"
+#include "qv8/platform/PressEnd.h"
 
 namespace qv8 {
 

@@ -11,11 +11,11 @@
 #include "mainwindow/PageParts.h"
 #include "mainwindow/SecondaryWindows.h"
 #include "mainwindow/TfmMainLinkParts.h"
-#include "platform/StdTimer.h"
-#include "platform/WindowPlace.h"
-#include "platform/sys/AnsiCodePage.h"
 #include "protocol/Constants.h"
-#include "widgets/panels/PbGroupBox.h"
+#include "qv8/platform/StdTimer.h"
+#include "qv8/platform/WindowPlace.h"
+#include "qv8/platform/sys/AnsiCodePage.h"
+#include "qv8/widgets/panels/PbGroupBox.h"
 
 namespace qv8 {
 

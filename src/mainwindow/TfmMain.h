@@ -18,10 +18,10 @@
 #include "mainwindow/CurveRedrawTimers.h"
 #include "mainwindow/FileDialogRunner.h"
 #include "mainwindow/QtGuiThread.h"
-#include "platform/VirtualKeys.h"
 #include "protocol/CommandSink.h"
 #include "protocol/LUnitControl.h"
 #include "protocol/PresetSequencer.h"
+#include "qv8/platform/VirtualKeys.h"
 #include "texts/TextTables.h"
 
 class QAction;

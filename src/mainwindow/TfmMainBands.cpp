@@ -13,13 +13,13 @@
 #include "controls/TMyPEQGain.h"
 #include "mainwindow/BandControls.h"
 #include "mainwindow/TfmMain.h"
-#include "platform/Color.h"
-#include "platform/StdTimer.h"
-#include "platform/VirtualKeys.h"
 #include "protocol/Commands.h"
 #include "protocol/Scales.h"
-#include "widgets/panels/PbCmboBx.h"
-#include "widgets/panels/PxButtons.h"
+#include "qv8/platform/Color.h"
+#include "qv8/platform/StdTimer.h"
+#include "qv8/platform/VirtualKeys.h"
+#include "qv8/widgets/panels/PbCmboBx.h"
+#include "qv8/widgets/panels/PxButtons.h"
 
 namespace qv8 {
 

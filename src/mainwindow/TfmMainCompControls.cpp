@@ -5,7 +5,7 @@
 #include "mainwindow/DynamicsReadouts.h"
 #include "mainwindow/TfmMain.h"
 #include "mainwindow/ValueControls.h"
-#include "widgets/panels/PbBmpBtn.h"
+#include "qv8/widgets/panels/PbBmpBtn.h"
 
 namespace qv8 {
 

@@ -10,12 +10,12 @@
 
 #include "mainwindow/SecondaryWindows.h"
 #include "mainwindow/TfmMainLinkParts.h"
-#include "platform/PressEnd.h"
-#include "platform/StdLabel.h"
-#include "platform/StdTimer.h"
 #include "protocol/Commands.h"
 #include "protocol/Constants.h"
-#include "widgets/panels/PbBmpBtn.h"
+#include "qv8/platform/PressEnd.h"
+#include "qv8/platform/StdLabel.h"
+#include "qv8/platform/StdTimer.h"
+#include "qv8/widgets/panels/PbBmpBtn.h"
 
 namespace qv8 {
 

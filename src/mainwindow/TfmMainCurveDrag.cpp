@@ -25,11 +25,11 @@
 #include "mainwindow/BandControls.h"
 #include "mainwindow/CutCurve.h"
 #include "mainwindow/TfmMain.h"
-#include "platform/Cursors.h"
-#include "platform/Rounding.h"
-#include "platform/StdContainers.h"
 #include "protocol/Scales.h"
-#include "widgets/panels/PbCmboBx.h"
+#include "qv8/platform/Cursors.h"
+#include "qv8/platform/Rounding.h"
+#include "qv8/platform/StdContainers.h"
+#include "qv8/widgets/panels/PbCmboBx.h"
 
 namespace qv8 {
 

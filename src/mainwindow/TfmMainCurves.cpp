@@ -7,15 +7,15 @@
 #include "controls/Plot.h"
 #include "controls/TMyPEQGain.h"
 #include "mainwindow/CutCurve.h"
+#include "mainwindow/PageParts.h"
 #include "mainwindow/TfmMain.h"
 #include "mainwindow/ValueControls.h"
-#include "platform/ControlTag.h"
-#include "platform/StdLabel.h"
-#include "widgets/panels/PbBmpBtn.h"
 #include "protocol/Commands.h"
 #include "protocol/Constants.h"
 #include "protocol/Scales.h"
-#include "mainwindow/PageParts.h"
+#include "qv8/platform/ControlTag.h"
+#include "qv8/platform/StdLabel.h"
+#include "qv8/widgets/panels/PbBmpBtn.h"
 #include <algorithm>
 
 namespace qv8 {

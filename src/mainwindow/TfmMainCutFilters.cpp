@@ -12,7 +12,7 @@
 #include "mainwindow/CutCurve.h"
 #include "mainwindow/TfmMain.h"
 #include "protocol/Scales.h"
-#include "widgets/panels/PbCmboBx.h"
+#include "qv8/widgets/panels/PbCmboBx.h"
 
 namespace qv8 {
 

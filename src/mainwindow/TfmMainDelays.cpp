@@ -11,7 +11,7 @@
 #include "mainwindow/SliderHold.h"
 #include "mainwindow/TfmMain.h"
 #include "mainwindow/ValueControls.h"
-#include "platform/ControlTag.h"
+#include "qv8/platform/ControlTag.h"
 
 namespace qv8 {
 

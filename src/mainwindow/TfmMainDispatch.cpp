@@ -7,11 +7,11 @@
 #include "mainwindow/CompressorWindowFill.h"
 #include "mainwindow/SecondaryWindows.h"
 #include "mainwindow/TfmMainLinkParts.h"
-#include "platform/StdLabel.h"
-#include "platform/StdTimer.h"
 #include "protocol/Commands.h"
-#include "widgets/panels/PbBmpBtn.h"
-#include "widgets/plot/controls/vLed.h"
+#include "qv8/platform/StdLabel.h"
+#include "qv8/platform/StdTimer.h"
+#include "qv8/widgets/panels/PbBmpBtn.h"
+#include "qv8/widgets/plot/controls/vLed.h"
 
 namespace qv8 {
 

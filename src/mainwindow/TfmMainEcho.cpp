@@ -8,10 +8,10 @@
 #include "mainwindow/SliderHold.h"
 #include "mainwindow/TfmMain.h"
 #include "mainwindow/ValueControls.h"
-#include "platform/ControlTag.h"
-#include "platform/StdLabel.h"
 #include "protocol/Commands.h"
-#include "widgets/panels/PbBmpBtn.h"
+#include "qv8/platform/ControlTag.h"
+#include "qv8/platform/StdLabel.h"
+#include "qv8/widgets/panels/PbBmpBtn.h"
 
 namespace qv8 {
 

@@ -10,11 +10,11 @@
 #include "mainwindow/PageParts.h"
 #include "mainwindow/TfmMain.h"
 #include "mainwindow/ValueControls.h"
-#include "platform/Pen.h"
-#include "platform/StdGraphics.h"
-#include "platform/StdLabel.h"
-#include "widgets/panels/PbBmpBtn.h"
-#include "widgets/panels/PbGroupBox.h"
+#include "qv8/platform/Pen.h"
+#include "qv8/platform/StdGraphics.h"
+#include "qv8/platform/StdLabel.h"
+#include "qv8/widgets/panels/PbBmpBtn.h"
+#include "qv8/widgets/panels/PbGroupBox.h"
 
 namespace qv8 {
 

@@ -11,8 +11,8 @@
 #include "mainwindow/PageParts.h"
 #include "mainwindow/TfmMain.h"
 #include "mainwindow/ValueControls.h"
-#include "platform/ControlTag.h"
-#include "platform/StdLabel.h"
+#include "qv8/platform/ControlTag.h"
+#include "qv8/platform/StdLabel.h"
 
 namespace qv8 {
 

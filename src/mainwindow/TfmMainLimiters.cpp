@@ -14,12 +14,12 @@
 #include "mainwindow/SecondaryWindows.h"
 #include "mainwindow/TfmMain.h"
 #include "mainwindow/ValueControls.h"
-#include "platform/ControlTag.h"
-#include "platform/FocusMove.h"
-#include "platform/StdTimer.h"
-#include "platform/StdUpDown.h"
-#include "platform/VirtualKeys.h"
-#include "widgets/panels/PbBmpBtn.h"
+#include "qv8/platform/ControlTag.h"
+#include "qv8/platform/FocusMove.h"
+#include "qv8/platform/StdTimer.h"
+#include "qv8/platform/StdUpDown.h"
+#include "qv8/platform/VirtualKeys.h"
+#include "qv8/widgets/panels/PbBmpBtn.h"
 
 namespace qv8 {
 

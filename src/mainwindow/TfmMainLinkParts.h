@@ -15,7 +15,7 @@
 #include "mainwindow/HidChangeWatch.h"
 #include "mainwindow/QtTimerFactory.h"
 #include "mainwindow/TfmMain.h"
-#include "platform/sys/SerialPort.h"
+#include "qv8/platform/sys/SerialPort.h"
 
 namespace qv8 {
 

@@ -10,7 +10,7 @@
 #include "mainwindow/PageParts.h"
 #include "mainwindow/SecondaryWindows.h"
 #include "mainwindow/TfmMain.h"
-#include "platform/StdTimer.h"
+#include "qv8/platform/StdTimer.h"
 
 namespace qv8 {
 

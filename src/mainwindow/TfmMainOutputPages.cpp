@@ -2,8 +2,8 @@
 #include "mainwindow/ControlFactory.h"
 #include "mainwindow/PageParts.h"
 #include "mainwindow/TfmMain.h"
-#include "widgets/panels/PbBmpBtn.h"
-#include "widgets/panels/PbGroupBox.h"
+#include "qv8/widgets/panels/PbBmpBtn.h"
+#include "qv8/widgets/panels/PbGroupBox.h"
 
 namespace qv8 {
 

@@ -8,8 +8,8 @@
 #include "mainwindow/MainWindowStyle.h"
 #include "mainwindow/TfmMain.h"
 #include "mainwindow/TfmMainLinkParts.h"
-#include "platform/ControlTag.h"
-#include "widgets/panels/PbBmpBtn.h"
+#include "qv8/platform/ControlTag.h"
+#include "qv8/widgets/panels/PbBmpBtn.h"
 
 namespace qv8 {
 

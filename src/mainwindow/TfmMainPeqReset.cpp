@@ -3,8 +3,8 @@
 #include "mainwindow/BandControls.h"
 #include "mainwindow/SecondaryWindows.h"
 #include "mainwindow/TfmMain.h"
-#include "widgets/panels/PbGroupBox.h"
-#include "widgets/panels/PxButtons.h"
+#include "qv8/widgets/panels/PbGroupBox.h"
+#include "qv8/widgets/panels/PxButtons.h"
 
 namespace qv8 {
 

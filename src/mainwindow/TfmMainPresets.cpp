@@ -5,11 +5,11 @@
 #include "controls/LProgressBar.h"
 #include "mainwindow/SecondaryWindows.h"
 #include "mainwindow/TfmMainLinkParts.h"
-#include "platform/StdLabel.h"
-#include "platform/StdTimer.h"
-#include "platform/sys/AnsiCodePage.h"
-#include "widgets/panels/PbBmpBtn.h"
-#include "widgets/plot/controls/vLed.h"
+#include "qv8/platform/StdLabel.h"
+#include "qv8/platform/StdTimer.h"
+#include "qv8/platform/sys/AnsiCodePage.h"
+#include "qv8/widgets/panels/PbBmpBtn.h"
+#include "qv8/widgets/plot/controls/vLed.h"
 
 namespace qv8 {
 

@@ -19,15 +19,15 @@
 #include "mainwindow/PageParts.h"
 #include "mainwindow/TfmMain.h"
 #include "mainwindow/ValueControls.h"
-#include "platform/Color.h"
-#include "platform/StdLabel.h"
-#include "platform/StdUpDown.h"
 #include "protocol/Constants.h"
 #include "protocol/Scales.h"
-#include "widgets/panels/PbBmpBtn.h"
-#include "widgets/panels/PbCmboBx.h"
-#include "widgets/panels/PbGroupBox.h"
-#include "widgets/panels/PxButtons.h"
+#include "qv8/platform/Color.h"
+#include "qv8/platform/StdLabel.h"
+#include "qv8/platform/StdUpDown.h"
+#include "qv8/widgets/panels/PbBmpBtn.h"
+#include "qv8/widgets/panels/PbCmboBx.h"
+#include "qv8/widgets/panels/PbGroupBox.h"
+#include "qv8/widgets/panels/PxButtons.h"
 
 namespace qv8 {
 

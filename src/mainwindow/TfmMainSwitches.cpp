@@ -8,9 +8,9 @@
 #include <QString>
 
 #include "mainwindow/TfmMain.h"
-#include "platform/ControlTag.h"
-#include "widgets/panels/PbBmpBtn.h"
-#include "widgets/panels/PxButtons.h"
+#include "qv8/platform/ControlTag.h"
+#include "qv8/widgets/panels/PbBmpBtn.h"
+#include "qv8/widgets/panels/PxButtons.h"
 
 namespace qv8 {
 

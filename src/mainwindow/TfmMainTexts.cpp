@@ -7,9 +7,9 @@
 
 #include "controls/TMyPEQGain.h"
 #include "mainwindow/TfmMain.h"
-#include "platform/QtTranslations.h"
+#include "qv8/platform/QtTranslations.h"
+#include "qv8/widgets/panels/PbBmpBtn.h"
 #include "texts/TextTables.h"
-#include "widgets/panels/PbBmpBtn.h"
 
 namespace qv8 {
 

@@ -4,9 +4,9 @@
 #include "mainwindow/MainWindowStyle.h"
 #include "mainwindow/PageParts.h"
 #include "mainwindow/TfmMain.h"
-#include "platform/StdLabel.h"
-#include "widgets/panels/PbBmpBtn.h"
-#include "widgets/panels/PbGroupBox.h"
+#include "qv8/platform/StdLabel.h"
+#include "qv8/widgets/panels/PbBmpBtn.h"
+#include "qv8/widgets/panels/PbGroupBox.h"
 
 namespace qv8 {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "widgets/gdiplus/GpTrackBar.h"
-#include "widgets/gdiplus/RoundControls.h"
+#include "qv8/widgets/gdiplus/GpTrackBar.h"
+#include "qv8/widgets/gdiplus/RoundControls.h"
 
 namespace qv8 {
 

@@ -1,4 +1,4 @@
-#include "platform/AppendFile.h"
+#include "qv8/platform/AppendFile.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -6,7 +6,7 @@
 
 #include <cerrno>
 
-#include "platform/Exception.h"
+#include "qv8/platform/Exception.h"
 
 namespace qv8 {
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/ArgbPage.h"
+#include "qv8/platform/ArgbPage.h"
 
 #include <QPainter>
 

@@ -2,8 +2,8 @@
 
 #include <QImage>
 
-#include "platform/Canvas.h"
-#include "platform/Rect.h"
+#include "qv8/platform/Canvas.h"
+#include "qv8/platform/Rect.h"
 
 namespace qv8 {
 

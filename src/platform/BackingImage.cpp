@@ -1,4 +1,4 @@
-#include "platform/BackingImage.h"
+#include "qv8/platform/BackingImage.h"
 
 #include <QPaintEvent>
 #include <QPainter>

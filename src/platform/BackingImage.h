@@ -4,8 +4,8 @@
 
 #include <functional>
 
-#include "platform/Bitmap.h"
-#include "platform/Rect.h"
+#include "qv8/platform/Bitmap.h"
+#include "qv8/platform/Rect.h"
 
 class QPaintEvent;
 class QWidget;

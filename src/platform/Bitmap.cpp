@@ -1,4 +1,4 @@
-#include "platform/Bitmap.h"
+#include "qv8/platform/Bitmap.h"
 
 #include <QBuffer>
 #include <QImageReader>
@@ -7,9 +7,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/BitmapFileLayout.h"
-#include "platform/Exception.h"
-#include "platform/TransparentBitmap.h"
+#include "qv8/platform/BitmapFileLayout.h"
+#include "qv8/platform/Exception.h"
+#include "qv8/platform/TransparentBitmap.h"
 
 namespace qv8 {
 

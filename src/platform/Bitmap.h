@@ -2,8 +2,8 @@
 
 #include <QImage>
 
-#include "platform/Canvas.h"
-#include "platform/Graphic.h"
+#include "qv8/platform/Canvas.h"
+#include "qv8/platform/Graphic.h"
 
 namespace qv8 {
 

@@ -1,4 +1,4 @@
-#include "platform/BitmapFileLayout.h"
+#include "qv8/platform/BitmapFileLayout.h"
 
 #include <algorithm>
 #include <cstddef>

@@ -1,4 +1,4 @@
-#include "platform/Canvas.h"
+#include "qv8/platform/Canvas.h"
 
 #include <QImage>
 #include <QPainter>
@@ -14,10 +14,10 @@
 #include <limits>
 #include <vector>
 
-#include "platform/Graphic.h"
-#include "platform/PaintedArea.h"
-#include "platform/RoundStroke.h"
-#include "platform/Rounding.h"
+#include "qv8/platform/Graphic.h"
+#include "qv8/platform/PaintedArea.h"
+#include "qv8/platform/RoundStroke.h"
+#include "qv8/platform/Rounding.h"
 
 namespace qv8 {
 

@@ -14,11 +14,11 @@
 #include <span>
 #include <vector>
 
-#include "platform/Brush.h"
-#include "platform/Color.h"
-#include "platform/Font.h"
-#include "platform/Pen.h"
-#include "platform/Rect.h"
+#include "qv8/platform/Brush.h"
+#include "qv8/platform/Color.h"
+#include "qv8/platform/Font.h"
+#include "qv8/platform/Pen.h"
+#include "qv8/platform/Rect.h"
 
 namespace qv8 {
 

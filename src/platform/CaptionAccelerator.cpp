@@ -1,10 +1,10 @@
-#include "platform/CaptionAccelerator.h"
+#include "qv8/platform/CaptionAccelerator.h"
 
 #include <QKeySequence>
 #include <QShortcut>
 #include <QWidget>
 
-#include "platform/EventGuard.h"
+#include "qv8/platform/EventGuard.h"
 
 namespace qv8 {
 

@@ -1,4 +1,4 @@
-#include "platform/CaptionFit.h"
+#include "qv8/platform/CaptionFit.h"
 
 #include <QApplication>
 #include <QFontMetrics>

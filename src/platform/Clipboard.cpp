@@ -1,4 +1,4 @@
-#include "platform/Clipboard.h"
+#include "qv8/platform/Clipboard.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

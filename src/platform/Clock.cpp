@@ -1,4 +1,4 @@
-#include "platform/Clock.h"
+#include "qv8/platform/Clock.h"
 
 #include <QDateTime>
 

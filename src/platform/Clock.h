@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/DateTime.h"
+#include "qv8/platform/DateTime.h"
 
 namespace qv8 {
 

@@ -1,4 +1,4 @@
-#include "platform/Collection.h"
+#include "qv8/platform/Collection.h"
 
 #include <algorithm>
 

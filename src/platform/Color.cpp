@@ -1,4 +1,4 @@
-#include "platform/Color.h"
+#include "qv8/platform/Color.h"
 
 #include <array>
 

@@ -1,4 +1,4 @@
-#include "platform/ColorNames.h"
+#include "qv8/platform/ColorNames.h"
 
 #include <array>
 

@@ -1,4 +1,4 @@
-#include "platform/ComponentLookup.h"
+#include "qv8/platform/ComponentLookup.h"
 
 #include <QWidget>
 

@@ -1,4 +1,4 @@
-#include "platform/ComponentStream.h"
+#include "qv8/platform/ComponentStream.h"
 
 #include <QBuffer>
 #include <QMetaEnum>
@@ -12,10 +12,10 @@
 #include <optional>
 #include <vector>
 
-#include "platform/ColorNames.h"
-#include "platform/Graphic.h"
-#include "platform/PropertyWalker.h"
-#include "platform/PublishedProperties.h"
+#include "qv8/platform/ColorNames.h"
+#include "qv8/platform/Graphic.h"
+#include "qv8/platform/PropertyWalker.h"
+#include "qv8/platform/PublishedProperties.h"
 
 namespace qv8 {
 

@@ -10,7 +10,7 @@
 
 class QIODevice;
 
-#include "platform/Exception.h"
+#include "qv8/platform/Exception.h"
 
 namespace qv8 {
 

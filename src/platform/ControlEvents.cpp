@@ -1,8 +1,8 @@
-#include "platform/ControlEvents.h"
+#include "qv8/platform/ControlEvents.h"
 
 #include <QKeyEvent>
 
-#include "platform/EventGuard.h"
+#include "qv8/platform/EventGuard.h"
 
 namespace qv8 {
 

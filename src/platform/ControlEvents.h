@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <functional>
 
-#include "platform/VirtualKeys.h"
+#include "qv8/platform/VirtualKeys.h"
 
 class QKeyEvent;
 

@@ -1,4 +1,4 @@
-#include "platform/ControlTag.h"
+#include "qv8/platform/ControlTag.h"
 
 #include <QVariant>
 

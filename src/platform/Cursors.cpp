@@ -1,4 +1,4 @@
-#include "platform/Cursors.h"
+#include "qv8/platform/Cursors.h"
 
 #include <QGuiApplication>
 

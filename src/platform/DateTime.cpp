@@ -1,4 +1,4 @@
-#include "platform/DateTime.h"
+#include "qv8/platform/DateTime.h"
 
 #include <cmath>
 

@@ -1,11 +1,11 @@
-#include "platform/DateTimeText.h"
+#include "qv8/platform/DateTimeText.h"
 
 #include <QDate>
 #include <QTime>
 
 #include <cmath>
 
-#include "platform/Clock.h"
+#include "qv8/platform/Clock.h"
 
 namespace qv8 {
 namespace {

@@ -5,8 +5,8 @@
 
 #include <array>
 
-#include "platform/DateTime.h"
-#include "platform/NumberText.h"
+#include "qv8/platform/DateTime.h"
+#include "qv8/platform/NumberText.h"
 
 namespace qv8 {
 

@@ -1,4 +1,4 @@
-#include "platform/DeferredHandlers.h"
+#include "qv8/platform/DeferredHandlers.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -10,7 +10,7 @@
 #include <iterator>
 #include <utility>
 
-#include "platform/EventGuard.h"
+#include "qv8/platform/EventGuard.h"
 
 namespace qv8 {
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/DockTree.h"
+#include "qv8/platform/DockTree.h"
 
 #include <QApplication>
 #include <QChildEvent>
@@ -12,9 +12,9 @@
 #include <array>
 #include <numeric>
 
-#include "platform/Cursors.h"
-#include "platform/EventGuard.h"
-#include "platform/Exception.h"
+#include "qv8/platform/Cursors.h"
+#include "qv8/platform/EventGuard.h"
+#include "qv8/platform/Exception.h"
 
 namespace qv8 {
 

@@ -11,9 +11,9 @@
 #include <optional>
 #include <vector>
 
-#include "platform/Canvas.h"
-#include "platform/DragDock.h"
-#include "platform/Rect.h"
+#include "qv8/platform/Canvas.h"
+#include "qv8/platform/DragDock.h"
+#include "qv8/platform/Rect.h"
 
 class QMouseEvent;
 

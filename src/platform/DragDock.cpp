@@ -1,4 +1,4 @@
-#include "platform/DragDock.h"
+#include "qv8/platform/DragDock.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -12,9 +12,9 @@
 
 #include <memory>
 
-#include "platform/DockTree.h"
-#include "platform/EventGuard.h"
-#include "platform/FloatingDockHost.h"
+#include "qv8/platform/DockTree.h"
+#include "qv8/platform/EventGuard.h"
+#include "qv8/platform/FloatingDockHost.h"
 
 namespace qv8 {
 

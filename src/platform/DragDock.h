@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <functional>
 
-#include "platform/Cursors.h"
+#include "qv8/platform/Cursors.h"
 
 class QEvent;
 class QWidget;

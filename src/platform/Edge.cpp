@@ -1,4 +1,4 @@
-#include "platform/Edge.h"
+#include "qv8/platform/Edge.h"
 
 namespace qv8 {
 

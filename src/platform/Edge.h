@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/Canvas.h"
-#include "platform/Rect.h"
+#include "qv8/platform/Canvas.h"
+#include "qv8/platform/Rect.h"
 
 namespace qv8 {
 

@@ -1,4 +1,4 @@
-#include "platform/EnhancedMetafile.h"
+#include "qv8/platform/EnhancedMetafile.h"
 
 #include <QPainter>
 #include <QtEndian>

@@ -1,12 +1,12 @@
-#include "platform/EventGuard.h"
+#include "qv8/platform/EventGuard.h"
 
 #include <QApplication>
 #include <QMessageBox>
 #include <QTimer>
 #include <QWidget>
 
-#include "platform/CaptionFit.h"
-#include "platform/Exception.h"
+#include "qv8/platform/CaptionFit.h"
+#include "qv8/platform/Exception.h"
 
 namespace qv8 {
 namespace {

@@ -11,8 +11,8 @@
 #include <utility>
 #include <vector>
 
-#include "platform/DragDock.h"
-#include "platform/DeferredHandlers.h"
+#include "qv8/platform/DeferredHandlers.h"
+#include "qv8/platform/DragDock.h"
 
 namespace qv8 {
 

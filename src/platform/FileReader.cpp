@@ -1,4 +1,4 @@
-#include "platform/FileReader.h"
+#include "qv8/platform/FileReader.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -7,8 +7,8 @@
 #include <algorithm>
 #include <cerrno>
 
-#include "platform/Exception.h"
-#include "platform/sys/AnsiCodePage.h"
+#include "qv8/platform/Exception.h"
+#include "qv8/platform/sys/AnsiCodePage.h"
 
 namespace qv8 {
 

@@ -1,12 +1,12 @@
-#include "platform/FloatingDockHost.h"
+#include "qv8/platform/FloatingDockHost.h"
 
 #include <QChildEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
-#include "platform/Canvas.h"
-#include "platform/DockTree.h"
-#include "platform/DragDock.h"
+#include "qv8/platform/Canvas.h"
+#include "qv8/platform/DockTree.h"
+#include "qv8/platform/DragDock.h"
 
 namespace qv8 {
 

@@ -5,7 +5,7 @@
 #include <QRect>
 #include <QWidget>
 
-#include "platform/Rect.h"
+#include "qv8/platform/Rect.h"
 
 namespace qv8 {
 

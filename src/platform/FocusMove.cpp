@@ -1,8 +1,8 @@
-#include "platform/FocusMove.h"
+#include "qv8/platform/FocusMove.h"
 
 #include <QWidget>
 
-#include "platform/DeferredHandlers.h"
+#include "qv8/platform/DeferredHandlers.h"
 
 namespace qv8 {
 namespace {

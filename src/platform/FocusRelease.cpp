@@ -1,9 +1,9 @@
-#include "platform/FocusRelease.h"
+#include "qv8/platform/FocusRelease.h"
 
 #include <QApplication>
 #include <QWidget>
 
-#include "platform/DeferredHandlers.h"
+#include "qv8/platform/DeferredHandlers.h"
 
 namespace qv8 {
 

@@ -1,4 +1,4 @@
-#include "platform/Font.h"
+#include "qv8/platform/Font.h"
 
 #include <QFontDatabase>
 #include <QFontMetrics>
@@ -13,7 +13,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/Rounding.h"
+#include "qv8/platform/Rounding.h"
 
 namespace qv8 {
 

@@ -12,7 +12,7 @@
 #include <memory>
 #include <optional>
 
-#include "platform/Color.h"
+#include "qv8/platform/Color.h"
 
 namespace qv8 {
 

@@ -4,8 +4,8 @@
 
 #include <cmath>
 
-#include "platform/Color.h"
-#include "platform/Font.h"
+#include "qv8/platform/Color.h"
+#include "qv8/platform/Font.h"
 
 namespace qv8 {
 

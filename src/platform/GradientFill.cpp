@@ -1,4 +1,4 @@
-#include "platform/GradientFill.h"
+#include "qv8/platform/GradientFill.h"
 
 #include <QPainter>
 

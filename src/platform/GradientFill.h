@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/Canvas.h"
-#include "platform/Color.h"
-#include "platform/Rect.h"
+#include "qv8/platform/Canvas.h"
+#include "qv8/platform/Color.h"
+#include "qv8/platform/Rect.h"
 
 namespace qv8 {
 

@@ -1,11 +1,11 @@
-#include "platform/Graphic.h"
+#include "qv8/platform/Graphic.h"
 
 #include <QBuffer>
 #include <QFile>
 #include <QIODevice>
 
-#include "platform/Exception.h"
-#include "platform/TextFile.h"
+#include "qv8/platform/Exception.h"
+#include "qv8/platform/TextFile.h"
 
 namespace qv8 {
 

@@ -5,7 +5,7 @@
 
 #include <functional>
 
-#include "platform/Rect.h"
+#include "qv8/platform/Rect.h"
 
 class QIODevice;
 

@@ -1,4 +1,4 @@
-#include "platform/ImageList.h"
+#include "qv8/platform/ImageList.h"
 
 #include <QBuffer>
 #include <QImageReader>
@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <array>
 
-#include "platform/Canvas.h"
+#include "qv8/platform/Canvas.h"
 
 namespace qv8 {
 namespace {

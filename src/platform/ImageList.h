@@ -7,7 +7,7 @@ class QIODevice;
 
 #include <vector>
 
-#include "platform/Color.h"
+#include "qv8/platform/Color.h"
 
 namespace qv8 {
 

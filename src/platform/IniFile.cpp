@@ -1,4 +1,4 @@
-#include "platform/IniFile.h"
+#include "qv8/platform/IniFile.h"
 
 #include <QLocale>
 #include <QStringDecoder>

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/DateTime.h"
-#include "platform/Exception.h"
-#include "platform/IniStorage.h"
+#include "qv8/platform/DateTime.h"
+#include "qv8/platform/Exception.h"
+#include "qv8/platform/IniStorage.h"
 
 namespace qv8 {
 

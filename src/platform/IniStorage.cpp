@@ -1,10 +1,10 @@
-#include "platform/IniStorage.h"
+#include "qv8/platform/IniStorage.h"
 
 #include <QFileInfo>
 #include <QSaveFile>
 
-#include "platform/IniFile.h"
-#include "platform/TextFile.h"
+#include "qv8/platform/IniFile.h"
+#include "qv8/platform/TextFile.h"
 
 namespace qv8 {
 

@@ -1,5 +1,5 @@
-#include "platform/IntervalTimer.h"
-#include "platform/EventGuard.h"
+#include "qv8/platform/EventGuard.h"
+#include "qv8/platform/IntervalTimer.h"
 
 #include <QTimer>
 

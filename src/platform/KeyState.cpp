@@ -1,8 +1,8 @@
-#include "platform/KeyState.h"
+#include "qv8/platform/KeyState.h"
 
 #include <QGuiApplication>
 
-#include "platform/VirtualKeys.h"
+#include "qv8/platform/VirtualKeys.h"
 
 namespace qv8 {
 namespace {

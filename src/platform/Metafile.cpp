@@ -1,4 +1,4 @@
-#include "platform/Metafile.h"
+#include "qv8/platform/Metafile.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -8,10 +8,10 @@
 #include <limits>
 #include <optional>
 
-#include "platform/EnhancedMetafile.h"
-#include "platform/Exception.h"
-#include "platform/Graphic.h"
-#include "platform/TextFile.h"
+#include "qv8/platform/EnhancedMetafile.h"
+#include "qv8/platform/Exception.h"
+#include "qv8/platform/Graphic.h"
+#include "qv8/platform/TextFile.h"
 
 namespace qv8 {
 namespace {

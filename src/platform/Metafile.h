@@ -7,7 +7,7 @@
 
 class QIODevice;
 
-#include "platform/Canvas.h"
+#include "qv8/platform/Canvas.h"
 
 namespace qv8 {
 

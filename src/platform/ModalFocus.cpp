@@ -1,4 +1,4 @@
-#include "platform/ModalFocus.h"
+#include "qv8/platform/ModalFocus.h"
 
 #include <QApplication>
 #include <QEvent>

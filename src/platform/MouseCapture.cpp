@@ -1,4 +1,4 @@
-#include "platform/MouseCapture.h"
+#include "qv8/platform/MouseCapture.h"
 
 #include <QCoreApplication>
 #include <QWidget>

@@ -1,4 +1,4 @@
-#include "platform/NumberText.h"
+#include "qv8/platform/NumberText.h"
 
 #include <QList>
 

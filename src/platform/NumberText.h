@@ -7,7 +7,7 @@
 #include <initializer_list>
 #include <variant>
 
-#include "platform/Exception.h"
+#include "qv8/platform/Exception.h"
 
 namespace qv8 {
 

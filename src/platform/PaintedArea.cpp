@@ -1,4 +1,4 @@
-#include "platform/PaintedArea.h"
+#include "qv8/platform/PaintedArea.h"
 
 #include <QPaintDevice>
 #include <QPaintEngine>

@@ -8,7 +8,7 @@
 #include <optional>
 #include <vector>
 
-#include "platform/Exception.h"
+#include "qv8/platform/Exception.h"
 
 namespace qv8 {
 

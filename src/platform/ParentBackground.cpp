@@ -1,4 +1,4 @@
-#include "platform/ParentBackground.h"
+#include "qv8/platform/ParentBackground.h"
 
 #include <QPainter>
 #include <QRegion>

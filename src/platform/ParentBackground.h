@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Canvas.h"
+#include "qv8/platform/Canvas.h"
 
 class QPainter;
 class QWidget;

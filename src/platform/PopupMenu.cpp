@@ -1,4 +1,4 @@
-#include "platform/PopupMenu.h"
+#include "qv8/platform/PopupMenu.h"
 
 #include <QAction>
 #include <QMenu>

@@ -1,4 +1,4 @@
-#include "platform/PressEnd.h"
+#include "qv8/platform/PressEnd.h"
 
 #include <QCoreApplication>
 #include <QPointer>

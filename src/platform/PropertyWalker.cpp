@@ -1,4 +1,4 @@
-#include "platform/PropertyWalker.h"
+#include "qv8/platform/PropertyWalker.h"
 
 #include <QMetaEnum>
 

@@ -12,8 +12,8 @@
 #include <optional>
 #include <vector>
 
-#include "platform/Cursors.h"
-#include "platform/PublishedProperties.h"
+#include "qv8/platform/Cursors.h"
+#include "qv8/platform/PublishedProperties.h"
 
 namespace qv8 {
 

@@ -1,4 +1,4 @@
-#include "platform/PublishedProperties.h"
+#include "qv8/platform/PublishedProperties.h"
 
 #include <QLocale>
 #include <QMetaObject>

@@ -1,4 +1,4 @@
-#include "platform/QtTranslations.h"
+#include "qv8/platform/QtTranslations.h"
 
 #include <QCoreApplication>
 #include <QLibraryInfo>

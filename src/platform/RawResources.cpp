@@ -1,4 +1,4 @@
-#include "platform/RawResources.h"
+#include "qv8/platform/RawResources.h"
 
 #include <QDir>
 #include <QFile>

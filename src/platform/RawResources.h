@@ -5,7 +5,7 @@
 
 #include <optional>
 
-#include "platform/Exception.h"
+#include "qv8/platform/Exception.h"
 
 namespace qv8 {
 

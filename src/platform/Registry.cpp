@@ -1,4 +1,4 @@
-#include "platform/Registry.h"
+#include "qv8/platform/Registry.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -21,9 +21,9 @@
 #include <optional>
 #include <vector>
 
-#include "platform/IniStorage.h"
-#include "platform/TextFile.h"
-#include "platform/UserFolders.h"
+#include "qv8/platform/IniStorage.h"
+#include "qv8/platform/TextFile.h"
+#include "qv8/platform/UserFolders.h"
 
 namespace qv8 {
 namespace {

@@ -7,9 +7,9 @@
 #include <cstdint>
 #include <optional>
 
-#include "platform/DateTime.h"
-#include "platform/Exception.h"
-#include "platform/IniFile.h"
+#include "qv8/platform/DateTime.h"
+#include "qv8/platform/Exception.h"
+#include "qv8/platform/IniFile.h"
 
 namespace qv8 {
 

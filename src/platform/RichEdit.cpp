@@ -1,4 +1,4 @@
-#include "platform/RichEdit.h"
+#include "qv8/platform/RichEdit.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QPagedPaintDevice>
@@ -7,10 +7,10 @@
 #include <QTextCursor>
 #include <QTextOption>
 
-#include "platform/Font.h"
-#include "platform/RtfReader.h"
-#include "platform/RtfWriter.h"
-#include "platform/sys/AnsiCodePage.h"
+#include "qv8/platform/Font.h"
+#include "qv8/platform/RtfReader.h"
+#include "qv8/platform/RtfWriter.h"
+#include "qv8/platform/sys/AnsiCodePage.h"
 
 namespace qv8 {
 

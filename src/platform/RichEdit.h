@@ -6,8 +6,8 @@
 #include <QTextCharFormat>
 #include <QTextDocument>
 
-#include "platform/Color.h"
-#include "platform/Rect.h"
+#include "qv8/platform/Color.h"
+#include "qv8/platform/Rect.h"
 
 class QPainter;
 class QPagedPaintDevice;

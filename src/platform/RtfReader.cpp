@@ -1,4 +1,4 @@
-#include "platform/RtfReader.h"
+#include "qv8/platform/RtfReader.h"
 
 #include <QColor>
 #include <QTextBlockFormat>
@@ -14,8 +14,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/Font.h"
-#include "platform/sys/AnsiCodePage.h"
+#include "qv8/platform/Font.h"
+#include "qv8/platform/sys/AnsiCodePage.h"
 
 namespace qv8 {
 

@@ -1,5 +1,5 @@
-#include "platform/RtfWriter.h"
-#include "platform/RtfReader.h"
+#include "qv8/platform/RtfReader.h"
+#include "qv8/platform/RtfWriter.h"
 
 #include <QTextBlock>
 #include <QTextBlockFormat>

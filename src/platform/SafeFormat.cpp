@@ -1,4 +1,4 @@
-#include "platform/SafeFormat.h"
+#include "qv8/platform/SafeFormat.h"
 
 #include <algorithm>
 #include <array>

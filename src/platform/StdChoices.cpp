@@ -1,9 +1,9 @@
-#include "platform/StdChoices.h"
+#include "qv8/platform/StdChoices.h"
 
 #include <QEvent>
 #include <QPalette>
 
-#include "platform/FontFromQt.h"
+#include "qv8/platform/FontFromQt.h"
 
 namespace qv8 {
 

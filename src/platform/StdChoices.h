@@ -4,9 +4,9 @@
 #include <QComboBox>
 #include <QStringList>
 
-#include "platform/Color.h"
-#include "platform/ControlEvents.h"
-#include "platform/EventGuard.h"
+#include "qv8/platform/Color.h"
+#include "qv8/platform/ControlEvents.h"
+#include "qv8/platform/EventGuard.h"
 
 namespace qv8 {
 

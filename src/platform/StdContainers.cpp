@@ -1,8 +1,8 @@
-#include "platform/StdContainers.h"
+#include "qv8/platform/StdContainers.h"
 
 #include <QPainter>
 
-#include "platform/Canvas.h"
+#include "qv8/platform/Canvas.h"
 
 namespace qv8 {
 

@@ -4,9 +4,9 @@
 #include <QScrollArea>
 #include <QWidget>
 
-#include "platform/Alignment.h"
-#include "platform/Color.h"
-#include "platform/ControlEvents.h"
+#include "qv8/platform/Alignment.h"
+#include "qv8/platform/Color.h"
+#include "qv8/platform/ControlEvents.h"
 
 namespace qv8 {
 

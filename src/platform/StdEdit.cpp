@@ -1,11 +1,11 @@
-#include "platform/StdEdit.h"
+#include "qv8/platform/StdEdit.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPalette>
 #include <QValidator>
 
-#include "platform/FontFromQt.h"
+#include "qv8/platform/FontFromQt.h"
 
 namespace qv8 {
 

@@ -4,10 +4,10 @@
 #include <QPlainTextEdit>
 #include <QStringList>
 
-#include "platform/Alignment.h"
-#include "platform/Color.h"
-#include "platform/ControlEvents.h"
-#include "platform/EventGuard.h"
+#include "qv8/platform/Alignment.h"
+#include "qv8/platform/Color.h"
+#include "qv8/platform/ControlEvents.h"
+#include "qv8/platform/EventGuard.h"
 
 namespace qv8 {
 

@@ -1,11 +1,11 @@
-#include "platform/StdGraphics.h"
+#include "qv8/platform/StdGraphics.h"
 
 #include <QMouseEvent>
 #include <QPainter>
 
 #include <algorithm>
 
-#include "platform/Canvas.h"
+#include "qv8/platform/Canvas.h"
 
 namespace qv8 {
 

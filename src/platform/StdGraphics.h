@@ -3,11 +3,11 @@
 #include <QImage>
 #include <QWidget>
 
-#include "platform/Alignment.h"
-#include "platform/Brush.h"
-#include "platform/ControlEvents.h"
-#include "platform/EventGuard.h"
-#include "platform/Pen.h"
+#include "qv8/platform/Alignment.h"
+#include "qv8/platform/Brush.h"
+#include "qv8/platform/ControlEvents.h"
+#include "qv8/platform/EventGuard.h"
+#include "qv8/platform/Pen.h"
 
 namespace qv8 {
 

@@ -1,9 +1,9 @@
-#include "platform/StdLabel.h"
+#include "qv8/platform/StdLabel.h"
 
 #include <QMouseEvent>
 #include <QPainter>
 
-#include "platform/Canvas.h"
+#include "qv8/platform/Canvas.h"
 
 namespace qv8 {
 

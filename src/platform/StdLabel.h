@@ -2,11 +2,11 @@
 
 #include <QWidget>
 
-#include "platform/Alignment.h"
-#include "platform/Color.h"
-#include "platform/ControlEvents.h"
-#include "platform/EventGuard.h"
-#include "platform/Font.h"
+#include "qv8/platform/Alignment.h"
+#include "qv8/platform/Color.h"
+#include "qv8/platform/ControlEvents.h"
+#include "qv8/platform/EventGuard.h"
+#include "qv8/platform/Font.h"
 
 namespace qv8 {
 

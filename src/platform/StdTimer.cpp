@@ -1,5 +1,5 @@
-#include "platform/StdTimer.h"
-#include "platform/EventGuard.h"
+#include "qv8/platform/EventGuard.h"
+#include "qv8/platform/StdTimer.h"
 
 namespace qv8 {
 

@@ -3,7 +3,7 @@
 #include <QObject>
 #include <QTimer>
 
-#include "platform/ControlEvents.h"
+#include "qv8/platform/ControlEvents.h"
 
 namespace qv8 {
 

@@ -1,4 +1,4 @@
-#include "platform/StdUpDown.h"
+#include "qv8/platform/StdUpDown.h"
 
 #include <QMouseEvent>
 #include <QPainter>

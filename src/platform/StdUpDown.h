@@ -2,8 +2,8 @@
 
 #include <QWidget>
 
-#include "platform/ControlEvents.h"
-#include "platform/EventGuard.h"
+#include "qv8/platform/ControlEvents.h"
+#include "qv8/platform/EventGuard.h"
 
 namespace qv8 {
 

@@ -1,4 +1,4 @@
-#include "platform/SystemServices.h"
+#include "qv8/platform/SystemServices.h"
 
 #include <QApplication>
 

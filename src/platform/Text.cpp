@@ -1,4 +1,4 @@
-#include "platform/Text.h"
+#include "qv8/platform/Text.h"
 
 #include <QPainter>
 
@@ -6,8 +6,8 @@
 #include <functional>
 #include <memory>
 
-#include "platform/Canvas.h"
-#include "platform/Rounding.h"
+#include "qv8/platform/Canvas.h"
+#include "qv8/platform/Rounding.h"
 
 namespace qv8 {
 

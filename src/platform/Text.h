@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "platform/Font.h"
-#include "platform/Rect.h"
+#include "qv8/platform/Font.h"
+#include "qv8/platform/Rect.h"
 
 namespace qv8 {
 

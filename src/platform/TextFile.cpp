@@ -1,4 +1,4 @@
-#include "platform/TextFile.h"
+#include "qv8/platform/TextFile.h"
 
 #include <QFile>
 #include <QSaveFile>
@@ -7,9 +7,9 @@
 #include <algorithm>
 #include <optional>
 
-#include "platform/Exception.h"
-#include "platform/FileReader.h"
-#include "platform/sys/AnsiCodePage.h"
+#include "qv8/platform/Exception.h"
+#include "qv8/platform/FileReader.h"
+#include "qv8/platform/sys/AnsiCodePage.h"
 
 namespace qv8 {
 namespace {

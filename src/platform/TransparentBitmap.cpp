@@ -1,11 +1,11 @@
-#include "platform/TransparentBitmap.h"
+#include "qv8/platform/TransparentBitmap.h"
 
 #include <QPainter>
 
 #include <algorithm>
 #include <optional>
 
-#include "platform/PaintedArea.h"
+#include "qv8/platform/PaintedArea.h"
 
 namespace qv8 {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/Bitmap.h"
-#include "platform/Canvas.h"
+#include "qv8/platform/Bitmap.h"
+#include "qv8/platform/Canvas.h"
 
 namespace qv8 {
 

@@ -1,4 +1,4 @@
-#include "platform/UserFolders.h"
+#include "qv8/platform/UserFolders.h"
 
 #include <QDir>
 #include <QStandardPaths>

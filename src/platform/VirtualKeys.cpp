@@ -1,4 +1,4 @@
-#include "platform/VirtualKeys.h"
+#include "qv8/platform/VirtualKeys.h"
 
 #include <unordered_map>
 

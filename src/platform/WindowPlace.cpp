@@ -1,4 +1,4 @@
-#include "platform/WindowPlace.h"
+#include "qv8/platform/WindowPlace.h"
 
 #include <QEvent>
 #include <QPointer>

@@ -9,7 +9,7 @@
 #include "FFTDrawTestSupport.h"
 #include "controls/LMyFFTDraw.h"
 #include "controls/LMyFFTDrawPhase.h"
-#include "platform/Rounding.h"
+#include "qv8/platform/Rounding.h"
 
 namespace qv8 {
 namespace {

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "controls/LProgressBar.h"
-#include "platform/StdGraphics.h"
+#include "qv8/platform/StdGraphics.h"
 
 namespace qv8 {
 namespace {

@@ -8,12 +8,12 @@
 #include <vector>
 
 #include "controls/TMyPEQGain.h"
-#include "platform/Font.h"
-#include "platform/StdEdit.h"
 #include "protocol/Constants.h"
-#include "widgets/panels/PbButton.h"
-#include "widgets/panels/PbCmboBx.h"
-#include "widgets/panels/PbLabel.h"
+#include "qv8/platform/Font.h"
+#include "qv8/platform/StdEdit.h"
+#include "qv8/widgets/panels/PbButton.h"
+#include "qv8/widgets/panels/PbCmboBx.h"
+#include "qv8/widgets/panels/PbLabel.h"
 
 namespace qv8 {
 namespace {

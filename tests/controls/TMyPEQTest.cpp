@@ -3,11 +3,11 @@
 #include <QTest>
 
 #include "controls/TMyPEQ.h"
-#include "platform/StdChoices.h"
-#include "platform/StdEdit.h"
-#include "platform/StdLabel.h"
-#include "platform/StdUpDown.h"
 #include "protocol/Constants.h"
+#include "qv8/platform/StdChoices.h"
+#include "qv8/platform/StdEdit.h"
+#include "qv8/platform/StdLabel.h"
+#include "qv8/platform/StdUpDown.h"
 
 namespace qv8 {
 namespace {

@@ -11,9 +11,9 @@
 #include "DynamicsTestSupport.h"
 #include "dialogs/TfmComp.h"
 #include "dialogs/TfmGate.h"
-#include "platform/StdTimer.h"
 #include "protocol/Commands.h"
-#include "widgets/panels/PbBmpBtn.h"
+#include "qv8/platform/StdTimer.h"
+#include "qv8/widgets/panels/PbBmpBtn.h"
 
 namespace qv8 {
 namespace {

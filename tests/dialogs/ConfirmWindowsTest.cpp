@@ -17,7 +17,7 @@
 #include "dialogs/TfmProcess.h"
 #include "mainwindow/TfmMain.h"
 #include "protocol/LUnitControl.h"
-#include "widgets/panels/PbBmpBtn.h"
+#include "qv8/widgets/panels/PbBmpBtn.h"
 
 namespace qv8 {
 namespace {

@@ -25,9 +25,9 @@
 #include "dialogs/TfmProcess.h"
 #include "dialogs/TfmTestSignal.h"
 #include "mainwindow/TfmMain.h"
-#include "platform/StdTimer.h"
 #include "protocol/LUnitControl.h"
-#include "widgets/panels/PbBmpBtn.h"
+#include "qv8/platform/StdTimer.h"
+#include "qv8/widgets/panels/PbBmpBtn.h"
 
 namespace qv8 {
 namespace {

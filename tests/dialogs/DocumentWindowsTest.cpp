@@ -9,9 +9,9 @@
 #include "dialogs/DocumentWindows.h"
 #include "dialogs/EditorWindows.h"
 #include "mainwindow/TfmMain.h"
-#include "widgets/gdiplus/GDIPPicture.h"
-#include "widgets/gdiplus/GpOfficeImage.h"
-#include "widgets/gdiplus/RTFLabel.h"
+#include "qv8/widgets/gdiplus/GDIPPicture.h"
+#include "qv8/widgets/gdiplus/GpOfficeImage.h"
+#include "qv8/widgets/gdiplus/RTFLabel.h"
 
 namespace qv8 {
 namespace {

@@ -14,7 +14,7 @@
 #include "dialogs/TransferCurve.h"
 #include "mainwindow/TfmMain.h"
 #include "mainwindow/ValueControls.h"
-#include "platform/StdLabel.h"
+#include "qv8/platform/StdLabel.h"
 
 namespace qv8::test {
 

@@ -12,7 +12,7 @@
 #include "../support/SimulatorOnPort.h"
 #include "dialogs/EditorWindows.h"
 #include "dialogs/MessageWindows.h"
-#include "widgets/panels/PxButtons.h"
+#include "qv8/widgets/panels/PxButtons.h"
 
 namespace qv8 {
 namespace {

@@ -14,7 +14,6 @@
 #include "../mainwindow/EventLoopWait.h"
 #include "../support/ConnectTestSupport.h"
 #include "../support/SimHidDevice.h"
-#include "support/FakeHidBackend.h"
 #include "dialogs/EditorWindows.h"
 #include "dialogs/MessageWindows.h"
 #include "dialogs/PresetWindows.h"
@@ -24,13 +23,14 @@
 #include "dialogs/TfmNetwork.h"
 #include "dialogs/TfmProcess.h"
 #include "mainwindow/TfmMain.h"
-#include "platform/StdLabel.h"
-#include "platform/StdTimer.h"
 #include "protocol/Commands.h"
+#include "qv8/platform/StdLabel.h"
+#include "qv8/platform/StdTimer.h"
+#include "qv8/widgets/gdiplus/GpTrackBar.h"
+#include "qv8/widgets/panels/PbBmpBtn.h"
 #include "sim/PtyServer.h"
 #include "sim/TcpServer.h"
-#include "widgets/gdiplus/GpTrackBar.h"
-#include "widgets/panels/PbBmpBtn.h"
+#include "support/FakeHidBackend.h"
 
 namespace qv8 {
 namespace {

@@ -18,13 +18,13 @@
 #include "dialogs/TfmHidData.h"
 #include "mainwindow/TfmMain.h"
 #include "mainwindow/ValueControls.h"
-#include "platform/StdTimer.h"
 #include "protocol/Commands.h"
 #include "protocol/LUnitControl.h"
+#include "qv8/platform/StdTimer.h"
+#include "qv8/widgets/panels/PbBmpBtn.h"
 #include "sim/SimDevice.h"
 #include "sim/SimFrame.h"
 #include "sim/SimSettingBlock.h"
-#include "widgets/panels/PbBmpBtn.h"
 
 namespace qv8 {
 namespace {

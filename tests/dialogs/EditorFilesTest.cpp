@@ -14,10 +14,10 @@
 #include <vector>
 
 #include "../mainwindow/EventLoopWait.h"
-#include "../support/ConnectTestSupport.h"
-#include "../support/SimulatorOnPort.h"
 #include "../support/BlockFields.h"
+#include "../support/ConnectTestSupport.h"
 #include "../support/RecordingSink.h"
+#include "../support/SimulatorOnPort.h"
 #include "ScriptedFileDialogs.h"
 #include "dialogs/EditorWindows.h"
 #include "dialogs/MessageWindows.h"
@@ -25,11 +25,11 @@
 #include "dialogs/TfmProcess.h"
 #include "links/LComm.h"
 #include "mainwindow/TfmMain.h"
-#include "platform/StdTimer.h"
 #include "protocol/Commands.h"
 #include "protocol/LUnitControl.h"
 #include "protocol/PresetFiles.h"
 #include "protocol/Scales.h"
+#include "qv8/platform/StdTimer.h"
 
 namespace qv8 {
 namespace {

@@ -13,8 +13,8 @@
 #include "dialogs/EditorWindows.h"
 #include "mainwindow/TfmMain.h"
 #include "mainwindow/ValueControls.h"
-#include "platform/StdTimer.h"
 #include "protocol/Commands.h"
+#include "qv8/platform/StdTimer.h"
 
 namespace qv8 {
 namespace {

@@ -23,10 +23,10 @@
 #include "dialogs/TfmNetwork.h"
 #include "mainwindow/TfmMain.h"
 #include "mainwindow/ValueControls.h"
-#include "platform/StdTimer.h"
 #include "protocol/Commands.h"
+#include "qv8/platform/StdTimer.h"
+#include "qv8/widgets/panels/PbBmpBtn.h"
 #include "sim/SimSettingBlock.h"
-#include "widgets/panels/PbBmpBtn.h"
 
 namespace qv8 {
 namespace {

@@ -15,11 +15,11 @@
 #include "dialogs/EditorWindows.h"
 #include "dialogs/TfmNetwork.h"
 #include "mainwindow/TfmMain.h"
-#include "platform/StdTimer.h"
 #include "protocol/Commands.h"
+#include "qv8/platform/StdTimer.h"
+#include "qv8/widgets/panels/PbBmpBtn.h"
+#include "qv8/widgets/panels/PxButtons.h"
 #include "sim/SimDevice.h"
-#include "widgets/panels/PbBmpBtn.h"
-#include "widgets/panels/PxButtons.h"
 
 namespace qv8 {
 namespace {

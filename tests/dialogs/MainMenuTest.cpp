@@ -21,10 +21,10 @@
 #include "dialogs/TfmProcess.h"
 #include "dialogs/TfmTestSignal.h"
 #include "mainwindow/TfmMain.h"
-#include "platform/StdLabel.h"
 #include "protocol/LUnitControl.h"
 #include "protocol/PresetFiles.h"
-#include "widgets/gdiplus/GpTrackBar.h"
+#include "qv8/platform/StdLabel.h"
+#include "qv8/widgets/gdiplus/GpTrackBar.h"
 
 namespace qv8 {
 namespace {

@@ -6,9 +6,9 @@
 
 #include "../support/RecordingSink.h"
 #include "dialogs/TfmTestSignal.h"
-#include "platform/StdChoices.h"
 #include "protocol/LCmd.h"
-#include "widgets/panels/PbBmpBtn.h"
+#include "qv8/platform/StdChoices.h"
+#include "qv8/widgets/panels/PbBmpBtn.h"
 
 namespace qv8 {
 namespace {

@@ -8,7 +8,7 @@
 #include "dialogs/TfmGate.h"
 #include "mainwindow/ControlFactory.h"
 #include "mainwindow/PageParts.h"
-#include "widgets/gdiplus/TrackBarThumbPictures.h"
+#include "qv8/widgets/gdiplus/TrackBarThumbPictures.h"
 
 namespace qv8 {
 namespace {

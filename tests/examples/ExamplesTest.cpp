@@ -8,12 +8,12 @@
 #include <QWindow>
 
 #include "GdiplusWindow.h"
-#include "PdfPrintDevice.h"
 #include "PanelsWindow.h"
+#include "PdfPrintDevice.h"
 #include "PlotWindow.h"
-#include "widgets/plot/editor/vPlotEditor.h"
-#include "widgets/plot/vPlotAxis.h"
-#include "widgets/plot/vPlotToolBar.h"
+#include "qv8/widgets/plot/editor/vPlotEditor.h"
+#include "qv8/widgets/plot/vPlotAxis.h"
+#include "qv8/widgets/plot/vPlotToolBar.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 
 #include "LinkTestSupport.h"
 #include "links/LinkSendPath.h"
-#include "platform/sys/SerialPort.h"
 #include "protocol/Commands.h"
+#include "qv8/platform/sys/SerialPort.h"
 
 namespace qv8::test {
 

@@ -8,8 +8,8 @@
 #include "links/hid/Qv8HidDevice.h"
 #include "links/hid/THidDeviceController.h"
 #include "links/hid/UdevHidBackend.h"
-#include "platform/sys/LibUdev.h"
 #include "protocol/Commands.h"
+#include "qv8/platform/sys/LibUdev.h"
 #include "sim/PtyServer.h"
 #include "sim/TcpServer.h"
 

@@ -18,11 +18,11 @@
 #include "mainwindow/PageParts.h"
 #include "mainwindow/TfmMain.h"
 #include "mainwindow/ValueControls.h"
-#include "platform/StdLabel.h"
-#include "platform/StdTimer.h"
 #include "protocol/Commands.h"
-#include "widgets/panels/PbBmpBtn.h"
-#include "widgets/panels/PbCmboBx.h"
+#include "qv8/platform/StdLabel.h"
+#include "qv8/platform/StdTimer.h"
+#include "qv8/widgets/panels/PbBmpBtn.h"
+#include "qv8/widgets/panels/PbCmboBx.h"
 
 namespace qv8::test {
 

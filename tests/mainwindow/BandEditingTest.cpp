@@ -9,10 +9,10 @@
 #include <array>
 #include <cmath>
 
-#include "platform/StdEdit.h"
-#include "platform/VirtualKeys.h"
 #include "protocol/Scales.h"
-#include "widgets/panels/PxButtons.h"
+#include "qv8/platform/StdEdit.h"
+#include "qv8/platform/VirtualKeys.h"
+#include "qv8/widgets/panels/PxButtons.h"
 
 namespace qv8 {
 namespace {

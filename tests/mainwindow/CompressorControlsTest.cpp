@@ -14,7 +14,7 @@
 #include "mainwindow/TfmMain.h"
 #include "mainwindow/ValueControls.h"
 #include "protocol/Commands.h"
-#include "widgets/panels/PbBmpBtn.h"
+#include "qv8/widgets/panels/PbBmpBtn.h"
 
 namespace qv8 {
 namespace {

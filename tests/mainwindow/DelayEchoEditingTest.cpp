@@ -10,9 +10,9 @@
 #include "LevelEditingSupport.h"
 #include "mainwindow/PageParts.h"
 #include "mainwindow/SliderHold.h"
-#include "platform/StdLabel.h"
 #include "protocol/Commands.h"
-#include "widgets/panels/PbBmpBtn.h"
+#include "qv8/platform/StdLabel.h"
+#include "qv8/widgets/panels/PbBmpBtn.h"
 
 namespace qv8::test {
 namespace {

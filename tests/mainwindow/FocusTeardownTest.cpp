@@ -12,10 +12,10 @@
 #include "controls/TMyPEQGain.h"
 #include "mainwindow/TfmMain.h"
 #include "mainwindow/ValueControls.h"
-#include "platform/StdEdit.h"
-#include "widgets/gdiplus/RoundControls.h"
-#include "widgets/plot/editor/vEditorEdit.h"
-#include "widgets/plot/editor/vEditorForm.h"
+#include "qv8/platform/StdEdit.h"
+#include "qv8/widgets/gdiplus/RoundControls.h"
+#include "qv8/widgets/plot/editor/vEditorEdit.h"
+#include "qv8/widgets/plot/editor/vEditorForm.h"
 
 // Controls whose child edits run handlers when they lose the focus are
 // destroyed while one of those edits holds the focus, typed into through

@@ -11,12 +11,12 @@
 
 #include "EventLoopWait.h"
 #include "LevelEditingSupport.h"
-#include "platform/StdLabel.h"
-#include "platform/StdTimer.h"
-#include "platform/StdUpDown.h"
 #include "protocol/Commands.h"
-#include "widgets/panels/PbBmpBtn.h"
-#include "widgets/panels/PxButtons.h"
+#include "qv8/platform/StdLabel.h"
+#include "qv8/platform/StdTimer.h"
+#include "qv8/platform/StdUpDown.h"
+#include "qv8/widgets/panels/PbBmpBtn.h"
+#include "qv8/widgets/panels/PxButtons.h"
 
 namespace qv8::test {
 namespace {

@@ -10,7 +10,7 @@
 #include "../widgets/DensityPictures.h"
 #include "mainwindow/ButtonFaces.h"
 #include "mainwindow/TfmMain.h"
-#include "widgets/panels/PbBmpBtn.h"
+#include "qv8/widgets/panels/PbBmpBtn.h"
 
 namespace qv8 {
 namespace {

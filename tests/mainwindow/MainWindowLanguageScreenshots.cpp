@@ -11,7 +11,7 @@
 #include <QPixmap>
 
 #include "mainwindow/TfmMain.h"
-#include "widgets/panels/PbBmpBtn.h"
+#include "qv8/widgets/panels/PbBmpBtn.h"
 
 namespace qv8 {
 namespace {

@@ -11,15 +11,15 @@
 
 #include "controls/TMyPEQGain.h"
 #include "mainwindow/TfmMain.h"
-#include "platform/StdContainers.h"
-#include "platform/StdLabel.h"
 #include "mainwindow/ValueControls.h"
-#include "platform/Color.h"
-#include "platform/ControlTag.h"
-#include "widgets/panels/PbBmpBtn.h"
-#include "widgets/panels/PbButton.h"
-#include "widgets/panels/PbCmboBx.h"
-#include "widgets/panels/PbLabel.h"
+#include "qv8/platform/Color.h"
+#include "qv8/platform/ControlTag.h"
+#include "qv8/platform/StdContainers.h"
+#include "qv8/platform/StdLabel.h"
+#include "qv8/widgets/panels/PbBmpBtn.h"
+#include "qv8/widgets/panels/PbButton.h"
+#include "qv8/widgets/panels/PbCmboBx.h"
+#include "qv8/widgets/panels/PbLabel.h"
 
 namespace qv8 {
 namespace {

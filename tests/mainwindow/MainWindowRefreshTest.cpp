@@ -21,10 +21,10 @@
 #include "mainwindow/CompressorWindowFill.h"
 #include "mainwindow/TfmMain.h"
 #include "mainwindow/ValueControls.h"
-#include "platform/StdLabel.h"
-#include "platform/StdUpDown.h"
-#include "widgets/panels/PbBmpBtn.h"
-#include "widgets/panels/PbCmboBx.h"
+#include "qv8/platform/StdLabel.h"
+#include "qv8/platform/StdUpDown.h"
+#include "qv8/widgets/panels/PbBmpBtn.h"
+#include "qv8/widgets/panels/PbCmboBx.h"
 
 namespace qv8 {
 namespace {

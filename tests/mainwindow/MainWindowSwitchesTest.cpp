@@ -16,13 +16,13 @@
 #include "controls/Plot.h"
 #include "controls/TMyPEQGain.h"
 #include "mainwindow/TfmMain.h"
-#include "platform/StdLabel.h"
 #include "protocol/Commands.h"
 #include "protocol/LCmd.h"
-#include "widgets/panels/PbBmpBtn.h"
-#include "widgets/panels/PbButton.h"
-#include "widgets/panels/PbCmboBx.h"
-#include "widgets/panels/PxButtons.h"
+#include "qv8/platform/StdLabel.h"
+#include "qv8/widgets/panels/PbBmpBtn.h"
+#include "qv8/widgets/panels/PbButton.h"
+#include "qv8/widgets/panels/PbCmboBx.h"
+#include "qv8/widgets/panels/PxButtons.h"
 
 namespace qv8 {
 namespace {

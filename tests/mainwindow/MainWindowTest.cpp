@@ -15,12 +15,12 @@
 #include "controls/TMyPEQGain.h"
 #include "mainwindow/TfmMain.h"
 #include "mainwindow/ValueControls.h"
-#include "platform/ControlTag.h"
-#include "platform/Registry.h"
-#include "platform/StdLabel.h"
-#include "platform/StdTimer.h"
+#include "qv8/platform/ControlTag.h"
+#include "qv8/platform/Registry.h"
+#include "qv8/platform/StdLabel.h"
+#include "qv8/platform/StdTimer.h"
+#include "qv8/widgets/panels/PbBmpBtn.h"
 #include "texts/TextTables.h"
-#include "widgets/panels/PbBmpBtn.h"
 
 namespace qv8 {
 namespace {

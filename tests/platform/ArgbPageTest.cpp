@@ -2,7 +2,7 @@
 
 #include <QImage>
 
-#include "platform/ArgbPage.h"
+#include "qv8/platform/ArgbPage.h"
 
 namespace qv8 {
 namespace {

@@ -4,8 +4,8 @@
 #include <QPaintEvent>
 #include <QWidget>
 
-#include "platform/BackingImage.h"
-#include "platform/Bitmap.h"
+#include "qv8/platform/BackingImage.h"
+#include "qv8/platform/Bitmap.h"
 
 namespace qv8 {
 namespace {

@@ -11,9 +11,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/Bitmap.h"
-#include "platform/BitmapFileLayout.h"
-#include "platform/Exception.h"
+#include "qv8/platform/Bitmap.h"
+#include "qv8/platform/BitmapFileLayout.h"
+#include "qv8/platform/Exception.h"
 
 namespace qv8 {
 namespace {

@@ -2,8 +2,8 @@
 
 #include <QImage>
 
-#include "platform/Bitmap.h"
-#include "platform/TransparentBitmap.h"
+#include "qv8/platform/Bitmap.h"
+#include "qv8/platform/TransparentBitmap.h"
 
 namespace qv8 {
 namespace {

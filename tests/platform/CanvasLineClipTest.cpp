@@ -10,8 +10,8 @@
 #include <utility>
 #include <vector>
 
-#include "platform/Bitmap.h"
-#include "platform/Canvas.h"
+#include "qv8/platform/Bitmap.h"
+#include "qv8/platform/Canvas.h"
 
 namespace qv8 {
 namespace {

@@ -7,11 +7,11 @@
 #include <array>
 #include <optional>
 
-#include "platform/Bitmap.h"
-#include "platform/Canvas.h"
-#include "platform/Edge.h"
-#include "platform/Exception.h"
-#include "platform/TransparentBitmap.h"
+#include "qv8/platform/Bitmap.h"
+#include "qv8/platform/Canvas.h"
+#include "qv8/platform/Edge.h"
+#include "qv8/platform/Exception.h"
+#include "qv8/platform/TransparentBitmap.h"
 
 namespace qv8 {
 namespace {

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/Bitmap.h"
-#include "platform/Canvas.h"
-#include "platform/FocusRect.h"
+#include "qv8/platform/Bitmap.h"
+#include "qv8/platform/Canvas.h"
+#include "qv8/platform/FocusRect.h"
 
 namespace qv8 {
 namespace {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/Clock.h"
+#include "qv8/platform/Clock.h"
 
 namespace qv8 {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <QColor>
 
-#include "platform/Color.h"
+#include "qv8/platform/Color.h"
 
 namespace qv8 {
 namespace {

@@ -3,7 +3,7 @@
 #include <QLabel>
 #include <QWidget>
 
-#include "platform/ComponentLookup.h"
+#include "qv8/platform/ComponentLookup.h"
 
 namespace qv8 {
 namespace {

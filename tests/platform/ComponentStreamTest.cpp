@@ -3,12 +3,12 @@
 #include <QIODevice>
 #include <QObject>
 
-#include "platform/Bitmap.h"
-#include "platform/Clipboard.h"
-#include "platform/Color.h"
-#include "platform/ComponentStream.h"
-#include "platform/Font.h"
-#include "platform/RawResources.h"
+#include "qv8/platform/Bitmap.h"
+#include "qv8/platform/Clipboard.h"
+#include "qv8/platform/Color.h"
+#include "qv8/platform/ComponentStream.h"
+#include "qv8/platform/Font.h"
+#include "qv8/platform/RawResources.h"
 
 namespace qv8 {
 

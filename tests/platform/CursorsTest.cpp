@@ -3,7 +3,7 @@
 #include <QBitmap>
 #include <QGuiApplication>
 
-#include "platform/Cursors.h"
+#include "qv8/platform/Cursors.h"
 
 namespace qv8 {
 namespace {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "platform/Clock.h"
-#include "platform/DateTimeText.h"
+#include "qv8/platform/Clock.h"
+#include "qv8/platform/DateTimeText.h"
 
 namespace qv8 {
 namespace {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/EventGuard.h"
+#include "qv8/platform/EventGuard.h"
 
 namespace qv8 {
 namespace {

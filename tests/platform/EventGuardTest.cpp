@@ -10,14 +10,14 @@
 #include <stdexcept>
 #include <string>
 
-#include "platform/EventGuard.h"
-#include "platform/Exception.h"
-#include "platform/StdChoices.h"
-#include "platform/StdEdit.h"
-#include "platform/StdGraphics.h"
-#include "platform/StdLabel.h"
-#include "platform/StdUpDown.h"
 #include "../support/ErrorBoxes.h"
+#include "qv8/platform/EventGuard.h"
+#include "qv8/platform/Exception.h"
+#include "qv8/platform/StdChoices.h"
+#include "qv8/platform/StdEdit.h"
+#include "qv8/platform/StdGraphics.h"
+#include "qv8/platform/StdLabel.h"
+#include "qv8/platform/StdUpDown.h"
 
 namespace qv8 {
 namespace {

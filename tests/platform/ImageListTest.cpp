@@ -4,8 +4,8 @@
 #include <QImage>
 #include <QtEndian>
 
-#include "platform/Canvas.h"
-#include "platform/ImageList.h"
+#include "qv8/platform/Canvas.h"
+#include "qv8/platform/ImageList.h"
 
 namespace qv8 {
 namespace {

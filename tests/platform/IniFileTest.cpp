@@ -2,10 +2,10 @@
 
 #include <QFileInfo>
 
-#include "PlatformServicesTestSupport.h"
-#include "platform/IniFile.h"
-#include "platform/IniStorage.h"
 #include "../support/BoundedChild.h"
+#include "PlatformServicesTestSupport.h"
+#include "qv8/platform/IniFile.h"
+#include "qv8/platform/IniStorage.h"
 
 namespace qv8 {
 namespace {

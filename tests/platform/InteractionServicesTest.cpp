@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/IntervalTimer.h"
-#include "platform/MouseCapture.h"
-#include "platform/PopupMenu.h"
+#include "qv8/platform/IntervalTimer.h"
+#include "qv8/platform/MouseCapture.h"
+#include "qv8/platform/PopupMenu.h"
 
 namespace qv8 {
 namespace {

@@ -11,9 +11,9 @@
 #include <utility>
 #include <vector>
 
-#include "platform/EnhancedMetafile.h"
-#include "platform/Exception.h"
-#include "platform/Metafile.h"
+#include "qv8/platform/EnhancedMetafile.h"
+#include "qv8/platform/Exception.h"
+#include "qv8/platform/Metafile.h"
 
 namespace qv8 {
 namespace {

@@ -8,7 +8,7 @@
 #include <random>
 #include <vector>
 
-#include "platform/NumberText.h"
+#include "qv8/platform/NumberText.h"
 
 namespace qv8 {
 namespace {

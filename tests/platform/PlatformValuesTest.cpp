@@ -4,10 +4,10 @@
 
 #include <limits>
 
-#include "platform/Collection.h"
-#include "platform/ColorNames.h"
-#include "platform/Font.h"
-#include "platform/SafeFormat.h"
+#include "qv8/platform/Collection.h"
+#include "qv8/platform/ColorNames.h"
+#include "qv8/platform/Font.h"
+#include "qv8/platform/SafeFormat.h"
 
 namespace qv8 {
 namespace {

@@ -2,9 +2,9 @@
 
 #include <QObject>
 
-#include "platform/Color.h"
-#include "platform/Font.h"
-#include "platform/PropertyWalker.h"
+#include "qv8/platform/Color.h"
+#include "qv8/platform/Font.h"
+#include "qv8/platform/PropertyWalker.h"
 
 namespace qv8 {
 namespace {

@@ -2,8 +2,8 @@
 
 #include <QObject>
 
-#include "platform/Color.h"
-#include "platform/PublishedProperties.h"
+#include "qv8/platform/Color.h"
+#include "qv8/platform/PublishedProperties.h"
 
 namespace qv8 {
 namespace {

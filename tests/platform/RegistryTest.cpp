@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "PlatformServicesTestSupport.h"
-#include "platform/Registry.h"
-#include "platform/TextFile.h"
+#include "qv8/platform/Registry.h"
+#include "qv8/platform/TextFile.h"
 
 namespace qv8 {
 namespace {

@@ -8,10 +8,10 @@
 #include <cmath>
 #include <memory>
 
-#include "platform/RichEdit.h"
-#include "platform/RtfReader.h"
-#include "platform/RtfWriter.h"
 #include "../support/BoundedChild.h"
+#include "qv8/platform/RichEdit.h"
+#include "qv8/platform/RtfReader.h"
+#include "qv8/platform/RtfWriter.h"
 
 namespace qv8 {
 namespace {

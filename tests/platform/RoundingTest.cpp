@@ -2,7 +2,7 @@
 
 #include <limits>
 
-#include "platform/Rounding.h"
+#include "qv8/platform/Rounding.h"
 
 namespace qv8 {
 namespace {

@@ -6,17 +6,17 @@
 #include <QTimer>
 
 #include "../widgets/DensityPictures.h"
-#include "platform/ComponentLookup.h"
-#include "platform/ControlTag.h"
-#include "platform/Font.h"
-#include "platform/StdChoices.h"
-#include "platform/StdContainers.h"
-#include "platform/StdEdit.h"
-#include "platform/StdGraphics.h"
-#include "platform/StdLabel.h"
-#include "platform/StdTimer.h"
-#include "platform/StdUpDown.h"
-#include "platform/VirtualKeys.h"
+#include "qv8/platform/ComponentLookup.h"
+#include "qv8/platform/ControlTag.h"
+#include "qv8/platform/Font.h"
+#include "qv8/platform/StdChoices.h"
+#include "qv8/platform/StdContainers.h"
+#include "qv8/platform/StdEdit.h"
+#include "qv8/platform/StdGraphics.h"
+#include "qv8/platform/StdLabel.h"
+#include "qv8/platform/StdTimer.h"
+#include "qv8/platform/StdUpDown.h"
+#include "qv8/platform/VirtualKeys.h"
 
 namespace qv8 {
 namespace {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/SystemServices.h"
+#include "qv8/platform/SystemServices.h"
 
 namespace qv8 {
 namespace {

@@ -6,9 +6,9 @@
 #include <QTemporaryDir>
 
 #include "../support/AddressSpaceCap.h"
-#include "platform/Exception.h"
-#include "platform/FileReader.h"
-#include "platform/TextFile.h"
+#include "qv8/platform/Exception.h"
+#include "qv8/platform/FileReader.h"
+#include "qv8/platform/TextFile.h"
 
 namespace qv8 {
 namespace {

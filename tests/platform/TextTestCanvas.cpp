@@ -6,8 +6,8 @@
 
 #include <optional>
 
-#include "platform/Canvas.h"
 #include "TextTestSupport.h"
+#include "qv8/platform/Canvas.h"
 
 namespace qv8 {
 namespace {

@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <vector>
 
-#include "platform/Canvas.h"
-#include "platform/Text.h"
 #include "TextTestSupport.h"
+#include "qv8/platform/Canvas.h"
+#include "qv8/platform/Text.h"
 
 namespace qv8 {
 namespace {

@@ -6,9 +6,9 @@
 
 #include <memory>
 
-#include "platform/Canvas.h"
-#include "platform/Font.h"
 #include "TextTestSupport.h"
+#include "qv8/platform/Canvas.h"
+#include "qv8/platform/Font.h"
 
 namespace qv8 {
 namespace {

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "platform/Canvas.h"
-#include "platform/Text.h"
 #include "TextTestSupport.h"
+#include "qv8/platform/Canvas.h"
+#include "qv8/platform/Text.h"
 
 namespace qv8 {
 namespace {

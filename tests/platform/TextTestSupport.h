@@ -6,9 +6,9 @@
 
 #include <ostream>
 
-#include "platform/Canvas.h"
-#include "platform/Color.h"
-#include "platform/Font.h"
+#include "qv8/platform/Canvas.h"
+#include "qv8/platform/Color.h"
+#include "qv8/platform/Font.h"
 
 // Readable failure messages for texts.
 inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "PlatformServicesTestSupport.h"
-#include "platform/UserFolders.h"
+#include "qv8/platform/UserFolders.h"
 
 namespace qv8 {
 namespace {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/VirtualKeys.h"
+#include "qv8/platform/VirtualKeys.h"
 
 namespace qv8 {
 namespace {

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "../support/ScreenPicture.h"
-#include "platform/WindowPlace.h"
+#include "qv8/platform/WindowPlace.h"
 
 namespace qv8 {
 namespace {

@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/sys/SerialPort.h"
 #include "protocol/Commands.h"
 #include "protocol/LCmd.h"
+#include "qv8/platform/sys/SerialPort.h"
 #include "sim/SimDevice.h"
 
 namespace qv8::test {

@@ -9,7 +9,7 @@
 #include "../mainwindow/EventLoopWait.h"
 #include "ConnectTestSupport.h"
 #include "mainwindow/TfmMain.h"
-#include "platform/StdTimer.h"
+#include "qv8/platform/StdTimer.h"
 #include "sim/PtyServer.h"
 
 namespace qv8::test {

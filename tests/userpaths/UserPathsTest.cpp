@@ -37,16 +37,16 @@
 #include "links/LinkSendPath.h"
 #include "mainwindow/TfmMain.h"
 #include "mainwindow/ValueControls.h"
-#include "platform/CaptionFit.h"
-#include "platform/StdEdit.h"
-#include "platform/StdLabel.h"
-#include "platform/StdTimer.h"
 #include "protocol/Commands.h"
 #include "protocol/LUnitControl.h"
+#include "qv8/platform/CaptionFit.h"
+#include "qv8/platform/StdEdit.h"
+#include "qv8/platform/StdLabel.h"
+#include "qv8/platform/StdTimer.h"
+#include "qv8/widgets/gdiplus/GpTrackBar.h"
+#include "qv8/widgets/panels/PbBmpBtn.h"
 #include "sim/PtyServer.h"
 #include "sim/SimMeterMotion.h"
-#include "widgets/gdiplus/GpTrackBar.h"
-#include "widgets/panels/PbBmpBtn.h"
 
 namespace qv8 {
 namespace {

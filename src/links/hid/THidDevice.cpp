@@ -8,8 +8,8 @@
 #include "links/hid/HidErrors.h"
 #include "links/hid/HidText.h"
 #include "links/hid/THidDeviceController.h"
-#include "platform/sys/AnsiCodePage.h"
-#include "platform/sys/Hidraw.h"
+#include "qv8/platform/sys/AnsiCodePage.h"
+#include "qv8/platform/sys/Hidraw.h"
 
 namespace qv8 {
 namespace {

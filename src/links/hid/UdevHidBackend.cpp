@@ -9,9 +9,9 @@
 #include "links/hid/HidId.h"
 #include "links/hid/HidReportDescriptor.h"
 #include "links/hid/HidText.h"
-#include "platform/sys/Hidraw.h"
-#include "platform/sys/LibUdev.h"
-#include "platform/sys/UdevMonitor.h"
+#include "qv8/platform/sys/Hidraw.h"
+#include "qv8/platform/sys/LibUdev.h"
+#include "qv8/platform/sys/UdevMonitor.h"
 
 namespace qv8 {
 namespace {

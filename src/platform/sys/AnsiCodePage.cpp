@@ -1,4 +1,4 @@
-#include "platform/sys/AnsiCodePage.h"
+#include "qv8/platform/sys/AnsiCodePage.h"
 
 #include <iconv.h>
 

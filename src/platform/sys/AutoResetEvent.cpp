@@ -1,4 +1,4 @@
-#include "platform/sys/AutoResetEvent.h"
+#include "qv8/platform/sys/AutoResetEvent.h"
 
 #include <poll.h>
 #include <sys/eventfd.h>

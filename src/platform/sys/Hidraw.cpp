@@ -1,4 +1,4 @@
-#include "platform/sys/Hidraw.h"
+#include "qv8/platform/sys/Hidraw.h"
 
 #include <fcntl.h>
 #include <linux/hidraw.h>

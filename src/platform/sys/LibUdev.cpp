@@ -1,6 +1,6 @@
-#include "platform/sys/LibUdev.h"
+#include "qv8/platform/sys/LibUdev.h"
 
-#include "platform/sys/ModuleLoader.h"
+#include "qv8/platform/sys/ModuleLoader.h"
 
 namespace qv8 {
 namespace {

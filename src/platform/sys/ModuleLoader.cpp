@@ -1,4 +1,4 @@
-#include "platform/sys/ModuleLoader.h"
+#include "qv8/platform/sys/ModuleLoader.h"
 
 #include <dlfcn.h>
 

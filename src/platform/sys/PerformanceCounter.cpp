@@ -1,4 +1,4 @@
-#include "platform/sys/PerformanceCounter.h"
+#include "qv8/platform/sys/PerformanceCounter.h"
 
 #include <time.h>
 

@@ -1,4 +1,4 @@
-#include "platform/sys/SerialPort.h"
+#include "qv8/platform/sys/SerialPort.h"
 
 #include <fcntl.h>
 #include <poll.h>

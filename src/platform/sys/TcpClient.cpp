@@ -1,4 +1,4 @@
-#include "platform/sys/TcpClient.h"
+#include "qv8/platform/sys/TcpClient.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>

@@ -1,6 +1,6 @@
-#include "platform/sys/UdevMonitor.h"
+#include "qv8/platform/sys/UdevMonitor.h"
 
-#include "platform/sys/LibUdev.h"
+#include "qv8/platform/sys/LibUdev.h"
 
 namespace qv8 {
 namespace {

@@ -1,4 +1,4 @@
-#include "widgets/gdiplus/DrawnImagePart.h"
+#include "qv8/widgets/gdiplus/DrawnImagePart.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "widgets/gdiplus/GDIPFill.h"
+#include "qv8/widgets/gdiplus/GDIPFill.h"
 
 #include <QMetaEnum>
 
@@ -7,10 +7,10 @@
 #include <cstdint>
 #include <limits>
 
-#include "platform/Clipboard.h"
-#include "platform/ComponentStream.h"
-#include "platform/Rounding.h"
-#include "widgets/gdiplus/GdipShape.h"
+#include "qv8/platform/Clipboard.h"
+#include "qv8/platform/ComponentStream.h"
+#include "qv8/platform/Rounding.h"
+#include "qv8/widgets/gdiplus/GdipShape.h"
 
 namespace qv8::gdiplus {
 

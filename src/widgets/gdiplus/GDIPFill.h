@@ -6,10 +6,10 @@
 #include <cstdint>
 #include <functional>
 
-#include "platform/Exception.h"
-#include "platform/IniFile.h"
-#include "widgets/gdiplus/GDIPPicture.h"
-#include "widgets/gdiplus/GdipObjects.h"
+#include "qv8/platform/Exception.h"
+#include "qv8/platform/IniFile.h"
+#include "qv8/widgets/gdiplus/GDIPPicture.h"
+#include "qv8/widgets/gdiplus/GdipObjects.h"
 
 namespace qv8::gdiplus {
 

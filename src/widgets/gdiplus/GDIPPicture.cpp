@@ -1,13 +1,13 @@
-#include "widgets/gdiplus/GDIPPicture.h"
+#include "qv8/widgets/gdiplus/GDIPPicture.h"
 
 #include <new>
 #include <optional>
 
-#include "platform/Exception.h"
-#include "platform/RawResources.h"
-#include "platform/TextFile.h"
-#include "widgets/gdiplus/GdipPixelFormats.h"
-#include "widgets/gdiplus/ImageHeaderSize.h"
+#include "qv8/platform/Exception.h"
+#include "qv8/platform/RawResources.h"
+#include "qv8/platform/TextFile.h"
+#include "qv8/widgets/gdiplus/GdipPixelFormats.h"
+#include "qv8/widgets/gdiplus/ImageHeaderSize.h"
 
 namespace qv8::gdiplus {
 

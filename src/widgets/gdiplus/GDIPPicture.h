@@ -6,10 +6,10 @@
 
 #include <memory>
 
-#include "platform/Bitmap.h"
-#include "platform/ControlEvents.h"
-#include "platform/Graphic.h"
-#include "widgets/gdiplus/GdipObjects.h"
+#include "qv8/platform/Bitmap.h"
+#include "qv8/platform/ControlEvents.h"
+#include "qv8/platform/Graphic.h"
+#include "qv8/widgets/gdiplus/GdipObjects.h"
 
 namespace qv8::gdiplus {
 

@@ -1,6 +1,6 @@
-#include "widgets/gdiplus/GDIPPictureContainer.h"
+#include "qv8/widgets/gdiplus/GDIPPictureContainer.h"
 
-#include "platform/Exception.h"
+#include "qv8/platform/Exception.h"
 
 namespace qv8::gdiplus {
 

@@ -5,8 +5,8 @@
 
 #include <memory>
 
-#include "platform/Collection.h"
-#include "widgets/gdiplus/GDIPPicture.h"
+#include "qv8/platform/Collection.h"
+#include "qv8/widgets/gdiplus/GDIPPicture.h"
 
 namespace qv8::gdiplus {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "widgets/gdiplus/GdipTypes.h"
+#include "qv8/widgets/gdiplus/GdipTypes.h"
 
 // The GDI+ object layer on Qt. Each class stands for one kind of GDI+
 // object and keeps the status convention: an operation answers its Status

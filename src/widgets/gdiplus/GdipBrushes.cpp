@@ -6,10 +6,10 @@
 #include <array>
 #include <cmath>
 
-#include "platform/Rounding.h"
-#include "widgets/gdiplus/GdipBrushes.h"
-#include "widgets/gdiplus/GdipImage.h"
-#include "widgets/gdiplus/GdipImageAttributes.h"
+#include "qv8/platform/Rounding.h"
+#include "qv8/widgets/gdiplus/GdipBrushes.h"
+#include "qv8/widgets/gdiplus/GdipImage.h"
+#include "qv8/widgets/gdiplus/GdipImageAttributes.h"
 
 namespace qv8::gdiplus {
 

@@ -13,7 +13,7 @@
 #include <utility>
 #include <vector>
 
-#include "widgets/gdiplus/GdipGeometry.h"
+#include "qv8/widgets/gdiplus/GdipGeometry.h"
 
 namespace qv8::gdiplus {
 

@@ -1,4 +1,4 @@
-#include "widgets/gdiplus/GdipColorAdjust.h"
+#include "qv8/widgets/gdiplus/GdipColorAdjust.h"
 
 #include <algorithm>
 #include <array>

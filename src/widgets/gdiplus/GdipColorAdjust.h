@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "widgets/gdiplus/GdipTypes.h"
+#include "qv8/widgets/gdiplus/GdipTypes.h"
 
 namespace qv8::gdiplus {
 

@@ -5,10 +5,10 @@
 #include <cmath>
 #include <optional>
 
-#include "platform/Rounding.h"
+#include "qv8/platform/Rounding.h"
 
-#include "widgets/gdiplus/GdipGeometry.h"
-#include "widgets/gdiplus/GdipText.h"
+#include "qv8/widgets/gdiplus/GdipGeometry.h"
+#include "qv8/widgets/gdiplus/GdipText.h"
 
 namespace qv8::gdiplus {
 

@@ -10,7 +10,7 @@
 #include <memory>
 #include <optional>
 
-#include "widgets/gdiplus/GdipBase.h"
+#include "qv8/widgets/gdiplus/GdipBase.h"
 
 namespace qv8::gdiplus {
 

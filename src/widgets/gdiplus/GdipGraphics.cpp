@@ -9,11 +9,11 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/Font.h"
-#include "platform/Rounding.h"
-#include "platform/SaturatedMath.h"
-#include "widgets/gdiplus/DrawnImagePart.h"
-#include "widgets/gdiplus/GdipGraphics.h"
+#include "qv8/platform/Font.h"
+#include "qv8/platform/Rounding.h"
+#include "qv8/platform/SaturatedMath.h"
+#include "qv8/widgets/gdiplus/DrawnImagePart.h"
+#include "qv8/widgets/gdiplus/GdipGraphics.h"
 
 namespace qv8::gdiplus {
 

@@ -9,14 +9,14 @@
 #include <memory>
 #include <optional>
 
-#include "platform/Canvas.h"
-#include "platform/Font.h"
-#include "platform/Rect.h"
-#include "widgets/gdiplus/GdipBrushes.h"
-#include "widgets/gdiplus/GdipGeometry.h"
-#include "widgets/gdiplus/GdipImage.h"
-#include "widgets/gdiplus/GdipImageAttributes.h"
-#include "widgets/gdiplus/GdipText.h"
+#include "qv8/platform/Canvas.h"
+#include "qv8/platform/Font.h"
+#include "qv8/platform/Rect.h"
+#include "qv8/widgets/gdiplus/GdipBrushes.h"
+#include "qv8/widgets/gdiplus/GdipGeometry.h"
+#include "qv8/widgets/gdiplus/GdipImage.h"
+#include "qv8/widgets/gdiplus/GdipImageAttributes.h"
+#include "qv8/widgets/gdiplus/GdipText.h"
 
 namespace qv8::gdiplus {
 

@@ -1,4 +1,4 @@
-#include "widgets/gdiplus/GdipImage.h"
+#include "qv8/widgets/gdiplus/GdipImage.h"
 
 #include <QBuffer>
 #include <QCache>
@@ -13,11 +13,11 @@
 #include <iterator>
 #include <optional>
 
-#include "platform/BitmapFileLayout.h"
-#include "platform/Exception.h"
-#include "platform/Graphic.h"
-#include "platform/TextFile.h"
-#include "widgets/gdiplus/GdipPixelFormats.h"
+#include "qv8/platform/BitmapFileLayout.h"
+#include "qv8/platform/Exception.h"
+#include "qv8/platform/Graphic.h"
+#include "qv8/platform/TextFile.h"
+#include "qv8/widgets/gdiplus/GdipPixelFormats.h"
 
 namespace qv8::gdiplus {
 

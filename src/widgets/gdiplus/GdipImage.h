@@ -9,7 +9,7 @@
 #include <optional>
 #include <utility>
 
-#include "widgets/gdiplus/GdipBase.h"
+#include "qv8/widgets/gdiplus/GdipBase.h"
 
 namespace qv8::gdiplus {
 

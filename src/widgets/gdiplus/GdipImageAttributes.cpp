@@ -1,4 +1,4 @@
-#include "widgets/gdiplus/GdipImageAttributes.h"
+#include "qv8/widgets/gdiplus/GdipImageAttributes.h"
 
 #include <cmath>
 

@@ -5,8 +5,8 @@
 #include <array>
 #include <memory>
 
-#include "widgets/gdiplus/GdipBase.h"
-#include "widgets/gdiplus/GdipColorAdjust.h"
+#include "qv8/widgets/gdiplus/GdipBase.h"
+#include "qv8/widgets/gdiplus/GdipColorAdjust.h"
 
 namespace qv8::gdiplus {
 

@@ -2,10 +2,10 @@
 
 // The whole GDI+ object family: surface, pens and brushes, paths, regions
 // and matrices, fonts and string formats, images and image attributes.
-#include "widgets/gdiplus/GdipBase.h"
-#include "widgets/gdiplus/GdipBrushes.h"
-#include "widgets/gdiplus/GdipGeometry.h"
-#include "widgets/gdiplus/GdipGraphics.h"
-#include "widgets/gdiplus/GdipImage.h"
-#include "widgets/gdiplus/GdipImageAttributes.h"
-#include "widgets/gdiplus/GdipText.h"
+#include "qv8/widgets/gdiplus/GdipBase.h"
+#include "qv8/widgets/gdiplus/GdipBrushes.h"
+#include "qv8/widgets/gdiplus/GdipGeometry.h"
+#include "qv8/widgets/gdiplus/GdipGraphics.h"
+#include "qv8/widgets/gdiplus/GdipImage.h"
+#include "qv8/widgets/gdiplus/GdipImageAttributes.h"
+#include "qv8/widgets/gdiplus/GdipText.h"

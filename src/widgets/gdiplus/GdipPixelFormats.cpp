@@ -1,4 +1,4 @@
-#include "widgets/gdiplus/GdipPixelFormats.h"
+#include "qv8/widgets/gdiplus/GdipPixelFormats.h"
 
 #include <algorithm>
 #include <cstdint>

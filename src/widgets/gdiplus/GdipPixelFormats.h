@@ -3,7 +3,7 @@
 #include <QByteArray>
 #include <QImage>
 
-#include "widgets/gdiplus/GdipTypes.h"
+#include "qv8/widgets/gdiplus/GdipTypes.h"
 
 namespace qv8::gdiplus {
 

@@ -1,4 +1,4 @@
-#include "widgets/gdiplus/GdipShape.h"
+#include "qv8/widgets/gdiplus/GdipShape.h"
 
 namespace qv8::gdiplus {
 

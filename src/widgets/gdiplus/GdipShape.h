@@ -1,7 +1,7 @@
 #pragma once
 
-#include "widgets/gdiplus/GDIPPicture.h"
-#include "widgets/gdiplus/GdipObjects.h"
+#include "qv8/widgets/gdiplus/GDIPPicture.h"
+#include "qv8/widgets/gdiplus/GdipObjects.h"
 
 namespace qv8::gdiplus {
 

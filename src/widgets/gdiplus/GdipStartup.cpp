@@ -1,8 +1,8 @@
-#include "widgets/gdiplus/GdipStartup.h"
+#include "qv8/widgets/gdiplus/GdipStartup.h"
 
 #include <QImageReader>
 
-#include "widgets/gdiplus/GDIPFill.h"
+#include "qv8/widgets/gdiplus/GDIPFill.h"
 
 namespace qv8::gdiplus {
 

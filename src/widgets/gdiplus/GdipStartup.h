@@ -7,8 +7,8 @@
 #include <mutex>
 #include <vector>
 
-#include "platform/Exception.h"
-#include "widgets/gdiplus/GdipTypes.h"
+#include "qv8/platform/Exception.h"
+#include "qv8/widgets/gdiplus/GdipTypes.h"
 
 namespace qv8::gdiplus {
 

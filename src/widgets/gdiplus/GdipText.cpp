@@ -1,11 +1,11 @@
-#include "widgets/gdiplus/GdipText.h"
+#include "qv8/widgets/gdiplus/GdipText.h"
 
 #include <QFontDatabase>
 
 #include <algorithm>
 #include <cmath>
 
-#include "platform/Font.h"
+#include "qv8/platform/Font.h"
 
 namespace qv8::gdiplus {
 

@@ -3,7 +3,7 @@
 #include <QFont>
 #include <QString>
 
-#include "widgets/gdiplus/GdipBase.h"
+#include "qv8/widgets/gdiplus/GdipBase.h"
 
 namespace qv8::gdiplus {
 

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <initializer_list>
 
-#include "platform/Color.h"
+#include "qv8/platform/Color.h"
 
 namespace qv8::gdiplus {
 

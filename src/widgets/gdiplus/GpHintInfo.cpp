@@ -1,4 +1,4 @@
-#include "widgets/gdiplus/GpHintInfo.h"
+#include "qv8/widgets/gdiplus/GpHintInfo.h"
 
 namespace qv8::gdiplus {
 

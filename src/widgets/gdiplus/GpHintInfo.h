@@ -4,8 +4,8 @@
 #include <QString>
 #include <QStringList>
 
-#include "widgets/gdiplus/GDIPPicture.h"
-#include "widgets/gdiplus/GdipTypes.h"
+#include "qv8/widgets/gdiplus/GDIPPicture.h"
+#include "qv8/widgets/gdiplus/GdipTypes.h"
 
 namespace qv8::gdiplus {
 

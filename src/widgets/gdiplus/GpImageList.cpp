@@ -1,4 +1,4 @@
-#include "widgets/gdiplus/GpImageList.h"
+#include "qv8/widgets/gdiplus/GpImageList.h"
 
 #include <QPainter>
 

@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "platform/Canvas.h"
+#include "qv8/platform/Canvas.h"
 
 namespace qv8::gdiplus {
 

@@ -1,4 +1,4 @@
-#include "widgets/gdiplus/GpOfficeImage.h"
+#include "qv8/widgets/gdiplus/GpOfficeImage.h"
 
 #include <QPainter>
 

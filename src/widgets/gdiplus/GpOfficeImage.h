@@ -7,10 +7,10 @@
 #include <functional>
 #include <memory>
 
-#include "platform/Canvas.h"
-#include "platform/EventGuard.h"
-#include "widgets/gdiplus/GDIPPicture.h"
-#include "widgets/gdiplus/GpHintInfo.h"
+#include "qv8/platform/Canvas.h"
+#include "qv8/platform/EventGuard.h"
+#include "qv8/widgets/gdiplus/GDIPPicture.h"
+#include "qv8/widgets/gdiplus/GpHintInfo.h"
 
 namespace qv8::gdiplus {
 

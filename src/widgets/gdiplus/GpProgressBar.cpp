@@ -1,4 +1,4 @@
-#include "widgets/gdiplus/GpProgressBar.h"
+#include "qv8/widgets/gdiplus/GpProgressBar.h"
 
 #include <QImage>
 #include <QMouseEvent>
@@ -8,9 +8,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/EventGuard.h"
-#include "platform/Rounding.h"
-#include "platform/SafeFormat.h"
+#include "qv8/platform/EventGuard.h"
+#include "qv8/platform/Rounding.h"
+#include "qv8/platform/SafeFormat.h"
 
 namespace qv8::gdiplus {
 

@@ -4,12 +4,12 @@
 #include <QString>
 #include <QWidget>
 
-#include "platform/Canvas.h"
-#include "platform/Color.h"
-#include "platform/ControlEvents.h"
-#include "platform/EventGuard.h"
-#include "platform/Font.h"
-#include "platform/Rect.h"
+#include "qv8/platform/Canvas.h"
+#include "qv8/platform/Color.h"
+#include "qv8/platform/ControlEvents.h"
+#include "qv8/platform/EventGuard.h"
+#include "qv8/platform/Font.h"
+#include "qv8/platform/Rect.h"
 
 class QTimer;
 

@@ -1,4 +1,4 @@
-#include "widgets/gdiplus/GpTrackBar.h"
+#include "qv8/widgets/gdiplus/GpTrackBar.h"
 
 #include <QCursor>
 #include <QFocusEvent>
@@ -11,12 +11,12 @@
 
 #include <limits>
 
-#include "platform/EventGuard.h"
-#include "platform/PressEnd.h"
-#include "platform/Rounding.h"
-#include "platform/SafeFormat.h"
-#include "platform/VirtualKeys.h"
-#include "widgets/gdiplus/TrackHintWindow.h"
+#include "qv8/platform/EventGuard.h"
+#include "qv8/platform/PressEnd.h"
+#include "qv8/platform/Rounding.h"
+#include "qv8/platform/SafeFormat.h"
+#include "qv8/platform/VirtualKeys.h"
+#include "qv8/widgets/gdiplus/TrackHintWindow.h"
 
 namespace qv8::gdiplus {
 

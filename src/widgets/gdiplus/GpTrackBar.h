@@ -10,15 +10,15 @@
 #include <memory>
 #include <optional>
 
-#include "platform/Canvas.h"
-#include "platform/Color.h"
-#include "platform/ControlEvents.h"
-#include "platform/EventGuard.h"
-#include "platform/Rect.h"
-#include "widgets/gdiplus/GDIPPicture.h"
-#include "widgets/gdiplus/GpHintInfo.h"
-#include "widgets/gdiplus/GpImageList.h"
-#include "widgets/gdiplus/TrackBarParts.h"
+#include "qv8/platform/Canvas.h"
+#include "qv8/platform/Color.h"
+#include "qv8/platform/ControlEvents.h"
+#include "qv8/platform/EventGuard.h"
+#include "qv8/platform/Rect.h"
+#include "qv8/widgets/gdiplus/GDIPPicture.h"
+#include "qv8/widgets/gdiplus/GpHintInfo.h"
+#include "qv8/widgets/gdiplus/GpImageList.h"
+#include "qv8/widgets/gdiplus/TrackBarParts.h"
 
 class QTimer;
 

@@ -5,9 +5,9 @@
 
 #include <cmath>
 
-#include "platform/Rounding.h"
-#include "widgets/gdiplus/GpTrackBar.h"
-#include "widgets/gdiplus/TrackBarDrawing.h"
+#include "qv8/platform/Rounding.h"
+#include "qv8/widgets/gdiplus/GpTrackBar.h"
+#include "qv8/widgets/gdiplus/TrackBarDrawing.h"
 
 namespace qv8::gdiplus {
 

@@ -1,7 +1,7 @@
 // The colour presets a track bar takes through SetComponentStyle.
 #include <array>
 
-#include "widgets/gdiplus/GpTrackBar.h"
+#include "qv8/widgets/gdiplus/GpTrackBar.h"
 
 namespace qv8::gdiplus {
 

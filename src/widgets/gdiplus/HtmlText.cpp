@@ -1,4 +1,4 @@
-#include "widgets/gdiplus/HtmlText.h"
+#include "qv8/widgets/gdiplus/HtmlText.h"
 
 #include <QFontMetricsF>
 #include <QIcon>
@@ -11,9 +11,9 @@
 #include <unordered_map>
 #include <utility>
 
-#include "platform/Rounding.h"
-#include "platform/SaturatedMath.h"
-#include "widgets/gdiplus/GDIPPictureContainer.h"
+#include "qv8/platform/Rounding.h"
+#include "qv8/platform/SaturatedMath.h"
+#include "qv8/widgets/gdiplus/GDIPPictureContainer.h"
 
 namespace qv8::gdiplus {
 

@@ -3,11 +3,11 @@
 #include <QImage>
 #include <QString>
 
-#include "platform/Color.h"
-#include "platform/Font.h"
-#include "platform/ImageList.h"
-#include "platform/Rect.h"
-#include "widgets/gdiplus/GdipObjects.h"
+#include "qv8/platform/Color.h"
+#include "qv8/platform/Font.h"
+#include "qv8/platform/ImageList.h"
+#include "qv8/platform/Rect.h"
+#include "qv8/widgets/gdiplus/GdipObjects.h"
 
 // The splash screen's small HTML text engine: measures, lays out, draws and
 // hit-tests markup with fonts, colours, links, pictures, lists, rules,

@@ -1,4 +1,4 @@
-#include "widgets/gdiplus/ImageHeaderSize.h"
+#include "qv8/widgets/gdiplus/ImageHeaderSize.h"
 
 #include <QFileInfo>
 

@@ -3,7 +3,7 @@
 #include <QByteArray>
 #include <QString>
 
-#include "platform/Exception.h"
+#include "qv8/platform/Exception.h"
 
 namespace qv8::gdiplus {
 

@@ -1,9 +1,9 @@
-#include "widgets/gdiplus/RTFLabel.h"
+#include "qv8/widgets/gdiplus/RTFLabel.h"
 
 #include <QPaintEvent>
 #include <QPainter>
 
-#include "platform/Rounding.h"
+#include "qv8/platform/Rounding.h"
 
 namespace qv8::gdiplus {
 

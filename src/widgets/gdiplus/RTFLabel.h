@@ -6,11 +6,11 @@
 
 #include <memory>
 
-#include "platform/Canvas.h"
-#include "platform/Color.h"
-#include "platform/EventGuard.h"
-#include "platform/Rect.h"
-#include "platform/RichEdit.h"
+#include "qv8/platform/Canvas.h"
+#include "qv8/platform/Color.h"
+#include "qv8/platform/EventGuard.h"
+#include "qv8/platform/Rect.h"
+#include "qv8/platform/RichEdit.h"
 
 namespace qv8::gdiplus {
 

@@ -1,4 +1,4 @@
-#include "widgets/gdiplus/RoundControls.h"
+#include "qv8/widgets/gdiplus/RoundControls.h"
 
 #include <QEnterEvent>
 #include <QDropEvent>
@@ -13,13 +13,13 @@
 #include <QPointer>
 #include <QToolTip>
 
-#include "platform/EventGuard.h"
-#include "platform/FocusMove.h"
-#include "platform/FocusRelease.h"
-#include "platform/FontFromQt.h"
-#include "platform/Rounding.h"
-#include "widgets/gdiplus/GDIPFill.h"
-#include "widgets/gdiplus/GdipObjects.h"
+#include "qv8/platform/EventGuard.h"
+#include "qv8/platform/FocusMove.h"
+#include "qv8/platform/FocusRelease.h"
+#include "qv8/platform/FontFromQt.h"
+#include "qv8/platform/Rounding.h"
+#include "qv8/widgets/gdiplus/GDIPFill.h"
+#include "qv8/widgets/gdiplus/GdipObjects.h"
 
 namespace qv8::gdiplus {
 

@@ -11,16 +11,16 @@
 #include <memory>
 #include <vector>
 
-#include "platform/Alignment.h"
-#include "platform/Canvas.h"
-#include "platform/Collection.h"
-#include "platform/Color.h"
-#include "platform/ControlEvents.h"
-#include "platform/EventGuard.h"
-#include "platform/Font.h"
-#include "platform/TabStop.h"
-#include "widgets/gdiplus/GDIPPicture.h"
-#include "widgets/gdiplus/GpImageList.h"
+#include "qv8/platform/Alignment.h"
+#include "qv8/platform/Canvas.h"
+#include "qv8/platform/Collection.h"
+#include "qv8/platform/Color.h"
+#include "qv8/platform/ControlEvents.h"
+#include "qv8/platform/EventGuard.h"
+#include "qv8/platform/Font.h"
+#include "qv8/platform/TabStop.h"
+#include "qv8/widgets/gdiplus/GDIPPicture.h"
+#include "qv8/widgets/gdiplus/GpImageList.h"
 
 
 

@@ -1,8 +1,8 @@
-#include "widgets/gdiplus/SplashContent.h"
+#include "qv8/widgets/gdiplus/SplashContent.h"
 
 #include <algorithm>
 
-#include "platform/Exception.h"
+#include "qv8/platform/Exception.h"
 
 namespace qv8::gdiplus {
 

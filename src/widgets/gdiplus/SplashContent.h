@@ -6,12 +6,12 @@
 #include <functional>
 #include <memory>
 
-#include "platform/Collection.h"
-#include "platform/Font.h"
-#include "platform/Rect.h"
-#include "widgets/gdiplus/GDIPFill.h"
-#include "widgets/gdiplus/GDIPPicture.h"
-#include "widgets/gdiplus/SplashDrawing.h"
+#include "qv8/platform/Collection.h"
+#include "qv8/platform/Font.h"
+#include "qv8/platform/Rect.h"
+#include "qv8/widgets/gdiplus/GDIPFill.h"
+#include "qv8/widgets/gdiplus/GDIPPicture.h"
+#include "qv8/widgets/gdiplus/SplashDrawing.h"
 
 // What a splash screen shows: the program-name, version and copyright lines,
 // free text items with pictures, a list of HTML lines that scrolls its

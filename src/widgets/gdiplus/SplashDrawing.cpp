@@ -1,8 +1,8 @@
-#include "widgets/gdiplus/SplashDrawing.h"
+#include "qv8/widgets/gdiplus/SplashDrawing.h"
 
 #include <memory>
 
-#include "platform/Rounding.h"
+#include "qv8/platform/Rounding.h"
 
 namespace qv8::gdiplus {
 

@@ -5,9 +5,9 @@
 
 #include <cstdint>
 
-#include "platform/Font.h"
-#include "platform/Graphic.h"
-#include "widgets/gdiplus/GdipObjects.h"
+#include "qv8/platform/Font.h"
+#include "qv8/platform/Graphic.h"
+#include "qv8/widgets/gdiplus/GdipObjects.h"
 
 // The splash screen's placing of items and its drawing of text with a
 // gradient, hatch or picture brush and of pictures with a keyed background.

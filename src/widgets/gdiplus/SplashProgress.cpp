@@ -1,12 +1,12 @@
-#include "widgets/gdiplus/SplashProgress.h"
+#include "qv8/widgets/gdiplus/SplashProgress.h"
 
 #include <QPainter>
 
 #include <algorithm>
 #include <cmath>
 
-#include "platform/EventGuard.h"
-#include "platform/SafeFormat.h"
+#include "qv8/platform/EventGuard.h"
+#include "qv8/platform/SafeFormat.h"
 
 namespace qv8::gdiplus {
 

@@ -9,11 +9,11 @@
 #include <functional>
 #include <memory>
 
-#include "platform/EventGuard.h"
-#include "platform/Font.h"
-#include "platform/Rect.h"
-#include "widgets/gdiplus/GDIPFill.h"
-#include "widgets/gdiplus/GpHintInfo.h"
+#include "qv8/platform/EventGuard.h"
+#include "qv8/platform/Font.h"
+#include "qv8/platform/Rect.h"
+#include "qv8/widgets/gdiplus/GDIPFill.h"
+#include "qv8/widgets/gdiplus/GpHintInfo.h"
 
 // The splash screen's progress bar: its description, which can draw a bar
 // on a GDI+ surface, and the control that shows one with an animated

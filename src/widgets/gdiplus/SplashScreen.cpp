@@ -1,4 +1,4 @@
-#include "widgets/gdiplus/SplashScreen.h"
+#include "qv8/widgets/gdiplus/SplashScreen.h"
 
 #include <QCoreApplication>
 #include <QFontMetrics>
@@ -12,8 +12,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/EventGuard.h"
-#include "platform/Rounding.h"
+#include "qv8/platform/EventGuard.h"
+#include "qv8/platform/Rounding.h"
 
 namespace qv8::gdiplus {
 

@@ -10,14 +10,14 @@
 #include <functional>
 #include <memory>
 
-#include "platform/EventGuard.h"
-#include "platform/ImageList.h"
-#include "widgets/gdiplus/GDIPFill.h"
-#include "widgets/gdiplus/GDIPPictureContainer.h"
-#include "widgets/gdiplus/GpHintInfo.h"
-#include "widgets/gdiplus/HtmlText.h"
-#include "widgets/gdiplus/SplashContent.h"
-#include "widgets/gdiplus/SplashProgress.h"
+#include "qv8/platform/EventGuard.h"
+#include "qv8/platform/ImageList.h"
+#include "qv8/widgets/gdiplus/GDIPFill.h"
+#include "qv8/widgets/gdiplus/GDIPPictureContainer.h"
+#include "qv8/widgets/gdiplus/GpHintInfo.h"
+#include "qv8/widgets/gdiplus/HtmlText.h"
+#include "qv8/widgets/gdiplus/SplashContent.h"
+#include "qv8/widgets/gdiplus/SplashProgress.h"
 
 namespace qv8::gdiplus {
 

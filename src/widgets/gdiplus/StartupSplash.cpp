@@ -1,4 +1,4 @@
-#include "widgets/gdiplus/StartupSplash.h"
+#include "qv8/widgets/gdiplus/StartupSplash.h"
 
 #include <QFile>
 

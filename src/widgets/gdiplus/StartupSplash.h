@@ -1,6 +1,6 @@
 #pragma once
 
-#include "widgets/gdiplus/SplashScreen.h"
+#include "qv8/widgets/gdiplus/SplashScreen.h"
 
 namespace qv8::gdiplus {
 

@@ -1,11 +1,11 @@
-#include "widgets/gdiplus/TrackBarDrawing.h"
+#include "qv8/widgets/gdiplus/TrackBarDrawing.h"
 
 #include <QPoint>
 
 #include <algorithm>
 #include <vector>
 
-#include "platform/Rounding.h"
+#include "qv8/platform/Rounding.h"
 
 namespace qv8::gdiplus {
 

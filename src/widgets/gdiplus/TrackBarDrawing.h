@@ -2,11 +2,11 @@
 
 #include <memory>
 
-#include "platform/Canvas.h"
-#include "platform/Color.h"
-#include "platform/Rect.h"
-#include "widgets/gdiplus/GdipObjects.h"
-#include "widgets/gdiplus/TrackBarParts.h"
+#include "qv8/platform/Canvas.h"
+#include "qv8/platform/Color.h"
+#include "qv8/platform/Rect.h"
+#include "qv8/widgets/gdiplus/GdipObjects.h"
+#include "qv8/widgets/gdiplus/TrackBarParts.h"
 
 namespace qv8::gdiplus {
 

@@ -1,6 +1,6 @@
-#include "widgets/gdiplus/TrackBarParts.h"
+#include "qv8/widgets/gdiplus/TrackBarParts.h"
 
-#include "widgets/gdiplus/GpTrackBar.h"
+#include "qv8/widgets/gdiplus/GpTrackBar.h"
 
 namespace qv8::gdiplus {
 

@@ -5,10 +5,10 @@
 
 #include <memory>
 
-#include "platform/Color.h"
-#include "platform/ControlEvents.h"
-#include "platform/Font.h"
-#include "widgets/gdiplus/GDIPPicture.h"
+#include "qv8/platform/Color.h"
+#include "qv8/platform/ControlEvents.h"
+#include "qv8/platform/Font.h"
+#include "qv8/widgets/gdiplus/GDIPPicture.h"
 
 namespace qv8::gdiplus {
 

@@ -1,4 +1,4 @@
-#include "widgets/gdiplus/TrackBarThumbPictures.h"
+#include "qv8/widgets/gdiplus/TrackBarThumbPictures.h"
 
 #include <QFile>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "widgets/gdiplus/TrackBarParts.h"
+#include "qv8/widgets/gdiplus/TrackBarParts.h"
 
 namespace qv8::gdiplus {
 

@@ -1,11 +1,11 @@
-#include "widgets/gdiplus/TrackHintWindow.h"
+#include "qv8/widgets/gdiplus/TrackHintWindow.h"
 
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QPainter>
 #include <QScreen>
 
-#include "platform/Canvas.h"
+#include "qv8/platform/Canvas.h"
 
 namespace qv8::gdiplus {
 

@@ -3,10 +3,10 @@
 #include <QString>
 #include <QWidget>
 
-#include "platform/Color.h"
-#include "platform/EventGuard.h"
-#include "platform/Font.h"
-#include "platform/Rect.h"
+#include "qv8/platform/Color.h"
+#include "qv8/platform/EventGuard.h"
+#include "qv8/platform/Font.h"
+#include "qv8/platform/Rect.h"
 
 namespace qv8::gdiplus {
 

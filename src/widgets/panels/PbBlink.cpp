@@ -1,5 +1,5 @@
-#include "widgets/panels/PbBlink.h"
-#include "platform/EventGuard.h"
+#include "qv8/platform/EventGuard.h"
+#include "qv8/widgets/panels/PbBlink.h"
 
 #include <QTimer>
 

@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "widgets/panels/PbCommon.h"
+#include "qv8/widgets/panels/PbCommon.h"
 
 namespace qv8 {
 

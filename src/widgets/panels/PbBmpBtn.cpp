@@ -1,4 +1,4 @@
-#include "widgets/panels/PbBmpBtn.h"
+#include "qv8/widgets/panels/PbBmpBtn.h"
 
 #include <QEvent>
 #include <QFocusEvent>
@@ -11,12 +11,12 @@
 #include <exception>
 #include <memory>
 
-#include "platform/FocusRect.h"
-#include "platform/PressEnd.h"
-#include "platform/TabStop.h"
-#include "platform/Text.h"
-#include "platform/VirtualKeys.h"
-#include "widgets/panels/PbGraphics.h"
+#include "qv8/platform/FocusRect.h"
+#include "qv8/platform/PressEnd.h"
+#include "qv8/platform/TabStop.h"
+#include "qv8/platform/Text.h"
+#include "qv8/platform/VirtualKeys.h"
+#include "qv8/widgets/panels/PbGraphics.h"
 
 namespace qv8 {
 

@@ -7,16 +7,16 @@
 
 #include <cstdint>
 
-#include "platform/Bitmap.h"
-#include "platform/ButtonState.h"
-#include "platform/CaptionAccelerator.h"
-#include "platform/Color.h"
-#include "platform/ControlEvents.h"
-#include "platform/EventGuard.h"
-#include "platform/Font.h"
-#include "platform/Rect.h"
-#include "widgets/panels/PbCommon.h"
-#include "widgets/panels/PbPanel.h"
+#include "qv8/platform/Bitmap.h"
+#include "qv8/platform/ButtonState.h"
+#include "qv8/platform/CaptionAccelerator.h"
+#include "qv8/platform/Color.h"
+#include "qv8/platform/ControlEvents.h"
+#include "qv8/platform/EventGuard.h"
+#include "qv8/platform/Font.h"
+#include "qv8/platform/Rect.h"
+#include "qv8/widgets/panels/PbCommon.h"
+#include "qv8/widgets/panels/PbPanel.h"
 
 namespace qv8 {
 

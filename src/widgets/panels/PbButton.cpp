@@ -1,6 +1,6 @@
-#include "widgets/panels/PbButton.h"
+#include "qv8/widgets/panels/PbButton.h"
 
-#include "widgets/panels/PbFocusEnterExit.h"
+#include "qv8/widgets/panels/PbFocusEnterExit.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -12,13 +12,13 @@
 
 #include <exception>
 
-#include "platform/EventGuard.h"
-#include "platform/FontFromQt.h"
-#include "platform/Rounding.h"
-#include "platform/SystemServices.h"
-#include "platform/TabStop.h"
-#include "platform/Text.h"
-#include "widgets/panels/PbGraphics.h"
+#include "qv8/platform/EventGuard.h"
+#include "qv8/platform/FontFromQt.h"
+#include "qv8/platform/Rounding.h"
+#include "qv8/platform/SystemServices.h"
+#include "qv8/platform/TabStop.h"
+#include "qv8/platform/Text.h"
+#include "qv8/widgets/panels/PbGraphics.h"
 
 namespace qv8 {
 namespace {

@@ -1,4 +1,4 @@
-#include "widgets/panels/PbCmboBx.h"
+#include "qv8/widgets/panels/PbCmboBx.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -26,11 +26,11 @@
 #include <cstdlib>
 #include <utility>
 
-#include "platform/FocusRect.h"
-#include "widgets/panels/PbFocusEnterExit.h"
-#include "platform/FontFromQt.h"
-#include "platform/SystemServices.h"
-#include "platform/EventGuard.h"
+#include "qv8/platform/EventGuard.h"
+#include "qv8/platform/FocusRect.h"
+#include "qv8/platform/FontFromQt.h"
+#include "qv8/platform/SystemServices.h"
+#include "qv8/widgets/panels/PbFocusEnterExit.h"
 
 namespace qv8 {
 namespace {

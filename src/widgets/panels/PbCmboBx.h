@@ -11,15 +11,15 @@
 #include <cstdint>
 #include <functional>
 
-#include "platform/Canvas.h"
-#include "platform/Color.h"
-#include "platform/ControlEvents.h"
-#include "platform/EventGuard.h"
-#include "platform/Rect.h"
-#include "platform/VirtualKeys.h"
-#include "widgets/panels/PbComboFrame.h"
-#include "widgets/panels/PbCommon.h"
-#include "widgets/panels/PbFrameController.h"
+#include "qv8/platform/Canvas.h"
+#include "qv8/platform/Color.h"
+#include "qv8/platform/ControlEvents.h"
+#include "qv8/platform/EventGuard.h"
+#include "qv8/platform/Rect.h"
+#include "qv8/platform/VirtualKeys.h"
+#include "qv8/widgets/panels/PbComboFrame.h"
+#include "qv8/widgets/panels/PbCommon.h"
+#include "qv8/widgets/panels/PbFrameController.h"
 
 namespace qv8 {
 

@@ -1,4 +1,4 @@
-#include "widgets/panels/PbComboFrame.h"
+#include "qv8/widgets/panels/PbComboFrame.h"
 
 namespace qv8 {
 namespace {

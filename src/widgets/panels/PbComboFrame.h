@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/Canvas.h"
-#include "platform/Color.h"
-#include "widgets/panels/PbCommon.h"
+#include "qv8/platform/Canvas.h"
+#include "qv8/platform/Color.h"
+#include "qv8/widgets/panels/PbCommon.h"
 
 namespace qv8 {
 

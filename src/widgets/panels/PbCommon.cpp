@@ -1,4 +1,4 @@
-#include "widgets/panels/PbCommon.h"
+#include "qv8/widgets/panels/PbCommon.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -16,11 +16,11 @@
 #include <optional>
 #include <utility>
 
-#include "platform/Edge.h"
-#include "platform/Registry.h"
-#include "platform/Rounding.h"
-#include "platform/SystemServices.h"
-#include "platform/Text.h"
+#include "qv8/platform/Edge.h"
+#include "qv8/platform/Registry.h"
+#include "qv8/platform/Rounding.h"
+#include "qv8/platform/SystemServices.h"
+#include "qv8/platform/Text.h"
 
 namespace qv8 {
 

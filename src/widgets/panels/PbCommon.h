@@ -7,11 +7,11 @@
 #include <cstdint>
 #include <functional>
 
-#include "platform/Alignment.h"
-#include "platform/Canvas.h"
-#include "platform/Color.h"
-#include "platform/Font.h"
-#include "platform/Rect.h"
+#include "qv8/platform/Alignment.h"
+#include "qv8/platform/Canvas.h"
+#include "qv8/platform/Color.h"
+#include "qv8/platform/Font.h"
+#include "qv8/platform/Rect.h"
 
 class QWidget;
 

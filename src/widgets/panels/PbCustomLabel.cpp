@@ -1,4 +1,4 @@
-#include "widgets/panels/PbCustomLabel.h"
+#include "qv8/widgets/panels/PbCustomLabel.h"
 
 #include <QEvent>
 #include <QPainter>
@@ -6,7 +6,7 @@
 
 #include <exception>
 
-#include "platform/Text.h"
+#include "qv8/platform/Text.h"
 
 namespace qv8 {
 namespace {

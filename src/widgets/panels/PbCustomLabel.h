@@ -6,12 +6,12 @@
 
 #include <cstdint>
 
-#include "platform/Alignment.h"
-#include "platform/Canvas.h"
-#include "platform/Color.h"
-#include "platform/EventGuard.h"
-#include "platform/Font.h"
-#include "platform/Rect.h"
+#include "qv8/platform/Alignment.h"
+#include "qv8/platform/Canvas.h"
+#include "qv8/platform/Color.h"
+#include "qv8/platform/EventGuard.h"
+#include "qv8/platform/Font.h"
+#include "qv8/platform/Rect.h"
 
 namespace qv8 {
 

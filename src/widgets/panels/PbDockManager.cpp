@@ -1,14 +1,14 @@
-#include "widgets/panels/PbDockManager.h"
+#include "qv8/widgets/panels/PbDockManager.h"
 
 #include <QApplication>
 #include <QWidget>
 
 #include <algorithm>
 
-#include "platform/EventGuard.h"
-#include "platform/Exception.h"
-#include "widgets/panels/PbCommon.h"
-#include "widgets/panels/PbPanel.h"
+#include "qv8/platform/EventGuard.h"
+#include "qv8/platform/Exception.h"
+#include "qv8/widgets/panels/PbCommon.h"
+#include "qv8/widgets/panels/PbPanel.h"
 
 namespace qv8 {
 

@@ -4,10 +4,10 @@
 #include <QPoint>
 #include <QString>
 
-#include "platform/Canvas.h"
-#include "platform/DockTree.h"
-#include "platform/Font.h"
-#include "platform/Rect.h"
+#include "qv8/platform/Canvas.h"
+#include "qv8/platform/DockTree.h"
+#include "qv8/platform/Font.h"
+#include "qv8/platform/Rect.h"
 
 class QWidget;
 

@@ -1,8 +1,8 @@
-#include "widgets/panels/PbFocusEnterExit.h"
+#include "qv8/widgets/panels/PbFocusEnterExit.h"
 
 #include <QApplication>
 
-#include "platform/EventGuard.h"
+#include "qv8/platform/EventGuard.h"
 
 namespace qv8 {
 

@@ -1,4 +1,4 @@
-#include "widgets/panels/PbFrameController.h"
+#include "qv8/widgets/panels/PbFrameController.h"
 
 #include <QMetaProperty>
 

@@ -10,10 +10,10 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/Color.h"
-#include "platform/Exception.h"
-#include "widgets/panels/PbCommon.h"
-#include "widgets/panels/PbRegIniFile.h"
+#include "qv8/platform/Color.h"
+#include "qv8/platform/Exception.h"
+#include "qv8/widgets/panels/PbCommon.h"
+#include "qv8/widgets/panels/PbRegIniFile.h"
 
 namespace qv8 {
 

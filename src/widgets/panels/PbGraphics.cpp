@@ -1,4 +1,4 @@
-#include "widgets/panels/PbGraphics.h"
+#include "qv8/widgets/panels/PbGraphics.h"
 
 #include <QPainter>
 #include <QRegion>
@@ -9,8 +9,8 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "platform/GradientFill.h"
-#include "platform/Rounding.h"
+#include "qv8/platform/GradientFill.h"
+#include "qv8/platform/Rounding.h"
 
 namespace qv8 {
 

@@ -2,11 +2,11 @@
 
 #include <cstdint>
 
-#include "platform/Bitmap.h"
-#include "platform/Canvas.h"
-#include "platform/ParentBackground.h"
-#include "platform/TransparentBitmap.h"
-#include "widgets/panels/PbCommon.h"
+#include "qv8/platform/Bitmap.h"
+#include "qv8/platform/Canvas.h"
+#include "qv8/platform/ParentBackground.h"
+#include "qv8/platform/TransparentBitmap.h"
+#include "qv8/widgets/panels/PbCommon.h"
 
 namespace qv8 {
 

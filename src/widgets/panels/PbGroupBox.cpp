@@ -1,13 +1,13 @@
-#include "widgets/panels/PbGroupBox.h"
+#include "qv8/widgets/panels/PbGroupBox.h"
 
 #include <QKeySequence>
 #include <QPainter>
 #include <QShortcutEvent>
 
-#include "platform/Rounding.h"
-#include "platform/SystemServices.h"
-#include "platform/Text.h"
-#include "widgets/panels/PbGraphics.h"
+#include "qv8/platform/Rounding.h"
+#include "qv8/platform/SystemServices.h"
+#include "qv8/platform/Text.h"
+#include "qv8/widgets/panels/PbGraphics.h"
 
 namespace qv8 {
 namespace {

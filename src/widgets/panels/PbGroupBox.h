@@ -2,9 +2,9 @@
 
 #include <QWidget>
 
-#include "platform/Font.h"
-#include "platform/Rect.h"
-#include "widgets/panels/PbPanel.h"
+#include "qv8/platform/Font.h"
+#include "qv8/platform/Rect.h"
+#include "qv8/widgets/panels/PbPanel.h"
 
 namespace qv8 {
 

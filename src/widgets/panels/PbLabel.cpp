@@ -1,10 +1,10 @@
-#include "widgets/panels/PbLabel.h"
+#include "qv8/widgets/panels/PbLabel.h"
 
 #include <cmath>
 #include <numbers>
 
-#include "platform/Rounding.h"
-#include "platform/Text.h"
+#include "qv8/platform/Rounding.h"
+#include "qv8/platform/Text.h"
 
 namespace qv8 {
 namespace {

@@ -9,13 +9,13 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/Canvas.h"
-#include "platform/Color.h"
-#include "platform/Rect.h"
-#include "widgets/panels/PbBlink.h"
-#include "widgets/panels/PbCommon.h"
-#include "widgets/panels/PbCustomLabel.h"
-#include "widgets/panels/PbFrameController.h"
+#include "qv8/platform/Canvas.h"
+#include "qv8/platform/Color.h"
+#include "qv8/platform/Rect.h"
+#include "qv8/widgets/panels/PbBlink.h"
+#include "qv8/widgets/panels/PbCommon.h"
+#include "qv8/widgets/panels/PbCustomLabel.h"
+#include "qv8/widgets/panels/PbFrameController.h"
 
 namespace qv8 {
 

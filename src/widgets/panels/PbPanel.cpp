@@ -1,4 +1,4 @@
-#include "widgets/panels/PbPanel.h"
+#include "qv8/widgets/panels/PbPanel.h"
 
 #include <QChildEvent>
 #include <QCoreApplication>
@@ -14,12 +14,12 @@
 #include <array>
 #include <exception>
 
-#include "platform/EventGuard.h"
-#include "platform/Rounding.h"
-#include "platform/Text.h"
-#include "widgets/panels/PbDockManager.h"
-#include "widgets/panels/PbFocusEnterExit.h"
-#include "widgets/panels/PbGraphics.h"
+#include "qv8/platform/EventGuard.h"
+#include "qv8/platform/Rounding.h"
+#include "qv8/platform/Text.h"
+#include "qv8/widgets/panels/PbDockManager.h"
+#include "qv8/widgets/panels/PbFocusEnterExit.h"
+#include "qv8/widgets/panels/PbGraphics.h"
 
 namespace qv8 {
 namespace {

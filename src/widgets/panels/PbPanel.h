@@ -13,15 +13,15 @@
 #include <utility>
 #include <vector>
 
-#include "platform/Alignment.h"
-#include "platform/Canvas.h"
-#include "platform/Color.h"
-#include "platform/ControlEvents.h"
-#include "platform/EventGuard.h"
-#include "platform/Font.h"
-#include "platform/Rect.h"
-#include "widgets/panels/PbCommon.h"
-#include "widgets/panels/PbFrameController.h"
+#include "qv8/platform/Alignment.h"
+#include "qv8/platform/Canvas.h"
+#include "qv8/platform/Color.h"
+#include "qv8/platform/ControlEvents.h"
+#include "qv8/platform/EventGuard.h"
+#include "qv8/platform/Font.h"
+#include "qv8/platform/Rect.h"
+#include "qv8/widgets/panels/PbCommon.h"
+#include "qv8/widgets/panels/PbFrameController.h"
 
 namespace qv8 {
 

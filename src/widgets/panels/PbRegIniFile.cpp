@@ -1,4 +1,4 @@
-#include "widgets/panels/PbRegIniFile.h"
+#include "qv8/widgets/panels/PbRegIniFile.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -7,8 +7,8 @@
 #include <algorithm>
 #include <array>
 
-#include "platform/UserFolders.h"
-#include "platform/SystemServices.h"
+#include "qv8/platform/SystemServices.h"
+#include "qv8/platform/UserFolders.h"
 
 namespace qv8 {
 namespace {

@@ -8,10 +8,10 @@
 #include <cstdint>
 #include <memory>
 
-#include "platform/DateTime.h"
-#include "platform/IniFile.h"
-#include "platform/Registry.h"
-#include "widgets/panels/PbCommon.h"
+#include "qv8/platform/DateTime.h"
+#include "qv8/platform/IniFile.h"
+#include "qv8/platform/Registry.h"
+#include "qv8/widgets/panels/PbCommon.h"
 
 namespace qv8 {
 

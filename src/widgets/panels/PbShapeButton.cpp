@@ -1,4 +1,4 @@
-#include "widgets/panels/PbShapeButton.h"
+#include "qv8/widgets/panels/PbShapeButton.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -12,10 +12,10 @@
 #include <span>
 #include <vector>
 
-#include "platform/Cursors.h"
-#include "platform/Exception.h"
-#include "platform/Text.h"
-#include "widgets/panels/PbGraphics.h"
+#include "qv8/platform/Cursors.h"
+#include "qv8/platform/Exception.h"
+#include "qv8/platform/Text.h"
+#include "qv8/widgets/panels/PbGraphics.h"
 
 namespace qv8 {
 namespace {

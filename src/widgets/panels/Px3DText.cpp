@@ -1,7 +1,7 @@
-#include "widgets/panels/Px3DText.h"
+#include "qv8/widgets/panels/Px3DText.h"
 
-#include "platform/Canvas.h"
-#include "platform/Text.h"
+#include "qv8/platform/Canvas.h"
+#include "qv8/platform/Text.h"
 
 namespace qv8 {
 namespace {

@@ -2,9 +2,9 @@
 
 #include <QString>
 
-#include "platform/Color.h"
-#include "platform/Rect.h"
-#include "widgets/panels/PxClasses.h"
+#include "qv8/platform/Color.h"
+#include "qv8/platform/Rect.h"
+#include "qv8/widgets/panels/PxClasses.h"
 
 namespace qv8 {
 

@@ -1,16 +1,16 @@
-#include "widgets/panels/PxButtons.h"
-#include "widgets/panels/PbFocusEnterExit.h"
+#include "qv8/widgets/panels/PbFocusEnterExit.h"
+#include "qv8/widgets/panels/PxButtons.h"
 
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPointer>
 
-#include "platform/EventGuard.h"
-#include "platform/FontFromQt.h"
-#include "platform/PressEnd.h"
-#include "platform/Text.h"
-#include "widgets/panels/PxDrawing.h"
+#include "qv8/platform/EventGuard.h"
+#include "qv8/platform/FontFromQt.h"
+#include "qv8/platform/PressEnd.h"
+#include "qv8/platform/Text.h"
+#include "qv8/widgets/panels/PxDrawing.h"
 
 namespace qv8 {
 namespace {

@@ -5,17 +5,17 @@
 
 #include <functional>
 
-#include "platform/Bitmap.h"
-#include "platform/CaptionAccelerator.h"
-#include "platform/Color.h"
-#include "platform/ControlEvents.h"
-#include "platform/Font.h"
-#include "platform/Rect.h"
-#include "platform/VirtualKeys.h"
-#include "widgets/panels/PbCommon.h"
-#include "widgets/panels/Px3DText.h"
-#include "widgets/panels/PxClasses.h"
-#include "widgets/panels/PxControls.h"
+#include "qv8/platform/Bitmap.h"
+#include "qv8/platform/CaptionAccelerator.h"
+#include "qv8/platform/Color.h"
+#include "qv8/platform/ControlEvents.h"
+#include "qv8/platform/Font.h"
+#include "qv8/platform/Rect.h"
+#include "qv8/platform/VirtualKeys.h"
+#include "qv8/widgets/panels/PbCommon.h"
+#include "qv8/widgets/panels/Px3DText.h"
+#include "qv8/widgets/panels/PxClasses.h"
+#include "qv8/widgets/panels/PxControls.h"
 
 namespace qv8 {
 

@@ -1,10 +1,10 @@
-#include "widgets/panels/PxClasses.h"
+#include "qv8/widgets/panels/PxClasses.h"
 
 #include <QImage>
 #include <QPainter>
 
-#include "platform/Bitmap.h"
-#include "platform/Exception.h"
+#include "qv8/platform/Bitmap.h"
+#include "qv8/platform/Exception.h"
 
 namespace qv8 {
 

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <functional>
 
-#include "platform/Color.h"
-#include "platform/ControlEvents.h"
+#include "qv8/platform/Color.h"
+#include "qv8/platform/ControlEvents.h"
 
 namespace qv8 {
 

@@ -1,4 +1,4 @@
-#include "widgets/panels/PxControls.h"
+#include "qv8/widgets/panels/PxControls.h"
 
 #include <QBitmap>
 #include <QCoreApplication>

@@ -6,13 +6,13 @@
 
 #include <memory>
 
-#include "platform/Bitmap.h"
-#include "platform/Canvas.h"
-#include "platform/Color.h"
-#include "platform/Cursors.h"
-#include "platform/EventGuard.h"
-#include "platform/Font.h"
-#include "widgets/panels/PxClasses.h"
+#include "qv8/platform/Bitmap.h"
+#include "qv8/platform/Canvas.h"
+#include "qv8/platform/Color.h"
+#include "qv8/platform/Cursors.h"
+#include "qv8/platform/EventGuard.h"
+#include "qv8/platform/Font.h"
+#include "qv8/widgets/panels/PxClasses.h"
 
 namespace qv8 {
 

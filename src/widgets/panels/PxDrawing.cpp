@@ -1,11 +1,11 @@
-#include "widgets/panels/PxDrawing.h"
+#include "qv8/widgets/panels/PxDrawing.h"
 
 #include <array>
 
-#include "platform/Bitmap.h"
-#include "platform/Canvas.h"
-#include "platform/Rounding.h"
-#include "platform/Text.h"
+#include "qv8/platform/Bitmap.h"
+#include "qv8/platform/Canvas.h"
+#include "qv8/platform/Rounding.h"
+#include "qv8/platform/Text.h"
 
 namespace qv8 {
 

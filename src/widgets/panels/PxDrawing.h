@@ -4,8 +4,8 @@
 #include <QSize>
 #include <QString>
 
-#include "platform/Color.h"
-#include "platform/Rect.h"
+#include "qv8/platform/Color.h"
+#include "qv8/platform/Rect.h"
 
 namespace qv8 {
 

@@ -1,6 +1,6 @@
-#include "widgets/plot/vPlot.h"
+#include "qv8/widgets/plot/vPlot.h"
 
-#include "platform/Exception.h"
+#include "qv8/platform/Exception.h"
 
 namespace qv8::plot {
 

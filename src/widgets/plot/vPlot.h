@@ -1,7 +1,7 @@
 #pragma once
 
-#include "widgets/plot/vPlotComponent.h"
-#include "widgets/plot/vPlotTimeChannel.h"
+#include "qv8/widgets/plot/vPlotComponent.h"
+#include "qv8/widgets/plot/vPlotTimeChannel.h"
 
 namespace qv8::plot {
 

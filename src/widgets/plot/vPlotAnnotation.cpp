@@ -1,18 +1,18 @@
-#include "widgets/plot/vPlotAnnotation.h"
+#include "qv8/widgets/plot/vPlotAnnotation.h"
 
 #include <QPointer>
 
 #include <algorithm>
 #include <cmath>
 
-#include "platform/Canvas.h"
-#include "platform/Exception.h"
-#include "platform/NumberText.h"
-#include "platform/Rounding.h"
-#include "widgets/plot/base/vGeneral.h"
-#include "widgets/plot/vPlotAxis.h"
-#include "widgets/plot/vPlotChannel.h"
-#include "widgets/plot/vPlotDataView.h"
+#include "qv8/platform/Canvas.h"
+#include "qv8/platform/Exception.h"
+#include "qv8/platform/NumberText.h"
+#include "qv8/platform/Rounding.h"
+#include "qv8/widgets/plot/base/vGeneral.h"
+#include "qv8/widgets/plot/vPlotAxis.h"
+#include "qv8/widgets/plot/vPlotChannel.h"
+#include "qv8/widgets/plot/vPlotDataView.h"
 
 namespace qv8::plot {
 namespace {

@@ -1,10 +1,10 @@
-#include "widgets/plot/vPlotAnnotationFile.h"
+#include "qv8/widgets/plot/vPlotAnnotationFile.h"
 
-#include "platform/Exception.h"
-#include "platform/NumberText.h"
-#include "platform/TextFile.h"
-#include "widgets/plot/base/vPropertiesText.h"
-#include "widgets/plot/vPlotAnnotation.h"
+#include "qv8/platform/Exception.h"
+#include "qv8/platform/NumberText.h"
+#include "qv8/platform/TextFile.h"
+#include "qv8/widgets/plot/base/vPropertiesText.h"
+#include "qv8/widgets/plot/vPlotAnnotation.h"
 
 namespace qv8::plot {
 namespace {

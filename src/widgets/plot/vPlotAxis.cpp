@@ -1,12 +1,12 @@
-#include "widgets/plot/vPlotAxis.h"
+#include "qv8/widgets/plot/vPlotAxis.h"
 
 #include <bit>
 #include <cmath>
 #include <cstdint>
 #include <limits>
 
-#include "platform/Canvas.h"
-#include "platform/Rounding.h"
+#include "qv8/platform/Canvas.h"
+#include "qv8/platform/Rounding.h"
 
 // The axis's scale: range, kind, direction, layout of the scale and the
 // mapping between values and pixels.

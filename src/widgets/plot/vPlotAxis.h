@@ -8,13 +8,13 @@
 #include <memory>
 #include <vector>
 
-#include "platform/Font.h"
-#include "widgets/plot/base/vFiler.h"
-#include "widgets/plot/base/vTypes.h"
-#include "widgets/plot/vPlotAxisMapping.h"
-#include "widgets/plot/vPlotEvents.h"
-#include "widgets/plot/vPlotObjects.h"
-#include "widgets/plot/vPlotTypes.h"
+#include "qv8/platform/Font.h"
+#include "qv8/widgets/plot/base/vFiler.h"
+#include "qv8/widgets/plot/base/vTypes.h"
+#include "qv8/widgets/plot/vPlotAxisMapping.h"
+#include "qv8/widgets/plot/vPlotEvents.h"
+#include "qv8/widgets/plot/vPlotObjects.h"
+#include "qv8/widgets/plot/vPlotTypes.h"
 
 namespace qv8::plot {
 

@@ -9,8 +9,8 @@
 
 #include <QPoint>
 
-#include "platform/Rounding.h"
-#include "widgets/plot/vPlotTypes.h"
+#include "qv8/platform/Rounding.h"
+#include "qv8/widgets/plot/vPlotTypes.h"
 
 namespace qv8::plot {
 

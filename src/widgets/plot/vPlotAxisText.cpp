@@ -2,12 +2,12 @@
 #include <array>
 #include <cmath>
 
-#include "platform/Canvas.h"
-#include "platform/DateTimeText.h"
-#include "platform/NumberText.h"
-#include "platform/Rounding.h"
-#include "widgets/plot/base/vGeneral.h"
-#include "widgets/plot/vPlotAxis.h"
+#include "qv8/platform/Canvas.h"
+#include "qv8/platform/DateTimeText.h"
+#include "qv8/platform/NumberText.h"
+#include "qv8/platform/Rounding.h"
+#include "qv8/widgets/plot/base/vGeneral.h"
+#include "qv8/widgets/plot/vPlotAxis.h"
 
 // The axis's value texts: labels, data cursor and legend texts in six
 // styles.

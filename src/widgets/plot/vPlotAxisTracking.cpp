@@ -3,12 +3,12 @@
 
 #include <cmath>
 
-#include "platform/Canvas.h"
-#include "platform/EventGuard.h"
-#include "platform/Exception.h"
-#include "platform/VirtualKeys.h"
-#include "widgets/plot/base/vGeneral.h"
-#include "widgets/plot/vPlotAxis.h"
+#include "qv8/platform/Canvas.h"
+#include "qv8/platform/EventGuard.h"
+#include "qv8/platform/Exception.h"
+#include "qv8/platform/VirtualKeys.h"
+#include "qv8/widgets/plot/base/vGeneral.h"
+#include "qv8/widgets/plot/vPlotAxis.h"
 
 // How the axis moves its range: tracking new data, zooming, fitting, and the
 // user's drag, wheel and keys.

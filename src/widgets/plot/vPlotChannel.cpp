@@ -1,10 +1,10 @@
-#include "widgets/plot/vPlotChannel.h"
+#include "qv8/widgets/plot/vPlotChannel.h"
 
 #include <cmath>
 #include <limits>
 
-#include "platform/Exception.h"
-#include "widgets/plot/vPlotAxis.h"
+#include "qv8/platform/Exception.h"
+#include "qv8/widgets/plot/vPlotAxis.h"
 
 namespace qv8::plot {
 

@@ -9,14 +9,14 @@
 #include <memory>
 #include <optional>
 
-#include "platform/Brush.h"
-#include "platform/Color.h"
-#include "platform/Font.h"
-#include "platform/Pen.h"
-#include "platform/Rect.h"
-#include "widgets/plot/vPlotDataList.h"
-#include "widgets/plot/vPlotHost.h"
-#include "widgets/plot/vPlotObjects.h"
+#include "qv8/platform/Brush.h"
+#include "qv8/platform/Color.h"
+#include "qv8/platform/Font.h"
+#include "qv8/platform/Pen.h"
+#include "qv8/platform/Rect.h"
+#include "qv8/widgets/plot/vPlotDataList.h"
+#include "qv8/widgets/plot/vPlotHost.h"
+#include "qv8/widgets/plot/vPlotObjects.h"
 
 namespace qv8 {
 class TCanvas;

@@ -8,15 +8,15 @@
 #include <optional>
 #include <utility>
 
-#include "platform/Canvas.h"
-#include "platform/Text.h"
-#include "widgets/plot/vPlotAxis.h"
-#include "widgets/plot/vPlotAxisMapping.h"
-#include "widgets/plot/vPlotChannel.h"
-#include "widgets/plot/vPlotMarkerPlaces.h"
-#include "widgets/plot/vPlotMarkerStamp.h"
-#include "widgets/plot/vPlotTraceColumnValues.h"
-#include "widgets/plot/vPlotTraceRun.h"
+#include "qv8/platform/Canvas.h"
+#include "qv8/platform/Text.h"
+#include "qv8/widgets/plot/vPlotAxis.h"
+#include "qv8/widgets/plot/vPlotAxisMapping.h"
+#include "qv8/widgets/plot/vPlotChannel.h"
+#include "qv8/widgets/plot/vPlotMarkerPlaces.h"
+#include "qv8/widgets/plot/vPlotMarkerStamp.h"
+#include "qv8/widgets/plot/vPlotTraceColumnValues.h"
+#include "qv8/widgets/plot/vPlotTraceRun.h"
 
 namespace qv8::plot {
 namespace {

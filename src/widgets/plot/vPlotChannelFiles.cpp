@@ -3,14 +3,14 @@
 
 #include <vector>
 
-#include "platform/AppendFile.h"
-#include "platform/Exception.h"
-#include "platform/NumberText.h"
-#include "platform/TextFile.h"
-#include "widgets/plot/base/vPropertiesText.h"
-#include "widgets/plot/vPlotChannel.h"
-#include "widgets/plot/vPlotDataFileReader.h"
-#include "widgets/plot/vPlotDataFileWriter.h"
+#include "qv8/platform/AppendFile.h"
+#include "qv8/platform/Exception.h"
+#include "qv8/platform/NumberText.h"
+#include "qv8/platform/TextFile.h"
+#include "qv8/widgets/plot/base/vPropertiesText.h"
+#include "qv8/widgets/plot/vPlotChannel.h"
+#include "qv8/widgets/plot/vPlotDataFileReader.h"
+#include "qv8/widgets/plot/vPlotDataFileWriter.h"
 
 namespace qv8::plot {
 namespace {

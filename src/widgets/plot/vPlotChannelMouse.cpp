@@ -1,9 +1,9 @@
 // A channel's legend entry and data points under the mouse: hit test, hints,
 // clicks and dragging a point.
-#include "platform/Canvas.h"
-#include "widgets/plot/base/vGeneral.h"
-#include "widgets/plot/vPlotAxis.h"
-#include "widgets/plot/vPlotChannel.h"
+#include "qv8/platform/Canvas.h"
+#include "qv8/widgets/plot/base/vGeneral.h"
+#include "qv8/widgets/plot/vPlotAxis.h"
+#include "qv8/widgets/plot/vPlotChannel.h"
 
 namespace qv8::plot {
 

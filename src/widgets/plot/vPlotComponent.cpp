@@ -1,18 +1,18 @@
-#include "widgets/plot/vPlotComponent.h"
+#include "qv8/widgets/plot/vPlotComponent.h"
 
 #include <algorithm>
 
-#include "platform/NumberText.h"
-#include "platform/PopupMenu.h"
+#include "qv8/platform/NumberText.h"
+#include "qv8/platform/PopupMenu.h"
 
-#include "widgets/plot/vPlotAxis.h"
-#include "widgets/plot/vPlotChannel.h"
-#include "widgets/plot/vPlotDataCursor.h"
-#include "widgets/plot/vPlotDataView.h"
-#include "widgets/plot/vPlotLabel.h"
-#include "widgets/plot/vPlotLegend.h"
-#include "widgets/plot/vPlotToolBar.h"
-#include "widgets/plot/vPlotTranslation.h"
+#include "qv8/widgets/plot/vPlotAxis.h"
+#include "qv8/widgets/plot/vPlotChannel.h"
+#include "qv8/widgets/plot/vPlotDataCursor.h"
+#include "qv8/widgets/plot/vPlotDataView.h"
+#include "qv8/widgets/plot/vPlotLabel.h"
+#include "qv8/widgets/plot/vPlotLegend.h"
+#include "qv8/widgets/plot/vPlotToolBar.h"
+#include "qv8/widgets/plot/vPlotTranslation.h"
 
 namespace qv8::plot {
 

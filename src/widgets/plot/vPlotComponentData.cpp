@@ -4,10 +4,10 @@
 
 #include <QPainter>
 
-#include "platform/Color.h"
-#include "platform/Exception.h"
-#include "widgets/plot/vPlotComponent.h"
-#include "widgets/plot/vPlotXYChannel.h"
+#include "qv8/platform/Color.h"
+#include "qv8/platform/Exception.h"
+#include "qv8/widgets/plot/vPlotComponent.h"
+#include "qv8/widgets/plot/vPlotXYChannel.h"
 
 namespace qv8::plot {
 namespace {

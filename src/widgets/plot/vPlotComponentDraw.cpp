@@ -3,17 +3,17 @@
 #include <algorithm>
 #include <map>
 
-#include "platform/Canvas.h"
-#include "platform/Rounding.h"
-#include "widgets/plot/base/vGeneral.h"
-#include "widgets/plot/vPlotAxis.h"
-#include "widgets/plot/vPlotChannel.h"
-#include "widgets/plot/vPlotComponent.h"
-#include "widgets/plot/vPlotDataCursor.h"
-#include "widgets/plot/vPlotDataView.h"
-#include "widgets/plot/vPlotLabel.h"
-#include "widgets/plot/vPlotLegend.h"
-#include "widgets/plot/vPlotToolBar.h"
+#include "qv8/platform/Canvas.h"
+#include "qv8/platform/Rounding.h"
+#include "qv8/widgets/plot/base/vGeneral.h"
+#include "qv8/widgets/plot/vPlotAxis.h"
+#include "qv8/widgets/plot/vPlotChannel.h"
+#include "qv8/widgets/plot/vPlotComponent.h"
+#include "qv8/widgets/plot/vPlotDataCursor.h"
+#include "qv8/widgets/plot/vPlotDataView.h"
+#include "qv8/widgets/plot/vPlotLabel.h"
+#include "qv8/widgets/plot/vPlotLegend.h"
+#include "qv8/widgets/plot/vPlotToolBar.h"
 
 namespace qv8::plot {
 namespace {

@@ -13,15 +13,15 @@
 #include <optional>
 #include <vector>
 
-#include "platform/Exception.h"
-#include "platform/NumberText.h"
-#include "platform/TextFile.h"
-#include "widgets/plot/base/vPropertiesText.h"
-#include "widgets/plot/vPlotComponent.h"
-#include "widgets/plot/vPlotAnnotationFile.h"
-#include "widgets/plot/vPlotDataFileReader.h"
-#include "widgets/plot/vPlotDataFileWriter.h"
-#include "widgets/plot/vPlotStoredLimits.h"
+#include "qv8/platform/Exception.h"
+#include "qv8/platform/NumberText.h"
+#include "qv8/platform/TextFile.h"
+#include "qv8/widgets/plot/base/vPropertiesText.h"
+#include "qv8/widgets/plot/vPlotAnnotationFile.h"
+#include "qv8/widgets/plot/vPlotComponent.h"
+#include "qv8/widgets/plot/vPlotDataFileReader.h"
+#include "qv8/widgets/plot/vPlotDataFileWriter.h"
+#include "qv8/widgets/plot/vPlotStoredLimits.h"
 
 namespace qv8::plot {
 namespace {

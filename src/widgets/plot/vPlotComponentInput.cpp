@@ -7,16 +7,16 @@
 #include <QMimeData>
 #include <QPointer>
 
-#include "platform/Exception.h"
-#include "platform/MouseCapture.h"
-#include "platform/VirtualKeys.h"
-#include "widgets/plot/base/vGeneral.h"
-#include "widgets/plot/vPlotAxis.h"
-#include "widgets/plot/vPlotChannel.h"
-#include "widgets/plot/vPlotComponent.h"
-#include "widgets/plot/vPlotDataView.h"
-#include "widgets/plot/vPlotLegend.h"
-#include "widgets/plot/vPlotToolBar.h"
+#include "qv8/platform/Exception.h"
+#include "qv8/platform/MouseCapture.h"
+#include "qv8/platform/VirtualKeys.h"
+#include "qv8/widgets/plot/base/vGeneral.h"
+#include "qv8/widgets/plot/vPlotAxis.h"
+#include "qv8/widgets/plot/vPlotChannel.h"
+#include "qv8/widgets/plot/vPlotComponent.h"
+#include "qv8/widgets/plot/vPlotDataView.h"
+#include "qv8/widgets/plot/vPlotLegend.h"
+#include "qv8/widgets/plot/vPlotToolBar.h"
 
 namespace qv8::plot {
 namespace {

@@ -2,11 +2,11 @@
 #include <QFile>
 #include <QtEndian>
 
-#include "platform/AppendFile.h"
-#include "platform/Exception.h"
-#include "platform/NumberText.h"
-#include "platform/TextFile.h"
-#include "widgets/plot/vPlotComponent.h"
+#include "qv8/platform/AppendFile.h"
+#include "qv8/platform/Exception.h"
+#include "qv8/platform/NumberText.h"
+#include "qv8/platform/TextFile.h"
+#include "qv8/widgets/plot/vPlotComponent.h"
 
 namespace qv8::plot {
 namespace {

@@ -4,11 +4,11 @@
 
 #include <cmath>
 
-#include "platform/EventGuard.h"
-#include "platform/Exception.h"
-#include "widgets/plot/base/vDialogs.h"
-#include "widgets/plot/editor/vPlotPreview.h"
-#include "widgets/plot/vPlotComponent.h"
+#include "qv8/platform/EventGuard.h"
+#include "qv8/platform/Exception.h"
+#include "qv8/widgets/plot/base/vDialogs.h"
+#include "qv8/widgets/plot/editor/vPlotPreview.h"
+#include "qv8/widgets/plot/vPlotComponent.h"
 
 namespace qv8::plot {
 namespace {

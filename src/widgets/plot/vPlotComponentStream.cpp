@@ -21,16 +21,16 @@
 // text. A read refuses more with the stream's read error, and a write
 // refuses a plot beyond them with the write error, so that every stream the
 // plot writes reads back.
-#include "widgets/plot/vPlotComponent.h"
+#include "qv8/widgets/plot/vPlotComponent.h"
 
-#include "platform/Exception.h"
-#include "widgets/plot/base/vFiler.h"
-#include "widgets/plot/vPlotLabel.h"
-#include "widgets/plot/vPlotLayoutManager.h"
-#include "widgets/plot/vPlotMaster.h"
-#include "widgets/plot/vPlotStoredLimits.h"
-#include "widgets/plot/vPlotToolBar.h"
-#include "widgets/plot/vPlotTranslation.h"
+#include "qv8/platform/Exception.h"
+#include "qv8/widgets/plot/base/vFiler.h"
+#include "qv8/widgets/plot/vPlotLabel.h"
+#include "qv8/widgets/plot/vPlotLayoutManager.h"
+#include "qv8/widgets/plot/vPlotMaster.h"
+#include "qv8/widgets/plot/vPlotStoredLimits.h"
+#include "qv8/widgets/plot/vPlotToolBar.h"
+#include "qv8/widgets/plot/vPlotTranslation.h"
 
 namespace qv8::plot {
 

@@ -1,4 +1,4 @@
-#include "widgets/plot/vPlotDataCursor.h"
+#include "qv8/widgets/plot/vPlotDataCursor.h"
 
 #include <QMenu>
 
@@ -6,13 +6,13 @@
 #include <cmath>
 #include <functional>
 
-#include "platform/Canvas.h"
-#include "platform/EventGuard.h"
-#include "platform/FocusRect.h"
-#include "platform/VirtualKeys.h"
-#include "widgets/plot/base/vGeneral.h"
-#include "widgets/plot/vPlotAxis.h"
-#include "widgets/plot/vPlotDataView.h"
+#include "qv8/platform/Canvas.h"
+#include "qv8/platform/EventGuard.h"
+#include "qv8/platform/FocusRect.h"
+#include "qv8/platform/VirtualKeys.h"
+#include "qv8/widgets/plot/base/vGeneral.h"
+#include "qv8/widgets/plot/vPlotAxis.h"
+#include "qv8/widgets/plot/vPlotDataView.h"
 
 namespace qv8::plot {
 

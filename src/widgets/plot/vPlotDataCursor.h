@@ -3,9 +3,9 @@
 #include <QObject>
 #include <QString>
 
-#include "platform/Font.h"
-#include "widgets/plot/vPlotChannel.h"
-#include "widgets/plot/vPlotObjects.h"
+#include "qv8/platform/Font.h"
+#include "qv8/widgets/plot/vPlotChannel.h"
+#include "qv8/widgets/plot/vPlotObjects.h"
 
 namespace qv8::plot {
 

@@ -1,4 +1,4 @@
-#include "widgets/plot/vPlotDataFileReader.h"
+#include "qv8/widgets/plot/vPlotDataFileReader.h"
 
 #include <QtEndian>
 
@@ -7,8 +7,8 @@
 #include <limits>
 #include <optional>
 
-#include "platform/Exception.h"
-#include "platform/NumberText.h"
+#include "qv8/platform/Exception.h"
+#include "qv8/platform/NumberText.h"
 
 namespace qv8::plot {
 namespace {

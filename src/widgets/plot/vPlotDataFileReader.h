@@ -3,7 +3,7 @@
 #include <QByteArray>
 #include <QString>
 
-#include "platform/FileReader.h"
+#include "qv8/platform/FileReader.h"
 
 namespace qv8::plot {
 

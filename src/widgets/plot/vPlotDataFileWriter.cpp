@@ -1,4 +1,4 @@
-#include "widgets/plot/vPlotDataFileWriter.h"
+#include "qv8/widgets/plot/vPlotDataFileWriter.h"
 
 #include <QIODevice>
 

@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include "platform/NumberText.h"
-#include "widgets/plot/vPlotDataFileReader.h"
+#include "qv8/platform/NumberText.h"
+#include "qv8/widgets/plot/vPlotDataFileReader.h"
 
 class QIODevice;
 

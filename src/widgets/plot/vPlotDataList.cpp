@@ -1,10 +1,10 @@
-#include "widgets/plot/vPlotDataList.h"
+#include "qv8/widgets/plot/vPlotDataList.h"
 
 #include <sys/mman.h>
 
 #include <limits>
 
-#include "platform/Exception.h"
+#include "qv8/platform/Exception.h"
 
 namespace qv8::plot {
 namespace {

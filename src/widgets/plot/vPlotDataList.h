@@ -8,10 +8,10 @@
 #include <memory>
 #include <new>
 
-#include "platform/Brush.h"
-#include "platform/Color.h"
-#include "platform/Pen.h"
-#include "widgets/plot/vPlotTypes.h"
+#include "qv8/platform/Brush.h"
+#include "qv8/platform/Color.h"
+#include "qv8/platform/Pen.h"
+#include "qv8/widgets/plot/vPlotTypes.h"
 
 namespace qv8::plot {
 

@@ -1,14 +1,14 @@
-#include "widgets/plot/vPlotDataView.h"
+#include "qv8/widgets/plot/vPlotDataView.h"
 
 #include <QPointer>
 
 #include <cstdlib>
 
-#include "platform/Canvas.h"
-#include "platform/FocusRect.h"
-#include "platform/Rounding.h"
-#include "platform/VirtualKeys.h"
-#include "widgets/plot/vPlotAxis.h"
+#include "qv8/platform/Canvas.h"
+#include "qv8/platform/FocusRect.h"
+#include "qv8/platform/Rounding.h"
+#include "qv8/platform/VirtualKeys.h"
+#include "qv8/widgets/plot/vPlotAxis.h"
 
 namespace qv8::plot {
 namespace {

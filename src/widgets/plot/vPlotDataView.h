@@ -3,9 +3,9 @@
 #include <QObject>
 #include <QString>
 
-#include "platform/Color.h"
-#include "widgets/plot/vPlotObjects.h"
-#include "widgets/plot/vPlotTypes.h"
+#include "qv8/platform/Color.h"
+#include "qv8/widgets/plot/vPlotObjects.h"
+#include "qv8/widgets/plot/vPlotTypes.h"
 
 namespace qv8::plot {
 

@@ -5,10 +5,10 @@
 
 #include <functional>
 
-#include "platform/ControlEvents.h"
-#include "platform/Cursors.h"
-#include "platform/Rect.h"
-#include "platform/VirtualKeys.h"
+#include "qv8/platform/ControlEvents.h"
+#include "qv8/platform/Cursors.h"
+#include "qv8/platform/Rect.h"
+#include "qv8/platform/VirtualKeys.h"
 
 // The plot's events: their handler types, the family each object kind has,
 // and the events that name no kind.

@@ -5,10 +5,10 @@
 
 #include <vector>
 
-#include "platform/ControlEvents.h"
-#include "platform/Color.h"
-#include "platform/Cursors.h"
-#include "platform/Rect.h"
+#include "qv8/platform/Color.h"
+#include "qv8/platform/ControlEvents.h"
+#include "qv8/platform/Cursors.h"
+#include "qv8/platform/Rect.h"
 
 class QMenu;
 

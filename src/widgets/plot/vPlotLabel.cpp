@@ -1,8 +1,8 @@
-#include "widgets/plot/vPlotLabel.h"
+#include "qv8/widgets/plot/vPlotLabel.h"
 
-#include "platform/Canvas.h"
-#include "platform/Rounding.h"
-#include "widgets/plot/base/vGeneral.h"
+#include "qv8/platform/Canvas.h"
+#include "qv8/platform/Rounding.h"
+#include "qv8/widgets/plot/base/vGeneral.h"
 
 namespace qv8::plot {
 

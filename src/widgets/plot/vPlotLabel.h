@@ -5,10 +5,10 @@
 
 #include <memory>
 
-#include "platform/Bitmap.h"
-#include "platform/Font.h"
-#include "widgets/plot/base/vTypes.h"
-#include "widgets/plot/vPlotObjects.h"
+#include "qv8/platform/Bitmap.h"
+#include "qv8/platform/Font.h"
+#include "qv8/widgets/plot/base/vTypes.h"
+#include "qv8/widgets/plot/vPlotObjects.h"
 
 namespace qv8::plot {
 

@@ -1,14 +1,14 @@
-#include "widgets/plot/vPlotLayoutManager.h"
+#include "qv8/widgets/plot/vPlotLayoutManager.h"
 
 #include <QScopedValueRollback>
 
 #include <algorithm>
 
-#include "widgets/plot/vPlotAxis.h"
-#include "widgets/plot/vPlotDataView.h"
-#include "widgets/plot/vPlotLabel.h"
-#include "widgets/plot/vPlotLegend.h"
-#include "widgets/plot/vPlotToolBar.h"
+#include "qv8/widgets/plot/vPlotAxis.h"
+#include "qv8/widgets/plot/vPlotDataView.h"
+#include "qv8/widgets/plot/vPlotLabel.h"
+#include "qv8/widgets/plot/vPlotLegend.h"
+#include "qv8/widgets/plot/vPlotToolBar.h"
 
 namespace qv8::plot {
 

@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "widgets/plot/vPlotManager.h"
+#include "qv8/widgets/plot/vPlotManager.h"
 
 namespace qv8::plot {
 

@@ -1,12 +1,12 @@
-#include "widgets/plot/vPlotLegend.h"
+#include "qv8/widgets/plot/vPlotLegend.h"
 
 #include <cmath>
 
-#include "platform/Canvas.h"
-#include "platform/FocusRect.h"
-#include "platform/Rounding.h"
-#include "widgets/plot/base/vGeneral.h"
-#include "widgets/plot/vPlotAxis.h"
+#include "qv8/platform/Canvas.h"
+#include "qv8/platform/FocusRect.h"
+#include "qv8/platform/Rounding.h"
+#include "qv8/widgets/plot/base/vGeneral.h"
+#include "qv8/widgets/plot/vPlotAxis.h"
 
 namespace qv8::plot {
 namespace {

@@ -6,9 +6,9 @@
 #include <memory>
 #include <vector>
 
-#include "platform/Font.h"
-#include "widgets/plot/vPlotChannel.h"
-#include "widgets/plot/vPlotObjects.h"
+#include "qv8/platform/Font.h"
+#include "qv8/widgets/plot/vPlotChannel.h"
+#include "qv8/widgets/plot/vPlotObjects.h"
 
 namespace qv8::plot {
 

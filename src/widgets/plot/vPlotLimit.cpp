@@ -1,12 +1,12 @@
-#include "widgets/plot/vPlotLimit.h"
+#include "qv8/widgets/plot/vPlotLimit.h"
 
 #include <array>
 
-#include "platform/Canvas.h"
-#include "platform/Exception.h"
-#include "platform/NumberText.h"
-#include "widgets/plot/base/vGeneral.h"
-#include "widgets/plot/vPlotAxis.h"
+#include "qv8/platform/Canvas.h"
+#include "qv8/platform/Exception.h"
+#include "qv8/platform/NumberText.h"
+#include "qv8/widgets/plot/base/vGeneral.h"
+#include "qv8/widgets/plot/vPlotAxis.h"
 
 namespace qv8::plot {
 namespace {

@@ -3,12 +3,12 @@
 #include <QObject>
 #include <QString>
 
-#include "platform/Brush.h"
-#include "platform/Color.h"
-#include "platform/Pen.h"
-#include "platform/Rect.h"
-#include "widgets/plot/base/vClasses.h"
-#include "widgets/plot/vPlotObjects.h"
+#include "qv8/platform/Brush.h"
+#include "qv8/platform/Color.h"
+#include "qv8/platform/Pen.h"
+#include "qv8/platform/Rect.h"
+#include "qv8/widgets/plot/base/vClasses.h"
+#include "qv8/widgets/plot/vPlotObjects.h"
 
 namespace qv8::plot {
 

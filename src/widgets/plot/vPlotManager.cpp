@@ -1,4 +1,4 @@
-#include "widgets/plot/vPlotManager.h"
+#include "qv8/widgets/plot/vPlotManager.h"
 
 #include <algorithm>
 #include <climits>
@@ -7,17 +7,17 @@
 #include <QPointer>
 #include <QScopeGuard>
 
-#include "widgets/plot/base/vFiler.h"
-#include "widgets/plot/vPlotAnnotation.h"
-#include "widgets/plot/vPlotAxis.h"
-#include "widgets/plot/vPlotChannel.h"
-#include "widgets/plot/vPlotDataCursor.h"
-#include "widgets/plot/vPlotDataView.h"
-#include "widgets/plot/vPlotLabel.h"
-#include "widgets/plot/vPlotLegend.h"
-#include "widgets/plot/vPlotLimit.h"
-#include "widgets/plot/vPlotTable.h"
-#include "widgets/plot/vPlotToolBar.h"
+#include "qv8/widgets/plot/base/vFiler.h"
+#include "qv8/widgets/plot/vPlotAnnotation.h"
+#include "qv8/widgets/plot/vPlotAxis.h"
+#include "qv8/widgets/plot/vPlotChannel.h"
+#include "qv8/widgets/plot/vPlotDataCursor.h"
+#include "qv8/widgets/plot/vPlotDataView.h"
+#include "qv8/widgets/plot/vPlotLabel.h"
+#include "qv8/widgets/plot/vPlotLegend.h"
+#include "qv8/widgets/plot/vPlotLimit.h"
+#include "qv8/widgets/plot/vPlotTable.h"
+#include "qv8/widgets/plot/vPlotToolBar.h"
 
 namespace qv8::plot {
 namespace {

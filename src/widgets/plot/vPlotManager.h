@@ -14,10 +14,10 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/Color.h"
-#include "platform/ControlEvents.h"
-#include "platform/Exception.h"
-#include "widgets/plot/vPlotObjects.h"
+#include "qv8/platform/Color.h"
+#include "qv8/platform/ControlEvents.h"
+#include "qv8/platform/Exception.h"
+#include "qv8/widgets/plot/vPlotObjects.h"
 
 class QMenu;
 

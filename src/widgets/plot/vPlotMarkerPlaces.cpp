@@ -1,4 +1,4 @@
-#include "widgets/plot/vPlotMarkerPlaces.h"
+#include "qv8/widgets/plot/vPlotMarkerPlaces.h"
 
 namespace qv8::plot {
 

@@ -1,8 +1,8 @@
-#include "widgets/plot/vPlotMarkerStamp.h"
+#include "qv8/widgets/plot/vPlotMarkerStamp.h"
 
 #include <QImage>
 
-#include "platform/Canvas.h"
+#include "qv8/platform/Canvas.h"
 
 namespace qv8::plot {
 

@@ -7,7 +7,7 @@
 #include <functional>
 #include <vector>
 
-#include "platform/Canvas.h"
+#include "qv8/platform/Canvas.h"
 
 
 namespace qv8::plot {

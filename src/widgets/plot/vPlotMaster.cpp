@@ -1,22 +1,22 @@
-#include "widgets/plot/vPlotMaster.h"
+#include "qv8/widgets/plot/vPlotMaster.h"
 
 #include <QScopedValueRollback>
 
 #include <algorithm>
 
-#include "widgets/plot/editor/vPlotEditor.h"
-#include "widgets/plot/vPlotAnnotation.h"
-#include "widgets/plot/vPlotAxis.h"
-#include "widgets/plot/vPlotChannel.h"
-#include "widgets/plot/vPlotComponent.h"
-#include "widgets/plot/vPlotDataCursor.h"
-#include "widgets/plot/vPlotDataView.h"
-#include "widgets/plot/vPlotLabel.h"
-#include "widgets/plot/vPlotLegend.h"
-#include "widgets/plot/vPlotLimit.h"
-#include "widgets/plot/vPlotTable.h"
-#include "widgets/plot/vPlotToolBar.h"
-#include "widgets/plot/vPlotTranslation.h"
+#include "qv8/widgets/plot/editor/vPlotEditor.h"
+#include "qv8/widgets/plot/vPlotAnnotation.h"
+#include "qv8/widgets/plot/vPlotAxis.h"
+#include "qv8/widgets/plot/vPlotChannel.h"
+#include "qv8/widgets/plot/vPlotComponent.h"
+#include "qv8/widgets/plot/vPlotDataCursor.h"
+#include "qv8/widgets/plot/vPlotDataView.h"
+#include "qv8/widgets/plot/vPlotLabel.h"
+#include "qv8/widgets/plot/vPlotLegend.h"
+#include "qv8/widgets/plot/vPlotLimit.h"
+#include "qv8/widgets/plot/vPlotTable.h"
+#include "qv8/widgets/plot/vPlotToolBar.h"
+#include "qv8/widgets/plot/vPlotTranslation.h"
 
 namespace qv8::plot {
 

@@ -6,9 +6,9 @@
 #include <array>
 #include <vector>
 
-#include "widgets/plot/base/vComponent.h"
-#include "widgets/plot/vPlotLayoutManager.h"
-#include "widgets/plot/vPlotManager.h"
+#include "qv8/widgets/plot/base/vComponent.h"
+#include "qv8/widgets/plot/vPlotLayoutManager.h"
+#include "qv8/widgets/plot/vPlotManager.h"
 
 namespace qv8::plot {
 

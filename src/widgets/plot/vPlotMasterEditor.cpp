@@ -4,11 +4,11 @@
 
 #include <utility>
 
-#include "widgets/plot/editor/vPlotEditor.h"
-#include "widgets/plot/editor/vPlotFormTranslation.h"
-#include "widgets/plot/vPlotComponent.h"
-#include "widgets/plot/vPlotMaster.h"
-#include "widgets/plot/vPlotTranslation.h"
+#include "qv8/widgets/plot/editor/vPlotEditor.h"
+#include "qv8/widgets/plot/editor/vPlotFormTranslation.h"
+#include "qv8/widgets/plot/vPlotComponent.h"
+#include "qv8/widgets/plot/vPlotMaster.h"
+#include "qv8/widgets/plot/vPlotTranslation.h"
 
 namespace qv8::plot {
 

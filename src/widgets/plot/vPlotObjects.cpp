@@ -1,4 +1,4 @@
-#include "widgets/plot/vPlotObjects.h"
+#include "qv8/widgets/plot/vPlotObjects.h"
 
 #include <QMenu>
 #include <QPointer>
@@ -6,13 +6,13 @@
 #include <array>
 #include <cmath>
 
-#include "platform/Canvas.h"
-#include "platform/EventGuard.h"
-#include "platform/Exception.h"
-#include "platform/Rounding.h"
-#include "platform/VirtualKeys.h"
-#include "widgets/plot/base/vGeneral.h"
-#include "widgets/plot/vPlotMaster.h"
+#include "qv8/platform/Canvas.h"
+#include "qv8/platform/EventGuard.h"
+#include "qv8/platform/Exception.h"
+#include "qv8/platform/Rounding.h"
+#include "qv8/platform/VirtualKeys.h"
+#include "qv8/widgets/plot/base/vGeneral.h"
+#include "qv8/widgets/plot/vPlotMaster.h"
 
 namespace qv8::plot {
 namespace {

@@ -7,12 +7,12 @@
 #include <algorithm>
 #include <memory>
 
-#include "platform/Color.h"
-#include "platform/ControlEvents.h"
-#include "platform/Cursors.h"
-#include "platform/IntervalTimer.h"
-#include "platform/Rect.h"
-#include "widgets/plot/vPlotHost.h"
+#include "qv8/platform/Color.h"
+#include "qv8/platform/ControlEvents.h"
+#include "qv8/platform/Cursors.h"
+#include "qv8/platform/IntervalTimer.h"
+#include "qv8/platform/Rect.h"
+#include "qv8/widgets/plot/vPlotHost.h"
 
 class QMenu;
 

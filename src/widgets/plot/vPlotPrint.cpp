@@ -1,12 +1,12 @@
-#include "widgets/plot/vPlotPrint.h"
+#include "qv8/widgets/plot/vPlotPrint.h"
 
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
 
-#include "platform/Exception.h"
-#include "widgets/plot/base/vDialogs.h"
+#include "qv8/platform/Exception.h"
+#include "qv8/widgets/plot/base/vDialogs.h"
 
 namespace qv8::plot {
 namespace {

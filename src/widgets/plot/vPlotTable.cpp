@@ -1,15 +1,15 @@
-#include "widgets/plot/vPlotTable.h"
+#include "qv8/widgets/plot/vPlotTable.h"
 
 #include <QRegularExpression>
 
 #include <algorithm>
 #include <array>
 
-#include "platform/Canvas.h"
-#include "platform/Exception.h"
-#include "platform/FocusRect.h"
-#include "platform/Rounding.h"
-#include "widgets/plot/base/vGeneral.h"
+#include "qv8/platform/Canvas.h"
+#include "qv8/platform/Exception.h"
+#include "qv8/platform/FocusRect.h"
+#include "qv8/platform/Rounding.h"
+#include "qv8/widgets/plot/base/vGeneral.h"
 
 namespace qv8::plot {
 namespace {

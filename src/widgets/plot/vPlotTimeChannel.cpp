@@ -1,15 +1,15 @@
-#include "widgets/plot/vPlotTimeChannel.h"
+#include "qv8/widgets/plot/vPlotTimeChannel.h"
 
 #include <array>
 #include <cmath>
 #include <limits>
 
-#include "platform/Clock.h"
-#include "platform/Exception.h"
-#include "widgets/plot/opc/vOPCBinding.h"
-#include "widgets/plot/opc/vOPCItems.h"
-#include "widgets/plot/opc/vOPCManager.h"
-#include "widgets/plot/vPlotAxis.h"
+#include "qv8/platform/Clock.h"
+#include "qv8/platform/Exception.h"
+#include "qv8/widgets/plot/opc/vOPCBinding.h"
+#include "qv8/widgets/plot/opc/vOPCItems.h"
+#include "qv8/widgets/plot/opc/vOPCManager.h"
+#include "qv8/widgets/plot/vPlotAxis.h"
 
 namespace qv8::plot {
 namespace {

@@ -5,8 +5,8 @@
 #include <memory>
 #include <vector>
 
-#include "platform/DateTime.h"
-#include "widgets/plot/vPlotChannel.h"
+#include "qv8/platform/DateTime.h"
+#include "qv8/widgets/plot/vPlotChannel.h"
 
 namespace qv8::plot {
 

@@ -14,15 +14,15 @@
 #include <utility>
 #include <vector>
 
-#include "widgets/plot/base/vClasses.h"
-#include "platform/Canvas.h"
-#include "platform/Exception.h"
-#include "widgets/plot/base/vMath.h"
-#include "widgets/plot/vPlotAxis.h"
-#include "widgets/plot/vPlotAxisMapping.h"
-#include "widgets/plot/vPlotTimeChannel.h"
-#include "widgets/plot/vPlotTraceColumnValues.h"
-#include "widgets/plot/vPlotTraceRun.h"
+#include "qv8/platform/Canvas.h"
+#include "qv8/platform/Exception.h"
+#include "qv8/widgets/plot/base/vClasses.h"
+#include "qv8/widgets/plot/base/vMath.h"
+#include "qv8/widgets/plot/vPlotAxis.h"
+#include "qv8/widgets/plot/vPlotAxisMapping.h"
+#include "qv8/widgets/plot/vPlotTimeChannel.h"
+#include "qv8/widgets/plot/vPlotTraceColumnValues.h"
+#include "qv8/widgets/plot/vPlotTraceRun.h"
 
 namespace qv8::plot {
 namespace {

@@ -1,4 +1,4 @@
-#include "widgets/plot/vPlotToolBar.h"
+#include "qv8/widgets/plot/vPlotToolBar.h"
 
 #include <QImage>
 
@@ -8,11 +8,11 @@
 #include <tuple>
 #include <vector>
 
-#include "platform/Canvas.h"
-#include "platform/EventGuard.h"
-#include "platform/Rounding.h"
-#include "widgets/plot/base/vGeneral.h"
-#include "widgets/plot/vPlotAxis.h"
+#include "qv8/platform/Canvas.h"
+#include "qv8/platform/EventGuard.h"
+#include "qv8/platform/Rounding.h"
+#include "qv8/widgets/plot/base/vGeneral.h"
+#include "qv8/widgets/plot/vPlotAxis.h"
 
 // The pictures are a resource of this static library; its initialiser lies
 // outside every namespace and runs once, before the first picture loads.

@@ -6,9 +6,9 @@
 #include <memory>
 #include <vector>
 
-#include "platform/ImageList.h"
-#include "widgets/plot/vPlotObjects.h"
-#include "widgets/plot/vPlotTypes.h"
+#include "qv8/platform/ImageList.h"
+#include "qv8/widgets/plot/vPlotObjects.h"
+#include "qv8/widgets/plot/vPlotTypes.h"
 
 namespace qv8::plot {
 

@@ -8,9 +8,9 @@
 #include <array>
 #include <cmath>
 
-#include "widgets/plot/vPlotAxisMapping.h"
-#include "widgets/plot/vPlotDataList.h"
-#include "widgets/plot/vPlotTraceRun.h"
+#include "qv8/widgets/plot/vPlotAxisMapping.h"
+#include "qv8/widgets/plot/vPlotDataList.h"
+#include "qv8/widgets/plot/vPlotTraceRun.h"
 
 namespace qv8::plot {
 

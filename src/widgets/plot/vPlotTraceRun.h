@@ -7,8 +7,8 @@
 #include <span>
 #include <vector>
 
-#include "platform/Canvas.h"
-#include "widgets/plot/vPlotChannel.h"
+#include "qv8/platform/Canvas.h"
+#include "qv8/widgets/plot/vPlotChannel.h"
 
 namespace qv8::plot {
 

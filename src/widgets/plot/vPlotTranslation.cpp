@@ -1,10 +1,10 @@
-#include "widgets/plot/vPlotTranslation.h"
+#include "qv8/widgets/plot/vPlotTranslation.h"
 
 #include <algorithm>
 
-#include "platform/Exception.h"
-#include "platform/TextFile.h"
-#include "widgets/plot/base/vFiler.h"
+#include "qv8/platform/Exception.h"
+#include "qv8/platform/TextFile.h"
+#include "qv8/widgets/plot/base/vFiler.h"
 
 namespace qv8::plot {
 

@@ -6,7 +6,7 @@
 #include <unordered_set>
 #include <vector>
 
-#include "platform/ControlEvents.h"
+#include "qv8/platform/ControlEvents.h"
 
 namespace qv8::plot {
 

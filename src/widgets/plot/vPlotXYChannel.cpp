@@ -1,12 +1,12 @@
-#include "widgets/plot/vPlotXYChannel.h"
+#include "qv8/widgets/plot/vPlotXYChannel.h"
 
 #include <cmath>
 #include <limits>
 
-#include "platform/Canvas.h"
-#include "widgets/plot/opc/vOPCItems.h"
-#include "widgets/plot/opc/vOPCManager.h"
-#include "widgets/plot/vPlotAxis.h"
+#include "qv8/platform/Canvas.h"
+#include "qv8/widgets/plot/opc/vOPCItems.h"
+#include "qv8/widgets/plot/opc/vOPCManager.h"
+#include "qv8/widgets/plot/vPlotAxis.h"
 
 namespace qv8::plot {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "widgets/plot/vPlotChannel.h"
+#include "qv8/widgets/plot/vPlotChannel.h"
 
 namespace qv8::plot {
 

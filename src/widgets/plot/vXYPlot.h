@@ -1,7 +1,7 @@
 #pragma once
 
-#include "widgets/plot/vPlotComponent.h"
-#include "widgets/plot/vPlotXYChannel.h"
+#include "qv8/widgets/plot/vPlotComponent.h"
+#include "qv8/widgets/plot/vPlotXYChannel.h"
 
 namespace qv8::plot {
 

@@ -2,9 +2,9 @@
 
 #include <filesystem>
 
-#include "links/hid/UdevHidBackend.h"
 #include "links/hid/THidDeviceController.h"
-#include "platform/sys/LibUdev.h"
+#include "links/hid/UdevHidBackend.h"
+#include "qv8/platform/sys/LibUdev.h"
 #include "support/TestGuiThread.h"
 
 namespace qv8 {

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/sys/AnsiCodePage.h"
+#include "qv8/platform/sys/AnsiCodePage.h"
 
 namespace qv8 {
 namespace {

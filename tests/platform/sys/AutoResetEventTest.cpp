@@ -8,7 +8,7 @@
 #include <chrono>
 #include <thread>
 
-#include "platform/sys/AutoResetEvent.h"
+#include "qv8/platform/sys/AutoResetEvent.h"
 
 namespace qv8 {
 namespace {

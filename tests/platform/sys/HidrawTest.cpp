@@ -6,7 +6,7 @@
 #include <cerrno>
 #include <cstdint>
 
-#include "platform/sys/Hidraw.h"
+#include "qv8/platform/sys/Hidraw.h"
 
 namespace qv8 {
 namespace {

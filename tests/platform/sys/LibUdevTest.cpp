@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "platform/sys/LibUdev.h"
-#include "platform/sys/ModuleLoader.h"
-#include "platform/sys/UdevMonitor.h"
+#include "qv8/platform/sys/LibUdev.h"
+#include "qv8/platform/sys/ModuleLoader.h"
+#include "qv8/platform/sys/UdevMonitor.h"
 
 namespace qv8 {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "platform/sys/ModuleLoader.h"
+#include "qv8/platform/sys/ModuleLoader.h"
 
 namespace qv8 {
 namespace {

@@ -3,7 +3,7 @@
 #include <chrono>
 #include <thread>
 
-#include "platform/sys/PerformanceCounter.h"
+#include "qv8/platform/sys/PerformanceCounter.h"
 
 namespace qv8 {
 namespace {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/sys/SerialPort.h"
+#include "qv8/platform/sys/SerialPort.h"
 
 namespace qv8 {
 namespace {

@@ -12,7 +12,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/sys/SerialPort.h"
+#include "qv8/platform/sys/SerialPort.h"
 
 namespace qv8 {
 namespace {

@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/sys/TcpClient.h"
+#include "qv8/platform/sys/TcpClient.h"
 
 namespace qv8 {
 namespace {

@@ -10,10 +10,10 @@
 #include <tuple>
 
 #include "PngBytes.h"
-#include "platform/Clipboard.h"
-#include "platform/ComponentStream.h"
-#include "platform/IniFile.h"
-#include "widgets/gdiplus/GDIPFill.h"
+#include "qv8/platform/Clipboard.h"
+#include "qv8/platform/ComponentStream.h"
+#include "qv8/platform/IniFile.h"
+#include "qv8/widgets/gdiplus/GDIPFill.h"
 
 namespace qv8::gdiplus {
 namespace {

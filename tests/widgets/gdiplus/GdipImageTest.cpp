@@ -15,8 +15,8 @@
 
 #include "GdipImageTestSupport.h"
 #include "PngBytes.h"
-#include "widgets/gdiplus/DrawnImagePart.h"
-#include "widgets/gdiplus/GdipObjects.h"
+#include "qv8/widgets/gdiplus/DrawnImagePart.h"
+#include "qv8/widgets/gdiplus/GdipObjects.h"
 
 namespace qv8::gdiplus {
 namespace {

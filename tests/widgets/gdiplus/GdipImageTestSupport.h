@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "widgets/gdiplus/GdipObjects.h"
+#include "qv8/widgets/gdiplus/GdipObjects.h"
 
 namespace qv8::gdiplus {
 

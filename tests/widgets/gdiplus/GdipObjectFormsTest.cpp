@@ -8,7 +8,7 @@
 #include <typeinfo>
 
 #include "GdipImageTestSupport.h"
-#include "widgets/gdiplus/GdipObjects.h"
+#include "qv8/widgets/gdiplus/GdipObjects.h"
 
 namespace qv8::gdiplus {
 namespace {

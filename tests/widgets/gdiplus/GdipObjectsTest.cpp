@@ -7,9 +7,9 @@
 #include <set>
 #include <string>
 
-#include "platform/Canvas.h"
-#include "widgets/gdiplus/GdipObjects.h"
-#include "widgets/gdiplus/GdipStartup.h"
+#include "qv8/platform/Canvas.h"
+#include "qv8/widgets/gdiplus/GdipObjects.h"
+#include "qv8/widgets/gdiplus/GdipStartup.h"
 
 namespace qv8::gdiplus {
 namespace {

@@ -10,11 +10,11 @@
 #include <vector>
 
 #include "PngBytes.h"
-#include "platform/Bitmap.h"
-#include "platform/RawResources.h"
-#include "widgets/gdiplus/GDIPPicture.h"
-#include "widgets/gdiplus/GpHintInfo.h"
-#include "widgets/gdiplus/ImageHeaderSize.h"
+#include "qv8/platform/Bitmap.h"
+#include "qv8/platform/RawResources.h"
+#include "qv8/widgets/gdiplus/GDIPPicture.h"
+#include "qv8/widgets/gdiplus/GpHintInfo.h"
+#include "qv8/widgets/gdiplus/ImageHeaderSize.h"
 
 namespace qv8::gdiplus {
 namespace {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "PngBytes.h"
-#include "widgets/gdiplus/GdipObjects.h"
+#include "qv8/widgets/gdiplus/GdipObjects.h"
 
 namespace qv8::gdiplus {
 namespace {

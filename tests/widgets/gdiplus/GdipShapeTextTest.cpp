@@ -7,10 +7,10 @@
 #include <QImage>
 #include <QPainter>
 
-#include "platform/Font.h"
-#include "platform/Rounding.h"
-#include "widgets/gdiplus/GdipObjects.h"
-#include "widgets/gdiplus/GdipShape.h"
+#include "qv8/platform/Font.h"
+#include "qv8/platform/Rounding.h"
+#include "qv8/widgets/gdiplus/GdipObjects.h"
+#include "qv8/widgets/gdiplus/GdipShape.h"
 
 namespace qv8::gdiplus {
 namespace {

@@ -11,7 +11,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/Color.h"
+#include "qv8/platform/Color.h"
 
 namespace qv8::gdiplus {
 

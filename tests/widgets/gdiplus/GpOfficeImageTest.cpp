@@ -7,8 +7,8 @@
 #include <unistd.h>
 
 #include "PngBytes.h"
-#include "platform/PublishedProperties.h"
-#include "widgets/gdiplus/GpOfficeImage.h"
+#include "qv8/platform/PublishedProperties.h"
+#include "qv8/widgets/gdiplus/GpOfficeImage.h"
 
 namespace qv8::gdiplus {
 namespace {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "GdipWidgetTestSupport.h"
-#include "widgets/gdiplus/GpProgressBar.h"
+#include "qv8/widgets/gdiplus/GpProgressBar.h"
 
 namespace qv8::gdiplus {
 namespace {

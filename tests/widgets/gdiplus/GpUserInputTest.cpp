@@ -15,10 +15,10 @@
 #include <vector>
 
 #include "../../support/ErrorBoxes.h"
-#include "platform/Exception.h"
-#include "widgets/gdiplus/GpProgressBar.h"
-#include "widgets/gdiplus/GpTrackBar.h"
-#include "widgets/gdiplus/RoundControls.h"
+#include "qv8/platform/Exception.h"
+#include "qv8/widgets/gdiplus/GpProgressBar.h"
+#include "qv8/widgets/gdiplus/GpTrackBar.h"
+#include "qv8/widgets/gdiplus/RoundControls.h"
 
 namespace qv8::gdiplus {
 namespace {

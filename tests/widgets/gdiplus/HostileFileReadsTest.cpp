@@ -8,13 +8,13 @@
 #include <functional>
 
 #include "../../support/AddressSpaceCap.h"
-#include "platform/Bitmap.h"
-#include "platform/Exception.h"
-#include "platform/Graphic.h"
-#include "platform/Metafile.h"
-#include "widgets/gdiplus/GDIPFill.h"
-#include "widgets/gdiplus/GDIPPicture.h"
-#include "widgets/gdiplus/GdipImage.h"
+#include "qv8/platform/Bitmap.h"
+#include "qv8/platform/Exception.h"
+#include "qv8/platform/Graphic.h"
+#include "qv8/platform/Metafile.h"
+#include "qv8/widgets/gdiplus/GDIPFill.h"
+#include "qv8/widgets/gdiplus/GDIPPicture.h"
+#include "qv8/widgets/gdiplus/GdipImage.h"
 
 namespace qv8::gdiplus {
 namespace {

@@ -16,9 +16,9 @@
 
 #include "../../support/BoundedChild.h"
 #include "PngBytes.h"
-#include "platform/Exception.h"
-#include "widgets/gdiplus/GDIPPictureContainer.h"
-#include "widgets/gdiplus/HtmlText.h"
+#include "qv8/platform/Exception.h"
+#include "qv8/widgets/gdiplus/GDIPPictureContainer.h"
+#include "qv8/widgets/gdiplus/HtmlText.h"
 
 namespace qv8::gdiplus {
 namespace {

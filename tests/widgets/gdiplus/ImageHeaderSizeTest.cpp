@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "widgets/gdiplus/ImageHeaderSize.h"
+#include "qv8/widgets/gdiplus/ImageHeaderSize.h"
 
 namespace qv8::gdiplus {
 namespace {

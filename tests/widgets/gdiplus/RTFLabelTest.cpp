@@ -8,7 +8,7 @@
 #include <QTextCursor>
 #include <QWidget>
 
-#include "widgets/gdiplus/RTFLabel.h"
+#include "qv8/widgets/gdiplus/RTFLabel.h"
 
 namespace qv8::gdiplus {
 namespace {

@@ -15,7 +15,7 @@
 
 #include "GdipWidgetTestSupport.h"
 #include "PngBytes.h"
-#include "widgets/gdiplus/RoundControls.h"
+#include "qv8/widgets/gdiplus/RoundControls.h"
 
 namespace qv8::gdiplus {
 namespace {

@@ -3,8 +3,8 @@
 #include <QImage>
 
 #include "PngBytes.h"
-#include "platform/Bitmap.h"
-#include "widgets/gdiplus/SplashDrawing.h"
+#include "qv8/platform/Bitmap.h"
+#include "qv8/widgets/gdiplus/SplashDrawing.h"
 
 namespace qv8::gdiplus {
 namespace {

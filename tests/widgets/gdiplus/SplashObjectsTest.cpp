@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "widgets/gdiplus/SplashContent.h"
-#include "widgets/gdiplus/SplashProgress.h"
+#include "qv8/widgets/gdiplus/SplashContent.h"
+#include "qv8/widgets/gdiplus/SplashProgress.h"
 
 namespace qv8::gdiplus {
 namespace {

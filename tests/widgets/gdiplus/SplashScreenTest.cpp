@@ -9,7 +9,7 @@
 #include <QScreen>
 #include <QWidget>
 
-#include "widgets/gdiplus/StartupSplash.h"
+#include "qv8/widgets/gdiplus/StartupSplash.h"
 
 namespace qv8::gdiplus {
 namespace {

@@ -8,9 +8,9 @@
 #include <utility>
 
 #include "GdipWidgetTestSupport.h"
-#include "widgets/gdiplus/GpTrackBar.h"
-#include "widgets/gdiplus/TrackBarDrawing.h"
-#include "widgets/gdiplus/TrackBarThumbPictures.h"
+#include "qv8/widgets/gdiplus/GpTrackBar.h"
+#include "qv8/widgets/gdiplus/TrackBarDrawing.h"
+#include "qv8/widgets/gdiplus/TrackBarThumbPictures.h"
 
 namespace qv8::gdiplus {
 namespace {

@@ -4,8 +4,8 @@
 #include <QFile>
 #include <QImage>
 
-#include "widgets/gdiplus/GpTrackBar.h"
-#include "widgets/gdiplus/TrackHintWindow.h"
+#include "qv8/widgets/gdiplus/GpTrackBar.h"
+#include "qv8/widgets/gdiplus/TrackHintWindow.h"
 
 namespace qv8::gdiplus {
 namespace {

@@ -15,8 +15,8 @@
 
 #include "../../support/ScreenPicture.h"
 #include "GdipWidgetTestSupport.h"
-#include "widgets/gdiplus/GpTrackBar.h"
-#include "widgets/gdiplus/TrackBarThumbPictures.h"
+#include "qv8/widgets/gdiplus/GpTrackBar.h"
+#include "qv8/widgets/gdiplus/TrackBarThumbPictures.h"
 
 namespace qv8::gdiplus {
 namespace {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "widgets/gdiplus/GpTrackBar.h"
-#include "widgets/gdiplus/TrackBarThumbPictures.h"
+#include "qv8/widgets/gdiplus/GpTrackBar.h"
+#include "qv8/widgets/gdiplus/TrackBarThumbPictures.h"
 
 namespace qv8::gdiplus {
 namespace {

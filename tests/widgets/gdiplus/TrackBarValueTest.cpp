@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "GdipWidgetTestSupport.h"
-#include "platform/VirtualKeys.h"
-#include "widgets/gdiplus/GpTrackBar.h"
-#include "widgets/gdiplus/TrackBarThumbPictures.h"
+#include "qv8/platform/VirtualKeys.h"
+#include "qv8/widgets/gdiplus/GpTrackBar.h"
+#include "qv8/widgets/gdiplus/TrackBarThumbPictures.h"
 
 namespace qv8::gdiplus {
 namespace {

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "PbTestSupport.h"
-#include "platform/PublishedProperties.h"
-#include "widgets/panels/PbBmpBtn.h"
+#include "qv8/platform/PublishedProperties.h"
+#include "qv8/widgets/panels/PbBmpBtn.h"
 
 namespace qv8 {
 namespace {

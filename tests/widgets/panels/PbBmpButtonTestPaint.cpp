@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "PbTestSupport.h"
-#include "widgets/panels/PbBmpBtn.h"
+#include "qv8/widgets/panels/PbBmpBtn.h"
 
 namespace qv8 {
 namespace {

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/PublishedProperties.h"
-#include "widgets/panels/PbButton.h"
+#include "qv8/platform/PublishedProperties.h"
+#include "qv8/widgets/panels/PbButton.h"
 
 namespace qv8 {
 namespace {

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "PbTestPicture.h"
-#include "platform/Text.h"
-#include "widgets/panels/PbButton.h"
+#include "qv8/platform/Text.h"
+#include "qv8/widgets/panels/PbButton.h"
 
 namespace qv8 {
 namespace {

@@ -5,9 +5,9 @@
 
 #include <vector>
 
-#include "platform/PublishedProperties.h"
-#include "widgets/panels/PbButton.h"
-#include "widgets/panels/PbPanel.h"
+#include "qv8/platform/PublishedProperties.h"
+#include "qv8/widgets/panels/PbButton.h"
+#include "qv8/widgets/panels/PbPanel.h"
 
 namespace qv8 {
 namespace {

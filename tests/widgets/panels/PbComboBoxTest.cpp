@@ -15,9 +15,9 @@
 #include <utility>
 #include <vector>
 
-#include "platform/Font.h"
-#include "platform/SystemServices.h"
-#include "widgets/panels/PbCmboBx.h"
+#include "qv8/platform/Font.h"
+#include "qv8/platform/SystemServices.h"
+#include "qv8/widgets/panels/PbCmboBx.h"
 
 namespace qv8 {
 namespace {

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/PublishedProperties.h"
-#include "platform/SystemServices.h"
-#include "widgets/panels/PbCmboBx.h"
-#include "widgets/panels/PbComboFrame.h"
+#include "qv8/platform/PublishedProperties.h"
+#include "qv8/platform/SystemServices.h"
+#include "qv8/widgets/panels/PbCmboBx.h"
+#include "qv8/widgets/panels/PbComboFrame.h"
 #include "widgets/panels/PbTestPicture.h"
 
 namespace qv8 {

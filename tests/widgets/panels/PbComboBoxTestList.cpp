@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "widgets/panels/PbCmboBx.h"
+#include "qv8/widgets/panels/PbCmboBx.h"
 
 namespace qv8 {
 namespace {

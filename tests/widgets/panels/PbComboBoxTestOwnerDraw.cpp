@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "widgets/panels/PbCmboBx.h"
+#include "qv8/widgets/panels/PbCmboBx.h"
 #include "widgets/panels/PbTestPicture.h"
 
 namespace qv8 {

@@ -4,9 +4,9 @@
 #include <ostream>
 
 #include "platform/PlatformServicesTestSupport.h"
-#include "platform/Registry.h"
-#include "platform/SystemServices.h"
-#include "widgets/panels/PbCommon.h"
+#include "qv8/platform/Registry.h"
+#include "qv8/platform/SystemServices.h"
+#include "qv8/widgets/panels/PbCommon.h"
 
 namespace qv8 {
 

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "widgets/panels/PbCommon.h"
+#include "qv8/widgets/panels/PbCommon.h"
 #include "widgets/panels/PbTestPicture.h"
 
 namespace qv8 {

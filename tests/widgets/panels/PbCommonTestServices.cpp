@@ -5,9 +5,9 @@
 #include <QWidget>
 
 #include "platform/PlatformServicesTestSupport.h"
-#include "platform/SystemServices.h"
-#include "platform/Text.h"
-#include "widgets/panels/PbCommon.h"
+#include "qv8/platform/SystemServices.h"
+#include "qv8/platform/Text.h"
+#include "qv8/widgets/panels/PbCommon.h"
 
 namespace qv8 {
 namespace {

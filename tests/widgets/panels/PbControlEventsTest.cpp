@@ -11,15 +11,15 @@
 #include <vector>
 
 #include "PbTestSupport.h"
-#include "platform/ControlEvents.h"
-#include "platform/FocusMove.h"
-#include "platform/StdEdit.h"
-#include "widgets/panels/PbBmpBtn.h"
-#include "widgets/panels/PbButton.h"
-#include "widgets/panels/PbCmboBx.h"
-#include "widgets/panels/PbGroupBox.h"
-#include "widgets/panels/PbPanel.h"
-#include "widgets/panels/PxButtons.h"
+#include "qv8/platform/ControlEvents.h"
+#include "qv8/platform/FocusMove.h"
+#include "qv8/platform/StdEdit.h"
+#include "qv8/widgets/panels/PbBmpBtn.h"
+#include "qv8/widgets/panels/PbButton.h"
+#include "qv8/widgets/panels/PbCmboBx.h"
+#include "qv8/widgets/panels/PbGroupBox.h"
+#include "qv8/widgets/panels/PbPanel.h"
+#include "qv8/widgets/panels/PxButtons.h"
 
 namespace qv8 {
 namespace {

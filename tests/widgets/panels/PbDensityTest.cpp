@@ -12,14 +12,14 @@
 #include <vector>
 
 #include "../DensityPictures.h"
-#include "widgets/panels/PbBmpBtn.h"
-#include "widgets/panels/PbButton.h"
-#include "widgets/panels/PbCmboBx.h"
-#include "widgets/panels/PbGroupBox.h"
-#include "widgets/panels/PbLabel.h"
-#include "widgets/panels/PbPanel.h"
-#include "widgets/panels/PbShapeButton.h"
-#include "widgets/panels/PxButtons.h"
+#include "qv8/widgets/panels/PbBmpBtn.h"
+#include "qv8/widgets/panels/PbButton.h"
+#include "qv8/widgets/panels/PbCmboBx.h"
+#include "qv8/widgets/panels/PbGroupBox.h"
+#include "qv8/widgets/panels/PbLabel.h"
+#include "qv8/widgets/panels/PbPanel.h"
+#include "qv8/widgets/panels/PbShapeButton.h"
+#include "qv8/widgets/panels/PxButtons.h"
 
 namespace qv8 {
 namespace {

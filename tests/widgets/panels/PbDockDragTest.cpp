@@ -8,7 +8,7 @@
 #include <ostream>
 #include <vector>
 
-#include "platform/Cursors.h"
+#include "qv8/platform/Cursors.h"
 #include "widgets/panels/PbDockTestWindow.h"
 #include "widgets/panels/PbTestPicture.h"
 

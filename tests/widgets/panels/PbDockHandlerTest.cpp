@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/DragDock.h"
+#include "qv8/platform/DragDock.h"
 #include "widgets/panels/PbDockTestWindow.h"
 
 namespace qv8 {

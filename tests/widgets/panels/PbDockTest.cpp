@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/Exception.h"
-#include "widgets/panels/PbDockManager.h"
-#include "widgets/panels/PbPanel.h"
+#include "qv8/platform/Exception.h"
+#include "qv8/widgets/panels/PbDockManager.h"
+#include "qv8/widgets/panels/PbPanel.h"
 #include "widgets/panels/PbTestPicture.h"
 
 namespace qv8 {

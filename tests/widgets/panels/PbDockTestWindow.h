@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/FloatingDockHost.h"
-#include "widgets/panels/PbDockManager.h"
-#include "widgets/panels/PbPanel.h"
+#include "qv8/platform/FloatingDockHost.h"
+#include "qv8/widgets/panels/PbDockManager.h"
+#include "qv8/widgets/panels/PbPanel.h"
 
 namespace qv8 {
 

@@ -5,8 +5,8 @@
 
 #include <memory>
 
-#include "platform/PublishedProperties.h"
-#include "widgets/panels/PbFrameController.h"
+#include "qv8/platform/PublishedProperties.h"
+#include "qv8/widgets/panels/PbFrameController.h"
 
 namespace qv8 {
 namespace {

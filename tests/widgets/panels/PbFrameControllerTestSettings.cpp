@@ -5,9 +5,9 @@
 #include <QWidget>
 
 #include "../../platform/PlatformServicesTestSupport.h"
-#include "platform/PublishedProperties.h"
-#include "widgets/panels/PbFrameController.h"
-#include "widgets/panels/PbRegIniFile.h"
+#include "qv8/platform/PublishedProperties.h"
+#include "qv8/widgets/panels/PbFrameController.h"
+#include "qv8/widgets/panels/PbRegIniFile.h"
 
 namespace qv8 {
 namespace {

@@ -6,8 +6,8 @@
 
 #include <functional>
 
-#include "platform/Bitmap.h"
-#include "widgets/panels/PbGraphics.h"
+#include "qv8/platform/Bitmap.h"
+#include "qv8/widgets/panels/PbGraphics.h"
 #include "widgets/panels/PbTestPicture.h"
 
 namespace qv8 {

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "PbPanelTestWindow.h"
-#include "platform/Rounding.h"
-#include "platform/Text.h"
-#include "widgets/panels/PbGroupBox.h"
+#include "qv8/platform/Rounding.h"
+#include "qv8/platform/Text.h"
+#include "qv8/widgets/panels/PbGroupBox.h"
 
 namespace qv8 {
 namespace {

@@ -9,13 +9,13 @@
 #include <memory>
 #include <vector>
 
-#include "platform/PublishedProperties.h"
-#include "platform/Rounding.h"
-#include "platform/Text.h"
-#include "widgets/panels/PbFrameController.h"
-#include "widgets/panels/PbLabel.h"
-#include "widgets/panels/PbTestSupport.h"
+#include "qv8/platform/PublishedProperties.h"
+#include "qv8/platform/Rounding.h"
+#include "qv8/platform/Text.h"
+#include "qv8/widgets/panels/PbFrameController.h"
+#include "qv8/widgets/panels/PbLabel.h"
 #include "widgets/panels/PbTestPicture.h"
+#include "widgets/panels/PbTestSupport.h"
 
 namespace qv8 {
 namespace {

@@ -10,7 +10,7 @@
 #include <functional>
 #include <vector>
 
-#include "widgets/panels/PbLabel.h"
+#include "qv8/widgets/panels/PbLabel.h"
 
 namespace qv8 {
 namespace {

@@ -6,8 +6,8 @@
 #include <memory>
 #include <vector>
 
-#include "widgets/panels/PbBlink.h"
-#include "widgets/panels/PbLabel.h"
+#include "qv8/widgets/panels/PbBlink.h"
+#include "qv8/widgets/panels/PbLabel.h"
 
 namespace qv8 {
 namespace {

@@ -9,10 +9,10 @@
 
 #include "PbPanelTestWindow.h"
 #include "PbTestPicture.h"
-#include "platform/PublishedProperties.h"
-#include "widgets/panels/PbGraphics.h"
-#include "widgets/panels/PbGroupBox.h"
-#include "widgets/panels/PbPanel.h"
+#include "qv8/platform/PublishedProperties.h"
+#include "qv8/widgets/panels/PbGraphics.h"
+#include "qv8/widgets/panels/PbGroupBox.h"
+#include "qv8/widgets/panels/PbPanel.h"
 
 namespace qv8 {
 namespace {

@@ -4,7 +4,7 @@
 #include <QPainter>
 #include <QWidget>
 
-#include "platform/Color.h"
+#include "qv8/platform/Color.h"
 
 namespace qv8 {
 

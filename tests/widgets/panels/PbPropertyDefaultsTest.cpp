@@ -10,15 +10,15 @@
 #include <ostream>
 #include <string>
 
-#include "platform/Alignment.h"
-#include "platform/PublishedProperties.h"
-#include "widgets/panels/PbButton.h"
-#include "widgets/panels/PbCmboBx.h"
-#include "widgets/panels/PbCommon.h"
-#include "widgets/panels/PbFrameController.h"
-#include "widgets/panels/PbGroupBox.h"
-#include "widgets/panels/PbLabel.h"
-#include "widgets/panels/PbPanel.h"
+#include "qv8/platform/Alignment.h"
+#include "qv8/platform/PublishedProperties.h"
+#include "qv8/widgets/panels/PbButton.h"
+#include "qv8/widgets/panels/PbCmboBx.h"
+#include "qv8/widgets/panels/PbCommon.h"
+#include "qv8/widgets/panels/PbFrameController.h"
+#include "qv8/widgets/panels/PbGroupBox.h"
+#include "qv8/widgets/panels/PbLabel.h"
+#include "qv8/widgets/panels/PbPanel.h"
 
 namespace qv8 {
 namespace {

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "PbTestPicture.h"
-#include "platform/PublishedProperties.h"
-#include "widgets/panels/PbShapeButton.h"
+#include "qv8/platform/PublishedProperties.h"
+#include "qv8/widgets/panels/PbShapeButton.h"
 
 namespace qv8 {
 namespace {

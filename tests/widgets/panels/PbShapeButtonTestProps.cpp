@@ -7,8 +7,8 @@
 #include <optional>
 #include <vector>
 
-#include "platform/PublishedProperties.h"
-#include "widgets/panels/PbShapeButton.h"
+#include "qv8/platform/PublishedProperties.h"
+#include "qv8/widgets/panels/PbShapeButton.h"
 
 namespace qv8 {
 namespace {

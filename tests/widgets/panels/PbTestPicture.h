@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/Canvas.h"
-#include "platform/Color.h"
+#include "qv8/platform/Canvas.h"
+#include "qv8/platform/Color.h"
 
 namespace qv8 {
 

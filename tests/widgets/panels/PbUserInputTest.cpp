@@ -13,12 +13,12 @@
 #include <string>
 
 #include "../../support/ErrorBoxes.h"
-#include "platform/Exception.h"
-#include "widgets/panels/PbBmpBtn.h"
-#include "widgets/panels/PbButton.h"
-#include "widgets/panels/PbCmboBx.h"
-#include "widgets/panels/PbShapeButton.h"
-#include "widgets/panels/PxButtons.h"
+#include "qv8/platform/Exception.h"
+#include "qv8/widgets/panels/PbBmpBtn.h"
+#include "qv8/widgets/panels/PbButton.h"
+#include "qv8/widgets/panels/PbCmboBx.h"
+#include "qv8/widgets/panels/PbShapeButton.h"
+#include "qv8/widgets/panels/PxButtons.h"
 
 namespace qv8 {
 namespace {

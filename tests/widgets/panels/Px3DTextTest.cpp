@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "PxTestPicture.h"
-#include "platform/Canvas.h"
-#include "platform/PublishedProperties.h"
-#include "platform/Text.h"
-#include "widgets/panels/Px3DText.h"
+#include "qv8/platform/Canvas.h"
+#include "qv8/platform/PublishedProperties.h"
+#include "qv8/platform/Text.h"
+#include "qv8/widgets/panels/Px3DText.h"
 
 namespace qv8 {
 namespace {

@@ -17,12 +17,12 @@
 #include <vector>
 
 #include "PbPanelTestWindow.h"
-#include "PbTestSupport.h"
 #include "PbTestPicture.h"
-#include "platform/PublishedProperties.h"
-#include "platform/Text.h"
-#include "widgets/panels/PxButtons.h"
-#include "widgets/panels/PxDrawing.h"
+#include "PbTestSupport.h"
+#include "qv8/platform/PublishedProperties.h"
+#include "qv8/platform/Text.h"
+#include "qv8/widgets/panels/PxButtons.h"
+#include "qv8/widgets/panels/PxDrawing.h"
 
 namespace qv8 {
 namespace {

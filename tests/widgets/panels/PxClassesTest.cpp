@@ -5,11 +5,11 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/Bitmap.h"
-#include "platform/Exception.h"
-#include "platform/PublishedProperties.h"
-#include "widgets/panels/Px3DText.h"
-#include "widgets/panels/PxClasses.h"
+#include "qv8/platform/Bitmap.h"
+#include "qv8/platform/Exception.h"
+#include "qv8/platform/PublishedProperties.h"
+#include "qv8/widgets/panels/Px3DText.h"
+#include "qv8/widgets/panels/PxClasses.h"
 
 namespace qv8 {
 namespace {

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/Cursors.h"
-#include "platform/PublishedProperties.h"
-#include "widgets/panels/PxControls.h"
+#include "qv8/platform/Cursors.h"
+#include "qv8/platform/PublishedProperties.h"
+#include "qv8/widgets/panels/PxControls.h"
 
 namespace qv8 {
 namespace {

@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "PxTestPicture.h"
-#include "platform/Bitmap.h"
-#include "platform/Canvas.h"
-#include "platform/Text.h"
-#include "widgets/panels/PxDrawing.h"
+#include "qv8/platform/Bitmap.h"
+#include "qv8/platform/Canvas.h"
+#include "qv8/platform/Text.h"
+#include "qv8/widgets/panels/PxDrawing.h"
 
 namespace qv8 {
 namespace {

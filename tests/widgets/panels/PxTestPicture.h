@@ -7,8 +7,8 @@
 #include <utility>
 #include <vector>
 
-#include "platform/Canvas.h"
-#include "platform/Color.h"
+#include "qv8/platform/Canvas.h"
+#include "qv8/platform/Color.h"
 
 namespace qv8 {
 

@@ -2,8 +2,8 @@
 
 #include <QObject>
 
-#include "platform/Font.h"
-#include "widgets/plot/base/vComponent.h"
+#include "qv8/platform/Font.h"
+#include "qv8/widgets/plot/base/vComponent.h"
 
 namespace qv8::plot::testing {
 

@@ -4,7 +4,7 @@
 
 #include <functional>
 
-#include "platform/Exception.h"
+#include "qv8/platform/Exception.h"
 
 namespace qv8::plot::testing {
 

@@ -6,7 +6,7 @@
 #include <map>
 #include <vector>
 
-#include "widgets/plot/opc/vOPCBinding.h"
+#include "qv8/widgets/plot/opc/vOPCBinding.h"
 
 namespace qv8::plot::testing {
 

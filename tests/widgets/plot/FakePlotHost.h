@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/Canvas.h"
-#include "widgets/plot/vPlotAxis.h"
-#include "widgets/plot/vPlotHost.h"
-#include "widgets/plot/vPlotObjects.h"
+#include "qv8/platform/Canvas.h"
+#include "qv8/widgets/plot/vPlotAxis.h"
+#include "qv8/widgets/plot/vPlotHost.h"
+#include "qv8/widgets/plot/vPlotObjects.h"
 
 namespace qv8::plot::testing {
 

@@ -8,9 +8,9 @@
 
 #include "FakePlotHost.h"
 #include "RecordingCursor.h"
-#include "platform/Canvas.h"
-#include "widgets/plot/vPlotAxis.h"
-#include "widgets/plot/vPlotTimeChannel.h"
+#include "qv8/platform/Canvas.h"
+#include "qv8/widgets/plot/vPlotAxis.h"
+#include "qv8/widgets/plot/vPlotTimeChannel.h"
 
 namespace qv8::plot::testing {
 

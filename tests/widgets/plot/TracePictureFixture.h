@@ -12,9 +12,9 @@
 #include <string>
 
 #include "FakePlotHost.h"
-#include "platform/Canvas.h"
-#include "widgets/plot/vPlotAxis.h"
-#include "widgets/plot/vPlotChannel.h"
+#include "qv8/platform/Canvas.h"
+#include "qv8/widgets/plot/vPlotAxis.h"
+#include "qv8/widgets/plot/vPlotChannel.h"
 
 namespace qv8::plot::testing {
 

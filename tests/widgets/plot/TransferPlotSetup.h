@@ -1,6 +1,6 @@
 #pragma once
 
-#include "widgets/plot/vXYPlot.h"
+#include "qv8/widgets/plot/vXYPlot.h"
 
 namespace qv8::plot::testing {
 

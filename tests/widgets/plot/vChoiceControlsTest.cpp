@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "FakeOPCLibrary.h"
-#include "platform/VirtualKeys.h"
-#include "widgets/plot/controls/vCheckBox.h"
-#include "widgets/plot/controls/vRadioGroup.h"
-#include "widgets/plot/opc/vOPCItems.h"
+#include "qv8/platform/VirtualKeys.h"
+#include "qv8/widgets/plot/controls/vCheckBox.h"
+#include "qv8/widgets/plot/controls/vRadioGroup.h"
+#include "qv8/widgets/plot/opc/vOPCItems.h"
 
 namespace qv8::plot {
 namespace {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "ErrorOf.h"
-#include "widgets/plot/base/vClasses.h"
+#include "qv8/widgets/plot/base/vClasses.h"
 
 namespace qv8::plot {
 namespace {

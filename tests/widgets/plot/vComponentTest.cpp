@@ -8,11 +8,11 @@
 
 #include <vector>
 
-#include "platform/Clock.h"
-#include "platform/Exception.h"
-#include "platform/IntervalTimer.h"
-#include "platform/Metafile.h"
-#include "widgets/plot/base/vComponent.h"
+#include "qv8/platform/Clock.h"
+#include "qv8/platform/Exception.h"
+#include "qv8/platform/IntervalTimer.h"
+#include "qv8/platform/Metafile.h"
+#include "qv8/widgets/plot/base/vComponent.h"
 
 namespace qv8::plot {
 namespace {

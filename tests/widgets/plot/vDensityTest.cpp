@@ -10,17 +10,17 @@
 #include <vector>
 
 #include "../DensityPictures.h"
-#include "widgets/plot/controls/vCheckBox.h"
-#include "widgets/plot/controls/vLed.h"
-#include "widgets/plot/controls/vRadioGroup.h"
-#include "widgets/plot/editor/vEditorColorPicker.h"
-#include "widgets/plot/editor/vEditorContainers.h"
-#include "widgets/plot/editor/vPlotLayoutViewer.h"
-#include "widgets/plot/editor/vUpDown.h"
-#include "widgets/plot/vPlot.h"
-#include "widgets/plot/vPlotAnnotation.h"
-#include "widgets/plot/vPlotLimit.h"
-#include "widgets/plot/vXYPlot.h"
+#include "qv8/widgets/plot/controls/vCheckBox.h"
+#include "qv8/widgets/plot/controls/vLed.h"
+#include "qv8/widgets/plot/controls/vRadioGroup.h"
+#include "qv8/widgets/plot/editor/vEditorColorPicker.h"
+#include "qv8/widgets/plot/editor/vEditorContainers.h"
+#include "qv8/widgets/plot/editor/vPlotLayoutViewer.h"
+#include "qv8/widgets/plot/editor/vUpDown.h"
+#include "qv8/widgets/plot/vPlot.h"
+#include "qv8/widgets/plot/vPlotAnnotation.h"
+#include "qv8/widgets/plot/vPlotLimit.h"
+#include "qv8/widgets/plot/vXYPlot.h"
 
 namespace qv8::plot {
 namespace {

@@ -10,9 +10,9 @@
 #include <QWidget>
 #include <QWindow>
 
-#include "platform/Exception.h"
-#include "widgets/plot/base/vDialogs.h"
-#include "widgets/plot/base/vFontColorDialog.h"
+#include "qv8/platform/Exception.h"
+#include "qv8/widgets/plot/base/vDialogs.h"
+#include "qv8/widgets/plot/base/vFontColorDialog.h"
 
 namespace qv8::plot {
 namespace {

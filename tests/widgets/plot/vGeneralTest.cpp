@@ -6,13 +6,13 @@
 
 #include <limits>
 
-#include "platform/Canvas.h"
-#include "platform/Exception.h"
-#include "platform/KeyState.h"
-#include "platform/Text.h"
-#include "platform/VirtualKeys.h"
-#include "widgets/plot/base/vGeneral.h"
-#include "widgets/plot/base/vPrinterPaper.h"
+#include "qv8/platform/Canvas.h"
+#include "qv8/platform/Exception.h"
+#include "qv8/platform/KeyState.h"
+#include "qv8/platform/Text.h"
+#include "qv8/platform/VirtualKeys.h"
+#include "qv8/widgets/plot/base/vGeneral.h"
+#include "qv8/widgets/plot/base/vPrinterPaper.h"
 
 namespace qv8::plot {
 namespace {

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "widgets/plot/controls/vLed.h"
+#include "qv8/widgets/plot/controls/vLed.h"
 
 namespace qv8::plot {
 namespace {

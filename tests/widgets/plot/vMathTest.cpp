@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "ErrorOf.h"
-#include "widgets/plot/base/vMath.h"
+#include "qv8/widgets/plot/base/vMath.h"
 
 namespace qv8::plot {
 namespace {

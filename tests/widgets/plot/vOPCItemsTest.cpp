@@ -3,11 +3,11 @@
 #include <QTreeWidget>
 
 #include "FakeOPCLibrary.h"
-#include "platform/Exception.h"
-#include "widgets/plot/base/vComponent.h"
-#include "widgets/plot/base/vFiler.h"
-#include "widgets/plot/opc/vOPCItems.h"
-#include "widgets/plot/opc/vOPCManager.h"
+#include "qv8/platform/Exception.h"
+#include "qv8/widgets/plot/base/vComponent.h"
+#include "qv8/widgets/plot/base/vFiler.h"
+#include "qv8/widgets/plot/opc/vOPCItems.h"
+#include "qv8/widgets/plot/opc/vOPCManager.h"
 
 namespace qv8::plot {
 namespace {

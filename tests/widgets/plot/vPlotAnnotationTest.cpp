@@ -5,13 +5,13 @@
 
 #include "ErrorOf.h"
 #include "FakePlotHost.h"
-#include "platform/Canvas.h"
-#include "widgets/plot/base/vPropertiesText.h"
-#include "widgets/plot/vPlotAnnotation.h"
-#include "widgets/plot/vPlotAnnotationFile.h"
-#include "widgets/plot/vPlotAxis.h"
-#include "widgets/plot/vPlotDataView.h"
-#include "widgets/plot/vPlotXYChannel.h"
+#include "qv8/platform/Canvas.h"
+#include "qv8/widgets/plot/base/vPropertiesText.h"
+#include "qv8/widgets/plot/vPlotAnnotation.h"
+#include "qv8/widgets/plot/vPlotAnnotationFile.h"
+#include "qv8/widgets/plot/vPlotAxis.h"
+#include "qv8/widgets/plot/vPlotDataView.h"
+#include "qv8/widgets/plot/vPlotXYChannel.h"
 
 namespace qv8::plot {
 namespace {

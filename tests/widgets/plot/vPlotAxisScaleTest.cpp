@@ -4,8 +4,8 @@
 #include <limits>
 
 #include "FakePlotHost.h"
-#include "widgets/plot/base/vPropertiesText.h"
-#include "widgets/plot/vPlotAxis.h"
+#include "qv8/widgets/plot/base/vPropertiesText.h"
+#include "qv8/widgets/plot/vPlotAxis.h"
 
 namespace qv8::plot {
 namespace {

@@ -3,7 +3,7 @@
 #include <limits>
 
 #include "FakePlotHost.h"
-#include "widgets/plot/vPlotAxis.h"
+#include "qv8/widgets/plot/vPlotAxis.h"
 
 namespace qv8::plot {
 namespace {

@@ -3,9 +3,9 @@
 #include <QImage>
 
 #include "FakePlotHost.h"
-#include "platform/DateTimeText.h"
-#include "platform/Exception.h"
-#include "widgets/plot/vPlotAxis.h"
+#include "qv8/platform/DateTimeText.h"
+#include "qv8/platform/Exception.h"
+#include "qv8/widgets/plot/vPlotAxis.h"
 
 namespace qv8::plot {
 namespace {

@@ -6,10 +6,10 @@
 #include <functional>
 
 #include "FakePlotHost.h"
-#include "platform/Exception.h"
-#include "platform/KeyState.h"
-#include "platform/VirtualKeys.h"
-#include "widgets/plot/vPlotAxis.h"
+#include "qv8/platform/Exception.h"
+#include "qv8/platform/KeyState.h"
+#include "qv8/platform/VirtualKeys.h"
+#include "qv8/widgets/plot/vPlotAxis.h"
 
 namespace qv8::plot {
 namespace {

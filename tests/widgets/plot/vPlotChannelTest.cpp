@@ -8,16 +8,16 @@
 #include <cmath>
 #include <map>
 
-#include "FakeOPCLibrary.h"
 #include "ErrorOf.h"
+#include "FakeOPCLibrary.h"
 #include "FakePlotHost.h"
 #include "RecordingCursor.h"
-#include "platform/Canvas.h"
-#include "platform/Exception.h"
-#include "platform/NumberText.h"
-#include "platform/TextFile.h"
-#include "widgets/plot/vPlotAxis.h"
-#include "widgets/plot/vPlotXYChannel.h"
+#include "qv8/platform/Canvas.h"
+#include "qv8/platform/Exception.h"
+#include "qv8/platform/NumberText.h"
+#include "qv8/platform/TextFile.h"
+#include "qv8/widgets/plot/vPlotAxis.h"
+#include "qv8/widgets/plot/vPlotXYChannel.h"
 
 namespace qv8::plot {
 namespace {

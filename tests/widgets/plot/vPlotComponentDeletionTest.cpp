@@ -11,8 +11,8 @@
 #include <functional>
 #include <memory>
 
-#include "platform/Rounding.h"
-#include "widgets/plot/vXYPlot.h"
+#include "qv8/platform/Rounding.h"
+#include "qv8/widgets/plot/vXYPlot.h"
 
 namespace qv8::plot {
 namespace {

@@ -18,13 +18,13 @@
 #include "../../support/AddressSpaceCap.h"
 #include "../../support/BoundedChild.h"
 #include "ErrorOf.h"
-#include "platform/NumberText.h"
-#include "platform/TextFile.h"
-#include "widgets/plot/vPlotAnnotation.h"
-#include "widgets/plot/vPlotLabel.h"
-#include "widgets/plot/vPlotLegend.h"
-#include "widgets/plot/vXYPlot.h"
-#include "widgets/plot/vPlotXYChannel.h"
+#include "qv8/platform/NumberText.h"
+#include "qv8/platform/TextFile.h"
+#include "qv8/widgets/plot/vPlotAnnotation.h"
+#include "qv8/widgets/plot/vPlotLabel.h"
+#include "qv8/widgets/plot/vPlotLegend.h"
+#include "qv8/widgets/plot/vPlotXYChannel.h"
+#include "qv8/widgets/plot/vXYPlot.h"
 
 namespace qv8::plot {
 namespace {

@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <functional>
 
-#include "platform/IntervalTimer.h"
-#include "platform/MouseCapture.h"
-#include "platform/PopupMenu.h"
-#include "platform/Rounding.h"
-#include "widgets/plot/vPlotTimeChannel.h"
-#include "widgets/plot/vXYPlot.h"
+#include "qv8/platform/IntervalTimer.h"
+#include "qv8/platform/MouseCapture.h"
+#include "qv8/platform/PopupMenu.h"
+#include "qv8/platform/Rounding.h"
+#include "qv8/widgets/plot/vPlotTimeChannel.h"
+#include "qv8/widgets/plot/vXYPlot.h"
 
 namespace qv8::plot {
 namespace {

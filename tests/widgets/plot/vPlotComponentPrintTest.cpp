@@ -17,11 +17,11 @@
 #include <span>
 
 #include "ErrorOf.h"
-#include "platform/Metafile.h"
+#include "qv8/platform/Metafile.h"
+#include "qv8/widgets/gdiplus/GdipImage.h"
+#include "qv8/widgets/plot/base/vDialogs.h"
+#include "qv8/widgets/plot/vXYPlot.h"
 #include "support/ErrorBoxes.h"
-#include "widgets/gdiplus/GdipImage.h"
-#include "widgets/plot/base/vDialogs.h"
-#include "widgets/plot/vXYPlot.h"
 
 namespace qv8::plot {
 namespace {

@@ -6,19 +6,19 @@
 #include <vector>
 
 #include "ErrorOf.h"
-#include "platform/Bitmap.h"
-#include "platform/ComponentStream.h"
-#include "widgets/plot/vPlotAxis.h"
-#include "widgets/plot/vPlotDataCursor.h"
-#include "widgets/plot/vPlotLabel.h"
-#include "widgets/plot/vPlotLayoutManager.h"
-#include "widgets/plot/vPlotLegend.h"
-#include "widgets/plot/vPlotLimit.h"
-#include "widgets/plot/vPlotMaster.h"
-#include "widgets/plot/vPlotTable.h"
-#include "widgets/plot/vPlotToolBar.h"
-#include "widgets/plot/vPlotXYChannel.h"
-#include "widgets/plot/vXYPlot.h"
+#include "qv8/platform/Bitmap.h"
+#include "qv8/platform/ComponentStream.h"
+#include "qv8/widgets/plot/vPlotAxis.h"
+#include "qv8/widgets/plot/vPlotDataCursor.h"
+#include "qv8/widgets/plot/vPlotLabel.h"
+#include "qv8/widgets/plot/vPlotLayoutManager.h"
+#include "qv8/widgets/plot/vPlotLegend.h"
+#include "qv8/widgets/plot/vPlotLimit.h"
+#include "qv8/widgets/plot/vPlotMaster.h"
+#include "qv8/widgets/plot/vPlotTable.h"
+#include "qv8/widgets/plot/vPlotToolBar.h"
+#include "qv8/widgets/plot/vPlotXYChannel.h"
+#include "qv8/widgets/plot/vXYPlot.h"
 
 namespace qv8::plot {
 namespace {

@@ -5,12 +5,12 @@
 #include <QGuiApplication>
 #include <QMimeData>
 
-#include "platform/Clock.h"
-#include "platform/IntervalTimer.h"
-#include "platform/MouseCapture.h"
-#include "platform/PopupMenu.h"
-#include "platform/Rounding.h"
-#include "widgets/plot/vXYPlot.h"
+#include "qv8/platform/Clock.h"
+#include "qv8/platform/IntervalTimer.h"
+#include "qv8/platform/MouseCapture.h"
+#include "qv8/platform/PopupMenu.h"
+#include "qv8/platform/Rounding.h"
+#include "qv8/widgets/plot/vXYPlot.h"
 
 namespace qv8::plot {
 namespace {

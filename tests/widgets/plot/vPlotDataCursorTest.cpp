@@ -4,14 +4,14 @@
 #include <QMenu>
 
 #include "FakePlotHost.h"
-#include "platform/Canvas.h"
-#include "platform/Exception.h"
-#include "platform/PopupMenu.h"
-#include "platform/VirtualKeys.h"
-#include "widgets/plot/vPlotAxis.h"
-#include "widgets/plot/vPlotDataCursor.h"
-#include "widgets/plot/vPlotDataView.h"
-#include "widgets/plot/vPlotXYChannel.h"
+#include "qv8/platform/Canvas.h"
+#include "qv8/platform/Exception.h"
+#include "qv8/platform/PopupMenu.h"
+#include "qv8/platform/VirtualKeys.h"
+#include "qv8/widgets/plot/vPlotAxis.h"
+#include "qv8/widgets/plot/vPlotDataCursor.h"
+#include "qv8/widgets/plot/vPlotDataView.h"
+#include "qv8/widgets/plot/vPlotXYChannel.h"
 
 namespace qv8::plot {
 namespace {

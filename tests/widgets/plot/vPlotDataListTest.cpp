@@ -8,8 +8,8 @@
 #include <memory>
 #include <vector>
 
-#include "platform/Exception.h"
-#include "widgets/plot/vPlotDataList.h"
+#include "qv8/platform/Exception.h"
+#include "qv8/widgets/plot/vPlotDataList.h"
 
 namespace qv8::plot {
 namespace {

@@ -3,9 +3,9 @@
 #include <QImage>
 
 #include "FakePlotHost.h"
-#include "platform/Canvas.h"
-#include "widgets/plot/vPlotAxis.h"
-#include "widgets/plot/vPlotDataView.h"
+#include "qv8/platform/Canvas.h"
+#include "qv8/widgets/plot/vPlotAxis.h"
+#include "qv8/widgets/plot/vPlotDataView.h"
 
 namespace qv8::plot {
 namespace {

@@ -3,10 +3,10 @@
 #include <QImage>
 
 #include "FakePlotHost.h"
-#include "platform/Bitmap.h"
-#include "platform/Canvas.h"
-#include "widgets/plot/base/vGeneral.h"
-#include "widgets/plot/vPlotLabel.h"
+#include "qv8/platform/Bitmap.h"
+#include "qv8/platform/Canvas.h"
+#include "qv8/widgets/plot/base/vGeneral.h"
+#include "qv8/widgets/plot/vPlotLabel.h"
 
 namespace qv8::plot {
 namespace {

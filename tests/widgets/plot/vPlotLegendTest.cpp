@@ -3,9 +3,9 @@
 #include <QImage>
 
 #include "FakePlotHost.h"
-#include "platform/Canvas.h"
-#include "widgets/plot/vPlotLegend.h"
-#include "widgets/plot/vPlotXYChannel.h"
+#include "qv8/platform/Canvas.h"
+#include "qv8/widgets/plot/vPlotLegend.h"
+#include "qv8/widgets/plot/vPlotXYChannel.h"
 
 namespace qv8::plot {
 namespace {

@@ -4,10 +4,10 @@
 
 #include "ErrorOf.h"
 #include "FakePlotHost.h"
-#include "platform/Canvas.h"
-#include "widgets/plot/base/vPropertiesText.h"
-#include "widgets/plot/vPlotAxis.h"
-#include "widgets/plot/vPlotLimit.h"
+#include "qv8/platform/Canvas.h"
+#include "qv8/widgets/plot/base/vPropertiesText.h"
+#include "qv8/widgets/plot/vPlotAxis.h"
+#include "qv8/widgets/plot/vPlotLimit.h"
 
 namespace qv8::plot {
 namespace {

@@ -7,9 +7,9 @@
 
 #include "ErrorOf.h"
 #include "FakePlotHost.h"
-#include "widgets/plot/base/vFiler.h"
-#include "widgets/plot/vPlotComponent.h"
-#include "widgets/plot/vPlotXYChannel.h"
+#include "qv8/widgets/plot/base/vFiler.h"
+#include "qv8/widgets/plot/vPlotComponent.h"
+#include "qv8/widgets/plot/vPlotXYChannel.h"
 
 namespace qv8::plot {
 namespace {

@@ -19,8 +19,8 @@
 #include <string>
 
 #include "TracePictureFixture.h"
-#include "widgets/plot/vPlotTimeChannel.h"
-#include "widgets/plot/vPlotXYChannel.h"
+#include "qv8/widgets/plot/vPlotTimeChannel.h"
+#include "qv8/widgets/plot/vPlotXYChannel.h"
 
 namespace qv8::plot::testing {
 namespace {

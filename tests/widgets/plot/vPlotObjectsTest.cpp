@@ -5,10 +5,10 @@
 #include <functional>
 
 #include "FakePlotHost.h"
-#include "platform/Exception.h"
-#include "platform/IntervalTimer.h"
-#include "platform/VirtualKeys.h"
-#include "widgets/plot/vPlotObjects.h"
+#include "qv8/platform/Exception.h"
+#include "qv8/platform/IntervalTimer.h"
+#include "qv8/platform/VirtualKeys.h"
+#include "qv8/widgets/plot/vPlotObjects.h"
 
 namespace qv8::plot {
 namespace {

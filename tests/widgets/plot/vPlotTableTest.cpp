@@ -4,9 +4,9 @@
 
 #include "ErrorOf.h"
 #include "FakePlotHost.h"
-#include "platform/Canvas.h"
-#include "platform/Rounding.h"
-#include "widgets/plot/vPlotTable.h"
+#include "qv8/platform/Canvas.h"
+#include "qv8/platform/Rounding.h"
+#include "qv8/widgets/plot/vPlotTable.h"
 
 namespace qv8::plot {
 namespace {

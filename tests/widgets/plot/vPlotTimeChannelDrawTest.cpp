@@ -1,7 +1,7 @@
 #include <cmath>
 
 #include "TimeChannelFixture.h"
-#include "platform/Exception.h"
+#include "qv8/platform/Exception.h"
 
 namespace qv8::plot {
 namespace {

@@ -8,15 +8,15 @@
 
 #include "FakeOPCLibrary.h"
 #include "TimeChannelFixture.h"
-#include "platform/Clock.h"
-#include "platform/Exception.h"
-#include "platform/TextFile.h"
-#include "widgets/plot/opc/vOPCItems.h"
-#include "widgets/plot/opc/vOPCManager.h"
-#include "widgets/plot/vPlotDataCursor.h"
-#include "widgets/plot/vPlot.h"
-#include "widgets/plot/vPlotDataView.h"
-#include "widgets/plot/vPlotToolBar.h"
+#include "qv8/platform/Clock.h"
+#include "qv8/platform/Exception.h"
+#include "qv8/platform/TextFile.h"
+#include "qv8/widgets/plot/opc/vOPCItems.h"
+#include "qv8/widgets/plot/opc/vOPCManager.h"
+#include "qv8/widgets/plot/vPlot.h"
+#include "qv8/widgets/plot/vPlotDataCursor.h"
+#include "qv8/widgets/plot/vPlotDataView.h"
+#include "qv8/widgets/plot/vPlotToolBar.h"
 
 namespace qv8::plot {
 namespace {

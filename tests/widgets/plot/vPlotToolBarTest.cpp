@@ -4,8 +4,8 @@
 #include <QImage>
 
 #include "FakePlotHost.h"
-#include "widgets/plot/vPlotAxis.h"
-#include "widgets/plot/vPlotToolBar.h"
+#include "qv8/widgets/plot/vPlotAxis.h"
+#include "qv8/widgets/plot/vPlotToolBar.h"
 
 namespace qv8::plot {
 namespace {

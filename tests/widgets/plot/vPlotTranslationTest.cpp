@@ -7,11 +7,11 @@
 
 #include "../../support/BoundedChild.h"
 #include "ErrorOf.h"
-#include "platform/ComponentStream.h"
-#include "platform/TextFile.h"
-#include "widgets/plot/base/vFiler.h"
-#include "widgets/plot/vPlotTranslation.h"
-#include "widgets/plot/vXYPlot.h"
+#include "qv8/platform/ComponentStream.h"
+#include "qv8/platform/TextFile.h"
+#include "qv8/widgets/plot/base/vFiler.h"
+#include "qv8/widgets/plot/vPlotTranslation.h"
+#include "qv8/widgets/plot/vXYPlot.h"
 
 namespace qv8::plot {
 namespace {

@@ -5,10 +5,10 @@
 
 #include "AllKindsComponent.h"
 #include "ErrorOf.h"
-#include "platform/Exception.h"
-#include "platform/TextFile.h"
-#include "widgets/plot/base/vPropertiesText.h"
-#include "widgets/plot/controls/vLed.h"
+#include "qv8/platform/Exception.h"
+#include "qv8/platform/TextFile.h"
+#include "qv8/widgets/plot/base/vPropertiesText.h"
+#include "qv8/widgets/plot/controls/vLed.h"
 
 namespace qv8::plot {
 namespace {

@@ -8,11 +8,11 @@
 #include "../../support/AddressSpaceCap.h"
 #include "AllKindsComponent.h"
 #include "ErrorOf.h"
-#include "platform/Exception.h"
-#include "platform/Registry.h"
-#include "widgets/plot/base/vImageExport.h"
-#include "widgets/plot/base/vThemes.h"
-#include "widgets/plot/controls/vLed.h"
+#include "qv8/platform/Exception.h"
+#include "qv8/platform/Registry.h"
+#include "qv8/widgets/plot/base/vImageExport.h"
+#include "qv8/widgets/plot/base/vThemes.h"
+#include "qv8/widgets/plot/controls/vLed.h"
 
 namespace qv8::plot {
 namespace {

@@ -10,12 +10,12 @@
 #include <memory>
 
 #include "ErrorOf.h"
+#include "qv8/platform/Font.h"
+#include "qv8/widgets/plot/vPlot.h"
+#include "qv8/widgets/plot/vPlotLayoutManager.h"
+#include "qv8/widgets/plot/vPlotMaster.h"
+#include "qv8/widgets/plot/vXYPlot.h"
 #include "widgets/plot/TransferPlotSetup.h"
-#include "platform/Font.h"
-#include "widgets/plot/vPlot.h"
-#include "widgets/plot/vPlotLayoutManager.h"
-#include "widgets/plot/vPlotMaster.h"
-#include "widgets/plot/vXYPlot.h"
 
 namespace qv8::plot {
 namespace {

@@ -8,12 +8,12 @@
 #include <vector>
 
 #include "SurvivalWindow.h"
-#include "platform/FocusMove.h"
-#include "platform/VirtualKeys.h"
-#include "widgets/gdiplus/GpOfficeImage.h"
-#include "widgets/gdiplus/GpProgressBar.h"
-#include "widgets/gdiplus/GpTrackBar.h"
-#include "widgets/gdiplus/RoundControls.h"
+#include "qv8/platform/FocusMove.h"
+#include "qv8/platform/VirtualKeys.h"
+#include "qv8/widgets/gdiplus/GpOfficeImage.h"
+#include "qv8/widgets/gdiplus/GpProgressBar.h"
+#include "qv8/widgets/gdiplus/GpTrackBar.h"
+#include "qv8/widgets/gdiplus/RoundControls.h"
 
 namespace qv8::gdiplus {
 namespace {

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "SurvivalWindow.h"
-#include "platform/StdEdit.h"
+#include "qv8/platform/StdEdit.h"
 
 namespace qv8::survival::platform_controls {
 namespace {

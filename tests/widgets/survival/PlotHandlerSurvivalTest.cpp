@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "SurvivalWindow.h"
-#include "widgets/plot/controls/vCheckBox.h"
-#include "widgets/plot/controls/vLed.h"
-#include "widgets/plot/controls/vRadioGroup.h"
+#include "qv8/widgets/plot/controls/vCheckBox.h"
+#include "qv8/widgets/plot/controls/vLed.h"
+#include "qv8/widgets/plot/controls/vRadioGroup.h"
 
 namespace qv8::survival::plot_controls {
 namespace {

@@ -22,8 +22,8 @@
 #include <vector>
 
 #include "../../support/ErrorBoxes.h"
-#include "platform/ControlEvents.h"
-#include "platform/Exception.h"
+#include "qv8/platform/ControlEvents.h"
+#include "qv8/platform/Exception.h"
 
 namespace qv8::survival {
 

@@ -1,7 +1,7 @@
-#include "widgets/plot/base/vClasses.h"
+#include "qv8/widgets/plot/base/vClasses.h"
 
-#include "platform/Exception.h"
-#include "platform/sys/AnsiCodePage.h"
+#include "qv8/platform/Exception.h"
+#include "qv8/platform/sys/AnsiCodePage.h"
 
 namespace qv8::plot {
 

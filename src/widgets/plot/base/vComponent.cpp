@@ -1,4 +1,4 @@
-#include "widgets/plot/base/vComponent.h"
+#include "qv8/widgets/plot/base/vComponent.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -11,13 +11,13 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/Clock.h"
-#include "platform/EventGuard.h"
-#include "platform/Exception.h"
-#include "platform/Metafile.h"
-#include "platform/TextFile.h"
-#include "widgets/plot/base/vGeneral.h"
-#include "widgets/plot/base/vPropertiesText.h"
+#include "qv8/platform/Clock.h"
+#include "qv8/platform/EventGuard.h"
+#include "qv8/platform/Exception.h"
+#include "qv8/platform/Metafile.h"
+#include "qv8/platform/TextFile.h"
+#include "qv8/widgets/plot/base/vGeneral.h"
+#include "qv8/widgets/plot/base/vPropertiesText.h"
 
 namespace qv8::plot {
 

@@ -8,17 +8,17 @@
 #include <mutex>
 #include <vector>
 
-#include "platform/Bitmap.h"
-#include "platform/Canvas.h"
-#include "platform/Color.h"
-#include "platform/ComponentStream.h"
-#include "platform/DateTime.h"
-#include "platform/ControlEvents.h"
-#include "platform/Font.h"
-#include "platform/IntervalTimer.h"
-#include "platform/PropertyWalker.h"
-#include "widgets/plot/base/vTypes.h"
-#include "platform/EventGuard.h"
+#include "qv8/platform/Bitmap.h"
+#include "qv8/platform/Canvas.h"
+#include "qv8/platform/Color.h"
+#include "qv8/platform/ComponentStream.h"
+#include "qv8/platform/ControlEvents.h"
+#include "qv8/platform/DateTime.h"
+#include "qv8/platform/EventGuard.h"
+#include "qv8/platform/Font.h"
+#include "qv8/platform/IntervalTimer.h"
+#include "qv8/platform/PropertyWalker.h"
+#include "qv8/widgets/plot/base/vTypes.h"
 
 namespace qv8::plot {
 

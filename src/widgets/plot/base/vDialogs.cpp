@@ -1,13 +1,13 @@
-#include "widgets/plot/base/vDialogs.h"
+#include "qv8/widgets/plot/base/vDialogs.h"
 
 #include <QColorDialog>
 #include <QFileDialog>
 #include <QFileInfo>
 
-#include "platform/Exception.h"
-#include "platform/Font.h"
-#include "widgets/plot/base/vFontColorDialog.h"
-#include "widgets/plot/base/vGeneral.h"
+#include "qv8/platform/Exception.h"
+#include "qv8/platform/Font.h"
+#include "qv8/widgets/plot/base/vFontColorDialog.h"
+#include "qv8/widgets/plot/base/vGeneral.h"
 
 namespace qv8::plot {
 namespace {

@@ -8,8 +8,8 @@
 
 #include <optional>
 
-#include "platform/Color.h"
-#include "platform/Font.h"
+#include "qv8/platform/Color.h"
+#include "qv8/platform/Font.h"
 
 class QWidget;
 

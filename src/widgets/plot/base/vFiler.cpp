@@ -1,8 +1,8 @@
-#include "widgets/plot/base/vFiler.h"
+#include "qv8/widgets/plot/base/vFiler.h"
 
-#include "platform/Exception.h"
-#include "platform/PropertyWalker.h"
-#include "platform/PublishedProperties.h"
+#include "qv8/platform/Exception.h"
+#include "qv8/platform/PropertyWalker.h"
+#include "qv8/platform/PublishedProperties.h"
 
 namespace qv8::plot {
 

@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "platform/ComponentStream.h"
+#include "qv8/platform/ComponentStream.h"
 
 class QObject;
 

@@ -1,4 +1,4 @@
-#include "widgets/plot/base/vFontColorDialog.h"
+#include "qv8/widgets/plot/base/vFontColorDialog.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>

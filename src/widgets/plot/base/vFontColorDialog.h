@@ -2,8 +2,8 @@
 
 #include <QDialog>
 
-#include "platform/Color.h"
-#include "platform/Font.h"
+#include "qv8/platform/Color.h"
+#include "qv8/platform/Font.h"
 
 class QComboBox;
 class QFontDialog;

@@ -1,4 +1,4 @@
-#include "widgets/plot/base/vGeneral.h"
+#include "qv8/widgets/plot/base/vGeneral.h"
 
 #include <QTabWidget>
 #include <QWidget>
@@ -7,13 +7,13 @@
 #include <cmath>
 #include <limits>
 
-#include "platform/Canvas.h"
-#include "platform/Edge.h"
-#include "platform/FocusRect.h"
-#include "platform/KeyState.h"
-#include "platform/Rounding.h"
-#include "platform/Text.h"
-#include "platform/VirtualKeys.h"
+#include "qv8/platform/Canvas.h"
+#include "qv8/platform/Edge.h"
+#include "qv8/platform/FocusRect.h"
+#include "qv8/platform/KeyState.h"
+#include "qv8/platform/Rounding.h"
+#include "qv8/platform/Text.h"
+#include "qv8/platform/VirtualKeys.h"
 
 namespace qv8::plot {
 namespace {

@@ -6,10 +6,10 @@
 
 #include <cstdint>
 
-#include "platform/Color.h"
-#include "platform/DateTime.h"
-#include "platform/Rect.h"
-#include "widgets/plot/base/vTypes.h"
+#include "qv8/platform/Color.h"
+#include "qv8/platform/DateTime.h"
+#include "qv8/platform/Rect.h"
+#include "qv8/widgets/plot/base/vTypes.h"
 
 class QObject;
 class QWidget;

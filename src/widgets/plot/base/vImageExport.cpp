@@ -1,4 +1,4 @@
-#include "widgets/plot/base/vImageExport.h"
+#include "qv8/widgets/plot/base/vImageExport.h"
 
 #include <QtEndian>
 
@@ -9,7 +9,7 @@
 #include <jpeglib.h>
 #include <zlib.h>
 
-#include "platform/Exception.h"
+#include "qv8/platform/Exception.h"
 
 namespace qv8::plot {
 namespace {

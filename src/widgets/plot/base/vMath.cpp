@@ -1,11 +1,11 @@
-#include "widgets/plot/base/vMath.h"
+#include "qv8/widgets/plot/base/vMath.h"
 
 #include <algorithm>
 #include <cmath>
 #include <vector>
 
-#include "platform/Exception.h"
-#include "platform/Rounding.h"
+#include "qv8/platform/Exception.h"
+#include "qv8/platform/Rounding.h"
 
 namespace qv8::plot {
 namespace {

@@ -4,7 +4,7 @@
 
 #include <span>
 
-#include "platform/Rect.h"
+#include "qv8/platform/Rect.h"
 
 namespace qv8::plot {
 

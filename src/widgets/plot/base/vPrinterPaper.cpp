@@ -1,11 +1,11 @@
-#include "widgets/plot/base/vPrinterPaper.h"
+#include "qv8/widgets/plot/base/vPrinterPaper.h"
 
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPrinterInfo>
 
-#include "platform/Exception.h"
-#include "widgets/plot/base/vGeneral.h"
+#include "qv8/platform/Exception.h"
+#include "qv8/widgets/plot/base/vGeneral.h"
 
 namespace qv8::plot {
 namespace {

@@ -1,4 +1,4 @@
-#include "widgets/plot/base/vPropertiesText.h"
+#include "qv8/widgets/plot/base/vPropertiesText.h"
 
 #include <QLatin1StringView>
 #include <QMetaEnum>
@@ -7,10 +7,10 @@
 #include <charconv>
 #include <iterator>
 
-#include "platform/Exception.h"
-#include "platform/NumberText.h"
-#include "platform/TextFile.h"
-#include "widgets/plot/base/vComponent.h"
+#include "qv8/platform/Exception.h"
+#include "qv8/platform/NumberText.h"
+#include "qv8/platform/TextFile.h"
+#include "qv8/widgets/plot/base/vComponent.h"
 
 namespace qv8::plot {
 namespace {

@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/PropertyWalker.h"
+#include "qv8/platform/PropertyWalker.h"
 
 namespace qv8::plot {
 

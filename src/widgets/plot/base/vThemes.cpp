@@ -1,11 +1,11 @@
-#include "widgets/plot/base/vThemes.h"
+#include "qv8/widgets/plot/base/vThemes.h"
 
 #include <QFileInfo>
 
-#include "platform/Exception.h"
-#include "platform/Registry.h"
-#include "platform/TextFile.h"
-#include "widgets/plot/base/vPropertiesText.h"
+#include "qv8/platform/Exception.h"
+#include "qv8/platform/Registry.h"
+#include "qv8/platform/TextFile.h"
+#include "qv8/widgets/plot/base/vPropertiesText.h"
 
 namespace qv8::plot {
 namespace {

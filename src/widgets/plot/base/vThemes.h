@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "widgets/plot/base/vClasses.h"
+#include "qv8/widgets/plot/base/vClasses.h"
 
 namespace qv8::plot {
 

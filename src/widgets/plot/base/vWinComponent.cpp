@@ -1,13 +1,13 @@
-#include "widgets/plot/base/vComponent.h"
+#include "qv8/widgets/plot/base/vComponent.h"
 
 #include <QPainter>
 
-#include "platform/Exception.h"
-#include "platform/TextFile.h"
-#include "widgets/plot/base/vFiler.h"
-#include "widgets/plot/base/vImageExport.h"
-#include "widgets/plot/base/vThemes.h"
-#include "widgets/plot/opc/vOPCItems.h"
+#include "qv8/platform/Exception.h"
+#include "qv8/platform/TextFile.h"
+#include "qv8/widgets/plot/base/vFiler.h"
+#include "qv8/widgets/plot/base/vImageExport.h"
+#include "qv8/widgets/plot/base/vThemes.h"
+#include "qv8/widgets/plot/opc/vOPCItems.h"
 
 namespace qv8::plot {
 

@@ -1,11 +1,11 @@
-#include "widgets/plot/controls/vCheckBox.h"
+#include "qv8/widgets/plot/controls/vCheckBox.h"
 
 #include <QPointer>
 
-#include "platform/Bitmap.h"
-#include "platform/EventGuard.h"
-#include "platform/VirtualKeys.h"
-#include "widgets/plot/base/vGeneral.h"
+#include "qv8/platform/Bitmap.h"
+#include "qv8/platform/EventGuard.h"
+#include "qv8/platform/VirtualKeys.h"
+#include "qv8/widgets/plot/base/vGeneral.h"
 
 namespace qv8::plot {
 

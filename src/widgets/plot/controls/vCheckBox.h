@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/Font.h"
-#include "platform/TabStop.h"
-#include "widgets/plot/base/vComponent.h"
+#include "qv8/platform/Font.h"
+#include "qv8/platform/TabStop.h"
+#include "qv8/widgets/plot/base/vComponent.h"
 
 namespace qv8::plot {
 

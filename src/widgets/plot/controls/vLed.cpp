@@ -1,6 +1,6 @@
-#include "widgets/plot/controls/vLed.h"
+#include "qv8/widgets/plot/controls/vLed.h"
 
-#include "widgets/plot/base/vGeneral.h"
+#include "qv8/widgets/plot/base/vGeneral.h"
 
 namespace qv8::plot {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/Font.h"
-#include "widgets/plot/base/vComponent.h"
+#include "qv8/platform/Font.h"
+#include "qv8/widgets/plot/base/vComponent.h"
 
 namespace qv8::plot {
 

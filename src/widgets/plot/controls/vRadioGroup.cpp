@@ -1,14 +1,14 @@
-#include "widgets/plot/controls/vRadioGroup.h"
+#include "qv8/widgets/plot/controls/vRadioGroup.h"
 
 #include <QPointer>
 
 #include <algorithm>
 #include <cmath>
 
-#include "platform/EventGuard.h"
-#include "platform/Rounding.h"
-#include "platform/VirtualKeys.h"
-#include "widgets/plot/base/vGeneral.h"
+#include "qv8/platform/EventGuard.h"
+#include "qv8/platform/Rounding.h"
+#include "qv8/platform/VirtualKeys.h"
+#include "qv8/widgets/plot/base/vGeneral.h"
 
 namespace qv8::plot {
 namespace {

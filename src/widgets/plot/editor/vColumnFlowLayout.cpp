@@ -1,4 +1,4 @@
-#include "widgets/plot/editor/vColumnFlowLayout.h"
+#include "qv8/widgets/plot/editor/vColumnFlowLayout.h"
 
 #include <QWidget>
 

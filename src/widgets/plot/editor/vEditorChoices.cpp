@@ -1,7 +1,7 @@
-#include "widgets/plot/editor/vEditorChoices.h"
+#include "qv8/widgets/plot/editor/vEditorChoices.h"
 
-#include "widgets/plot/editor/vEditorForm.h"
-#include "widgets/plot/editor/vEventBlocker.h"
+#include "qv8/widgets/plot/editor/vEditorForm.h"
+#include "qv8/widgets/plot/editor/vEventBlocker.h"
 
 namespace qv8::plot {
 

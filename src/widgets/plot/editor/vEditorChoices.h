@@ -1,7 +1,7 @@
 #pragma once
 
-#include "widgets/plot/controls/vCheckBox.h"
-#include "widgets/plot/controls/vRadioGroup.h"
+#include "qv8/widgets/plot/controls/vCheckBox.h"
+#include "qv8/widgets/plot/controls/vRadioGroup.h"
 
 namespace qv8::plot {
 

@@ -1,11 +1,11 @@
-#include "widgets/plot/editor/vEditorColorPicker.h"
+#include "qv8/widgets/plot/editor/vEditorColorPicker.h"
 
 #include <QPainter>
 
-#include "platform/Canvas.h"
-#include "platform/EventGuard.h"
-#include "widgets/plot/base/vDialogs.h"
-#include "widgets/plot/editor/vEditorForm.h"
+#include "qv8/platform/Canvas.h"
+#include "qv8/platform/EventGuard.h"
+#include "qv8/widgets/plot/base/vDialogs.h"
+#include "qv8/widgets/plot/editor/vEditorForm.h"
 
 namespace qv8::plot {
 

@@ -1,10 +1,10 @@
-#include "widgets/plot/editor/vEditorComboBox.h"
+#include "qv8/widgets/plot/editor/vEditorComboBox.h"
 
 #include <QLineEdit>
 
-#include "platform/EventGuard.h"
-#include "widgets/plot/editor/vEditorForm.h"
-#include "widgets/plot/editor/vEventBlocker.h"
+#include "qv8/platform/EventGuard.h"
+#include "qv8/widgets/plot/editor/vEditorForm.h"
+#include "qv8/widgets/plot/editor/vEventBlocker.h"
 
 namespace qv8::plot {
 

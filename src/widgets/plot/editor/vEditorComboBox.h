@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/Color.h"
-#include "platform/EventGuard.h"
-#include "platform/StdChoices.h"
+#include "qv8/platform/Color.h"
+#include "qv8/platform/EventGuard.h"
+#include "qv8/platform/StdChoices.h"
 
 namespace qv8::plot {
 

@@ -1,9 +1,9 @@
-#include "widgets/plot/editor/vEditorContainers.h"
+#include "qv8/widgets/plot/editor/vEditorContainers.h"
 
 #include <QFontMetrics>
 #include <QPainter>
 
-#include "platform/Color.h"
+#include "qv8/platform/Color.h"
 
 namespace qv8::plot {
 

@@ -3,10 +3,10 @@
 #include <QTabWidget>
 #include <QWidget>
 
-#include "platform/Canvas.h"
-#include "platform/ControlEvents.h"
-#include "platform/EventGuard.h"
-#include "platform/StdContainers.h"
+#include "qv8/platform/Canvas.h"
+#include "qv8/platform/ControlEvents.h"
+#include "qv8/platform/EventGuard.h"
+#include "qv8/platform/StdContainers.h"
 
 namespace qv8::plot {
 

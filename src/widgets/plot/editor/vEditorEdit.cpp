@@ -1,11 +1,11 @@
-#include "widgets/plot/editor/vEditorEdit.h"
+#include "qv8/widgets/plot/editor/vEditorEdit.h"
 
 #include <QKeyEvent>
 
-#include "platform/DateTimeText.h"
-#include "platform/NumberText.h"
-#include "widgets/plot/editor/vEditorForm.h"
-#include "widgets/plot/editor/vEventBlocker.h"
+#include "qv8/platform/DateTimeText.h"
+#include "qv8/platform/NumberText.h"
+#include "qv8/widgets/plot/editor/vEditorForm.h"
+#include "qv8/widgets/plot/editor/vEventBlocker.h"
 
 namespace qv8::plot {
 

@@ -2,10 +2,10 @@
 
 #include <QString>
 
-#include "platform/ControlEvents.h"
-#include "platform/DateTime.h"
-#include "platform/EventGuard.h"
-#include "platform/StdEdit.h"
+#include "qv8/platform/ControlEvents.h"
+#include "qv8/platform/DateTime.h"
+#include "qv8/platform/EventGuard.h"
+#include "qv8/platform/StdEdit.h"
 
 namespace qv8::plot {
 

@@ -1,8 +1,8 @@
-#include "widgets/plot/editor/vEditorForm.h"
+#include "qv8/widgets/plot/editor/vEditorForm.h"
 
 #include <QCloseEvent>
 
-#include "widgets/plot/editor/vEditorEdit.h"
+#include "qv8/widgets/plot/editor/vEditorEdit.h"
 
 namespace qv8::plot {
 

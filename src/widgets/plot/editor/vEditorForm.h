@@ -7,9 +7,9 @@
 #include <functional>
 #include <initializer_list>
 
-#include "platform/Color.h"
-#include "platform/ControlEvents.h"
-#include "platform/EventGuard.h"
+#include "qv8/platform/Color.h"
+#include "qv8/platform/ControlEvents.h"
+#include "qv8/platform/EventGuard.h"
 
 namespace qv8::plot {
 

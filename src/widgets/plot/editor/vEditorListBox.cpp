@@ -1,4 +1,4 @@
-#include "widgets/plot/editor/vEditorListBox.h"
+#include "qv8/widgets/plot/editor/vEditorListBox.h"
 
 #include <algorithm>
 
@@ -6,7 +6,7 @@
 #include <QPainter>
 #include <QStyledItemDelegate>
 
-#include "widgets/plot/editor/vEventBlocker.h"
+#include "qv8/widgets/plot/editor/vEventBlocker.h"
 
 namespace qv8::plot {
 

@@ -1,7 +1,7 @@
-#include "widgets/plot/editor/vEditorPickers.h"
+#include "qv8/widgets/plot/editor/vEditorPickers.h"
 
-#include "widgets/plot/base/vDialogs.h"
-#include "widgets/plot/editor/vEditorForm.h"
+#include "qv8/widgets/plot/base/vDialogs.h"
+#include "qv8/widgets/plot/editor/vEditorForm.h"
 
 namespace qv8::plot {
 

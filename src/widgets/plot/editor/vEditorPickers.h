@@ -4,10 +4,10 @@
 #include <QString>
 #include <QStringList>
 
-#include "platform/Font.h"
+#include "qv8/platform/Font.h"
 
-#include "platform/ControlEvents.h"
-#include "platform/EventGuard.h"
+#include "qv8/platform/ControlEvents.h"
+#include "qv8/platform/EventGuard.h"
 
 namespace qv8::plot {
 

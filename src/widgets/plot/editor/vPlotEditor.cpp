@@ -1,4 +1,4 @@
-#include "widgets/plot/editor/vPlotEditor.h"
+#include "qv8/widgets/plot/editor/vPlotEditor.h"
 
 #include <QBoxLayout>
 #include <QEvent>
@@ -11,18 +11,18 @@
 #include <optional>
 #include <utility>
 
-#include "widgets/plot/editor/vEditorChoices.h"
-#include "widgets/plot/editor/vEditorColorPicker.h"
-#include "widgets/plot/editor/vEditorComboBox.h"
-#include "widgets/plot/editor/vUpDown.h"
-#include "widgets/plot/vPlotAxis.h"
-#include "widgets/plot/vPlotChannel.h"
-#include "widgets/plot/vPlot.h"
-#include "widgets/plot/vPlotComponent.h"
-#include "widgets/plot/vPlotDataCursor.h"
-#include "widgets/plot/vPlotLabel.h"
-#include "widgets/plot/vPlotLimit.h"
-#include "widgets/plot/vPlotMaster.h"
+#include "qv8/widgets/plot/editor/vEditorChoices.h"
+#include "qv8/widgets/plot/editor/vEditorColorPicker.h"
+#include "qv8/widgets/plot/editor/vEditorComboBox.h"
+#include "qv8/widgets/plot/editor/vUpDown.h"
+#include "qv8/widgets/plot/vPlot.h"
+#include "qv8/widgets/plot/vPlotAxis.h"
+#include "qv8/widgets/plot/vPlotChannel.h"
+#include "qv8/widgets/plot/vPlotComponent.h"
+#include "qv8/widgets/plot/vPlotDataCursor.h"
+#include "qv8/widgets/plot/vPlotLabel.h"
+#include "qv8/widgets/plot/vPlotLimit.h"
+#include "qv8/widgets/plot/vPlotMaster.h"
 
 namespace qv8::plot {
 

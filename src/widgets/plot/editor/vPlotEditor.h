@@ -7,14 +7,14 @@
 #include <memory>
 #include <vector>
 
-#include "widgets/plot/editor/vEditorContainers.h"
-#include "widgets/plot/editor/vEditorEdit.h"
-#include "widgets/plot/editor/vEditorForm.h"
-#include "widgets/plot/editor/vEditorListBox.h"
-#include "widgets/plot/editor/vEditorPickers.h"
-#include "widgets/plot/editor/vPlotEditorPages.h"
-#include "widgets/plot/editor/vPlotLayoutViewer.h"
-#include "widgets/plot/editor/vValueConverterPicker.h"
+#include "qv8/widgets/plot/editor/vEditorContainers.h"
+#include "qv8/widgets/plot/editor/vEditorEdit.h"
+#include "qv8/widgets/plot/editor/vEditorForm.h"
+#include "qv8/widgets/plot/editor/vEditorListBox.h"
+#include "qv8/widgets/plot/editor/vEditorPickers.h"
+#include "qv8/widgets/plot/editor/vPlotEditorPages.h"
+#include "qv8/widgets/plot/editor/vPlotLayoutViewer.h"
+#include "qv8/widgets/plot/editor/vValueConverterPicker.h"
 
 class QMenu;
 class QAction;

@@ -2,14 +2,14 @@
 #include <QBoxLayout>
 #include <QMenu>
 
-#include "platform/EventGuard.h"
-#include "platform/PopupMenu.h"
-#include "widgets/plot/editor/vPlotEditor.h"
-#include "widgets/plot/vPlotAxis.h"
-#include "widgets/plot/vPlotDataView.h"
-#include "widgets/plot/vPlotLabel.h"
-#include "widgets/plot/vPlotMaster.h"
-#include "widgets/plot/vPlotTable.h"
+#include "qv8/platform/EventGuard.h"
+#include "qv8/platform/PopupMenu.h"
+#include "qv8/widgets/plot/editor/vPlotEditor.h"
+#include "qv8/widgets/plot/vPlotAxis.h"
+#include "qv8/widgets/plot/vPlotDataView.h"
+#include "qv8/widgets/plot/vPlotLabel.h"
+#include "qv8/widgets/plot/vPlotMaster.h"
+#include "qv8/widgets/plot/vPlotTable.h"
 
 namespace qv8::plot {
 

@@ -1,4 +1,4 @@
-#include "widgets/plot/editor/vPlotEditorPageTables.h"
+#include "qv8/widgets/plot/editor/vPlotEditorPageTables.h"
 
 #include <QRegularExpression>
 

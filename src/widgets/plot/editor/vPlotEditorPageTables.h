@@ -6,8 +6,8 @@
 #include <QString>
 #include <QStringList>
 
-#include "widgets/plot/editor/vPlotEditorPages.h"
-#include "widgets/plot/editor/vValueConverterPicker.h"
+#include "qv8/widgets/plot/editor/vPlotEditorPages.h"
+#include "qv8/widgets/plot/editor/vValueConverterPicker.h"
 
 namespace qv8::plot {
 

@@ -1,4 +1,4 @@
-#include "widgets/plot/editor/vPlotEditorPages.h"
+#include "qv8/widgets/plot/editor/vPlotEditorPages.h"
 
 #include <QAbstractItemView>
 #include <QBoxLayout>
@@ -13,18 +13,18 @@
 
 #include <algorithm>
 
-#include "platform/Exception.h"
-#include "platform/Font.h"
-#include "platform/NumberText.h"
-#include "widgets/plot/editor/vColumnFlowLayout.h"
-#include "widgets/plot/editor/vEditorChoices.h"
-#include "widgets/plot/editor/vEditorColorPicker.h"
-#include "widgets/plot/editor/vEditorComboBox.h"
-#include "widgets/plot/editor/vEditorEdit.h"
-#include "widgets/plot/editor/vEditorPickers.h"
-#include "widgets/plot/editor/vPlotEditorPageTables.h"
-#include "widgets/plot/editor/vUpDown.h"
-#include "widgets/plot/editor/vValueConverterPicker.h"
+#include "qv8/platform/Exception.h"
+#include "qv8/platform/Font.h"
+#include "qv8/platform/NumberText.h"
+#include "qv8/widgets/plot/editor/vColumnFlowLayout.h"
+#include "qv8/widgets/plot/editor/vEditorChoices.h"
+#include "qv8/widgets/plot/editor/vEditorColorPicker.h"
+#include "qv8/widgets/plot/editor/vEditorComboBox.h"
+#include "qv8/widgets/plot/editor/vEditorEdit.h"
+#include "qv8/widgets/plot/editor/vEditorPickers.h"
+#include "qv8/widgets/plot/editor/vPlotEditorPageTables.h"
+#include "qv8/widgets/plot/editor/vUpDown.h"
+#include "qv8/widgets/plot/editor/vValueConverterPicker.h"
 
 namespace qv8::plot {
 namespace {

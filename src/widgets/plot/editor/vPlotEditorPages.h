@@ -6,8 +6,8 @@
 #include <QObject>
 #include <QString>
 
-#include "platform/ControlEvents.h"
-#include "widgets/plot/editor/vEditorContainers.h"
+#include "qv8/platform/ControlEvents.h"
+#include "qv8/widgets/plot/editor/vEditorContainers.h"
 
 class QWidget;
 

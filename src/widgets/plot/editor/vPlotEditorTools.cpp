@@ -6,15 +6,15 @@
 #include <QLabel>
 #include <QSignalBlocker>
 
-#include "platform/NumberText.h"
-#include "widgets/plot/editor/vEditorChoices.h"
-#include "widgets/plot/editor/vEditorComboBox.h"
-#include "widgets/plot/editor/vPlotEditor.h"
-#include "widgets/plot/vPlotAxis.h"
-#include "widgets/plot/vPlotChannel.h"
-#include "widgets/plot/vPlotComponent.h"
-#include "widgets/plot/vPlotMaster.h"
-#include "widgets/plot/vPlotTranslation.h"
+#include "qv8/platform/NumberText.h"
+#include "qv8/widgets/plot/editor/vEditorChoices.h"
+#include "qv8/widgets/plot/editor/vEditorComboBox.h"
+#include "qv8/widgets/plot/editor/vPlotEditor.h"
+#include "qv8/widgets/plot/vPlotAxis.h"
+#include "qv8/widgets/plot/vPlotChannel.h"
+#include "qv8/widgets/plot/vPlotComponent.h"
+#include "qv8/widgets/plot/vPlotMaster.h"
+#include "qv8/widgets/plot/vPlotTranslation.h"
 
 namespace qv8::plot {
 

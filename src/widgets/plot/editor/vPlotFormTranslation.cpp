@@ -1,4 +1,4 @@
-#include "widgets/plot/editor/vPlotFormTranslation.h"
+#include "qv8/widgets/plot/editor/vPlotFormTranslation.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -8,9 +8,9 @@
 #include <QMenu>
 #include <QTabWidget>
 
-#include "widgets/plot/controls/vCheckBox.h"
-#include "widgets/plot/controls/vRadioGroup.h"
-#include "widgets/plot/vPlotTranslation.h"
+#include "qv8/widgets/plot/controls/vCheckBox.h"
+#include "qv8/widgets/plot/controls/vRadioGroup.h"
+#include "qv8/widgets/plot/vPlotTranslation.h"
 
 namespace qv8::plot {
 

@@ -1,18 +1,18 @@
-#include "widgets/plot/editor/vPlotLayoutViewer.h"
+#include "qv8/widgets/plot/editor/vPlotLayoutViewer.h"
 
 #include <QImage>
 
 #include <cmath>
 
-#include "platform/Cursors.h"
-#include "platform/Rounding.h"
-#include "widgets/plot/base/vGeneral.h"
-#include "widgets/plot/vPlotAxis.h"
-#include "widgets/plot/vPlotLabel.h"
-#include "widgets/plot/vPlotLegend.h"
-#include "widgets/plot/vPlotTable.h"
-#include "widgets/plot/vPlotToolBar.h"
-#include "widgets/plot/vPlotTranslation.h"
+#include "qv8/platform/Cursors.h"
+#include "qv8/platform/Rounding.h"
+#include "qv8/widgets/plot/base/vGeneral.h"
+#include "qv8/widgets/plot/vPlotAxis.h"
+#include "qv8/widgets/plot/vPlotLabel.h"
+#include "qv8/widgets/plot/vPlotLegend.h"
+#include "qv8/widgets/plot/vPlotTable.h"
+#include "qv8/widgets/plot/vPlotToolBar.h"
+#include "qv8/widgets/plot/vPlotTranslation.h"
 
 namespace qv8::plot {
 

@@ -6,11 +6,11 @@
 #include <map>
 #include <vector>
 
-#include "platform/Font.h"
-#include "platform/Rect.h"
-#include "widgets/plot/base/vComponent.h"
-#include "widgets/plot/vPlotLayoutManager.h"
-#include "widgets/plot/vPlotTranslation.h"
+#include "qv8/platform/Font.h"
+#include "qv8/platform/Rect.h"
+#include "qv8/widgets/plot/base/vComponent.h"
+#include "qv8/widgets/plot/vPlotLayoutManager.h"
+#include "qv8/widgets/plot/vPlotTranslation.h"
 
 namespace qv8::plot {
 

@@ -1,4 +1,4 @@
-#include "widgets/plot/editor/vPlotPreview.h"
+#include "qv8/widgets/plot/editor/vPlotPreview.h"
 
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -9,12 +9,12 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "platform/Canvas.h"
-#include "platform/EventGuard.h"
-#include "platform/Exception.h"
-#include "platform/Rounding.h"
-#include "widgets/plot/editor/vPlotFormTranslation.h"
-#include "widgets/plot/editor/vPlotPreviewSettings.h"
+#include "qv8/platform/Canvas.h"
+#include "qv8/platform/EventGuard.h"
+#include "qv8/platform/Exception.h"
+#include "qv8/platform/Rounding.h"
+#include "qv8/widgets/plot/editor/vPlotFormTranslation.h"
+#include "qv8/widgets/plot/editor/vPlotPreviewSettings.h"
 
 namespace qv8::plot {
 namespace {

@@ -4,10 +4,10 @@
 #include <QImage>
 #include <QPointer>
 
-#include "platform/EventGuard.h"
-#include "widgets/plot/editor/vPlotPreviewPage.h"
-#include "widgets/plot/editor/vPlotPreviewSettings.h"
-#include "widgets/plot/vPlotComponent.h"
+#include "qv8/platform/EventGuard.h"
+#include "qv8/widgets/plot/editor/vPlotPreviewPage.h"
+#include "qv8/widgets/plot/editor/vPlotPreviewSettings.h"
+#include "qv8/widgets/plot/vPlotComponent.h"
 
 class QToolButton;
 class QPushButton;

@@ -1,8 +1,8 @@
-#include "widgets/plot/editor/vPlotPreviewPage.h"
+#include "qv8/widgets/plot/editor/vPlotPreviewPage.h"
 
 
-#include "platform/Rounding.h"
-#include "widgets/plot/base/vGeneral.h"
+#include "qv8/platform/Rounding.h"
+#include "qv8/widgets/plot/base/vGeneral.h"
 
 namespace qv8::plot {
 namespace {

@@ -5,7 +5,7 @@
 #include <QRect>
 #include <QSize>
 
-#include "platform/Rect.h"
+#include "qv8/platform/Rect.h"
 
 namespace qv8::plot {
 

@@ -1,4 +1,4 @@
-#include "widgets/plot/editor/vPlotPreviewSettings.h"
+#include "qv8/widgets/plot/editor/vPlotPreviewSettings.h"
 
 #include <QFormLayout>
 #include <QGroupBox>
@@ -10,9 +10,9 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
-#include "platform/NumberText.h"
-#include "platform/StdChoices.h"
-#include "platform/StdEdit.h"
+#include "qv8/platform/NumberText.h"
+#include "qv8/platform/StdChoices.h"
+#include "qv8/platform/StdEdit.h"
 
 namespace qv8::plot {
 namespace {

@@ -2,8 +2,8 @@
 
 #include <QDialog>
 
-#include "platform/EventGuard.h"
-#include "widgets/plot/editor/vPlotPreviewPage.h"
+#include "qv8/platform/EventGuard.h"
+#include "qv8/widgets/plot/editor/vPlotPreviewPage.h"
 
 class QRadioButton;
 

@@ -1,4 +1,4 @@
-#include "widgets/plot/editor/vUpDown.h"
+#include "qv8/widgets/plot/editor/vUpDown.h"
 
 #include <algorithm>
 #include <array>
@@ -6,9 +6,9 @@
 #include <QMouseEvent>
 #include <QPainter>
 
-#include "platform/Canvas.h"
-#include "widgets/plot/base/vGeneral.h"
-#include "widgets/plot/editor/vEventBlocker.h"
+#include "qv8/platform/Canvas.h"
+#include "qv8/widgets/plot/base/vGeneral.h"
+#include "qv8/widgets/plot/editor/vEventBlocker.h"
 
 namespace qv8::plot {
 

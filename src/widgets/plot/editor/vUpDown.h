@@ -6,10 +6,10 @@
 #include <QPointer>
 #include <QWidget>
 
-#include "platform/EventGuard.h"
-#include "platform/IntervalTimer.h"
-#include "platform/Rect.h"
-#include "widgets/plot/editor/vEditorEdit.h"
+#include "qv8/platform/EventGuard.h"
+#include "qv8/platform/IntervalTimer.h"
+#include "qv8/platform/Rect.h"
+#include "qv8/widgets/plot/editor/vEditorEdit.h"
 
 namespace qv8::plot {
 

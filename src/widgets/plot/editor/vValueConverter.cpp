@@ -1,8 +1,8 @@
-#include "widgets/plot/editor/vValueConverter.h"
+#include "qv8/widgets/plot/editor/vValueConverter.h"
 
 #include <cmath>
 
-#include "platform/Exception.h"
+#include "qv8/platform/Exception.h"
 
 namespace qv8::plot {
 namespace {

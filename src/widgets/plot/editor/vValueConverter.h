@@ -2,7 +2,7 @@
 
 #include <QtGlobal>
 
-#include "platform/DateTime.h"
+#include "qv8/platform/DateTime.h"
 
 namespace qv8::plot {
 

@@ -1,4 +1,4 @@
-#include "widgets/plot/editor/vValueConverterEdit.h"
+#include "qv8/widgets/plot/editor/vValueConverterEdit.h"
 
 #include <QDateEdit>
 #include <QFormLayout>
@@ -16,13 +16,13 @@
 #include <cmath>
 #include <limits>
 
-#include "platform/Clock.h"
-#include "platform/EventGuard.h"
-#include "platform/Exception.h"
-#include "platform/NumberText.h"
-#include "platform/StdEdit.h"
-#include "platform/StdUpDown.h"
-#include "widgets/plot/editor/vValueConverter.h"
+#include "qv8/platform/Clock.h"
+#include "qv8/platform/EventGuard.h"
+#include "qv8/platform/Exception.h"
+#include "qv8/platform/NumberText.h"
+#include "qv8/platform/StdEdit.h"
+#include "qv8/platform/StdUpDown.h"
+#include "qv8/widgets/plot/editor/vValueConverter.h"
 
 namespace qv8::plot {
 namespace {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include <QDialog>
-#include "platform/EventGuard.h"
+#include "qv8/platform/EventGuard.h"
 
 class QDateEdit;
 class QPushButton;

@@ -1,9 +1,9 @@
-#include "widgets/plot/editor/vValueConverterPicker.h"
+#include "qv8/widgets/plot/editor/vValueConverterPicker.h"
 
 #include <QTabWidget>
 
-#include "platform/EventGuard.h"
-#include "widgets/plot/editor/vValueConverterEdit.h"
+#include "qv8/platform/EventGuard.h"
+#include "qv8/widgets/plot/editor/vValueConverterEdit.h"
 
 namespace qv8::plot {
 

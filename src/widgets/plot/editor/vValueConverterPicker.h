@@ -4,9 +4,9 @@
 
 #include <QPointer>
 
-#include "widgets/plot/editor/vEditorEdit.h"
-#include "widgets/plot/editor/vEditorPickers.h"
-#include "widgets/plot/editor/vValueConverterEdit.h"
+#include "qv8/widgets/plot/editor/vEditorEdit.h"
+#include "qv8/widgets/plot/editor/vEditorPickers.h"
+#include "qv8/widgets/plot/editor/vValueConverterEdit.h"
 
 namespace qv8::plot {
 

@@ -1,7 +1,7 @@
-#include "widgets/plot/opc/vOPCBinding.h"
+#include "qv8/widgets/plot/opc/vOPCBinding.h"
 
-#include "platform/Exception.h"
-#include "platform/sys/ModuleLoader.h"
+#include "qv8/platform/Exception.h"
+#include "qv8/platform/sys/ModuleLoader.h"
 
 namespace qv8::plot {
 namespace {

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "platform/DateTime.h"
+#include "qv8/platform/DateTime.h"
 
 namespace qv8::plot {
 

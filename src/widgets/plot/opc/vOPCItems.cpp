@@ -1,10 +1,10 @@
-#include "widgets/plot/opc/vOPCItems.h"
+#include "qv8/widgets/plot/opc/vOPCItems.h"
 
-#include "platform/Exception.h"
-#include "platform/Rounding.h"
-#include "widgets/plot/base/vComponent.h"
-#include "widgets/plot/base/vFiler.h"
-#include "widgets/plot/base/vPropertiesText.h"
+#include "qv8/platform/Exception.h"
+#include "qv8/platform/Rounding.h"
+#include "qv8/widgets/plot/base/vComponent.h"
+#include "qv8/widgets/plot/base/vFiler.h"
+#include "qv8/widgets/plot/base/vPropertiesText.h"
 
 namespace qv8::plot {
 namespace {

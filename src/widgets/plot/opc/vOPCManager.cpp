@@ -1,4 +1,4 @@
-#include "widgets/plot/opc/vOPCManager.h"
+#include "qv8/widgets/plot/opc/vOPCManager.h"
 
 #include <QApplication>
 #include <QPainter>
@@ -6,9 +6,9 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-#include "platform/Canvas.h"
-#include "platform/Exception.h"
-#include "widgets/plot/base/vFiler.h"
+#include "qv8/platform/Canvas.h"
+#include "qv8/platform/Exception.h"
+#include "qv8/widgets/plot/base/vFiler.h"
 
 namespace qv8::plot {
 

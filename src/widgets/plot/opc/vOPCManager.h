@@ -8,9 +8,9 @@
 #include <memory>
 #include <vector>
 
-#include "platform/EventGuard.h"
-#include "platform/PropertyWalker.h"
-#include "widgets/plot/opc/vOPCBinding.h"
+#include "qv8/platform/EventGuard.h"
+#include "qv8/platform/PropertyWalker.h"
+#include "qv8/widgets/plot/opc/vOPCBinding.h"
 
 class QTreeWidget;
 

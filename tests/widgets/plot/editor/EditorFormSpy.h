@@ -1,6 +1,6 @@
 #pragma once
 
-#include "widgets/plot/editor/vEditorForm.h"
+#include "qv8/widgets/plot/editor/vEditorForm.h"
 
 namespace qv8::plot {
 

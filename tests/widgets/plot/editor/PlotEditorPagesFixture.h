@@ -7,8 +7,8 @@
 #include <memory>
 
 #include "EditorFormSpy.h"
-#include "widgets/plot/editor/vPlotEditorPages.h"
-#include "widgets/plot/vPlotComponent.h"
+#include "qv8/widgets/plot/editor/vPlotEditorPages.h"
+#include "qv8/widgets/plot/vPlotComponent.h"
 
 namespace qv8::plot {
 

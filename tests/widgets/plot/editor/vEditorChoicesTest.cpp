@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "EditorFormSpy.h"
-#include "widgets/plot/editor/vEditorChoices.h"
+#include "qv8/widgets/plot/editor/vEditorChoices.h"
 
 namespace qv8::plot {
 namespace {

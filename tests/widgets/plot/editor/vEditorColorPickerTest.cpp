@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "EditorFormSpy.h"
-#include "widgets/plot/base/vDialogs.h"
-#include "widgets/plot/editor/vEditorColorPicker.h"
+#include "qv8/widgets/plot/base/vDialogs.h"
+#include "qv8/widgets/plot/editor/vEditorColorPicker.h"
 
 namespace qv8::plot {
 namespace {

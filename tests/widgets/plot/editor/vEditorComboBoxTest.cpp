@@ -8,8 +8,8 @@
 
 #include "EditorFormSpy.h"
 #include "PaletteChangeCounter.h"
-#include "platform/Color.h"
-#include "widgets/plot/editor/vEditorComboBox.h"
+#include "qv8/platform/Color.h"
+#include "qv8/widgets/plot/editor/vEditorComboBox.h"
 
 namespace qv8::plot {
 namespace {

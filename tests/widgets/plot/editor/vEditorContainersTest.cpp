@@ -5,7 +5,7 @@
 #include <QWidget>
 #include <stdexcept>
 
-#include "widgets/plot/editor/vEditorContainers.h"
+#include "qv8/widgets/plot/editor/vEditorContainers.h"
 
 namespace qv8::plot {
 namespace {

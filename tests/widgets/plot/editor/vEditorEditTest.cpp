@@ -6,11 +6,11 @@
 #include <functional>
 #include <vector>
 
-#include "platform/Exception.h"
 #include "EditorFormSpy.h"
 #include "PaletteChangeCounter.h"
-#include "platform/Color.h"
-#include "widgets/plot/editor/vEditorEdit.h"
+#include "qv8/platform/Color.h"
+#include "qv8/platform/Exception.h"
+#include "qv8/widgets/plot/editor/vEditorEdit.h"
 
 namespace qv8::plot {
 namespace {

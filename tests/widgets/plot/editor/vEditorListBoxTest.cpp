@@ -7,10 +7,10 @@
 
 #include <vector>
 
-#include "platform/Canvas.h"
-#include "platform/Exception.h"
+#include "qv8/platform/Canvas.h"
+#include "qv8/platform/Exception.h"
+#include "qv8/widgets/plot/editor/vEditorListBox.h"
 #include "support/ErrorBoxes.h"
-#include "widgets/plot/editor/vEditorListBox.h"
 
 namespace qv8::plot {
 namespace {

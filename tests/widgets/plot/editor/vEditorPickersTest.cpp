@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "EditorFormSpy.h"
-#include "widgets/plot/base/vDialogs.h"
-#include "widgets/plot/editor/vEditorEdit.h"
-#include "widgets/plot/editor/vEditorPickers.h"
-#include "widgets/plot/editor/vValueConverterPicker.h"
+#include "qv8/widgets/plot/base/vDialogs.h"
+#include "qv8/widgets/plot/editor/vEditorEdit.h"
+#include "qv8/widgets/plot/editor/vEditorPickers.h"
+#include "qv8/widgets/plot/editor/vValueConverterPicker.h"
 
 #include <QTabWidget>
 

@@ -16,15 +16,15 @@
 #include <memory>
 #include <set>
 
-#include "widgets/plot/editor/vEditorChoices.h"
-#include "widgets/plot/editor/vEditorComboBox.h"
-#include "widgets/plot/editor/vEditorContainers.h"
-#include "widgets/plot/editor/vPlotEditor.h"
-#include "widgets/plot/editor/vPlotEditorPageTables.h"
-#include "widgets/plot/vPlot.h"
-#include "widgets/plot/vPlotChannel.h"
-#include "widgets/plot/vPlotMaster.h"
-#include "widgets/plot/vXYPlot.h"
+#include "qv8/widgets/plot/editor/vEditorChoices.h"
+#include "qv8/widgets/plot/editor/vEditorComboBox.h"
+#include "qv8/widgets/plot/editor/vEditorContainers.h"
+#include "qv8/widgets/plot/editor/vPlotEditor.h"
+#include "qv8/widgets/plot/editor/vPlotEditorPageTables.h"
+#include "qv8/widgets/plot/vPlot.h"
+#include "qv8/widgets/plot/vPlotChannel.h"
+#include "qv8/widgets/plot/vPlotMaster.h"
+#include "qv8/widgets/plot/vXYPlot.h"
 
 namespace qv8::plot {
 namespace {

@@ -13,21 +13,21 @@
 #include <memory>
 #include <string>
 
-#include "platform/Exception.h"
-#include "platform/PopupMenu.h"
-#include "widgets/plot/base/vDialogs.h"
-#include "widgets/plot/editor/vEditorChoices.h"
-#include "widgets/plot/editor/vEditorColorPicker.h"
-#include "widgets/plot/editor/vEditorComboBox.h"
-#include "widgets/plot/editor/vPlotEditor.h"
-#include "widgets/plot/vPlotAxis.h"
-#include "widgets/plot/vPlotChannel.h"
-#include "widgets/plot/vPlotLabel.h"
-#include "widgets/plot/vPlotLegend.h"
-#include "widgets/plot/vPlotLimit.h"
-#include "widgets/plot/vPlotToolBar.h"
-#include "widgets/plot/vPlotTranslation.h"
-#include "widgets/plot/vXYPlot.h"
+#include "qv8/platform/Exception.h"
+#include "qv8/platform/PopupMenu.h"
+#include "qv8/widgets/plot/base/vDialogs.h"
+#include "qv8/widgets/plot/editor/vEditorChoices.h"
+#include "qv8/widgets/plot/editor/vEditorColorPicker.h"
+#include "qv8/widgets/plot/editor/vEditorComboBox.h"
+#include "qv8/widgets/plot/editor/vPlotEditor.h"
+#include "qv8/widgets/plot/vPlotAxis.h"
+#include "qv8/widgets/plot/vPlotChannel.h"
+#include "qv8/widgets/plot/vPlotLabel.h"
+#include "qv8/widgets/plot/vPlotLegend.h"
+#include "qv8/widgets/plot/vPlotLimit.h"
+#include "qv8/widgets/plot/vPlotToolBar.h"
+#include "qv8/widgets/plot/vPlotTranslation.h"
+#include "qv8/widgets/plot/vXYPlot.h"
 
 namespace qv8::plot {
 namespace {

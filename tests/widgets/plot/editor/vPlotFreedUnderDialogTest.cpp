@@ -18,11 +18,11 @@
 #include <string>
 #include <tuple>
 
-#include "widgets/plot/editor/vEditorColorPicker.h"
-#include "widgets/plot/editor/vEditorPickers.h"
-#include "widgets/plot/editor/vPlotEditor.h"
-#include "widgets/plot/vPlotToolBar.h"
-#include "widgets/plot/vXYPlot.h"
+#include "qv8/widgets/plot/editor/vEditorColorPicker.h"
+#include "qv8/widgets/plot/editor/vEditorPickers.h"
+#include "qv8/widgets/plot/editor/vPlotEditor.h"
+#include "qv8/widgets/plot/vPlotToolBar.h"
+#include "qv8/widgets/plot/vXYPlot.h"
 
 namespace qv8::plot {
 namespace {

@@ -5,12 +5,12 @@
 
 #include <cmath>
 
-#include "widgets/plot/editor/vPlotLayoutViewer.h"
-#include "widgets/plot/vPlotAxis.h"
-#include "widgets/plot/vPlotLabel.h"
-#include "widgets/plot/vPlotLegend.h"
-#include "widgets/plot/vPlotToolBar.h"
-#include "widgets/plot/vXYPlot.h"
+#include "qv8/widgets/plot/editor/vPlotLayoutViewer.h"
+#include "qv8/widgets/plot/vPlotAxis.h"
+#include "qv8/widgets/plot/vPlotLabel.h"
+#include "qv8/widgets/plot/vPlotLegend.h"
+#include "qv8/widgets/plot/vPlotToolBar.h"
+#include "qv8/widgets/plot/vXYPlot.h"
 
 namespace qv8::plot {
 namespace {

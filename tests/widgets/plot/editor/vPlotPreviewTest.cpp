@@ -11,12 +11,12 @@
 #include <string>
 #include <tuple>
 
-#include "platform/StdChoices.h"
-#include "platform/StdEdit.h"
-#include "widgets/plot/editor/vPlotPreview.h"
-#include "widgets/plot/editor/vPlotPreviewSettings.h"
-#include "widgets/plot/vPlotTranslation.h"
-#include "widgets/plot/vXYPlot.h"
+#include "qv8/platform/StdChoices.h"
+#include "qv8/platform/StdEdit.h"
+#include "qv8/widgets/plot/editor/vPlotPreview.h"
+#include "qv8/widgets/plot/editor/vPlotPreviewSettings.h"
+#include "qv8/widgets/plot/vPlotTranslation.h"
+#include "qv8/widgets/plot/vXYPlot.h"
 
 namespace qv8::plot {
 namespace {

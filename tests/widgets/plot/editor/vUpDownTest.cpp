@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "EditorFormSpy.h"
-#include "platform/IntervalTimer.h"
-#include "widgets/plot/editor/vUpDown.h"
+#include "qv8/platform/IntervalTimer.h"
+#include "qv8/widgets/plot/editor/vUpDown.h"
 
 namespace qv8::plot {
 namespace {

@@ -11,13 +11,13 @@
 #include <cmath>
 #include <limits>
 
+#include "qv8/platform/Clock.h"
+#include "qv8/platform/StdEdit.h"
+#include "qv8/platform/StdUpDown.h"
+#include "qv8/widgets/plot/editor/vValueConverter.h"
+#include "qv8/widgets/plot/editor/vValueConverterEdit.h"
 #include "support/ErrorBoxes.h"
 #include "widgets/plot/ErrorOf.h"
-#include "platform/Clock.h"
-#include "platform/StdEdit.h"
-#include "platform/StdUpDown.h"
-#include "widgets/plot/editor/vValueConverter.h"
-#include "widgets/plot/editor/vValueConverterEdit.h"
 
 namespace qv8::plot {
 namespace {
