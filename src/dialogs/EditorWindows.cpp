@@ -67,7 +67,7 @@ EditorWindows::EditorWindows(TfmMain& main)
                          });
     };
     QObject::connect(FMain.ControlAs<QAction>(QStringLiteral("Exit")), &QAction::triggered, FExit,
-                     [this] { ShowExitWindow(); });
+                     [this] { AskExit(Qt::ApplicationModal); });
     showModal("About", FAbout);
     // The address the editor connects to cannot change under a link.
     QObject::connect(FMain.ControlAs<QAction>(QStringLiteral("LinkIpAddrSetting")), &QAction::triggered,
@@ -158,10 +158,23 @@ void EditorWindows::FinishProgress() {
 void EditorWindows::CloseProgress() { FProcess->Finish(); }
 void EditorWindows::HideProgress() { FProcess->Finish(); }
 
-// Modal whichever way it opens, the menu or the title bar's close button:
-// while the question is up, the window behind takes no input.
-void EditorWindows::ShowExitWindow() {
-    FExit->setWindowModality(Qt::ApplicationModal);
+// The title bar's close button asks without blocking: the main window goes
+// on working while the question is up, and only its OK ends the program.
+void EditorWindows::ShowExitWindow() { AskExit(Qt::NonModal); }
+
+// A question already up is raised as it is, unless File > Exit asks for it
+// modally: a window's modality takes effect only as it is shown, so it is
+// shown again, modal.
+void EditorWindows::AskExit(Qt::WindowModality modality) {
+    if (FExit->isVisible()) {
+        if (modality == Qt::NonModal || FExit->isModal()) {
+            FExit->raise();
+            FExit->activateWindow();
+            return;
+        }
+        FExit->hide();
+    }
+    FExit->setWindowModality(modality);
     FExit->show();
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <Qt>
+
 #include <array>
 
 #include "dialogs/DocumentWindows.h"
@@ -86,6 +88,9 @@ public:
     void SetStoreName(int row, const QString& name) override;
 
 private:
+    // The exit question, modal from File > Exit.
+    void AskExit(Qt::WindowModality modality);
+
     TfmMain& FMain;
     TfmNetwork* FScan;
     TfmProcess* FProcess;

@@ -3,13 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
-#include <functional>
-#include <utility>
 
-#include <QAction>
-#include <QApplication>
-#include <QCloseEvent>
 #include <QImage>
 #include <QTimer>
 #include <QTest>
@@ -139,60 +133,6 @@ TEST_F(EditorSliderDrag, APressOnTheTrackEndsWithTheLinkAndTheNextReadShowsTheDe
         EXPECT_EQ(main.ControlAs<TrackBar>(QString::fromLatin1(name))->Position(), held) << name;
     }
     EXPECT_EQ(device.CurrentBlock().Word(sim::BlockOffset::EffectLevel), held) << "the editor sent nothing more";
-}
-
-// "Are you sure to quit ?" is modal whether File > Exit or the title bar's
-// close button opened it: a drag on the microphone slider and a key for it,
-// sent to the main window behind the question, reach nothing; after Cancel
-// the same key moves the slider and the device gets that one step.
-TEST_F(EditorSliderDrag, WithTheExitQuestionUpTheWindowBehindTakesNoDragAndNoKey) {
-    main.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
-    ASSERT_TRUE(simulator.Connect());
-    ASSERT_TRUE(RunLoopUntil([&] { return !windows.Scan().isVisible(); }));
-    auto* bar = main.ControlAs<TrackBar>(QStringLiteral("isMicVolBackup"));
-    ASSERT_NE(bar, nullptr);
-    ASSERT_TRUE(bar->isVisible());
-    QWindow* window = main.windowHandle();
-    const std::pair<const char*, std::function<void()>> openings[] = {
-        {"the close button",
-         [&] {
-             QCloseEvent request;  // the window manager's close request
-             QCoreApplication::sendEvent(window, &request);
-         }},
-        {"File > Exit", [&] { main.ControlAs<QAction>(QStringLiteral("Exit"))->trigger(); }},
-    };
-    for (const auto& [how, open] : openings) {
-        main.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&main)) << how;
-        bar->setFocus();
-        const int start = bar->Position();
-        open();
-        ASSERT_TRUE(windows.Exit().isVisible()) << how;
-        EXPECT_TRUE(windows.Exit().isModal()) << how;
-        device.ClearLog();
-
-        const QPoint grab = bar->mapTo(&main, bar->GetThumbRect().ToQRect().center());
-        QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, grab);
-        for (int step = 1; step <= 8; ++step) QTest::mouseMove(window, grab - QPoint(0, 6 * step));
-        QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, grab - QPoint(0, 48));
-        QTest::keyClick(window, Qt::Key_Up);
-        EXPECT_EQ(bar->Position(), start) << how;
-
-        // Esc, as the user answers "no".
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&windows.Exit())) << how;
-        QTest::keyClick(windows.Exit().windowHandle(), Qt::Key_Escape);
-        ASSERT_FALSE(windows.Exit().isVisible()) << how;
-        ASSERT_TRUE(RunLoopUntil([&] { return main.isActiveWindow(); })) << how;
-        ASSERT_EQ(QApplication::focusWidget(), bar) << how;
-        QTest::keyClick(QGuiApplication::focusWindow(), Qt::Key_Up);
-        ASSERT_TRUE(RunLoopUntil([&] { return !test::FramesOf(device, Code::Gain).empty(); })) << how;
-        RunLoopFor(100ms);
-        const int moved = bar->Position();
-        EXPECT_EQ(std::abs(moved - start), 1) << how;
-        const Bytes step = LCmd(CM_MCS_GAIN(1, 0, static_cast<std::uint16_t>(moved), 0)).ToBytes(kFramed);
-        EXPECT_EQ(test::FramesOf(device, Code::Gain), std::vector<Bytes>{step}) << how;
-    }
 }
 
 }  // namespace

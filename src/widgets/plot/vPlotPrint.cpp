@@ -21,6 +21,7 @@ public:
     }
     void SetDocumentName(const QString& name) override { FPrinter.setDocName(name); }
     void SetPaper(const QPageSize& paper) override { FPrinter.setPageSize(paper); }
+    QPageSize Paper() const override { return FPrinter.pageLayout().pageSize(); }
     // False too when the program freed the parent while the dialog ran.
     bool ShowDialog(QWidget* parent) override {
         TvParentedDialog dialog(new QPrintDialog(&FPrinter, parent));

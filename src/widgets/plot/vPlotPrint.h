@@ -24,6 +24,9 @@ public:
     // Puts that paper in the printer for the prints that follow. A device
     // of a program's own that keeps its own paper may leave it as it is.
     virtual void SetPaper(const QPageSize&) {}
+    // The paper in the printer, so that a print made on another paper can
+    // put it back; no valid size from a device that keeps its own paper.
+    virtual QPageSize Paper() const { return {}; }
     // The print dialog; false when the user cancels it.
     virtual bool ShowDialog(QWidget* parent) = 0;
     // Selects the printer of that name when the desktop has one.

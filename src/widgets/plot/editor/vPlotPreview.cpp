@@ -9,12 +9,16 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <memory>
+#include <utility>
+
 #include "qv8/platform/Canvas.h"
 #include "qv8/platform/EventGuard.h"
 #include "qv8/platform/Exception.h"
 #include "qv8/platform/Rounding.h"
 #include "qv8/widgets/plot/editor/vPlotFormTranslation.h"
 #include "qv8/widgets/plot/editor/vPlotPreviewSettings.h"
+#include "qv8/widgets/plot/vPlotPrint.h"
 
 namespace qv8::plot {
 namespace {
@@ -44,6 +48,27 @@ protected:
 
 private:
     std::function<void()> FOnPaint;
+};
+
+// The preview's paper in a print device for one print. The paper shown is
+// the preview's own: afterwards, however the print ended, the device has its
+// own paper back (also over one chosen in the print dialog for this print),
+// so every other print of the program is made on the printer's paper.
+class TvPaperForOnePrint {
+public:
+    TvPaperForOnePrint(std::shared_ptr<TvPlotPrintDevice> device, const QPageSize& paper)
+        : FDevice(std::move(device)), FOwnPaper(FDevice->Paper()) {
+        FDevice->SetPaper(paper);
+    }
+    ~TvPaperForOnePrint() {
+        if (FOwnPaper.isValid()) FDevice->SetPaper(FOwnPaper);
+    }
+    TvPaperForOnePrint(const TvPaperForOnePrint&) = delete;
+    TvPaperForOnePrint& operator=(const TvPaperForOnePrint&) = delete;
+
+private:
+    std::shared_ptr<TvPlotPrintDevice> FDevice;
+    QPageSize FOwnPaper;
 };
 
 }  // namespace
@@ -117,7 +142,7 @@ void TvPlotPreviewForm::CloseButtonClick() { done(QDialog::Accepted); }
 void TvPlotPreviewForm::PrintButtonClick() {
     if (!vComponent) return;
     try {
-        vComponent->PrintDevice()->SetPaper(PreviewPageSize(PrintSize));
+        const TvPaperForOnePrint paper(vComponent->PrintDevice(), PreviewPageSize(PrintSize));
         vComponent->PrintChart();
     } catch (const Exception& error) {
         auto* message = new QMessageBox(QMessageBox::Critical, windowTitle(), error.Message(), QMessageBox::Ok, this);

@@ -8,6 +8,7 @@
 #include <QToolButton>
 
 #include <cmath>
+#include <functional>
 #include <string>
 #include <tuple>
 
@@ -68,13 +69,18 @@ TEST(PlotPreviewPage, NothingIsPlacedInATinyBoxOrForAnEmptyPicture) {
 
 // ---- The preview window ----
 
-// A printer whose pages are images, which can be told to fail.
+// A printer whose pages are images, which holds a paper of its own and can
+// be told to fail.
 class PreviewPrintDevice : public TvPlotPrintDevice {
 public:
     void Abort() override {}
     void SetLandscape(bool) override {}
     void SetDocumentName(const QString& name) override { calls << "doc " + name; }
-    void SetPaper(const QPageSize& paper) override { calls << "paper " + paper.key(); }
+    void SetPaper(const QPageSize& paper) override {
+        calls << "paper " + paper.key();
+        FPaper = paper;
+    }
+    QPageSize Paper() const override { return FPaper; }
     bool ShowDialog(QWidget*) override { return true; }
     void SelectPrinter(const QString&) override {}
     QPointF PaperSizeInches() override { return {11, 8.5}; }
@@ -83,6 +89,7 @@ public:
     void BeginDoc() override {
         if (fail) throw Exception("Printer is off line");
         calls << "begin";
+        printedOn << FPaper.key();
         FPage = QImage(220, 170, QImage::Format_RGB32);
         FPainter.begin(&FPage);
     }
@@ -94,9 +101,12 @@ public:
     QPainter& Canvas() override { return FPainter; }
 
     QStringList calls;
+    // The paper of each print job.
+    QStringList printedOn;
     bool fail = false;
 
 private:
+    QPageSize FPaper{QPageSize::A4};
     QImage FPage;
     QPainter FPainter;
 };
@@ -216,7 +226,7 @@ TEST_F(PlotPreview, ShowsThePlotWithoutItsToolBarBetweenThePrintEvents) {
 TEST_F(PlotPreview, ThePrintButtonPrintsThePlotAndAFailedPrintIsReported) {
     OpenPreview();
     form->PrintButton->click();
-    EXPECT_EQ(device->calls, QStringList({"paper Letter", "doc Gate curve", "begin", "end"}));
+    EXPECT_EQ(device->calls, QStringList({"paper Letter", "doc Gate curve", "begin", "end", "paper A4"}));
     EXPECT_EQ(form->findChild<QMessageBox*>(), nullptr);
 
     device->fail = true;
@@ -272,8 +282,47 @@ TEST_F(PlotPreview, ThePrintButtonPrintsOnThePaperShown) {
     desktop->SetLandscape(false);
     for (const auto& [paper, width, height] : {std::tuple{ppLetter, 8.5, 11.0}, {ppA4, 8.27, 11.69}}) {
         desktop->SetPaper(PreviewPageSize(paper));
+        EXPECT_EQ(desktop->Paper().id(), PreviewPageSize(paper).id());
         EXPECT_NEAR(desktop->PaperSizeInches().x(), width, 0.01);
         EXPECT_NEAR(desktop->PaperSizeInches().y(), height, 0.01);
+    }
+}
+
+// The paper shown is the preview's own: its print is made on it, and the
+// printer has its own paper back for every other print, from the plot's
+// toolbar or from code, also after a preview's print that failed.
+TEST_F(PlotPreview, ThePrinterKeepsItsOwnPaperForEveryOtherPrint) {
+    struct Case {
+        const char* name;
+        bool previewPrintFails;
+        std::function<void()> print;
+    };
+    const Case cases[] = {
+        {"PrintChart", false, [&] { plot.PrintChart(); }},
+        {"the toolbar's Print",
+         false,
+         [&] {
+             plot.GetToolBar(0)->DoButtonClickPrint();
+             QCoreApplication::sendPostedEvents(plot.GetToolBar(0), QEvent::MetaCall);
+         }},
+        {"PrintChart after a failed preview print", true, [&] { plot.PrintChart(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        device->SetPaper(QPageSize(QPageSize::A4));
+        device->fail = c.previewPrintFails;
+        device->printedOn.clear();
+        OpenPreview();
+        form->PrintButton->click();
+        EXPECT_EQ(device->printedOn.join(' ').toStdString(), c.previewPrintFails ? "" : "Letter");
+        form->CloseButton->click();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ASSERT_TRUE(form.isNull());
+
+        device->fail = false;
+        device->printedOn.clear();
+        c.print();
+        EXPECT_EQ(device->printedOn.join(' ').toStdString(), "A4");
     }
 }
 
