@@ -116,9 +116,6 @@ public:
     // ever coming, and the link, which no watchdog watches, from ever being
     // dropped.
     [[nodiscard]] bool OnBytes(std::span<const std::uint8_t> bytes, std::stop_token stop);
-    // Received bytes were dropped before reaching the assembler: what it
-    // holds cannot be continued by the bytes after the gap.
-    void OnBytesLost() { FAssembler.Reset(); }
     // A failure that ends the worker.
     void OnFailure(int code);
 
