@@ -29,33 +29,39 @@ bool EventLink::Open() {
 
 void EventLink::ReleasePort() {
     FReceive.reset();
-    FHungUp = false;
     std::lock_guard lock(FReceiveGuard);
     FReceived.clear();
-    FGap = false;
+    FHungUp = false;
+    // Nothing more is taken from the source here: it may go on.
+    if (FSourceHeld) ReleaseSource();
 }
 
-void EventLink::OnReceive(const std::uint8_t* bytes, std::size_t length) {
-    if (!IsOpen() || bytes == nullptr || length == 0) return;
+bool EventLink::OnReceive(const std::uint8_t* bytes, std::size_t length) {
+    if (!IsOpen() || bytes == nullptr || length == 0) return true;
+    bool room = true;
     {
         std::lock_guard lock(FReceiveGuard);
         FReceived.insert(FReceived.end(), bytes, bytes + length);
-        if (FReceived.size() > kReceiveBacklog) {
-            FReceived.erase(FReceived.begin(), FReceived.end() - static_cast<std::ptrdiff_t>(kReceiveBacklog));
-            FGap = true;
+        if (FReceived.size() >= kReceiveBacklog) {
+            FSourceHeld = true;
+            room = false;
         }
     }
     FReceive->Set();
+    return room;
+}
+
+void EventLink::SetRoomHandler(std::function<void()> onRoom) {
+    std::lock_guard lock(FReceiveGuard);
+    FOnRoom = std::move(onRoom);
 }
 
 void EventLink::HangUp() {
     if (!IsOpen()) return;
     {
         std::lock_guard lock(FReceiveGuard);
-        FReceived.clear();
-        FGap = false;
+        FHungUp = true;
     }
-    FHungUp = true;
     FReceive->Set();
 }
 
@@ -66,19 +72,26 @@ std::size_t EventLink::ReceiveBacklog() const {
 
 EventLink::Slice EventLink::TakeReceived() {
     std::lock_guard lock(FReceiveGuard);
-    const std::size_t n = std::min(FReceived.size(), kReceiveSlice);
-    Slice slice{Bytes(FReceived.begin(), FReceived.begin() + static_cast<std::ptrdiff_t>(n)), FGap};
-    FReceived.erase(FReceived.begin(), FReceived.begin() + static_cast<std::ptrdiff_t>(n));
-    FGap = false;
+    const auto n = static_cast<std::ptrdiff_t>(std::min(FReceived.size(), kReceiveSlice));
+    Slice slice{Bytes(FReceived.begin(), FReceived.begin() + n), false};
+    FReceived.erase(FReceived.begin(), FReceived.begin() + n);
+    slice.hungUp = FHungUp && slice.bytes.empty();
+    if (FSourceHeld && FReceived.size() <= kReceiveResume) ReleaseSource();
     return slice;
+}
+
+void EventLink::ReleaseSource() {
+    FSourceHeld = false;
+    // Posted, also from the GUI thread: the source is not re-entered from
+    // inside its own push or a close.
+    if (FOnRoom) FCore.Gui().Post(FOnRoom);
 }
 
 bool EventLink::ServeReceived(std::stop_token stop) {
     for (;;) {
-        if (FHungUp.exchange(false)) return false;
         const Slice slice = TakeReceived();
+        if (slice.hungUp) return false;
         if (slice.bytes.empty()) return true;
-        if (slice.afterGap) FCore.OnBytesLost();
         if (!FCore.OnBytes(slice.bytes, stop)) return false;
         if (stop.stop_requested()) return true;
         ServeTransmit();

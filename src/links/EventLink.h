@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstddef>
-#include <atomic>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -18,18 +17,21 @@ namespace qv8 {
 // through the owner's raw write on the worker thread, and received bytes are
 // pushed in by the owner on the GUI thread.
 //
-// Pushed bytes are queued, not overwritten by a later push, up to a backlog
-// as large as a serial port's input queue: a peer that sends faster than the
-// frames can be handed on (a flood) loses its oldest bytes, and the memory
-// stays flat. The worker hands the backlog on a slice at a time and, between
-// slices, writes a frame made pending meanwhile, so the editor's frames go
-// out while data keeps arriving, although the received bytes come first in
-// the order of the worker's events.
+// Every byte pushed is handed to the assembler, in order; none is dropped.
+// The memory stays bounded by back-pressure instead: once the bytes waiting
+// for the worker reach a bound, the push says so, and the source holds its
+// bytes back (a socket is not read, so TCP holds the peer back; the HID
+// reader waits) until the room handler tells it that the worker has caught
+// up. The worker hands the backlog on a slice at a time and, between slices,
+// writes a frame made pending meanwhile, so the editor's frames go out while
+// data keeps arriving.
 class EventLink : public LinkLower {
 public:
     using RawWrite = std::function<void(const std::uint8_t* bytes, std::size_t length)>;
-    // Received bytes kept for the worker at most.
+    // Received bytes waiting for the worker at which the source is held.
     static constexpr std::size_t kReceiveBacklog = 4096;
+    // The waiting bytes at which a held source may go on.
+    static constexpr std::size_t kReceiveResume = kReceiveBacklog / 2;
     // Bytes handed to the assembler between two looks at the other events.
     static constexpr std::size_t kReceiveSlice = 256;
 
@@ -39,36 +41,51 @@ public:
 
     // Starts the worker; false when already open or it cannot be started.
     bool Open();
-    // Received bytes, from the GUI thread; nothing when not open.
-    void OnReceive(const std::uint8_t* bytes, std::size_t length);
+    // Received bytes, from the GUI thread; nothing when not open. True while
+    // there is room for more; false once the bytes waiting for the worker
+    // have reached the bound: the source must then push nothing more until
+    // the room handler has run. The bytes of this push are kept either way.
+    bool OnReceive(const std::uint8_t* bytes, std::size_t length);
+    // Runs on the GUI thread after a push found no room, once the worker has
+    // taken the waiting bytes down to kReceiveResume, or when the link
+    // closes. It may run after the link is gone, so it must guard what it
+    // uses. Set from the GUI thread.
+    void SetRoomHandler(std::function<void()> onRoom);
     // The other end has gone (a TCP peer closed or reset the connection),
-    // from the GUI thread: the bytes not yet handed on are dropped, and the
-    // worker reports a port error and ends, as a serial port that hangs up.
+    // from the GUI thread: once every byte pushed before it has been handed
+    // on, the worker reports a port error and ends, as a serial port that
+    // hangs up.
     void HangUp();
     // Received bytes not yet handed to the assembler.
     std::size_t ReceiveBacklog() const;
 
 protected:
-    // Once the worker is gone, the bytes not yet taken are dropped.
+    // Once the worker is gone, the bytes not yet taken are dropped and a held
+    // source is let go.
     void ReleasePort() override;
 
 private:
     struct Slice {
         Bytes bytes;
-        bool afterGap = false;  // older bytes were dropped before these
+        bool hungUp = false;  // nothing is left, and the other end has gone
     };
 
     void Run(std::stop_token stop);
     // Hands the backlog on; false when the link must end.
     bool ServeReceived(std::stop_token stop);
     Slice TakeReceived();
+    // Lets a held source go on; FReceiveGuard held.
+    void ReleaseSource();
 
     RawWrite FRawWrite;
+    std::optional<AutoResetEvent> FReceive;
+    // The received bytes and the source's state, shared by the GUI thread's
+    // pushes and the worker's takes.
     mutable std::mutex FReceiveGuard;
     std::deque<std::uint8_t> FReceived;
-    bool FGap = false;
-    std::optional<AutoResetEvent> FReceive;
-    std::atomic<bool> FHungUp = false;
+    bool FHungUp = false;
+    bool FSourceHeld = false;
+    std::function<void()> FOnRoom;
 };
 
 }  // namespace qv8

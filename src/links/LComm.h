@@ -43,8 +43,7 @@ protected:
 
 private:
     void Run(std::stop_token stop);
-    // Reads what the port holds into the assembler; false on a port error,
-    // or when bytes keep coming without completing a frame.
+    // Reads what the port holds into the assembler; false on a port error.
     bool ReadAvailable(std::stop_token stop);
     void ClosePort();
 

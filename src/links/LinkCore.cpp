@@ -161,7 +161,7 @@ bool LinkCore::OnBytes(std::span<const std::uint8_t> bytes, std::stop_token stop
         if (FAssembler.Buffered() > 0) FStreamStart = FClock();
         return true;
     }
-    return !StreamOutlastedTimeout();
+    return !FProfile.endsFramelessStream || !StreamOutlastedTimeout();
 }
 
 bool LinkCore::StreamOutlastedTimeout() {

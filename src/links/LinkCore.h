@@ -28,11 +28,22 @@ struct LinkProfile {
     std::chrono::milliseconds keepAliveTimeout; // reply time-out the keep-alive sets
     ResendRule::Kind resendRule;
     bool traceSerial;                           // "COM W " / "COM R " lines through the owner
+    // Bytes that keep coming for a whole reply time-out without completing
+    // a frame end the link. Only on the network link: the main window's
+    // watchdog drops a serial or USB link that brings no reply, but it does
+    // not watch the network link, so a peer sending endless frame heads or
+    // noise would hold it (and keep every resend and report from coming)
+    // for ever. Serial and USB links are left to the watchdog, as the
+    // classic links were.
+    bool endsFramelessStream;
 };
 
-inline constexpr LinkProfile kSerialProfile{1024, 5, std::chrono::milliseconds(2000), ResendRule::Kind::Serial, true};
-inline constexpr LinkProfile kUsbProfile{128, 9, std::chrono::milliseconds(5000), ResendRule::Kind::Counted, false};
-inline constexpr LinkProfile kNetProfile = kUsbProfile;
+inline constexpr LinkProfile kSerialProfile{1024, 5, std::chrono::milliseconds(2000), ResendRule::Kind::Serial, true,
+                                            false};
+inline constexpr LinkProfile kUsbProfile{128, 9, std::chrono::milliseconds(5000), ResendRule::Kind::Counted, false,
+                                         false};
+inline constexpr LinkProfile kNetProfile{128, 9, std::chrono::milliseconds(5000), ResendRule::Kind::Counted, false,
+                                         true};
 
 // The device end of a link, as the shared core drives it.
 class LinkPort {
@@ -96,17 +107,15 @@ public:
     // Writes the pending frame unless it has gone out already.
     void OnTransmitEvent();
     void OnTimeout();
-    // Assembles and delivers. False when the link must end: bytes have kept
-    // coming for a whole reply time-out without completing a frame, which
-    // no device does (a reply is whole within its time-out). Knowingly
-    // beyond the classic links, where every received byte put the time-out
-    // off: a peer sending endless frame heads or noise kept it, and every
-    // resend and report it drives, from ever coming, and the link from
-    // ever being dropped.
+    // Assembles and delivers. False when the link must end: on a link whose
+    // profile says so, bytes have kept coming for a whole reply time-out
+    // without completing a frame, which no device does (a reply is whole
+    // within its time-out). Knowingly beyond the classic network link, where
+    // every received byte put the time-out off: a peer sending endless frame
+    // heads or noise kept it, and every resend and report it drives, from
+    // ever coming, and the link, which no watchdog watches, from ever being
+    // dropped.
     [[nodiscard]] bool OnBytes(std::span<const std::uint8_t> bytes, std::stop_token stop);
-    // Received bytes were dropped before reaching the assembler: what it
-    // holds cannot be continued by the bytes after the gap.
-    void OnBytesLost() { FAssembler.Reset(); }
     // A failure that ends the worker.
     void OnFailure(int code);
 

@@ -66,11 +66,25 @@ void LinkSendPath::DeleteRetired() {
 void LinkSendPath::SetCommProc(std::unique_ptr<LCommProc> proc) { Replace(FCommProc, std::move(proc)); }
 void LinkSendPath::SetUsbProc(std::unique_ptr<LUsbProc> proc) {
     const bool exists = proc != nullptr;
+    if (proc) proc->SetRoomHandler(RoomHandler(FUsbInputHold));
     Replace(FUsbProc, std::move(proc));
     std::lock_guard lock(FHidGuard);
     FUsbTransportExists = exists;
 }
-void LinkSendPath::SetNetProc(std::unique_ptr<LNetProc> proc) { Replace(FNetProc, std::move(proc)); }
+void LinkSendPath::SetNetProc(std::unique_ptr<LNetProc> proc) {
+    if (proc) proc->SetRoomHandler(RoomHandler(FSocketHold));
+    Replace(FNetProc, std::move(proc));
+}
+
+std::function<void()> LinkSendPath::RoomHandler(SourceHold& hold) {
+    return [&hold, alive = std::weak_ptr<int>(FAlive)] {
+        if (alive.lock()) hold.Release();
+    };
+}
+
+void LinkSendPath::UsbReceive(const std::uint8_t* bytes, std::size_t length) {
+    if (FUsbProc && !FUsbProc->OnReceive(bytes, length)) FUsbInputHold.Hold();
+}
 
 void LinkSendPath::SendCommand(const LCmd& cmd, std::uint8_t noMerge, std::uint8_t framed) {
     if (!AnyTransport()) return;
@@ -171,6 +185,12 @@ bool LinkSendPath::ClientSocketConnect() {
 }
 
 bool LinkSendPath::ClientSocketRead() {
+    if (FSocketHold.IsHeld()) {
+        // A read already on its way when the hold began: the bytes stay in
+        // the socket, and TCP holds the peer back meanwhile.
+        FSocketHold.Hold();
+        return ClientSocketState() == TcpClient::State::Connected;
+    }
     std::uint8_t buffer[kSocketReadSize];
     long n = 0;
     bool open = false;
@@ -182,12 +202,15 @@ bool LinkSendPath::ClientSocketRead() {
         open = FClientSocket.GetState() == TcpClient::State::Connected;
         peerClosed = !open && FClientSocket.PeerClosed();
     }
+    if (n > 0) PassOnSocketBytes(buffer, static_cast<std::size_t>(n));
     // A device that closed or reset the connection is gone at once, as a
-    // serial port that hangs up; the other socket errors stay silent, left
-    // to the link's time-outs.
+    // serial port that hangs up, once what it sent before has been handed
+    // on; the other socket errors stay silent, left to the link's time-outs.
     if (peerClosed && FNetProc) FNetProc->HangUp();
-    if (n <= 0) return open;
-    const auto count = static_cast<std::size_t>(n);
+    return open;
+}
+
+void LinkSendPath::PassOnSocketBytes(const std::uint8_t* buffer, std::size_t count) {
     // The trace lists the bytes up to the length the first frame announces.
     const std::size_t traced = count > 4 ? std::min<std::size_t>(count, buffer[4] + kFrameOverhead) : count;
     Trace(Kind::Net, "NET R ", buffer, traced);
@@ -196,8 +219,7 @@ bool LinkSendPath::ClientSocketRead() {
     // classic handler took a read of 5 bytes or fewer for a prompt and wrote
     // the last frame again, which dropped the start or end of a split reply
     // and sent the device a command twice.
-    if (FNetProc) FNetProc->OnReceive(buffer, count);
-    return open;
+    if (FNetProc && !FNetProc->OnReceive(buffer, count)) FSocketHold.Hold();
 }
 
 void LinkSendPath::NetWrite(const std::uint8_t* bytes, std::size_t length) {

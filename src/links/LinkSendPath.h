@@ -15,6 +15,8 @@
 #include "LComm.h"
 #include "LNet.h"
 #include "LUsb.h"
+#include "SourceHold.h"
+#include "qv8/platform/sys/TcpClient.h"
 #include "protocol/LCmd.h"
 #include "qv8/platform/sys/TcpClient.h"
 
@@ -79,6 +81,16 @@ public:
     void SetLinkResends(int n);
     void SetLinkFlag(std::uint8_t hold);
 
+    // --- Back-pressure: a source of received bytes is held while its
+    // transport has no room for more. The handler is called on the GUI
+    // thread with true when the source must stop and with false when it may
+    // go on: the transport has caught up, or it has gone.
+    void SetClientSocketHoldHandler(SourceHold::Handler handler) { FSocketHold.SetHandler(std::move(handler)); }
+    void SetUsbInputHoldHandler(SourceHold::Handler handler) { FUsbInputHold.SetHandler(std::move(handler)); }
+    // The frame of an input report, for the USB transport; nothing while no
+    // USB transport exists.
+    void UsbReceive(const std::uint8_t* bytes, std::size_t length);
+
     // --- The HID device held (arrival, removal); any thread.
     void SetHidOutput(std::optional<HidOutput> output);
     // The USB transport's raw write (its worker thread): an output report of
@@ -96,8 +108,9 @@ public:
     // The socket became writable while connecting: true once connected.
     bool ClientSocketConnect();
     // The socket became readable: every byte read goes to the network
-    // transport. False once the socket has closed (peer gone or error); a
-    // peer that closed or reset the connection hangs the transport up.
+    // transport; while it has no room, nothing is read. False once the
+    // socket has closed (peer gone or error); a peer that closed or reset
+    // the connection hangs the transport up.
     bool ClientSocketRead();
     // The network transport's raw write (its worker thread): keeps the frame
     // as the last one written, then sends it. Send errors are swallowed.
@@ -122,6 +135,10 @@ private:
     void Replace(std::unique_ptr<Proc>& slot, std::unique_ptr<Proc> proc);
     // Deletes the retired transports whose delivery has returned.
     void DeleteRetired();
+    // Traces a read and hands it to the network transport.
+    void PassOnSocketBytes(const std::uint8_t* buffer, std::size_t count);
+    // What a transport runs when it has room again for the source hold's bytes.
+    std::function<void()> RoomHandler(SourceHold& hold);
 
     GuiThread& FGui;
     TraceSink& FTrace;
@@ -133,6 +150,8 @@ private:
     std::unique_ptr<LNetProc> FNetProc;
     // Closed transports dropped from inside their own delivery.
     std::vector<std::unique_ptr<LinkLower>> FRetired;
+    SourceHold FSocketHold;
+    SourceHold FUsbInputHold;
 
     std::mutex FHidGuard;
     std::optional<HidOutput> FHidOutput;

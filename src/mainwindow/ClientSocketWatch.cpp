@@ -7,7 +7,10 @@ namespace qv8 {
 ClientSocketWatch::ClientSocketWatch(LinkSendPath& path) : FPath(path) {
     QObject::connect(&FConnecting, &QSocketNotifier::activated, [this] { OnWritable(); });
     QObject::connect(&FReading, &QSocketNotifier::activated, [this] { OnReadable(); });
+    FPath.SetClientSocketHoldHandler([this](bool hold) { OnHold(hold); });
 }
+
+ClientSocketWatch::~ClientSocketWatch() { FPath.SetClientSocketHoldHandler(nullptr); }
 
 bool ClientSocketWatch::Activate(const std::string& ipv4) {
     Deactivate();
@@ -45,6 +48,14 @@ void ClientSocketWatch::OnReadable() {
     // The send path has closed the socket: its descriptor is no longer ours.
     FReading.setEnabled(false);
     if (OnClose) OnClose();
+}
+
+void ClientSocketWatch::OnHold(bool hold) {
+    if (hold) {
+        FReading.setEnabled(false);
+    } else if (IsConnected()) {
+        FReading.setEnabled(true);
+    }
 }
 
 void ClientSocketWatch::WatchReading() {

@@ -12,15 +12,16 @@ class LinkSendPath;
 // Runs the send path's TCP client socket on Qt's event loop: it follows a
 // connect in progress until it succeeds or fails, and once connected hands
 // every readable moment to the send path, which reads the bytes into the
-// network transport. A peer that closes or resets the connection hangs the
-// transport up (the send path does that); other errors are not reported (the
-// link notices the silence). OnClose only tells that the socket has gone.
+// network transport; while the transport has no room, the socket is not
+// watched. A peer that closes or resets the connection hangs the transport
+// up (the send path does that); other errors are not reported (the link
+// notices the silence). OnClose only tells that the socket has gone.
 // GUI thread.
 class ClientSocketWatch {
 public:
     explicit ClientSocketWatch(LinkSendPath& path);
     // Stops watching; the socket stays as it is.
-    ~ClientSocketWatch() = default;
+    ~ClientSocketWatch();
     ClientSocketWatch(const ClientSocketWatch&) = delete;
     ClientSocketWatch& operator=(const ClientSocketWatch&) = delete;
 
@@ -38,6 +39,8 @@ public:
 private:
     void OnWritable();
     void OnReadable();
+    // The network transport is full (hold) or has room again.
+    void OnHold(bool hold);
     void WatchReading();
     void StopWatching();
 

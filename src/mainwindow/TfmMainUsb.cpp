@@ -53,6 +53,16 @@ void TfmMain::UseHidBackend(std::unique_ptr<HidBackend> backend) {
     hid.SetOnDeviceDataError([this](THidDevice&, std::uint32_t error) { HidReadError(error); });
     hid.SetOnDeviceUnplug([this](THidDevice& hidDev) { HidUnplugged(hidDev); });
     parts.holder->OnTaken = [this](THidDevice& hidDev) { HidTaken(hidDev); };
+    // The USB link has no room for more reports: its reader waits.
+    FSendPath.SetUsbInputHoldHandler([this](bool hold) {
+        THidDevice* held = HidDevice();
+        if (held == nullptr) return;
+        if (hold) {
+            held->HoldReading();
+        } else {
+            held->ReleaseReading();
+        }
+    });
     parts.hidWatch = std::make_unique<HidChangeWatch>(hid);
 }
 
@@ -82,6 +92,7 @@ void TfmMain::ReportHidOpenFailures() {
 
 void TfmMain::HidTaken(THidDevice& hidDev) {
     THidDevice* held = &hidDev;
+    hidDev.ReleaseReading();  // a hold for an earlier link is over
     FSendPath.SetHidOutput(HidOutput{hidDev.Caps().OutputReportByteLength, [held](const Bytes& report) {
                                          std::size_t written = 0;
                                          held->WriteFile(report.data(), report.size(), written);
@@ -102,7 +113,7 @@ void TfmMain::HidInputReport(std::uint8_t reportId, const std::uint8_t* bytes, s
     Bytes report{reportId};
     report.insert(report.end(), frame->begin(), frame->end());
     FSendPath.TraceUsbRead(report.data(), report.size());
-    usb->OnReceive(frame->data(), frame->size());
+    FSendPath.UsbReceive(frame->data(), frame->size());
 }
 
 // Told through a queued call, once per episode of failing reads.

@@ -63,9 +63,13 @@ struct LinkRig {
         gui.Run([this] { path.reset(); });
     }
 
-    // Reads the client socket on the GUI thread whenever it is readable.
+    // Reads the client socket on the GUI thread whenever it is readable and
+    // the network transport has room.
     void WatchClientSocket() {
         FWatchedFd = path->ClientSocketFd();
+        gui.Run([this] {
+            path->SetClientSocketHoldHandler([this, fd = FWatchedFd](bool hold) { gui.PauseWatch(fd, hold); });
+        });
         gui.Watch(FWatchedFd, [this] { return path->ClientSocketRead(); });
     }
 

@@ -1,6 +1,7 @@
-// What a network or USB link keeps of the bytes pushed into it while its
-// worker is busy handing a frame on: a bounded backlog of the newest bytes,
-// dropped when the peer hangs up.
+// What a network or USB link does with bytes pushed into it while its worker
+// is busy handing a frame on: it keeps every one, tells the source to wait
+// once the backlog reaches its bound and to go on once the worker has caught
+// up, and hands everything pushed before a hang-up on before the error.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -8,20 +9,11 @@
 
 #include "LinkTestSupport.h"
 #include "links/LNet.h"
-#include "protocol/Commands.h"
 
 namespace qv8 {
 namespace {
 
-using test::Reply;
-
-// Meter reply number i: its levels carry i, so each frame is told apart.
-Bytes Numbered(std::uint16_t i) {
-    Bytes payload(28, 0x20);
-    payload[0] = static_cast<std::uint8_t>(i >> 8);
-    payload[1] = static_cast<std::uint8_t>(i);
-    return Reply(Code::Meters, payload);
-}
+using test::NumberedReply;
 
 // A network link whose owner holds the first frame it is handed until the
 // test lets it go, so the test can push bytes while the worker waits.
@@ -33,14 +25,17 @@ protected:
             FInDelivery = true;
             FRelease.get_future().wait();
         };
-        gui.Run([&] { ASSERT_TRUE(link.Open()); });
+        gui.Run([&] {
+            link.SetRoomHandler([this] {
+                FRoomOnGuiThread = gui.IsGuiThread();
+                ++FRoomCalls;
+            });
+            ASSERT_TRUE(link.Open());
+        });
     }
-    // Pushes frame 0 and what follows it in the same read; the worker hands
-    // frame 0 on and waits there.
-    void HoldFrameZero(Bytes after = {}) {
-        Bytes read = Numbered(0);
-        read.insert(read.end(), after.begin(), after.end());
-        link.OnReceive(read.data(), read.size());
+    // Pushes frame 0; the worker hands it on and waits there.
+    void HoldFrameZero() {
+        Push(0);
         ASSERT_TRUE(test::WaitUntil([&] { return FInDelivery.load(); }));
     }
     void TearDown() override {
@@ -50,15 +45,26 @@ protected:
     void Release() {
         if (!FReleased.exchange(true)) FRelease.set_value();
     }
-    // Pushes frames first .. last as a flood would, a read at a time.
-    void Push(std::uint16_t first, std::uint16_t last) {
-        for (std::uint16_t i = first; i <= last; ++i) link.OnReceive(Numbered(i).data(), Numbered(i).size());
+    // One read of the source: true while the link has room for more.
+    bool Push(std::uint16_t i) {
+        const Bytes frame = NumberedReply(i);
+        return link.OnReceive(frame.data(), frame.size());
+    }
+    // Every frame handed on is frame 0, 1, 2 ... in order.
+    void ExpectFramesInOrder(std::size_t count) {
+        const auto frames = owner.Frames();
+        ASSERT_EQ(frames.size(), count);
+        for (std::size_t k = 0; k < count; ++k) {
+            ASSERT_EQ(frames[k].bytes, NumberedReply(static_cast<std::uint16_t>(k))) << "frame " << k;
+        }
     }
 
     test::TestGuiThread gui;
     test::ManualTimerFactory timers;
     test::RecordingOwner owner;
     LNet link{owner, gui, timers, kDeviceAddress};
+    std::atomic<int> FRoomCalls{0};
+    std::atomic<bool> FRoomOnGuiThread{false};
 
 private:
     std::atomic<bool> FHeld{false};
@@ -67,50 +73,58 @@ private:
     std::promise<void> FRelease;
 };
 
-// The oldest bytes go; every frame handed on is one the peer sent whole,
-// none is glued together across the gap, and the newest is among them.
-TEST_F(EventLinkBacklog, AFloodKeepsTheNewestBytesAndNoFrameIsSplicedAcrossTheGap) {
-    const std::size_t frameSize = Numbered(0).size();
-    constexpr std::uint16_t kLast = 1000;
-    // The worker holds the start of frame 1, cut where the kept bytes will
-    // begin within a frame: glued to the bytes after the gap, it would make
-    // a frame whole.
-    const std::size_t cut = (kLast * frameSize - EventLink::kReceiveBacklog) % frameSize;
-    ASSERT_GT(cut, 5u);
-    const Bytes first = Numbered(1);
-    HoldFrameZero(Bytes(first.begin(), first.begin() + static_cast<std::ptrdiff_t>(cut)));
-    Push(2, kLast + 1);
-    EXPECT_LE(link.ReceiveBacklog(), EventLink::kReceiveBacklog);
+// The source is told to wait exactly when the backlog reaches its bound;
+// what it pushes after that is kept too, and once the worker has caught up
+// the source hears so on the GUI thread and every frame is handed on.
+TEST_F(EventLinkBacklog, AFullBacklogHoldsTheSourceAndLosesNothing) {
+    HoldFrameZero();
+    const std::size_t frameSize = NumberedReply(0).size();
+    std::uint16_t pushed = 1;
+    while (Push(pushed)) {
+        ++pushed;
+        ASSERT_LT(link.ReceiveBacklog(), EventLink::kReceiveBacklog);
+    }
+    EXPECT_GE(link.ReceiveBacklog(), EventLink::kReceiveBacklog);
+    EXPECT_LT(link.ReceiveBacklog(), EventLink::kReceiveBacklog + frameSize);
+    // A source that pushed the read it already had: kept, and told again.
+    EXPECT_FALSE(Push(++pushed));
+    EXPECT_EQ(FRoomCalls.load(), 0);
     Release();
 
-    ASSERT_TRUE(owner.WaitFor([&](const test::RecordingOwner& o) {
-        const auto frames = o.Frames();
-        return !frames.empty() && frames.back().bytes == Numbered(kLast + 1);
-    }));
-    const auto frames = owner.Frames();
-    EXPECT_LE(frames.size(), 1 + EventLink::kReceiveBacklog / frameSize + 1);
-    for (std::size_t k = 1; k < frames.size(); ++k) {
-        const Bytes& bytes = frames[k].bytes;
-        ASSERT_EQ(bytes.size(), frameSize);
-        const std::uint16_t number = static_cast<std::uint16_t>(bytes[6] << 8 | bytes[7]);
-        EXPECT_EQ(bytes, Numbered(number)) << "frame " << k << " is not one the peer sent";
-    }
+    ASSERT_TRUE(owner.WaitForFrames(pushed + 1u));
+    ExpectFramesInOrder(pushed + 1u);
+    ASSERT_TRUE(test::WaitUntil([&] { return FRoomCalls.load() == 1; }));
+    EXPECT_TRUE(FRoomOnGuiThread.load());
     EXPECT_TRUE(owner.Errors().empty());
 }
 
-// The peer hung up: what was not handed on yet is dropped, not delivered
-// to a window that is about to hear the link has gone.
-TEST_F(EventLinkBacklog, AHangUpDropsWhatWasNotHandedOnAndEndsTheLink) {
+// The peer hung up: what it sent before is handed on, then the port error
+// ends the link.
+TEST_F(EventLinkBacklog, AHangUpHandsOnWhatCameBeforeItThenEndsTheLink) {
     HoldFrameZero();
-    Push(1, 200);
+    for (std::uint16_t i = 1; i <= 100; ++i) Push(i);
     link.HangUp();
-    EXPECT_EQ(link.ReceiveBacklog(), 0u);
     Release();
     ASSERT_TRUE(owner.WaitForErrors(1));
     EXPECT_EQ(owner.Errors()[0].code, LinkErrorCode::PortError);
-    gui.Drain();
-    EXPECT_EQ(owner.Frames().size(), 1u) << "only the frame already in hand";
+    ExpectFramesInOrder(101);
     EXPECT_FALSE(link.IsOpen());
+}
+
+// A link closed by the window's reply handler while its source was held
+// takes nothing more from it: the source may go on.
+TEST_F(EventLinkBacklog, ClosingLetsAHeldSourceGo) {
+    owner.onFrame = [this](const Bytes&) {
+        if (owner.Frames().empty()) {
+            for (std::uint16_t i = 1; Push(i); ++i) {
+            }
+            link.Close();
+        }
+    };
+    Push(0);
+    ASSERT_TRUE(test::WaitUntil([&] { return FRoomCalls.load() == 1; }));
+    EXPECT_TRUE(FRoomOnGuiThread.load());
+    EXPECT_EQ(owner.Frames().size(), 1u);
 }
 
 }  // namespace

@@ -134,28 +134,35 @@ TEST(LinkAssembly, ATimeoutDropsAPartialReply) {
     EXPECT_EQ(link.owner.Frames()[0].bytes, Reply(16));
 }
 
-// A device's reply is whole within the reply time-out. Bytes that keep
-// coming for a whole time-out without completing a frame (a peer sending
-// endless frame heads or noise) end the link; a reply cut by a pause, a
-// stray byte after a silence, and frames with noise between them do not.
+// A device's reply is whole within the reply time-out. On the network
+// link, which no watchdog watches, bytes that keep coming for a whole
+// time-out without completing a frame (a peer sending endless frame heads or
+// noise) end the link; a reply cut by a pause, a stray byte after a silence,
+// and frames with noise between them do not. Serial and USB links are left
+// to the watchdog: no stream ends them.
 struct StreamCase {
     std::string name;
     std::vector<std::pair<long long, Bytes>> arrivals;  // ms after the last, bytes
-    bool endsAtLast;
+    bool endsTheNetworkLinkAtLast;
 };
+
+void PrintTo(const StreamCase& c, std::ostream* os) { *os << c.name; }
 
 class LinkByteStream : public ::testing::TestWithParam<StreamCase> {};
 
-TEST_P(LinkByteStream, EndsTheLinkOnlyWhenBytesKeepComingWithoutAFrameForAWholeTimeout) {
+TEST_P(LinkByteStream, EndsOnlyTheNetworkLinkWhenBytesKeepComingWithoutAFrameForAWholeTimeout) {
     const StreamCase& c = GetParam();
-    for (const LinkProfile* profile : {&kSerialProfile, &kNetProfile}) {
+    for (const auto& [name, profile] : {std::pair{"serial", &kSerialProfile}, std::pair{"USB", &kUsbProfile},
+                                        std::pair{"network", &kNetProfile}}) {
+        SCOPED_TRACE(name);
+        const bool ends = c.endsTheNetworkLinkAtLast && profile == &kNetProfile;
         VirtualLink link(*profile);
         link.core.SetTimeout(800);
         link.Send(Frame(16));
         for (std::size_t i = 0; i < c.arrivals.size(); ++i) {
             link.Advance(Ms(c.arrivals[i].first));
             const bool last = i + 1 == c.arrivals.size();
-            ASSERT_EQ(link.Receive(c.arrivals[i].second), !(last && c.endsAtLast)) << "arrival " << i;
+            ASSERT_EQ(link.Receive(c.arrivals[i].second), !(last && ends)) << "arrival " << i;
         }
     }
 }

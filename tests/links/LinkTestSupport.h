@@ -13,6 +13,7 @@
 #include "../support/TestGuiThread.h"
 #include "links/LinkCore.h"
 #include "links/LinkOwner.h"
+#include "protocol/Commands.h"
 
 namespace qv8::test {
 
@@ -48,6 +49,24 @@ inline Bytes Frame(std::uint8_t command, Bytes payload = {}, std::uint8_t receiv
 // A reply as the device sends it: from address 1 to the editor.
 inline Bytes Reply(std::uint8_t command, Bytes payload = {}) {
     return RawFrame(kDeviceAddress, kEditorAddress, command, payload);
+}
+
+// Meter reply number i: its levels carry i, so each frame of a burst is told apart.
+inline Bytes NumberedReply(std::uint16_t i) {
+    Bytes payload(28, 0x20);
+    payload[0] = static_cast<std::uint8_t>(i >> 8);
+    payload[1] = static_cast<std::uint8_t>(i);
+    return Reply(Code::Meters, payload);
+}
+
+// Numbered replies 0 to count - 1, one after another.
+inline Bytes NumberedBurst(int count) {
+    Bytes out;
+    for (int i = 0; i < count; ++i) {
+        const Bytes frame = NumberedReply(static_cast<std::uint16_t>(i));
+        out.insert(out.end(), frame.begin(), frame.end());
+    }
+    return out;
 }
 
 // Stands in for the main window: records what the transports hand over.

@@ -1,10 +1,13 @@
-// The network link against peers on 127.0.0.1 that are no device: one that
-// floods the link with replies, one that sends endless frame heads, and one
-// that closes in the middle of a flood.
+// The network link against peers on 127.0.0.1 that are no device: a burst
+// of unsolicited replies, a reply followed at once by a hang-up, a flood of
+// replies, endless frame heads, and a close in the middle of a flood. The
+// first two lose nothing; the others leave memory flat and end as they must.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <memory>
+#include <string>
 
 #include "../support/Hex.h"
 #include "EndToEndSupport.h"
@@ -14,8 +17,13 @@
 namespace qv8 {
 namespace {
 
+using Ms = std::chrono::milliseconds;
+
 // A meter reply as the device sends it (eight levels, spares, flags).
 Bytes MeterReply() { return test::Reply(Code::Meters, Bytes(28, 0x20)); }
+
+using test::NumberedBurst;
+using test::NumberedReply;
 
 Bytes Times(int count, const Bytes& bytes) {
     Bytes out;
@@ -23,72 +31,207 @@ Bytes Times(int count, const Bytes& bytes) {
     return out;
 }
 
+// The answer of the scripted peers to every request.
+Bytes Answer() { return test::Reply(Code::Scan, {0x01}); }
+
+// Answers, and sends count numbered frames right behind its first answer in
+// writes of 1 to 139 bytes.
+test::PeerScript Bursting(int count) {
+    test::PeerScript script;
+    script.answer = Answer();
+    script.afterFirstAnswer = NumberedBurst(count);
+    script.largestWrite = 139;
+    return script;
+}
+
+// Answers, and hangs up delay after its first answer.
+test::PeerScript ClosingAfterAnswer(Ms delay) {
+    test::PeerScript script;
+    script.answer = Answer();
+    script.closeAfterFirstAnswer = delay;
+    return script;
+}
+
+// The largest read of the socket: the link holds at most this beyond its bound.
+constexpr std::size_t kBacklogBound = EventLink::kReceiveBacklog + LinkSendPath::kSocketReadSize;
+
+// The editor's side linked to a peer on 127.0.0.1.
+class LinkToPeer {
+public:
+    explicit LinkToPeer(test::PeerScript script)
+        : peer(std::make_unique<test::MisbehavingPeer>(std::move(script))),
+          rig(std::make_unique<test::LinkRig>(peer->Port())) {}
+    ~LinkToPeer() { rig.reset(); }  // the rig's socket closes before the peer goes
+
+    // The link is there before the first byte: everything the peer sends reaches it.
+    bool Connect() { return rig->OpenNet() && rig->ConnectSocket(); }
+    LNetProc& Link() { return *rig->path->NetProc(); }
+
+    std::unique_ptr<test::MisbehavingPeer> peer;
+    std::unique_ptr<test::LinkRig> rig;
+};
+
+// --- Legitimate peers: every byte they send is handed on.
+
+struct BurstCase {
+    std::string name;
+    int frames;    // unsolicited frames right behind the first answer
+    int requests;  // sent at once: all but the first wait in the queue
+    bool closeOnTheLastFrame;  // the program closes the link from its handler
+};
+
+void PrintTo(const BurstCase& c, std::ostream* os) { *os << c.name; }
+
+class LinkNetBurst : public ::testing::TestWithParam<BurstCase> {};
+
+// The burst comes in writes of 1 to 139 bytes, faster than the frames are
+// handed on: the link holds the socket back instead of dropping bytes.
+TEST_P(LinkNetBurst, EveryFrameIsHandedOnInOrderAndTheQueuedRequestsGoOut) {
+    const BurstCase& c = GetParam();
+    LinkToPeer link(Bursting(c.frames));
+    ASSERT_TRUE(link.Connect());
+    test::LinkRig& rig = *link.rig;
+    const Bytes last = NumberedReply(static_cast<std::uint16_t>(c.frames - 1));
+    if (c.closeOnTheLastFrame) {
+        rig.owner.onFrame = [&](const Bytes& frame) {
+            if (frame == last) rig.path->DropNetProc();
+        };
+    }
+    for (int i = 0; i < c.requests; ++i) rig.Send(CM_MCS_CMD(1, Code::Scan), kNoMerge);
+
+    const std::size_t expected = static_cast<std::size_t>(c.frames + c.requests);
+    const bool all = rig.owner.WaitForFrames(expected);
+    const auto frames = rig.owner.Frames();
+    EXPECT_TRUE(all) << frames.size() << " of " << expected << " frames handed on";
+    std::vector<Bytes> burst;
+    std::size_t answers = 0;
+    for (const auto& f : frames) {
+        if (f.bytes == Answer()) {
+            ++answers;
+        } else {
+            burst.push_back(f.bytes);
+        }
+    }
+    EXPECT_EQ(answers, static_cast<std::size_t>(c.requests));
+    ASSERT_EQ(burst.size(), static_cast<std::size_t>(c.frames));
+    for (int i = 0; i < c.frames; ++i) {
+        ASSERT_EQ(burst[static_cast<std::size_t>(i)], NumberedReply(static_cast<std::uint16_t>(i))) << "frame " << i;
+    }
+    EXPECT_EQ(link.peer->Received(Code::Scan), static_cast<std::size_t>(c.requests));
+    rig.gui.Drain();
+    EXPECT_TRUE(rig.owner.Errors().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Bursts, LinkNetBurst,
+    ::testing::Values(BurstCase{"FiveHundredFrames", 500, 1, false},
+                      BurstCase{"FiveHundredFramesWithThreeRequestsQueued", 500, 4, false},
+                      BurstCase{"ThreeThousandFramesClosedOnTheLast", 3000, 1, true}),
+    [](const ::testing::TestParamInfo<BurstCase>& p) { return p.param.name; });
+
+struct CloseCase {
+    std::string name;
+    Ms delay;  // from the reply's last byte to the close
+    int runs;  // enough to catch the reply and the close in one read
+};
+
+void PrintTo(const CloseCase& c, std::ostream* os) { *os << c.name; }
+
+class LinkNetReplyBeforeClose : public ::testing::TestWithParam<CloseCase> {};
+
+// A device that answers and hangs up: the answer is handed on, then the
+// port error comes.
+TEST_P(LinkNetReplyBeforeClose, TheReplyIsHandedOnBeforeThePortError) {
+    const CloseCase& c = GetParam();
+    int lost = 0;
+    for (int run = 0; run < c.runs; ++run) {
+        SCOPED_TRACE("run " + std::to_string(run));
+        LinkToPeer link(ClosingAfterAnswer(c.delay));
+        ASSERT_TRUE(link.Connect());
+        link.rig->Send(CM_MCS_CMD(1, Code::Scan), kNoMerge);
+        ASSERT_TRUE(link.rig->owner.WaitForErrors(1));
+        EXPECT_EQ(link.rig->owner.Errors()[0].code, LinkErrorCode::PortError);
+        // The frame goes to the window before the error is posted.
+        if (link.rig->owner.Frames().size() != 1) ++lost;
+    }
+    EXPECT_EQ(lost, 0) << lost << " of " << c.runs << " replies lost";
+}
+
+INSTANTIATE_TEST_SUITE_P(Closes, LinkNetReplyBeforeClose,
+                         ::testing::Values(CloseCase{"AtOnce", Ms(0), 30}, CloseCase{"OneMsLater", Ms(1), 30}),
+                         [](const ::testing::TestParamInfo<CloseCase>& p) { return p.param.name; });
+
+// --- Hostile peers: memory stays flat, the editor's frames go out, and the
+// link ends where it must.
+
 class LinkNetMisbehavingPeer : public ::testing::Test {
 protected:
     // Links the editor's side to a peer sending pattern without end.
     void LinkTo(const Bytes& pattern) {
-        FPeer = std::make_unique<test::MisbehavingPeer>(pattern);
-        FRig = std::make_unique<test::LinkRig>(FPeer->Port());
-        ASSERT_TRUE(FRig->ConnectSocket());
-        ASSERT_TRUE(FRig->OpenNet());
-        // The flood is under way before the editor sends.
-        ASSERT_TRUE(test::WaitUntil([&] { return FPeer->BytesSent() > 1'000'000; }));
+        test::PeerScript script;
+        script.flood = pattern;
+        FLink = std::make_unique<LinkToPeer>(std::move(script));
+        ASSERT_TRUE(FLink->Connect());
+        // The flood is under way, beyond what the sockets hold, before the editor sends.
+        ASSERT_TRUE(test::WaitUntil([&] { return Peer().BytesSent() > 256 * 1024; }));
     }
-    LNetProc& Link() { return *FRig->path->NetProc(); }
+    LNetProc& Link() { return FLink->Link(); }
+    test::MisbehavingPeer& Peer() { return *FLink->peer; }
+    test::LinkRig& Rig() { return *FLink->rig; }
 
-    // The peer goes last: the rig's socket closes first.
-    std::unique_ptr<test::MisbehavingPeer> FPeer;
-    std::unique_ptr<test::LinkRig> FRig;
+    std::unique_ptr<LinkToPeer> FLink;
 };
 
 // Every frame the editor sends reaches the peer while the replies keep
-// coming, and what the link keeps of them stays within its backlog.
+// coming, and what the link keeps of them stays within its bound.
 TEST_F(LinkNetMisbehavingPeer, AFloodOfRepliesKeepsTheBacklogBoundedAndLetsEveryFrameThrough) {
     LinkTo(Times(100, MeterReply()));
     constexpr int kPolls = 20;
-    for (int i = 0; i < kPolls; ++i) FRig->Send(CM_MCS_CMD(1, Code::Meters), kNoMerge);
+    for (int i = 0; i < kPolls; ++i) Rig().Send(CM_MCS_CMD(1, Code::Meters), kNoMerge);
     std::size_t largestBacklog = 0;
     const bool allThrough = test::WaitUntil([&] {
         largestBacklog = std::max(largestBacklog, Link().ReceiveBacklog());
-        return FPeer->Received(Code::Meters) >= kPolls;
+        return Peer().Received(Code::Meters) >= kPolls;
     });
-    EXPECT_TRUE(allThrough) << FPeer->Received(Code::Meters) << " of " << kPolls << " polls reached the peer";
-    EXPECT_LE(largestBacklog, EventLink::kReceiveBacklog);
-    const std::size_t sentBefore = FPeer->BytesSent();
-    EXPECT_TRUE(test::WaitUntil([&] { return FPeer->BytesSent() > sentBefore; })) << "the flood went on all along";
-    EXPECT_TRUE(FRig->owner.Errors().empty());
+    EXPECT_TRUE(allThrough) << Peer().Received(Code::Meters) << " of " << kPolls << " polls reached the peer";
+    EXPECT_LE(largestBacklog, kBacklogBound);
+    const std::size_t sentBefore = Peer().BytesSent();
+    EXPECT_TRUE(test::WaitUntil([&] { return Peer().BytesSent() > sentBefore; })) << "the flood went on all along";
+    EXPECT_TRUE(Rig().owner.Errors().empty());
 }
 
 // Frame heads without end never make a reply: the link ends with a port
-// error within the reply time-out of the bytes that made no frame, as a
-// serial line that carries nothing but noise is dropped. (Whether the frame
-// asked for still went out depends on how long the flood had already run:
-// the flood test checks that sends get through.)
+// error within the reply time-out of the bytes that made no frame. (Whether
+// the frame asked for still went out depends on how long the flood had
+// already run: the flood test checks that sends get through.)
 TEST_F(LinkNetMisbehavingPeer, EndlessFrameHeadsEndTheLinkWithAPortError) {
     LinkTo(test::Hex("10 02 01 00 FF"));
-    FRig->gui.Run([&] {
-        FRig->path->SetLinkTimeout(300);
-        FRig->path->SetLinkResends(2);
+    Rig().gui.Run([&] {
+        Rig().path->SetLinkTimeout(300);
+        Rig().path->SetLinkResends(2);
     });
-    FRig->Send(CM_MCS_CMD(1, Code::Identify));
-    ASSERT_TRUE(FRig->owner.WaitForErrors(1));
-    EXPECT_EQ(FRig->owner.Errors()[0].code, LinkErrorCode::PortError);
-    EXPECT_TRUE(FRig->owner.Frames().empty());
-    FRig->gui.Drain();
+    Rig().Send(CM_MCS_CMD(1, Code::Identify));
+    ASSERT_TRUE(Rig().owner.WaitForErrors(1));
+    EXPECT_EQ(Rig().owner.Errors()[0].code, LinkErrorCode::PortError);
+    EXPECT_TRUE(Rig().owner.Frames().empty());
+    Rig().gui.Drain();
     EXPECT_FALSE(Link().IsOpen());
 }
 
-// A peer that closes in the middle of a flood is a lost link at once: the
-// error comes, and no frame it sent before is handed on after it.
-TEST_F(LinkNetMisbehavingPeer, APeerClosingInAFloodIsLostAtOnceAndNothingFollowsTheError) {
-    LinkTo(Times(100, MeterReply()));
-    FPeer->Close();
-    ASSERT_TRUE(FRig->owner.WaitForErrors(1));
-    EXPECT_EQ(FRig->owner.Errors()[0].code, LinkErrorCode::PortError);
-    FRig->gui.Drain();
-    const std::size_t framesAtTheError = FRig->owner.Frames().size();
-    FRig->gui.Drain();
-    EXPECT_EQ(FRig->owner.Frames().size(), framesAtTheError);
+// A peer that closes in the middle of a flood is a lost link: every frame it
+// wrote before the close is handed on, then the error comes, and nothing
+// after it.
+TEST_F(LinkNetMisbehavingPeer, APeerClosingInAFloodIsLostOnceAllItSentIsHandedOn) {
+    const Bytes frame = MeterReply();
+    LinkTo(Times(100, frame));
+    Peer().Close();
+    ASSERT_TRUE(Rig().owner.WaitForErrors(1));
+    EXPECT_EQ(Rig().owner.Errors()[0].code, LinkErrorCode::PortError);
+    EXPECT_EQ(Rig().owner.Frames().size(), Peer().BytesSent() / frame.size());
+    Rig().gui.Drain();
+    const std::size_t framesAtTheError = Rig().owner.Frames().size();
+    Rig().gui.Drain();
+    EXPECT_EQ(Rig().owner.Frames().size(), framesAtTheError);
     EXPECT_FALSE(Link().IsOpen());
     EXPECT_EQ(Link().ReceiveBacklog(), 0u);
 }

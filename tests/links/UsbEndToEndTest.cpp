@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <functional>
+#include <future>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -42,6 +44,7 @@ public:
                                             std::uint16_t size) { InputReport(reportId, data, size); });
         FController->SetOnDeviceUnplug([this](THidDevice& hidDev) { Unplugged(hidDev); });
         FHolder.OnTaken = [this](THidDevice& hidDev) { Taken(hidDev); };
+        FRig.path->SetUsbInputHoldHandler([this](bool hold) { HoldReader(hold); });
     }
     // The controller goes first: it unplugs a device still held once more,
     // and that handler needs the holder.
@@ -69,6 +72,13 @@ public:
         std::lock_guard lock(FMutex);
         return FReleases;
     }
+    // Waits until the reader of the held device has been held count times in all.
+    bool WaitForHolds(int count) {
+        std::unique_lock lock(FMutex);
+        return FChanged.wait_for(lock, kWait, [&] { return FHolds >= count; });
+    }
+    // The most bytes the USB link had waiting after a report was pushed in.
+    std::size_t LargestBacklog() const { return FLargestBacklog; }
     // Waits until count input reports have been handled, with or without a link.
     bool WaitForReports(int count) {
         std::unique_lock lock(FMutex);
@@ -78,6 +88,7 @@ public:
 private:
     void Taken(THidDevice& hidDev) {
         THidDevice* held = &hidDev;
+        hidDev.ReleaseReading();
         FRig.path->SetHidOutput(HidOutput{hidDev.Caps().OutputReportByteLength, [held](const Bytes& report) {
                                               std::size_t written = 0;
                                               held->WriteFile(report.data(), report.size(), written);
@@ -96,7 +107,19 @@ private:
         Bytes report{reportId};
         report.insert(report.end(), frame->begin(), frame->end());
         FRig.path->TraceUsbRead(report.data(), report.size());
-        usb->OnReceive(frame->data(), frame->size());
+        FRig.path->UsbReceive(frame->data(), frame->size());
+        FLargestBacklog = std::max(FLargestBacklog, usb->ReceiveBacklog());
+    }
+
+    void HoldReader(bool hold) {
+        THidDevice* held = FHolder.Device();
+        if (held == nullptr) return;
+        if (hold) {
+            held->HoldReading();
+            Count(FHolds);
+        } else {
+            held->ReleaseReading();
+        }
     }
 
     void Count(int& counter) {
@@ -128,6 +151,8 @@ private:
     std::condition_variable FChanged;
     int FReleases = 0;
     int FReports = 0;
+    int FHolds = 0;
+    std::size_t FLargestBacklog = 0;  // GUI thread only
 };
 
 // The simulator on the fake HID backend, attached before the editor starts,
@@ -218,6 +243,46 @@ TEST_F(LinkUsbEndToEnd, AThousandEditsWhileAReplyIsPendingLeaveOneFrameQueued) {
     const auto frames = FDevice.ReceivedFrames();
     ASSERT_EQ(frames.size(), 2u);
     EXPECT_EQ(frames[1].bytes, CM_MCS_GAIN(1, 2, 999, 0).ToBytes(kFramed));
+}
+
+// The worker falls behind (here: it waits in a write to the device) while
+// input reports keep coming: once the link's backlog is full the HID reader
+// is held and the reports wait with the device; when the worker goes on,
+// every frame is handed on, in order.
+TEST_F(LinkUsbEndToEnd, ABurstWhileTheWorkerIsBehindHoldsTheReaderAndLosesNoFrame) {
+    std::promise<void> goOn;
+    std::shared_future<void> wentOn = goOn.get_future().share();
+    std::atomic<bool> writing{false};
+    FRig.owner.usbWrite = [&, wentOn](const std::uint8_t* bytes, std::size_t length) {
+        if (!writing.exchange(true)) wentOn.wait();
+        FRig.path->UsbWriteReport(bytes, length);
+    };
+    ASSERT_TRUE(Connect());
+    FRig.Send(CM_MCS_CMD(1, Code::Scan));
+    ASSERT_TRUE(test::WaitUntil([&] { return writing.load(); }));
+
+    constexpr int kFrames = 3000;
+    for (int i = 0; i < kFrames; ++i) {
+        const Bytes frame = test::NumberedReply(static_cast<std::uint16_t>(i));
+        HidBytes report(1 + test::SimHidDevice::kReportDataSize, 0);
+        std::copy(frame.begin(), frame.end(), report.begin() + 1);
+        FBackend->QueueInput(FSimHid->DeviceId(), std::move(report));
+    }
+    ASSERT_TRUE(FWindow->WaitForHolds(1));
+    goOn.set_value();
+
+    ASSERT_TRUE(FRig.owner.WaitForFrames(kFrames + 1)) << FRig.owner.Frames().size() << " frames handed on";
+    std::vector<Bytes> burst;
+    for (const auto& f : FRig.owner.Frames()) {
+        if (LCmd(f.bytes, kFramed).Command() == Code::Meters) burst.push_back(f.bytes);
+    }
+    ASSERT_EQ(burst.size(), static_cast<std::size_t>(kFrames));
+    for (int i = 0; i < kFrames; ++i) {
+        ASSERT_EQ(burst[static_cast<std::size_t>(i)], test::NumberedReply(static_cast<std::uint16_t>(i))) << "frame " << i;
+    }
+    EXPECT_LE(OnGui([&] { return FWindow->LargestBacklog(); }),
+              EventLink::kReceiveBacklog + test::SimHidDevice::kReportDataSize);
+    EXPECT_TRUE(FRig.owner.Errors().empty());
 }
 
 TEST_F(LinkUsbEndToEnd, DroppingAfterSendingWritesTheFramesQueuedBehindAMissingReply) {

@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "../links/EndToEndSupport.h"
+#include "../links/MisbehavingPeer.h"
 #include "EventLoopWait.h"
 #include "mainwindow/ClientSocketWatch.h"
 #include "mainwindow/QtGuiThread.h"
@@ -190,6 +191,34 @@ TEST_F(NetLinkOnQtLoop, DeactivatingStopsTheWatchAndClosesTheSocket) {
     // And it connects again.
     ASSERT_TRUE(FSocket.Activate("127.0.0.1"));
     ASSERT_TRUE(RunLoopUntil([&] { return FConnects == 2; }));
+}
+
+// A peer that answers and sends a burst faster than its frames are handed
+// on: the watch stops reading while the link is full and reads on once it
+// has room, so every frame arrives, in order.
+TEST(NetSocketOnQtLoop, EveryFrameOfABurstArrivesThroughTheWatch) {
+    constexpr int kFrames = 1000;
+    test::PeerScript script;
+    script.answer = test::Reply(Code::Scan, {1});
+    script.afterFirstAnswer = test::NumberedBurst(kFrames);
+    script.largestWrite = 139;
+    test::MisbehavingPeer peer(script);
+    QtLinkRig rig(peer.Port());
+    ClientSocketWatch socket(*rig.path);
+    auto proc = std::make_unique<LNetProc>(rig.owner, rig.gui, rig.timers, kDeviceAddress);
+    ASSERT_TRUE(proc->Open());
+    rig.path->SetNetProc(std::move(proc));
+    ASSERT_TRUE(socket.Activate("127.0.0.1"));
+    ASSERT_TRUE(RunLoopUntil([&] { return socket.IsConnected(); }));
+
+    rig.Send(CM_MCS_CMD(1, Code::Scan));
+    ASSERT_TRUE(rig.AwaitFrames(kFrames + 1)) << rig.owner.Frames().size() << " frames handed on";
+    const auto frames = rig.owner.Frames();
+    EXPECT_EQ(rig.ReplyCode(0), Code::Scan);
+    for (int i = 0; i < kFrames; ++i) {
+        ASSERT_EQ(frames[static_cast<std::size_t>(i) + 1].bytes, test::NumberedReply(static_cast<std::uint16_t>(i)));
+    }
+    socket.Deactivate();
 }
 
 TEST(NetSocketOnQtLoop, AConnectNobodyAnswersEndsInClose) {

@@ -13,6 +13,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <stop_token>
 #include <thread>
 #include <vector>
@@ -78,7 +79,21 @@ public:
         Run([&] { FWatches[fd] = std::move(onReadable); });
     }
     void Unwatch(int fd) {
-        Run([&] { FWatches.erase(fd); });
+        Run([&] {
+            FWatches.erase(fd);
+            FPaused.erase(fd);
+        });
+    }
+    // Leaves a watched fd out (paused) or takes it in again, as a socket
+    // notifier is disabled and enabled.
+    void PauseWatch(int fd, bool paused) {
+        Run([&] {
+            if (paused) {
+                FPaused.insert(fd);
+            } else {
+                FPaused.erase(fd);
+            }
+        });
     }
 
     bool IsGuiThread() const { return std::this_thread::get_id() == FThread.get_id(); }
@@ -98,7 +113,9 @@ private:
     void Loop() {
         for (;;) {
             std::vector<pollfd> fds{{FWakeFd, POLLIN, 0}};
-            for (const auto& [fd, fn] : FWatches) fds.push_back({fd, POLLIN, 0});
+            for (const auto& [fd, fn] : FWatches) {
+                if (FPaused.count(fd) == 0) fds.push_back({fd, POLLIN, 0});
+            }
             ::poll(fds.data(), fds.size(), -1);
             std::uint64_t count = 0;
             [[maybe_unused]] const ssize_t n = ::read(FWakeFd, &count, sizeof count);
@@ -106,7 +123,7 @@ private:
             for (std::size_t i = 1; i < fds.size(); ++i) {
                 if (fds[i].revents == 0) continue;
                 auto it = FWatches.find(fds[i].fd);
-                if (it == FWatches.end()) continue;
+                if (it == FWatches.end() || FPaused.count(fds[i].fd) != 0) continue;
                 // A descriptor closed under the watch is no longer watched.
                 if ((fds[i].revents & POLLNVAL) != 0 || !it->second()) FWatches.erase(fds[i].fd);
             }
@@ -137,6 +154,7 @@ private:
     std::deque<std::shared_ptr<Task>> FTasks;
     bool FStopping = false;
     std::map<int, std::function<bool()>> FWatches;  // GUI thread only
+    std::set<int> FPaused;                          // GUI thread only
     std::thread FThread;
 };
 

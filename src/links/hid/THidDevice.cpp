@@ -37,7 +37,7 @@ void THidDeviceReadThread::Start() {
 
 void THidDeviceReadThread::Execute(std::stop_token stop) {
     while (!stop.stop_requested()) {
-        if (!ReadOnce(stop)) return;
+        if (!Device.AwaitReadingReleased(stop) || !ReadOnce(stop)) return;
     }
 }
 
@@ -151,6 +151,29 @@ void THidDevice::SetDataEvent(THidDataEvent handler) {
     FData = std::move(handler);
     FDataFromController = false;
     StartThread();
+}
+
+void THidDevice::HoldReading() {
+    std::lock_guard lock(FReadHoldMutex);
+    FReadingHeld = true;
+}
+
+void THidDevice::ReleaseReading() {
+    {
+        std::lock_guard lock(FReadHoldMutex);
+        FReadingHeld = false;
+    }
+    FReadHoldChanged.notify_all();
+}
+
+bool THidDevice::IsReadingHeld() const {
+    std::lock_guard lock(FReadHoldMutex);
+    return FReadingHeld;
+}
+
+bool THidDevice::AwaitReadingReleased(std::stop_token stop) {
+    std::unique_lock lock(FReadHoldMutex);
+    return FReadHoldChanged.wait(lock, stop, [this] { return !FReadingHeld; });
 }
 
 void THidDevice::SetOnDataError(THidDataErrorEvent handler) {

@@ -1,11 +1,13 @@
 #pragma once
 
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <stop_token>
 #include <thread>
 #include <vector>
 
@@ -94,6 +96,12 @@ public:
     int Tag() const { return FTag; }
     void SetTag(int tag) { FTag = tag; }
     bool HasReadThread() const { return FDataThread != nullptr; }
+    // Holds the read thread before its next read until released: a reader
+    // whose reports cannot be taken in yet leaves them with the device
+    // instead of reading them into nowhere. Any thread.
+    void HoldReading();
+    void ReleaseReading();
+    bool IsReadingHeld() const;
 
     // Events. Clearing the data handler stops the read thread; setting one
     // starts it when the device may read.
@@ -239,6 +247,8 @@ private:
     void DoData(THidDeviceReadThread& thread);
     void DoDataError(THidDeviceReadThread& thread);
     void DeviceVanished();
+    // The read thread: waits while reading is held; false when stop came first.
+    bool AwaitReadingReleased(std::stop_token stop);
     void UpdateLimits();
     // Runs op on the report fields with the device's parameters; HIDP_STATUS_NULL
     // when the device is not accessible.
@@ -293,6 +303,9 @@ private:
     bool FUnplugFromController = false;
     std::atomic<bool> FHasReadWriteAccess{false};
     std::unique_ptr<THidDeviceReadThread> FDataThread;
+    mutable std::mutex FReadHoldMutex;
+    std::condition_variable_any FReadHoldChanged;
+    bool FReadingHeld = false;
     int FTag = 0;
     std::shared_ptr<int> FAlive = std::make_shared<int>(0);  // expires with the device
 };

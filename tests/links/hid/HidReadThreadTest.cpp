@@ -152,6 +152,35 @@ TEST_F(HidReadThreadTest, DataHandlerMayCheckItsOwnDeviceIn) {
     Pass();  // reaps the finished reader
 }
 
+// A data handler whose taker is full holds the reader: the reports behind
+// stay with the device until the hold is released; a reader held when its
+// device is checked in ends all the same.
+TEST_F(HidReadThreadTest, AHeldReaderLeavesTheReportsWithTheDeviceUntilReleased) {
+    THidDevice* device = PlugAndTake();
+    OnGui([&] {
+        device->SetDataEvent([&](THidDevice& d, std::uint8_t, const std::uint8_t*, std::uint16_t) {
+            if (++received.count == 1) d.HoldReading();
+        });
+    });
+    for (std::uint8_t i = 1; i <= 3; ++i) fake->QueueInput(kQv8Id, std::vector<std::uint8_t>(65, i));
+    ASSERT_TRUE(WaitFor([&] { return received.count == 1; }));
+    const int readsWhileHeld = fake->ReadAttempts(kQv8Id);
+    for (int i = 0; i < 3; ++i) gui.Drain();
+    EXPECT_EQ(received.count, 1);
+    EXPECT_EQ(fake->ReadAttempts(kQv8Id), readsWhileHeld);
+    EXPECT_TRUE(device->IsReadingHeld());
+
+    device->ReleaseReading();
+    ASSERT_TRUE(WaitFor([&] { return received.count == 3; }));
+
+    device->HoldReading();
+    OnGui([&] {
+        THidDevice* checkedIn = device;
+        ctl->CheckIn(checkedIn);
+    });
+    EXPECT_FALSE(device->HasReadThread());
+}
+
 TEST_F(HidReadThreadTest, ManyCheckOutAndCheckInCyclesWhileReportsFlow) {
     THidDevice* device = PlugAndTake();
     fake->SetResponder(kQv8Id, [](std::span<const std::uint8_t>) {
