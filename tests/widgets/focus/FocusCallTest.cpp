@@ -71,7 +71,7 @@ std::function<QString(const QWidget&)> Showing(QString (Control::*text)() const)
     return [text](const QWidget& control) { return (static_cast<const Control&>(control).*text)(); };
 }
 
-// The edit that holds the focus before each row's control takes it.
+// OnExit of the edit that holds the focus before each row's control takes it.
 const QString kOtherExit = QStringLiteral("Other.OnExit");
 
 TFocusCase PlatformEdit() {
