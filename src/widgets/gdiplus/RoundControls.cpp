@@ -514,6 +514,9 @@ void TEmptyEdit::focusOutEvent(QFocusEvent* event) {
 TRoundEdit::TRoundEdit(QWidget* parent) : TRoundControlPanel(parent), FEdit(new TEmptyEdit(this)) {
     FEdit->setFrame(false);
     FEdit->setFocusPolicy(FocusPolicyForTabStop(false));
+    // The box never holds the focus itself: a focus call on the box, the
+    // program's or Qt's, lands in the edit.
+    setFocusProxy(FEdit);
     FEdit->installEventFilter(this);
     FEdit->OnKeyPressed = [this](QKeyEvent& event) { return ForwardKeyPress(event); };
     // A typed key changes the text in the middle of the edit's key handling.
@@ -619,7 +622,7 @@ void TRoundEdit::ColorChanged() {
     FEdit->setPalette(palette);
 }
 
-void TRoundEdit::SetFocus() { qv8::SetFocus(FEdit); }
+void TRoundEdit::SetFocus() { qv8::SetFocus(this); }
 
 void TRoundEdit::SetBounds(int left, int top, int width, int) {
     setGeometry(left, top, width, kHeight);
