@@ -1,0 +1,157 @@
+#include "platform/TextDecoder.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "platform/sys/AnsiCodePage.h"
+
+namespace qv8 {
+namespace {
+
+constexpr int kCutSequence = -1;
+
+// The length of the well-formed UTF-8 sequence that begins bytes (the
+// Unicode standard's table of well-formed byte sequences: no overlong form,
+// no surrogate, nothing past U+10FFFF); 0 when none begins there, and
+// kCutSequence when bytes end inside one.
+int Utf8SequenceLength(QByteArrayView bytes) {
+    const auto byte = [&bytes](qsizetype i) { return static_cast<unsigned char>(bytes[i]); };
+    const unsigned char lead = byte(0);
+    if (lead < 0x80) return 1;
+    int length = 0;
+    unsigned char secondLow = 0x80;
+    unsigned char secondHigh = 0xBF;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        if (lead == 0xE0) secondLow = 0xA0;
+        if (lead == 0xED) secondHigh = 0x9F;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        if (lead == 0xF0) secondLow = 0x90;
+        if (lead == 0xF4) secondHigh = 0x8F;
+    } else {
+        return 0;
+    }
+    for (qsizetype i = 1; i < length; ++i) {
+        if (i == bytes.size()) return kCutSequence;
+        const unsigned char low = i == 1 ? secondLow : 0x80;
+        const unsigned char high = i == 1 ? secondHigh : 0xBF;
+        if (byte(i) < low || byte(i) > high) return 0;
+    }
+    return length;
+}
+
+// The leading part of bytes that ends with no sequence cut short; the rest
+// (at most three bytes) may go on in the next piece.
+qsizetype WholeUtf8Sequences(QByteArrayView bytes) {
+    for (qsizetype i = std::max<qsizetype>(0, bytes.size() - 3); i < bytes.size(); ++i)
+        if (Utf8SequenceLength(bytes.sliced(i)) == kCutSequence) return i;
+    return bytes.size();
+}
+
+// A code-page character is one byte below 0x81 or a lead byte from 0x81
+// and the byte after it.
+qsizetype WholeAnsiCharacters(QByteArrayView bytes) {
+    qsizetype i = 0;
+    while (i < bytes.size()) {
+        const qsizetype length = static_cast<unsigned char>(bytes[i]) >= 0x81 ? 2 : 1;
+        if (i + length > bytes.size()) break;
+        i += length;
+    }
+    return i;
+}
+
+// Well-formed UTF-8 decoded as it stands: EF BB BF is a U+FEFF wherever it
+// stands, the file's mark being already taken off.
+QString WellFormedUtf8(QByteArrayView bytes) {
+    return QStringDecoder(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom)(bytes);
+}
+
+// Runs of well-formed sequences go through Qt's decoder; each byte between
+// them is its Latin-1 character.
+void AppendLenientUtf8(QString& text, QByteArrayView bytes) {
+    qsizetype run = 0;
+    qsizetype i = 0;
+    while (i < bytes.size()) {
+        const int length = Utf8SequenceLength(bytes.sliced(i));
+        if (length > 0) {
+            i += length;
+            continue;
+        }
+        if (i > run) text += WellFormedUtf8(bytes.sliced(run, i - run));
+        text += QChar(static_cast<unsigned char>(bytes[i]));
+        run = ++i;
+    }
+    if (i > run) text += WellFormedUtf8(bytes.sliced(run));
+}
+
+// Decoded a block at a time, so that a stray byte slows only its own block:
+// the others are checked and decoded at Qt's full speed.
+QString DecodeUtf8(QByteArrayView bytes) {
+    constexpr qsizetype kBlockBytes = 64 * 1024;
+    QString text;
+    text.reserve(bytes.size());
+    while (!bytes.isEmpty()) {
+        QByteArrayView block = bytes.first(std::min(bytes.size(), kBlockBytes));
+        if (block.size() < bytes.size()) block = block.first(WholeUtf8Sequences(block));
+        if (block.isValidUtf8())
+            text += WellFormedUtf8(block);
+        else
+            AppendLenientUtf8(text, block);
+        bytes = bytes.sliced(block.size());
+    }
+    return text;
+}
+
+QString DecodeAnsi(QByteArrayView bytes) {
+    return QString::fromStdString(FromAnsi(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size()))));
+}
+
+}  // namespace
+
+qsizetype TTextDecoder::Start(QByteArrayView firstBytes) {
+    FPending.clear();
+    // Once the mark is taken off, a U+FEFF that begins the text is a
+    // character of its first line, not a second mark.
+    constexpr auto kKeepFirstCharacter = QStringConverter::Flag::ConvertInitialBom;
+    if (firstBytes.startsWith("\xEF\xBB\xBF")) {
+        FEncoding = TEncoding::Utf8;
+        return 3;
+    }
+    if (firstBytes.startsWith("\xFF\xFE")) {
+        FEncoding = TEncoding::Utf16LE;
+        FUtf16 = QStringDecoder(QStringConverter::Utf16LE, kKeepFirstCharacter);
+        return 2;
+    }
+    if (firstBytes.startsWith("\xFE\xFF")) {
+        FEncoding = TEncoding::Utf16BE;
+        FUtf16 = QStringDecoder(QStringConverter::Utf16BE, kKeepFirstCharacter);
+        return 2;
+    }
+    FEncoding = TEncoding::Ansi;
+    return 0;
+}
+
+QString TTextDecoder::Decode(QByteArrayView bytes, bool last) {
+    if (FEncoding == TEncoding::Utf16LE || FEncoding == TEncoding::Utf16BE) return FUtf16(bytes);
+    QByteArray joined;
+    if (!FPending.isEmpty()) {
+        joined = std::exchange(FPending, {});
+        joined.append(bytes);
+        bytes = joined;
+    }
+    const bool utf8 = FEncoding == TEncoding::Utf8;
+    const qsizetype whole = last ? bytes.size() : utf8 ? WholeUtf8Sequences(bytes) : WholeAnsiCharacters(bytes);
+    FPending = bytes.sliced(whole).toByteArray();
+    return utf8 ? DecodeUtf8(bytes.first(whole)) : DecodeAnsi(bytes.first(whole));
+}
+
+QString DecodeTextFile(QByteArrayView bytes) {
+    TTextDecoder decoder;
+    const qsizetype mark = decoder.Start(bytes.first(std::min(bytes.size(), TTextDecoder::kMarkBytes)));
+    return decoder.Decode(bytes.sliced(mark), true);
+}
+
+}  // namespace qv8
