@@ -63,15 +63,10 @@ qsizetype WholeAnsiCharacters(QByteArrayView bytes) {
     return i;
 }
 
-// Well-formed UTF-8 decoded as it stands: EF BB BF is a U+FEFF wherever it
-// stands, the file's mark being already taken off.
-QString WellFormedUtf8(QByteArrayView bytes) {
-    return QStringDecoder(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom)(bytes);
-}
-
 // Runs of well-formed sequences go through Qt's decoder; each byte between
-// them is its Latin-1 character.
-void AppendLenientUtf8(QString& text, QByteArrayView bytes) {
+// them is its Latin-1 character. Written at out, which has room for a
+// character per byte; returns the end of what was written.
+QChar* AppendLenientUtf8(QStringDecoder& wellFormed, QChar* out, QByteArrayView bytes) {
     qsizetype run = 0;
     qsizetype i = 0;
     while (i < bytes.size()) {
@@ -80,28 +75,38 @@ void AppendLenientUtf8(QString& text, QByteArrayView bytes) {
             i += length;
             continue;
         }
-        if (i > run) text += WellFormedUtf8(bytes.sliced(run, i - run));
-        text += QChar(static_cast<unsigned char>(bytes[i]));
+        out = wellFormed.appendToBuffer(out, bytes.sliced(run, i - run));
+        *out++ = QChar(static_cast<unsigned char>(bytes[i]));
         run = ++i;
     }
-    if (i > run) text += WellFormedUtf8(bytes.sliced(run));
+    return wellFormed.appendToBuffer(out, bytes.sliced(run));
 }
 
 // Decoded a block at a time, so that a stray byte slows only its own block:
-// the others are checked and decoded at Qt's full speed.
+// the others are decoded at Qt's full speed, and a block that holds a stray
+// byte is decoded again. EF BB BF is a U+FEFF wherever it stands, the
+// file's mark being already taken off.
 QString DecodeUtf8(QByteArrayView bytes) {
     constexpr qsizetype kBlockBytes = 64 * 1024;
-    QString text;
-    text.reserve(bytes.size());
+    QStringDecoder wellFormed(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom);
+    QString text(wellFormed.requiredSpace(bytes.size()), Qt::Uninitialized);
+    QChar* const start = text.data();
+    QChar* out = start;
     while (!bytes.isEmpty()) {
         QByteArrayView block = bytes.first(std::min(bytes.size(), kBlockBytes));
-        if (block.size() < bytes.size()) block = block.first(WholeUtf8Sequences(block));
-        if (block.isValidUtf8())
-            text += WellFormedUtf8(block);
-        else
-            AppendLenientUtf8(text, block);
+        const qsizetype whole = WholeUtf8Sequences(block);
+        if (block.size() < bytes.size()) block = block.first(whole);
+        // Qt's decoder would keep a sequence cut short at the end for more.
+        const bool cutAtEnd = whole < block.size();
+        QChar* const blockStart = out;
+        if (!cutAtEnd) out = wellFormed.appendToBuffer(out, block);
+        if (cutAtEnd || wellFormed.hasError()) {
+            wellFormed.resetState();
+            out = AppendLenientUtf8(wellFormed, blockStart, block);
+        }
         bytes = bytes.sliced(block.size());
     }
+    text.truncate(out - start);
     return text;
 }
 
