@@ -7,6 +7,7 @@
 
 #include "platform/Bitmap.h"
 #include "platform/ComponentStream.h"
+#include "platform/Exception.h"
 #include "platform/TextFile.h"
 #include "widgets/plot/vPlotTranslation.h"
 #include "widgets/plot/vXYPlot.h"
@@ -24,23 +25,60 @@ void CountItems(benchmark::State& state) {
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * state.range(0));
 }
 
-// A translation table file of n lines, loaded into an empty table.
-void BM_LoadTranslations(benchmark::State& state) {
-    QTemporaryDir dir;
+QString WriteTranslationFile(const QTemporaryDir& dir, int64_t lineCount) {
     const QString path = dir.filePath("table.txt");
     QStringList lines;
-    for (int64_t i = 0; i < state.range(0); ++i)
-        lines << QStringLiteral("text %1\treplacement %2").arg(i % 1000).arg(i);
+    for (int64_t i = 0; i < lineCount; ++i) lines << QStringLiteral("text %1\treplacement %2").arg(i % 1000).arg(i);
     qv8::SaveTextFileLines(path, lines);
+    return path;
+}
+
+// A translation table file of n lines, loaded into an empty table, up to
+// the largest table that loads.
+void BM_LoadTranslations(benchmark::State& state) {
+    QTemporaryDir dir;
+    const QString path = WriteTranslationFile(dir, state.range(0));
     const auto ignore = [](QObject*) {};
     for (auto _ : state) {
         TvPlotTranslationManager table(ignore, ignore);
-        table.LoadFromFile(path);
+        try {
+            table.LoadFromFile(path);
+        } catch (const qv8::Exception& error) {
+            state.SkipWithError(error.Message().toStdString().c_str());
+            break;
+        }
         benchmark::DoNotOptimize(table.Count());
     }
     CountItems(state);
 }
-BENCHMARK(BM_LoadTranslations)->Arg(1000)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadTranslations)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(TvPlotTranslationManager::kMaxCount)
+    ->Unit(benchmark::kMillisecond);
+
+// A file of n lines, more than a table holds, refused by the load.
+void BM_RefuseTranslationsPastTheLimit(benchmark::State& state) {
+    QTemporaryDir dir;
+    const QString path = WriteTranslationFile(dir, state.range(0));
+    const auto ignore = [](QObject*) {};
+    for (auto _ : state) {
+        TvPlotTranslationManager table(ignore, ignore);
+        try {
+            table.LoadFromFile(path);
+            state.SkipWithError("a file past the limit loaded");
+            break;
+        } catch (const qv8::Exception&) {
+        }
+        benchmark::DoNotOptimize(table.Count());
+    }
+    CountItems(state);
+}
+BENCHMARK(BM_RefuseTranslationsPastTheLimit)
+    ->Arg(TvPlotTranslationManager::kMaxCount + 1)
+    ->Arg(300000)
+    ->Arg(1000000)
+    ->Unit(benchmark::kMillisecond);
 
 // A small properties file loaded over a plot of n channels: the load
 // removes every channel first.
