@@ -4,6 +4,8 @@
 #include <QTemporaryDir>
 
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "platform/Bitmap.h"
 #include "platform/ComponentStream.h"
@@ -33,22 +35,29 @@ QString WriteTranslationFile(const QTemporaryDir& dir, int64_t lineCount) {
     return path;
 }
 
+// Loads the file into an empty table: the message of its refusal, or none.
+std::optional<std::string> LoadTranslations(const QString& path) {
+    const auto ignore = [](QObject*) {};
+    TvPlotTranslationManager table(ignore, ignore);
+    try {
+        table.LoadFromFile(path);
+    } catch (const qv8::Exception& error) {
+        return error.Message().toStdString();
+    }
+    benchmark::DoNotOptimize(table.Count());
+    return std::nullopt;
+}
+
 // A translation table file of n lines, loaded into an empty table, up to
 // the largest table that loads.
 void BM_LoadTranslations(benchmark::State& state) {
     QTemporaryDir dir;
     const QString path = WriteTranslationFile(dir, state.range(0));
-    const auto ignore = [](QObject*) {};
-    for (auto _ : state) {
-        TvPlotTranslationManager table(ignore, ignore);
-        try {
-            table.LoadFromFile(path);
-        } catch (const qv8::Exception& error) {
-            state.SkipWithError(error.Message().toStdString().c_str());
+    for (auto _ : state)
+        if (const std::optional<std::string> refusal = LoadTranslations(path)) {
+            state.SkipWithError(refusal->c_str());
             break;
         }
-        benchmark::DoNotOptimize(table.Count());
-    }
     CountItems(state);
 }
 BENCHMARK(BM_LoadTranslations)
@@ -61,17 +70,11 @@ BENCHMARK(BM_LoadTranslations)
 void BM_RefuseTranslationsPastTheLimit(benchmark::State& state) {
     QTemporaryDir dir;
     const QString path = WriteTranslationFile(dir, state.range(0));
-    const auto ignore = [](QObject*) {};
-    for (auto _ : state) {
-        TvPlotTranslationManager table(ignore, ignore);
-        try {
-            table.LoadFromFile(path);
+    for (auto _ : state)
+        if (!LoadTranslations(path)) {
             state.SkipWithError("a file past the limit loaded");
             break;
-        } catch (const qv8::Exception&) {
         }
-        benchmark::DoNotOptimize(table.Count());
-    }
     CountItems(state);
 }
 BENCHMARK(BM_RefuseTranslationsPastTheLimit)
