@@ -8,46 +8,46 @@
 namespace qv8 {
 namespace {
 
-constexpr int kCutSequence = -1;
+// The length of the sequence a byte begins; 0 for a byte that begins none.
+int Utf8LeadLength(unsigned char lead) {
+    if (lead < 0x80) return 1;
+    if (lead >= 0xC2 && lead <= 0xDF) return 2;
+    if (lead >= 0xE0 && lead <= 0xEF) return 3;
+    if (lead >= 0xF0 && lead <= 0xF4) return 4;
+    return 0;
+}
+
+bool IsUtf8Continuation(char byte) { return (static_cast<unsigned char>(byte) & 0xC0) == 0x80; }
 
 // The length of the well-formed UTF-8 sequence that begins bytes (the
 // Unicode standard's table of well-formed byte sequences: no overlong form,
-// no surrogate, nothing past U+10FFFF); 0 when none begins there, and
-// kCutSequence when bytes end inside one.
+// no surrogate, nothing past U+10FFFF); 0 when none begins there or bytes
+// end inside one.
 int Utf8SequenceLength(QByteArrayView bytes) {
-    const auto byte = [&bytes](qsizetype i) { return static_cast<unsigned char>(bytes[i]); };
-    const unsigned char lead = byte(0);
-    if (lead < 0x80) return 1;
-    int length = 0;
-    unsigned char secondLow = 0x80;
-    unsigned char secondHigh = 0xBF;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3;
-        if (lead == 0xE0) secondLow = 0xA0;
-        if (lead == 0xED) secondHigh = 0x9F;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4;
-        if (lead == 0xF0) secondLow = 0x90;
-        if (lead == 0xF4) secondHigh = 0x8F;
-    } else {
-        return 0;
-    }
-    for (qsizetype i = 1; i < length; ++i) {
-        if (i == bytes.size()) return kCutSequence;
-        const unsigned char low = i == 1 ? secondLow : 0x80;
-        const unsigned char high = i == 1 ? secondHigh : 0xBF;
-        if (byte(i) < low || byte(i) > high) return 0;
+    const auto lead = static_cast<unsigned char>(bytes[0]);
+    const int length = Utf8LeadLength(lead);
+    if (length == 0 || length > bytes.size()) return 0;
+    for (qsizetype i = 1; i < length; ++i)
+        if (!IsUtf8Continuation(bytes[i])) return 0;
+    if (length > 2) {
+        const auto second = static_cast<unsigned char>(bytes[1]);
+        if ((lead == 0xE0 && second < 0xA0) || (lead == 0xED && second > 0x9F) || (lead == 0xF0 && second < 0x90) ||
+            (lead == 0xF4 && second > 0x8F))
+            return 0;
     }
     return length;
 }
 
-// The leading part of bytes that ends with no sequence cut short; the rest
-// (at most three bytes) may go on in the next piece.
+// The leading part of bytes that ends with no sequence begun and not ended.
+// A lead byte followed by fewer continuation bytes than it needs waits for
+// the rest, whether or not the rest makes it well formed: Qt's decoder
+// would keep such bytes back for more, unseen.
 qsizetype WholeUtf8Sequences(QByteArrayView bytes) {
-    for (qsizetype i = std::max<qsizetype>(0, bytes.size() - 3); i < bytes.size(); ++i)
-        if (Utf8SequenceLength(bytes.sliced(i)) == kCutSequence) return i;
+    for (qsizetype i = std::max<qsizetype>(0, bytes.size() - 3); i < bytes.size(); ++i) {
+        const int length = Utf8LeadLength(static_cast<unsigned char>(bytes[i]));
+        if (length < 2 || i + length <= bytes.size()) continue;
+        if (std::all_of(bytes.begin() + i + 1, bytes.end(), IsUtf8Continuation)) return i;
+    }
     return bytes.size();
 }
 

@@ -8,6 +8,7 @@
 #include "../support/AddressSpaceCap.h"
 #include "platform/Exception.h"
 #include "platform/FileReader.h"
+#include "platform/TextDecoder.h"
 #include "platform/TextFile.h"
 #include "platform/sys/AnsiCodePage.h"
 
@@ -105,6 +106,11 @@ TEST(TextFileTest, EveryReaderReadsAMarkedFileAsUtf8) {
         // A sequence cut short where the first piece ends.
         {"a cut sequence across pieces", mark + QByteArray(65535, 'a') + "\xE4\xB8" + "b\n",
          {QString(65535, u'a') + QString::fromLatin1("\xE4\xB8") + "b"}},
+        // A lead byte and a continuation byte that make no sequence, where
+        // the first piece ends, and at the end of the file.
+        {"an overlong start across pieces", mark + QByteArray(65534, 'a') + "\xE0\x80" + "b\n",
+         {QString(65534, u'a') + QString::fromLatin1("\xE0\x80") + "b"}},
+        {"a surrogate's start at the end", mark + "x\xED\xA0", {QString::fromLatin1("x\xED\xA0")}},
     };
     QTemporaryDir dir;
     for (const auto& c : cases) {
@@ -113,7 +119,7 @@ TEST(TextFileTest, EveryReaderReadsAMarkedFileAsUtf8) {
         const QString path = dir.filePath("file.txt");
         SaveFileBytes(path, c.Bytes);
         EXPECT_EQ(LoadTextFileLines(path), c.Lines);
-        EXPECT_EQ(ReadInPieces(c.Bytes), c.Lines.join('\n') + '\n');
+        EXPECT_EQ(ReadInPieces(c.Bytes), DecodeTextFile(c.Bytes));
     }
 }
 
