@@ -4,9 +4,12 @@
 #include <QTemporaryDir>
 
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "qv8/platform/Bitmap.h"
 #include "qv8/platform/ComponentStream.h"
+#include "qv8/platform/Exception.h"
 #include "qv8/platform/TextFile.h"
 #include "qv8/widgets/plot/vPlotTranslation.h"
 #include "qv8/widgets/plot/vXYPlot.h"
@@ -24,23 +27,61 @@ void CountItems(benchmark::State& state) {
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * state.range(0));
 }
 
-// A translation table file of n lines, loaded into an empty table.
-void BM_LoadTranslations(benchmark::State& state) {
-    QTemporaryDir dir;
+QString WriteTranslationFile(const QTemporaryDir& dir, int64_t lineCount) {
     const QString path = dir.filePath("table.txt");
     QStringList lines;
-    for (int64_t i = 0; i < state.range(0); ++i)
-        lines << QStringLiteral("text %1\treplacement %2").arg(i % 1000).arg(i);
+    for (int64_t i = 0; i < lineCount; ++i) lines << QStringLiteral("text %1\treplacement %2").arg(i % 1000).arg(i);
     qv8::SaveTextFileLines(path, lines);
+    return path;
+}
+
+// Loads the file into an empty table: the message of its refusal, or none.
+std::optional<std::string> LoadTranslations(const QString& path) {
     const auto ignore = [](QObject*) {};
-    for (auto _ : state) {
-        TvPlotTranslationManager table(ignore, ignore);
+    TvPlotTranslationManager table(ignore, ignore);
+    try {
         table.LoadFromFile(path);
-        benchmark::DoNotOptimize(table.Count());
+    } catch (const qv8::Exception& error) {
+        return error.Message().toStdString();
     }
+    benchmark::DoNotOptimize(table.Count());
+    return std::nullopt;
+}
+
+// A translation table file of n lines, loaded into an empty table, up to
+// the largest table that loads.
+void BM_LoadTranslations(benchmark::State& state) {
+    QTemporaryDir dir;
+    const QString path = WriteTranslationFile(dir, state.range(0));
+    for (auto _ : state)
+        if (const std::optional<std::string> refusal = LoadTranslations(path)) {
+            state.SkipWithError(refusal->c_str());
+            break;
+        }
     CountItems(state);
 }
-BENCHMARK(BM_LoadTranslations)->Arg(1000)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadTranslations)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(TvPlotTranslationManager::kMaxCount)
+    ->Unit(benchmark::kMillisecond);
+
+// A file of n lines, more than a table holds, refused by the load.
+void BM_RefuseTranslationsPastTheLimit(benchmark::State& state) {
+    QTemporaryDir dir;
+    const QString path = WriteTranslationFile(dir, state.range(0));
+    for (auto _ : state)
+        if (!LoadTranslations(path)) {
+            state.SkipWithError("a file past the limit loaded");
+            break;
+        }
+    CountItems(state);
+}
+BENCHMARK(BM_RefuseTranslationsPastTheLimit)
+    ->Arg(TvPlotTranslationManager::kMaxCount + 1)
+    ->Arg(300000)
+    ->Arg(1000000)
+    ->Unit(benchmark::kMillisecond);
 
 // A small properties file loaded over a plot of n channels: the load
 // removes every channel first.

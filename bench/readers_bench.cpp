@@ -5,7 +5,8 @@
 // input's size. Then inputs that readers refuse past their bounds: a
 // metafile of many records each stretched over a large page, and a plot's
 // translation table of millions of empty entries, in a stored layout and
-// in a text file.
+// in a text file. Last, text files with the UTF-8 mark whose bytes are
+// UTF-8, UTF-8 with stray bytes, or stray bytes only.
 #include <benchmark/benchmark.h>
 
 #include <QByteArray>
@@ -22,9 +23,11 @@
 #include "qv8/platform/ComponentStream.h"
 #include "qv8/platform/EnhancedMetafile.h"
 #include "qv8/platform/Exception.h"
+#include "qv8/platform/FileReader.h"
 #include "qv8/platform/IniFile.h"
 #include "qv8/platform/IniStorage.h"
 #include "qv8/platform/RtfReader.h"
+#include "qv8/platform/TextFile.h"
 #include "qv8/widgets/plot/vPlotTranslation.h"
 #include "qv8/widgets/plot/vXYPlot.h"
 
@@ -159,5 +162,36 @@ void TranslationFileOfEmptyLines(benchmark::State& state) {
     });
 }
 BENCHMARK(TranslationFileOfEmptyLines)->Arg(16 << 20)->Unit(benchmark::kMillisecond);
+
+// A text file with the UTF-8 mark, of some 16 MB: Chinese lines as a
+// translation table holds them (range 0), the same lines each with a Latin-1
+// byte (range 1), and nothing but bytes that begin no UTF-8 sequence, a
+// line end every 64 bytes (range 2).
+QByteArray MarkedUtf8Text(std::int64_t kind) {
+    constexpr qsizetype kSize = 16 << 20;
+    QByteArray text("\xEF\xBB\xBF");
+    if (kind == 2) return text + (QByteArray(63, '\xFF') + '\n').repeated(kSize / 64);
+    const QByteArray line = QString::fromUtf8("\xE4\xB8\xAD\xE6\x96\x87\xE6\x96\x87\xE5\xAD\x97\t\xE6\xB1\x89\xE5\xAD\x97")
+                                .toUtf8() +
+                            (kind == 1 ? "caf\xE9\n" : "cafe\n");
+    return text + line.repeated(kSize / line.size());
+}
+
+// Read whole, as the translation and properties files are.
+void MarkedUtf8FileWhole(benchmark::State& state) {
+    const QByteArray bytes = MarkedUtf8Text(state.range(0));
+    Measure(state, bytes, [&] { benchmark::DoNotOptimize(qv8::TextLinesFromBytes(bytes).size()); });
+}
+BENCHMARK(MarkedUtf8FileWhole)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+
+// Read in pieces, as the data files are.
+void MarkedUtf8FileInPieces(benchmark::State& state) {
+    const QByteArray bytes = MarkedUtf8Text(state.range(0));
+    Measure(state, bytes, [&] {
+        qv8::TTextFileReader reader(bytes);
+        for (QString piece = reader.Read(); !piece.isEmpty(); piece = reader.Read()) benchmark::DoNotOptimize(piece);
+    });
+}
+BENCHMARK(MarkedUtf8FileInPieces)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 
 }  // namespace

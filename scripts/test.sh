@@ -21,6 +21,12 @@ cmake --build build --parallel "$jobs"
 phase "main tests"
 QT_QPA_PLATFORM=offscreen ctest --test-dir build --output-on-failure --parallel "$jobs"
 
+phase "benchmarks"
+# Every benchmark program of the build, each case for a moment only: a
+# program that aborts or fails fails here (bench/CMakeLists.txt finds them).
+QT_QPA_PLATFORM=offscreen ctest --test-dir build -C BenchmarkSmoke -L benchmark --output-on-failure \
+  --parallel "$jobs"
+
 phase "consumer"
 # A program of its own on the three control libraries, built against the
 # installed package and through add_subdirectory, and run.

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <utility>
 
 #include "qv8/platform/Exception.h"
 #include "qv8/platform/sys/AnsiCodePage.h"
@@ -89,64 +90,17 @@ TTextFileReader::TTextFileReader(const QByteArray& bytes) : FBytes(bytes) { Rewi
 
 void TTextFileReader::Rewind() {
     FBytes.Rewind();
-    FPending.clear();
-    // The mark is read on its own: it is at most three bytes. The decoder
-    // takes a U+FEFF after it as a character of the text.
-    const QByteArray start = FBytes.Read(3);
-    constexpr auto kKeepFirstCharacter = QStringConverter::Flag::ConvertInitialBom;
-    if (start.startsWith("\xEF\xBB\xBF")) {
-        // A mark followed by what is not UTF-8 is the start of a GBK text;
-        // the first piece decides.
-        FPending = FBytes.Read(kTextPieceBytes);
-        QStringDecoder probe(QStringConverter::Utf8);
-        const QString decoded = probe(FPending);  // decoded only for its errors
-        if (probe.hasError()) {
-            FEncoding = TEncoding::Ansi;
-            FPending.prepend(start);
-        } else {
-            FEncoding = TEncoding::Utf8;
-            FDecoder = QStringDecoder(QStringConverter::Utf8, kKeepFirstCharacter);
-        }
-    } else if (start.startsWith("\xFF\xFE") || start.startsWith("\xFE\xFF")) {
-        FEncoding = start.startsWith("\xFF\xFE") ? TEncoding::Utf16LE : TEncoding::Utf16BE;
-        FDecoder = QStringDecoder(FEncoding == TEncoding::Utf16LE ? QStringConverter::Utf16LE : QStringConverter::Utf16BE,
-                                  kKeepFirstCharacter);
-        FPending = start.mid(2);
-    } else {
-        FEncoding = TEncoding::Ansi;
-        FPending = start;
-    }
+    FFirstBytes = FBytes.Read(TTextDecoder::kMarkBytes);
+    FFirstBytes.remove(0, FDecoder.Start(FFirstBytes));
 }
 
 QString TTextFileReader::Read() {
     while (true) {
-        QByteArray bytes = FPending + FBytes.Read(kTextPieceBytes);
-        FPending.clear();
+        const QByteArray bytes = std::exchange(FFirstBytes, {}) + FBytes.Read(kTextPieceBytes);
         const bool last = FBytes.AtEnd();
-        if (bytes.isEmpty()) return {};
-        QString text;
-        if (FEncoding == TEncoding::Ansi) {
-            const qsizetype whole = last ? bytes.size() : WholeAnsiCharacters(bytes);
-            FPending = bytes.mid(whole);
-            bytes.truncate(whole);
-            text = QString::fromStdString(FromAnsi(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size()))));
-        } else {
-            text = FDecoder(bytes);
-        }
+        QString text = FDecoder.Decode(bytes, last);
         if (!text.isEmpty() || last) return text;
     }
-}
-
-// A code-page character is one byte below 0x81 or a lead byte from 0x81
-// and the byte after it.
-qsizetype TTextFileReader::WholeAnsiCharacters(const QByteArray& bytes) {
-    qsizetype i = 0;
-    while (i < bytes.size()) {
-        const qsizetype length = static_cast<unsigned char>(bytes[i]) >= 0x81 ? 2 : 1;
-        if (i + length > bytes.size()) break;
-        i += length;
-    }
-    return i;
 }
 
 }  // namespace qv8

@@ -4,7 +4,8 @@
 #include <QByteArray>
 #include <QFile>
 #include <QString>
-#include <QStringDecoder>
+
+#include "qv8/platform/TextDecoder.h"
 
 namespace qv8 {
 
@@ -48,10 +49,8 @@ private:
 };
 
 // The text of a file read with TBoundedFileReader, decoded piece by piece
-// by the rule of the libraries' text files: a byte-order mark gives the
-// encoding (UTF-8, UTF-16 LE or BE), anything else is the system code page,
-// and so is a UTF-8 mark whose first piece of text is not UTF-8.
-// A character split between two pieces is decoded whole with the later one.
+// by the rule of the libraries' text files (TTextDecoder), as a whole read
+// decodes it.
 class TTextFileReader {
 public:
     TTextFileReader(const QString& fileName, qint64 maxBytes);
@@ -64,15 +63,9 @@ public:
     void Rewind();
 
 private:
-    enum class TEncoding { Ansi, Utf8, Utf16LE, Utf16BE };
-    // The leading part of bytes made of whole code-page characters; the
-    // rest waits for the next piece.
-    static qsizetype WholeAnsiCharacters(const QByteArray& bytes);
-
     TBoundedFileReader FBytes;
-    TEncoding FEncoding = TEncoding::Ansi;
-    QStringDecoder FDecoder;
-    QByteArray FPending;
+    TTextDecoder FDecoder;
+    QByteArray FFirstBytes;  // read with the mark, but text
 };
 
 }  // namespace qv8

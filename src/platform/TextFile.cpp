@@ -2,42 +2,19 @@
 
 #include <QFile>
 #include <QSaveFile>
-#include <QStringDecoder>
 
 #include <algorithm>
 #include <optional>
 
 #include "qv8/platform/Exception.h"
 #include "qv8/platform/FileReader.h"
+#include "qv8/platform/TextDecoder.h"
 #include "qv8/platform/sys/AnsiCodePage.h"
 
 namespace qv8 {
 namespace {
 
 constexpr char kUtf8Mark[] = "\xEF\xBB\xBF";
-
-// Once its mark is taken off, the text is decoded whole: a U+FEFF that
-// begins the first line is a character of it, not a second mark.
-QString Decode(QStringConverter::Encoding encoding, const QByteArray& text) {
-    return QStringDecoder(encoding, QStringConverter::Flag::ConvertInitialBom)(text);
-}
-
-QString DecodeAnsi(const QByteArray& bytes) {
-    return QString::fromStdString(FromAnsi(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size()))));
-}
-
-// A UTF-8 mark followed by what is not UTF-8 is the start of a GBK text:
-// "锘" is EF BB and "俊" BF A1 there.
-QString DecodeText(const QByteArray& bytes) {
-    if (bytes.startsWith(kUtf8Mark)) {
-        QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom);
-        QString text = utf8(QByteArrayView(bytes).sliced(3));
-        return utf8.hasError() ? DecodeAnsi(bytes) : text;
-    }
-    if (bytes.startsWith("\xFF\xFE")) return Decode(QStringConverter::Utf16LE, bytes.mid(2));
-    if (bytes.startsWith("\xFE\xFF")) return Decode(QStringConverter::Utf16BE, bytes.mid(2));
-    return DecodeAnsi(bytes);
-}
 
 // Lines end at CR LF, LF or CR. Each kind of end is found with the
 // string's own search, which scans many characters at a time. None when the
@@ -67,7 +44,7 @@ std::optional<QStringList> SplitLines(const QString& text, qsizetype maxLines) {
 }  // namespace
 
 QStringList TextLinesFromBytes(const QByteArray& bytes) {
-    return *SplitLines(DecodeText(bytes), std::numeric_limits<qsizetype>::max());
+    return *SplitLines(DecodeTextFile(bytes), std::numeric_limits<qsizetype>::max());
 }
 
 // GBK held every character when the conversion made no '?' beyond the
@@ -115,7 +92,7 @@ QByteArray ReadFileBytes(const QString& fileName, qint64 maxBytes) {
 }
 
 QStringList LoadTextFileLines(const QString& fileName, qint64 maxBytes, qsizetype maxLines) {
-    std::optional<QStringList> lines = SplitLines(DecodeText(ReadFileBytes(fileName, maxBytes)), maxLines);
+    std::optional<QStringList> lines = SplitLines(DecodeTextFile(ReadFileBytes(fileName, maxBytes)), maxLines);
     if (!lines)
         throw Exception(QStringLiteral("Cannot read file \"%1\". It has more than %2 lines").arg(fileName).arg(maxLines));
     return std::move(*lines);

@@ -12,13 +12,14 @@ class QIODevice;
 namespace qv8 {
 
 // The text files of the libraries (property files, translation tables).
-// Reading takes a byte-order mark as the encoding (UTF-8, UTF-16 LE or BE)
-// and otherwise the system code page (GBK); a UTF-8 mark followed by bytes
-// that are not UTF-8 is the start of a GBK text. A line ends at CR, LF or
-// CR LF, and a final line break adds no empty line. Writing uses GBK where
-// GBK holds every character of the text and its bytes do not begin as the
-// UTF-8 mark, and otherwise UTF-8 after its byte-order mark, so that no
-// character is lost; CR LF after every line, the last too. A file is
+// Reading decodes by the rule of TTextDecoder: a byte-order mark gives the
+// encoding (UTF-8, UTF-16 LE or BE), and a file without one is the system
+// code page (GBK). A line ends at CR, LF or CR LF, and a final line break
+// adds no empty line. Writing uses GBK where GBK holds every character of
+// the text and its bytes do not begin as the UTF-8 mark (which would read
+// as UTF-8), and otherwise UTF-8 after its byte-order mark, so that no
+// character is lost and what is written reads back; CR LF after every
+// line, the last too. A file is
 // written through a temporary file in the same folder that replaces the old
 // file only once it is complete, so a failed save leaves the previous file
 // as it was.

@@ -8,7 +8,9 @@
 #include "../support/AddressSpaceCap.h"
 #include "qv8/platform/Exception.h"
 #include "qv8/platform/FileReader.h"
+#include "qv8/platform/TextDecoder.h"
 #include "qv8/platform/TextFile.h"
+#include "qv8/platform/sys/AnsiCodePage.h"
 
 namespace qv8 {
 namespace {
@@ -36,14 +38,88 @@ TEST(TextFileTest, ReadsEveryEncodingAndLineEnd) {
         // A U+FEFF after the mark is a character of the first line.
         {"\xEF\xBB\xBF\xEF\xBB\xBFx", {QString(QChar(0xFEFF)) + "x"}},
         {QByteArray("\xFF\xFE\xFF\xFEx\x00", 6), {QString(QChar(0xFEFF)) + "x"}},
-        // GBK text that begins as the UTF-8 mark: what follows is no UTF-8.
-        {kGbkLikeTheMark, {kLikeTheMark}},
+        // A file that begins as the UTF-8 mark is UTF-8, even where GBK text
+        // would begin so: its stray bytes read as their Latin-1 characters.
+        {kGbkLikeTheMark, {QString::fromLatin1("\xA1\t\xBA\xC3")}},
     };
     for (const TCase& c : cases) EXPECT_EQ(TextLinesFromBytes(c.Bytes), c.Lines) << c.Bytes.toHex().toStdString();
     // The reader by pieces keeps them too.
     for (const TCase& c : {cases[9], cases[11]}) {
         TTextFileReader reader(c.Bytes);
         EXPECT_EQ(reader.Read(), c.Lines.first()) << c.Bytes.toHex().toStdString();
+    }
+}
+
+QByteArray Utf8Lines(const QStringList& lines) { return (lines.join('\n') + '\n').toUtf8(); }
+
+QByteArray GbkLines(const QStringList& lines) {
+    return QByteArray::fromStdString(ToAnsi((lines.join('\n') + '\n').toStdString()));
+}
+
+QByteArray Utf16LeLines(const QStringList& lines) {
+    const QString text = lines.join('\n') + '\n';
+    return QByteArray("\xFF\xFE", 2) +
+           QByteArray(reinterpret_cast<const char*>(text.utf16()), text.size() * qsizetype{sizeof(char16_t)});
+}
+
+// Lines of Chinese text with a Tab, as a translation table holds them.
+QStringList ChineseLines(int count) {
+    QStringList lines;
+    for (int i = 0; i < count; ++i)
+        lines << QString::fromUtf8("\xE4\xB8\xAD\xE6\x96\x87 %1\t\xE6\xB1\x89\xE5\xAD\x97 %1").arg(i);
+    return lines;
+}
+
+QString ReadInPieces(const QByteArray& bytes) {
+    TTextFileReader reader(bytes);
+    QString text;
+    for (QString piece = reader.Read(); !piece.isEmpty(); piece = reader.Read()) text += piece;
+    return text;
+}
+
+// A file that begins with the UTF-8 mark is UTF-8 to every reader, read
+// whole or in pieces, wherever a stray byte stands: the byte reads as its
+// Latin-1 character and costs no other. Files without the mark, or with
+// the UTF-16 mark, read as before.
+TEST(TextFileTest, EveryReaderReadsAMarkedFileAsUtf8) {
+    const QByteArray mark("\xEF\xBB\xBF");
+    const QString cafe = QString::fromLatin1("caf\xE9");
+    const QStringList thousand = ChineseLines(1000);
+    const QStringList beyondFirstPiece = ChineseLines(4000);  // some 100 KB
+    ASSERT_GT(Utf8Lines(beyondFirstPiece).size(), 64 * 1024);
+    const struct {
+        const char* Name;
+        QByteArray Bytes;
+        QStringList Lines;
+    } cases[] = {
+        {"a Latin-1 byte early", mark + "caf\xE9\n" + Utf8Lines(thousand), QStringList{cafe} + thousand},
+        {"a Latin-1 byte after the first 64 KB", mark + Utf8Lines(beyondFirstPiece) + "caf\xE9\n",
+         beyondFirstPiece + QStringList{cafe}},
+        {"1,000 Chinese lines", mark + Utf8Lines(thousand), thousand},
+        {"GBK without a mark", GbkLines(thousand), thousand},
+        {"UTF-16", Utf16LeLines(thousand), thousand},
+        // Each byte of what is no sequence is a character of its own: a cut
+        // sequence, a lone continuation byte, an overlong form, a surrogate,
+        // a cut sequence at the very end.
+        {"bytes of no sequence", mark + "\xE4\xB8-\x80-\xC0\xAF-\xED\xA0\x80\n\xE4\n",
+         {QString::fromLatin1("\xE4\xB8-\x80-\xC0\xAF-\xED\xA0\x80"), QString::fromLatin1("\xE4")}},
+        // A sequence cut short where the first piece ends.
+        {"a cut sequence across pieces", mark + QByteArray(65535, 'a') + "\xE4\xB8" + "b\n",
+         {QString(65535, u'a') + QString::fromLatin1("\xE4\xB8") + "b"}},
+        // A lead byte and a continuation byte that make no sequence, where
+        // the first piece ends, and at the end of the file.
+        {"an overlong start across pieces", mark + QByteArray(65534, 'a') + "\xE0\x80" + "b\n",
+         {QString(65534, u'a') + QString::fromLatin1("\xE0\x80") + "b"}},
+        {"a surrogate's start at the end", mark + "x\xED\xA0", {QString::fromLatin1("x\xED\xA0")}},
+    };
+    QTemporaryDir dir;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        EXPECT_EQ(TextLinesFromBytes(c.Bytes), c.Lines);
+        const QString path = dir.filePath("file.txt");
+        SaveFileBytes(path, c.Bytes);
+        EXPECT_EQ(LoadTextFileLines(path), c.Lines);
+        EXPECT_EQ(ReadInPieces(c.Bytes), DecodeTextFile(c.Bytes));
     }
 }
 

@@ -268,7 +268,8 @@ bool ReadIsLogLayout(TvDataTextReader& text) {
 
 // Whether a text file is a data file at all: some line holds a column title
 // of the format (ending in "(X)" or "(Y)") or a number. A file of blank
-// lines is one: a plot without channels writes it.
+// lines is one: a plot without channels writes it. A file that is none
+// reads as no points at all, which would report a load of nothing as done.
 bool HoldsTextData(TvDataTextReader& text) {
     text.SetSeparator(text.FirstLineContains(u'\t') ? QChar(u'\t') : QChar(u','));
     bool blank = true;
@@ -570,8 +571,11 @@ void TvPlotComponent::LoadData(TvDataByteReader& bytes,
     if (IsCompactInterval(bytes)) {
         ReadCompactInterval(bytes, read);
     } else {
-        if (!HoldsTextData(*openText())) throw Exception(QStringLiteral("Invalid Data"));
+        // A cell that is no number refuses the file with a message naming
+        // it; only a file that read without one is then asked whether it is
+        // a data file at all.
         ReadTextData(*openText(), read);
+        if (!HoldsTextData(*openText())) throw Exception(QStringLiteral("Invalid Data"));
     }
     BeginUpdate();
     try {

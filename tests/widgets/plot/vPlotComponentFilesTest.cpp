@@ -525,31 +525,39 @@ TEST_F(PlotFiles, TextDataLayoutsAndCells) {
     }
 }
 
-// A file that is no data file at all is refused; one of a header only, of
-// numbers only or of nothing loads, as does what a plot without channels
-// writes.
+// A file that is no data file at all, which would load as nothing, is
+// refused as invalid data; one of a header only, of numbers only or of
+// nothing loads, as does what a plot without channels writes. A file whose
+// cell is no number is refused by that cell.
 TEST_F(PlotFiles, AFileThatIsNoDataFileIsRefused) {
     struct Case {
         const char* name;
         QStringList lines;
-        bool refused;
+        QString error;
+    };
+    const QString invalid = "Error Loading Data - Invalid Data";
+    const auto notANumber = [](const char* cell) {
+        return QStringLiteral("Error Loading Data - '%1' is not a valid floating point value").arg(cell);
     };
     const Case cases[] = {
         {"a password file",
          {"root:x:0:0:root:/root:/bin/bash", "daemon:x:1:1:daemon:/usr/sbin:/usr/sbin/nologin"},
-         true},
-        {"two lines of prose", {"Dear reader, this is a letter.", "It holds no data at all."}, true},
-        {"a header only", {"A(X)\tA(Y)"}, false},
-        {"a log header only", {"(X),A(Y)"}, false},
-        {"numbers only", {"1\t2", "3\t4"}, false},
-        {"nothing", {}, false},
-        {"a blank line", {""}, false},
+         invalid},
+        {"two lines of prose", {"Dear reader, this is a letter.", "It holds no data at all."}, invalid},
+        {"words in pairs", {"a,b", "c,d"}, notANumber("c")},
+        {"words in pairs, Tab-separated", {"name\tvalue", "x\ty"}, notANumber("x")},
+        {"titles, then words", {"A(X),A(Y)", "1,abc"}, notANumber("abc")},
+        {"a header only", {"A(X)\tA(Y)"}, ""},
+        {"a log header only", {"(X),A(Y)"}, ""},
+        {"numbers only", {"1\t2", "3\t4"}, ""},
+        {"nothing", {}, ""},
+        {"a blank line", {""}, ""},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         TvXYPlot plot;
-        const QString error = ErrorOf([&] { plot.LoadDataFromFile(WriteText("file.txt", c.lines)); });
-        EXPECT_EQ(error, c.refused ? "Error Loading Data - Invalid Data" : "") << c.name;
-        EXPECT_EQ(plot.LastDataFileName().isEmpty(), c.refused) << c.name;
+        EXPECT_EQ(ErrorOf([&] { plot.LoadDataFromFile(WriteText("file.txt", c.lines)); }), c.error);
+        EXPECT_EQ(plot.LastDataFileName().isEmpty(), !c.error.isEmpty());
         ExpectUsable(plot);
     }
     TvXYPlot empty;

@@ -178,6 +178,31 @@ TEST_F(vPlotTranslationTest, ATableWhoseGbkWouldBeginAsTheMarkReadsBack) {
     EXPECT_EQ(FManager->FindReplacement(original), replacement);
 }
 
+// A UTF-8 table with its mark, one of whose lines holds a Latin-1 byte,
+// loads as UTF-8: every Chinese entry as it was written, the byte as its
+// letter; saved and loaded again, the table holds the same entries.
+TEST_F(vPlotTranslationTest, AMarkedTableWithAStrayByteLoadsAsUtf8) {
+    const auto original = [](int i) { return QString::fromUtf8("\xE4\xB8\xAD\xE6\x96\x87 %1").arg(i); };
+    const auto replacement = [](int i) { return QString::fromUtf8("\xE6\xB1\x89\xE5\xAD\x97 %1").arg(i); };
+    QByteArray bytes("\xEF\xBB\xBF");
+    for (int i = 0; i < 1000; ++i) bytes += (original(i) + u'\t' + replacement(i) + "\r\n").toUtf8();
+    bytes += "caf\xE9\tcafe\r\n";
+    EXPECT_EQ(ErrorOf([&] { FManager->LoadFromFile(WriteFile(bytes)); }), "");
+    ASSERT_EQ(FManager->Count(), 1001);
+    for (int i : {0, 999}) EXPECT_EQ(FManager->FindReplacement(original(i)), replacement(i));
+    EXPECT_EQ(FManager->FindReplacement(QString::fromLatin1("caf\xE9")), "cafe");
+
+    const QString saved = FDir.filePath("saved.txt");
+    FManager->SaveToFile(saved);
+    TvPlotTranslationManager reloaded([](QObject*) {}, [](QObject*) {});
+    reloaded.LoadFromFile(saved);
+    ASSERT_EQ(reloaded.Count(), FManager->Count());
+    for (int i = 0; i < reloaded.Count(); ++i) {
+        EXPECT_EQ(reloaded.GetTranslation(i)->OriginalString(), FManager->GetTranslation(i)->OriginalString());
+        EXPECT_EQ(reloaded.GetTranslation(i)->ReplacementString(), FManager->GetTranslation(i)->ReplacementString());
+    }
+}
+
 TEST_F(vPlotTranslationTest, TheStoredCollectionReadsBackTheSameTable) {
     AddEntry("x", "old");
     AddEntry("x", "new");

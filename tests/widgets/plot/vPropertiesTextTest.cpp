@@ -99,6 +99,21 @@ TEST_F(vPropertiesTextTest, ValuesReadBackByKind) {
     EXPECT_EQ(component.Count(), 42);
 }
 
+// A file with the UTF-8 mark is read as UTF-8, a Latin-1 byte in it as its
+// letter, whatever else the file holds.
+TEST_F(vPropertiesTextTest, AMarkedFileWithAStrayByteReadsAsUtf8) {
+    const QString path = FDir.filePath("marked.txt");
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("\xEF\xBB\xBF" "File Type = TAllKindsComponent\r\n"
+               "Caption = \xE4\xB8\xAD\xE6\x96\x87 caf\xE9\r\nCount = 42\r\n");
+    file.close();
+    TAllKindsComponent component;
+    component.LoadPropertiesFromFile(path);
+    EXPECT_EQ(component.Caption(), QString::fromUtf8("\xE4\xB8\xAD\xE6\x96\x87 caf\xC3\xA9"));
+    EXPECT_EQ(component.Count(), 42);
+}
+
 TEST_F(vPropertiesTextTest, ABadValueRaisesKeepsEarlierLinesAndClosesTheBracket) {
     TAllKindsComponent component;
     EXPECT_TRUE(ErrorOf([&] { component.LoadPropertiesFromFile(Write({"Count = 7", "Width = x", "Count = 8"})); })

@@ -1,0 +1,162 @@
+#include "qv8/platform/TextDecoder.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "qv8/platform/sys/AnsiCodePage.h"
+
+namespace qv8 {
+namespace {
+
+// The length of the sequence a byte begins; 0 for a byte that begins none.
+int Utf8LeadLength(unsigned char lead) {
+    if (lead < 0x80) return 1;
+    if (lead >= 0xC2 && lead <= 0xDF) return 2;
+    if (lead >= 0xE0 && lead <= 0xEF) return 3;
+    if (lead >= 0xF0 && lead <= 0xF4) return 4;
+    return 0;
+}
+
+bool IsUtf8Continuation(char byte) { return (static_cast<unsigned char>(byte) & 0xC0) == 0x80; }
+
+// The length of the well-formed UTF-8 sequence that begins bytes (the
+// Unicode standard's table of well-formed byte sequences: no overlong form,
+// no surrogate, nothing past U+10FFFF); 0 when none begins there or bytes
+// end inside one.
+int Utf8SequenceLength(QByteArrayView bytes) {
+    const auto lead = static_cast<unsigned char>(bytes[0]);
+    const int length = Utf8LeadLength(lead);
+    if (length == 0 || length > bytes.size()) return 0;
+    for (qsizetype i = 1; i < length; ++i)
+        if (!IsUtf8Continuation(bytes[i])) return 0;
+    if (length > 2) {
+        const auto second = static_cast<unsigned char>(bytes[1]);
+        if ((lead == 0xE0 && second < 0xA0) || (lead == 0xED && second > 0x9F) || (lead == 0xF0 && second < 0x90) ||
+            (lead == 0xF4 && second > 0x8F))
+            return 0;
+    }
+    return length;
+}
+
+// The leading part of bytes that ends with no sequence begun and not ended.
+// A lead byte followed by fewer continuation bytes than it needs waits for
+// the rest, whether or not the rest makes it well formed: Qt's decoder
+// would keep such bytes back for more, unseen.
+qsizetype WholeUtf8Sequences(QByteArrayView bytes) {
+    for (qsizetype i = std::max<qsizetype>(0, bytes.size() - 3); i < bytes.size(); ++i) {
+        const int length = Utf8LeadLength(static_cast<unsigned char>(bytes[i]));
+        if (length < 2 || i + length <= bytes.size()) continue;
+        if (std::all_of(bytes.begin() + i + 1, bytes.end(), IsUtf8Continuation)) return i;
+    }
+    return bytes.size();
+}
+
+// A code-page character is one byte below 0x81 or a lead byte from 0x81
+// and the byte after it.
+qsizetype WholeAnsiCharacters(QByteArrayView bytes) {
+    qsizetype i = 0;
+    while (i < bytes.size()) {
+        const qsizetype length = static_cast<unsigned char>(bytes[i]) >= 0x81 ? 2 : 1;
+        if (i + length > bytes.size()) break;
+        i += length;
+    }
+    return i;
+}
+
+// Runs of well-formed sequences go through Qt's decoder; each byte between
+// them is its Latin-1 character. Written at out, which has room for a
+// character per byte; returns the end of what was written.
+QChar* AppendLenientUtf8(QStringDecoder& wellFormed, QChar* out, QByteArrayView bytes) {
+    qsizetype run = 0;
+    qsizetype i = 0;
+    while (i < bytes.size()) {
+        const int length = Utf8SequenceLength(bytes.sliced(i));
+        if (length > 0) {
+            i += length;
+            continue;
+        }
+        out = wellFormed.appendToBuffer(out, bytes.sliced(run, i - run));
+        *out++ = QChar(static_cast<unsigned char>(bytes[i]));
+        run = ++i;
+    }
+    return wellFormed.appendToBuffer(out, bytes.sliced(run));
+}
+
+// Decoded a block at a time, so that a stray byte slows only its own block:
+// the others are decoded at Qt's full speed, and a block that holds a stray
+// byte is decoded again. EF BB BF is a U+FEFF wherever it stands, the
+// file's mark being already taken off.
+QString DecodeUtf8(QByteArrayView bytes) {
+    constexpr qsizetype kBlockBytes = 64 * 1024;
+    QStringDecoder wellFormed(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom);
+    QString text(wellFormed.requiredSpace(bytes.size()), Qt::Uninitialized);
+    QChar* const start = text.data();
+    QChar* out = start;
+    while (!bytes.isEmpty()) {
+        QByteArrayView block = bytes.first(std::min(bytes.size(), kBlockBytes));
+        const qsizetype whole = WholeUtf8Sequences(block);
+        if (block.size() < bytes.size()) block = block.first(whole);
+        // Qt's decoder would keep a sequence cut short at the end for more.
+        const bool cutAtEnd = whole < block.size();
+        QChar* const blockStart = out;
+        if (!cutAtEnd) out = wellFormed.appendToBuffer(out, block);
+        if (cutAtEnd || wellFormed.hasError()) {
+            wellFormed.resetState();
+            out = AppendLenientUtf8(wellFormed, blockStart, block);
+        }
+        bytes = bytes.sliced(block.size());
+    }
+    text.truncate(out - start);
+    return text;
+}
+
+QString DecodeAnsi(QByteArrayView bytes) {
+    return QString::fromStdString(FromAnsi(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size()))));
+}
+
+}  // namespace
+
+qsizetype TTextDecoder::Start(QByteArrayView firstBytes) {
+    FPending.clear();
+    // Once the mark is taken off, a U+FEFF that begins the text is a
+    // character of its first line, not a second mark.
+    constexpr auto kKeepFirstCharacter = QStringConverter::Flag::ConvertInitialBom;
+    if (firstBytes.startsWith("\xEF\xBB\xBF")) {
+        FEncoding = TEncoding::Utf8;
+        return 3;
+    }
+    if (firstBytes.startsWith("\xFF\xFE")) {
+        FEncoding = TEncoding::Utf16LE;
+        FUtf16 = QStringDecoder(QStringConverter::Utf16LE, kKeepFirstCharacter);
+        return 2;
+    }
+    if (firstBytes.startsWith("\xFE\xFF")) {
+        FEncoding = TEncoding::Utf16BE;
+        FUtf16 = QStringDecoder(QStringConverter::Utf16BE, kKeepFirstCharacter);
+        return 2;
+    }
+    FEncoding = TEncoding::Ansi;
+    return 0;
+}
+
+QString TTextDecoder::Decode(QByteArrayView bytes, bool last) {
+    if (FEncoding == TEncoding::Utf16LE || FEncoding == TEncoding::Utf16BE) return FUtf16(bytes);
+    QByteArray joined;
+    if (!FPending.isEmpty()) {
+        joined = std::exchange(FPending, {});
+        joined.append(bytes);
+        bytes = joined;
+    }
+    const bool utf8 = FEncoding == TEncoding::Utf8;
+    const qsizetype whole = last ? bytes.size() : utf8 ? WholeUtf8Sequences(bytes) : WholeAnsiCharacters(bytes);
+    FPending = bytes.sliced(whole).toByteArray();
+    return utf8 ? DecodeUtf8(bytes.first(whole)) : DecodeAnsi(bytes.first(whole));
+}
+
+QString DecodeTextFile(QByteArrayView bytes) {
+    TTextDecoder decoder;
+    const qsizetype mark = decoder.Start(bytes.first(std::min(bytes.size(), TTextDecoder::kMarkBytes)));
+    return decoder.Decode(bytes.sliced(mark), true);
+}
+
+}  // namespace qv8
