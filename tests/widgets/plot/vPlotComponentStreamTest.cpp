@@ -7,6 +7,7 @@
 
 #include "ErrorOf.h"
 #include "platform/Bitmap.h"
+#include "platform/Canvas.h"
 #include "platform/ComponentStream.h"
 #include "widgets/plot/vPlotAxis.h"
 #include "widgets/plot/vPlotDataCursor.h"
@@ -313,6 +314,36 @@ TEST(PlotStoredLayout, AnImageListTheReaderWouldRefuseIsRefusedOnWriting) {
     EXPECT_EQ(target.ImageListCount(0), 4096);
     EXPECT_EQ(target.ImageListCount(1), 1);
     EXPECT_EQ(target.ImageListWidth(1), 1024);
+}
+
+QRgb PicturePixel(TvXYPlot& plot, int list, int index, int x, int y) {
+    QImage page(plot.ImageListWidth(list), y + 1, QImage::Format_RGB32);
+    page.fill(Qt::black);
+    TCanvas canvas(page);
+    plot.DrawImageListPicture(canvas, list, index, 0, 0, true);
+    canvas.Release();
+    return page.pixel(x, y);
+}
+
+// The most pictures of the widest side: side by side they are wider than a
+// PNG may be, and the plot still stores them, each in its place.
+TEST(PlotStoredLayout, AnImageListOfTheMostPicturesOfTheWidestSideReadsBack) {
+    const auto colour = [](int index) { return qRgb(index & 0xFF, index >> 8, 90); };
+    TvXYPlot plot;
+    for (int index = 0; index < 4096; ++index) {
+        QImage image(1024, 4, QImage::Format_RGB32);
+        image.fill(colour(index));
+        image.setPixel(0, 3, qRgb(1, 2, 3));  // the bottom-left pixel: the transparent colour
+        TBitmap bitmap;
+        bitmap.SetImage(image);
+        plot.ImageListAdd(2, bitmap);
+    }
+    TvXYPlot target;
+    ReadComponentStream(WriteComponentStream(plot, kClass), target);
+    ASSERT_EQ(target.ImageListCount(2), 4096);
+    EXPECT_EQ(target.ImageListWidth(2), 1024);
+    for (int index : {0, 1, 2000, 4095}) EXPECT_EQ(PicturePixel(target, 2, index, 1023, 3), colour(index)) << index;
+    ExpectUsable(target);
 }
 
 }  // namespace
