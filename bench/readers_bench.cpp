@@ -168,8 +168,9 @@ BENCHMARK(TranslationFileOfEmptyLines)->Arg(16 << 20)->Unit(benchmark::kMillisec
 // fresh plot, which is then painted when the read succeeds: 0 a title of
 // 32,767 characters; 1 the most channels, 1024, titled with 900 characters
 // each (1 Mi characters of texts together); 2 a title of 1 Mi characters;
-// 3 1024 channels titled with 32,767 characters each. The last two are
-// refused.
+// 3 1024 channels titled with 32,767 characters each, which are refused;
+// 4 31 channels titled with 32,767 characters each, the slowest paint the
+// bounds allow.
 QByteArray LongLatinText(qsizetype length) {
     QByteArray value("\x0C", 1);
     for (int shift = 0; shift < 32; shift += 8) value += static_cast<char>((length >> shift) & 0xFF);
@@ -179,13 +180,13 @@ QByteArray LongLatinText(qsizetype length) {
 QByteArray Record(const QByteArray& name) { return static_cast<char>(name.size()) + name; }
 
 QByteArray StoredLayoutOfTexts(int which) {
-    const qsizetype length = which == 0 ? 32767 : which == 1 ? 900 : which == 2 ? qsizetype{1} << 20 : 32767;
+    const qsizetype length = which == 1 ? 900 : which == 2 ? qsizetype{1} << 20 : 32767;
     QByteArray records;
     if (which == 0 || which == 2) {
         records = Record("TitleText") + LongLatinText(length);
     } else {
         records = Record("ChannelManager") + '\x0E';
-        for (int index = 0; index < 1024; ++index)
+        for (int index = 0; index < (which == 4 ? 31 : 1024); ++index)
             records += '\x01' + Record("TitleText") + LongLatinText(length) + '\0';
         records += '\0';
     }
@@ -207,7 +208,7 @@ void StoredLayoutOfLongTexts(benchmark::State& state) {
     });
     state.counters["refused"] = refused;
 }
-BENCHMARK(StoredLayoutOfLongTexts)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
+BENCHMARK(StoredLayoutOfLongTexts)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
 
 // An image list written and read back on its stream: 0 the most pictures
 // of the widest side (1024 of 1024 x 16), 1 the most pictures of the widest

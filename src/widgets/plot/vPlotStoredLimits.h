@@ -26,11 +26,11 @@ constexpr int kMaxStoredToolBars = 16;
 // bytes, a long title or translation); the properties file cuts every
 // line to 255 characters on its own. Painting a text takes time in
 // proportion to its length and more: a 32,767-character title paints in
-// some 25 ms, one of 1 Mi characters in seconds. The legend measures every
-// channel's title at each paint, so all texts of a stored layout together
-// (the translation table's too) are held to 1 Mi characters as well: some
-// 0.5 s a paint at most, and room for 1024 channels of 900-character
-// titles.
+// some 30 ms, one of 1 Mi characters in over a second. The legend measures
+// every channel's title at each paint, so all texts of a stored layout
+// together (the translation table's too) are held to 1 Mi characters as
+// well: at most some 0.6 s a paint (31 channel titles of 32,767
+// characters), and room for 1024 channels of 900-character titles.
 constexpr qsizetype kMaxStoredTextLength = 32767;
 constexpr qsizetype kMaxStoredTextsLength = qsizetype{1} << 20;
 
