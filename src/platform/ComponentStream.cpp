@@ -40,13 +40,16 @@ bool IsColorType(const QMetaProperty& property) {
 template <typename TError>
 class TTextLimits {
 public:
-    TTextLimits(qsizetype maxLength, qsizetype maxTotal) : FMaxLength(maxLength), FMaxTotal(maxTotal), FLeft(maxTotal) {}
+    TTextLimits(qsizetype maxLength, qsizetype maxTotal)
+        : FMaxLength(maxLength), FMaxTotal(maxTotal), FLeft(maxTotal) {}
 
     qsizetype MaxLength() const { return FMaxLength; }
     // Counts a text of that length, refusing one beyond the limits.
     void Take(qsizetype length) {
-        if (length > FMaxLength) throw TError(QStringLiteral("A text of more than %1 characters cannot be stored").arg(FMaxLength));
-        if (length > FLeft) throw TError(QStringLiteral("The texts hold more than %1 characters together").arg(FMaxTotal));
+        if (length > FMaxLength)
+            throw TError(QStringLiteral("A text of more than %1 characters cannot be stored").arg(FMaxLength));
+        if (length > FLeft)
+            throw TError(QStringLiteral("The texts hold more than %1 characters together").arg(FMaxTotal));
         FLeft -= length;
     }
 

@@ -141,9 +141,8 @@ QByteArray WriteComponentStream(const QObject& root, const QString& className);
 // the signature, names a property root does not have, holds a value the
 // property cannot take, a list inside a list, a text longer than the
 // root's MaxTextLength or texts beyond its MaxTextsLength together raises
-// EReadError; the properties read before the
-// fault keep their new values. Child objects in the stream raise EReadError
-// too. A root that is an IStoredComponent reads its defined values and is
+// EReadError; the properties read before the fault keep their new values.
+// Child objects in the stream raise EReadError too. A root that is an IStoredComponent reads its defined values and is
 // told Loaded at the end, also when the read fails.
 void ReadComponentStream(const QByteArray& bytes, QObject& root);
 
