@@ -169,5 +169,32 @@ void BM_SaveDataFileOfAMillionPoints(benchmark::State& state) {
 }
 BENCHMARK(BM_SaveDataFileOfAMillionPoints)->Unit(benchmark::kMillisecond);
 
-}  // namespace
+// A plot painted whole with long texts set in code: its title (0), or the
+// titles of its channels shown in the legend (1), of the given length;
+// with the number of channels given (1). The stored layout holds texts of
+// 32,767 characters each and 1 Mi together: a title of 1 Mi characters,
+// or 1024 channel titles of 4,000, show what it refuses.
+void BM_PaintLongTexts(benchmark::State& state) {
+    TvXYPlot plot;
+    const QString text(static_cast<qsizetype>(state.range(2)), u'W');
+    if (state.range(0) == 0) {
+        plot.SetTitleText(text);
+    } else {
+        plot.BeginUpdate();
+        while (plot.ChannelCount() < state.range(1)) plot.AddChannel();
+        plot.EndUpdate();
+        for (int index = 0; index < plot.ChannelCount(); ++index) plot.GetChannel(index)->SetTitleText(text);
+    }
+    TBitmap page(plot.width(), plot.height());
+    for (auto _ : state) PaintOnce(plot, page);
+}
+BENCHMARK(BM_PaintLongTexts)
+    ->Args({0, 1, 300})
+    ->Args({0, 1, 32767})
+    ->Args({0, 1, 1 << 20})
+    ->Args({1, 31, 32767})
+    ->Args({1, 1024, 900})
+    ->Args({1, 1024, 4000})
+    ->Unit(benchmark::kMillisecond);
 
+}  // namespace

@@ -5,10 +5,13 @@
 // input's size. Then inputs that readers refuse past their bounds: a
 // metafile of many records each stretched over a large page, and a plot's
 // translation table of millions of empty entries, in a stored layout and
-// in a text file. Last, text files with the UTF-8 mark whose bytes are
-// UTF-8, UTF-8 with stray bytes, or stray bytes only.
+// in a text file. Then text files with the UTF-8 mark whose bytes are
+// UTF-8, UTF-8 with stray bytes, or stray bytes only. Last the plot's
+// stored layout at the bounds of its texts and image lists, and just beyond
+// them.
 #include <benchmark/benchmark.h>
 
+#include <QBuffer>
 #include <QByteArray>
 #include <QFile>
 #include <QImage>
@@ -20,10 +23,12 @@
 
 #include <functional>
 
+#include "qv8/platform/Bitmap.h"
 #include "qv8/platform/ComponentStream.h"
 #include "qv8/platform/EnhancedMetafile.h"
 #include "qv8/platform/Exception.h"
 #include "qv8/platform/FileReader.h"
+#include "qv8/platform/ImageList.h"
 #include "qv8/platform/IniFile.h"
 #include "qv8/platform/IniStorage.h"
 #include "qv8/platform/RtfReader.h"
@@ -193,5 +198,94 @@ void MarkedUtf8FileInPieces(benchmark::State& state) {
     });
 }
 BENCHMARK(MarkedUtf8FileInPieces)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+
+// A stored layout of texts at their bounds and beyond them, read into a
+// fresh plot, which is then painted when the read succeeds: 0 a title of
+// 32,767 characters; 1 the most channels, 1024, titled with 900 characters
+// each (1 Mi characters of texts together); 2 a title of 1 Mi characters;
+// 3 1024 channels titled with 32,767 characters each, which are refused;
+// 4 31 channels titled with 32,767 characters each, the slowest paint the
+// bounds allow.
+QByteArray LongLatinText(qsizetype length) {
+    QByteArray value("\x0C", 1);
+    for (int shift = 0; shift < 32; shift += 8) value += static_cast<char>((length >> shift) & 0xFF);
+    return value + QByteArray(length, 'W');
+}
+
+QByteArray Record(const QByteArray& name) { return static_cast<char>(name.size()) + name; }
+
+QByteArray StoredLayoutOfTexts(int which) {
+    const qsizetype length = which == 1 ? 900 : which == 2 ? qsizetype{1} << 20 : 32767;
+    QByteArray records;
+    if (which == 0 || which == 2) {
+        records = Record("TitleText") + LongLatinText(length);
+    } else {
+        records = Record("ChannelManager") + '\x0E';
+        for (int index = 0; index < (which == 4 ? 31 : 1024); ++index)
+            records += '\x01' + Record("TitleText") + LongLatinText(length) + '\0';
+        records += '\0';
+    }
+    return QByteArray("TPF0\x08TvXYPlot\x00", 14) + records + QByteArray(2, '\0');
+}
+
+void StoredLayoutOfLongTexts(benchmark::State& state) {
+    const QByteArray stream = StoredLayoutOfTexts(static_cast<int>(state.range(0)));
+    qv8::TBitmap page(500, 200);
+    double refused = 0;
+    Measure(state, stream, [&] {
+        qv8::plot::TvXYPlot plot;
+        try {
+            qv8::ReadComponentStream(stream, plot);
+            plot.vPaintTo(page.Canvas());
+        } catch (const qv8::Exception&) {
+            refused = 1;
+        }
+    });
+    state.counters["refused"] = refused;
+}
+BENCHMARK(StoredLayoutOfLongTexts)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
+
+// An image list written and read back on its stream: 0 the most pictures
+// of the widest side (1024 of 1024 x 16), 1 the most pictures of the widest
+// row (4096 of 1024 x 4), each its own colour; and the read of 2 a list
+// that claims 4097 pictures of 1024 x 4, which is refused.
+void ImageListAtTheBounds(benchmark::State& state) {
+    const int which = static_cast<int>(state.range(0));
+    const int count = which == 0 ? 1024 : 4096;
+    const int height = which == 0 ? 16 : 4;
+    qv8::TCustomImageList list(1024, height);
+    if (which < 2)
+        for (int index = 0; index < count; ++index) {
+            QImage picture(1024, height, QImage::Format_ARGB32);
+            picture.fill(qRgb(index & 0xFF, index >> 8, 90));
+            list.Add(picture);
+        }
+    QByteArray stream;
+    if (which == 2) {
+        stream = QByteArray("IL\x01\x01", 4) + QByteArray(12, '\0');
+        qToLittleEndian<quint16>(4097, stream.data() + 4);
+        qToLittleEndian<quint16>(1024, stream.data() + 6);
+        qToLittleEndian<quint16>(4, stream.data() + 8);
+        qToLittleEndian<quint32>(1 << 20, stream.data() + 12);
+        stream += QByteArray(1 << 20, '\0');
+    }
+    bool readBack = false;
+    const auto writeAndRead = [&] {
+        QByteArray bytes = stream;
+        if (which < 2) {
+            QBuffer out(&bytes);
+            out.open(QIODevice::WriteOnly);
+            list.Write(out);
+        }
+        QBuffer in(&bytes);
+        in.open(QIODevice::ReadOnly);
+        qv8::TCustomImageList read;
+        readBack = read.Read(in);
+    };
+    for (auto _ : state) writeAndRead();
+    state.counters["peak_MB"] = PeakGrowth(writeAndRead) / (1 << 20);
+    state.counters["read_back"] = readBack ? 1 : 0;
+}
+BENCHMARK(ImageListAtTheBounds)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 
 }  // namespace

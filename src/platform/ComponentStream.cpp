@@ -10,6 +10,7 @@
 #include <cstring>
 #include <limits>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "qv8/platform/ColorNames.h"
@@ -34,13 +35,37 @@ bool IsColorType(const QMetaProperty& property) {
     return property.metaType().id() == QMetaType::UInt && QByteArray(property.name()).contains("Color");
 }
 
+// The texts of a stream: each at most maxLength long, all together at
+// most maxTotal.
+template <typename TError>
+class TTextLimits {
+public:
+    TTextLimits(qsizetype maxLength, qsizetype maxTotal)
+        : FMaxLength(maxLength), FMaxTotal(maxTotal), FLeft(maxTotal) {}
+
+    qsizetype MaxLength() const { return FMaxLength; }
+    // Counts a text of that length, refusing one beyond the limits.
+    void Take(qsizetype length) {
+        if (length > FMaxLength)
+            throw TError(QStringLiteral("A text of more than %1 characters cannot be stored").arg(FMaxLength));
+        if (length > FLeft)
+            throw TError(QStringLiteral("The texts hold more than %1 characters together").arg(FMaxTotal));
+        FLeft -= length;
+    }
+
+private:
+    qsizetype FMaxLength;
+    qsizetype FMaxTotal;
+    qsizetype FLeft;
+};
+
 }  // namespace
 
 // ---- Writing ----
 
 class TStreamWriter {
 public:
-    explicit TStreamWriter(qsizetype maxTextLength) : FMaxTextLength(maxTextLength) {}
+    TStreamWriter(qsizetype maxTextLength, qsizetype maxTextsLength) : FTexts(maxTextLength, maxTextsLength) {}
 
     QByteArray Bytes;
 
@@ -73,8 +98,7 @@ public:
     }
 
     void Text(const QString& text) {
-        if (text.size() > FMaxTextLength)
-            throw EWriteError(QStringLiteral("A text of more than %1 characters cannot be stored").arg(FMaxTextLength));
+        FTexts.Take(text.size());
         const QByteArray latin = text.toLatin1();
         if (latin.size() <= 255 && QString::fromLatin1(latin) == text) {
             Byte(vaString);
@@ -242,14 +266,15 @@ private:
         return type.metaObject()->enumerator(index);
     }
 
-    qsizetype FMaxTextLength;
+    TTextLimits<EWriteError> FTexts;
 };
 
 // ---- Reading ----
 
 class TStreamReader {
 public:
-    TStreamReader(const QByteArray& bytes, qsizetype maxTextLength) : FBytes(bytes), FMaxTextLength(maxTextLength) {}
+    TStreamReader(const QByteArray& bytes, qsizetype maxTextLength, qsizetype maxTextsLength)
+        : FBytes(bytes), FTexts(maxTextLength, maxTextsLength) {}
 
     bool AtEnd() const { return FPos >= FBytes.size(); }
 
@@ -328,29 +353,29 @@ private:
             case vaDouble:
             case vaDate: return QVariant(Double());
             case vaCurrency: return QVariant(static_cast<double>(Little<std::int64_t>()) / 10000.0);
-            case vaString: return QVariant(Limited(QString::fromLatin1(ShortString())));
+            case vaString: return QVariant(Counted(QString::fromLatin1(ShortString())));
             case vaLString: {
                 const qsizetype length = LongLength();
-                if (length > FMaxTextLength) TextTooLong();
-                return QVariant(QString::fromLatin1(Take(length)));
+                if (length > FTexts.MaxLength()) TextTooLong();
+                return QVariant(Counted(QString::fromLatin1(Take(length))));
             }
             case vaUTF8String: {
                 // A character takes at most three bytes (a pair four), so a
                 // text of more bytes than that is refused before decoding.
                 const qsizetype length = LongLength();
-                if (length / 3 > FMaxTextLength) TextTooLong();
-                return QVariant(Limited(QString::fromUtf8(Take(length))));
+                if (length / 3 > FTexts.MaxLength()) TextTooLong();
+                return QVariant(Counted(QString::fromUtf8(Take(length))));
             }
             case vaWString: {
                 const std::uint32_t units = Little<std::uint32_t>();
                 if (units > static_cast<std::uint64_t>(FBytes.size() - FPos) / 2) Fail();
-                if (units > static_cast<std::uint64_t>(FMaxTextLength)) TextTooLong();
+                if (units > static_cast<std::uint64_t>(FTexts.MaxLength())) TextTooLong();
                 const QByteArray raw = Take(static_cast<qsizetype>(units) * 2);
                 QString text(static_cast<qsizetype>(units), Qt::Uninitialized);
                 for (qsizetype i = 0; i < text.size(); ++i)
                     text[i] = QChar(static_cast<char16_t>(static_cast<std::uint8_t>(raw[2 * i]) |
                                                           (static_cast<std::uint8_t>(raw[2 * i + 1]) << 8)));
-                return QVariant(text);
+                return QVariant(Counted(std::move(text)));
             }
             case vaIdent: isIdent = true; return QVariant(ShortString());
             case vaFalse: return QVariant(false);
@@ -371,12 +396,13 @@ private:
     void Need(qsizetype size) const {
         if (size < 0 || size > FBytes.size() - FPos) Fail();
     }
-    QString Limited(QString text) const {
-        if (text.size() > FMaxTextLength) TextTooLong();
+    QString Counted(QString text) {
+        if (text.size() > FTexts.MaxLength()) TextTooLong();
+        FTexts.Take(text.size());
         return text;
     }
     [[noreturn]] void TextTooLong() const {
-        throw EReadError(QStringLiteral("A text of the stream exceeds %1 characters").arg(FMaxTextLength));
+        throw EReadError(QStringLiteral("A text of the stream exceeds %1 characters").arg(FTexts.MaxLength()));
     }
     double Double() {
         const std::uint64_t bits = Little<std::uint64_t>();
@@ -399,7 +425,7 @@ private:
 
     const QByteArray& FBytes;
     qsizetype FPos = 0;
-    qsizetype FMaxTextLength;
+    TTextLimits<EReadError> FTexts;
 };
 
 namespace {
@@ -672,11 +698,15 @@ qsizetype MaxTextLengthOf(const IStoredComponent* stored) {
     return stored ? stored->MaxTextLength() : std::numeric_limits<qsizetype>::max();
 }
 
+qsizetype MaxTextsLengthOf(const IStoredComponent* stored) {
+    return stored ? stored->MaxTextsLength() : std::numeric_limits<qsizetype>::max();
+}
+
 }  // namespace
 
 QByteArray WriteComponentStream(const QObject& root, const QString& className) {
     auto* stored = dynamic_cast<IStoredComponent*>(const_cast<QObject*>(&root));
-    TStreamWriter writer(MaxTextLengthOf(stored));
+    TStreamWriter writer(MaxTextLengthOf(stored), MaxTextsLengthOf(stored));
     writer.Bytes.append(kSignature);
     writer.ShortString(className.toLatin1());
     writer.ShortString(QByteArray());
@@ -727,7 +757,7 @@ void ReadRecords(TStreamReader& reader, QObject& root, IStoredComponent* stored)
 void ReadComponentStream(const QByteArray& bytes, QObject& root) {
     if (!bytes.startsWith(kSignature)) throw EReadError(QStringLiteral("Invalid stream format"));
     auto* stored = dynamic_cast<IStoredComponent*>(&root);
-    TStreamReader reader(bytes, MaxTextLengthOf(stored));
+    TStreamReader reader(bytes, MaxTextLengthOf(stored), MaxTextsLengthOf(stored));
     reader.Take(kSignature.size());
     try {
         ReadRecords(reader, root, stored);

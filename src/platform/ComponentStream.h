@@ -110,6 +110,9 @@ public:
     // stream may hold: a longer one is refused by the writer with EWriteError
     // and by the reader with EReadError.
     virtual qsizetype MaxTextLength() const { return std::numeric_limits<qsizetype>::max(); }
+    // The most UTF-16 code units all texts of this object's stream may hold
+    // together: more are refused as a longer text is.
+    virtual qsizetype MaxTextsLength() const { return std::numeric_limits<qsizetype>::max(); }
 };
 
 // The classic binary component stream ("TPF0"): one object with its class
@@ -128,17 +131,18 @@ public:
 // IStoredComponent adds its defined values after its published ones; a
 // published property of the same name as a defined value is left to the
 // defined one. Child objects are not written. A text longer than the root's
-// MaxTextLength raises EWriteError.
+// MaxTextLength, or texts beyond its MaxTextsLength together, raise
+// EWriteError.
 QByteArray WriteComponentStream(const QObject& root, const QString& className);
 
 // Reads a stream written as above (or by the classic writer) into root,
 // setting each property through its setter in stream order. Lengths and
 // offsets are checked against the data: a stream that is cut short, lacks
 // the signature, names a property root does not have, holds a value the
-// property cannot take, a list inside a list or a text longer than the
-// root's MaxTextLength raises EReadError; the properties read before the
-// fault keep their new values. Child objects in the stream raise EReadError
-// too. A root that is an IStoredComponent reads its defined values and is
+// property cannot take, a list inside a list, a text longer than the
+// root's MaxTextLength or texts beyond its MaxTextsLength together raises
+// EReadError; the properties read before the fault keep their new values.
+// Child objects in the stream raise EReadError too. A root that is an IStoredComponent reads its defined values and is
 // told Loaded at the end, also when the read fails.
 void ReadComponentStream(const QByteArray& bytes, QObject& root);
 

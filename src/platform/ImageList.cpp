@@ -22,9 +22,38 @@ constexpr char kMagic[2] = {'I', 'L'};
 constexpr quint16 kStreamVersion = 0x0101;
 constexpr int kStreamHeaderSize = 12;
 
-// The PNG holds at most every picture side by side.
-constexpr qint64 kMaxStreamedPngBytes = qint64{64} << 20;
 constexpr qint64 kMaxStreamedPixels = qint64{1} << 24;
+
+// PNG encoders and decoders (libpng's default user limits, which Qt's PNG
+// support keeps) refuse a picture wider or higher than this.
+constexpr int kMaxPngSide = 1'000'000;
+
+// Where the pictures stand in the list's PNG: side by side in one row
+// while that row fits a PNG, as every list was written before rows were
+// needed; otherwise in as few rows as fit, the rows of equal length but
+// the last, which may be shorter.
+struct TPictureGrid {
+    int Columns;
+    int Rows;
+
+    TPictureGrid(int count, int width) {
+        const int widest = std::max(1, kMaxPngSide / std::max(1, width));
+        Rows = std::max(1, (count + widest - 1) / widest);
+        Columns = std::max(1, (count + Rows - 1) / Rows);
+    }
+    QSize PngSize(int width, int height) const { return {Columns * width, Rows * height}; }
+    QPoint Place(int index, int width, int height) const {
+        return {index % Columns * width, index / Columns * height};
+    }
+};
+
+// The most bytes a PNG of that size takes: four a pixel and a filter byte
+// a line when nothing compresses, and 1/64 more for the heads of its
+// chunks and of its stored deflate blocks.
+qint64 MaxPngBytes(QSize size) {
+    const qint64 raw = (qint64{size.width()} * 4 + 1) * size.height();
+    return raw + raw / 64 + 4096;
+}
 
 }  // namespace
 
@@ -45,16 +74,18 @@ bool TCustomImageList::Write(QIODevice& device) const {
     for (std::size_t i = 0; i < std::size(fields); ++i) qToLittleEndian(fields[i], header.data() + 2 + 2 * i);
     QByteArray png;
     if (!FImages.empty()) {
-        QImage row(FWidth * Count(), FHeight, QImage::Format_ARGB32);
-        row.fill(Qt::transparent);
+        const TPictureGrid grid(Count(), FWidth);
+        QImage page(grid.PngSize(FWidth, FHeight), QImage::Format_ARGB32);
+        page.fill(Qt::transparent);
         {
-            QPainter painter(&row);
+            QPainter painter(&page);
             painter.setCompositionMode(QPainter::CompositionMode_Source);
-            for (int index = 0; index < Count(); ++index) painter.drawImage(index * FWidth, 0, Picture(index));
+            for (int index = 0; index < Count(); ++index)
+                painter.drawImage(grid.Place(index, FWidth, FHeight), Picture(index));
         }
         QBuffer buffer(&png);
         buffer.open(QIODevice::WriteOnly);
-        if (!row.save(&buffer, "PNG") || png.size() > kMaxStreamedPngBytes) return false;
+        if (!page.save(&buffer, "PNG") || png.size() > MaxPngBytes(page.size())) return false;
     }
     char length[4];
     qToLittleEndian(static_cast<quint32>(png.size()), length);
@@ -71,22 +102,26 @@ bool TCustomImageList::Read(QIODevice& device) {
     const int width = field(6);
     const int height = field(8);
     const quint32 length = qFromLittleEndian<quint32>(header.constData() + kStreamHeaderSize);
-    if (field(2) != kStreamVersion || !Streamable(count, width, height) || length > kMaxStreamedPngBytes) return false;
+    if (field(2) != kStreamVersion || !Streamable(count, width, height)) return false;
     if (count == 0) {
         if (length != 0) return false;
         SetSize(width, height);
         return true;
     }
+    const TPictureGrid grid(count, width);
+    const QSize pngSize = grid.PngSize(width, height);
+    if (length > MaxPngBytes(pngSize)) return false;
     QByteArray png = device.read(length);
     if (png.size() != static_cast<qsizetype>(length)) return false;
     QBuffer buffer(&png);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer, "PNG");
-    if (reader.size() != QSize(width * count, height)) return false;
-    QImage row;
-    if (!reader.read(&row) || row.size() != QSize(width * count, height)) return false;
+    if (reader.size() != pngSize) return false;
+    QImage page;
+    if (!reader.read(&page) || page.size() != pngSize) return false;
     SetSize(width, height);
-    for (int index = 0; index < count; ++index) FImages.push_back(row.copy(index * width, 0, width, height).convertToFormat(kFormat));
+    for (int index = 0; index < count; ++index)
+        FImages.push_back(page.copy(QRect(grid.Place(index, width, height), QSize(width, height))).convertToFormat(kFormat));
     return true;
 }
 

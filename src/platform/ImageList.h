@@ -40,7 +40,9 @@ public:
     // The list's own stream format: "IL", version 0x0101, the picture
     // count, width and height (16-bit each, little-endian), a 16-bit zero,
     // then the 32-bit length of a PNG that holds the pictures side by side
-    // in one row (no PNG for an empty list). Write answers false, writing
+    // in one row (no PNG for an empty list). A row wider than a PNG may be
+    // (1,000,000 pixels) is broken into as few rows as fit, filled row by
+    // row, each as long as the first but the last. Write answers false, writing
     // nothing, for a list Read would refuse, and false when the device
     // refuses the bytes.
     bool Write(QIODevice& device) const;
@@ -51,8 +53,8 @@ public:
     static constexpr int kMaxStreamedPictures = 4096;
     static constexpr int kMaxStreamedSide = 1024;
     // At most kMaxStreamedPictures pictures, sides of at most
-    // kMaxStreamedSide, and pictures of some pixels whose row of all holds
-    // at most 16 Mi of them (a PNG of at most 64 MiB).
+    // kMaxStreamedSide, and pictures of some pixels that hold at most 16 Mi
+    // of them together (a PNG of some 65 MiB at most).
     static bool Streamable(int count, int width, int height);
 
     // Nothing for an index outside the list.

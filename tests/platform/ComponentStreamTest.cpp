@@ -98,6 +98,12 @@ public:
     qsizetype MaxTextLength() const override { return 8; }
 };
 
+// A stored object whose texts are held to twelve characters together.
+class TFewTextsThing : public TStoredThing {
+public:
+    qsizetype MaxTextsLength() const override { return 12; }
+};
+
 namespace {
 
 TEST(ComponentStream, RoundTripLeavesDefaultsOut) {
@@ -239,6 +245,32 @@ TEST(ComponentStream, TextsBeyondTheRootsLimitAreRefusedOnWritingAndReading) {
         EXPECT_THROW(ReadComponentStream(head + value + end, read), EReadError) << value.toHex().constData();
         EXPECT_TRUE(read.Caption().isEmpty());
     }
+}
+
+// The root's texts together, here a caption and a font's name, are held
+// to its limit on writing and on reading; what was read before the text
+// that goes beyond keeps its value.
+TEST(ComponentStream, TextsBeyondTheRootsLimitTogetherAreRefusedOnWritingAndReading) {
+    TFewTextsThing thing;
+    TFont font;
+    font.SetName(QStringLiteral("Tahoma"));
+    thing.SetFont(font);
+    thing.SetCaption(QStringLiteral("\u4e2d23456"));  // 6 + 6 characters
+    const QByteArray atLimit = WriteComponentStream(thing, QStringLiteral("TSaver"));
+    TFewTextsThing copy;
+    ReadComponentStream(atLimit, copy);
+    EXPECT_EQ(copy.Caption(), thing.Caption());
+    EXPECT_EQ(copy.Font().Name(), QStringLiteral("Tahoma"));
+
+    thing.SetCaption(QStringLiteral("1234567"));
+    EXPECT_THROW(WriteComponentStream(thing, QStringLiteral("TSaver")), EWriteError);
+    QByteArray beyond = atLimit;
+    beyond.replace(QByteArray("\x06" "Tahoma"), QByteArray("\x07" "Tahomas"));
+    ASSERT_NE(beyond, atLimit);
+    TFewTextsThing read;
+    EXPECT_THROW(ReadComponentStream(beyond, read), EReadError);
+    EXPECT_EQ(read.Caption(), copy.Caption());
+    EXPECT_TRUE(read.Font().Name().isEmpty() || read.Font().Name() == TFont().Name());
 }
 
 TEST(ComponentStream, DefinedValuesFollowThePublishedOnesAndEndWithLoaded) {

@@ -2,10 +2,13 @@
 
 #include <QBuffer>
 #include <QImage>
+#include <QImageReader>
+#include <QRandomGenerator>
 #include <QtEndian>
 
 #include "qv8/platform/Canvas.h"
 #include "qv8/platform/ImageList.h"
+#include <string>
 
 namespace qv8 {
 namespace {
@@ -112,8 +115,11 @@ TEST(ImageListStream, BytesThatAreNoListLeaveItEmpty) {
     qToLittleEndian<quint16>(5000, hugeSide.data() + 6);
     QByteArray badVersion = whole;
     badVersion[2] = '\x02';
+    // A PNG longer than two 4 x 4 pictures can take, even without compression.
+    QByteArray paddedPng = whole + QByteArray(8192, '\0');
+    qToLittleEndian<quint32>(static_cast<quint32>(paddedPng.size() - 16), paddedPng.data() + 12);
     for (const QByteArray& bytes : {whole.left(whole.size() - 1), whole.left(10), manyPictures, hugeSide, badVersion,
-                                    QByteArray("BM not a list")}) {
+                                    paddedPng, QByteArray("BM not a list")}) {
         TCustomImageList read(4, 4);
         read.AddMasked(Strip(), kKey);
         EXPECT_FALSE(Read(read, bytes));
@@ -131,7 +137,9 @@ TEST(ImageListStream, AListTheReadWouldRefuseIsNotWritten) {
     for (const TCase& size : {TCase{4096, 2, 2, true}, TCase{4097, 1, 1, false}, TCase{1, 1024, 1024, true},
                               TCase{1, 1025, 1, false}, TCase{1, 1, 1025, false}, TCase{16, 1024, 1024, true},
                               TCase{17, 1024, 1024, false}, TCase{1, 0, 8, false}, TCase{0, 0, 0, true},
-                              TCase{0, 1025, 8, false}}) {
+                              TCase{0, 1025, 8, false}, TCase{1024, 1024, 16, true}, TCase{1025, 1024, 16, false},
+                              TCase{1024, 1024, 17, false}, TCase{4096, 1024, 4, true}, TCase{4097, 1024, 4, false},
+                              TCase{4096, 1025, 4, false}}) {
         EXPECT_EQ(TCustomImageList::Streamable(size.Count, size.Width, size.Height), size.Streamable)
             << size.Count << " x " << size.Width << " x " << size.Height;
     }
@@ -151,6 +159,79 @@ TEST(ImageListStream, AListTheReadWouldRefuseIsNotWritten) {
     TCustomImageList read(4, 4);
     ASSERT_TRUE(Read(read, Written(many)));
     EXPECT_EQ(read.Count(), 4096);
+}
+
+// ---- Every list the limits allow ----
+
+// A picture of its own colour per index, with one transparent corner, so
+// that a picture read into another place or without its alpha shows.
+QImage NumberedPicture(int index, int width, int height) {
+    QImage picture(width, height, QImage::Format_ARGB32);
+    picture.fill(qRgba(index & 0xFF, (index >> 8) & 0xFF, 0x5A, 0xFF));
+    picture.setPixel(width - 1, height - 1, qRgba(0, 0, 0, 0));
+    return picture;
+}
+
+// Pixels no compressor can shrink: their PNG is larger than their bytes.
+QImage NoisePicture(int width, int height) {
+    QImage picture(width, height, QImage::Format_ARGB32);
+    QRandomGenerator noise(7);
+    for (int y = 0; y < height; ++y) {
+        auto* line = reinterpret_cast<quint32*>(picture.scanLine(y));
+        for (int x = 0; x < width; ++x) line[x] = noise.generate() | 0xFF000000;
+    }
+    return picture;
+}
+
+// The size of the PNG a written list holds.
+QSize PngSize(const QByteArray& written) {
+    QByteArray png = written.mid(16);
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::ReadOnly);
+    return QImageReader(&buffer, "PNG").size();
+}
+
+struct TStreamedListCase {
+    const char* Name;
+    int Count, Width, Height;
+    bool Noise;
+};
+
+void ExpectReadsBackPictureForPicture(const TStreamedListCase& size) {
+    ASSERT_TRUE(TCustomImageList::Streamable(size.Count, size.Width, size.Height));
+    TCustomImageList list(size.Width, size.Height);
+    const QImage noise = size.Noise ? NoisePicture(size.Width, size.Height) : QImage();
+    for (int index = 0; index < size.Count; ++index)
+        list.Add(size.Noise ? noise.mirrored(index % 2 == 1, index >= 2) : NumberedPicture(index, size.Width, size.Height));
+    const QByteArray written = Written(list);
+    const QSize png = PngSize(written);
+    EXPECT_LE(png.width(), 1000000);
+    if (qint64{size.Count} * size.Width <= 1000000) EXPECT_EQ(png, QSize(size.Count * size.Width, size.Height));
+    TCustomImageList read(4, 4);
+    ASSERT_TRUE(Read(read, written));
+    ASSERT_EQ(read.Count(), size.Count);
+    EXPECT_EQ(read.Width(), size.Width);
+    EXPECT_EQ(read.Height(), size.Height);
+    for (int index = 0; index < size.Count; ++index) ASSERT_EQ(read.Picture(index), list.Picture(index)) << index;
+}
+
+// PNG encoders and decoders refuse pictures more than 1,000,000 pixels
+// wide, narrower than the widest row of pictures the limits allow. Each
+// list at the limits writes and reads back picture for picture; one whose
+// row fits a PNG is written as one row, as lists always were.
+TEST(ImageListStream, EveryListTheLimitsAllowReadsBackPictureForPicture) {
+    const TStreamedListCase cases[] = {
+        {"MostPicturesOfTheWidestSide", 1024, 1024, 16, false},  // 16 Mi pixels, 1,048,576 side by side
+        {"MostPicturesOfTheWidestRow", 4096, 1024, 4, false},    // 4,194,304 side by side
+        {"MostPicturesJustPastOneRow", 4096, 245, 1, false},     // 1,003,520 side by side
+        {"WidestSingleRow", 976, 1024, 1, false},                // 999,424 side by side
+        {"LargestPicture", 1, 1024, 1024, false},
+        {"IncompressiblePictures", 4, 512, 512, true},
+    };
+    for (const TStreamedListCase& size : cases) {
+        SCOPED_TRACE(size.Name);
+        ExpectReadsBackPictureForPicture(size);
+    }
 }
 
 }  // namespace

@@ -337,11 +337,13 @@ public:
     // the image lists, each kind's objects, the translation table, then the
     // OPC items. While a stream is read the layout manager is off and an
     // update bracket open; Loaded ends both, also after a failed read. The
-    // objects of each kind and the texts are held to the properties file's
-    // limits (vPlotStoredLimits.h) on reading and on writing.
+    // objects of each kind are held to the properties file's limits, the
+    // texts to limits of their own (vPlotStoredLimits.h), on reading and on
+    // writing.
     void DefineProperties(TFiler& filer) override;
     void Loaded() override;
     qsizetype MaxTextLength() const override;
+    qsizetype MaxTextsLength() const override;
 
     // ---- Layout and data ----
     void DisableLayoutManager();

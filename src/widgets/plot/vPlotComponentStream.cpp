@@ -16,11 +16,11 @@
 // write leaves the plot as it was. Loaded turns the layout manager on again
 // and closes the bracket, after a failed read too, so the plot stays usable.
 //
-// The stream holds what the properties file holds at most
-// (vPlotStoredLimits.h): the objects of each kind and the length of every
-// text. A read refuses more with the stream's read error, and a write
-// refuses a plot beyond them with the write error, so that every stream the
-// plot writes reads back.
+// The stream holds at most the objects of each kind the properties file
+// holds, and texts as long as real ones get (vPlotStoredLimits.h). A read
+// refuses more with the stream's read error, and a write refuses a plot
+// beyond them with the write error, so that every stream the plot writes
+// reads back.
 #include "qv8/widgets/plot/vPlotComponent.h"
 
 #include "qv8/platform/Exception.h"
@@ -108,6 +108,8 @@ void TvPlotComponent::DefineManager(TFiler& filer, const QString& name, TvPlotOb
 }
 
 qsizetype TvPlotComponent::MaxTextLength() const { return kMaxStoredTextLength; }
+
+qsizetype TvPlotComponent::MaxTextsLength() const { return kMaxStoredTextsLength; }
 
 // A toolbar in the title's band and place goes outside it: the title keeps
 // the inner place.

@@ -16,12 +16,22 @@ namespace qv8::plot {
 // - the layout places data views in two bands: 64 data views;
 // - the toolbar sections of a file all go to the one toolbar, and the
 //   toolbars of a stored layout share the plot's edges: 16.
-// A text holds at most 255 characters, as a line of the properties file.
 constexpr int kMaxStoredChannels = 1024;
 constexpr int kMaxStoredAxes = 256;
 constexpr int kMaxStoredObjects = 256;
 constexpr int kMaxStoredDataViews = 64;
 constexpr int kMaxStoredToolBars = 16;
-constexpr qsizetype kMaxStoredTextLength = 255;
+
+// The stored layout's texts are as long as real ones get (a path of 4,096
+// bytes, a long title or translation); the properties file cuts every
+// line to 255 characters on its own. Painting a text takes time in
+// proportion to its length and more: a 32,767-character title paints in
+// some 30 ms, one of 1 Mi characters in over a second. The legend measures
+// every channel's title at each paint, so all texts of a stored layout
+// together (the translation table's too) are held to 1 Mi characters as
+// well: at most some 0.6 s a paint (31 channel titles of 32,767
+// characters), and room for 1024 channels of 900-character titles.
+constexpr qsizetype kMaxStoredTextLength = 32767;
+constexpr qsizetype kMaxStoredTextsLength = qsizetype{1} << 20;
 
 }  // namespace qv8::plot

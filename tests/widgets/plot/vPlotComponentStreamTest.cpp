@@ -7,6 +7,7 @@
 
 #include "ErrorOf.h"
 #include "qv8/platform/Bitmap.h"
+#include "qv8/platform/Canvas.h"
 #include "qv8/platform/ComponentStream.h"
 #include "qv8/widgets/plot/vPlotAxis.h"
 #include "qv8/widgets/plot/vPlotDataCursor.h"
@@ -255,8 +256,8 @@ TEST(PlotStoredLayout, APlotBeyondTheLimitsIsRefusedOnWritingAndOneAtThemReadsBa
     plot.BeginUpdate();
     while (plot.ChannelCount() < 1024) plot.AddChannel();
     plot.EndUpdate();
-    plot.SetTitleText(QString(255, u'T'));
-    plot.GetChannel(0)->SetTitleText(QString(255, u'\u4e2d'));
+    plot.SetTitleText(QString(32767, u'T'));
+    plot.GetChannel(0)->SetTitleText(QString(32767, u'\u4e2d'));
     const QByteArray stream = WriteComponentStream(plot, kClass);
     TvXYPlot target;
     ReadComponentStream(stream, target);
@@ -268,28 +269,93 @@ TEST(PlotStoredLayout, APlotBeyondTheLimitsIsRefusedOnWritingAndOneAtThemReadsBa
     plot.AddChannel();
     EXPECT_THROW(WriteComponentStream(plot, kClass), EWriteError);
     TvXYPlot longTitle;
-    longTitle.SetTitleText(QString(256, u'T'));
+    longTitle.SetTitleText(QString(32768, u'T'));
     EXPECT_THROW(WriteComponentStream(longTitle, kClass), EWriteError);
     TvXYPlot toolBars;
     while (toolBars.ToolBarCount() <= 16) toolBars.AddToolBar();
     EXPECT_THROW(WriteComponentStream(toolBars, kClass), EWriteError);
 }
 
-// A text of more than 255 characters is refused, as the plot's title (1 MB
-// of title once took a second a paint) and as an object's property.
-TEST(PlotStoredLayout, ATextBeyondThePropertiesFileLimitIsRefusedOnReading) {
+// A text as long as a path may be, with characters beyond Latin-1.
+QString LongPath(qsizetype length) {
+    QString path = QStringLiteral("/home/\u4e2d\u6587");
+    while (path.size() < length) path += QStringLiteral("/Messreihe \u00e4\u00f6\u00fc");
+    return path.left(length);
+}
+
+void TitleEveryChannel(TvXYPlot& plot, qsizetype length) {
+    plot.BeginUpdate();
+    while (plot.ChannelCount() < 1024) plot.AddChannel();
+    plot.EndUpdate();
+    for (int index = 0; index < plot.ChannelCount(); ++index)
+        plot.GetChannel(index)->SetTitleText(QString(length, QChar(u'A' + index % 26)));
+}
+
+struct TvLongTextCase {
+    const char* Name;
+    std::function<void(TvXYPlot&)> Furnish;
+    bool Stored;
+};
+
+// Texts as long as real ones get are stored and read back whole, up to
+// 32,767 characters each and 1 Mi characters together; a plot with more
+// is refused by the writer, so that the reader's bound never refuses what
+// the plot wrote.
+TEST(PlotStoredLayout, TextsAsLongAsRealOnesReadBackAndLongerOnesAreRefusedOnWriting) {
+    const std::vector<TvLongTextCase> cases{
+        {"TitleOf300Characters", [](TvXYPlot& plot) { plot.SetTitleText(QString(300, u'T')); }, true},
+        {"DataDirectoryOf4000Characters", [](TvXYPlot& plot) { plot.SetDefaultDataDirectory(LongPath(4000)); }, true},
+        {"LongTranslation",
+         [](TvXYPlot& plot) { plot.AddTranslation(QStringLiteral("Print..."), LongPath(20000)); }, true},
+        {"TitleAtTheBound", [](TvXYPlot& plot) { plot.SetTitleText(LongPath(32767)); }, true},
+        {"AxisTitleAtTheBound", [](TvXYPlot& plot) { plot.GetYAxis(0)->SetTitle(QString(32767, u'\u4e2d')); }, true},
+        {"MostChannelsOf900CharacterTitles", [](TvXYPlot& plot) { TitleEveryChannel(plot, 900); }, true},
+        {"TitleOneBeyondTheBound", [](TvXYPlot& plot) { plot.SetTitleText(LongPath(32768)); }, false},
+        {"TranslationOneBeyondTheBound",
+         [](TvXYPlot& plot) { plot.AddTranslation(QStringLiteral("Print..."), LongPath(32768)); }, false},
+        {"TitleOf1MiCharacters", [](TvXYPlot& plot) { plot.SetTitleText(QString(1 << 20, u'T')); }, false},
+        {"MostChannelsOf1100CharacterTitles", [](TvXYPlot& plot) { TitleEveryChannel(plot, 1100); }, false},
+    };
+    for (const TvLongTextCase& text : cases) {
+        SCOPED_TRACE(text.Name);
+        TvXYPlot plot;
+        text.Furnish(plot);
+        if (!text.Stored) {
+            EXPECT_THROW(WriteComponentStream(plot, kClass), EWriteError);
+            continue;
+        }
+        const QByteArray stream = WriteComponentStream(plot, kClass);
+        TvXYPlot target;
+        ReadComponentStream(stream, target);
+        EXPECT_EQ(WriteComponentStream(target, kClass), stream);
+        EXPECT_EQ(target.TitleText(), plot.TitleText());
+        EXPECT_EQ(target.DefaultDataDirectory(), plot.DefaultDataDirectory());
+        ExpectUsable(target);
+    }
+}
+
+// Texts beyond those bounds are refused on reading: one text of more than
+// 32,767 characters (1 MB of title once took a second a paint), as the
+// plot's own property and as an object's, and texts of more than 1 Mi
+// characters together (1024 channel titles of 32,767 characters take
+// seconds a paint); the texts read before keep their values.
+TEST(PlotStoredLayout, TextsBeyondTheStoredBoundsAreRefusedOnReading) {
     const QByteArray channelTitle = ShortString("ChannelManager") + "\x0E\x01" + ShortString("TitleText");
-    for (const QByteArray& records : {ShortString("TitleText") + LongText(256),
+    QByteArray titledChannels = ShortString("ChannelManager") + "\x0E";
+    for (int index = 0; index < 40; ++index)
+        titledChannels += '\x01' + ShortString("TitleText") + LongText(32767) + '\0';
+    titledChannels += '\0';
+    for (const QByteArray& records : {ShortString("TitleText") + LongText(32768),
                                       ShortString("TitleText") + LongText(1 << 20),
-                                      channelTitle + LongText(256) + QByteArray(2, '\0')}) {
+                                      channelTitle + LongText(32768) + QByteArray(2, '\0'), titledChannels}) {
         TvXYPlot plot;
         EXPECT_THROW(ReadComponentStream(Stream(records), plot), EReadError);
         EXPECT_EQ(plot.TitleText(), TvXYPlot().TitleText());
         ExpectUsable(plot);
     }
     TvXYPlot plot;
-    ReadComponentStream(Stream(ShortString("TitleText") + LongText(255)), plot);
-    EXPECT_EQ(plot.TitleText(), QString(255, u'T'));
+    ReadComponentStream(Stream(ShortString("TitleText") + LongText(32767)), plot);
+    EXPECT_EQ(plot.TitleText(), QString(32767, u'T'));
 }
 
 // A list the reader would refuse (a side over 1024 pixels, more than 4096
@@ -313,6 +379,36 @@ TEST(PlotStoredLayout, AnImageListTheReaderWouldRefuseIsRefusedOnWriting) {
     EXPECT_EQ(target.ImageListCount(0), 4096);
     EXPECT_EQ(target.ImageListCount(1), 1);
     EXPECT_EQ(target.ImageListWidth(1), 1024);
+}
+
+QRgb PicturePixel(TvXYPlot& plot, int list, int index, int x, int y) {
+    QImage page(plot.ImageListWidth(list), y + 1, QImage::Format_RGB32);
+    page.fill(Qt::black);
+    TCanvas canvas(page);
+    plot.DrawImageListPicture(canvas, list, index, 0, 0, true);
+    canvas.Release();
+    return page.pixel(x, y);
+}
+
+// The most pictures of the widest side: side by side they are wider than a
+// PNG may be, and the plot still stores them, each in its place.
+TEST(PlotStoredLayout, AnImageListOfTheMostPicturesOfTheWidestSideReadsBack) {
+    const auto colour = [](int index) { return qRgb(index & 0xFF, index >> 8, 90); };
+    TvXYPlot plot;
+    for (int index = 0; index < 4096; ++index) {
+        QImage image(1024, 4, QImage::Format_RGB32);
+        image.fill(colour(index));
+        image.setPixel(0, 3, qRgb(1, 2, 3));  // the bottom-left pixel: the transparent colour
+        TBitmap bitmap;
+        bitmap.SetImage(image);
+        plot.ImageListAdd(2, bitmap);
+    }
+    TvXYPlot target;
+    ReadComponentStream(WriteComponentStream(plot, kClass), target);
+    ASSERT_EQ(target.ImageListCount(2), 4096);
+    EXPECT_EQ(target.ImageListWidth(2), 1024);
+    for (int index : {0, 1, 2000, 4095}) EXPECT_EQ(PicturePixel(target, 2, index, 1023, 3), colour(index)) << index;
+    ExpectUsable(target);
 }
 
 }  // namespace
