@@ -385,5 +385,30 @@ TEST(EnhancedMetafile, AFileReadAndSavedAgainIsTheSameFile) {
     EXPECT_EQ(read.Width(), 30);
 }
 
+// A canvas's clip, once removed, is gone from a recording too: what is
+// clipped afterwards (a text's box) plays as it was drawn.
+TEST(Metafile, WhatIsClippedAfterAClipWasRemovedPlaysBack) {
+    TMetafile metafile(40, 20);
+    {
+        TMetafileCanvas recording(metafile, QString(), QString());
+        TCanvas& canvas = recording.Canvas();
+        canvas.Brush().SetColor(clBlue);
+        canvas.IntersectClipRect({0, 0, 10, 10});
+        canvas.FillRect({0, 0, 40, 20});
+        canvas.RemoveClip();
+        canvas.Brush().SetColor(clRed);
+        canvas.ExtTextOut(20, 5, ETO_CLIPPED | ETO_OPAQUE, {20, 5, 30, 15}, QString());
+    }
+    QImage played(40, 20, QImage::Format_RGB32);
+    played.fill(Qt::white);
+    QPainter painter(&played);
+    metafile.Draw(painter, {0, 0, 40, 20});
+    painter.end();
+    EXPECT_EQ(played.pixel(5, 5), qRgb(0, 0, 255));
+    EXPECT_EQ(played.pixel(15, 15), qRgb(255, 255, 255));
+    EXPECT_EQ(played.pixel(25, 10), qRgb(255, 0, 0));
+    EXPECT_EQ(played.pixel(35, 10), qRgb(255, 255, 255));
+}
+
 }  // namespace
 }  // namespace qv8
