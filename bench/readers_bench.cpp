@@ -5,10 +5,12 @@
 // input's size. Then inputs that readers refuse past their bounds: a
 // metafile of many records each stretched over a large page, and a plot's
 // translation table of millions of empty entries, in a stored layout and
-// in a text file. Then text files with the UTF-8 mark whose bytes are
-// UTF-8, UTF-8 with stray bytes, or stray bytes only. Last the plot's
-// stored layout at the bounds of its texts and image lists, and just beyond
-// them.
+// in a text file. Beside the refused metafiles, the ones that play: the
+// most drawing a file may ask for, the largest picture and a page of
+// mirrored and flipped tiles. Then text files with the UTF-8 mark whose
+// bytes are UTF-8, UTF-8 with stray bytes, or stray bytes only. Last the
+// plot's stored layout at the bounds of its texts and image lists, and just
+// beyond them.
 #include <benchmark/benchmark.h>
 
 #include <QBuffer>
@@ -115,8 +117,10 @@ void IniOneKeySections(benchmark::State& state) {
 BENCHMARK(IniOneKeySections)->Arg(300 << 10)->Arg(3 << 20)->Arg(30 << 20)->Unit(benchmark::kMillisecond)->Complexity();
 
 // The records of a 2 x 2 picture's metafile, its one stretch record
-// repeated, each stretched over a 4096 x 4096 page.
-QByteArray MetafileStretchedOverThePage(int records) {
+// repeated, each stretched over a 4096 x 4096 page, mirrored and flipped
+// when turned. Sixteen pages are the most a file may draw: 16 plays, 17 and
+// 500 are refused.
+QByteArray MetafileStretchedOverThePage(int records, bool turned) {
     QImage red(2, 2, QImage::Format_RGB32);
     red.fill(Qt::red);
     const QByteArray picture = qv8::EnhancedMetafileBytes(red, {}, {});
@@ -124,15 +128,55 @@ QByteArray MetafileStretchedOverThePage(int records) {
     QByteArray header = picture.first(qv8::emf::kHeaderSize);
     QByteArray record = picture.sliced(qv8::emf::kHeaderSize, recordSize);
     for (const int bound : {16, 20}) qToLittleEndian<qint32>(4095, header.data() + bound);
-    for (const int side : {72, 76}) qToLittleEndian<qint32>(4096, record.data() + side);
+    for (const int corner : {24, 28}) qToLittleEndian<qint32>(turned ? 4095 : 0, record.data() + corner);
+    for (const int side : {72, 76}) qToLittleEndian<qint32>(turned ? -4096 : 4096, record.data() + side);
     return header + record.repeated(records) + picture.last(qv8::emf::kEndOfFileSize);
 }
 
-void MetafileOfStretchedRecords(benchmark::State& state) {
-    const QByteArray metafile = MetafileStretchedOverThePage(static_cast<int>(state.range(0)));
+// The counter played is 1 when the metafile plays, 0 when it is refused.
+void MeasureMetafile(benchmark::State& state, const QByteArray& metafile) {
     Measure(state, metafile, [&] { benchmark::DoNotOptimize(qv8::EnhancedMetafilePicture(metafile)); });
+    state.counters["played"] = qv8::EnhancedMetafilePicture(metafile).has_value() ? 1 : 0;
 }
-BENCHMARK(MetafileOfStretchedRecords)->Arg(500)->Unit(benchmark::kMillisecond);
+
+void MetafileOfStretchedRecords(benchmark::State& state) {
+    MeasureMetafile(state, MetafileStretchedOverThePage(static_cast<int>(state.range(0)), state.range(1) != 0));
+}
+BENCHMARK(MetafileOfStretchedRecords)
+    ->ArgNames({"records", "turned"})
+    ->ArgsProduct({{16, 17, 500}, {0, 1}})
+    ->Unit(benchmark::kMillisecond);
+
+// Pictures a metafile legitimately holds: the largest page as one record,
+// and a 1024 x 768 page tiled once by 192 tiles of 64 x 64, each mirrored
+// and flipped.
+void MetafileOfTheLargestPicture(benchmark::State& state) {
+    QImage largest(4096, 4096, QImage::Format_RGB32);
+    largest.fill(Qt::red);
+    MeasureMetafile(state, qv8::EnhancedMetafileBytes(largest, {}, {}));
+}
+BENCHMARK(MetafileOfTheLargestPicture)->Unit(benchmark::kMillisecond);
+
+void MetafileOfTurnedTiles(benchmark::State& state) {
+    QImage tile(64, 64, QImage::Format_RGB32);
+    tile.fill(Qt::red);
+    const QByteArray one = qv8::EnhancedMetafileBytes(tile, {}, {});
+    const qsizetype recordSize = qFromLittleEndian<quint32>(one.constData() + qv8::emf::kHeaderSize + 4);
+    QByteArray metafile = one.first(qv8::emf::kHeaderSize);
+    qToLittleEndian<qint32>(1023, metafile.data() + 16);
+    qToLittleEndian<qint32>(767, metafile.data() + 20);
+    for (int top = 0; top < 768; top += 64)
+        for (int left = 0; left < 1024; left += 64) {
+            QByteArray record = one.sliced(qv8::emf::kHeaderSize, recordSize);
+            qToLittleEndian<qint32>(left + 63, record.data() + 24);
+            qToLittleEndian<qint32>(top + 63, record.data() + 28);
+            qToLittleEndian<qint32>(-64, record.data() + 72);
+            qToLittleEndian<qint32>(-64, record.data() + 76);
+            metafile += record;
+        }
+    MeasureMetafile(state, metafile + one.last(qv8::emf::kEndOfFileSize));
+}
+BENCHMARK(MetafileOfTurnedTiles)->Unit(benchmark::kMillisecond);
 
 // A plot's stored layout whose translation table is the bytes given of
 // empty entries (a list begin and end each).

@@ -25,6 +25,13 @@ namespace {
 
 using Mode = QPainter::CompositionMode;
 
+// Drops the painter's clip for good. Turning clipping off only disables
+// the clip a painter holds: a recording (a metafile's picture) keeps it, and
+// plays a later intersecting clip (the rectangle of a clipped text) against
+// it, so that text or shape vanishes from the played picture while the
+// window shows it.
+void RemovePainterClip(QPainter& painter) { painter.setClipRegion(QRegion(), Qt::NoClip); }
+
 Mode CompositionOf(TPenMode mode) {
     switch (mode) {
         case TPenMode::pmNot: return QPainter::RasterOp_NotDestination;
@@ -598,7 +605,7 @@ void TCanvas::ApplyPlacement() {
     std::optional<QRegion> clip = FBaseClip;
     if (FClip) clip = clip ? clip->intersected(*FClip) : *FClip;
     if (clip) painter.setClipRegion(*clip);
-    else painter.setClipping(false);
+    else RemovePainterClip(painter);
     painter.translate(FOrigin);
 }
 

@@ -1,6 +1,7 @@
 #include "qv8/platform/EnhancedMetafile.h"
 
 #include <QPainter>
+#include <QStringList>
 #include <QtEndian>
 
 #include <algorithm>
@@ -204,7 +205,20 @@ QImage BitmapOf(const TRecordReader& record) {
     return image;
 }
 
-// A rectangle of a record, in 64 bits.
+// The pixels [First, Last) one side of a rectangle covers. A negative size
+// reaches back from the start and, as GDI places a mirrored copy, takes in
+// the start's own pixel: (63, -64) covers 0 to 63, as (0, 64) does.
+struct TSpan {
+    qint64 First, Last;
+};
+
+TSpan SpanOf(qint64 start, qint64 size) {
+    if (size < 0) return {start + size + 1, start + 1};
+    return {start, start + size};
+}
+
+// A rectangle of a record, in 64 bits; a negative width or height draws
+// the bitmap mirrored or flipped.
 struct TRecordRect {
     qint64 X, Y, Width, Height;
 
@@ -214,17 +228,20 @@ struct TRecordRect {
         const auto near = [](qint64 value) { return std::abs(value) <= kMaxEnhancedMetafileCoordinate; };
         return near(X) && near(Y) && near(X + Width) && near(Y + Height);
     }
+    bool Empty() const { return Width == 0 || Height == 0; }
+    // The pixels it covers, whatever the signs of its sides.
     QRect Rect() const {
-        return {static_cast<int>(X), static_cast<int>(Y), static_cast<int>(Width), static_cast<int>(Height)};
+        const TSpan across = SpanOf(X, Width);
+        const TSpan down = SpanOf(Y, Height);
+        return {static_cast<int>(across.First), static_cast<int>(down.First), static_cast<int>(across.Last - across.First),
+                static_cast<int>(down.Last - down.First)};
     }
-    // The pixels it may cover of the page. A side of no positive size is
-    // drawn at the source's size, and counts as the page's whole side.
+    // The pixels it covers of the page.
     qint64 AreaOn(const QSize& page) const {
-        const auto covered = [](qint64 start, qint64 size, qint64 side) {
-            if (size <= 0) return side;
-            return std::clamp(start + size, qint64{0}, side) - std::clamp(start, qint64{0}, side);
+        const auto covered = [](TSpan span, qint64 side) {
+            return std::clamp(span.Last, qint64{0}, side) - std::clamp(span.First, qint64{0}, side);
         };
-        return covered(X, Width, page.width()) * covered(Y, Height, page.height());
+        return covered(SpanOf(X, Width), page.width()) * covered(SpanOf(Y, Height), page.height());
     }
 };
 
@@ -274,11 +291,25 @@ std::optional<std::vector<TRecordReader>> StretchRecords(const QByteArray& bytes
     return std::nullopt;
 }
 
+// The part of the bitmap a record copies, mirrored across or flipped over
+// where the source's and the destination's sides differ in sign, as GDI
+// copies it.
 void DrawStretchDIBits(QPainter& painter, const TRecordReader& record, const TPage& page) {
-    const QImage bitmap = BitmapOf(record);
-    if (bitmap.isNull()) return;
     const TStretchPlacement placement = PlacementOf(record, page);
-    painter.drawImage(placement.Target.Rect(), bitmap, placement.Source.Rect());
+    const TRecordRect& source = placement.Source;
+    const TRecordRect& target = placement.Target;
+    if (source.Empty() || target.Empty()) return;
+    QImage bitmap = BitmapOf(record);
+    if (bitmap.isNull()) return;
+    QRect from = source.Rect();
+    const bool across = (source.Width < 0) != (target.Width < 0);
+    const bool over = (source.Height < 0) != (target.Height < 0);
+    if (across || over) {
+        bitmap = bitmap.mirrored(across, over);
+        if (across) from.moveLeft(bitmap.width() - 1 - from.right());
+        if (over) from.moveTop(bitmap.height() - 1 - from.bottom());
+    }
+    painter.drawImage(target.Rect(), bitmap, from);
 }
 
 }  // namespace
@@ -312,6 +343,19 @@ std::optional<QImage> EnhancedMetafilePicture(const QByteArray& bytes) {
     QPainter painter(&picture);
     for (const TRecordReader& record : *records) DrawStretchDIBits(painter, record, page);
     return picture;
+}
+
+TEnhancedMetafileTexts EnhancedMetafileTexts(const QByteArray& bytes) {
+    const TRecordReader file(bytes, 0, bytes.size());
+    if (!file.Has(0, 88) || !IsEnhancedMetafileStart(bytes)) return {};
+    const qint64 headerSize = file.U32(4);
+    const qint64 characters = file.U32(60);
+    const qint64 offset = file.U32(64);
+    if (characters == 0 || offset + 2 * characters > std::min<qint64>(headerSize, bytes.size())) return {};
+    QString text(static_cast<qsizetype>(characters), Qt::Uninitialized);
+    for (qsizetype i = 0; i < text.size(); ++i) text[i] = QChar(file.U16(offset + 2 * i));
+    const QStringList parts = text.split(QChar(0));
+    return {parts.value(0), parts.value(1)};
 }
 
 }  // namespace qv8

@@ -46,22 +46,35 @@ bool IsEnhancedMetafileStart(const QByteArray& bytes);
 
 // The picture an enhanced metafile holds, drawn from its device-independent
 // bitmap records (uncompressed 24- and 32-bit ones; other records are
-// passed over) onto white at the header's bounds. None when the bytes are
-// no enhanced metafile: no header record with the signature, a record
-// running past the end or shorter than its kind, no end record, or bounds
-// larger than kMaxEnhancedMetafileSide a side or kMaxEnhancedMetafilePixels
-// in all (a bitmap record likewise). None also for a file that is no
-// picture this reader can afford to play: a bitmap record's source or
-// destination with an edge more than kMaxEnhancedMetafileCoordinate pixels
-// from the origin, or bitmap records that together cover more than
-// kMaxEnhancedMetafilePagesDrawn times the page (what falls beside the page
-// does not count). A file this system writes covers its page once; without
-// the bound, a file of a few hundred tiny records could each stretch over
-// the whole page and take hours to play.
+// passed over) onto white at the header's bounds; a record whose
+// destination has a negative width or height draws its bitmap mirrored or
+// flipped, as GDI does. None when the bytes are no enhanced metafile: no
+// header record with the signature, a record running past the end or
+// shorter than its kind, no end record, or bounds larger than
+// kMaxEnhancedMetafileSide a side or kMaxEnhancedMetafilePixels in all (a
+// bitmap record likewise). None also for a file that is no picture this
+// reader can afford to play: a bitmap record's source or destination with an
+// edge more than kMaxEnhancedMetafileCoordinate pixels from the origin, or
+// bitmap records that together cover more than kMaxEnhancedMetafilePagesDrawn
+// times the page (what falls beside the page does not count). A file this
+// system writes covers its page once, and a background under a few
+// full-page layers stays well within the bound; without it, a file of a few
+// hundred tiny records could each stretch over the whole page and take
+// hours to play. Playing a file costs at most that many pages of drawing
+// besides reading its bitmaps.
 inline constexpr int kMaxEnhancedMetafileSide = 16384;
 inline constexpr qint64 kMaxEnhancedMetafilePixels = qint64{1} << 24;
 inline constexpr qint64 kMaxEnhancedMetafileCoordinate = qint64{1} << 27;
-inline constexpr qint64 kMaxEnhancedMetafilePagesDrawn = 4;
+inline constexpr qint64 kMaxEnhancedMetafilePagesDrawn = 16;
 std::optional<QImage> EnhancedMetafilePicture(const QByteArray& bytes);
+
+// The creator and description texts of an enhanced metafile's header, as
+// EnhancedMetafileBytes writes them; both empty when the header holds none
+// or its text does not lie within the header record.
+struct TEnhancedMetafileTexts {
+    QString Creator;
+    QString Description;
+};
+TEnhancedMetafileTexts EnhancedMetafileTexts(const QByteArray& bytes);
 
 }  // namespace qv8

@@ -61,14 +61,18 @@ void TMetafile::LoadFromFile(const QString& fileName) {
 
 void TMetafile::LoadFromStream(QIODevice& stream) {
     if (IsEnhancedMetafileStart(stream.peek(emf::kHeaderSize))) {
-        const std::optional<QImage> played =
-            EnhancedMetafilePicture(stream.read(std::min(stream.bytesAvailable(), kMaxPictureFileBytes)));
+        const QByteArray bytes = stream.read(std::min(stream.bytesAvailable(), kMaxPictureFileBytes));
+        const std::optional<QImage> played = EnhancedMetafilePicture(bytes);
         if (!played) throw Exception(QStringLiteral("The data is not a metafile"));
         TakePicture(*played);
+        // Kept, so that the file saved again is the file read.
+        const TEnhancedMetafileTexts texts = EnhancedMetafileTexts(bytes);
+        SetCreatorAndDescription(texts.Creator, texts.Description);
         return;
     }
     QPicture picture;
     if (!picture.load(&stream)) throw Exception(QStringLiteral("The data is not a metafile"));
+    SetCreatorAndDescription({}, {});
     FPicture = picture;
     const QRect bounds = picture.boundingRect();
     FWidth = ExtentTo(bounds.right());

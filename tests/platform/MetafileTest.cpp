@@ -184,13 +184,17 @@ struct TStretch {
     qint32 SourceX = 0, SourceY = 0, SourceWidth = 2, SourceHeight = 2;
 };
 
-// A metafile of a width x height page at (left, top) with one record per
-// stretch, each copying a red 2 x 2 bitmap.
-QByteArray MetafileOfStretches(int width, int height, const std::vector<TStretch>& stretches, qint32 left = 0,
-                               qint32 top = 0) {
+QImage RedBitmap() {
     QImage red(2, 2, QImage::Format_RGB32);
     red.fill(Qt::red);
-    const QByteArray one = EnhancedMetafileBytes(red, QString(), QString());
+    return red;
+}
+
+// A metafile of a width x height page at (left, top) with one record per
+// stretch, each copying the bitmap (a red 2 x 2 one unless given).
+QByteArray MetafileOfStretches(int width, int height, const std::vector<TStretch>& stretches, qint32 left = 0,
+                               qint32 top = 0, const QImage& bitmap = RedBitmap()) {
+    const QByteArray one = EnhancedMetafileBytes(bitmap, QString(), QString());
     QByteArray header = one.left(emf::kHeaderSize);
     const QByteArray record = one.mid(emf::kHeaderSize, U32At(one, emf::kHeaderSize + 4));
     const QByteArray end = one.right(emf::kEndOfFileSize);
@@ -238,35 +242,172 @@ TEST(EnhancedMetafile, RecordsWhoseRectanglesDoNotFitAreRefused) {
     EXPECT_EQ(placed->pixel(5, 5), qRgb(255, 255, 255));
 }
 
-// The records of a file together cover at most four times its page, what
-// falls beside the page not counted: a few hundred bytes of tiny bitmaps
-// stretched over a large page each cannot make the file take hours.
+// A 64 x 64 tile: blue, its top-left 8 x 8 corner red.
+QImage MarkedTile() {
+    QImage tile(64, 64, QImage::Format_RGB32);
+    tile.fill(Qt::blue);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x) tile.setPixel(x, y, qRgb(255, 0, 0));
+    return tile;
+}
+
+// A 1024 x 768 page tiled once by 192 records of the marked tile, each
+// drawn mirrored (a negative width) and flipped (a negative height) as
+// asked: a mirrored side starts at its tile's last pixel, as GDI's own
+// mirrored copies do, so that it covers its tile and no other.
+QByteArray PageOfTiles(bool mirrored, bool flipped) {
+    std::vector<TStretch> tiles;
+    for (int top = 0; top < 768; top += 64)
+        for (int left = 0; left < 1024; left += 64)
+            tiles.push_back({mirrored ? left + 63 : left, flipped ? top + 63 : top, mirrored ? -64 : 64,
+                             flipped ? -64 : 64, 0, 0, 64, 64});
+    return MetafileOfStretches(1024, 768, tiles, 0, 0, MarkedTile());
+}
+
+TEST(EnhancedMetafile, MirroredAndFlippedTilesDrawTheirBitmapTurnedOnTheirOwnTile) {
+    const struct {
+        const char* Name;
+        bool Mirrored, Flipped;
+        QPoint Corner;  // where the tile's red corner lies in it
+    } cases[] = {
+        {"as it is", false, false, {0, 0}},
+        {"flipped", false, true, {0, 63}},
+        {"mirrored", true, false, {63, 0}},
+        {"mirrored and flipped", true, true, {63, 63}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const std::optional<QImage> page = EnhancedMetafilePicture(PageOfTiles(c.Mirrored, c.Flipped));
+        ASSERT_TRUE(page.has_value());
+        int red = 0;
+        int white = 0;
+        for (int y = 0; y < page->height(); ++y)
+            for (int x = 0; x < page->width(); ++x) {
+                red += page->pixel(x, y) == qRgb(255, 0, 0);
+                white += page->pixel(x, y) == qRgb(255, 255, 255);
+            }
+        EXPECT_EQ(white, 0);  // every tile in its place, none beside
+        EXPECT_EQ(red, 192 * 64);
+        for (const QPoint tile : {QPoint(0, 0), QPoint(960, 0), QPoint(448, 320), QPoint(960, 704)}) {
+            const QPoint corner = tile + c.Corner;
+            EXPECT_EQ(page->pixel(corner), qRgb(255, 0, 0)) << corner.x() << ", " << corner.y();
+            EXPECT_EQ(page->pixel(tile + QPoint(63, 63) - c.Corner), qRgb(0, 0, 255));
+        }
+    }
+}
+
+// The records of a file together cover at most sixteen times its page, what
+// falls beside the page not counted, and a mirrored or flipped side counts
+// by its size: a background under a few full-page layers plays, while a few
+// hundred bytes of tiny bitmaps stretched over a large page each cannot
+// make the file take hours.
 TEST(EnhancedMetafile, TheAreaDrawnIsBoundedByThePage) {
     const TStretch whole{0, 0, 64, 64};
+    const TStretch turned{63, 63, -64, -64};
     const TStretch beside{64, 0, 64, 64};
     const TStretch half{32, 0, 64, 64};
+    const auto times = [](int count, const TStretch& stretch) { return std::vector<TStretch>(count, stretch); };
     const struct {
         const char* Name;
         std::vector<TStretch> Stretches;
         bool Played;
+        std::optional<QPoint> Red = QPoint(40, 40);
     } cases[] = {
-        {"four pages", std::vector<TStretch>(4, whole), true},
-        {"five pages", std::vector<TStretch>(5, whole), false},
-        {"eight half pages", std::vector<TStretch>(8, half), true},
-        {"four pages and any beside", [&] {
-             std::vector<TStretch> stretches(100, beside);
-             stretches.insert(stretches.end(), 4, whole);
+        {"a background and four full-page layers", times(5, whole), true},
+        {"sixteen pages", times(16, whole), true},
+        {"sixteen mirrored and flipped pages", times(16, turned), true},
+        {"thirty-two half pages", times(32, half), true},
+        {"sixteen pages and any beside", [&] {
+             std::vector<TStretch> stretches = times(100, beside);
+             stretches.insert(stretches.end(), 16, whole);
              return stretches;
          }(), true},
-        {"five hundred pages", std::vector<TStretch>(500, whole), false},
-        // Drawn at the source's size, which may reach across the page.
-        {"five of no width", std::vector<TStretch>(5, TStretch{0, 0, -1, 64, 0, 0, 1 << 20, 2}), false},
+        // The bitmap is a sliver of the wide source: next to nothing is drawn.
+        {"five mirrored into one column", times(5, TStretch{0, 0, -1, 64, 0, 0, 1 << 20, 2}), true, std::nullopt},
+        {"seventeen pages", times(17, whole), false},
+        {"seventeen mirrored and flipped pages", times(17, turned), false},
+        {"five hundred pages", times(500, whole), false},
+        {"five hundred mirrored and flipped pages", times(500, turned), false},
     };
     for (const auto& c : cases) {
         const std::optional<QImage> picture = EnhancedMetafilePicture(MetafileOfStretches(64, 64, c.Stretches));
         EXPECT_EQ(picture.has_value(), c.Played) << c.Name;
-        if (picture) EXPECT_EQ(picture->pixel(40, 40), qRgb(255, 0, 0)) << c.Name;
+        if (picture && c.Red) {
+            EXPECT_EQ(picture->pixel(*c.Red), qRgb(255, 0, 0)) << c.Name;
+        }
     }
+}
+
+// The largest picture a metafile holds, one record over its whole page,
+// plays within the bounds.
+TEST(EnhancedMetafile, TheLargestPicturePlays) {
+    QImage largest(4096, 4096, QImage::Format_RGB32);
+    largest.fill(Qt::red);
+    largest.setPixel(4095, 0, qRgb(0, 0, 255));
+    const std::optional<QImage> played = EnhancedMetafilePicture(EnhancedMetafileBytes(largest, {}, {}));
+    ASSERT_TRUE(played.has_value());
+    EXPECT_EQ(played->pixel(4095, 0), qRgb(0, 0, 255));
+    EXPECT_EQ(played->pixel(0, 4095), qRgb(255, 0, 0));
+}
+
+// A file read and saved again is the same file, its creator and
+// description kept; header texts that lie beyond the header read as none.
+TEST(EnhancedMetafile, AFileReadAndSavedAgainIsTheSameFile) {
+    const struct {
+        const char* Name;
+        QString Creator, Description;
+    } cases[] = {
+        {"no texts", {}, {}},
+        {"a creator", QStringLiteral("Varnex"), {}},
+        {"a creator and a description", QStringLiteral("Varnex"), QStringLiteral("vPlot")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TMetafile recorded(30, 20);
+        {
+            TMetafileCanvas canvas(recorded, c.Creator, c.Description);
+            canvas.Canvas().Painter().fillRect(0, 0, 30, 20, Qt::blue);
+            canvas.Canvas().Painter().fillRect(5, 4, 5, 5, Qt::red);
+        }
+        const QByteArray saved = recorded.EnhancedMetafile();
+        TMetafile read;
+        Load(read, saved);
+        EXPECT_EQ(read.Creator(), c.Creator);
+        EXPECT_EQ(read.Description(), c.Description);
+        EXPECT_EQ(read.EnhancedMetafile(), saved);
+    }
+
+    QByteArray astray = RecordedMetafile(QStringLiteral("vPlot")).EnhancedMetafile();
+    qToLittleEndian<quint32>(100'000, astray.data() + 64);  // text offset far past the header
+    TMetafile read;
+    Load(read, astray);
+    EXPECT_TRUE(read.Creator().isEmpty());
+    EXPECT_EQ(read.Width(), 30);
+}
+
+// A canvas's clip, once removed, is gone from a recording too: what is
+// clipped afterwards (a text's box) plays as it was drawn.
+TEST(Metafile, WhatIsClippedAfterAClipWasRemovedPlaysBack) {
+    TMetafile metafile(40, 20);
+    {
+        TMetafileCanvas recording(metafile, QString(), QString());
+        TCanvas& canvas = recording.Canvas();
+        canvas.Brush().SetColor(clBlue);
+        canvas.IntersectClipRect({0, 0, 10, 10});
+        canvas.FillRect({0, 0, 40, 20});
+        canvas.RemoveClip();
+        canvas.Brush().SetColor(clRed);
+        canvas.ExtTextOut(20, 5, ETO_CLIPPED | ETO_OPAQUE, {20, 5, 30, 15}, QString());
+    }
+    QImage played(40, 20, QImage::Format_RGB32);
+    played.fill(Qt::white);
+    QPainter painter(&played);
+    metafile.Draw(painter, {0, 0, 40, 20});
+    painter.end();
+    EXPECT_EQ(played.pixel(5, 5), qRgb(0, 0, 255));
+    EXPECT_EQ(played.pixel(15, 15), qRgb(255, 255, 255));
+    EXPECT_EQ(played.pixel(25, 10), qRgb(255, 0, 0));
+    EXPECT_EQ(played.pixel(35, 10), qRgb(255, 255, 255));
 }
 
 }  // namespace

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <QClipboard>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 #include <QPrinter>
@@ -14,6 +16,8 @@
 #include <QtEndian>
 
 #include <algorithm>
+#include <functional>
+#include <memory>
 #include <span>
 
 #include "ErrorOf.h"
@@ -22,6 +26,12 @@
 #include "qv8/widgets/plot/base/vDialogs.h"
 #include "qv8/widgets/plot/vXYPlot.h"
 #include "support/ErrorBoxes.h"
+#include "qv8/widgets/gdiplus/GdipImage.h"
+#include "qv8/widgets/plot/base/vDialogs.h"
+#include "qv8/widgets/plot/base/vImageExport.h"
+#include "qv8/widgets/plot/vPlot.h"
+#include "qv8/widgets/plot/vPlotLabel.h"
+#include "qv8/widgets/plot/vXYPlot.h"
 
 namespace qv8::plot {
 namespace {
@@ -463,6 +473,113 @@ TEST(PlotSnapShot, ThePictureDrawsThePlotAtItsSize) {
     EXPECT_EQ(played.pixel(inside), painted.pixel(inside));
     EXPECT_EQ(played.pixel(2, 100), painted.pixel(2, 100));
 }
+
+// ---- Every export draws the picture the screen shows ----
+
+struct PlotKind {
+    const char* Name;
+    std::function<std::unique_ptr<TvPlotComponent>()> Make;
+};
+
+void PrintTo(const PlotKind& kind, std::ostream* out) { *out << kind.Name; }
+
+class PlotExportPictures : public ::testing::TestWithParam<PlotKind> {
+protected:
+    // A plot as a program sets one up: a title, two named channels (their
+    // names in the legend) and their points.
+    void SetUp() override {
+        FPlot = GetParam().Make();
+        FPlot->resize(500, 300);
+        FPlot->GetLabel(0)->SetCaption(QStringLiteral("My XY plot"));
+        FPlot->AddChannel();
+        FPlot->GetChannel(0)->SetTitleText(QStringLiteral("Sine"));
+        FPlot->GetChannel(1)->SetTitleText(QStringLiteral("Cosine"));
+        for (int i = 0; i <= 20; ++i) {
+            FPlot->GetChannel(0)->AddXY(i, i % 5);
+            FPlot->GetChannel(1)->AddXY(i, i % 3);
+        }
+    }
+
+    QImage PngPicture() {
+        FPlot->SaveImageToPNG(FDir.filePath(QStringLiteral("plot.png")), 9);
+        return QImage(FDir.filePath(QStringLiteral("plot.png"))).convertToFormat(QImage::Format_RGB32);
+    }
+
+    QString FilePath(const char* name) const { return FDir.filePath(QString::fromLatin1(name)); }
+
+    QTemporaryDir FDir;
+    std::unique_ptr<TvPlotComponent> FPlot;
+};
+
+int PixelsThatDiffer(const QImage& a, const QImage& b) {
+    if (a.size() != b.size()) return -1;
+    int differ = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) differ += a.pixel(x, y) != b.pixel(x, y);
+    return differ;
+}
+
+QImage Played(const std::function<void(QPainter&)>& play) {
+    QImage picture(500, 300, QImage::Format_RGB32);
+    picture.fill(Qt::white);
+    QPainter painter(&picture);
+    play(painter);
+    return picture;
+}
+
+// The metafile (loaded back and drawn), the bitmap and the print preview's
+// snapshot are the PNG's picture to the pixel, title and legend names
+// included: all are drawn by one paint with the same fonts, so no pixel may
+// differ. The JPEG is the PNG's picture compressed.
+TEST_P(PlotExportPictures, EveryExportIsThePngPicture) {
+    const QImage png = PngPicture();
+    const QRect title = FPlot->GetLabel(0)->DrawRect().ToQRect();
+    int titlePixels = 0;
+    for (int y = title.top(); y < title.bottom(); ++y)
+        for (int x = title.left(); x < title.right(); ++x) titlePixels += png.pixel(x, y) != png.pixel(title.topLeft());
+    EXPECT_GT(titlePixels, 0) << "no title in the PNG";
+
+    const struct {
+        const char* Name;
+        std::function<QImage()> Picture;
+    } exports[] = {
+        {"metafile",
+         [&] {
+             FPlot->SaveImageToMetaFile(FilePath("plot.emf"));
+             TMetafile metafile;
+             metafile.LoadFromFile(FilePath("plot.emf"));
+             return Played([&](QPainter& painter) { metafile.Draw(painter, {0, 0, 500, 300}); });
+         }},
+        {"bitmap",
+         [&] {
+             FPlot->SaveImageToBitmap(FilePath("plot.bmp"));
+             return QImage(FilePath("plot.bmp")).convertToFormat(QImage::Format_RGB32);
+         }},
+        {"snapshot",
+         [&] { return Played([&](QPainter& painter) { painter.drawPicture(0, 0, FPlot->GetSnapShotPicture()); }); }},
+    };
+    for (const auto& e : exports) EXPECT_EQ(PixelsThatDiffer(e.Picture(), png), 0) << e.Name;
+
+    FPlot->SaveImageToJPEG(FilePath("plot.jpg"), 100, true);
+    QFile jpeg(FilePath("plot.jpg"));
+    ASSERT_TRUE(jpeg.open(QIODevice::ReadOnly));
+    EXPECT_EQ(jpeg.readAll(), EncodeJPEG(png, 100, true));
+}
+
+// The clipboard's picture is the plot without its toolbar.
+TEST_P(PlotExportPictures, TheClipboardHoldsThePngPictureWithoutToolbar) {
+    FPlot->SetCopyToClipBoardFormat(ipefBitmap);
+    FPlot->CopyToClipBoard();
+    const QImage copied = QGuiApplication::clipboard()->image().convertToFormat(QImage::Format_RGB32);
+    FPlot->GetToolBar(0)->SetVisible(false);
+    EXPECT_EQ(PixelsThatDiffer(copied, PngPicture()), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Plots, PlotExportPictures,
+    ::testing::Values(PlotKind{"XYPlot", [] { return std::unique_ptr<TvPlotComponent>(new TvXYPlot); }},
+                      PlotKind{"TimePlot", [] { return std::unique_ptr<TvPlotComponent>(new TvPlot); }}),
+    [](const ::testing::TestParamInfo<PlotKind>& kind) { return std::string(kind.param.Name); });
 
 }  // namespace
 }  // namespace qv8::plot
