@@ -20,6 +20,7 @@ public:
     }
     void SetDocumentName(const QString& name) override { FWriter.setTitle(name); }
     void SetPaper(const QPageSize& paper) override { FWriter.setPageSize(paper); }
+    QPageSize Paper() const override { return FWriter.pageLayout().pageSize(); }
     bool ShowDialog(QWidget*) override { return true; }
     void SelectPrinter(const QString&) override {}
     QPointF PaperSizeInches() override {
