@@ -47,9 +47,11 @@ using namespace vPlotChannelEnums;
 // wait in a small buffer and go into the totals in one tight loop, in the
 // order they came, when the buffer fills or before a total is read or set,
 // so that the totals are bit for bit those of adding each point at once.
-// Points added in a whole list wait in that list, which the totals share:
-// a million points added in one call, whose mean nobody asks for, cost no
-// pass of one 80-bit addition after the other.
+// Points added in a whole list wait in that list, which the totals share
+// (as the channel's points do until they change): a million points added in
+// one call, whose mean nobody asks for, cost no pass of one 80-bit addition
+// after the other. The list is let go of once its points are in the totals,
+// at the latest when 64 more points have come or the channel is cleared.
 class TvPlotRunningTotals {
 public:
     void Add(double x, double y) {

@@ -356,7 +356,6 @@ class TvPlotPointColumn {
 public:
     bool Allocated() const { return FValues != nullptr; }
     bool Mapped() const { return FBlock.Mapped(); }
-    bool Shared() const { return FShared; }
     T* Data() {
         if (FShared) [[unlikely]]
             Detach();
