@@ -1,7 +1,7 @@
 #include "widgets/plot/vPlotChannel.h"
 
-#include <cmath>
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <optional>
 
