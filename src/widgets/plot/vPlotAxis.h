@@ -448,6 +448,19 @@ public:
     // Tracks the values, in turn, as NewTrackingData would each one; while
     // quiet.
     void TrackQuietly(const double* values, qsizetype count);
+    // The same in two parts, for a caller that steps the range in a loop of
+    // its own: the values NewTrackingData takes until the axis scales
+    // plainly and quietly (their number is returned), then, from there on,
+    // the range that each value steps in turn (StepQuietRange) and that goes
+    // back to the axis at the end (SetQuietRange).
+    qsizetype TrackUntilScalingQuietly(const double* values, qsizetype count);
+    struct TQuietRange {
+        double Min;
+        double Span;
+    };
+    TQuietRange QuietRange() const { return {FMin, FSpan}; }
+    void StepQuietRange(TQuietRange& range, double value) const { ScaleToExtreme(range.Min, range.Span, value); }
+    void SetQuietRange(TQuietRange range);
     void EndQuietChanges() {
         FQuietChanges = false;
         if (FChangedQuietly) {

@@ -273,17 +273,25 @@ void TvPlotAxis::TrackValue(double value) {
 }
 
 void TvPlotAxis::TrackQuietly(const double* values, qsizetype count) {
-    qsizetype i = 0;
-    for (; i < count && !ScalesQuietlyInLoop(); ++i) NewTrackingData(values[i]);
+    qsizetype i = TrackUntilScalingQuietly(values, count);
     if (i == count) return;
     // NewTrackingData's scaling on the range alone: the same steps, each
     // value taken as SetMin and SetSpan would, without the calls between.
-    double min = FMin;
-    double span = FSpan;
-    for (; i < count; ++i) ScaleToExtreme(min, span, values[i]);
-    if (min == FMin && span == FSpan) return;
-    FMin = min;
-    FSpan = span;
+    TQuietRange range = QuietRange();
+    for (; i < count; ++i) StepQuietRange(range, values[i]);
+    SetQuietRange(range);
+}
+
+qsizetype TvPlotAxis::TrackUntilScalingQuietly(const double* values, qsizetype count) {
+    qsizetype i = 0;
+    for (; i < count && !ScalesQuietlyInLoop(); ++i) NewTrackingData(values[i]);
+    return i;
+}
+
+void TvPlotAxis::SetQuietRange(TQuietRange range) {
+    if (range.Min == FMin && range.Span == FSpan) return;
+    FMin = range.Min;
+    FSpan = range.Span;
     RangeChanged();
 }
 

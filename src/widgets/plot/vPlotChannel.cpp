@@ -1,7 +1,9 @@
 #include "qv8/widgets/plot/vPlotChannel.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 #include "qv8/platform/Exception.h"
 #include "qv8/widgets/plot/vPlotAxis.h"
@@ -96,6 +98,11 @@ void TvPlotRunningTotals::Settle() {
     // value, in order.
     long double x = FX;
     long double y = FY;
+    for (qsizetype i = 0; i < FLaterX.size(); ++i) {
+        x += FLaterX.constData()[i];
+        y += FLaterY.constData()[i];
+    }
+    FLaterX = FLaterY = QList<double>();
     for (int i = 0; i < FPendingCount; ++i) {
         x += FPending[i].X;
         y += FPending[i].Y;
@@ -103,27 +110,6 @@ void TvPlotRunningTotals::Settle() {
     FX = x;
     FY = y;
     FPendingCount = 0;
-}
-
-void TvPlotRunningTotals::AddAll(const double* x, const double* y, std::ptrdiff_t count, TExtremes& extremes) {
-    Settle();
-    long double totalX = FX;
-    long double totalY = FY;
-    TExtremes e = extremes;
-    for (std::ptrdiff_t i = 0; i < count; ++i) {
-        const double xi = x[i];
-        const double yi = y[i];
-        totalX += xi;
-        totalY += yi;
-        // As the running statistics of one point: a NaN moves no extreme.
-        e.XMax = xi > e.XMax ? xi : e.XMax;
-        e.XMin = xi < e.XMin ? xi : e.XMin;
-        e.YMax = yi > e.YMax ? yi : e.YMax;
-        e.YMin = yi < e.YMin ? yi : e.YMin;
-    }
-    FX = totalX;
-    FY = totalY;
-    extremes = e;
 }
 
 Q_ALWAYS_INLINE void TvPlotChannelCustom::CountLoggedPoint() {
@@ -161,19 +147,6 @@ Q_ALWAYS_INLINE void TvPlotChannelCustom::AccumulateRunning(double x, double y) 
     if (y < FRunningYMin) FRunningYMin = y;
     ++FRunningCount;
     FRunningTotals.Add(x, y);
-    FRunningMeansStale = true;
-}
-
-// Many plain points at once: the same extremes and totals as adding each,
-// worked out in one pass of registers.
-void TvPlotChannelCustom::AccumulateRunning(const double* x, const double* y, qsizetype count) const {
-    TvPlotRunningTotals::TExtremes extremes{FRunningXMin, FRunningXMax, FRunningYMin, FRunningYMax};
-    FRunningTotals.AddAll(x, y, count, extremes);
-    FRunningXMin = extremes.XMin;
-    FRunningXMax = extremes.XMax;
-    FRunningYMin = extremes.YMin;
-    FRunningYMax = extremes.YMax;
-    FRunningCount += static_cast<int>(count);
     FRunningMeansStale = true;
 }
 
@@ -218,13 +191,37 @@ void TvPlotChannelCustom::TrackNewestMarker() {
 
 namespace {
 
-// Whether every value is a finite number; the points of a block that holds
-// any other go in one by one, each to be kept as what it is.
-bool AllFinite(const double* x, const double* y, qsizetype count) {
+// The smallest and largest X and Y where every value is a finite number;
+// none where any is not: the points of such a block go in one by one, each
+// kept as what it is.
+std::optional<TvPlotRunningTotals::TExtremes> FiniteExtremes(const double* x, const double* y, qsizetype count) {
+    constexpr double kInfinity = std::numeric_limits<double>::infinity();
+    // Two points a turn, each extreme kept for both, so that no comparison
+    // waits for the one before it.
+    TvPlotRunningTotals::TExtremes even{kInfinity, -kInfinity, kInfinity, -kInfinity};
+    TvPlotRunningTotals::TExtremes odd = even;
+    const auto widen = [](TvPlotRunningTotals::TExtremes& e, double xi, double yi) {
+        e.XMin = xi < e.XMin ? xi : e.XMin;
+        e.XMax = xi > e.XMax ? xi : e.XMax;
+        e.YMin = yi < e.YMin ? yi : e.YMin;
+        e.YMax = yi > e.YMax ? yi : e.YMax;
+    };
     // Infinities and NaNs alone give a non-finite product with zero.
     double probe = 0;
-    for (qsizetype i = 0; i < count; ++i) probe += 0 * x[i] + 0 * y[i];
-    return probe == 0;
+    qsizetype i = 0;
+    for (; i + 1 < count; i += 2) {
+        probe += (0 * x[i] + 0 * y[i]) + (0 * x[i + 1] + 0 * y[i + 1]);
+        widen(even, x[i], y[i]);
+        widen(odd, x[i + 1], y[i + 1]);
+    }
+    if (i < count) {
+        probe += 0 * x[i] + 0 * y[i];
+        widen(even, x[i], y[i]);
+    }
+    if (probe != 0) return std::nullopt;
+    widen(even, odd.XMin, odd.YMin);
+    widen(even, odd.XMax, odd.YMax);
+    return even;
 }
 
 }  // namespace
@@ -242,15 +239,19 @@ bool TvPlotChannelCustom::AddsInBulk(qsizetype count) {
     return true;
 }
 
-void TvPlotChannelCustom::AddPoints(const double* x, const double* y, qsizetype count) {
+void TvPlotChannelCustom::AddPoints(const QList<double>& xs, const QList<double>& ys) {
+    const qsizetype count = xs.size();
+    const double* x = xs.constData();
+    const double* y = ys.constData();
     if (count <= 0) return;
-    if (!AddsInBulk(count) || !AllFinite(x, y, count)) {
+    std::optional<TvPlotRunningTotals::TExtremes> extremes;
+    if (AddsInBulk(count)) extremes = FiniteExtremes(x, y, count);
+    if (!extremes) {
         for (qsizetype i = 0; i < count; ++i) DoAddXY(x[i], y[i], false, false);
         return;
     }
-    FDataList->AddPoints(x, y, static_cast<int>(count));
-    AccumulateRunning(x, y, count);
-    TrackPoints(x, y, count);
+    FDataList->AddPoints(xs, ys);
+    AccumulateAndTrack(xs, ys, *extremes);
     DoChange();
 }
 
@@ -274,18 +275,48 @@ private:
 
 }  // namespace
 
-void TvPlotChannelCustom::TrackPoints(const double* x, const double* y, qsizetype count) {
+void TvPlotChannelCustom::AccumulateAndTrack(const QList<double>& xs, const QList<double>& ys,
+                                             const TvPlotRunningTotals::TExtremes& extremes) {
+    const qsizetype count = xs.size();
+    const double* x = xs.constData();
+    const double* y = ys.constData();
     TvPlotAxis* xAxis = FXAxisTrackingEnabled ? XAxis() : nullptr;
     TvPlotAxis* yAxis = FYAxisTrackingEnabled ? YAxis() : nullptr;
-    if (!xAxis && !yAxis) return;
     // Each point still moves the axes in turn, as it would alone; nobody
     // hears the moves in between, so each axis announces its change once.
-    // The X axis and the Y axis move apart from each other, so each takes
-    // its values in one run.
+    // The X axis and the Y axis move apart from each other: each takes the
+    // values it must take one by one on its own, and from where both scale
+    // plainly the steps of both go in one pass.
     const TQuietAxis quietX(xAxis);
     const TQuietAxis quietY(yAxis);
-    if (xAxis) xAxis->TrackQuietly(x, count);
-    if (yAxis) yAxis->TrackQuietly(y, count);
+    const qsizetype quietFromX = xAxis ? xAxis->TrackUntilScalingQuietly(x, count) : count;
+    const qsizetype quietFromY = yAxis ? yAxis->TrackUntilScalingQuietly(y, count) : count;
+    if (quietFromX < count && quietFromY < count) {
+        TvPlotAxis::TQuietRange rangeX = xAxis->QuietRange();
+        TvPlotAxis::TQuietRange rangeY = yAxis->QuietRange();
+        const qsizetype from = std::max(quietFromX, quietFromY);
+        for (qsizetype i = quietFromX; i < from; ++i) xAxis->StepQuietRange(rangeX, x[i]);
+        for (qsizetype i = quietFromY; i < from; ++i) yAxis->StepQuietRange(rangeY, y[i]);
+        for (qsizetype i = from; i < count; ++i) {
+            xAxis->StepQuietRange(rangeX, x[i]);
+            yAxis->StepQuietRange(rangeY, y[i]);
+        }
+        xAxis->SetQuietRange(rangeX);
+        yAxis->SetQuietRange(rangeY);
+    } else if (quietFromX < count) {
+        xAxis->TrackQuietly(x + quietFromX, count - quietFromX);
+    } else if (quietFromY < count) {
+        yAxis->TrackQuietly(y + quietFromY, count - quietFromY);
+    }
+
+    // The extremes of finite values come out the same in any order.
+    FRunningXMin = std::min(FRunningXMin, extremes.XMin);
+    FRunningXMax = std::max(FRunningXMax, extremes.XMax);
+    FRunningYMin = std::min(FRunningYMin, extremes.YMin);
+    FRunningYMax = std::max(FRunningYMax, extremes.YMax);
+    FRunningCount += static_cast<int>(count);
+    FRunningTotals.AddLater(xs, ys);
+    FRunningMeansStale = true;
 }
 
 namespace {
@@ -320,8 +351,8 @@ void TvPlotChannelCustom::AddXYArrays(const QVariant& xData, const QVariant& yDa
     if (!ArrayOfNumbers(yData, ys)) throw Exception(QStringLiteral("Y-Data array must be 1 dimensional"));
     // A list's low bound is always 0, so only the high bounds can differ.
     if (xs.size() != ys.size()) throw Exception(QStringLiteral("X-Data and Y-Data hogh bound dimension must match"));
-    // Read through constant access: the lists share the caller's arrays.
-    AddPoints(xs.constData(), ys.constData(), xs.size());
+    // The lists share the caller's arrays, and so may the channel's points.
+    AddPoints(xs, ys);
 }
 
 void TvPlotChannelCustom::AddXYArray(const QVariantList& data) {

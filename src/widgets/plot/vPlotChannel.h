@@ -47,11 +47,22 @@ using namespace vPlotChannelEnums;
 // wait in a small buffer and go into the totals in one tight loop, in the
 // order they came, when the buffer fills or before a total is read or set,
 // so that the totals are bit for bit those of adding each point at once.
+// Points added in a whole list wait in that list, which the totals share
+// (as the channel's points do until they change): a million points added in
+// one call, whose mean nobody asks for, cost no pass of one 80-bit addition
+// after the other. The list is let go of once its points are in the totals,
+// at the latest when 64 more points have come or the channel is cleared.
 class TvPlotRunningTotals {
 public:
     void Add(double x, double y) {
         FPending[FPendingCount] = {x, y};
         if (++FPendingCount == kPending) Settle();
+    }
+    // Adds the lists' points in their order, after the points added so far.
+    void AddLater(const QList<double>& x, const QList<double>& y) {
+        Settle();
+        FLaterX = x;
+        FLaterY = y;
     }
     long double X() {
         Settle();
@@ -69,9 +80,6 @@ public:
         double YMin;
         double YMax;
     };
-    // Adds count points in their order, as that many calls of Add do, and
-    // widens extremes by them: one pass over the points for both.
-    void AddAll(const double* x, const double* y, std::ptrdiff_t count, TExtremes& extremes);
     void SetX(long double value) {
         Settle();
         FX = value;
@@ -82,6 +90,7 @@ public:
     }
     void Reset() {
         FPendingCount = 0;
+        FLaterX = FLaterY = QList<double>();
         FX = FY = 0;
     }
 
@@ -97,6 +106,9 @@ private:
     long double FY = 0;
     int FPendingCount = 0;
     std::array<TPoint, kPending> FPending;
+    // Added before the pending points.
+    QList<double> FLaterX;
+    QList<double> FLaterY;
 };
 
 // What a channel reads of a data cursor and hands back to it: the two
@@ -470,16 +482,18 @@ private:
     int AddNonNumberPoint(double x);
     void CountLoggedPoint();
     void AccumulateRunning(double x, double y) const;
-    void AccumulateRunning(const double* x, const double* y, qsizetype count) const;
+    // Many plain points at once: the running statistics of each, and the
+    // axes' tracking of each in turn, in one pass where the axes scale
+    // plainly.
+    void AccumulateAndTrack(const QList<double>& x, const QList<double>& y,
+                            const TvPlotRunningTotals::TExtremes& extremes);
     void SettleMeans() const;
     void TrackNewPoint(double x, double y, bool null, bool empty);
     void TrackNewestMarker();
     // Adds plain points as that many DoAddXY calls would, in bulk where
     // nothing can tell the difference.
-    void AddPoints(const double* x, const double* y, qsizetype count);
+    void AddPoints(const QList<double>& x, const QList<double>& y);
     bool AddsInBulk(qsizetype count);
-    // Feeds the axes' tracking each point in turn.
-    void TrackPoints(const double* x, const double* y, qsizetype count);
     // Appends the buffered points to the log file and empties the buffer.
     void WriteLogBuffer();
     double MarkerSizeInUnits(TvPlotAxis* axis, int index) const;

@@ -3,6 +3,8 @@
 #include <sys/mman.h>
 
 #include <limits>
+#include <mutex>
+#include <vector>
 
 #include "qv8/platform/Exception.h"
 
@@ -61,10 +63,67 @@ void AdviseHugePagesOnceLarge(void* mapping, std::size_t length) {
     if (length > kSmallPagedBytes) madvise(mapping, length, MADV_HUGEPAGE);
 }
 
+// The mappings that blocks gave up, held for the next blocks that need one
+// (see TvPlotPointBlock): a new list fills pages the process holds instead
+// of faulting in fresh ones. At most kPooledBytes in all, each at most
+// kKeptBytes; the oldest go back to the system first.
+class TPooledMappings {
+public:
+    // Never destroyed: a block in a static object may give its mapping up
+    // after every function-local static is gone.
+    static TPooledMappings& Instance() {
+        static auto* pool = new TPooledMappings;
+        return *pool;
+    }
+
+    // The smallest pooled mapping of at least length bytes, taken out of
+    // the pool; nullptr for none.
+    void* Take(std::size_t length, std::size_t& mappedBytes) {
+        const std::lock_guard lock(FLock);
+        auto best = FMappings.end();
+        for (auto it = FMappings.begin(); it != FMappings.end(); ++it)
+            if (it->Length >= length && (best == FMappings.end() || it->Length < best->Length)) best = it;
+        if (best == FMappings.end()) return nullptr;
+        void* data = best->Data;
+        mappedBytes = best->Length;
+        FBytes -= best->Length;
+        FMappings.erase(best);
+        return data;
+    }
+
+    // Holds the mapping, or gives it back to the system where it is larger
+    // than a pooled one may be.
+    void Give(void* data, std::size_t length) {
+        if (length > TvPlotPointBlock::kKeptBytes) {
+            munmap(data, length);
+            return;
+        }
+        const std::lock_guard lock(FLock);
+        while (FBytes + length > TvPlotPointBlock::kPooledBytes) {
+            munmap(FMappings.front().Data, FMappings.front().Length);
+            FBytes -= FMappings.front().Length;
+            FMappings.erase(FMappings.begin());
+        }
+        FMappings.push_back({data, length});
+        FBytes += length;
+    }
+
+private:
+    struct TPooled {
+        void* Data;
+        std::size_t Length;
+    };
+    std::mutex FLock;
+    std::vector<TPooled> FMappings;  // the oldest first
+    std::size_t FBytes = 0;
+};
+
+void GiveUp(void* mapping, std::size_t length) { TPooledMappings::Instance().Give(mapping, length); }
+
 }  // namespace
 
 TvPlotPointBlock::~TvPlotPointBlock() {
-    if (Mapped()) munmap(FData, FMappedBytes);
+    if (Mapped()) GiveUp(FData, FMappedBytes);
     else std::free(FData);
     GiveBackReleased();
 }
@@ -107,6 +166,8 @@ TvPlotPointBlock::TMapping TvPlotPointBlock::MappingOf(std::size_t length) {
         return kept;
     }
     GiveBackReleased();
+    std::size_t pooledBytes = 0;
+    if (void* pooled = TPooledMappings::Instance().Take(length, pooledBytes)) return {pooled, pooledBytes, false};
     void* data = NewAlignedMapping(length);
     if (!data) throw std::bad_alloc();
     return {data, length, true};
@@ -134,6 +195,15 @@ void TvPlotPointBlock::ResizeMapped(std::size_t bytes) {
         munmap(static_cast<char*>(FData) + length, FMappedBytes - length);
     } else if (length <= FMappedBytes) {
         return;
+    } else if (std::size_t pooledBytes = 0; void* pooled = TPooledMappings::Instance().Take(length, pooledBytes)) {
+        // Copying what the column holds into pages the process holds costs
+        // less than faulting in the pages it grows by.
+        std::memcpy(pooled, FData, FBytes);
+        GiveUp(FData, FMappedBytes);
+        FData = pooled;
+        AdviseHugePagesOnceLarge(FData, pooledBytes);
+        FMappedBytes = pooledBytes;
+        return;
     } else if (mremap(FData, FMappedBytes, length, 0) == MAP_FAILED) {
         // No room to grow in place: the pages move to an aligned mapping
         // that the move replaces, without being copied.
@@ -154,7 +224,7 @@ void TvPlotPointBlock::MoveToHeap(std::size_t bytes) {
     void* data = std::malloc(bytes);
     if (!data) throw std::bad_alloc();
     std::memcpy(data, FData, bytes);
-    munmap(FData, FMappedBytes);
+    GiveUp(FData, FMappedBytes);
     FData = data;
     FHeapBytes = bytes;
     FMappedBytes = 0;
@@ -179,7 +249,7 @@ void TvPlotPointBlock::Release() {
         FReleased = FData;
         FReleasedBytes = FMappedBytes;
     } else if (Mapped()) {
-        munmap(FData, FMappedBytes);
+        GiveUp(FData, FMappedBytes);
     } else {
         std::free(FData);
     }
@@ -190,7 +260,7 @@ void TvPlotPointBlock::Release() {
 }
 
 void TvPlotPointBlock::GiveBackReleased() {
-    if (FReleased) munmap(FReleased, FReleasedBytes);
+    if (FReleased) GiveUp(FReleased, FReleasedBytes);
     FReleased = nullptr;
     FReleasedBytes = 0;
 }
@@ -230,24 +300,47 @@ int TvPlotDataCustomList::GrownCapacity(int capacity) const {
     return capacity < FMaxDataPoints ? std::min(capacity + delta, FMaxDataPoints) : capacity + 1;
 }
 
+int TvPlotDataCustomList::CapacityFor(int count) const {
+    int capacity = FCapacity;
+    while (capacity < count) capacity = GrownCapacity(capacity);
+    return capacity;
+}
+
+void TvPlotDataCustomList::NoteNewXs(const double* x, int count) {
+    int descents = FCount > count && !(x[0] >= FNewestX);
+    for (int i = 1; i < count; ++i) descents += !(x[i] >= x[i - 1]);
+    FXDescents += descents;
+    FNewestX = x[count - 1];
+}
+
 void TvPlotDataCustomList::AddPoints(const double* x, const double* y, int count) {
     if (count <= 0) return;
     // A ring overwrites as it goes, and a list that would pass its maximum
     // raises at the point that does: both point by point.
     if (!FRingBufferEnabled && count <= FMaxDataPoints - FCount) {
-        int capacity = FCapacity;
-        while (capacity < FCount + count) capacity = GrownCapacity(capacity);
-        SetCapacity(capacity);
-        const int before = FCount;
+        SetCapacity(CapacityFor(FCount + count));
         if (AppendBlock(x, y, count)) {
-            int descents = before > 0 && !(x[0] >= FNewestX);
-            for (int i = 1; i < count; ++i) descents += !(x[i] >= x[i - 1]);
-            FXDescents += descents;
-            FNewestX = x[count - 1];
+            NoteNewXs(x, count);
             return;
         }
     }
     for (int i = 0; i < count; ++i) Add(x[i], y[i], false, false);
+}
+
+void TvPlotDataCustomList::AddPoints(const QList<double>& x, const QList<double>& y) {
+    const qsizetype count = std::min(x.size(), y.size());
+    if (count <= 0) return;
+    if (FCount == 0 && !FRingBufferEnabled && count <= FMaxDataPoints) {
+        const int capacity = CapacityFor(static_cast<int>(count));
+        if (ShareValues(x, y, capacity)) {
+            FCapacity = capacity;
+            FCount = static_cast<int>(count);
+            NoteNewXs(x.constData(), FCount);
+            return;
+        }
+    }
+    if (count > std::numeric_limits<int>::max()) throw Exception(QStringLiteral("Exceed Maximum List Size"));
+    AddPoints(x.constData(), y.constData(), static_cast<int>(count));
 }
 
 void TvPlotDataCustomList::SetCapacity(int newCapacity) {
@@ -452,6 +545,14 @@ bool TvPlotDataNullList::AppendBlock(const double* x, const double* y, int count
     std::copy_n(y, count, FY.Data() + FCount);
     if (FFlags.Allocated()) std::fill_n(FFlags.Data() + FCount, count, flags);
     FCount += count;
+    return true;
+}
+
+bool TvPlotDataNullList::ShareValues(const QList<double>& x, const QList<double>& y, int capacity) {
+    // Flag words would have to be written for every point.
+    if (FFlags.Allocated() || NewPointFlags(false, false) != 0) return false;
+    FX.Share(x, capacity);
+    FY.Share(y, capacity);
     return true;
 }
 

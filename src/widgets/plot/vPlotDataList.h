@@ -12,6 +12,7 @@
 #include "qv8/platform/Color.h"
 #include "qv8/platform/Pen.h"
 #include "qv8/widgets/plot/vPlotTypes.h"
+#include <QList>
 
 namespace qv8::plot {
 
@@ -112,6 +113,10 @@ public:
     // capacity its growth steps would reach at once, and the layouts that
     // can copy the values in blocks do.
     void AddPoints(const double* x, const double* y, int count);
+    // The same with the values in lists of equal length; an empty list
+    // without a ring buffer whose layout holds X and Y as doubles reads them
+    // where they stand until it is written (see TvPlotPointColumn).
+    void AddPoints(const QList<double>& x, const QList<double>& y);
     // Count 0, and without a ring buffer Capacity 0 too; the storage's
     // pages stay with the list for its next fill (see TvPlotPointBlock).
     virtual void Clear();
@@ -196,6 +201,9 @@ protected:
     // Appends count plain points within the capacity; false for a layout
     // that adds them one by one.
     virtual bool AppendBlock(const double*, const double*, int) { return false; }
+    // Makes the lists the values of an empty list of the capacity given;
+    // false for a layout that cannot read them as they stand.
+    virtual bool ShareValues(const QList<double>&, const QList<double>&, int) { return false; }
     // Moves records within the storage (memmove semantics).
     virtual void MoveRecords(int to, int from, int count) = 0;
     virtual void RotateRecords(int middle) = 0;
@@ -215,6 +223,10 @@ protected:
 private:
     void Grow();
     int GrownCapacity(int capacity) const;
+    // The capacity adding count points one by one would reach.
+    int CapacityFor(int count) const;
+    // Takes the Xs of count points just appended into the order of X.
+    void NoteNewXs(const double* x, int count);
     // Whether X falls (or is NaN) from the point at index to the next.
     bool Descends(int index) const { return !(GetX(index + 1) >= GetX(index)); }
     void CountXDescents();
@@ -255,10 +267,10 @@ private:
 // A block emptied (its list cleared) keeps its mapping, up to kKeptBytes,
 // for its own next fill: a list cleared and filled again finds its pages in
 // place, with neither copies nor faults, whatever other lists did in the
-// meantime. The kept mapping goes back to the system when the block is
-// destroyed, when a fill needs more than it holds, and when the list no
-// longer empties (GiveBackReleased: a ring keeps its storage through a
-// clear); a larger mapping goes back at once, as the heap hands its largest
+// meantime. The kept mapping is given up when the block is destroyed, when
+// a fill needs more than it holds, and when the list no longer empties
+// (GiveBackReleased: a ring keeps its storage through a clear); a larger
+// mapping goes back to the system at once, as the heap hands its largest
 // blocks back. Until then its pages stay held: lending them to the system
 // meanwhile (MADV_FREE) made a million points cleared and added again a
 // fifth slower, as every page written again had to be taken back. A refilled
@@ -266,6 +278,16 @@ private:
 // A shrinking block gives back what lies beyond twice its need, and returns
 // to the heap below kMappedBytes. Any failure raises std::bad_alloc and
 // keeps the block as it was.
+//
+// A mapping given up goes to a pool of the process, up to kPooledBytes in
+// all (the oldest go back to the system first), where the next block that
+// maps or grows takes the smallest that fits: as the heap hands a freed
+// block to the next request, a new plot fills the pages its predecessor
+// held. Faulting a fresh page in costs far more than writing one the process
+// holds, on a virtual machine some ten microseconds, so that a million
+// points faulted in took thirty times what writing them took; a block that
+// grows therefore copies its bytes into a pooled mapping rather than grow
+// in place by fresh pages.
 class TvPlotPointBlock {
 public:
     // Above this, a column held on the heap with its reserve would count
@@ -273,6 +295,8 @@ public:
     static constexpr std::size_t kMappedBytes = std::size_t{64} << 10;
     // The largest mapping an emptied block keeps: a column of 4M points.
     static constexpr std::size_t kKeptBytes = std::size_t{32} << 20;
+    // What the process's pool of given-up mappings holds at most.
+    static constexpr std::size_t kPooledBytes = std::size_t{64} << 20;
 
     TvPlotPointBlock() = default;
     TvPlotPointBlock(const TvPlotPointBlock&) = delete;
@@ -319,17 +343,37 @@ private:
 
 // One value of every point slot, in a block of Capacity values that grows
 // and moves with the list.
+//
+// A column may instead read values a caller handed over in a list of its
+// own (Share): a million points added in one call are then neither copied
+// nor given pages, as the list's buffer is shared, not duplicated. The first
+// write of any kind copies the values into the column's own block of the
+// capacity it was given (Detach), so the caller's list never changes and
+// the column's capacity is the one its list counts either way.
 template <typename T>
 class TvPlotPointColumn {
 public:
-    bool Allocated() const { return FBlock.Data() != nullptr; }
+    bool Allocated() const { return FValues != nullptr; }
     bool Mapped() const { return FBlock.Mapped(); }
-    T* Data() { return static_cast<T*>(FBlock.Data()); }
-    const T* Data() const { return static_cast<const T*>(FBlock.Data()); }
+    T* Data() {
+        if (FShared) [[unlikely]]
+            Detach();
+        return static_cast<T*>(FBlock.Data());
+    }
+    const T* Data() const { return FValues; }
     T& operator[](int slot) { return Data()[slot]; }
-    const T& operator[](int slot) const { return Data()[slot]; }
-    void Reallocate(int capacity) { FBlock.Resize(sizeof(T) * static_cast<std::size_t>(capacity)); }
-    void AllocateZeroed(int capacity) { FBlock.AllocateZeroed(sizeof(T) * static_cast<std::size_t>(capacity)); }
+    const T& operator[](int slot) const { return FValues[slot]; }
+    void Reallocate(int capacity) {
+        if (FShared && capacity == 0) Unshare();
+        else if (FShared) Detach(capacity);
+        else FBlock.Resize(Bytes(capacity));
+        FValues = static_cast<const T*>(FBlock.Data());
+    }
+    void AllocateZeroed(int capacity) {
+        Unshare();
+        FBlock.AllocateZeroed(Bytes(capacity));
+        FValues = static_cast<const T*>(FBlock.Data());
+    }
     void GiveBackReleased() { FBlock.GiveBackReleased(); }
     void Move(int to, int from, int count) {
         if (Allocated() && count > 0) std::memmove(Data() + to, Data() + from, sizeof(T) * static_cast<std::size_t>(count));
@@ -337,9 +381,40 @@ public:
     void Rotate(int middle, int count) {
         if (Allocated()) std::rotate(Data(), Data() + middle, Data() + count);
     }
+    // Reads the values from the caller's list, of at most capacity values,
+    // until the first write; the block's own storage is released (and kept
+    // for that write, see TvPlotPointBlock).
+    void Share(const QList<T>& values, int capacity) {
+        FBlock.Resize(0);
+        FSharedValues = values;
+        FSharedCapacity = capacity;
+        FShared = true;
+        FValues = FSharedValues.constData();
+    }
 
 private:
+    static std::size_t Bytes(int capacity) { return sizeof(T) * static_cast<std::size_t>(capacity); }
+    void Detach() { Detach(FSharedCapacity); }
+    // The shared values that fit into a block of capacity values of its own.
+    void Detach(int capacity) {
+        FBlock.Resize(Bytes(capacity));
+        const qsizetype kept = std::min<qsizetype>(FSharedValues.size(), capacity);
+        if (kept > 0) std::memcpy(FBlock.Data(), FSharedValues.constData(), sizeof(T) * static_cast<std::size_t>(kept));
+        Unshare();
+        FValues = static_cast<const T*>(FBlock.Data());
+    }
+    void Unshare() {
+        FSharedValues = QList<T>();
+        FShared = false;
+        FValues = nullptr;
+    }
+
     TvPlotPointBlock FBlock;
+    // What reads see: the block's values, or the shared ones.
+    const T* FValues = nullptr;
+    bool FShared = false;
+    QList<T> FSharedValues;
+    int FSharedCapacity = 0;
 };
 
 // The storage of one record type.
@@ -404,6 +479,7 @@ protected:
     void Reallocate(int newCapacity) override;
     void GiveBackReleased() override;
     bool AppendBlock(const double* x, const double* y, int count) override;
+    bool ShareValues(const QList<double>& x, const QList<double>& y, int capacity) override;
     void MoveRecords(int to, int from, int count) override;
     void RotateRecords(int middle) override;
 

@@ -251,6 +251,15 @@ TEST_F(vPlotChannelTest, AddingArraysEqualsAddingEachPoint) {
             EXPECT_EQ(arrays.State(), each.State()) << c.Style << " " << c.Increments << " " << hears;
             EXPECT_EQ(arrays.AxisEvents(), each.AxisEvents()) << c.Style << " " << c.Increments << " " << hears;
             EXPECT_EQ(each.AxisEvents().empty(), !hears);
+            // Points one by one between arrays: the totals take every point
+            // in the order it came.
+            for (int i = 0; i < 100; ++i) {
+                each.Channel->AddXY(i * 0.37, i * 1.1);
+                arrays.Channel->AddXY(i * 0.37, i * 1.1);
+            }
+            for (qsizetype i = 0; i < xs.size(); ++i) each.Channel->AddXY(ys[i], xs[i]);
+            arrays.Channel->AddXYArrays(QVariant::fromValue(ys), QVariant::fromValue(xs));
+            EXPECT_EQ(arrays.State(), each.State()) << c.Style << " " << c.Increments << " " << hears << " again";
         }
     }
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <sys/mman.h>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <cmath>
@@ -492,35 +493,148 @@ TEST(vPlotDataListTest, AClearedListRefillsItsOwnPagesWhateverOtherListsLetGo) {
     EXPECT_EQ(list.GetX(kMillion - 1), kMillion - 1);
 }
 
-// What a cleared list keeps goes back to the system with the list, once it
-// becomes a ring (which keeps its storage through a clear, so nothing would
-// take it back), and at once for a column larger than a list keeps.
-TEST(vPlotDataListTest, ClearedPagesGoBackWithTheListOrOnceItIsARing) {
+// Pages this thread faulted in so far.
+long FaultsSoFar() {
+    rusage usage{};
+    getrusage(RUSAGE_THREAD, &usage);
+    return usage.ru_minflt;
+}
+
+// Pages a list gives up (destroyed, or once it becomes a ring, which keeps
+// its storage through a clear) stay with the process for the next new list:
+// a million points added one at a time to a new list after another went
+// faulted in every page of the two columns afresh (some 3900), and on a
+// virtual machine that took thirty times as long as writing them.
+TEST(vPlotDataListTest, PagesAListGivesUpFillTheNextNewList) {
+    constexpr int kMillion = 1'000'000;
+    constexpr long kColumnPages = 2 * kMillion * sizeof(double) / 4096;
+    const std::vector<double> values = Counting(kMillion);
     struct TCase {
         const char* Name;
-        int Points;
-        std::function<void(std::unique_ptr<TvPlotDataNullList>&)> After;
+        std::function<void(std::unique_ptr<TvPlotDataNullList>&)> GiveUp;
     };
     const TCase cases[] = {
-        {"list destroyed", 1'000'000, [](auto& list) { list.reset(); }},
-        {"ring buffer set", 1'000'000, [](auto& list) { list->SetRingBufferSize(1000); }},
-        {"ring buffer set to the capacity of a small refill", 1'000'000,
+        {"list destroyed", [](auto& list) { list.reset(); }},
+        {"ring buffer set", [](auto& list) { list->SetRingBufferSize(1000); }},
+        {"ring buffer set to the capacity of a small refill",
          [](auto& list) {
              AddYs(*list, 1, 100);
              list->SetRingBufferSize(list->Capacity());
          }},
-        {"column beyond what a list keeps", 5'000'000, [](auto&) {}},
     };
     for (const TCase& c : cases) {
-        const std::vector<double> values = Counting(c.Points);
         auto list = std::make_unique<TvPlotDataNullList>();
-        list->AddPoints(values.data(), values.data(), c.Points);
-        const double* const column = XColumn(*list);
-        ASSERT_NE(column, nullptr) << c.Name;
+        list->AddPoints(values.data(), values.data(), kMillion);
         list->Clear();
-        c.After(list);
-        EXPECT_FALSE(PageMapped(column)) << c.Name;
+        c.GiveUp(list);
+        TvPlotDataNullList next;
+        const long before = FaultsSoFar();
+        for (int i = 0; i < kMillion; ++i) next.Add(i, i, false, false);
+        // Pages the list left partly unwritten, or other lists gave up, may
+        // still fault in.
+        EXPECT_LT(FaultsSoFar() - before, kColumnPages / 4) << c.Name;
+        EXPECT_EQ(next.GetY(kMillion - 1), kMillion - 1) << c.Name;
     }
+}
+
+// What the process holds for new lists is bounded: a column larger than a
+// cleared list keeps goes back to the system at once, and beyond 64 MiB in
+// all the mappings given up first go back first.
+TEST(vPlotDataListTest, GivenUpPagesBeyondTheProcesssBoundGoBackToTheSystem) {
+    const auto filled = [](int points) {
+        const std::vector<double> values = Counting(points);
+        auto list = std::make_unique<TvPlotDataNullList>();
+        list->AddPoints(values.data(), values.data(), points);
+        return list;
+    };
+    auto large = filled(5'000'000);  // columns of 40 MB
+    const double* const largeColumn = XColumn(*large);
+    large->Clear();
+    EXPECT_FALSE(PageMapped(largeColumn)) << "a column beyond what a list keeps";
+
+    // Columns of 20 MB: three of them pass the bound.
+    auto first = filled(2'500'000);
+    auto second = filled(2'500'000);
+    const double* const firstColumn = XColumn(*first);
+    first.reset();
+    EXPECT_TRUE(PageMapped(firstColumn));
+    second.reset();
+    EXPECT_FALSE(PageMapped(firstColumn)) << "the oldest mapping given up";
+}
+
+// Points handed over in two lists of doubles are read where they stand: an
+// empty list without a ring takes the caller's buffers rather than copies.
+// Whatever changes the points first gives the list a copy of its own, of
+// the capacity adding each point would have reached, so the caller's lists
+// never change and the list holds what adding each point would leave.
+TEST(vPlotDataListTest, AListFilledFromListsSharesThemUntilItIsChanged) {
+    constexpr int kPoints = 100'000;
+    QList<double> xs(kPoints);
+    QList<double> ys(kPoints);
+    for (int i = 0; i < kPoints; ++i) {
+        xs[i] = i;
+        ys[i] = 2.0 * i;
+    }
+    const QList<double> xsAsHanded = xs;
+    const QList<double> ysAsHanded = ys;
+    struct TCase {
+        const char* Name;
+        std::function<void(TvPlotDataCustomList&)> Change;
+    };
+    const TCase cases[] = {
+        {"nothing", [](TvPlotDataCustomList&) {}},
+        {"a point added", [](TvPlotDataCustomList& list) { list.Add(-1, -1, false, false); }},
+        {"a point flagged null", [](TvPlotDataCustomList& list) { list.SetNull(5, true); }},
+        {"an X and a Y set",
+         [](TvPlotDataCustomList& list) {
+             list.ChangeX(7, 7.5);
+             list.SetY(kPoints - 1, -3);
+         }},
+        {"the oldest deleted", [](TvPlotDataCustomList& list) { list.DeletePoints(10); }},
+        {"the capacity cut", [](TvPlotDataCustomList& list) { list.SetCapacity(1000); }},
+        {"made a ring", [](TvPlotDataCustomList& list) { list.SetRingBufferSize(500); }},
+        {"cleared and refilled", [](TvPlotDataCustomList& list) {
+             list.Clear();
+             AddYs(list, 1, 3);
+         }},
+    };
+    for (const TCase& c : cases) {
+        TvPlotDataNullList shared;
+        shared.AddPoints(xs, ys);
+        if (std::string(c.Name) == "nothing") {
+            EXPECT_EQ(XColumn(shared), xs.constData()) << "no copy";
+        }
+        TvPlotDataNullList each;
+        for (int i = 0; i < kPoints; ++i) each.Add(xs[i], ys[i], false, false);
+        EXPECT_EQ(shared.Capacity(), each.Capacity()) << c.Name;
+        c.Change(shared);
+        c.Change(each);
+        xs[3] = 1e9;  // the caller's list detaches from what the list reads
+        std::vector<TvPlotDataCustomList::TPoint> got(static_cast<std::size_t>(shared.Count()));
+        std::vector<TvPlotDataCustomList::TPoint> expected(static_cast<std::size_t>(each.Count()));
+        ASSERT_EQ(got.size(), expected.size()) << c.Name;
+        shared.ReadPoints(0, shared.Count(), got.data());
+        each.ReadPoints(0, each.Count(), expected.data());
+        int wrong = 0;
+        for (std::size_t i = 0; i < got.size(); ++i)
+            wrong += got[i].X != expected[i].X || got[i].Y != expected[i].Y || got[i].Null != expected[i].Null;
+        EXPECT_EQ(wrong, 0) << c.Name;
+        EXPECT_EQ(shared.Capacity(), each.Capacity()) << c.Name;
+        EXPECT_EQ(shared.XSorted(), each.XSorted()) << c.Name;
+        xs = xsAsHanded;
+        EXPECT_EQ(ys, ysAsHanded) << c.Name;
+    }
+    // A list that holds points, or is a ring, copies.
+    TvPlotDataNullList holding;
+    holding.Add(-1, 0, false, false);
+    holding.AddPoints(xs, ys);
+    EXPECT_NE(XColumn(holding), xs.constData());
+    EXPECT_EQ(holding.GetX(kPoints), kPoints - 1);
+    TvPlotDataNullList ring;
+    ring.SetRingBufferSize(kPoints);
+    ring.AddPoints(xs, ys);
+    EXPECT_NE(XColumn(ring), xs.constData());
+    EXPECT_EQ(ring.GetY(kPoints - 1), ys[kPoints - 1]);
 }
 
 // Enough points that every layout's storage becomes a mapping of its own:
