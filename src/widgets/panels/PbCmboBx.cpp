@@ -314,19 +314,28 @@ int TPbCustomComboBox::Add(const QString& s) {
 int TPbCustomComboBox::AddObject(const QString& s, void* object) {
     const QString text = InCharCase(s);
     const QVariant itemData = object != nullptr ? QVariant::fromValue(object) : QVariant();
-    if (!FSorted) {
-        addItem(text, itemData);
-        return count() - 1;
-    }
-    const int position = SortedPosition(text);
-    insertItem(position, text, itemData);
+    const int position = FSorted ? SortedPosition(text) : count();
+    InsertKeepingSelection(position, text, itemData);
     return position;
 }
 
-void TPbCustomComboBox::Insert(int index, const QString& s) { insertItem(index, s); }
+void TPbCustomComboBox::Insert(int index, const QString& s) { InsertKeepingSelection(index, s, QVariant()); }
 
 void TPbCustomComboBox::InsertObject(int index, const QString& s, void* object) {
-    insertItem(index, s, QVariant::fromValue(object));
+    InsertKeepingSelection(index, s, QVariant::fromValue(object));
+}
+
+// Qt makes the first item of an empty list the current one; an item added
+// here leaves the selection as it was, none included, with the edit part's
+// text, as a list's own item operations do.
+void TPbCustomComboBox::InsertKeepingSelection(int index, const QString& text, const QVariant& data) {
+    const bool noneSelected = currentIndex() < 0;
+    const QString editText = IsEditable() ? currentText() : QString();
+    const QScopedValueRollback<bool> silent(FSettingIndex, true);
+    insertItem(index, text, data);
+    if (!noneSelected || currentIndex() < 0) return;
+    setCurrentIndex(-1);
+    if (IsEditable()) setEditText(editText);
 }
 
 void TPbCustomComboBox::Delete(int index) {

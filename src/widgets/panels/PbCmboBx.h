@@ -512,6 +512,7 @@ private:
     void EditTextChanged();
     void MatchText();
     void SetIndexSilently(int index);
+    void InsertKeepingSelection(int index, const QString& text, const QVariant& data);
     void InvalidateButtonStrip();
 
     TComboBoxStyle FStyle = TComboBoxStyle::csDropDown;

@@ -11,6 +11,7 @@
 #include <QWheelEvent>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -190,6 +191,45 @@ TEST_F(PbComboBoxFixture, ClearItemsLeavesTheBoxReadyForNewItemsAndKeepsValues) 
     FBox.SetItemIndex(saved);
     EXPECT_EQ(FBox.Text(), QStringLiteral("PEQ"));
     EXPECT_EQ(FBox.Values(), (QStringList{QStringLiteral("1"), QStringLiteral("2")}));
+}
+
+// An item added or inserted leaves the selection as it was: none in an empty
+// list (Qt would select the first item), the same item after an insert
+// before it, and the edit part's text; nothing is reported.
+TEST(PbComboBoxItems, AddingAnItemLeavesTheSelectionAsItWas) {
+    using TStyle = TPbCustomComboBox::TComboBoxStyle;
+    struct TCase {
+        const char* name;
+        TStyle style;
+        std::function<void(TPbComboBox&)> add;
+    };
+    const TCase cases[] = {
+        {"Add, list", TStyle::csDropDownList, [](TPbComboBox& box) { box.Add(QStringLiteral("LP")); }},
+        {"AddObject, list", TStyle::csDropDownList,
+         [](TPbComboBox& box) { box.AddObject(QStringLiteral("LP"), &box); }},
+        {"Insert, list", TStyle::csDropDownList, [](TPbComboBox& box) { box.Insert(0, QStringLiteral("LP")); }},
+        {"InsertObject, list", TStyle::csDropDownList,
+         [](TPbComboBox& box) { box.InsertObject(0, QStringLiteral("LP"), &box); }},
+        {"Add, editable", TStyle::csDropDown, [](TPbComboBox& box) { box.Add(QStringLiteral("LP")); }},
+        {"Insert, editable", TStyle::csDropDown, [](TPbComboBox& box) { box.Insert(0, QStringLiteral("LP")); }},
+    };
+    for (const TCase& test : cases) {
+        SCOPED_TRACE(test.name);
+        TTestComboBox box;
+        box.SetStyle(test.style);
+        if (test.style == TStyle::csDropDown) box.SetText(QStringLiteral("typed"));
+        test.add(box);
+        EXPECT_EQ(box.Count(), 1);
+        EXPECT_EQ(box.ItemIndex(), -1);
+        EXPECT_EQ(box.Text(), test.style == TStyle::csDropDown ? QStringLiteral("typed") : QString());
+
+        test.add(box);
+        box.SetItemIndex(1);
+        box.Insert(0, QStringLiteral("HP"));
+        EXPECT_EQ(box.ItemIndex(), 2);
+        EXPECT_EQ(box.Text(), QStringLiteral("LP"));
+        EXPECT_TRUE(box.FEvents.empty());
+    }
 }
 
 TEST_F(PbComboBoxFixture, ArrowKeyPickOfAnotherItemReportsOnce) {
