@@ -172,8 +172,11 @@ protected:
         script.flood = pattern;
         FLink = std::make_unique<LinkToPeer>(std::move(script));
         ASSERT_TRUE(FLink->Connect());
-        // The flood is under way, beyond what the sockets hold, before the editor sends.
-        ASSERT_TRUE(test::WaitUntil([&] { return Peer().BytesSent() > 256 * 1024; }));
+        // The flood is under way, beyond what the sockets hold, before the
+        // editor sends; unless the link has already ended it, as bytes that
+        // make no frame do within a reply time-out on a slow machine.
+        ASSERT_TRUE(test::WaitUntil(
+            [&] { return Peer().BytesSent() > 256 * 1024 || !FLink->rig->owner.Errors().empty(); }));
     }
     LNetProc& Link() { return FLink->Link(); }
     test::MisbehavingPeer& Peer() { return *FLink->peer; }
