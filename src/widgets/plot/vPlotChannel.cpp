@@ -322,9 +322,21 @@ private:
         return true;
     }
 
+    // Of finite values, two a turn; a lane that holds true holds -1.
     int XDescents(qsizetype begin, qsizetype end) const {
-        int descents = 0;
-        for (qsizetype i = begin; i < end; ++i) descents += !(FX[i] >= FX[i - 1]);
+        using TPair = double __attribute__((vector_size(16)));
+        using TLanes = std::int64_t __attribute__((vector_size(16)));
+        TLanes lanes{0, 0};
+        qsizetype i = begin;
+        for (; i + 2 <= end; i += 2) {
+            TPair current;
+            TPair previous;
+            std::memcpy(&current, FX + i, sizeof current);
+            std::memcpy(&previous, FX + i - 1, sizeof previous);
+            lanes -= current < previous;
+        }
+        int descents = static_cast<int>(lanes[0] + lanes[1]);
+        for (; i < end; ++i) descents += FX[i] < FX[i - 1];
         return descents;
     }
 
