@@ -257,6 +257,14 @@ public:
         TakePair(xs, ys);
     }
     void Take(double x, double y) { TakePair(TPair{x, x}, TPair{y, y}); }
+    // The other's values too.
+    void Take(const TBlockFacts& other) {
+        FFinite &= other.FFinite;
+        FXMin = other.FXMin < FXMin ? other.FXMin : FXMin;
+        FXMax = other.FXMax > FXMax ? other.FXMax : FXMax;
+        FYMin = other.FYMin < FYMin ? other.FYMin : FYMin;
+        FYMax = other.FYMax > FYMax ? other.FYMax : FYMax;
+    }
     bool Finite() const { return FFinite[0] && FFinite[1]; }
     TvPlotRunningTotals::TExtremes Extremes() const {
         return {std::min(FXMin[0], FXMin[1]), std::max(FXMax[0], FXMax[1]), std::min(FYMin[0], FYMin[1]),
@@ -308,10 +316,16 @@ private:
     static constexpr qsizetype kBlock = 2048;
 
     bool ScanFiniteBlock(TBulkScan& scan, qsizetype begin, qsizetype end) const {
+        // Two sets of lanes, so that no comparison waits for the one before.
         TBlockFacts facts(scan.Extremes);
+        TBlockFacts odd(scan.Extremes);
         qsizetype i = begin;
-        for (; i + 2 <= end; i += 2) facts.TakePair(FX + i, FY + i);
+        for (; i + 4 <= end; i += 4) {
+            facts.TakePair(FX + i, FY + i);
+            odd.TakePair(FX + i + 2, FY + i + 2);
+        }
         for (; i < end; ++i) facts.Take(FX[i], FY[i]);
+        facts.Take(odd);
         if (!facts.Finite()) return false;
         const TvPlotRunningTotals::TExtremes block = facts.Extremes();
         const qsizetype count = end - begin;
