@@ -445,21 +445,20 @@ public:
     // Between the two, moving the range notifies nobody; the end announces
     // one change if it moved. For a burst of added points no handler hears.
     void BeginQuietChanges() { FQuietChanges = true; }
-    // Tracks the values, in turn, as NewTrackingData would each one; while
-    // quiet.
-    void TrackQuietly(const double* values, qsizetype count);
-    // The same in two parts, for a caller that steps the range in a loop of
-    // its own: the values NewTrackingData takes until the axis scales
-    // plainly and quietly (their number is returned), then, from there on,
-    // the range that each value steps in turn (StepQuietRange) and that goes
-    // back to the axis at the end (SetQuietRange).
-    qsizetype TrackUntilScalingQuietly(const double* values, qsizetype count);
+    // While quiet, a caller that tracks many values in a loop of its own
+    // hands them to NewTrackingData until the axis scales plainly, and from
+    // there on steps a range held apart (StepQuietRange), as NewTrackingData
+    // would move the axis, and hands it back at the end (SetQuietRange).
+    bool ScalesQuietlyInLoop() const { return FQuietChanges && ScalesToExtremesPlainly(); }
     struct TQuietRange {
         double Min;
         double Span;
     };
     TQuietRange QuietRange() const { return {FMin, FSpan}; }
     void StepQuietRange(TQuietRange& range, double value) const { ScaleToExtreme(range.Min, range.Span, value); }
+    // The same for each of count values in turn, whose smallest is lo and
+    // largest hi.
+    void StepQuietRange(TQuietRange& range, const double* values, qsizetype count, double lo, double hi) const;
     void SetQuietRange(TQuietRange range);
     void EndQuietChanges() {
         FQuietChanges = false;
@@ -581,8 +580,6 @@ private:
         RefreshPlainTracking();
         DoChange();
     }
-    // The same for a quiet run of values, scaled in a tight loop.
-    bool ScalesQuietlyInLoop() const { return FQuietChanges && ScalesToExtremesPlainly(); }
     // One value's step of that scaling on a range held apart.
     void ScaleToExtreme(double& min, double& span, double value) const {
         if (min <= value && value <= min + span) return;

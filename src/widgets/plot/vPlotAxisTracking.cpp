@@ -272,20 +272,19 @@ void TvPlotAxis::TrackValue(double value) {
         SetMinSpan(FMin, FSpan + v - (Max() - FTrackingMaxMargin));
 }
 
-void TvPlotAxis::TrackQuietly(const double* values, qsizetype count) {
-    qsizetype i = TrackUntilScalingQuietly(values, count);
-    if (i == count) return;
-    // NewTrackingData's scaling on the range alone: the same steps, each
-    // value taken as SetMin and SetSpan would, without the calls between.
-    TQuietRange range = QuietRange();
-    for (; i < count; ++i) StepQuietRange(range, values[i]);
-    SetQuietRange(range);
-}
-
-qsizetype TvPlotAxis::TrackUntilScalingQuietly(const double* values, qsizetype count) {
-    qsizetype i = 0;
-    for (; i < count && !ScalesQuietlyInLoop(); ++i) NewTrackingData(values[i]);
-    return i;
+void TvPlotAxis::StepQuietRange(TQuietRange& range, const double* values, qsizetype count, double lo,
+                                double hi) const {
+    // A range that holds the extremes holds every value between.
+    if (range.Min <= lo && hi <= range.Min + range.Span) return;
+    // Values from a minimum of zero on leave it there, and as zero plus the
+    // span is the span itself, each value above it becomes the span, within
+    // its bounds: the largest value's span is the last step that changes
+    // the range (a growing X from zero steps at every point).
+    if (range.Min == 0 && lo >= 0) {
+        if (hi > range.Span) range.Span = AllowedSpan(hi);
+        return;
+    }
+    for (qsizetype i = 0; i < count; ++i) ScaleToExtreme(range.Min, range.Span, values[i]);
 }
 
 void TvPlotAxis::SetQuietRange(TQuietRange range) {

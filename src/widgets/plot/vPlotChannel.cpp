@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <limits>
 #include <optional>
 
@@ -189,70 +191,20 @@ void TvPlotChannelCustom::TrackNewestMarker() {
     }
 }
 
-namespace {
-
-// The smallest and largest X and Y where every value is a finite number;
-// none where any is not: the points of such a block go in one by one, each
-// kept as what it is.
-std::optional<TvPlotRunningTotals::TExtremes> FiniteExtremes(const double* x, const double* y, qsizetype count) {
-    constexpr double kInfinity = std::numeric_limits<double>::infinity();
-    // Two points a turn, each extreme kept for both, so that no comparison
-    // waits for the one before it.
-    TvPlotRunningTotals::TExtremes even{kInfinity, -kInfinity, kInfinity, -kInfinity};
-    TvPlotRunningTotals::TExtremes odd = even;
-    const auto widen = [](TvPlotRunningTotals::TExtremes& e, double xi, double yi) {
-        e.XMin = xi < e.XMin ? xi : e.XMin;
-        e.XMax = xi > e.XMax ? xi : e.XMax;
-        e.YMin = yi < e.YMin ? yi : e.YMin;
-        e.YMax = yi > e.YMax ? yi : e.YMax;
-    };
-    // Infinities and NaNs alone give a non-finite product with zero.
-    double probe = 0;
-    qsizetype i = 0;
-    for (; i + 1 < count; i += 2) {
-        probe += (0 * x[i] + 0 * y[i]) + (0 * x[i + 1] + 0 * y[i + 1]);
-        widen(even, x[i], y[i]);
-        widen(odd, x[i + 1], y[i + 1]);
-    }
-    if (i < count) {
-        probe += 0 * x[i] + 0 * y[i];
-        widen(even, x[i], y[i]);
-    }
-    if (probe != 0) return std::nullopt;
-    widen(even, odd.XMin, odd.YMin);
-    widen(even, odd.XMax, odd.YMax);
-    return even;
-}
-
-}  // namespace
-
 bool TvPlotChannelCustom::AddsInBulk(qsizetype count) {
     // Point by point where the way there shows: the log takes each point,
     // tracking of marker extents and the fitting styles read the points
-    // added so far, and so could a handler of the axes' range events.
+    // added so far, and so could a handler of the axes' range events. A
+    // list that would pass its maximum raises at the point that does, after
+    // the points before it went in and moved the axes.
     if (count > std::numeric_limits<int>::max() || FLoggingActive) return false;
+    if (FDataList->RingBufferSize() == 0 && count > FDataList->MaxDataPoints() - FDataList->Count()) return false;
     for (TvPlotAxis* axis : {FXAxisTrackingEnabled ? XAxis() : nullptr, FYAxisTrackingEnabled ? YAxis() : nullptr}) {
         if (!axis || !axis->TrackingEnabled()) continue;
         if (MarkersVisible() || (Owner() && Owner()->HearsAxisRangeChanges())) return false;
         if (axis->TrackingStyle() == iptsExpandCollapse || axis->TrackingStyle() == iptsExpandCollapseFast) return false;
     }
     return true;
-}
-
-void TvPlotChannelCustom::AddPoints(const QList<double>& xs, const QList<double>& ys) {
-    const qsizetype count = xs.size();
-    const double* x = xs.constData();
-    const double* y = ys.constData();
-    if (count <= 0) return;
-    std::optional<TvPlotRunningTotals::TExtremes> extremes;
-    if (AddsInBulk(count)) extremes = FiniteExtremes(x, y, count);
-    if (!extremes) {
-        for (qsizetype i = 0; i < count; ++i) DoAddXY(x[i], y[i], false, false);
-        return;
-    }
-    FDataList->AddPoints(xs, ys);
-    AccumulateAndTrack(xs, ys, *extremes);
-    DoChange();
 }
 
 namespace {
@@ -273,50 +225,218 @@ private:
     TvPlotAxis* FAxis;
 };
 
+bool IsFinitePoint(const double* x, const double* y, qsizetype i) { return std::isfinite(x[i]) && std::isfinite(y[i]); }
+
+// What one pass over points handed over in bulk learns of their leading
+// run of finite points: where it ends, its extremes, how often its X falls,
+// and the range each tracking axis steps to, value by value.
+struct TBulkScan {
+    qsizetype FiniteEnd = 0;
+    TvPlotRunningTotals::TExtremes Extremes{std::numeric_limits<double>::infinity(),
+                                            -std::numeric_limits<double>::infinity(),
+                                            std::numeric_limits<double>::infinity(),
+                                            -std::numeric_limits<double>::infinity()};
+    int XDescents = 0;
+    TvPlotAxis::TQuietRange RangeX{};
+    TvPlotAxis::TQuietRange RangeY{};
+};
+
+// Whether a block's values are all finite, and their extremes, two points
+// a turn in the two lanes of a vector: the extremes of finite values come
+// out the same in any order.
+class TBlockFacts {
+public:
+    explicit TBlockFacts(const TvPlotRunningTotals::TExtremes& e)
+        : FXMin{e.XMin, e.XMin}, FXMax{e.XMax, e.XMax}, FYMin{e.YMin, e.YMin}, FYMax{e.YMax, e.YMax} {}
+
+    void TakePair(const double* x, const double* y) {
+        TPair xs;
+        TPair ys;
+        std::memcpy(&xs, x, sizeof xs);
+        std::memcpy(&ys, y, sizeof ys);
+        TakePair(xs, ys);
+    }
+    void Take(double x, double y) { TakePair(TPair{x, x}, TPair{y, y}); }
+    // The other's values too.
+    void Take(const TBlockFacts& other) {
+        FFinite &= other.FFinite;
+        FXMin = other.FXMin < FXMin ? other.FXMin : FXMin;
+        FXMax = other.FXMax > FXMax ? other.FXMax : FXMax;
+        FYMin = other.FYMin < FYMin ? other.FYMin : FYMin;
+        FYMax = other.FYMax > FYMax ? other.FYMax : FYMax;
+    }
+    bool Finite() const { return FFinite[0] && FFinite[1]; }
+    TvPlotRunningTotals::TExtremes Extremes() const {
+        return {std::min(FXMin[0], FXMin[1]), std::max(FXMax[0], FXMax[1]), std::min(FYMin[0], FYMin[1]),
+                std::max(FYMax[0], FYMax[1])};
+    }
+
+private:
+    using TPair = double __attribute__((vector_size(16)));
+    using TLanes = std::int64_t __attribute__((vector_size(16)));
+    void TakePair(TPair xs, TPair ys) {
+        // A difference with itself is zero for a finite number alone.
+        FFinite &= (xs - xs == 0) & (ys - ys == 0);
+        FXMin = xs < FXMin ? xs : FXMin;
+        FXMax = xs > FXMax ? xs : FXMax;
+        FYMin = ys < FYMin ? ys : FYMin;
+        FYMax = ys > FYMax ? ys : FYMax;
+    }
+
+    TPair FXMin;
+    TPair FXMax;
+    TPair FYMin;
+    TPair FYMax;
+    TLanes FFinite{-1, -1};
+};
+
+// Scans the points from..count block by block, each block while it is in
+// the caches: first what the block's values are (finite, their extremes,
+// how often X falls), in a loop without branches; then, where a value of a
+// block can move a tracking axis (an axis may be none), each value's step
+// of its range in turn. A block holding a value that is no finite number is
+// scanned again point by point up to it, where the run ends.
+class TBulkScanner {
+public:
+    TBulkScanner(const double* x, const double* y, const TvPlotAxis* xAxis, const TvPlotAxis* yAxis)
+        : FX(x), FY(y), FXAxis(xAxis), FYAxis(yAxis) {}
+
+    void Scan(TBulkScan& scan, qsizetype from, qsizetype count) const {
+        for (qsizetype begin = from; begin < count; begin += kBlock) {
+            const qsizetype end = std::min(count, begin + kBlock);
+            if (!ScanFiniteBlock(scan, begin, end)) {
+                ScanUpToNonNumber(scan, begin);
+                return;
+            }
+        }
+        scan.FiniteEnd = count;
+    }
+
+private:
+    static constexpr qsizetype kBlock = 2048;
+
+    bool ScanFiniteBlock(TBulkScan& scan, qsizetype begin, qsizetype end) const {
+        // Two sets of lanes, so that no comparison waits for the one before.
+        TBlockFacts facts(scan.Extremes);
+        TBlockFacts odd(scan.Extremes);
+        qsizetype i = begin;
+        for (; i + 4 <= end; i += 4) {
+            facts.TakePair(FX + i, FY + i);
+            odd.TakePair(FX + i + 2, FY + i + 2);
+        }
+        for (; i < end; ++i) facts.Take(FX[i], FY[i]);
+        facts.Take(odd);
+        if (!facts.Finite()) return false;
+        const TvPlotRunningTotals::TExtremes block = facts.Extremes();
+        const qsizetype count = end - begin;
+        if (FXAxis) FXAxis->StepQuietRange(scan.RangeX, FX + begin, count, block.XMin, block.XMax);
+        if (FYAxis) FYAxis->StepQuietRange(scan.RangeY, FY + begin, count, block.YMin, block.YMax);
+        scan.Extremes = block;
+        scan.XDescents += XDescents(std::max<qsizetype>(begin, 1), end);
+        return true;
+    }
+
+    // Of finite values, two a turn; a lane that holds true holds -1.
+    int XDescents(qsizetype begin, qsizetype end) const {
+        using TPair = double __attribute__((vector_size(16)));
+        using TLanes = std::int64_t __attribute__((vector_size(16)));
+        TLanes lanes{0, 0};
+        qsizetype i = begin;
+        for (; i + 2 <= end; i += 2) {
+            TPair current;
+            TPair previous;
+            std::memcpy(&current, FX + i, sizeof current);
+            std::memcpy(&previous, FX + i - 1, sizeof previous);
+            lanes -= current < previous;
+        }
+        int descents = static_cast<int>(lanes[0] + lanes[1]);
+        for (; i < end; ++i) descents += FX[i] < FX[i - 1];
+        return descents;
+    }
+
+    void ScanUpToNonNumber(TBulkScan& scan, qsizetype begin) const {
+        qsizetype i = begin;
+        for (; IsFinitePoint(FX, FY, i); ++i) {
+            TvPlotRunningTotals::TExtremes& e = scan.Extremes;
+            e.XMin = std::min(e.XMin, FX[i]);
+            e.XMax = std::max(e.XMax, FX[i]);
+            e.YMin = std::min(e.YMin, FY[i]);
+            e.YMax = std::max(e.YMax, FY[i]);
+            if (i > 0) scan.XDescents += !(FX[i] >= FX[i - 1]);
+            if (FXAxis) FXAxis->StepQuietRange(scan.RangeX, FX[i]);
+            if (FYAxis) FYAxis->StepQuietRange(scan.RangeY, FY[i]);
+        }
+        scan.FiniteEnd = i;
+    }
+
+    const double* FX;
+    const double* FY;
+    const TvPlotAxis* FXAxis;
+    const TvPlotAxis* FYAxis;
+};
+
 }  // namespace
 
-void TvPlotChannelCustom::AccumulateAndTrack(const QList<double>& xs, const QList<double>& ys,
-                                             const TvPlotRunningTotals::TExtremes& extremes) {
+// The leading finite points go in as one block, each point moving the axes
+// in turn as it would alone; nobody hears the moves in between, so each
+// axis announces its change once. Points from the first that is not finite
+// on go in one by one, each kept as what it is.
+void TvPlotChannelCustom::AddPoints(const QList<double>& xs, const QList<double>& ys) {
     const qsizetype count = xs.size();
     const double* x = xs.constData();
     const double* y = ys.constData();
-    TvPlotAxis* xAxis = FXAxisTrackingEnabled ? XAxis() : nullptr;
-    TvPlotAxis* yAxis = FYAxisTrackingEnabled ? YAxis() : nullptr;
-    // Each point still moves the axes in turn, as it would alone; nobody
-    // hears the moves in between, so each axis announces its change once.
-    // The X axis and the Y axis move apart from each other: each takes the
-    // values it must take one by one on its own, and from where both scale
-    // plainly the steps of both go in one pass.
+    if (count <= 0) return;
+    qsizetype finiteEnd = 0;
+    if (AddsInBulk(count)) {
+        finiteEnd = AddLeadingFinitePoints(xs, ys, FXAxisTrackingEnabled ? XAxis() : nullptr,
+                                           FYAxisTrackingEnabled ? YAxis() : nullptr);
+        if (finiteEnd > 0) DoChange();
+    }
+    for (qsizetype i = finiteEnd; i < count; ++i) DoAddXY(x[i], y[i], false, false);
+}
+
+qsizetype TvPlotChannelCustom::AddLeadingFinitePoints(const QList<double>& xs, const QList<double>& ys,
+                                                      TvPlotAxis* xAxis, TvPlotAxis* yAxis) {
+    const qsizetype count = xs.size();
+    const double* x = xs.constData();
+    const double* y = ys.constData();
+    if (xAxis && !xAxis->TrackingEnabled()) xAxis = nullptr;
+    if (yAxis && !yAxis->TrackingEnabled()) yAxis = nullptr;
     const TQuietAxis quietX(xAxis);
     const TQuietAxis quietY(yAxis);
-    const qsizetype quietFromX = xAxis ? xAxis->TrackUntilScalingQuietly(x, count) : count;
-    const qsizetype quietFromY = yAxis ? yAxis->TrackUntilScalingQuietly(y, count) : count;
-    if (quietFromX < count && quietFromY < count) {
-        TvPlotAxis::TQuietRange rangeX = xAxis->QuietRange();
-        TvPlotAxis::TQuietRange rangeY = yAxis->QuietRange();
-        const qsizetype from = std::max(quietFromX, quietFromY);
-        for (qsizetype i = quietFromX; i < from; ++i) xAxis->StepQuietRange(rangeX, x[i]);
-        for (qsizetype i = quietFromY; i < from; ++i) yAxis->StepQuietRange(rangeY, y[i]);
-        for (qsizetype i = from; i < count; ++i) {
-            xAxis->StepQuietRange(rangeX, x[i]);
-            yAxis->StepQuietRange(rangeY, y[i]);
-        }
-        xAxis->SetQuietRange(rangeX);
-        yAxis->SetQuietRange(rangeY);
-    } else if (quietFromX < count) {
-        xAxis->TrackQuietly(x + quietFromX, count - quietFromX);
-    } else if (quietFromY < count) {
-        yAxis->TrackQuietly(y + quietFromY, count - quietFromY);
+    // Each axis takes values one by one until it scales plainly (a new
+    // axis aligns to its first value), and from there steps a range held
+    // apart in the one pass over the points.
+    qsizetype from = 0;
+    const auto scalesPlainly = [](const TvPlotAxis* axis) { return !axis || axis->ScalesQuietlyInLoop(); };
+    for (; from < count && IsFinitePoint(x, y, from) && !(scalesPlainly(xAxis) && scalesPlainly(yAxis)); ++from) {
+        if (xAxis) xAxis->NewTrackingData(x[from]);
+        if (yAxis) yAxis->NewTrackingData(y[from]);
     }
-
+    TBulkScan scan;
+    TBulkScanner(x, y, nullptr, nullptr).Scan(scan, 0, from);
+    if (xAxis) scan.RangeX = xAxis->QuietRange();
+    if (yAxis) scan.RangeY = yAxis->QuietRange();
+    TBulkScanner(x, y, xAxis, yAxis).Scan(scan, from, count);
+    const qsizetype finiteEnd = scan.FiniteEnd;
+    if (finiteEnd == 0) return 0;
+    if (finiteEnd == count) {
+        FDataList->AddPoints(xs, ys, scan.XDescents);
+        FRunningTotals.AddLater(xs, ys);
+    } else {
+        FDataList->AddPoints(x, y, static_cast<int>(finiteEnd));
+        FRunningTotals.AddLater(xs.first(finiteEnd), ys.first(finiteEnd));
+    }
+    if (xAxis) xAxis->SetQuietRange(scan.RangeX);
+    if (yAxis) yAxis->SetQuietRange(scan.RangeY);
     // The extremes of finite values come out the same in any order.
-    FRunningXMin = std::min(FRunningXMin, extremes.XMin);
-    FRunningXMax = std::max(FRunningXMax, extremes.XMax);
-    FRunningYMin = std::min(FRunningYMin, extremes.YMin);
-    FRunningYMax = std::max(FRunningYMax, extremes.YMax);
-    FRunningCount += static_cast<int>(count);
-    FRunningTotals.AddLater(xs, ys);
+    FRunningXMin = std::min(FRunningXMin, scan.Extremes.XMin);
+    FRunningXMax = std::max(FRunningXMax, scan.Extremes.XMax);
+    FRunningYMin = std::min(FRunningYMin, scan.Extremes.YMin);
+    FRunningYMax = std::max(FRunningYMax, scan.Extremes.YMax);
+    FRunningCount += static_cast<int>(finiteEnd);
     FRunningMeansStale = true;
+    return finiteEnd;
 }
 
 namespace {

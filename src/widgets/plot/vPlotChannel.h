@@ -482,11 +482,11 @@ private:
     int AddNonNumberPoint(double x);
     void CountLoggedPoint();
     void AccumulateRunning(double x, double y) const;
-    // Many plain points at once: the running statistics of each, and the
-    // axes' tracking of each in turn, in one pass where the axes scale
-    // plainly.
-    void AccumulateAndTrack(const QList<double>& x, const QList<double>& y,
-                            const TvPlotRunningTotals::TExtremes& extremes);
+    // The leading run of finite points of the lists as one block: their
+    // running statistics, and the axes' tracking of each in turn, in one
+    // pass where the axes scale plainly. Returns the run's length.
+    qsizetype AddLeadingFinitePoints(const QList<double>& x, const QList<double>& y, TvPlotAxis* xAxis,
+                                     TvPlotAxis* yAxis);
     void SettleMeans() const;
     void TrackNewPoint(double x, double y, bool null, bool empty);
     void TrackNewestMarker();

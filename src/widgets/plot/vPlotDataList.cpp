@@ -4,6 +4,7 @@
 
 #include <limits>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 #include "qv8/platform/Exception.h"
@@ -306,10 +307,14 @@ int TvPlotDataCustomList::CapacityFor(int count) const {
     return capacity;
 }
 
-void TvPlotDataCustomList::NoteNewXs(const double* x, int count) {
-    int descents = FCount > count && !(x[0] >= FNewestX);
+int TvPlotDataCustomList::InnerXDescents(const double* x, int count) {
+    int descents = 0;
     for (int i = 1; i < count; ++i) descents += !(x[i] >= x[i - 1]);
-    FXDescents += descents;
+    return descents;
+}
+
+void TvPlotDataCustomList::NoteNewXs(const double* x, int count, int innerDescents) {
+    FXDescents += innerDescents + (FCount > count && !(x[0] >= FNewestX));
     FNewestX = x[count - 1];
 }
 
@@ -328,6 +333,15 @@ void TvPlotDataCustomList::AddPoints(const double* x, const double* y, int count
 }
 
 void TvPlotDataCustomList::AddPoints(const QList<double>& x, const QList<double>& y) {
+    AddListedPoints(x, y, std::nullopt);
+}
+
+void TvPlotDataCustomList::AddPoints(const QList<double>& x, const QList<double>& y, int innerXDescents) {
+    AddListedPoints(x, y, innerXDescents);
+}
+
+void TvPlotDataCustomList::AddListedPoints(const QList<double>& x, const QList<double>& y,
+                                           std::optional<int> innerXDescents) {
     const qsizetype count = std::min(x.size(), y.size());
     if (count <= 0) return;
     if (FCount == 0 && !FRingBufferEnabled && count <= FMaxDataPoints) {
@@ -335,7 +349,8 @@ void TvPlotDataCustomList::AddPoints(const QList<double>& x, const QList<double>
         if (ShareValues(x, y, capacity)) {
             FCapacity = capacity;
             FCount = static_cast<int>(count);
-            NoteNewXs(x.constData(), FCount);
+            const double* xs = x.constData();
+            NoteNewXs(xs, FCount, innerXDescents ? *innerXDescents : InnerXDescents(xs, FCount));
             return;
         }
     }

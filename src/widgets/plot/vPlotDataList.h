@@ -7,6 +7,7 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <optional>
 
 #include "qv8/platform/Brush.h"
 #include "qv8/platform/Color.h"
@@ -117,6 +118,11 @@ public:
     // without a ring buffer whose layout holds X and Y as doubles reads them
     // where they stand until it is written (see TvPlotPointColumn).
     void AddPoints(const QList<double>& x, const QList<double>& y);
+    // The same for a caller that counted, in its own pass over the values,
+    // how often an X is below the one before it within the list.
+    void AddPoints(const QList<double>& x, const QList<double>& y, int innerXDescents);
+    // How often an X is below (or unordered with) the one before it.
+    static int InnerXDescents(const double* x, int count);
     // Count 0, and without a ring buffer Capacity 0 too; the storage's
     // pages stay with the list for its next fill (see TvPlotPointBlock).
     virtual void Clear();
@@ -225,8 +231,11 @@ private:
     int GrownCapacity(int capacity) const;
     // The capacity adding count points one by one would reach.
     int CapacityFor(int count) const;
+    // The lists' points, their inner X descents counted here where not given.
+    void AddListedPoints(const QList<double>& x, const QList<double>& y, std::optional<int> innerXDescents);
     // Takes the Xs of count points just appended into the order of X.
-    void NoteNewXs(const double* x, int count);
+    void NoteNewXs(const double* x, int count) { NoteNewXs(x, count, InnerXDescents(x, count)); }
+    void NoteNewXs(const double* x, int count, int innerDescents);
     // Whether X falls (or is NaN) from the point at index to the next.
     bool Descends(int index) const { return !(GetX(index + 1) >= GetX(index)); }
     void CountXDescents();

@@ -5,6 +5,8 @@
 #include <QTemporaryDir>
 
 #include <array>
+#include <bit>
+#include <cstdint>
 #include <cmath>
 #include <map>
 
@@ -261,6 +263,59 @@ TEST_F(vPlotChannelTest, AddingArraysEqualsAddingEachPoint) {
             arrays.Channel->AddXYArrays(QVariant::fromValue(ys), QVariant::fromValue(xs));
             EXPECT_EQ(arrays.State(), each.State()) << c.Style << " " << c.Increments << " " << hears << " again";
         }
+    }
+}
+
+// Long arrays go through in blocks, each block's extremes deciding whether
+// its values can move an axis at all; from a minimum of zero the span ends
+// at the largest value's. The arrays still leave the channel, its axes and
+// the order of its X as adding each point would, over runs that grow from
+// zero, turn back below it, hold values below the smallest span and past
+// the largest value, have an odd length, or hold a value that is no number
+// (the points from there on go in one by one).
+TEST_F(vPlotChannelTest, LongArraysTrackLikeEachPointOverEveryKindOfRun) {
+    constexpr double kInf = std::numeric_limits<double>::infinity();
+    const double nan = std::nan("");
+    using TRun = std::pair<QList<double>, QList<double>>;
+    const auto run = [](int count, auto x, auto y) {
+        TRun r;
+        for (int i = 0; i < count; ++i) {
+            r.first.append(x(i));
+            r.second.append(y(i));
+        }
+        return r;
+    };
+    const auto wave = [](int i) { return 5 + 4 * std::sin(i * 0.003); };
+    struct TCase {
+        const char* Name;
+        TRun Run;
+    };
+    const std::vector<TCase> cases{
+        {"growing from zero", run(10001, [](int i) { return double(i); }, wave)},
+        {"growing in tiny steps", run(5000, [](int i) { return i * 1e-303; }, wave)},
+        {"growing past the largest value", run(5000, [](int i) { return i < 4000 ? i : 1e300 * (i - 3990); }, wave)},
+        {"turning back below zero", run(7000, [](int i) { return i < 5000 ? i * 0.5 : 2500 - i; }, wave)},
+        {"back and forth", run(9000, [](int i) { return (i % 3000) * ((i / 3000) % 2 ? -1.5 : 1.0); },
+                               [](int i) { return i % 4096 == 4095 ? 1e6 : -3.0 * (i % 7); })},
+        {"not a number midway", run(6000, [&](int i) { return i == 4500 ? nan : double(i); }, wave)},
+        {"infinite first", run(3000, [](int i) { return double(i); }, [](int i) { return i == 0 ? kInf : 1.0; })},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TTrackedChannel each(false, iptsScaleMinMax, iptisMinimum);
+        TTrackedChannel arrays(false, iptsScaleMinMax, iptisMinimum);
+        for (TTrackedChannel* t : {&each, &arrays}) t->YAxis->SetTrackingMaxMargin(0);
+        const auto& [xs, ys] = c.Run;
+        for (qsizetype i = 0; i < xs.size(); ++i) each.Channel->AddXY(xs[i], ys[i]);
+        arrays.Channel->AddXYArrays(QVariant::fromValue(xs), QVariant::fromValue(ys));
+        // Bit for bit, so that the points that are no number compare too.
+        const auto bits = [](const std::vector<double>& state) {
+            std::vector<std::uint64_t> b;
+            for (const double v : state) b.push_back(std::bit_cast<std::uint64_t>(v));
+            return b;
+        };
+        EXPECT_EQ(bits(arrays.State()), bits(each.State()));
+        EXPECT_EQ(arrays.Channel->DataList().XSorted(), each.Channel->DataList().XSorted());
     }
 }
 
