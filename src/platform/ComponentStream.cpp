@@ -35,12 +35,15 @@ bool IsColorType(const QMetaProperty& property) {
     return property.metaType().id() == QMetaType::UInt && QByteArray(property.name()).contains("Color");
 }
 
+}  // namespace
+
 // The texts of a stream: each at most maxLength long, all together at
-// most maxTotal.
+// most maxTotal. Outside the anonymous namespace, as the stream's writer and
+// reader that hold it are known to the header.
 template <typename TError>
-class TTextLimits {
+class TStreamTextLimits {
 public:
-    TTextLimits(qsizetype maxLength, qsizetype maxTotal)
+    TStreamTextLimits(qsizetype maxLength, qsizetype maxTotal)
         : FMaxLength(maxLength), FMaxTotal(maxTotal), FLeft(maxTotal) {}
 
     qsizetype MaxLength() const { return FMaxLength; }
@@ -58,8 +61,6 @@ private:
     qsizetype FMaxTotal;
     qsizetype FLeft;
 };
-
-}  // namespace
 
 // ---- Writing ----
 
@@ -266,7 +267,7 @@ private:
         return type.metaObject()->enumerator(index);
     }
 
-    TTextLimits<EWriteError> FTexts;
+    TStreamTextLimits<EWriteError> FTexts;
 };
 
 // ---- Reading ----
@@ -425,7 +426,7 @@ private:
 
     const QByteArray& FBytes;
     qsizetype FPos = 0;
-    TTextLimits<EReadError> FTexts;
+    TStreamTextLimits<EReadError> FTexts;
 };
 
 namespace {

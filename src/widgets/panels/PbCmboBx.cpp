@@ -328,11 +328,11 @@ void TPbCustomComboBox::InsertObject(int index, const QString& s, void* object) 
 // Qt makes the first item of an empty list the current one; an item added
 // here leaves the selection as it was, none included, with the edit part's
 // text, as a list's own item operations do.
-void TPbCustomComboBox::InsertKeepingSelection(int index, const QString& text, const QVariant& data) {
+void TPbCustomComboBox::InsertKeepingSelection(int index, const QString& text, const QVariant& itemData) {
     const bool noneSelected = currentIndex() < 0;
     const QString editText = IsEditable() ? currentText() : QString();
     const QScopedValueRollback<bool> silent(FSettingIndex, true);
-    insertItem(index, text, data);
+    insertItem(index, text, itemData);
     if (!noneSelected || currentIndex() < 0) return;
     setCurrentIndex(-1);
     if (IsEditable()) setEditText(editText);

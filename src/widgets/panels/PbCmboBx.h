@@ -512,7 +512,7 @@ private:
     void EditTextChanged();
     void MatchText();
     void SetIndexSilently(int index);
-    void InsertKeepingSelection(int index, const QString& text, const QVariant& data);
+    void InsertKeepingSelection(int index, const QString& text, const QVariant& itemData);
     void InvalidateButtonStrip();
 
     TComboBoxStyle FStyle = TComboBoxStyle::csDropDown;
