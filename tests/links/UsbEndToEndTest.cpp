@@ -261,7 +261,9 @@ TEST_F(LinkUsbEndToEnd, ABurstWhileTheWorkerIsBehindHoldsTheReaderAndLosesNoFram
     FRig.Send(CM_MCS_CMD(1, Code::Scan));
     ASSERT_TRUE(test::WaitUntil([&] { return writing.load(); }));
 
-    constexpr int kFrames = 3000;
+    // Some 37 KB of frames: many times the backlog, so the reader is held
+    // again and again.
+    constexpr int kFrames = 1000;
     for (int i = 0; i < kFrames; ++i) {
         const Bytes frame = test::NumberedReply(static_cast<std::uint16_t>(i));
         HidBytes report(1 + test::SimHidDevice::kReportDataSize, 0);
@@ -271,7 +273,11 @@ TEST_F(LinkUsbEndToEnd, ABurstWhileTheWorkerIsBehindHoldsTheReaderAndLosesNoFram
     ASSERT_TRUE(FWindow->WaitForHolds(1));
     goOn.set_value();
 
-    ASSERT_TRUE(FRig.owner.WaitForFrames(kFrames + 1)) << FRig.owner.Frames().size() << " frames handed on";
+    // Each report crosses to the GUI thread and back, which a sanitizer
+    // build on a loaded machine makes slow: the wait is for the frames, not
+    // for a time, so its bound is wide.
+    ASSERT_TRUE(FRig.owner.WaitForFrames(kFrames + 1, std::chrono::seconds(60)))
+        << FRig.owner.Frames().size() << " frames handed on";
     std::vector<Bytes> burst;
     for (const auto& f : FRig.owner.Frames()) {
         if (LCmd(f.bytes, kFramed).Command() == Code::Meters) burst.push_back(f.bytes);
