@@ -20,10 +20,11 @@ bool IsQuarterTurn(TvRotationAngle rotation) { return rotation == ira090 || rota
 
 }  // namespace
 
-TvPlotAxis::TvPlotAxis(IvPlotHost* owner, TNotifyEvent onChange, TNotifyEvent onInsert, TNotifyEvent onRemove,
-                       TNotifyEvent onRename)
+TvPlotAxis::TvPlotAxis(IvPlotHost* owner, bool xAxis, TNotifyEvent onChange, TNotifyEvent onInsert,
+                       TNotifyEvent onRemove, TNotifyEvent onRename)
     : TvPlotLayoutObject(owner, std::move(onChange), std::move(onInsert), std::move(onRemove), std::move(onRename)),
-      FOwnerEvents(owner ? owner->AxisRangeEvents() : nullptr) {
+      FOwnerEvents(owner ? owner->AxisRangeEvents() : nullptr),
+      FOfXAxes(xAxis) {
     FLabelsFont.SetColor(clWhite);
     FTitleFont.SetName(QStringLiteral("Arial"));
     FTitleFont.SetSize(10);
@@ -40,13 +41,13 @@ TvPlotAxis::~TvPlotAxis() {
 
 TvPlotXAxis::TvPlotXAxis(IvPlotHost* owner, TNotifyEvent onChange, TNotifyEvent onInsert, TNotifyEvent onRemove,
                          TNotifyEvent onRename)
-    : TvPlotAxis(owner, std::move(onChange), std::move(onInsert), std::move(onRemove), std::move(onRename)) {
+    : TvPlotAxis(owner, true, std::move(onChange), std::move(onInsert), std::move(onRemove), std::move(onRename)) {
     SetInitialTracking(Owner()->IsStripChart() ? iptsScrollSmooth : iptsScaleMinMax, ipafsAuto);
 }
 
 TvPlotYAxis::TvPlotYAxis(IvPlotHost* owner, TNotifyEvent onChange, TNotifyEvent onInsert, TNotifyEvent onRemove,
                          TNotifyEvent onRename)
-    : TvPlotAxis(owner, std::move(onChange), std::move(onInsert), std::move(onRemove), std::move(onRename)) {
+    : TvPlotAxis(owner, false, std::move(onChange), std::move(onInsert), std::move(onRemove), std::move(onRename)) {
     SetInitialTracking(iptsScaleMinMax, ipafsNone);
 }
 

@@ -493,7 +493,7 @@ public:
     bool ReadDefinedProperty(const QString& name, const QVariant& value) override;
 
 protected:
-    TvPlotAxis(IvPlotHost* owner, TNotifyEvent onChange, TNotifyEvent onInsert, TNotifyEvent onRemove,
+    TvPlotAxis(IvPlotHost* owner, bool xAxis, TNotifyEvent onChange, TNotifyEvent onInsert, TNotifyEvent onRemove,
                TNotifyEvent onRename);
     void SetInitialTracking(TvPlotTrackingStyle style, TvPlotAlignFirstStyle alignFirst) {
         FTrackingStyle = style;
@@ -528,11 +528,7 @@ private:
     void ScrollBy(double fraction);
     void ZoomBy(double exponent);
     void AlignToIncrement();
-    // Inline: tracking passes here at every value that moves the range.
-    void RangeChanged() {
-        if (FQuietChanges) FChangedQuietly = true;
-        else DoChange();
-    }
+    void RangeChanged();
     // The values SetMin and SetSpan take for the ones asked for; inline, as
     // tracking takes one at every point that widens the range.
     double AllowedMin(double value) const {
@@ -561,7 +557,7 @@ private:
     // The owner's HearsAxisRangeChanges, asked of its events in place where
     // it has them: X tracking asks at every point that widens the axis.
     bool OwnerHearsRangeChanges() const {
-        if (FOwnerEvents) return FOwnerEvents->HearsAxisRangeChanges();
+        if (FOwnerEvents) return FOwnerEvents->HearsAxisRangeChanges(FOfXAxes);
         return Owner() && Owner()->HearsAxisRangeChanges();
     }
     // The settings of that scaling, past the first alignment. Tested for
@@ -696,6 +692,8 @@ private:
     bool FFirstAlignDone = false;
     bool FPlainTracking = false;
     const TvPlotEvents* FOwnerEvents;
+    // IsXAxis, kept for the events' test at every added point.
+    const bool FOfXAxes;
     // The last range and increment AlignToIncrement left as they were.
     double FAlignedMin = std::numeric_limits<double>::quiet_NaN();
     double FAlignedSpan = std::numeric_limits<double>::quiet_NaN();

@@ -9,6 +9,7 @@
 #include "qv8/platform/VirtualKeys.h"
 #include "qv8/widgets/plot/base/vGeneral.h"
 #include "qv8/widgets/plot/vPlotAxis.h"
+#include "qv8/widgets/plot/vPlotMaster.h"
 
 // How the axis moves its range: tracking new data, zooming, fitting, and the
 // user's drag, wheel and keys.
@@ -172,25 +173,34 @@ void TvPlotAxis::AlignToIncrement() {
     FAlignedIncrement = i;
 }
 
+// Here, so that tracking, which passes at every value that moves the range,
+// takes it in place.
+void TvPlotAxis::RangeChanged() {
+    if (FQuietChanges) FChangedQuietly = true;
+    else if (!ChangeJoinsPendingRepaint(ChangeMaster())) DoChange();
+}
+
 void TvPlotAxis::TrackBeyondPlainRange(double value) {
-    if (!ScalesToExtremesPlainly()) {
+    // Tracking is on; the settings are not plain, or the value lies outside
+    // the range (or is not a number, which moves nothing).
+    if (!HasPlainTrackingSettings() || FEventsBlocked || OwnerHearsRangeChanges()) {
         if (!TrackingIgnores(value)) TrackValue(value);
         return;
     }
-    // Under the plain settings a value is ignored exactly when it lies in
-    // the range, which the inline test saw it does not. SetMinSpan as the
-    // scaling calls it, one change per field moved, without the events
-    // nobody hears.
-    double min = FMin;
-    double span = FSpan;
-    ScaleToExtreme(min, span, value);
-    if (min != FMin) {
-        FMin = min;
-        RangeChanged();
-    }
-    if (span != FSpan) {
-        FSpan = span;
-        RangeChanged();
+    // SetMinSpan as the scaling calls it, one change per field moved,
+    // without the events nobody hears.
+    if (value < FMin) {
+        const double min = AllowedMin(value);
+        if (min != FMin) {
+            FMin = min;
+            RangeChanged();
+        }
+    } else if (value > Max()) {
+        const double span = AllowedSpan(value - FMin);
+        if (span != FSpan) {
+            FSpan = span;
+            RangeChanged();
+        }
     }
 }
 

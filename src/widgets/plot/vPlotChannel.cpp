@@ -9,6 +9,7 @@
 
 #include "qv8/platform/Exception.h"
 #include "qv8/widgets/plot/vPlotAxis.h"
+#include "qv8/widgets/plot/vPlotMaster.h"
 
 namespace qv8::plot {
 
@@ -129,7 +130,8 @@ Q_ALWAYS_INLINE int TvPlotChannelCustom::AddPoint(double x, double y, bool null,
     if (!null && !empty) AccumulateRunning(x, y);
     if (FXAxisTrackingEnabled || FYAxisTrackingEnabled) TrackNewPoint(x, y, null, empty);
     CountLoggedPoint();
-    DoChange();
+    // The point changes the channel; a repaint the plot holds will show it.
+    if (!ChangeJoinsPendingRepaint(ChangeMaster())) DoChange();
     return index;
 }
 

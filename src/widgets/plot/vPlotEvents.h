@@ -113,9 +113,16 @@ struct TvPlotEvents {
     TNotifyEvent OnAfterCloseEditor;
 
     // Whether a handler hears an axis's minimum or span move.
-    bool HearsAxisRangeChanges() const {
-        return OnXAxisMinChange || OnYAxisMinChange || OnXAxisSpanChange || OnYAxisSpanChange ||
-               OnXAxisMinSpanChange || OnYAxisMinSpanChange;
+    bool HearsAxisRangeChanges() const { return HearsAxisRangeChanges(true) || HearsAxisRangeChanges(false); }
+    // The same for the X axes or the Y axes alone. An axis that tracks asks
+    // at every point that widens it: its three handlers lie side by side,
+    // and are tested without a branch each.
+    bool HearsAxisRangeChanges(bool xAxes) const {
+        if (xAxes)
+            return static_cast<bool>(OnXAxisMinChange) | static_cast<bool>(OnXAxisSpanChange) |
+                   static_cast<bool>(OnXAxisMinSpanChange);
+        return static_cast<bool>(OnYAxisMinChange) | static_cast<bool>(OnYAxisSpanChange) |
+               static_cast<bool>(OnYAxisMinSpanChange);
     }
 };
 

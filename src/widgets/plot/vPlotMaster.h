@@ -202,4 +202,11 @@ private:
 
 inline void TvPlotMasterChange::operator()(QObject* sender) const { Master->DoChange(sender); }
 
+// Whether a change of an object whose changes go to master would only join
+// the repaint the plot already holds. Inline: the changes that every added
+// point makes ask it.
+inline bool ChangeJoinsPendingRepaint(const TvPlotMasterManager* master) {
+    return master && master->ChangeJoinsPendingRepaint();
+}
+
 }  // namespace qv8::plot

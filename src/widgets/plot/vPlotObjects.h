@@ -202,6 +202,8 @@ protected:
     }
 
     void DoRename();
+    // The master that DoChange hands changes to, if any.
+    const TvPlotMasterManager* ChangeMaster() const { return FChangeMaster; }
     // OnLayoutChange alone, without the repaint of DoLayoutChange.
     void FireLayoutChange() {
         if (FOnLayoutChange) FOnLayoutChange(this);

@@ -376,6 +376,99 @@ TEST(PlotTracking, AHandlerDeletingAnAxisWhileAPointIsAddedLeavesTheAddSound) {
     }
 }
 
+// Tracking tells each range handler every move of its own axis kind, the
+// other kind's handlers aside: an axis asks only for its own kind's
+// handlers before it takes the quiet way. Both axes widen at every point,
+// the Y axis both ways.
+TEST(PlotTracking, EachRangeHandlerHearsEveryTrackedMoveOfItsOwnAxisKind) {
+    struct TMoves {
+        int Min = 0;
+        int Span = 0;
+        int Either = 0;
+    };
+    struct TAxesSeen {
+        TMoves X;
+        TMoves Y;
+        double XMin, XSpan, YMin, YSpan;
+    };
+    const auto addPoints = [](TTestPlot& plot) {
+        TAxesSeen seen{};
+        TvPlotAxis* x = plot.GetXAxis(0);
+        TvPlotAxis* y = plot.GetYAxis(0);
+        const auto note = [](TMoves& moves, double oldMin, double oldSpan, const TvPlotAxis* axis) {
+            moves.Min += axis->Min() != oldMin;
+            moves.Span += axis->Span() != oldSpan;
+            moves.Either += axis->Min() != oldMin || axis->Span() != oldSpan;
+        };
+        for (int i = 1; i <= 60; ++i) {
+            const double xMin = x->Min(), xSpan = x->Span(), yMin = y->Min(), ySpan = y->Span();
+            plot.GetChannel(0)->AddXY(i * 1000.0, (i % 2 ? 1 : -1) * i * 100.0);
+            note(seen.X, xMin, xSpan, x);
+            note(seen.Y, yMin, ySpan, y);
+        }
+        seen.XMin = x->Min();
+        seen.XSpan = x->Span();
+        seen.YMin = y->Min();
+        seen.YSpan = y->Span();
+        return seen;
+    };
+    TTestPlot unheard;
+    const TAxesSeen moves = addPoints(unheard);
+    ASSERT_GE(moves.X.Span, 50);
+    ASSERT_GE(moves.Y.Min, 25);
+    ASSERT_GE(moves.Y.Span, 25);
+
+    enum TField { kMin, kSpan, kMinSpan };
+    struct TRow {
+        const char* Name;
+        bool XAxis;
+        TField Field;
+    };
+    const TRow rows[] = {
+        {"OnXAxisMinChange", true, kMin},          {"OnXAxisSpanChange", true, kSpan},
+        {"OnXAxisMinSpanChange", true, kMinSpan},  {"OnYAxisMinChange", false, kMin},
+        {"OnYAxisSpanChange", false, kSpan},       {"OnYAxisMinSpanChange", false, kMinSpan},
+    };
+    for (const TRow& row : rows) {
+        TTestPlot plot;
+        int heard = 0;
+        double lastMin = 0;
+        double lastSpan = 0;
+        const auto value = [&](QObject*, int, double, double newValue) {
+            ++heard;
+            (row.Field == kMin ? lastMin : lastSpan) = newValue;
+        };
+        const auto minSpan = [&](QObject*, int, double, double, double newMin, double newSpan) {
+            ++heard;
+            lastMin = newMin;
+            lastSpan = newSpan;
+        };
+        TvPlotEvents& events = plot.Events();
+        if (row.XAxis) {
+            if (row.Field == kMin) events.OnXAxisMinChange = value;
+            if (row.Field == kSpan) events.OnXAxisSpanChange = value;
+            if (row.Field == kMinSpan) events.OnXAxisMinSpanChange = minSpan;
+        } else {
+            if (row.Field == kMin) events.OnYAxisMinChange = value;
+            if (row.Field == kSpan) events.OnYAxisSpanChange = value;
+            if (row.Field == kMinSpan) events.OnYAxisMinSpanChange = minSpan;
+        }
+        const TAxesSeen seen = addPoints(plot);
+        const TMoves& own = row.XAxis ? moves.X : moves.Y;
+        EXPECT_EQ(heard, row.Field == kMin ? own.Min : row.Field == kSpan ? own.Span : own.Either) << row.Name;
+        if (row.Field != kSpan && own.Min > 0) {
+            EXPECT_EQ(lastMin, row.XAxis ? seen.XMin : seen.YMin) << row.Name;
+        }
+        if (row.Field != kMin) {
+            EXPECT_EQ(lastSpan, row.XAxis ? seen.XSpan : seen.YSpan) << row.Name;
+        }
+        EXPECT_EQ(seen.XMin, moves.XMin) << row.Name;
+        EXPECT_EQ(seen.XSpan, moves.XSpan) << row.Name;
+        EXPECT_EQ(seen.YMin, moves.YMin) << row.Name;
+        EXPECT_EQ(seen.YSpan, moves.YSpan) << row.Name;
+    }
+}
+
 TEST(PlotClipboard, CopiesABitmapWithoutToolbarAndDeselectsAll) {
     TTestPlot plot;
     plot.SetCopyToClipBoardFormat(ipefBitmap);
