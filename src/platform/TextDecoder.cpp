@@ -140,17 +140,29 @@ qsizetype TTextDecoder::Start(QByteArrayView firstBytes) {
 }
 
 QString TTextDecoder::Decode(QByteArrayView bytes, bool last) {
-    if (FEncoding == TEncoding::Utf16LE || FEncoding == TEncoding::Utf16BE) return FUtf16(bytes);
     QByteArray joined;
     if (!FPending.isEmpty()) {
         joined = std::exchange(FPending, {});
         joined.append(bytes);
         bytes = joined;
     }
+    if (FEncoding == TEncoding::Utf16LE || FEncoding == TEncoding::Utf16BE) return DecodeUtf16(bytes, last);
     const bool utf8 = FEncoding == TEncoding::Utf8;
     const qsizetype whole = last ? bytes.size() : utf8 ? WholeUtf8Sequences(bytes) : WholeAnsiCharacters(bytes);
     FPending = bytes.sliced(whole).toByteArray();
     return utf8 ? DecodeUtf8(bytes.first(whole)) : DecodeAnsi(bytes.first(whole));
+}
+
+// Qt's decoder would keep a last odd byte back for more, and lose it at the
+// end of the file: it waits here instead, and at the end reads as its
+// Latin-1 character, as a stray byte of a UTF-8 file does.
+QString TTextDecoder::DecodeUtf16(QByteArrayView bytes, bool last) {
+    const qsizetype whole = bytes.size() & ~qsizetype{1};
+    QString text = FUtf16(bytes.first(whole));
+    if (whole == bytes.size()) return text;
+    if (last) text += QChar(static_cast<unsigned char>(bytes.back()));
+    else FPending = bytes.sliced(whole).toByteArray();
+    return text;
 }
 
 QString DecodeTextFile(QByteArrayView bytes) {

@@ -19,6 +19,7 @@ namespace qv8 {
 // the character back.
 //
 // A character cut at the end of a piece is decoded whole with the next one.
+// The odd last byte of a UTF-16 file reads as its Latin-1 character too.
 class TTextDecoder {
 public:
     // How many bytes at the start of a file tell its encoding.
@@ -34,6 +35,8 @@ public:
 
 private:
     enum class TEncoding { Ansi, Utf8, Utf16LE, Utf16BE };
+
+    QString DecodeUtf16(QByteArrayView bytes, bool last);
 
     TEncoding FEncoding = TEncoding::Ansi;
     QStringDecoder FUtf16;

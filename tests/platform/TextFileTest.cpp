@@ -123,6 +123,40 @@ TEST(TextFileTest, EveryReaderReadsAMarkedFileAsUtf8) {
     }
 }
 
+// The odd last byte of a UTF-16 file (a program appended one byte, or the
+// file was cut) reads as its Latin-1 character to every reader, rather than
+// vanishing; whole UTF-16 files read as before.
+TEST(TextFileTest, TheOddLastByteOfAUtf16FileReadsAsItsLatin1Character) {
+    const QStringList thousand = ChineseLines(1000);
+    const QStringList beyondFirstPiece = ChineseLines(4000);
+    const struct {
+        const char* Name;
+        QByteArray Bytes;
+        QStringList Lines;
+    } cases[] = {
+        {"1,000 Chinese lines", Utf16LeLines(thousand), thousand},
+        {"lines beyond the first piece", Utf16LeLines(beyondFirstPiece), beyondFirstPiece},
+        {"big endian", QByteArray("\xFE\xFF\x4E\x2D\x00\x0A\x00z", 8), {QString::fromUtf8("\xE4\xB8\xAD"), "z"}},
+        {"one byte appended", Utf16LeLines({"a", "b"}) + "z", {"a", "b", "z"}},
+        {"one byte after the first piece", Utf16LeLines(beyondFirstPiece) + "z", beyondFirstPiece + QStringList{"z"}},
+        {"the mark and one byte", QByteArray("\xFF\xFEz"), {"z"}},
+    };
+    QTemporaryDir dir;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        EXPECT_EQ(TextLinesFromBytes(c.Bytes), c.Lines);
+        const QString path = dir.filePath("file.txt");
+        SaveFileBytes(path, c.Bytes);
+        EXPECT_EQ(LoadTextFileLines(path), c.Lines);
+        EXPECT_EQ(ReadInPieces(c.Bytes), DecodeTextFile(c.Bytes));
+    }
+    // A piece that ends inside a character waits for the next.
+    TTextDecoder decoder;
+    EXPECT_EQ(decoder.Start(QByteArrayView("\xFF\xFEx", 3)), 2);
+    EXPECT_EQ(decoder.Decode(QByteArrayView("x\0y", 3), false), "x");
+    EXPECT_EQ(decoder.Decode(QByteArrayView("\0z", 2), true), "yz");
+}
+
 TEST(TextFileTest, SavesGbkWithCrLfAfterEveryLine) {
     const QString zhong = QString::fromUtf8("\xE4\xB8\xAD");
     EXPECT_EQ(TextLinesToBytes({zhong, "b"}), QByteArray("\xD6\xD0\r\nb\r\n"));
