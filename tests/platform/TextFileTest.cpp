@@ -77,6 +77,17 @@ QString ReadInPieces(const QByteArray& bytes) {
     return text;
 }
 
+// The lines of the bytes to the in-memory reader and to the file reader,
+// and the same text to the reader by pieces.
+void ExpectEveryReaderReads(const QByteArray& bytes, const QStringList& lines) {
+    EXPECT_EQ(TextLinesFromBytes(bytes), lines);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("file.txt");
+    SaveFileBytes(path, bytes);
+    EXPECT_EQ(LoadTextFileLines(path), lines);
+    EXPECT_EQ(ReadInPieces(bytes), DecodeTextFile(bytes));
+}
+
 // A file that begins with the UTF-8 mark is UTF-8 to every reader, read
 // whole or in pieces, wherever a stray byte stands: the byte reads as its
 // Latin-1 character and costs no other. Files without the mark, or with
@@ -112,14 +123,9 @@ TEST(TextFileTest, EveryReaderReadsAMarkedFileAsUtf8) {
          {QString(65534, u'a') + QString::fromLatin1("\xE0\x80") + "b"}},
         {"a surrogate's start at the end", mark + "x\xED\xA0", {QString::fromLatin1("x\xED\xA0")}},
     };
-    QTemporaryDir dir;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
-        EXPECT_EQ(TextLinesFromBytes(c.Bytes), c.Lines);
-        const QString path = dir.filePath("file.txt");
-        SaveFileBytes(path, c.Bytes);
-        EXPECT_EQ(LoadTextFileLines(path), c.Lines);
-        EXPECT_EQ(ReadInPieces(c.Bytes), DecodeTextFile(c.Bytes));
+        ExpectEveryReaderReads(c.Bytes, c.Lines);
     }
 }
 
@@ -141,14 +147,9 @@ TEST(TextFileTest, TheOddLastByteOfAUtf16FileReadsAsItsLatin1Character) {
         {"one byte after the first piece", Utf16LeLines(beyondFirstPiece) + "z", beyondFirstPiece + QStringList{"z"}},
         {"the mark and one byte", QByteArray("\xFF\xFEz"), {"z"}},
     };
-    QTemporaryDir dir;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
-        EXPECT_EQ(TextLinesFromBytes(c.Bytes), c.Lines);
-        const QString path = dir.filePath("file.txt");
-        SaveFileBytes(path, c.Bytes);
-        EXPECT_EQ(LoadTextFileLines(path), c.Lines);
-        EXPECT_EQ(ReadInPieces(c.Bytes), DecodeTextFile(c.Bytes));
+        ExpectEveryReaderReads(c.Bytes, c.Lines);
     }
     // A piece that ends inside a character waits for the next.
     TTextDecoder decoder;
