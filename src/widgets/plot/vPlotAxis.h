@@ -554,8 +554,9 @@ private:
     bool ScalesToExtremesPlainly() const {
         return FTrackingEnabled && HasPlainTrackingSettings() && !FEventsBlocked && !OwnerHearsRangeChanges();
     }
-    // The owner's HearsAxisRangeChanges, asked of its events in place where
-    // it has them: X tracking asks at every point that widens the axis.
+    // Whether the owner hears this axis's range move: its events are asked
+    // in place for the handlers of this axis's kind where it has them, as
+    // X tracking asks at every point that widens the axis.
     bool OwnerHearsRangeChanges() const {
         if (FOwnerEvents) return FOwnerEvents->HearsAxisRangeChanges(FOfXAxes);
         return Owner() && Owner()->HearsAxisRangeChanges();
