@@ -84,9 +84,15 @@ void LinkCore::Send(const Bytes& frame, std::uint8_t noMerge) {
     {
         std::lock_guard lock(FQueueGuard);
         writeNow = FQueue.Offer(frame, noMerge);
-        if (writeNow) FSendTime = FClock();
+        if (writeNow) {
+            FSendTime = FClock();
+            // Pending before the queue is let go: a frame the worker takes
+            // meanwhile must find this one to write, not an idle queue that
+            // the next Send would take and put its own frame in place of it.
+            writeNow = MakePending(frame);
+        }
     }
-    if (writeNow) Write(frame);
+    if (writeNow) FPort.WakeTransmit();
 }
 
 void LinkCore::KeepAliveTick() {
@@ -218,18 +224,21 @@ void LinkCore::SendNext() {
     // A frame not yet written cannot have been answered: the received frame
     // was unsolicited, and the pending frame's own reply moves the queue on.
     // It goes out now rather than at the transmit event, which a peer that
-    // keeps sending would hold back.
-    if (WriteUnwrittenPending()) return;
+    // keeps sending would hold back. Asked under the queue's guard, as Send
+    // makes its frame pending under it.
     std::optional<Bytes> next;
     {
         std::lock_guard lock(FQueueGuard);
-        next = FQueue.TakeNext();
-        if (next) FSendTime = FClock();
+        if (!PendingUnwritten()) {
+            next = FQueue.TakeNext();
+            if (next) FSendTime = FClock();
+        }
     }
     // Written at once on this worker rather than through the transmit event:
     // a second frame completed by the same read must find it on the wire, not
     // take its place unwritten.
-    if (next && MakePending(*next)) WriteUnwrittenPending();
+    if (next) MakePending(*next);
+    WriteUnwrittenPending();
 }
 
 bool LinkCore::PendingUnwritten() {

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "../support/Hex.h"
@@ -417,6 +420,53 @@ TEST(LinkAnsweredFrameRace, AFrameNotYetWrittenIsNotClearedByAnEarlierArrival) {
     link.Advance(std::chrono::milliseconds(0));
     ASSERT_EQ(link.writes.size(), 1u);
     EXPECT_EQ(link.writes[0].bytes, test::Frame(16));
+}
+
+// The editor sends while the device's frames keep arriving on the worker. A
+// frame that Send found the link idle for must go out even when a frame
+// arriving meanwhile finds the queue empty, and the next Send must queue
+// behind it rather than take its place. Rounds of thousands of sends against
+// a worker that takes frames without pause give that moment many chances.
+TEST(LinkAnsweredFrameRace, EveryFrameSentWhileFramesKeepArrivingGoesOutOnceInOrder) {
+    struct RecordingPort : LinkPort {
+        void WakeTransmit() override {}
+        void WriteFrame(const Bytes& frame) override {
+            std::lock_guard lock(guard);
+            written.push_back(frame);
+        }
+        bool DeliversFrames() const override { return false; }
+        std::mutex guard;
+        std::vector<Bytes> written;
+    };
+    constexpr int kRounds = 30;
+    constexpr int kFrames = 20000;
+    const auto frame = [](int i) {
+        return Frame(16, {static_cast<std::uint8_t>(i >> 8), static_cast<std::uint8_t>(i)});
+    };
+    const Bytes arriving = Reply(65, {1});  // unsolicited, read by read
+    int roundsAmiss = 0;
+    for (int round = 0; round < kRounds; ++round) {
+        RecordingPort port;
+        test::RecordingOwner owner;
+        test::ManualGuiThread gui;
+        test::ManualTimerFactory timers;
+        LinkCore core(kNetProfile, owner, gui, timers, port, kDeviceAddress);
+        core.SetOpen(true);
+        std::atomic<bool> allSent{false};
+        std::thread worker([&] {
+            while (!allSent.load() || core.Busy()) {
+                (void)core.OnBytes(arriving, {});
+                core.OnTransmitEvent();
+            }
+        });
+        for (int i = 0; i < kFrames; ++i) core.Send(frame(i), kNoMerge);
+        allSent.store(true);
+        worker.join();
+        bool inOrder = port.written.size() == static_cast<std::size_t>(kFrames);
+        for (int i = 0; inOrder && i < kFrames; ++i) inOrder = port.written[static_cast<std::size_t>(i)] == frame(i);
+        roundsAmiss += !inOrder;
+    }
+    EXPECT_EQ(roundsAmiss, 0) << "of " << kRounds << " rounds lost or repeated a frame";
 }
 
 }  // namespace
