@@ -154,7 +154,9 @@ TEST_P(PlotEditorForm, EveryBoundWidgetAndItsCaptionLieWhollyInsideTheirPage) {
             if (!ShowSheet(sheet)) continue;  // a page this plot kind does not show
             if (GetParam() == PlotKind::XY && timeOnly.count(name.toLower())) {
                 EXPECT_FALSE(row->isVisible());
-                if (QLabel* caption = CaptionOf(&form, widget)) EXPECT_FALSE(caption->isVisible());
+                if (QLabel* caption = CaptionOf(&form, widget)) {
+                    EXPECT_FALSE(caption->isVisible());
+                }
                 continue;
             }
             ++checked;
@@ -286,8 +288,8 @@ TEST_P(PlotEditorForm, ScreenshotsOfEveryTabAndNestedPage) {
 }
 
 INSTANTIATE_TEST_SUITE_P(BothKinds, PlotEditorForm, ::testing::Values(PlotKind::XY, PlotKind::Time),
-                         [](const ::testing::TestParamInfo<PlotKind>& info) {
-                             return info.param == PlotKind::XY ? "XYPlot" : "TimePlot";
+                         [](const ::testing::TestParamInfo<PlotKind>& kind) {
+                             return kind.param == PlotKind::XY ? "XYPlot" : "TimePlot";
                          });
 
 }  // namespace real_form

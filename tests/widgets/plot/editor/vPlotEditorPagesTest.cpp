@@ -703,8 +703,9 @@ TEST(PlotEditorControlPages, GroupFramesHoldExactlyTheirRows) {
                     EXPECT_GT(row.top(), lastTop) << binding.Property.toStdString();
                     lastTop = row.top();
                 }
-                if (QLabel* label = CaptionLabel(editor, field))
+                if (QLabel* label = CaptionLabel(editor, field)) {
                     EXPECT_EQ(frame.contains(OnSheet(label, sheet)), inGroup) << binding.Property.toStdString();
+                }
             }
         }
     }

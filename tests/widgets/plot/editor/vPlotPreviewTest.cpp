@@ -353,7 +353,9 @@ TEST_F(PlotPreview, MarginsThatLeaveNoPrintableAreaAreRefused) {
         auto* message = settings->findChild<QMessageBox*>();
         EXPECT_EQ(message != nullptr, !c.Taken) << c.Left << " " << c.Top;
         EXPECT_EQ(settings->isVisible(), !c.Taken) << c.Left << " " << c.Top;
-        if (message != nullptr) EXPECT_EQ(message->text(), "The margins leave no printable area on the page.");
+        if (message != nullptr) {
+            EXPECT_EQ(message->text(), "The margins leave no printable area on the page.");
+        }
         EXPECT_EQ(form->PrintMarginLeft, c.Taken ? std::stod(c.Left) : 0.5) << c.Left << " " << c.Top;
         EXPECT_EQ(plot.PrintMarginLeft(), c.Taken ? std::stod(c.Left) : 0.5) << c.Left << " " << c.Top;
         delete form;

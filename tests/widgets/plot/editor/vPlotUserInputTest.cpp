@@ -60,7 +60,9 @@ protected:
     TvPlotEditorForm* OpenEditorFromTheToolBar() {
         QTest::mouseClick(plot->windowHandle(), Qt::LeftButton, {}, PropertiesButton());
         TvPlotEditorForm* form = plot->Master().EditorForm();
-        if (form != nullptr) EXPECT_TRUE(QTest::qWaitForWindowExposed(form));
+        if (form != nullptr) {
+            EXPECT_TRUE(QTest::qWaitForWindowExposed(form));
+        }
         return form;
     }
 
