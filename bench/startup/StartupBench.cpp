@@ -112,9 +112,9 @@ private:
             FPending.erase(0, end + 1);
             const size_t at = line.find(kMarker);
             if (at == std::string::npos || FStamp) continue;
-            char* end = nullptr;
-            FStamp = std::strtoll(line.c_str() + at + std::strlen(kMarker), &end, 10);
-            FCpu = std::strtoll(end, nullptr, 10);
+            char* stampEnd = nullptr;
+            FStamp = std::strtoll(line.c_str() + at + std::strlen(kMarker), &stampEnd, 10);
+            FCpu = std::strtoll(stampEnd, nullptr, 10);
         }
     }
 

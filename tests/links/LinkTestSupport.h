@@ -33,7 +33,9 @@ inline bool WaitUntil(F done) {
 
 // Header, length, code, payload, end and check, the payload as it is.
 inline Bytes RawFrame(std::uint8_t sender, std::uint8_t receiver, std::uint8_t command, const Bytes& payload) {
-    Bytes out{kDle, kStx, sender, receiver, static_cast<std::uint8_t>(payload.size() + 1), command};
+    Bytes out;
+    out.reserve(payload.size() + 9);
+    out.assign({kDle, kStx, sender, receiver, static_cast<std::uint8_t>(payload.size() + 1), command});
     out.insert(out.end(), payload.begin(), payload.end());
     out.push_back(kDle);
     out.push_back(kEtx);

@@ -206,7 +206,9 @@ void ExpectReadsBackPictureForPicture(const TStreamedListCase& size) {
     const QByteArray written = Written(list);
     const QSize png = PngSize(written);
     EXPECT_LE(png.width(), 1000000);
-    if (qint64{size.Count} * size.Width <= 1000000) EXPECT_EQ(png, QSize(size.Count * size.Width, size.Height));
+    if (qint64{size.Count} * size.Width <= 1000000) {
+        EXPECT_EQ(png, QSize(size.Count * size.Width, size.Height));
+    }
     TCustomImageList read(4, 4);
     ASSERT_TRUE(Read(read, written));
     ASSERT_EQ(read.Count(), size.Count);

@@ -84,7 +84,7 @@ TEST(FloatToStr, IsTheGeneralFormatOfFifteenDigitsForEveryKindOfValue) {
                                -std::numeric_limits<double>::infinity()};
     for (int exponent = -310; exponent <= 308; ++exponent) {
         const double power = std::pow(10.0, exponent);
-        values.insert(values.end(), {power, std::nextafter(power, 0.0), std::nextafter(power, 1e309), power * 1.5});
+        values.insert(values.end(), {power, std::nextafter(power, 0.0), std::nextafter(power, std::numeric_limits<double>::infinity()), power * 1.5});
     }
     std::mt19937_64 random(20261214);
     for (int i = 0; i < 20000; ++i) {

@@ -141,7 +141,9 @@ TEST(FontMeasureTest, RemembersWidthsWithoutMixingFontsOrTexts) {
             // The Qt font answered is this font's, not another's in the cache.
             const QFont qfont = ToQFont(font);
             EXPECT_EQ(qfont.family(), ResolveFontFamily(font.Name())) << font.Name().toStdString();
-            if (font.Height() < 0) EXPECT_EQ(qfont.pixelSize(), -font.Height()) << font.Name().toStdString();
+            if (font.Height() < 0) {
+                EXPECT_EQ(qfont.pixelSize(), -font.Height()) << font.Name().toStdString();
+            }
             EXPECT_EQ(qfont.bold(), font.Style().Contains(TFontStyle::fsBold));
             EXPECT_EQ(qfont.italic(), font.Style().Contains(TFontStyle::fsItalic));
             EXPECT_EQ(qfont.underline(), font.Style().Contains(TFontStyle::fsUnderline));

@@ -28,47 +28,48 @@ constexpr std::uint8_t kVariableFlag = 0x02;
 constexpr std::uint8_t kRelativeFlag = 0x04;
 constexpr std::uint8_t kNullStateFlag = 0x40;
 
-struct Globals {
-    std::uint16_t usagePage = 0;
-    std::int32_t logicalMin = 0;
-    std::int32_t logicalMax = 0;
-    std::int32_t physicalMin = 0;
-    std::int32_t physicalMax = 0;
-    std::uint32_t unitExponent = 0;
-    std::uint32_t unit = 0;
-    std::uint32_t reportSize = 0;
-    std::uint8_t reportId = 0;
-    std::uint32_t reportCount = 0;
-};
-
-// A usage as written: 4-byte usages carry their own page.
-struct LocalUsage {
-    std::uint32_t value = 0;
-    bool extended = false;
-};
-
-struct Locals {
-    std::vector<LocalUsage> usages;
-    std::optional<LocalUsage> usageMin;
-    std::optional<LocalUsage> usageMax;
-};
-
-struct Item {
-    std::uint8_t type = 0;
-    std::uint8_t tag = 0;
-    std::uint32_t value = 0;
-    std::int32_t signedValue = 0;
-    std::size_t size = 0;
-};
-
-struct ParseError {
-    HidStatus status;
-    std::string text;
-};
-
 }  // namespace
 
 class HidDescriptorParser {
+    // The parser's own types, inside it: it is named outside this file.
+    struct Globals {
+        std::uint16_t usagePage = 0;
+        std::int32_t logicalMin = 0;
+        std::int32_t logicalMax = 0;
+        std::int32_t physicalMin = 0;
+        std::int32_t physicalMax = 0;
+        std::uint32_t unitExponent = 0;
+        std::uint32_t unit = 0;
+        std::uint32_t reportSize = 0;
+        std::uint8_t reportId = 0;
+        std::uint32_t reportCount = 0;
+    };
+
+    // A usage as written: 4-byte usages carry their own page.
+    struct LocalUsage {
+        std::uint32_t value = 0;
+        bool extended = false;
+    };
+
+    struct Locals {
+        std::vector<LocalUsage> usages;
+        std::optional<LocalUsage> usageMin;
+        std::optional<LocalUsage> usageMax;
+    };
+
+    struct Item {
+        std::uint8_t type = 0;
+        std::uint8_t tag = 0;
+        std::uint32_t value = 0;
+        std::int32_t signedValue = 0;
+        std::size_t size = 0;
+    };
+
+    struct ParseError {
+        HidStatus status;
+        std::string text;
+    };
+
 public:
     explicit HidDescriptorParser(std::span<const std::uint8_t> bytes) : FBytes(bytes) {}
 

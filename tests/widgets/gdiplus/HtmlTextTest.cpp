@@ -173,8 +173,8 @@ private:
         TEngine() : QPaintEngine(QPaintEngine::AllFeatures) {}
         bool begin(QPaintDevice*) override { return true; }
         bool end() override { return true; }
-        void updateState(const QPaintEngineState& state) override {
-            if ((state.state() & QPaintEngine::DirtyBrush) != 0) Filling = state.brush().style() != Qt::NoBrush;
+        void updateState(const QPaintEngineState& changed) override {
+            if ((changed.state() & QPaintEngine::DirtyBrush) != 0) Filling = changed.brush().style() != Qt::NoBrush;
         }
         void drawPath(const QPainterPath& path) override { Shapes.push_back({path.boundingRect(), Filling}); }
         // Text decorations (underlines) come as polygons.
@@ -403,7 +403,7 @@ TEST_F(HtmlTextTest, AFallbackGlyphTallerThanTheLineIsNotPaintedOver) {
 TEST(GdipMeasureString, TheBoxHoldsTheTextAsDrawnInFallbackFonts) {
     const QString texts[] = {QStringLiteral("\u4E2D\u6587\u5B57\u4F53\u6D4B\u91CF \u5BBD\u5EA6"),
                              QStringLiteral("Mixed \u4E2D\u6587 and ascii"), QStringLiteral("plain ascii")};
-    for (const QString face : {QStringLiteral("DejaVu Sans"), QStringLiteral("Tahoma")}) {
+    for (const QString& face : {QStringLiteral("DejaVu Sans"), QStringLiteral("Tahoma")}) {
         const TGPFont font(face, 14);
         const TGPSolidBrush ink(0xFF000000u);
         for (const QString& text : texts) {
