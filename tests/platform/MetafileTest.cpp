@@ -385,6 +385,38 @@ TEST(EnhancedMetafile, AFileReadAndSavedAgainIsTheSameFile) {
     EXPECT_EQ(read.Width(), 30);
 }
 
+// Another program's metafile may hold drawing records (a rectangle here):
+// they are not played, so the file reads as its bitmap records on white,
+// and saved again it is the one-bitmap file of that picture, the drawing
+// records gone.
+TEST(EnhancedMetafile, DrawingRecordsAreNotPlayedAndAreGoneOnceSavedAgain) {
+    QByteArray rectangle(24, '\0');
+    qToLittleEndian<quint32>(43, rectangle.data());  // EMR_RECTANGLE
+    qToLittleEndian<quint32>(24, rectangle.data() + 4);
+    qToLittleEndian<qint32>(29, rectangle.data() + 16);  // over the whole page
+    qToLittleEndian<qint32>(19, rectangle.data() + 20);
+    const QByteArray oneBitmap = RecordedMetafile().EnhancedMetafile();
+    const qsizetype endRecord = oneBitmap.size() - emf::kEndOfFileSize;
+    const qsizetype headerSize = U32At(oneBitmap, 4);
+    QImage white(30, 20, QImage::Format_RGB32);
+    white.fill(Qt::white);
+    const struct {
+        const char* Name;
+        QByteArray File;
+        QByteArray SavedAgain;
+    } cases[] = {
+        {"beside the bitmap", oneBitmap.left(endRecord) + rectangle + oneBitmap.mid(endRecord), oneBitmap},
+        {"alone", oneBitmap.left(headerSize) + rectangle + oneBitmap.mid(endRecord),
+         EnhancedMetafileBytes(white, QStringLiteral("Varnex"), QString())},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TMetafile read;
+        Load(read, c.File);
+        EXPECT_EQ(read.EnhancedMetafile(), c.SavedAgain);
+    }
+}
+
 // A canvas's clip, once removed, is gone from a recording too: what is
 // clipped afterwards (a text's box) plays as it was drawn.
 TEST(Metafile, WhatIsClippedAfterAClipWasRemovedPlaysBack) {

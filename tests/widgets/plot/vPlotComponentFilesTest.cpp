@@ -526,9 +526,10 @@ TEST_F(PlotFiles, TextDataLayoutsAndCells) {
 }
 
 // A file that is no data file at all, which would load as nothing, is
-// refused as invalid data; one of a header only, of numbers only or of
-// nothing loads, as does what a plot without channels writes. A file whose
-// cell is no number is refused by that cell.
+// refused as invalid data; one of a header only, of numbers only, or with
+// nothing but white space in it loads, as does what a plot without channels
+// writes (a blank line). A file whose cell is no number is refused by that
+// cell.
 TEST_F(PlotFiles, AFileThatIsNoDataFileIsRefused) {
     struct Case {
         const char* name;
@@ -552,6 +553,9 @@ TEST_F(PlotFiles, AFileThatIsNoDataFileIsRefused) {
         {"numbers only", {"1\t2", "3\t4"}, ""},
         {"nothing", {}, ""},
         {"a blank line", {""}, ""},
+        {"blank lines", {"", "", ""}, ""},
+        {"white space only", {"  ", " \t ", "\t"}, ""},
+        {"separators and white space only", {" , ", ",,"}, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -1066,6 +1070,10 @@ const double kNaN = std::numeric_limits<double>::quiet_NaN();
 const double kInf = std::numeric_limits<double>::infinity();
 
 const TDataRoundTripCase kDataRoundTrips[] = {
+    {"NoChannels", ipdffText, [](TvXYPlot& plot) { plot.RemoveAllChannels(); }, {}},
+    {"NoChannelsCompactInterval", ipdffCompactInterval, [](TvXYPlot& plot) { plot.RemoveAllChannels(); }, {}},
+    {"NoPoints", ipdffText, [](TvXYPlot&) {}, {}},
+    {"NoPointsCompactInterval", ipdffCompactInterval, [](TvXYPlot&) {}, {}},
     {"LargestDoubles", ipdffText,
      [](TvXYPlot& plot) {
          plot.GetChannel(0)->AddXY(1, 1.7976931348623157E308);

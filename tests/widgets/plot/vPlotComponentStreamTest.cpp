@@ -18,6 +18,7 @@
 #include "qv8/widgets/plot/vPlotMaster.h"
 #include "qv8/widgets/plot/vPlotTable.h"
 #include "qv8/widgets/plot/vPlotToolBar.h"
+#include "qv8/widgets/plot/vPlot.h"
 #include "qv8/widgets/plot/vPlotXYChannel.h"
 #include "qv8/widgets/plot/vXYPlot.h"
 
@@ -76,7 +77,7 @@ void Furnish(TvXYPlot& plot) {
 }
 
 // The layout is enabled, no update bracket is left open and the plot paints.
-void ExpectUsable(TvXYPlot& plot) {
+void ExpectUsable(TvPlotComponent& plot) {
     EXPECT_TRUE(plot.Master().LayoutManager()->Enabled());
     EXPECT_FALSE(plot.UpdateActive());
     EXPECT_FALSE(plot.PaintedImage().isNull());
@@ -109,6 +110,27 @@ TEST(PlotStoredLayout, AStreamReadIntoAFreshPlotGivesTheSamePlot) {
     ExpectUsable(target);
     // What was read writes the same stream again.
     EXPECT_EQ(WriteComponentStream(target, kClass), stream);
+}
+
+// The time plot is stored under its own class name, and its time channels
+// read back as time channels. The layout holds no points: data has files of
+// its own.
+TEST(PlotStoredLayout, ATimePlotReadsBackUnderItsOwnClassNameWithoutItsPoints) {
+    TvPlot source;
+    source.AddChannel();
+    source.GetChannel(1)->SetTitleText(QStringLiteral("Level"));
+    source.GetChannel(1)->AddXY(1, 2);
+    source.GetXAxis(0)->SetSpan(30);
+    const QByteArray stream = WriteComponentStream(source, QStringLiteral("TvPlot"));
+    EXPECT_TRUE(stream.startsWith(QByteArray("TPF0\x06TvPlot")));
+
+    TvPlot target;
+    ReadComponentStream(stream, target);
+    EXPECT_EQ(target.PropertiesFileLines(), source.PropertiesFileLines());
+    ASSERT_EQ(target.ChannelCount(), 2);
+    EXPECT_EQ(target.GetChannel(1)->TitleText(), QStringLiteral("Level"));
+    EXPECT_EQ(target.GetChannel(1)->Count(), 0);
+    ExpectUsable(target);
 }
 
 // The defined values stand after the published ones, in their order, and

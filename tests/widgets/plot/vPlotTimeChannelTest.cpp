@@ -159,7 +159,9 @@ TEST_F(vPlotTimeChannelTest, ArrayContinuesFromTheLastPointAndMustBeFlat) {
     EXPECT_EQ(FChannel->GetXValue(3), 12);
     EXPECT_EQ(FChannel->GetYValue(3), 7);
 
-    for (const QVariant& bad : {QVariant(3.0), QVariant(QVariantList{1, QVariantList{2, 3}})})
+    // A list of doubles, which AddXYArrays takes, is no list of variants.
+    for (const QVariant& bad : {QVariant(3.0), QVariant(QVariantList{1, QVariantList{2, 3}}),
+                                QVariant::fromValue(QList<double>{1, 2})})
         EXPECT_EQ(TimeMessageOf([&] { FChannel->AddYArray(1, bad); }), "Y-Data array must be 1 dimensional");
     EXPECT_EQ(FChannel->Count(), 4);
 }
