@@ -646,7 +646,8 @@ public:
     // The item's own value, else its text; empty outside the list.
     virtual QString GetItemValue(int index) const;
     virtual QString Value() const;
-    // Selects the first item whose value is value, or nothing.
+    // Selects the first item whose value is value, or nothing; a selection
+    // that stays as it was leaves the edit part's text alone.
     virtual void SetValue(const QString& value);
     const QStringList& Values() const { return FValues; }
     virtual void SetValues(const QStringList& value);
