@@ -11,21 +11,33 @@
 namespace qv8 {
 
 namespace {
+
 constexpr int kBorder = 1;
+
+// The window a control taken from widget belongs to: widget's window, or,
+// when that is a floating window, the window that one belongs to. A floating
+// window frees itself once its control leaves, so it owns nothing else.
+QWidget* LastingWindowOf(QWidget* widget) {
+    QWidget* window = widget != nullptr ? widget->window() : nullptr;
+    while (auto* host = qobject_cast<TFloatingDockHost*>(window))
+        window = host->parentWidget() != nullptr ? host->parentWidget()->window() : nullptr;
+    return window;
 }
+
+}  // namespace
 
 // The window is owned by the one the control came from, so that the
 // control is still freed with it.
 TFloatingDockHost::TFloatingDockHost(QWidget& control)
-    : QWidget(control.parentWidget() != nullptr ? control.window() : nullptr, Qt::Tool | Qt::FramelessWindowHint),
-      FControl(&control) {
+    : QWidget(LastingWindowOf(control.parentWidget()), Qt::Tool | Qt::FramelessWindowHint), FControl(&control) {
     setWindowTitle(DockClientCaption(&control));
     control.setParent(this);
     control.show();
 }
 
 TFloatingDockHost* TFloatingDockHost::Float(QWidget& control, const QRect& frame) {
-    auto* host = new TFloatingDockHost(control);
+    TFloatingDockHost* host = HostOf(&control);
+    if (host == nullptr) host = new TFloatingDockHost(control);
     host->setGeometry(frame);
     host->PlaceControl();
     host->show();
@@ -33,7 +45,8 @@ TFloatingDockHost* TFloatingDockHost::Float(QWidget& control, const QRect& frame
 }
 
 TFloatingDockHost* TFloatingDockHost::HostOf(const QWidget* control) {
-    return control == nullptr ? nullptr : qobject_cast<TFloatingDockHost*>(control->parentWidget());
+    auto* host = control != nullptr ? qobject_cast<TFloatingDockHost*>(control->parentWidget()) : nullptr;
+    return host != nullptr && host->FControl == control ? host : nullptr;
 }
 
 QSize TFloatingDockHost::FrameSizeFor(QSize client) {

@@ -15,7 +15,8 @@ namespace qv8 {
 // control as in a dock drag, so it can be docked again or moved; clicking
 // the cross hides the window. The window frees itself when its control
 // leaves it (docked again) or is freed, and is freed with the window the
-// control was taken from.
+// control was taken from (for a control taken from a floating window, the
+// window that one belongs to).
 class TFloatingDockHost : public QWidget {
     Q_OBJECT
 
@@ -23,7 +24,8 @@ public:
     static constexpr int kCaptionHeight = 16;
 
     // Floats control in a new window whose outer rectangle is frame (screen
-    // coordinates), and shows it.
+    // coordinates), and shows it. A control that floats already keeps its
+    // window, moved and sized to frame.
     static TFloatingDockHost* Float(QWidget& control, const QRect& frame);
     // The window control floats in, or none.
     static TFloatingDockHost* HostOf(const QWidget* control);

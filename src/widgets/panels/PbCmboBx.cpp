@@ -138,6 +138,7 @@ TPbCustomComboBox::TPbCustomComboBox(QWidget* owner, TComboBoxStyle style) : TGu
     FStyle = style;
     setEditable(IsEditable());
     ConnectEdit();
+    WatchItemRemoval();
     UseItemDelegate();
     FTimer.setInterval(kPbComboSearchResetInterval);
     connect(&FTimer, &QTimer::timeout, this, Guarded(this, [this] { SearchTimerExpired(); }));
@@ -349,9 +350,36 @@ void TPbCustomComboBox::Delete(int index) {
 void TPbCustomComboBox::ClearItems() {
     for (int i = 0; i < count(); ++i)
         if (void* object = ItemObject(*this, i)) DeleteComboItem(object);
+    const QScopedValueRollback<bool> clearing(FClearingItems, true);
     FSettingIndex = true;
     clear();
     FSettingIndex = false;
+}
+
+// Qt moves the selection to the next item when the selected one leaves the
+// list; here, whichever call removes it (Delete, DeleteItemValue, Qt's own
+// removeItem or the model's removeRows), no item is selected afterwards and
+// the edit part keeps its text, as a list's own item operations do. The
+// model tells this box after Qt's own handling, which connected first.
+void TPbCustomComboBox::WatchItemRemoval() {
+    connect(model(), &QAbstractItemModel::rowsAboutToBeRemoved, this, &TPbCustomComboBox::ItemsAboutToGo);
+    connect(model(), &QAbstractItemModel::rowsRemoved, this, &TPbCustomComboBox::ItemsGone);
+}
+
+void TPbCustomComboBox::ItemsAboutToGo(const QModelIndex& parent, int first, int last) {
+    const int selected = currentIndex();
+    if (FClearingItems || parent != rootModelIndex() || selected < first || selected > last) return;
+    FLeavingSelection = TLeavingSelection{IsEditable() ? currentText() : QString(), FSettingIndex};
+    // Qt's pick of the next item is no text to match.
+    FSettingIndex = true;
+}
+
+void TPbCustomComboBox::ItemsGone() {
+    if (!FLeavingSelection) return;
+    const TLeavingSelection leaving = *std::exchange(FLeavingSelection, std::nullopt);
+    setCurrentIndex(-1);
+    if (IsEditable()) setEditText(leaving.EditText);
+    FSettingIndex = leaving.WasSettingIndex;
 }
 
 int TPbCustomComboBox::IndexOf(const QString& s) const {
@@ -1451,7 +1479,9 @@ void TPbComboBox::SetValue(const QString& value) {
     int found = -1;
     for (int i = 0; i < count() && found == -1; ++i)
         if (GetItemValue(i) == value) found = i;
-    SetItemIndex(found);
+    // Selecting what is selected already would give the edit part the
+    // item's text again, or, with none selected, empty it.
+    if (found != ItemIndex()) SetItemIndex(found);
     FInSetValue = false;
     FValue = value;
 }

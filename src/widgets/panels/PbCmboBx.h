@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 
 #include "qv8/platform/Canvas.h"
 #include "qv8/platform/Color.h"
@@ -513,6 +514,9 @@ private:
     void MatchText();
     void SetIndexSilently(int index);
     void InsertKeepingSelection(int index, const QString& text, const QVariant& itemData);
+    void WatchItemRemoval();
+    void ItemsAboutToGo(const QModelIndex& parent, int first, int last);
+    void ItemsGone();
     void InvalidateButtonStrip();
 
     TComboBoxStyle FStyle = TComboBoxStyle::csDropDown;
@@ -562,6 +566,16 @@ private:
     // Set while code changes the selection, so the edit text that follows is
     // not matched again.
     bool FSettingIndex = false;
+    // The selected item while it leaves the list: the edit text it leaves
+    // behind, and whether code was setting the selection already.
+    struct TLeavingSelection {
+        QString EditText;
+        bool WasSettingIndex;
+    };
+    std::optional<TLeavingSelection> FLeavingSelection;
+    // Set while ClearItems empties the list, which the selection leaves as
+    // Qt's clearing leaves it.
+    bool FClearingItems = false;
     // The selection before a user action reaches the widget style, so that
     // only a pick of another item reports a change.
     int FIndexBeforeUserAction = -1;
@@ -632,7 +646,8 @@ public:
     // The item's own value, else its text; empty outside the list.
     virtual QString GetItemValue(int index) const;
     virtual QString Value() const;
-    // Selects the first item whose value is value, or nothing.
+    // Selects the first item whose value is value, or nothing; a selection
+    // that stays as it was leaves the edit part's text alone.
     virtual void SetValue(const QString& value);
     const QStringList& Values() const { return FValues; }
     virtual void SetValues(const QStringList& value);

@@ -232,6 +232,60 @@ TEST(PbComboBoxItems, AddingAnItemLeavesTheSelectionAsItWas) {
     }
 }
 
+// Deleting the selected item, by any of the ways an item leaves the list,
+// leaves no item selected (Qt would select the next one), with the edit
+// part's text in the editable styles and none in the list styles; deleting
+// another item keeps the selection on the same item. Nothing is reported.
+TEST(PbComboBoxItems, DeletingTheSelectedItemLeavesNoneSelected) {
+    using TStyle = TPbCustomComboBox::TComboBoxStyle;
+    struct TDeletion {
+        const char* name;
+        std::function<void(TPbComboBox&, int)> remove;
+    };
+    const TDeletion deletions[] = {
+        {"Delete", [](TPbComboBox& box, int index) { box.Delete(index); }},
+        {"DeleteItemValue", [](TPbComboBox& box, int index) { box.DeleteItemValue(index); }},
+        {"removeItem", [](TPbComboBox& box, int index) { box.removeItem(index); }},
+        {"model removeRows", [](TPbComboBox& box, int index) { box.model()->removeRows(index, 1); }},
+    };
+    for (const TStyle style : {TStyle::csDropDown, TStyle::csSimple, TStyle::csDropDownList, TStyle::csOwnerDrawFixed,
+                               TStyle::csOwnerDrawVariable}) {
+        const bool editable = style == TStyle::csDropDown || style == TStyle::csSimple;
+        for (const TDeletion& deletion : deletions) {
+            SCOPED_TRACE(std::string(deletion.name) + ", style " + std::to_string(static_cast<int>(style)));
+            TTestComboBox box;
+            box.SetStyle(style);
+            for (const char* item : {"BW -6", "BL -6", "BW -12", "LK -24"}) box.Add(QString::fromLatin1(item));
+            box.SetValues({QStringLiteral("10"), QString(), QStringLiteral("30"), QStringLiteral("40")});
+
+            box.SetItemIndex(2);
+            deletion.remove(box, 0);
+            EXPECT_EQ(box.ItemIndex(), 1) << "an item before the selection";
+            EXPECT_EQ(box.Text(), QStringLiteral("BW -12"));
+            deletion.remove(box, 2);
+            EXPECT_EQ(box.ItemIndex(), 1) << "an item after the selection";
+            EXPECT_EQ(box.Text(), QStringLiteral("BW -12"));
+
+            deletion.remove(box, 1);
+            EXPECT_EQ(box.Count(), 1);
+            EXPECT_EQ(box.ItemIndex(), -1) << "the selected item";
+            EXPECT_EQ(box.Text(), editable ? QStringLiteral("BW -12") : QString());
+            box.SetItemIndex(0);
+            deletion.remove(box, 0);
+            EXPECT_EQ(box.ItemIndex(), -1) << "the selected last item";
+            EXPECT_EQ(box.Text(), editable ? QStringLiteral("BL -6") : QString());
+
+            // Clearing the list takes the selected item's text with it.
+            box.Add(QStringLiteral("LP"));
+            box.SetItemIndex(0);
+            box.ClearItems();
+            EXPECT_EQ(box.ItemIndex(), -1);
+            EXPECT_EQ(box.Text(), QString());
+            EXPECT_TRUE(box.FEvents.empty());
+        }
+    }
+}
+
 TEST_F(PbComboBoxFixture, ArrowKeyPickOfAnotherItemReportsOnce) {
     FBox.SetItemIndex(0);
     Press(Qt::Key_Down);

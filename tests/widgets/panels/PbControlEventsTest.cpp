@@ -265,8 +265,8 @@ TEST_F(FocusHandlerOrder, TheControlLeftExitsBeforeTheClickedOneEntersAndHearsTh
                 event, QVariant::fromValue(TNotifyEvent([this, label](QObject*) { log.Add(label); }))));
         }
         ASSERT_TRUE(control->setProperty(
-            "OnMouseDown", QVariant::fromValue(TMouseEvent([this, name](QObject*, TMouseButton, TShiftState, int, int) {
-                log.Add(name + " down");
+            "OnMouseDown", QVariant::fromValue(TMouseEvent([this, down = name + " down"](QObject*, TMouseButton, TShiftState, int, int) {
+                log.Add(down);
             }))));
     }
     ShowActive(window);

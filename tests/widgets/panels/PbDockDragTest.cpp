@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QPointer>
+#include <QPushButton>
 #include <QTest>
 #include <QWidget>
 
@@ -122,6 +123,99 @@ TEST(PbDockDrag, AClientDraggedByItsStripOutOfTheSiteFloatsAndDocksAgainFromItsO
     EXPECT_EQ(w.Events, (DockLog{"Two: start", "site: over Two top of One", "site: dropped Two", "Two: end in site"}));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(floating.isNull()) << "the empty floating window is freed";
+}
+
+// Floating a control that floats already, as a program's "Float" button
+// does after its first float by code or by a drag: the control keeps one
+// window of its own, owned by the window it came from, which the mouse still
+// drags; a handler that then frees the control frees that window too.
+struct TFloatTwiceCase {
+    const char* Name;
+    bool FirstByMouse;
+};
+
+class PbDockFloatTwice : public testing::TestWithParam<TFloatTwiceCase> {};
+
+TEST_P(PbDockFloatTwice, TheControlKeepsOneWindowOfItsOwn) {
+    TDockWindow w;
+    w.Client("One", kRed);
+    QPointer<TPbPanel> two = w.Client("Two", kGreen);
+    const QRect frame(QPoint(600, 400), TFloatingDockHost::FrameSizeFor(QSize(300, 86)));
+    auto* floatButton = new QPushButton(QStringLiteral("Float"), &w.Window);
+    floatButton->setGeometry(310, 10, 100, 30);
+    QObject::connect(floatButton, &QPushButton::clicked, [&] {
+        w.Manager->RemoveControl(two);
+        TFloatingDockHost::Float(*two, frame);
+    });
+    auto* deleteButton = new QPushButton(QStringLiteral("Delete"), &w.Window);
+    deleteButton->setGeometry(310, 50, 100, 30);
+    QObject::connect(deleteButton, &QPushButton::clicked, [&] { delete two.data(); });
+    w.Show();
+    const auto floatingWindows = [&] {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return w.Window.findChildren<TFloatingDockHost*>().size();
+    };
+
+    if (GetParam().FirstByMouse) {
+        w.Drag(QPoint(50, 105), {QPoint(380, 150)});
+    } else {
+        w.Manager->RemoveControl(two);
+        TFloatingDockHost::Float(*two, QRect(QPoint(500, 300), frame.size()));
+    }
+    ASSERT_NE(TFloatingDockHost::HostOf(two), nullptr);
+    QTest::mouseClick(w.Window.windowHandle(), Qt::LeftButton, {}, QPoint(360, 25));
+    ASSERT_EQ(floatingWindows(), 1);
+    ASSERT_FALSE(two.isNull()) << "floated again, the control is still there";
+    QPointer<TFloatingDockHost> host = TFloatingDockHost::HostOf(two);
+    ASSERT_NE(host, nullptr);
+    EXPECT_EQ(host->Control(), two);
+    EXPECT_EQ(host->parentWidget(), &w.Window);
+    EXPECT_TRUE(host->isVisible());
+    EXPECT_TRUE(two->isVisible());
+    EXPECT_EQ(host->geometry(), frame);
+    EXPECT_EQ(w.Manager->Clients().size(), 1u);
+
+    // Its caption strip still drags it: dropped where no site is, it moves.
+    TDockWindow::Drag(host->windowHandle(), QPoint(30, 8), {QPoint(30, 60)});
+    ASSERT_FALSE(host.isNull());
+    EXPECT_EQ(host->pos(), frame.topLeft() + QPoint(0, 52));
+    EXPECT_EQ(TFloatingDockHost::HostOf(two), host);
+
+    QTest::mouseClick(w.Window.windowHandle(), Qt::LeftButton, {}, QPoint(360, 65));
+    EXPECT_TRUE(two.isNull());
+    EXPECT_EQ(floatingWindows(), 0);
+    EXPECT_TRUE(host.isNull()) << "the empty window is freed with its control";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PbDockFloatTwice,
+                         testing::Values(TFloatTwiceCase{"FirstByCode", false}, TFloatTwiceCase{"FirstByMouse", true}),
+                         [](const testing::TestParamInfo<TFloatTwiceCase>& param) { return param.param.Name; });
+
+// A control floated out of a control that floats itself gets a window owned
+// by the window they both came from: docking the outer control again, which
+// frees the outer window, leaves the inner one floating.
+TEST(PbDockDrag, AControlFloatedOutOfAFloatingControlOutlivesItsWindow) {
+    TDockWindow w;
+    w.Client("One", kRed);
+    TPbPanel* outer = w.Client("Outer", kGreen);
+    auto* inner = new TPbPanel(outer);
+    inner->setObjectName("Inner");
+    QPointer<TPbPanel> alive = inner;
+    w.Show();
+    w.Manager->RemoveControl(outer);
+    QPointer<TFloatingDockHost> outerWindow =
+        TFloatingDockHost::Float(*outer, QRect(QPoint(500, 300), TFloatingDockHost::FrameSizeFor(outer->size())));
+    QPointer<TFloatingDockHost> innerWindow =
+        TFloatingDockHost::Float(*inner, QRect(QPoint(600, 400), TFloatingDockHost::FrameSizeFor(QSize(50, 40))));
+    EXPECT_EQ(innerWindow->parentWidget(), &w.Window);
+
+    w.Manager->InsertControl(outer);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(outerWindow.isNull());
+    ASSERT_FALSE(alive.isNull());
+    ASSERT_FALSE(innerWindow.isNull());
+    EXPECT_EQ(TFloatingDockHost::HostOf(inner), innerWindow);
+    EXPECT_TRUE(innerWindow->isVisible());
 }
 
 TEST(PbDockDrag, OnUnDockCanKeepAClientDocked) {
