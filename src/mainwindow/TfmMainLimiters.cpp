@@ -109,7 +109,10 @@ void TfmMain::cvdLimitBackupInBKeyDown(QObject* sender, int key) {
 
 // The typed limit, at most the range's top and at least the channel's
 // volume. An empty box shows the stored limit again; text that is not a
-// whole number is refused with a message and changes nothing.
+// whole number is refused with a message and changes nothing. Applied
+// whatever the box shows, also the value it already holds: Enter leaves the
+// focus in the box, so leaving it afterwards sends the same value again,
+// which the device takes as it is.
 void TfmMain::ApplyLimitText(ValueBox& edit) {
     const int channel = TagOf(edit);
     TUpDown* own = nullptr;
@@ -119,8 +122,6 @@ void TfmMain::ApplyLimitText(ValueBox& edit) {
     if (!FindLimitGroup(channel, true, own, ownBox) || !FindLimitGroup(channel, false, other, otherBox)) return;
 
     const QString text = edit.Text();
-    // The box shows the value it holds: nothing was typed.
-    if (text == LevelTexts::Padded3(own->Position())) return;
     if (text.isEmpty()) {
         const QString shown = LevelTexts::Padded3(FUnitControl->GetLimit(channel));
         edit.SetText(shown);

@@ -1,15 +1,20 @@
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QStringList>
 #include <QTest>
 #include <QWindow>
 
 #include <chrono>
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "../mainwindow/EventLoopWait.h"
 #include "../support/ConnectTestSupport.h"
@@ -28,6 +33,7 @@
 #include "protocol/LUnitControl.h"
 #include "qv8/platform/StdTimer.h"
 #include "qv8/widgets/panels/PbBmpBtn.h"
+#include "qv8/widgets/plot/vPlotComponent.h"
 
 namespace qv8 {
 namespace {
@@ -62,9 +68,11 @@ public:
     TTimer* Timer(const char* name) { return main.ControlAs<TTimer>(QString::fromLatin1(name)); }
     QAction* Action(const char* name) { return main.ControlAs<QAction>(QString::fromLatin1(name)); }
 
+    static constexpr LanAddress kAddress = 0x0A000001u;
     test::PortList noPorts;
     TfmMain main;
     EditorWindows windows{main};
+    bool informationClosed = false;  // by the information window's caller
 };
 
 // One row per secondary window: how the program opens it, and what its
@@ -80,11 +88,9 @@ void ExpectHidden(QWidget& window, const std::string& how) {
     EXPECT_FALSE(window.isVisible()) << window.objectName().toStdString() << " after " << how;
 }
 
-TEST_F(DialogDismissal, EscAndTheCloseButtonTakeEachWindowsCancelPath) {
-    bool informationClosed = false;
-    const LanAddress address = 0x0A000001u;
-    main.SetLanAddress(address);
-    const DismissCase cases[] = {
+// Every secondary window a user can dismiss, as the program opens it.
+const std::vector<DismissCase>& EverySecondaryWindow() {
+    static const std::vector<DismissCase> cases = {
         {"unlock: the link is dropped, so the user can search again",
          [](DialogDismissal& t) -> QWidget& {
              t.windows.ShowUnlockWindow();
@@ -159,14 +165,14 @@ TEST_F(DialogDismissal, EscAndTheCloseButtonTakeEachWindowsCancelPath) {
              EXPECT_FALSE(t.windows.RecallList().isVisible()) << how;
          }},
         {"information: its caller goes on",
-         [&informationClosed](DialogDismissal& t) -> QWidget& {
-             informationClosed = false;
-             t.windows.ShowInformationThen(QStringLiteral("Message"), [&informationClosed] { informationClosed = true; });
+         [](DialogDismissal& t) -> QWidget& {
+             t.informationClosed = false;
+             t.windows.ShowInformationThen(QStringLiteral("Message"), [&t] { t.informationClosed = true; });
              return t.windows.Information();
          },
-         [&informationClosed](DialogDismissal& t, const std::string& how) {
+         [](DialogDismissal& t, const std::string& how) {
              ExpectHidden(t.windows.Information(), how);
-             EXPECT_TRUE(informationClosed) << how;
+             EXPECT_TRUE(t.informationClosed) << how;
          }},
         {"scan window once the search is over: demo",
          [](DialogDismissal& t) -> QWidget& {
@@ -178,8 +184,8 @@ TEST_F(DialogDismissal, EscAndTheCloseButtonTakeEachWindowsCancelPath) {
              EXPECT_TRUE(RunLoopUntil([demo] { return demo->isEnabled(); }));
              return t.windows.Scan();
          },
-         [address](DialogDismissal& t, const std::string& how) {
-             t.main.SetLanAddress(address);
+         [](DialogDismissal& t, const std::string& how) {
+             t.main.SetLanAddress(DialogDismissal::kAddress);
              ExpectHidden(t.windows.Scan(), how);
              EXPECT_TRUE(t.main.ControlAs<QWidget>(QStringLiteral("bmbMenuLink"))->isEnabled()) << how;
              EXPECT_TRUE(t.Action("Connect")->isEnabled()) << how;
@@ -190,9 +196,9 @@ TEST_F(DialogDismissal, EscAndTheCloseButtonTakeEachWindowsCancelPath) {
              t.windows.ConnectAddress().Field(0)->setText(QStringLiteral("192"));
              return t.windows.ConnectAddress();
          },
-         [address](DialogDismissal& t, const std::string& how) {
+         [](DialogDismissal& t, const std::string& how) {
              ExpectHidden(t.windows.ConnectAddress(), how);
-             EXPECT_EQ(t.main.GetLanAddress(), address) << how;
+             EXPECT_EQ(t.main.GetLanAddress(), DialogDismissal::kAddress) << how;
          }},
         {"device address: nothing applied",
          [](DialogDismissal& t) -> QWidget& {
@@ -200,9 +206,9 @@ TEST_F(DialogDismissal, EscAndTheCloseButtonTakeEachWindowsCancelPath) {
              t.windows.ChangeAddress().Field(0)->setText(QStringLiteral("192"));
              return t.windows.ChangeAddress();
          },
-         [address](DialogDismissal& t, const std::string& how) {
+         [](DialogDismissal& t, const std::string& how) {
              ExpectHidden(t.windows.ChangeAddress(), how);
-             EXPECT_EQ(t.main.GetLanAddress(), address) << how;
+             EXPECT_EQ(t.main.GetLanAddress(), DialogDismissal::kAddress) << how;
          }},
         {"test signal",
          [](DialogDismissal& t) -> QWidget& {
@@ -252,7 +258,12 @@ TEST_F(DialogDismissal, EscAndTheCloseButtonTakeEachWindowsCancelPath) {
          },
          [](DialogDismissal& t, const std::string& how) { ExpectHidden(t.windows.Comp(), how); }},
     };
-    for (const DismissCase& c : cases) {
+    return cases;
+}
+
+TEST_F(DialogDismissal, EscAndTheCloseButtonTakeEachWindowsCancelPath) {
+    main.SetLanAddress(kAddress);
+    for (const DismissCase& c : EverySecondaryWindow()) {
         for (Dismissal dismissal : {Dismissal::Escape, Dismissal::CloseButton}) {
             const std::string how = std::string(Name(dismissal)) + " in " + c.window;
             Timer("tmDisconnect")->SetEnabled(false);
@@ -262,6 +273,73 @@ TEST_F(DialogDismissal, EscAndTheCloseButtonTakeEachWindowsCancelPath) {
             c.expect(*this, how);
         }
     }
+}
+
+// The controls of a window that take the keyboard when clicked: those that
+// take the focus by a click, and plots, which take it themselves on a
+// press. A click on a button, or on a row of a preset
+// list, is the control's action (it closes the window or opens the next),
+// so those are left out.
+std::vector<QWidget*> ControlsTakingTheKeyboard(QWidget& window) {
+    std::vector<QWidget*> controls;
+    for (QWidget* control : window.findChildren<QWidget*>()) {
+        if (!control->isVisible() || !control->isEnabled()) continue;
+        const bool byClick = (control->focusPolicy() & Qt::ClickFocus) == Qt::ClickFocus;
+        if (!byClick && qobject_cast<plot::TvPlotComponent*>(control) == nullptr) continue;
+        if (qobject_cast<TPbBmpButton*>(control) != nullptr || qobject_cast<QPushButton*>(control) != nullptr) continue;
+        if (qobject_cast<TfmPresetList*>(&window) != nullptr && qobject_cast<QAbstractItemView*>(control) != nullptr)
+            continue;
+        controls.push_back(control);
+    }
+    return controls;
+}
+
+// A click puts the keyboard in a control of the window (the transfer plot
+// of the gate and compressor windows used to keep Esc from then on); Esc
+// then still takes the window's cancel path, and so it does once the window,
+// closed by Esc or by its close button, is opened again.
+TEST_F(DialogDismissal, EscClosesEachWindowAfterAClickOnAnyControlAndAgainOnceReopened) {
+    main.SetLanAddress(kAddress);
+    QStringList clicked;
+    for (const DismissCase& c : EverySecondaryWindow()) {
+        Timer("tmDisconnect")->SetEnabled(false);
+        QWidget& opened = c.open(*this);
+        const std::vector<QWidget*> controls = ControlsTakingTheKeyboard(opened);
+        Dismiss(opened, Dismissal::Escape);
+        c.expect(*this, std::string("Esc in ") + c.window);
+        for (QWidget* control : controls) {
+            clicked << control->objectName();
+            for (Dismissal first : {Dismissal::Escape, Dismissal::CloseButton}) {
+                const std::string how = std::string(Name(first)) + " after a click on " +
+                                        control->metaObject()->className() + " " +
+                                        control->objectName().toStdString() + " in " + c.window;
+                Timer("tmDisconnect")->SetEnabled(false);
+                QWidget& window = c.open(*this);
+                ASSERT_TRUE(QTest::qWaitForWindowActive(&window)) << how;
+                QTest::mouseClick(window.windowHandle(), Qt::LeftButton, Qt::NoModifier,
+                                  control->mapTo(&window, control->rect().center()));
+                ASSERT_TRUE(window.isVisible()) << how;
+                EXPECT_TRUE(window.focusWidget() == control || control->isAncestorOf(window.focusWidget()))
+                    << how << ": the click left the keyboard elsewhere";
+                // A list the click opened closes on the first Esc, the window on the next.
+                if (QApplication::activePopupWidget() != nullptr) {
+                    QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
+                    ASSERT_EQ(QApplication::activePopupWidget(), nullptr) << how;
+                    ASSERT_TRUE(window.isVisible()) << how;
+                }
+                Dismiss(window, first);
+                c.expect(*this, how);
+
+                Timer("tmDisconnect")->SetEnabled(false);
+                QWidget& reopened = c.open(*this);
+                ASSERT_TRUE(reopened.isVisible()) << how;
+                Dismiss(reopened, Dismissal::Escape);
+                c.expect(*this, how + ", then Esc in the window opened again");
+            }
+        }
+    }
+    for (const char* plot : {"ipGate", "ipComp"})
+        EXPECT_TRUE(clicked.contains(QLatin1String(plot))) << plot << " was not clicked";
 }
 
 TEST_F(DialogDismissal, TheProgressWindowHasNoCloseActionAndStays) {

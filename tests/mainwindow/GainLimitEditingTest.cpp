@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <QDialog>
+#include <QLineEdit>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "EventLoopWait.h"
 #include "LevelEditingSupport.h"
@@ -221,9 +224,11 @@ TEST_F(Limiters, ATypedLimitIsCappedAtTheTopAndRaisedToTheVolume) {
         Type(c, QStringLiteral("+64 "));
         ExpectLimit(c, 64);
         EXPECT_EQ(FWindow.SentWith(Code::Limit).size(), 4U);
-        // Leaving the box with what it shows applies nothing more.
+        // Leaving the box applies what it shows once more.
         FWindow.cvdLimitBackupInBExit(&Get<ValueBox>(c.edit));
-        EXPECT_EQ(FWindow.SentWith(Code::Limit).size(), 4U);
+        EXPECT_EQ(FWindow.SentWith(Code::Limit).size(), 5U);
+        EXPECT_EQ(LastLimitSent(), (Payload{ch, 64}));
+        ExpectLimit(c, 64);
     }
 }
 
@@ -263,6 +268,42 @@ TEST_F(Limiters, AStepAppliesTypedTextFirst) {
     ASSERT_EQ(frames.size(), 2U);
     EXPECT_EQ(frames[0].payload, (Payload{5, 70}));
     EXPECT_EQ(frames[1].payload, (Payload{5, 71}));
+}
+
+// Typed as the user types, through the window: Enter applies the value, and
+// leaving the box, by Tab or by a click on another box, applies it again.
+TEST_F(Limiters, ATypedLimitGoesOutOnEnterAndAgainWhenTheBoxIsLeft) {
+    FWindow.show();
+    FWindow.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&FWindow));
+    QWindow* keyboard = FWindow.windowHandle();
+    const auto clickOn = [&](QLineEdit& box) {
+        QTest::mouseClick(keyboard, Qt::LeftButton, Qt::NoModifier, box.mapTo(&FWindow, box.rect().center()));
+    };
+    enum class Leave { Tab, ClickElsewhere };
+    for (const LimitCase& c : kLimits) {
+        for (const Leave leave : {Leave::Tab, Leave::ClickElsewhere}) {
+            SCOPED_TRACE(std::to_string(c.channel) + (leave == Leave::Tab ? " left by Tab" : " left by a click"));
+            const auto ch = static_cast<std::uint8_t>(c.channel);
+            QLineEdit& box = Get<ValueBox>(c.edit).Edit();
+            clickOn(box);
+            ASSERT_TRUE(RunLoopUntil([&] { return box.hasFocus(); }));
+            SetChannel(c, 50, 10);  // after the box left before has applied its value
+            QTest::keyClick(keyboard, Qt::Key_A, Qt::ControlModifier);
+            for (const char digit : {'6', '4'}) QTest::keyClick(keyboard, digit);
+            QTest::keyClick(keyboard, Qt::Key_Return);
+            ASSERT_EQ(FWindow.SentWith(Code::Limit).size(), 1U) << "Enter applies the value";
+            EXPECT_EQ(LastLimitSent(), (Payload{ch, 64}));
+
+            if (leave == Leave::Tab) QTest::keyClick(keyboard, Qt::Key_Tab);
+            else clickOn(Get<ValueBox>(c.edit == kLimits[0].edit ? kLimits[1].edit : kLimits[0].edit).Edit());
+            ASSERT_TRUE(RunLoopUntil([&] { return !box.hasFocus(); }));
+            EXPECT_TRUE(RunLoopUntil([&] { return FWindow.SentWith(Code::Limit).size() == 2U; }))
+                << FWindow.SentWith(Code::Limit).size() << " limit frames";
+            EXPECT_EQ(LastLimitSent(), (Payload{ch, 64}));
+            ExpectLimit(c, 64);
+        }
+    }
 }
 
 TEST_F(Limiters, HoldingAStepButtonRepeatsOnTheChannelsPageButtonUntilReleased) {

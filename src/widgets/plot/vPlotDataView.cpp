@@ -303,6 +303,7 @@ void TvPlotDataView::vKeyDown(int& key, TShiftState shift, QMenu* popupMenu) {
     TvPlotLayoutObject::vKeyDown(key, shift, popupMenu);
     if (key == VK_ESCAPE && FZoomBoxActive) {
         FZoomBoxActive = false;
+        key = 0;  // used: it does not go on to the window
         InvalidateNow();
     }
 }

@@ -1,15 +1,21 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QClipboard>
 #include <QCoreApplication>
+#include <QDialog>
 #include <QGuiApplication>
 #include <QMimeData>
+#include <QTest>
+#include <QWindow>
 
 #include "qv8/platform/Clock.h"
 #include "qv8/platform/IntervalTimer.h"
 #include "qv8/platform/MouseCapture.h"
 #include "qv8/platform/PopupMenu.h"
 #include "qv8/platform/Rounding.h"
+#include "qv8/widgets/plot/vPlotDataView.h"
+#include "qv8/widgets/plot/vPlotToolBar.h"
 #include "qv8/widgets/plot/vXYPlot.h"
 
 namespace qv8::plot {
@@ -256,6 +262,41 @@ TEST_F(PlotInput, AxesRepeatTheirInputOnTheirSiblingsOnce) {
     first->vKeyDown(up, {}, nullptr);
     EXPECT_GT(second->Min(), 0);
     EXPECT_EQ(second->Min(), first->Min());
+}
+
+// In a dialog a plot passes Esc on to the dialog, which closes, unless the
+// plot uses it: Esc during a zoom-box drag drops the box and the dialog
+// stays.
+TEST(PlotKeys, EscGoesOnToTheDialogUnlessItDropsAZoomBox) {
+    QDialog dialog;
+    auto* plot = new TvXYPlot(&dialog);
+    plot->SetBounds(0, 0, 320, 240);
+    dialog.resize(320, 240);
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    plot->PaintedImage();
+    QWindow* window = dialog.windowHandle();
+    const TvPlotDataView& view = *plot->GetDataView(0);
+    const TRect area = view.DrawRect();
+    const QPoint inside = plot->mapTo(&dialog, QPoint((area.Left + area.Right) / 2, (area.Top + area.Bottom) / 2));
+
+    QTest::mouseClick(window, Qt::LeftButton, {}, inside);
+    ASSERT_EQ(QApplication::focusWidget(), plot);
+    QTest::keyClick(window, Qt::Key_Escape);
+    EXPECT_FALSE(dialog.isVisible()) << "Esc after a click on the plot";
+
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    plot->GetToolBar(0)->DoButtonClickZoomBox();
+    QTest::mousePress(window, Qt::LeftButton, {}, inside);
+    QTest::mouseMove(window, inside + QPoint(30, 30));
+    ASSERT_TRUE(view.ZoomBoxActive());
+    QTest::keyClick(window, Qt::Key_Escape);
+    EXPECT_FALSE(view.ZoomBoxActive());
+    EXPECT_TRUE(dialog.isVisible()) << "the Esc that dropped the zoom box";
+    QTest::mouseRelease(window, Qt::LeftButton, {}, inside + QPoint(30, 30));
+    QTest::keyClick(window, Qt::Key_Escape);
+    EXPECT_FALSE(dialog.isVisible()) << "the next Esc";
 }
 
 TEST(PlotRepaint, AddedPointsNeverPaintAndRequestAtMostOncePerFrame) {

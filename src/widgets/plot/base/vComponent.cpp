@@ -16,6 +16,7 @@
 #include "qv8/platform/Exception.h"
 #include "qv8/platform/Metafile.h"
 #include "qv8/platform/TextFile.h"
+#include "qv8/platform/VirtualKeys.h"
 #include "qv8/widgets/plot/base/vGeneral.h"
 #include "qv8/widgets/plot/base/vPropertiesText.h"
 
@@ -371,10 +372,15 @@ bool TvComponent::AsUser(const std::function<void()>& handler) {
     return true;
 }
 
+// Every key reaches the component first, Esc too. An Esc that neither the
+// OnKeyDown handler nor the component used (a use sets the key to 0, as the
+// data view does when Esc drops its zoom box) goes on to the window: a
+// dialog closes on it whichever of its controls was clicked last.
 void TvComponent::keyPressEvent(QKeyEvent* event) {
     const QPointer<TvComponent> alive(this);
+    int key = 0;
     AsUser([&] {
-        int key = FireKeyEvent(FOnKeyDown, this, *event);
+        key = FireKeyEvent(FOnKeyDown, this, *event);
         if (!alive) return;
         const TShiftState shift = ShiftStateFrom(event->modifiers());
         int result = 0;
@@ -383,6 +389,7 @@ void TvComponent::keyPressEvent(QKeyEvent* event) {
         QChar character = event->text().isEmpty() ? QChar() : event->text().at(0);
         if (alive && !character.isNull()) vKeyPress(character);
     });
+    if (alive && key == VK_ESCAPE) event->ignore();
 }
 
 void TvComponent::keyReleaseEvent(QKeyEvent* event) {
