@@ -7,10 +7,10 @@
 // translation table of millions of empty entries, in a stored layout and
 // in a text file. Beside the refused metafiles, the ones that play: the
 // most drawing a file may ask for, the largest picture and a page of
-// mirrored and flipped tiles. Then text files with the UTF-8 mark whose
-// bytes are UTF-8, UTF-8 with stray bytes, or stray bytes only. Last the
-// plot's stored layout at the bounds of its texts and image lists, and just
-// beyond them.
+// mirrored and flipped tiles. Then text files with the UTF-8 mark, of 16
+// and 64 MB, whose bytes are UTF-8, UTF-8 with stray bytes, or stray bytes
+// only. Last the plot's stored layout at the bounds of its texts and image
+// lists, and just beyond them.
 #include <benchmark/benchmark.h>
 
 #include <QBuffer>
@@ -34,6 +34,7 @@
 #include "qv8/platform/IniFile.h"
 #include "qv8/platform/IniStorage.h"
 #include "qv8/platform/RtfReader.h"
+#include "qv8/platform/TextDecoder.h"
 #include "qv8/platform/TextFile.h"
 #include "qv8/widgets/plot/vPlotTranslation.h"
 #include "qv8/widgets/plot/vXYPlot.h"
@@ -212,36 +213,52 @@ void TranslationFileOfEmptyLines(benchmark::State& state) {
 }
 BENCHMARK(TranslationFileOfEmptyLines)->Arg(16 << 20)->Unit(benchmark::kMillisecond);
 
-// A text file with the UTF-8 mark, of some 16 MB: Chinese lines as a
-// translation table holds them (range 0), the same lines each with a Latin-1
-// byte (range 1), and nothing but bytes that begin no UTF-8 sequence, a
-// line end every 64 bytes (range 2).
-QByteArray MarkedUtf8Text(std::int64_t kind) {
-    constexpr qsizetype kSize = 16 << 20;
+// A text file with the UTF-8 mark, of some 16 or 64 MB (the largest text
+// file a reader takes): of kind 0 Chinese lines as a translation table
+// holds them, 1 the same lines each with a Latin-1 byte, and 2 nothing but
+// bytes that begin no UTF-8 sequence, a line end every 64 bytes.
+QByteArray MarkedUtf8Text(std::int64_t kind, std::int64_t megabytes) {
+    const qsizetype size = megabytes << 20;
     QByteArray text("\xEF\xBB\xBF");
-    if (kind == 2) return text + (QByteArray(63, '\xFF') + '\n').repeated(kSize / 64);
+    if (kind == 2) return text + (QByteArray(63, '\xFF') + '\n').repeated(size / 64);
     const QByteArray line = QString::fromUtf8("\xE4\xB8\xAD\xE6\x96\x87\xE6\x96\x87\xE5\xAD\x97\t\xE6\xB1\x89\xE5\xAD\x97")
                                 .toUtf8() +
                             (kind == 1 ? "caf\xE9\n" : "cafe\n");
-    return text + line.repeated(kSize / line.size());
+    return text + line.repeated(size / line.size());
 }
 
 // Read whole, as the translation and properties files are.
 void MarkedUtf8FileWhole(benchmark::State& state) {
-    const QByteArray bytes = MarkedUtf8Text(state.range(0));
+    const QByteArray bytes = MarkedUtf8Text(state.range(0), state.range(1));
     Measure(state, bytes, [&] { benchmark::DoNotOptimize(qv8::TextLinesFromBytes(bytes).size()); });
 }
-BENCHMARK(MarkedUtf8FileWhole)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+BENCHMARK(MarkedUtf8FileWhole)
+    ->ArgNames({"kind", "MB"})
+    ->ArgsProduct({{0, 1, 2}, {16, 64}})
+    ->Unit(benchmark::kMillisecond);
+
+// The decoding alone of the whole read, without the split into lines.
+void MarkedUtf8FileDecodedWhole(benchmark::State& state) {
+    const QByteArray bytes = MarkedUtf8Text(state.range(0), state.range(1));
+    Measure(state, bytes, [&] { benchmark::DoNotOptimize(qv8::DecodeTextFile(bytes).size()); });
+}
+BENCHMARK(MarkedUtf8FileDecodedWhole)
+    ->ArgNames({"kind", "MB"})
+    ->ArgsProduct({{0, 1, 2}, {16, 64}})
+    ->Unit(benchmark::kMillisecond);
 
 // Read in pieces, as the data files are.
 void MarkedUtf8FileInPieces(benchmark::State& state) {
-    const QByteArray bytes = MarkedUtf8Text(state.range(0));
+    const QByteArray bytes = MarkedUtf8Text(state.range(0), state.range(1));
     Measure(state, bytes, [&] {
         qv8::TTextFileReader reader(bytes);
         for (QString piece = reader.Read(); !piece.isEmpty(); piece = reader.Read()) benchmark::DoNotOptimize(piece);
     });
 }
-BENCHMARK(MarkedUtf8FileInPieces)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+BENCHMARK(MarkedUtf8FileInPieces)
+    ->ArgNames({"kind", "MB"})
+    ->ArgsProduct({{0, 1, 2}, {16, 64}})
+    ->Unit(benchmark::kMillisecond);
 
 // A stored layout of texts at their bounds and beyond them, read into a
 // fresh plot, which is then painted when the read succeeds: 0 a title of

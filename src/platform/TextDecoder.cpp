@@ -38,11 +38,14 @@ int Utf8SequenceLength(QByteArrayView bytes) {
     return length;
 }
 
-// The leading part of bytes that ends with no sequence begun and not ended.
-// A lead byte followed by fewer continuation bytes than it needs waits for
-// the rest, whether or not the rest makes it well formed: Qt's decoder
-// would keep such bytes back for more, unseen.
-qsizetype WholeUtf8Sequences(QByteArrayView bytes) {
+// Where UTF-8 bytes are cut between two pieces of a file or two blocks of
+// a piece: before a lead byte that the bytes end too soon after (the bytes
+// from there wait for the rest, whether or not the rest makes it well
+// formed), else at their end. Reading byte by byte stops there too: no
+// byte of a well-formed sequence but its first is other than a
+// continuation byte, so none runs across a lead byte, nor across an end
+// that no unfinished lead byte comes shortly before.
+qsizetype Utf8Seam(QByteArrayView bytes) {
     for (qsizetype i = std::max<qsizetype>(0, bytes.size() - 3); i < bytes.size(); ++i) {
         const int length = Utf8LeadLength(static_cast<unsigned char>(bytes[i]));
         if (length < 2 || i + length <= bytes.size()) continue;
@@ -82,29 +85,39 @@ QChar* AppendLenientUtf8(QStringDecoder& wellFormed, QChar* out, QByteArrayView 
     return wellFormed.appendToBuffer(out, bytes.sliced(run));
 }
 
+// Bytes that end at a seam or at the end of the file: a sequence they end
+// too soon is bytes of no sequence. Qt's decoder would keep such a sequence
+// back for more without an error, to be lost with the decoder's state.
+QChar* AppendWholeUtf8(QStringDecoder& wellFormed, QChar* out, QByteArrayView bytes) {
+    if (Utf8Seam(bytes) == bytes.size()) {
+        QChar* const end = wellFormed.appendToBuffer(out, bytes);
+        if (!wellFormed.hasError()) return end;
+        wellFormed.resetState();
+    }
+    return AppendLenientUtf8(wellFormed, out, bytes);
+}
+
 // Decoded a block at a time, so that a stray byte slows only its own block:
 // the others are decoded at Qt's full speed, and a block that holds a stray
-// byte is decoded again. EF BB BF is a U+FEFF wherever it stands, the
-// file's mark being already taken off.
-QString DecodeUtf8(QByteArrayView bytes) {
+// byte is decoded again. Every block ends at a seam, but the one that ends
+// the file (last): a piece of a file and a whole file are cut by the same
+// rule, and the bytes after the piece's last seam are left for the next
+// piece (decoded tells how many bytes were decoded). EF BB BF is a U+FEFF
+// wherever it stands, the file's mark being already taken off.
+QString DecodeUtf8(QByteArrayView bytes, bool last, qsizetype& decoded) {
     constexpr qsizetype kBlockBytes = 64 * 1024;
     QStringDecoder wellFormed(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom);
     QString text(wellFormed.requiredSpace(bytes.size()), Qt::Uninitialized);
     QChar* const start = text.data();
     QChar* out = start;
-    while (!bytes.isEmpty()) {
-        QByteArrayView block = bytes.first(std::min(bytes.size(), kBlockBytes));
-        const qsizetype whole = WholeUtf8Sequences(block);
-        if (block.size() < bytes.size()) block = block.first(whole);
-        // Qt's decoder would keep a sequence cut short at the end for more.
-        const bool cutAtEnd = whole < block.size();
-        QChar* const blockStart = out;
-        if (!cutAtEnd) out = wellFormed.appendToBuffer(out, block);
-        if (cutAtEnd || wellFormed.hasError()) {
-            wellFormed.resetState();
-            out = AppendLenientUtf8(wellFormed, blockStart, block);
-        }
-        bytes = bytes.sliced(block.size());
+    decoded = 0;
+    while (decoded < bytes.size()) {
+        QByteArrayView block = bytes.sliced(decoded, std::min(bytes.size() - decoded, kBlockBytes));
+        const bool endsTheFile = last && decoded + block.size() == bytes.size();
+        if (!endsTheFile) block = block.first(Utf8Seam(block));
+        if (block.isEmpty()) break;
+        out = AppendWholeUtf8(wellFormed, out, block);
+        decoded += block.size();
     }
     text.truncate(out - start);
     return text;
@@ -147,10 +160,16 @@ QString TTextDecoder::Decode(QByteArrayView bytes, bool last) {
         bytes = joined;
     }
     if (FEncoding == TEncoding::Utf16LE || FEncoding == TEncoding::Utf16BE) return DecodeUtf16(bytes, last);
-    const bool utf8 = FEncoding == TEncoding::Utf8;
-    const qsizetype whole = last ? bytes.size() : utf8 ? WholeUtf8Sequences(bytes) : WholeAnsiCharacters(bytes);
-    FPending = bytes.sliced(whole).toByteArray();
-    return utf8 ? DecodeUtf8(bytes.first(whole)) : DecodeAnsi(bytes.first(whole));
+    qsizetype decoded = bytes.size();
+    QString text;
+    if (FEncoding == TEncoding::Utf8) {
+        text = DecodeUtf8(bytes, last, decoded);
+    } else {
+        if (!last) decoded = WholeAnsiCharacters(bytes);
+        text = DecodeAnsi(bytes.first(decoded));
+    }
+    FPending = bytes.sliced(decoded).toByteArray();
+    return text;
 }
 
 // Qt's decoder would keep a last odd byte back for more, and lose it at the

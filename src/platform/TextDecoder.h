@@ -18,7 +18,8 @@ namespace qv8 {
 // its value is kept: it costs no character but its own, and a save writes
 // the character back.
 //
-// A character cut at the end of a piece is decoded whole with the next one.
+// A file reads the same in pieces as whole: a character cut at the end of
+// a piece is decoded whole with the next one.
 // The odd last byte of a UTF-16 file reads as its Latin-1 character too.
 class TTextDecoder {
 public:

@@ -5,6 +5,9 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <algorithm>
+#include <random>
+
 #include "../support/AddressSpaceCap.h"
 #include "qv8/platform/Exception.h"
 #include "qv8/platform/FileReader.h"
@@ -122,11 +125,161 @@ TEST(TextFileTest, EveryReaderReadsAMarkedFileAsUtf8) {
         {"an overlong start across pieces", mark + QByteArray(65534, 'a') + "\xE0\x80" + "b\n",
          {QString(65534, u'a') + QString::fromLatin1("\xE0\x80") + "b"}},
         {"a surrogate's start at the end", mark + "x\xED\xA0", {QString::fromLatin1("x\xED\xA0")}},
+        // Two Latin-1 letters where the first 64 KB end, each the start of
+        // a sequence that the next byte breaks.
+        {"a Latin-1 word across the first 64 KB", mark + QByteArray(65532, 'a') + "cr\xE9\xE9" "e\r\n",
+         {QString(65532, u'a') + QString::fromLatin1("cr\xE9\xE9" "e")}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
         ExpectEveryReaderReads(c.Bytes, c.Lines);
     }
+}
+
+// UTF-8 read byte by byte, as a reference: a well-formed sequence (no
+// overlong form, no surrogate, nothing past U+10FFFF) is its character,
+// every other byte its Latin-1 character.
+QString Utf8ByteByByte(QByteArrayView bytes) {
+    const auto sequenceAt = [&bytes](qsizetype at, char32_t& character) {
+        const auto lead = static_cast<unsigned char>(bytes[at]);
+        const int length = lead < 0x80 ? 1 : lead < 0xC0 ? 0 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : lead < 0xF8 ? 4 : 0;
+        if (length == 0 || at + length > bytes.size()) return 0;
+        character = length == 1 ? lead : lead & (0xFF >> (length + 1));
+        for (int k = 1; k < length; ++k) {
+            const auto next = static_cast<unsigned char>(bytes[at + k]);
+            if ((next & 0xC0) != 0x80) return 0;
+            character = character << 6 | (next & 0x3F);
+        }
+        constexpr char32_t kLeast[] = {0, 0, 0x80, 0x800, 0x10000};
+        const bool surrogate = character >= 0xD800 && character <= 0xDFFF;
+        return character < kLeast[length] || character > 0x10FFFF || surrogate ? 0 : length;
+    };
+    QString text(bytes.size(), Qt::Uninitialized);  // no more characters than bytes
+    QChar* out = text.data();
+    for (qsizetype at = 0; at < bytes.size();) {
+        char32_t character = 0;
+        const int length = sequenceAt(at, character);
+        if (length == 0) character = static_cast<unsigned char>(bytes[at]);
+        at += std::max(length, 1);
+        if (character > 0xFFFF) *out++ = QChar(QChar::highSurrogate(character));
+        *out++ = QChar(character > 0xFFFF ? QChar::lowSurrogate(character) : character);
+    }
+    text.truncate(out - text.constData());
+    return text;
+}
+
+// Where a marked file's text is cut for decoding: every 64 KB, whether it
+// is read whole or in pieces.
+constexpr qsizetype kSeams[] = {64 << 10, 128 << 10, 192 << 10};
+const QByteArray kMark("\xEF\xBB\xBF");
+
+// How many of the files the whole read and the read in pieces each get
+// wrong, beside the reference.
+struct TWrongReads {
+    int Whole = 0;
+    int InPieces = 0;
+    QByteArray FirstWrong;
+
+    void Check(const QByteArray& file) {
+        const QString expected = Utf8ByteByByte(QByteArrayView(file).sliced(kMark.size()));
+        const bool wholeWrong = DecodeTextFile(file) != expected;
+        const bool piecesWrong = ReadInPieces(file) != expected;
+        Whole += wholeWrong;
+        InPieces += piecesWrong;
+        if ((wholeWrong || piecesWrong) && FirstWrong.isEmpty()) FirstWrong = file;
+    }
+};
+
+// The bytes around the first wrong file's seams, for the failure message.
+std::string AroundTheSeams(const QByteArray& file) {
+    std::string around;
+    for (const qsizetype seam : kSeams)
+        if (file.size() > kMark.size() + seam)
+            around += " " + file.mid(kMark.size() + seam - 6, 12).toHex(' ').toStdString() + " |";
+    return around;
+}
+
+// Bytes that begin no well-formed sequence, or end none, put on every side
+// of each seam of a marked file at once: ending before it, cut by it at each
+// of their bytes, beginning at it and after it. Each byte of them reads as
+// its Latin-1 character, to the reader of the whole file and to the reader
+// in pieces alike, and the well-formed sequences beside them as their
+// characters. The first seam may cut a character, which moves the later
+// seams back by the bytes of it before that seam; the bytes are then put
+// around the seams where they moved.
+TEST(TextFileTest, BytesOfNoSequenceReadAsLatin1OnEverySideOfEachSeam) {
+    const struct {
+        const char* Name;
+        QByteArray Bytes;
+    } cases[] = {
+        {"a cut three-byte sequence", "\xE2\x82"},
+        {"a cut four-byte sequence", "\xF0\x9F\x98"},
+        {"a lone lead byte", "\xE9"},
+        {"two lone lead bytes", "\xE9\xE9"},
+        {"a Latin-1 word", "cr\xE9\xE9" "e"},
+        {"a cut sequence and a lone lead byte", "\xE2\x82\xE9"},
+        {"a surrogate", "\xED\xA0\x80"},
+        {"an overlong form", "\xC0\x80"},
+        {"an overlong three-byte start", "\xE0\x80"},
+        {"a lone continuation byte", "\x80"},
+        {"three continuation bytes", "\x80\xBF\x80"},
+        {"past U+10FFFF", "\xF4\x90"},
+        {"bytes that begin nothing", "\xF8\xFF"},
+        {"a mark cut short", "\xEF\xBB"},
+        // Well-formed sequences across the seams read as their characters.
+        {"a two-byte character", "\xC3\xA9"},
+        {"a three-byte character", "\xE4\xB8\xAD"},
+        {"a four-byte character", "\xF0\x9F\x98\x80"},
+        {"a mark inside the text", "\xEF\xBB\xBF"},
+    };
+    const QByteArray seamMovers[] = {"", "\xC3\xA9", "\xE4\xB8\xAD", "\xF0\x9F\x98\x80"};
+    for (const auto& c : cases) {
+        TWrongReads wrong;
+        int files = 0;
+        for (const QByteArray& mover : seamMovers) {
+            const qsizetype moved = std::max<qsizetype>(0, mover.size() - 1);
+            for (qsizetype offset = -c.Bytes.size() - 2; offset <= 2; ++offset, ++files) {
+                QByteArray text(kSeams[2] + 64, 'a');
+                text.replace(kSeams[0] - moved, mover.size(), mover);
+                for (const qsizetype seam : kSeams)
+                    if (mover.isEmpty() || seam != kSeams[0])
+                        text.replace(seam - moved + offset, c.Bytes.size(), c.Bytes);
+                wrong.Check(kMark + text);
+            }
+        }
+        EXPECT_EQ(wrong.Whole, 0) << c.Name << ", of " << files << " files read whole;" << AroundTheSeams(wrong.FirstWrong);
+        EXPECT_EQ(wrong.InPieces, 0) << c.Name << ", of " << files << " files read in pieces;"
+                                     << AroundTheSeams(wrong.FirstWrong);
+    }
+}
+
+// Files of ASCII text with well-formed characters of one to four bytes
+// across each seam, over which one to four runs of bytes that make no
+// sequence are put at and near the seams: both readers read each file as
+// the reference does.
+TEST(TextFileTest, RandomFilesWithBytesOfNoSequenceNearTheSeamsReadAsTheReferenceDoes) {
+    const QByteArray broken[] = {"\xE2\x82", "\xF0\x9F\x98", "\xE9",     "\xED\xA0\x80", "\xC0\x80", "\x80",
+                                 "\xF4\x90", "\xE0\x80",     "\xE9\xE9", "\xFF",         "\xEF\xBB", "\xC3"};
+    const QByteArray characters[] = {"a", "\r\n", "\xC3\xA9", "\xE4\xB8\xAD", "\xF0\x9F\x98\x80", "\xEF\xBB\xBF"};
+    std::mt19937 random(20261215);
+    constexpr int kFiles = 3000;
+    TWrongReads wrong;
+    for (int file = 0; file < kFiles; ++file) {
+        QByteArray text(kSeams[2] + 64, 'a');
+        for (const qsizetype seam : kSeams) {
+            QByteArray across;
+            while (across.size() < 24) across += characters[random() % std::size(characters)];
+            text.replace(seam - 12 - static_cast<qsizetype>(random() % 4), across.size(), across);
+        }
+        for (int count = 1 + static_cast<int>(random() % 4); count > 0; --count) {
+            const QByteArray& bytes = broken[random() % std::size(broken)];
+            const qsizetype at = kSeams[random() % std::size(kSeams)] + static_cast<qsizetype>(random() % 13) - 6;
+            text.replace(at, bytes.size(), bytes);
+        }
+        wrong.Check(kMark + text);
+    }
+    EXPECT_EQ(wrong.Whole, 0) << "of " << kFiles << " files read whole;" << AroundTheSeams(wrong.FirstWrong);
+    EXPECT_EQ(wrong.InPieces, 0) << "of " << kFiles << " files read in pieces;" << AroundTheSeams(wrong.FirstWrong);
 }
 
 // The odd last byte of a UTF-16 file (a program appended one byte, or the
