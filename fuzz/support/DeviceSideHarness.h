@@ -87,6 +87,9 @@ public:
     void SetMainWindowEnabled(bool) override {}
     void SaveUnitFile(std::span<const std::uint8_t>) override {}
     void OperationFailed() override { failed = true; }
+    void StartStepWatch() override {}
+    void StopStepWatch() override {}
+    void OperationAbandoned(std::string_view) override { failed = true; }
 
     TransportKind transport = TransportKind::Usb;
     bool failed = false;

@@ -32,6 +32,7 @@ void ConnectSequence::Send(const LCmd& cmd, std::uint8_t noMerge) { FSink.SendCo
 void ConnectSequence::Request(std::uint8_t replyCode, const LCmd& cmd, std::uint8_t noMerge) {
     FAwaited.Await(replyCode, cmd);
     Send(cmd, noMerge);
+    FPresets.OnReadStep(cmd.Command());
 }
 
 void ConnectSequence::RequestPage(std::uint8_t receiver, std::uint8_t page) {
@@ -89,10 +90,14 @@ void ConnectSequence::OnDisconnected() {
     FScanning = false;
     FLinked = false;
     FConnected = false;
+    GiveUpRead();
+    FPresets.ResetOperations();
+}
+
+void ConnectSequence::GiveUpRead() {
     FReadRunning = false;
     FAwaited.Clear();
     FNextPage = 0;
-    FPresets.ResetOperations();
 }
 
 LinkLossResponse ConnectSequence::OnLinkError(int code) const {
@@ -247,6 +252,7 @@ void ConnectSequence::OnParameterPageReply(std::uint8_t sender, std::span<const 
     FNextPage = 0;
     FReadRunning = false;
     FHost.SetProgressPosition(kParameterPages);
+    FPresets.OnReadFinished();
     FModel.ClearBypassFlags();
     // The window shows each value held to its range, and the next frame a
     // control sends carries the rest of its record from the model: a value

@@ -136,6 +136,9 @@ public:
     void OnDisconnected();
     // A transport's error code while scanning or linked.
     LinkLossResponse OnLinkError(int code) const;
+    // The read under way, if any, is given up: its replies are ignored from
+    // now on. A recall or factory reset the device did not complete ends so.
+    void GiveUpRead();
 
     // --- Replies (sender 1 only) ---
     void OnScanReply(std::uint8_t sender);

@@ -40,6 +40,9 @@ void ReplyDispatcher::Dispatch(const LCmd& reply) {
         case Code::Ack:
             FPresets.OnAcknowledge();
             break;
+        case Code::Edit:  // an edit taken, or a command refused: payload byte 0 names it
+            if (!payload.empty()) FPresets.OnCommandRefused(payload[0]);
+            break;
         case Code::Scan:
             FConnect.OnScanReply(reply.Address());
             break;

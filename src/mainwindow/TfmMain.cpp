@@ -34,7 +34,7 @@ constexpr TimerSpec kTimers[] = {
     {"tmLinkBroken", 300, false},    {"tmProcessShow", 100, false}, {"tmPts", 100, false},
     {"tmCheckSn", 3000, false},      {"tmUpload", 300, false},     {"tmLimitUp", 200, false},
     {"tmLimitDown", 200, false},     {"tmEqCurve", 1, false},      {"tmMouseEqCurve", 1, false},
-    {"tmHpLpCurve", 1, false},
+    {"tmHpLpCurve", 1, false},       {"tmStepWatch", PresetSequencer::kStepTimeoutMs, false},
 };
 
 }  // namespace

@@ -331,6 +331,9 @@ public:
     void SetMainWindowEnabled(bool enabled) override;
     void SaveUnitFile(std::span<const std::uint8_t> bytes) override;
     void OperationFailed() override;
+    void StartStepWatch() override;
+    void StopStepWatch() override;
+    void OperationAbandoned(std::string_view messageKey) override;
 
     // --- PresetNameLists
     void SetRecallName(int row, const std::string& name) override;

@@ -85,6 +85,10 @@ void TfmMain::BuildLinkTimers() {
         if (FSendPath.AnyTransport()) LinkLost();
     });
     LinkTimer("tmProcessShow")->SetOnTimer([this](QObject*) { ShowPendingProgress(); });
+    LinkTimer("tmStepWatch")->SetOnTimer([this](QObject*) {
+        LinkTimer("tmStepWatch")->SetEnabled(false);
+        FPresets->OnStepTimeout();
+    });
     LinkTimer("tmPts")->SetOnTimer([this](QObject*) {
         LinkTimer("tmPts")->SetEnabled(false);
         if (FWindows != nullptr && FLinkParts->connect.Linked() && FPresets->StepState() == StepState::Unlock) {

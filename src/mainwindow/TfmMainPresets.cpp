@@ -2,6 +2,8 @@
 // read-outs of the main window, and the secondary windows they reach.
 #include <QString>
 
+#include <string>
+
 #include "controls/LProgressBar.h"
 #include "mainwindow/SecondaryWindows.h"
 #include "mainwindow/TfmMainLinkParts.h"
@@ -97,6 +99,26 @@ void TfmMain::ShowStoredPreset(int slot, std::span<const std::uint8_t, kNameLeng
 void TfmMain::StoreFailed() {
     QMetaObject::invokeMethod(
         this, [this] { ShowInformation("SID_INFO_STORE_FAILED"); }, Qt::QueuedConnection);
+}
+
+// Restarted at every step: a timer already running is not restarted by
+// being enabled again.
+void TfmMain::StartStepWatch() {
+    TTimer* watch = LinkTimer("tmStepWatch");
+    watch->SetEnabled(false);
+    watch->SetEnabled(true);
+}
+
+void TfmMain::StopStepWatch() { LinkTimer("tmStepWatch")->SetEnabled(false); }
+
+// No other read runs while a preset operation does: a read under way is the
+// one the recall or factory reset started.
+void TfmMain::OperationAbandoned(std::string_view messageKey) {
+    FLinkParts->connect.GiveUpRead();
+    LinkTimer("tmProcessShow")->SetEnabled(false);
+    const std::string key(messageKey);
+    QMetaObject::invokeMethod(
+        this, [this, key] { ShowInformation(key); }, Qt::QueuedConnection);
 }
 
 void TfmMain::SetPresetReadout() {

@@ -19,6 +19,19 @@ constexpr int kUserSlots = static_cast<int>(kPresetFlagCount);
 constexpr int kDownloadProgressMaximum = 16;
 constexpr int kRecallPageCount = 9;
 
+// What the user is told when an operation is given up.
+std::string_view AbandonedMessageKey(PresetOperation operation) {
+    switch (operation) {
+        case PresetOperation::Store: return "SID_INFO_STORE_FAILED";
+        case PresetOperation::Recall: return "SID_INFO_RECALL_FAILED";
+        case PresetOperation::FactoryReset: return "SID_INFO_RESET_FAILED";
+        case PresetOperation::Upload: return "SID_INFO_UPLOAD_FAILED";
+        case PresetOperation::Download: return "SID_INFO_DOWNLOAD_FAILED";
+        case PresetOperation::None: break;
+    }
+    return {};
+}
+
 // A slot's data crosses the link as pages of record bytes 1 on (the last page
 // holds record bytes 401 to 416).
 
@@ -27,7 +40,84 @@ constexpr int kRecallPageCount = 9;
 PresetSequencer::PresetSequencer(LUnitControl& model, CommandSink& sink, PresetOperationsHost& host)
     : FModel(model), FSink(sink), FHost(host) {}
 
-void PresetSequencer::Send(const LCmd& cmd) { FSink.SendCommand(cmd, kNoMerge, kFramed); }
+void PresetSequencer::Send(const LCmd& cmd) {
+    FSink.SendCommand(cmd, kNoMerge, kFramed);
+    StepSent(cmd.Command());
+}
+
+// --- The operation under way and its step watch ---
+
+void PresetSequencer::BeginOperation(PresetOperation operation) { FOperation = operation; }
+
+void PresetSequencer::EndOperation() {
+    if (FOperation == PresetOperation::None) return;
+    FOperation = PresetOperation::None;
+    FStepCommand = 0;
+    FHost.StopStepWatch();
+}
+
+void PresetSequencer::StepSent(std::uint8_t command) {
+    if (FOperation == PresetOperation::None) return;
+    FStepCommand = command;
+    FHost.StartStepWatch();
+}
+
+void PresetSequencer::OnReadStep(std::uint8_t command) {
+    if (FOperation == PresetOperation::Recall || FOperation == PresetOperation::FactoryReset) StepSent(command);
+}
+
+void PresetSequencer::OnReadFinished() {
+    if (FOperation == PresetOperation::Recall || FOperation == PresetOperation::FactoryReset) EndOperation();
+}
+
+// Code 2 also answers every edit: only a refusal of the very command the
+// step waits on ends the operation.
+void PresetSequencer::OnCommandRefused(std::uint8_t command) {
+    if (FOperation != PresetOperation::None && command == FStepCommand) AbandonOperation();
+}
+
+void PresetSequencer::OnStepTimeout() {
+    if (FOperation != PresetOperation::None) AbandonOperation();
+}
+
+// What the device did before the failed step stays done (a stored name, a
+// reset memory, the pages of a download); the editor shows what it showed
+// before the operation and waits for nothing more. The device is not
+// restarted after a failed download: the user may try it again.
+void PresetSequencer::AbandonOperation() {
+    const PresetOperation operation = FOperation;
+    EndOperation();
+    switch (operation) {
+        case PresetOperation::Store:
+            FModel.SetName(FNameBeforeStore);
+            FStoringSlot = 0;
+            break;
+        case PresetOperation::Recall:
+            FPresetNo = FPresetNoBeforeRecall;
+            break;
+        case PresetOperation::Upload:
+            FUploadSlot = 0;
+            break;
+        case PresetOperation::Download:
+            FDownloadRecord = 0;
+            FHost.SetMainWindowEnabled(true);
+            break;
+        case PresetOperation::FactoryReset:
+        case PresetOperation::None:
+            break;
+    }
+    FStepState = StepState::Idle;
+    FAwaited.Clear();
+    FHost.SetLinkTimeout(kReplyTimeout);
+    FHost.SetLinkWatchdogLimit(kWatchdogLimit);
+    if (operation == PresetOperation::Download) {
+        FHost.HideProgress();
+    } else {
+        FHost.CloseProgress();
+    }
+    FHost.StartMeterTimers();
+    FHost.OperationAbandoned(AbandonedMessageKey(operation));
+}
 
 void PresetSequencer::Request(std::uint8_t replyCode, const LCmd& cmd) {
     FAwaited.Await(replyCode, cmd);
@@ -72,6 +162,7 @@ bool PresetSequencer::StorePreset(int n, std::span<const std::uint8_t, kNameLeng
         return false;
     }
     FStepState = StepState::StoreName;
+    BeginOperation(PresetOperation::Store);
     StopMeters();
     FStoringSlot = n + 1;
     const auto current = FModel.GetName();
@@ -86,8 +177,10 @@ bool PresetSequencer::StorePreset(int n, std::span<const std::uint8_t, kNameLeng
 bool PresetSequencer::RecallPreset(int n) {
     if (n < 0 || n > kUserSlots || !FHost.IsLinked()) return false;
     FStepState = StepState::Recall;
+    BeginOperation(PresetOperation::Recall);
     StopMeters();
     FHost.SetLinkTimeout(kLongReplyTimeout);
+    FPresetNoBeforeRecall = FPresetNo;
     FPresetNo = n;
     Send(CM_MCS_CMD(FSink.DeviceId(), Code::RecallSlot, static_cast<std::uint8_t>(n)));
     FHost.ShowProgress("SID_LOAD_PRESET", 0, kRecallPageCount, true);
@@ -105,6 +198,7 @@ void PresetSequencer::SetWorkingStatus(int status) {
 
 void PresetSequencer::FactoryReset() {
     FStepState = StepState::FactoryReset;
+    BeginOperation(PresetOperation::FactoryReset);
     StopMeters();
     FHost.SetLinkWatchdogLimit(kLongWatchdogLimit);
     FHost.SetLinkTimeout(kLongReplyTimeout);
@@ -116,6 +210,7 @@ void PresetSequencer::ResetOperations() {
         FModel.SetName(FNameBeforeStore);
         FHost.StoreFailed();
     }
+    EndOperation();
     FStoringSlot = 0;
     FStepState = StepState::Idle;
     FUploadSlot = 0;
@@ -144,6 +239,7 @@ void PresetSequencer::OnAcknowledge() {
             FHost.SetProgressPosition(1);
             break;
         case StepState::StoreSlot:
+            EndOperation();
             FinishStore();
             FHost.RestartPolling();
             FHost.FinishProgress();
@@ -196,6 +292,7 @@ void PresetSequencer::UploadUnit() {
     }
     FUploadProgress = 0;
     FUploadFinished = false;
+    BeginOperation(PresetOperation::Upload);
     StopMeters();
     Request(Code::ReadEeprom, CM_MCS_READ_EEPROM(FSink.DeviceId(), 0, static_cast<std::uint8_t>(kSystemBlockSize)));
     FHost.ShowProgress("SID_UPLOAD_PRESET", 0, used, true);
@@ -243,6 +340,7 @@ void PresetSequencer::AdvanceUpload() {
         ++FUploadSlot;
     } while (FUploadSlot <= kSlotLimit && !IsSlotUsed(FUploadSlot));
     if (FUploadSlot > kSlotLimit) {
+        EndOperation();
         FHost.RestartPolling();
         FHost.CloseProgress();
         FUploadFinished = true;
@@ -273,6 +371,7 @@ void PresetSequencer::DownloadUnit(const UnitFileContents& file) {
     FUnitSystemBlock = file.systemBlock;
     FUnitRecords = file.records;
     FDownloadRecord = 1;
+    BeginOperation(PresetOperation::Download);
     StopMeters();
     FHost.SetLinkTimeout(kLongReplyTimeout);
     FHost.SetLinkWatchdogLimit(kLongWatchdogLimit);
@@ -336,6 +435,7 @@ void PresetSequencer::SendDownloadPage(int page) {
 }
 
 void PresetSequencer::FinishDownload() {
+    EndOperation();
     FAwaited.Clear();
     FHost.HideProgress();
     FHost.SetMainWindowEnabled(true);

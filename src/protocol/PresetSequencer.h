@@ -69,15 +69,48 @@ public:
     // lost link, drop it and show the scan window. Called inside a frame's
     // delivery, so the drop must be queued.
     virtual void OperationFailed() = 0;
+    // The step watch: a one-shot timer of kStepTimeoutMs, restarted at every
+    // step of a preset operation and stopped when the operation ends; when
+    // it runs out the host calls OnStepTimeout.
+    virtual void StartStepWatch() = 0;
+    virtual void StopStepWatch() = 0;
+    // A preset operation was given up while the link lives (the device
+    // refused a step, or never completed one): a parameter read it started
+    // is given up too, and the user is told with the key's text. Called
+    // inside a frame's delivery, so the message must be queued.
+    virtual void OperationAbandoned(std::string_view messageKey) = 0;
 };
+
+// The preset operations that hold the progress window or the meters until
+// their last step.
+enum class PresetOperation { None, Store, Recall, FactoryReset, Upload, Download };
 
 // The preset operations and their step sequencer: store, recall, working
 // status, factory reset, upload of the whole device into a unit file and
 // download of a unit file into the device. Driven by the acknowledgements
 // (reply 1) and the data replies 25, 37 and 40 that the reply dispatch
 // passes on. Every command goes out through the sink with no merge.
+//
+// An operation never waits for ever while the link lives. A step the
+// device refuses (code 2 naming the step's command) or that stays
+// unfinished for kStepTimeoutMs gives the operation up: the progress
+// window closes, the main window is enabled, the meters run again, and
+// the user is told which operation failed. A silent device is still the
+// link watchdog's, which drops the link first. An acknowledged step goes
+// on exactly as before.
 class PresetSequencer {
 public:
+    // The bound of one step, well above the slowest step a device can take
+    // and still be on the link. Each step is one exchange: against the
+    // simulator the longest of the 347 steps of a 16-slot upload, an F01
+    // recall, a store, a factory reset and a 16-record download took 16 ms,
+    // and 81 ms with every core busy. The device is given its long reply
+    // time-out (10 s) while it writes its memory, and a step answered only
+    // after the link resent its command takes about twice that. A serial or
+    // USB device silent for 15 s is dropped by the link watchdog before
+    // this runs out.
+    static constexpr int kStepTimeoutMs = 30000;
+
     PresetSequencer(LUnitControl& model, CommandSink& sink, PresetOperationsHost& host);
 
     int StepState() const { return FStepState; }
@@ -114,6 +147,20 @@ public:
     // tmUpload fired.
     void OnUploadTimer();
 
+    // The operation under way, from its first command to its last step (for
+    // a recall or a factory reset: the last page of the read it starts).
+    PresetOperation Operation() const { return FOperation; }
+    // A reply with code 2 naming a command: the device did not carry it out.
+    // Gives the operation up when its step waits on that command.
+    void OnCommandRefused(std::uint8_t command);
+    // The step watch ran out: the operation under way is given up.
+    void OnStepTimeout();
+    // The connect sequence's read of the device, which a recall and a factory
+    // reset go on into: each request it sends is a step of that operation,
+    // and its last page ends it.
+    void OnReadStep(std::uint8_t command);
+    void OnReadFinished();
+
     // A recall's first page (reply 36) and a factory reset's preset flags
     // (reply 34) are asked for here and read on by the connect sequence:
     // whether such a reply is awaited, and taking it over (true when it was).
@@ -128,6 +175,10 @@ public:
     void ResetOperations();
 
 private:
+    void BeginOperation(PresetOperation operation);
+    void EndOperation();
+    void StepSent(std::uint8_t command);
+    void AbandonOperation();
     void Send(const LCmd& cmd);
     void Request(std::uint8_t replyCode, const LCmd& cmd);
     void RequestSlotPage(int page);
@@ -147,7 +198,10 @@ private:
     PresetOperationsHost& FHost;
 
     int FStepState = StepState::Idle;
+    PresetOperation FOperation = PresetOperation::None;
+    std::uint8_t FStepCommand = 0;  // the command the operation's step waits on
     int FPresetNo = 0;
+    int FPresetNoBeforeRecall = 0;
     int FStoringSlot = 0;  // 1..16 while a store waits for the device
     std::array<std::uint8_t, kNameLength> FNameBeforeStore{};
     int FUploadSlot = 0;

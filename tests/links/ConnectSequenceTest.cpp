@@ -157,6 +157,49 @@ TEST_F(ConnectSequenceTest, AfterTheReadFlagsAndPagesAreTakenOnlyWhenAskedFor) {
     EXPECT_EQ(sink.sent.back().payload, Bytes{1});
 }
 
+// The read a recall starts is the recall's: each request restarts its step
+// watch and the last page ends it. A refusal of the command a step waits on
+// (code 2 naming it, from the device) gives the recall and its read up.
+TEST_F(ConnectSequenceTest, ARecallsReadIsPartOfTheRecallUntilItsLastPageOrARefusal) {
+    ConnectUpToIdentity(TransportKind::Serial);
+    AnswerTheRead();
+    const std::size_t from = sink.sent.size();
+    ASSERT_TRUE(logic.presets.RecallPreset(3));
+    for (std::size_t i = from; i < sink.sent.size(); ++i) {
+        EXPECT_TRUE(host.stepWatchRunning) << "request " << i;
+        if (sink.sent[i].code == Code::RecallSlot) Reply(Code::Ack);
+        AnswerRequest(sink.sent[i]);
+    }
+    EXPECT_EQ(host.Count("ParametersRead"), 2u);
+    EXPECT_FALSE(host.stepWatchRunning);
+    EXPECT_EQ(logic.presets.Operation(), PresetOperation::None);
+
+    Bytes page0(51, 0);
+    ASSERT_TRUE(logic.presets.RecallPreset(2));
+    Reply(Code::Ack);
+    Reply(Code::SelectSlot, page0);
+    ASSERT_EQ(sink.sent.back().payload, Bytes{1});
+    const std::size_t sent = sink.sent.size();
+    Reply(Code::Edit, {Code::Gain});
+    Reply(Code::Edit, {});
+    Reply(Code::Edit, {Code::ReadPage}, 2);
+    EXPECT_EQ(host.Count("Abandoned"), 0u) << "an edit's answer, an empty one or another sender's";
+    EXPECT_TRUE(host.stepWatchRunning);
+
+    Reply(Code::Edit, {Code::ReadPage});
+    EXPECT_EQ(host.Count("Abandoned SID_INFO_RECALL_FAILED"), 1u);
+    EXPECT_FALSE(logic.connect.ParameterReadRunning());
+    const Image before = logic.model.GetImage();
+    for (std::uint8_t page = 1; page <= 8; ++page) {
+        Bytes late(page == 8 ? 17 : 51, 0x11);
+        late[0] = page;
+        Reply(Code::SelectSlot, late);
+    }
+    EXPECT_EQ(sink.sent.size(), sent) << "the read is over";
+    EXPECT_EQ(logic.model.GetImage(), before);
+    EXPECT_EQ(host.Count("ParametersRead"), 2u);
+}
+
 TEST_F(ConnectSequenceTest, ConnectedMeansLinkedWithATransport) {
     EXPECT_FALSE(logic.connect.IsConnected());
     ConnectUpToIdentity(TransportKind::Serial);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <functional>
 #include <mutex>
 #include <string>
@@ -118,6 +119,16 @@ public:
     void SetMainWindowEnabled(bool) override {}
     void SaveUnitFile(std::span<const std::uint8_t>) override {}
     void OperationFailed() override { Add("OperationFailed"); }
+    // The step watch is state, not a call: it is restarted at every step.
+    void StartStepWatch() override { stepWatchRunning = true; }
+    void StopStepWatch() override { stepWatchRunning = false; }
+    void OperationAbandoned(std::string_view key) override {
+        Add("Abandoned " + std::string(key));
+        if (abandoned) abandoned();
+    }
+
+    std::atomic<bool> stepWatchRunning{false};
+    std::function<void()> abandoned;  // the main window gives up a read under way
 
 private:
     void Add(std::string call) {
@@ -135,6 +146,7 @@ struct LinkLogic {
     LinkLogic(CommandSink& sink, RecordingLinkHost& host) : model(&sink), presets(model, sink, host),
           connect(model, presets, watchdog, sink, host), dispatcher(connect, presets, watchdog, model, host, host) {
         model.SetNameLists(&names);
+        host.abandoned = [this] { connect.GiveUpRead(); };
         host.resetModel = [this, &sink] {
             model = LUnitControl(&sink);
             model.SetNameLists(&names);

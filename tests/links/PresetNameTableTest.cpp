@@ -89,6 +89,9 @@ public:
     void SetMainWindowEnabled(bool) override {}
     void SaveUnitFile(std::span<const std::uint8_t>) override {}
     void OperationFailed() override {}
+    void StartStepWatch() override {}
+    void StopStepWatch() override {}
+    void OperationAbandoned(std::string_view) override {}
 };
 
 class PresetNameStore : public ::testing::Test {

@@ -408,6 +408,7 @@ const char* const kLookedUpNames[] = {
     "tmProcessShow",
     "tmPts",
     "tmStartConnect",
+    "tmStepWatch",
     "tmUpload",
     "udLimitBackupInB",
     "udLimitBackupOut4",

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -53,6 +54,16 @@ public:
     void ShowWorkingStatus(int status) override { Add("WorkingStatus " + std::to_string(status)); }
     void SetMainWindowEnabled(bool enabled) override { Add(enabled ? "MainWindow on" : "MainWindow off"); }
     void OperationFailed() override { Add("OperationFailed"); }
+    // The step watch is state, not a call: it is restarted at every step.
+    void StartStepWatch() override {
+        stepWatchRunning = true;
+        ++stepWatchStarts;
+    }
+    void StopStepWatch() override { stepWatchRunning = false; }
+    void OperationAbandoned(std::string_view key) override { Add("Abandoned " + std::string(key)); }
+
+    bool stepWatchRunning = false;
+    int stepWatchStarts = 0;
     void SaveUnitFile(std::span<const std::uint8_t> bytes) override {
         Add("SaveUnitFile");
         savedUnitFiles.emplace_back(bytes.begin(), bytes.end());
@@ -648,6 +659,222 @@ TEST_F(PresetSequencerTest, AStoreCutOffAtEitherStepShowsNothingStoredAndSaysSo)
     host.calls.clear();
     sequencer.ResetOperations();
     EXPECT_EQ(host.Count("StoreFailed"), 0u) << "nothing was under way";
+}
+
+// --- Steps refused or never completed ---
+
+// A sequencer of its own for each case of a table.
+struct SequencerBench {
+    SequencerBench() { sink.deviceId = 7; }
+    void MarkUsed(int userSlot) {
+        Bytes flags(kPresetFlagCount, 0);
+        flags[static_cast<std::size_t>(userSlot - 1)] = 255;
+        model.SetPresetFlags(flags);
+    }
+
+    RecordingSink sink;
+    LUnitControl model;
+    FakeHost host;
+    PresetSequencer sequencer{model, sink, host};
+};
+
+// Each operation brought to one of its steps: what starts it and answers
+// the steps before, the step's command, what the user is told when it fails
+// and how the progress window goes.
+struct FailingStep {
+    const char* name;
+    std::function<void(PresetSequencer&, SequencerBench&)> reach;
+    std::uint8_t command;
+    const char* messageKey;
+    const char* progressClose;
+};
+
+UnitFileContents FileWithRecordTwo() {
+    UnitFileContents file;
+    for (auto& record : file.records) record.fill(kUnusedRecordByte);
+    file.records[1].fill(0x21);
+    file.records[1][1] = kRecordInUse;
+    return file;
+}
+
+std::vector<FailingStep> FailingSteps() {
+    return {
+        {"store, its name", [](PresetSequencer& s, SequencerBench&) { s.StorePreset(2, kName); }, Code::PresetName,
+         "SID_INFO_STORE_FAILED", "CloseProgress"},
+        {"store, its slot",
+         [](PresetSequencer& s, SequencerBench&) {
+             s.StorePreset(2, kName);
+             s.OnAcknowledge();
+         },
+         Code::StoreSlot, "SID_INFO_STORE_FAILED", "CloseProgress"},
+        {"recall of F01", [](PresetSequencer& s, SequencerBench&) { s.RecallPreset(0); }, Code::RecallSlot,
+         "SID_INFO_RECALL_FAILED", "CloseProgress"},
+        {"recall, its first page",
+         [](PresetSequencer& s, SequencerBench&) {
+             s.RecallPreset(4);
+             s.OnAcknowledge();
+         },
+         Code::ReadPage, "SID_INFO_RECALL_FAILED", "CloseProgress"},
+        {"recall, a later page of its read",
+         [](PresetSequencer& s, SequencerBench&) {
+             s.RecallPreset(4);
+             s.OnAcknowledge();
+             s.TakeAwaited(Code::SelectSlot);
+             s.OnReadStep(Code::ReadPage);
+         },
+         Code::ReadPage, "SID_INFO_RECALL_FAILED", "CloseProgress"},
+        {"factory reset", [](PresetSequencer& s, SequencerBench&) { s.FactoryReset(); }, Code::FactoryReset,
+         "SID_INFO_RESET_FAILED", "CloseProgress"},
+        {"factory reset, a slot name of its read",
+         [](PresetSequencer& s, SequencerBench&) {
+             s.FactoryReset();
+             s.OnAcknowledge();
+             s.TakeAwaited(Code::PresetFlags);
+             s.OnReadStep(Code::SlotName);
+         },
+         Code::SlotName, "SID_INFO_RESET_FAILED", "CloseProgress"},
+        {"upload, the system block",
+         [](PresetSequencer& s, SequencerBench& b) {
+             b.MarkUsed(2);
+             s.UploadUnit();
+         },
+         Code::ReadEeprom, "SID_INFO_UPLOAD_FAILED", "CloseProgress"},
+        {"upload, a slot page",
+         [](PresetSequencer& s, SequencerBench& b) {
+             b.MarkUsed(2);
+             s.UploadUnit();
+             s.OnSystemBlock(Bytes(kSystemBlockSize, 0));
+             s.OnAcknowledge();
+         },
+         Code::ReadSlotPage, "SID_INFO_UPLOAD_FAILED", "CloseProgress"},
+        {"download, the reset", [](PresetSequencer& s, SequencerBench&) { s.DownloadUnit(FileWithRecordTwo()); },
+         Code::FactoryReset, "SID_INFO_DOWNLOAD_FAILED", "HideProgress"},
+        {"download, a page",
+         [](PresetSequencer& s, SequencerBench&) {
+             s.DownloadUnit(FileWithRecordTwo());
+             s.OnAcknowledge();
+             s.OnAcknowledge();
+             s.OnPageDownloaded(Bytes{0});
+         },
+         Code::Download, "SID_INFO_DOWNLOAD_FAILED", "HideProgress"},
+    };
+}
+
+// After the failure the operation is over: the editor waits for nothing, and
+// late answers of every kind send nothing and show nothing.
+void ExpectGivenUp(SequencerBench& b, const FailingStep& step) {
+    EXPECT_EQ(b.sequencer.Operation(), PresetOperation::None);
+    EXPECT_EQ(b.sequencer.StepState(), StepState::Idle);
+    EXPECT_FALSE(b.host.stepWatchRunning);
+    ASSERT_EQ(b.host.Count("Abandoned"), 1u);
+    const bool download = std::string(step.progressClose) == "HideProgress";
+    Calls ending{"Timeout 5000", "Watchdog 5", step.progressClose, "StartMeters",
+                 std::string("Abandoned ") + step.messageKey};
+    if (download) ending.insert(ending.begin(), "MainWindow on");
+    ASSERT_GE(b.host.calls.size(), ending.size());
+    EXPECT_EQ(Calls(b.host.calls.end() - static_cast<std::ptrdiff_t>(ending.size()), b.host.calls.end()), ending);
+    EXPECT_EQ(b.host.Count("Stored"), 0u);
+
+    const std::size_t sent = b.sink.sent.size();
+    const std::size_t calls = b.host.calls.size();
+    b.sequencer.OnAcknowledge();
+    b.sequencer.OnSystemBlock(Bytes(kSystemBlockSize, 0));
+    b.sequencer.OnPageDownloaded(Bytes{0});
+    b.sequencer.OnSlotPage(Bytes(1 + kPageSize, 0));
+    EXPECT_FALSE(b.sequencer.TakeAwaited(Code::SelectSlot));
+    EXPECT_FALSE(b.sequencer.TakeAwaited(Code::PresetFlags));
+    b.sequencer.OnStepTimeout();
+    b.sequencer.OnCommandRefused(step.command);
+    EXPECT_EQ(b.sink.sent.size(), sent);
+    EXPECT_EQ(b.host.calls.size(), calls + 1) << "only the acknowledgement's watchdog limit";
+}
+
+TEST(PresetSequencerFailingStep, ARefusedStepGivesTheOperationUpAndSaysWhichFailed) {
+    for (const FailingStep& step : FailingSteps()) {
+        SCOPED_TRACE(step.name);
+        SequencerBench b;
+        const auto nameBefore = b.model.GetName();
+        step.reach(b.sequencer, b);
+        ASSERT_NE(b.sequencer.Operation(), PresetOperation::None);
+        EXPECT_TRUE(b.host.stepWatchRunning);
+        // Code 2 also answers edits and keep-alives: only the step's own command counts.
+        for (std::uint8_t other : {Code::Gain, Code::KeepAlive, Code::Meters, Code::WorkingStatus}) {
+            b.sequencer.OnCommandRefused(other);
+        }
+        ASSERT_EQ(b.host.Count("Abandoned"), 0u);
+        b.sequencer.OnCommandRefused(step.command);
+        ExpectGivenUp(b, step);
+        const auto nameAfter = b.model.GetName();
+        EXPECT_TRUE(std::equal(nameAfter.begin(), nameAfter.end(), nameBefore.begin())) << "a store keeps the name";
+        EXPECT_EQ(b.sequencer.PresetNo(), 0) << "a recall keeps the preset shown";
+    }
+}
+
+TEST(PresetSequencerFailingStep, AStepThatNeverCompletesGivesTheOperationUpWhenTheWatchRunsOut) {
+    for (const FailingStep& step : FailingSteps()) {
+        SCOPED_TRACE(step.name);
+        SequencerBench b;
+        step.reach(b.sequencer, b);
+        EXPECT_TRUE(b.host.stepWatchRunning);
+        b.sequencer.OnStepTimeout();
+        ExpectGivenUp(b, step);
+    }
+}
+
+// Every step restarts the watch, and the operation's end stops it: the
+// acknowledged operations never meet it.
+TEST_F(PresetSequencerTest, TheStepWatchRunsFromTheFirstStepToTheLast) {
+    sequencer.StorePreset(0, kName);
+    device.Run();
+    EXPECT_EQ(host.stepWatchStarts, 2);
+    EXPECT_FALSE(host.stepWatchRunning);
+
+    MarkUsed({3, 7});
+    sequencer.UploadUnit();
+    device.Run();
+    EXPECT_EQ(host.stepWatchStarts, 2 + 21);
+    EXPECT_FALSE(host.stepWatchRunning);
+
+    UnitFileContents file;
+    for (auto& record : file.records) record.fill(kUnusedRecordByte);
+    file.records[4][1] = kRecordInUse;
+    sequencer.DownloadUnit(file);
+    device.Run();
+    EXPECT_EQ(host.stepWatchStarts, 2 + 21 + 11) << "35, the system block and nine pages; not the restart";
+    EXPECT_FALSE(host.stepWatchRunning);
+
+    // A recall and a factory reset run until the read they start has its last page.
+    for (auto start : {+[](PresetSequencer& s) { s.RecallPreset(2); }, +[](PresetSequencer& s) { s.FactoryReset(); }}) {
+        start(sequencer);
+        device.Run();
+        EXPECT_TRUE(host.stepWatchRunning);
+        const int starts = host.stepWatchStarts;
+        sequencer.OnReadStep(Code::ReadPage);
+        EXPECT_EQ(host.stepWatchStarts, starts + 1);
+        sequencer.OnReadFinished();
+        EXPECT_FALSE(host.stepWatchRunning);
+    }
+    EXPECT_EQ(host.Count("Abandoned"), 0u);
+
+    // Without an operation neither the watch nor a refusal does anything.
+    const std::size_t calls = host.calls.size();
+    sequencer.SetWorkingStatus(1);
+    sequencer.OnCommandRefused(Code::WorkingStatus);
+    sequencer.OnReadStep(Code::ReadPage);
+    sequencer.OnStepTimeout();
+    EXPECT_FALSE(host.stepWatchRunning);
+    EXPECT_EQ(host.calls.size(), calls + 3) << "the working status' own calls only";
+}
+
+// A link dropped under an operation ends it without a message of its own.
+TEST_F(PresetSequencerTest, ADisconnectStopsTheStepWatch) {
+    sequencer.RecallPreset(3);
+    ASSERT_TRUE(host.stepWatchRunning);
+    sequencer.ResetOperations();
+    EXPECT_FALSE(host.stepWatchRunning);
+    EXPECT_EQ(sequencer.Operation(), PresetOperation::None);
+    sequencer.OnStepTimeout();
+    EXPECT_EQ(host.Count("Abandoned"), 0u);
 }
 
 TEST_F(PresetSequencerTest, AcknowledgementInAnUnexpectedStateOnlyResetsTheState) {

@@ -162,6 +162,19 @@ TEST_F(SimDeviceTest, StoreThenRecallBringsTheStoredSettingsBack) {
     EXPECT_EQ(Reply(20).payload, Bytes{3});
 }
 
+// Slot 0 is the factory preset F01: the settings the device started with.
+TEST_F(SimDeviceTest, RecallOfSlotZeroLoadsTheFactorySettings) {
+    Send(52, {1, 37, 0, 0});
+    Send(33, {3});
+    ASSERT_NE(FDevice.CurrentBlock(), SimSettingBlock::Factory());
+    EXPECT_EQ(Reply(32, {0}), (SimFrame{kDeviceAddress, kEditorAddress, ReplyCode::Ack, {32}}));
+    EXPECT_EQ(FDevice.ReceivedFrames().back().outcome, SimOutcome::Answered);
+    EXPECT_EQ(FDevice.CurrentBlock(), SimSettingBlock::Factory());
+    EXPECT_EQ(Reply(20).payload, Bytes{0}) << "the settings come from the factory preset";
+    EXPECT_EQ(ReadPages(39), Used(SimSettingBlock::Factory().Bytes()));
+    EXPECT_EQ(FDevice.Slot(3)[0], kSlotUsed) << "the stored slot stays";
+}
+
 TEST_F(SimDeviceTest, UploadReadsTheSelectedSlotPageByPage) {
     Send(53, {2, 1});
     Send(33, {7});

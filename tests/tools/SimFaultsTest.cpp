@@ -157,6 +157,23 @@ TEST_F(SimFaultsTest, FaultsForOneCommandCountOnlyItsReplies) {
     EXPECT_EQ(SendJoined(64)[2], 1);
 }
 
+// A refused command is answered as the device answers one it cannot carry
+// out: code 2 naming the command, and nothing changes.
+TEST_F(SimFaultsTest, ARefusedCommandIsAnsweredWithCodeTwoAndChangesNothing) {
+    SendJoined(52, {1, 37, 0, 0});
+    SendJoined(33, {3});
+    const SimSettingBlock edited = FDevice.CurrentBlock();
+    FDevice.Inject(SimFault::Refuse().ForCommand(32).Times(2));
+    EXPECT_EQ(SendJoined(64)[5], 64) << "other commands are carried out";
+    for (const Bytes& slot : {Bytes{0}, Bytes{3}}) {
+        EXPECT_EQ(SendJoined(32, slot), Reply(2, {32}));
+        EXPECT_EQ(FDevice.ReceivedFrames().back().outcome, SimOutcome::Rejected);
+        EXPECT_EQ(FDevice.CurrentBlock(), edited);
+    }
+    EXPECT_EQ(SendJoined(32, {0}), Reply(1, {32})) << "used up";
+    EXPECT_EQ(FDevice.CurrentBlock(), SimSettingBlock::Factory());
+}
+
 TEST_F(SimFaultsTest, UnsolicitedRepliesAreNotSpoilt) {
     FDevice.Inject(SimFault::Drop().Always());
     FDevice.SendInputColours(2);

@@ -155,10 +155,10 @@ TEST(SimOptions, FaultFlagsBecomeFaults) {
     using std::chrono::milliseconds;
     const auto options = Parse({"--pty", "--drop", "3", "--drop-code", "39", "--delay", "40", "--delay-code", "64:250",
                                 "--garbage", "55aA10", "--bad-check", "--sender", "2", "--short", "36:1", "--page", "9",
-                                "--split", "3,4", "--split-gap", "15", "--hang-up-on", "41"});
+                                "--split", "3,4", "--split-gap", "15", "--hang-up-on", "41", "--refuse-code", "32"});
     ASSERT_TRUE(options);
     const std::vector<SimFault>& f = options->faults;
-    ASSERT_EQ(f.size(), 11u);
+    ASSERT_EQ(f.size(), 12u);
     EXPECT_TRUE(f[0].kind == SimFaultKind::Drop && !f[0].command && f[0].count == 3);
     EXPECT_TRUE(f[1].kind == SimFaultKind::Drop && f[1].command == 39 && f[1].count == SimFault::kAlways);
     EXPECT_TRUE(f[2].kind == SimFaultKind::Delay && f[2].delay == milliseconds(40) && f[2].count == SimFault::kAlways);
@@ -171,6 +171,7 @@ TEST(SimOptions, FaultFlagsBecomeFaults) {
     EXPECT_TRUE(f[9].kind == SimFaultKind::Split && f[9].chunks == (std::vector<std::size_t>{3, 4}) &&
                 f[9].gap == milliseconds(15));
     EXPECT_TRUE(f[10].kind == SimFaultKind::HangUp && f[10].command == 41 && f[10].count == 1);
+    EXPECT_TRUE(f[11].kind == SimFaultKind::Refuse && f[11].command == 32 && f[11].count == SimFault::kAlways);
 }
 
 TEST(SimOptions, RefusesMistakesWithAReason) {
@@ -183,6 +184,8 @@ TEST(SimOptions, RefusesMistakesWithAReason) {
         {"--pty", "--drop"},
         {"--pty", "--drop", "0"},
         {"--pty", "--drop-code", "256"},
+        {"--pty", "--refuse-code", "256"},
+        {"--pty", "--refuse-code"},
         {"--pty", "--delay-code", "64"},
         {"--pty", "--garbage", "5"},
         {"--pty", "--garbage", "zz"},

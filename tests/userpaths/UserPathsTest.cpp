@@ -175,6 +175,30 @@ protected:
         return test::Codes(codes.begin() + static_cast<std::ptrdiff_t>(std::min(from, codes.size())), codes.end());
     }
 
+    // Clicks the recall button and the list's row (0 is F01).
+    void RecallRow(int row) {
+        Click(Control<TPbBmpButton>("bRecall"));
+        ASSERT_TRUE(windows.RecallList().isVisible());
+        ClickRow(*windows.RecallList().Grid(), row);
+        ASSERT_TRUE(windows.NameWindow().isVisible());
+    }
+    // The meters are polled again, and a gain typed into the microphone's
+    // equaliser panel reaches the device.
+    void ExpectTheMainWindowGoesOn() {
+        const std::size_t polls = Count(Code::Meters);
+        EXPECT_TRUE(RunLoopUntil([&] { return Count(Code::Meters) >= polls + 2; })) << "the meters are polled";
+        Click(Control<TPbBmpButton>("bmbMenuInA"));
+        auto& panel = Control<TMyPEQGain>("peqPeqInA");
+        ASSERT_TRUE(RunLoopUntil([&] { return panel.isVisible(); }));
+        TEdit& gain = *panel.GainEdit(1);
+        Click(gain);
+        const std::size_t before = FramesOf(device, Code::Peq).size();
+        Press(main, Qt::Key_A, Qt::ControlModifier);
+        Type(main, std::to_string(-3 - editsTyped++).c_str());
+        Press(main, Qt::Key_Return);
+        EXPECT_TRUE(RunLoopUntil([&] { return FramesOf(device, Code::Peq).size() > before; })) << "an edit reaches the device";
+    }
+
     // Clicks the link button and waits until the device is read and the
     // scan window has gone.
     void ConnectByHand() {
@@ -187,6 +211,7 @@ protected:
     test::PortList ports;
     TfmMain main;
     EditorWindows windows{main};
+    int editsTyped = 0;  // a new gain value for each edit
 };
 
 TEST_F(UserPaths, TheScanWindowSearchesAgainAndConnects) {
@@ -372,6 +397,71 @@ TEST_F(UserPaths, RecallReadsThePresetIntoThePages) {
     ASSERT_NE(recall, codes.end());
     EXPECT_EQ(LCmd(FramesOf(device, Code::RecallSlot).back(), kFramed).Payload().at(0), 3);
     EXPECT_GE(std::count(recall, codes.end(), Code::ReadPage), 9) << "then the pages are read";
+}
+
+// F01, the first row, is the factory preset: the device loads the factory
+// settings and the editor reads them back into the pages.
+TEST_F(UserPaths, RecallingF01ReadsTheFactorySettingsBack) {
+    test::ChangeSettings(device);
+    ConnectByHand();
+    auto& musicVolume = Control<gdiplus::TGpTrackBar>("isGainInB");
+    const int factoryVolume = LUnitControl().GetGain(Channel::Music);
+    ASSERT_NE(musicVolume.Position(), factoryVolume);
+
+    const std::size_t before = Received(device).size();
+    RecallRow(0);
+    EXPECT_EQ(windows.NameWindow().Title(), QStringLiteral("F01 : "));
+    Click(Child<TPbBmpButton>(windows.NameWindow(), "btnOK"));
+    ASSERT_TRUE(RunLoopUntil([&] { return !windows.Process().isVisible() && Ready(); }));
+    EXPECT_EQ(LCmd(FramesOf(device, Code::RecallSlot).back(), kFramed).Payload(), Bytes{0}) << "slot 0 is F01";
+    const test::Codes codes = ReceivedSince(before);
+    const auto recall = std::find(codes.begin(), codes.end(), Code::RecallSlot);
+    ASSERT_NE(recall, codes.end());
+    EXPECT_EQ(std::count(recall, codes.end(), Code::ReadPage), 9) << "then the pages are read";
+    EXPECT_EQ(musicVolume.Position(), factoryVolume);
+    const Bytes file = main.UnitControl().ToFileString();
+    const auto& factory = sim::SimSettingBlock::Factory().Bytes();
+    EXPECT_EQ(Bytes(file.end() - static_cast<std::ptrdiff_t>(factory.size()), file.end()),
+              Bytes(factory.begin(), factory.end()));
+    EXPECT_EQ(Control<TLabel>("lbPstNum").Caption(), QStringLiteral("F01"));
+    ExpectTheMainWindowGoesOn();
+}
+
+// A recall the device refuses, and one whose settings never come while the
+// device goes on answering: the progress window closes, the user is told
+// which operation failed, and the main window goes on as before.
+TEST_F(UserPaths, ARecallThatFailsIsToldAndTheMainWindowGoesOn) {
+    struct Case {
+        const char* name;
+        sim::SimFault fault;
+    };
+    const Case cases[] = {
+        {"refused", sim::SimFault::Refuse().ForCommand(Code::RecallSlot).Always()},
+        {"its pages come from another sender", sim::SimFault::OtherSender(2).ForCommand(Code::ReadPage).Always()},
+    };
+    ConnectByHand();
+    Timer("tmStepWatch")->SetInterval(1500);  // the device answers at once: no step takes that long
+    auto& musicVolume = Control<gdiplus::TGpTrackBar>("isGainInB");
+    const int volume = musicVolume.Position();
+    const QString preset = Control<TLabel>("lbPstNum").Caption();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        device.Inject(c.fault);
+        RecallRow(2);
+        Click(Child<TPbBmpButton>(windows.NameWindow(), "btnOK"));
+        TfmInformation& message = windows.Information();
+        ASSERT_TRUE(RunLoopUntil([&] { return message.isVisible(); }));
+        EXPECT_EQ(message.Message(), main.GetText(QStringLiteral("SID_INFO_RECALL_FAILED")));
+        EXPECT_FALSE(windows.Process().isVisible());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&message));
+        Press(message, Qt::Key_Escape);
+        EXPECT_FALSE(message.isVisible());
+        device.ClearFaults();
+        EXPECT_TRUE(main.IsLinked());
+        EXPECT_EQ(musicVolume.Position(), volume);
+        EXPECT_EQ(Control<TLabel>("lbPstNum").Caption(), preset);
+        ExpectTheMainWindowGoesOn();
+    }
 }
 
 TEST_F(UserPaths, UnlockWrongThenEscThenRight) {

@@ -36,7 +36,8 @@ SimLogEntry SimDevice::Handle(const Bytes& bytes, Clock::time_point now) {
     entry.frame = decoded.frame;
     entry.checkOk = decoded.checkOk;
 
-    SimAnswer answer = FResponder.Answer(entry.frame);
+    const bool refused = SimResponder::IsAddressed(entry.frame) && FFaults.Refuses(entry.frame.command);
+    SimAnswer answer = refused ? SimResponder::Refusal(entry.frame) : FResponder.Answer(entry.frame);
     entry.outcome = answer.outcome;
     if (answer.reply) {
         SimFrame reply{kDeviceAddress, kEditorAddress, answer.reply->command, std::move(answer.reply->payload)};

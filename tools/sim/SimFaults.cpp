@@ -65,6 +65,8 @@ SimFault SimFault::Split(std::vector<std::size_t> chunks, std::chrono::milliseco
 
 SimFault SimFault::HangUp() { return Make(SimFaultKind::HangUp); }
 
+SimFault SimFault::Refuse() { return Make(SimFaultKind::Refuse); }
+
 SimFault SimFault::ForCommand(std::uint8_t code) const {
     SimFault fault = *this;
     fault.command = code;

@@ -21,6 +21,7 @@ enum class SimFaultKind {
     PageNumber,    // page replies (36, 37, 40) carry this page number instead
     Split,         // the reply is written in chunks of these sizes
     HangUp,        // the link is closed instead of answering
+    Refuse,        // the command is not carried out: answered with code 2, as one out of range
 };
 
 // One fault for the replies to come. Built with the named constructors and
@@ -50,6 +51,7 @@ struct SimFault {
     static SimFault PageNumber(std::uint8_t page);
     static SimFault Split(std::vector<std::size_t> chunks, std::chrono::milliseconds gap = {});
     static SimFault HangUp();
+    static SimFault Refuse();
 
     SimFault ForCommand(std::uint8_t code) const;
     SimFault Times(int n) const;
@@ -76,6 +78,9 @@ public:
     bool Empty() const { return FFaults.empty(); }
 
     ShapedReply Shape(SimFrame reply, std::uint8_t requestCommand);
+    // Whether the command is to be refused (uses up one count of a Refuse
+    // fault); the other faults then shape the refusal like any reply.
+    bool Refuses(std::uint8_t requestCommand) { return Take(SimFaultKind::Refuse, requestCommand).has_value(); }
 
 private:
     std::optional<SimFault> Take(SimFaultKind kind, std::uint8_t requestCommand);

@@ -27,6 +27,7 @@ constexpr std::string_view kUsage =
     "  --split SIZES        write every reply in chunks of these sizes (e.g. 3,4), the rest last\n"
     "  --split-gap MS       wait MS milliseconds between the chunks of a split reply\n"
     "  --hang-up-on CODE    close the link instead of answering the next command CODE\n"
+    "  --refuse-code CODE   refuse every command CODE: answer 2 and carry nothing out\n"
     "  --help               show this text\n";
 
 template <typename T>
@@ -141,7 +142,7 @@ private:
         static constexpr std::string_view kValueFlags[] = {
             "--tcp",   "--log",    "--locked", "--identity", "--drop",  "--drop-code",  "--delay",
             "--delay-code", "--garbage", "--sender", "--short", "--page", "--split", "--split-gap",
-            "--hang-up-on"};
+            "--hang-up-on", "--refuse-code"};
         for (std::string_view f : kValueFlags) {
             if (f == flag) return true;
         }
@@ -218,6 +219,11 @@ private:
         if (flag == "--split-gap") {
             if (!ParseNumber(value, number)) return false;
             FSplitGap = milliseconds(number);
+            return true;
+        }
+        if (flag == "--refuse-code") {
+            if (!ParseNumber(value, code)) return false;
+            Every(SimFault::Refuse().ForCommand(code));
             return true;
         }
         if (flag == "--hang-up-on") {

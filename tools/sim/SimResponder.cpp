@@ -6,10 +6,6 @@ namespace qv8::sim {
 
 namespace {
 
-bool IsForDevice(std::uint8_t receiver) {
-    return receiver == kDeviceAddress || receiver == kNetworkModuleAddress || receiver == kBroadcastAddress;
-}
-
 SlotData FactorySlot() {
     SlotData slot{};
     slot[0] = 0x00;  // not used
@@ -60,8 +56,17 @@ SimResponder::Handler SimResponder::HandlerFor(std::uint8_t command) {
     }
 }
 
+bool SimResponder::IsAddressed(const SimFrame& request) {
+    return request.receiver == kDeviceAddress || request.receiver == kNetworkModuleAddress ||
+           request.receiver == kBroadcastAddress;
+}
+
+SimAnswer SimResponder::Refusal(const SimFrame& request) {
+    return {SimOutcome::Rejected, SimReply{ReplyCode::Done, {request.command}}};
+}
+
 SimAnswer SimResponder::Answer(const SimFrame& request) {
-    if (!IsForDevice(request.receiver)) return {SimOutcome::NotAddressed, std::nullopt};
+    if (!IsAddressed(request)) return {SimOutcome::NotAddressed, std::nullopt};
     FCommand = request.command;
     const std::span<const std::uint8_t> payload = request.payload;
     std::optional<SimReply> reply;
@@ -71,7 +76,7 @@ SimAnswer SimResponder::Answer(const SimFrame& request) {
         reply = SimReply{ReplyCode::Done, {request.command}};
     }
     if (reply) return {SimOutcome::Answered, std::move(reply)};
-    return {SimOutcome::Rejected, SimReply{ReplyCode::Done, {request.command}}};
+    return Refusal(request);
 }
 
 void SimResponder::Lock(std::string_view password) {
@@ -226,8 +231,14 @@ std::optional<SimReply> SimResponder::StoreSlot(std::span<const std::uint8_t> p)
     return SimReply{ReplyCode::Ack, {FCommand}};
 }
 
+// Slot 0 is the factory preset F01: the settings the device starts with.
 std::optional<SimReply> SimResponder::RecallSlot(std::span<const std::uint8_t> p) {
-    if (p.empty() || p[0] < 1 || p[0] > kUserSlotCount) return std::nullopt;
+    if (p.empty() || p[0] > kUserSlotCount) return std::nullopt;
+    if (p[0] == kFactorySlot) {
+        FCurrent = SimSettingBlock::Factory();
+        FPresetNumber = kFactorySlot;
+        return SimReply{ReplyCode::Ack, {FCommand}};
+    }
     const SlotData& slot = Slot(p[0]);
     BlockBytes block{};
     std::copy(slot.begin() + 1, slot.end(), block.begin());

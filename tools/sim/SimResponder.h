@@ -13,6 +13,7 @@
 
 namespace qv8::sim {
 
+inline constexpr int kFactorySlot = 0;             // F01, as the recall names it
 inline constexpr int kUserSlotCount = 16;
 inline constexpr int kSlotCount = 17;              // the user slots and slot 17
 inline constexpr std::size_t kPageSize = 50;
@@ -63,6 +64,10 @@ public:
     SimResponder();
 
     SimAnswer Answer(const SimFrame& request);
+    // Whether the device takes the frame (sent to it, its module or everyone).
+    static bool IsAddressed(const SimFrame& request);
+    // The answer to a command the device does not carry out.
+    static SimAnswer Refusal(const SimFrame& request);
 
     // Scripting.
     void SetIdentity(std::string text) { FIdentity = std::move(text); }
