@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Builds examples/consumer, a program of its own on the three control
-# libraries, both ways a project can use them, and runs it offscreen:
+# Compiles every installed header with GCC and clang, then builds
+# examples/consumer, a program of its own on the three control libraries,
+# both ways a project can use them, and runs it offscreen:
 #   - against the package installed from the build directory into a scratch
 #     prefix (find_package),
 #   - through add_subdirectory of this tree, which must build the libraries
@@ -40,7 +41,26 @@ run_consumer() {
   QT_QPA_PLATFORM=offscreen timeout 60 "$1/qv8_consumer"
 }
 
+# Every installed header in one file, checked by both compilers (syntax
+# only: seconds) with the warnings a program's build turns on, so that a
+# header that warns under either fails here and not in a user's build.
+check_installed_headers() {
+  local include=$1 headers=$scratch/all-headers.cpp compiler log
+  (cd "$include" && find qv8 -name '*.h' | LC_ALL=C sort | sed 's/.*/#include "&"/') >"$headers"
+  for compiler in g++ clang++; do
+    log=$scratch/all-headers.$compiler.log
+    # shellcheck disable=SC2046 # the flags pkg-config prints are separate words
+    if ! "$compiler" -std=c++20 -fPIC -fsyntax-only -Wall -Wextra -I"$include" \
+           $(pkg-config --cflags Qt6Widgets Qt6PrintSupport) "$headers" >"$log" 2>&1 || [[ -s $log ]]; then
+      cat "$log"
+      echo "the installed headers do not compile cleanly with $compiler -Wall -Wextra (above; $log)" >&2
+      return 1
+    fi
+  done
+}
+
 cmake --install "$build" --prefix "$scratch/prefix" >"$scratch/install.log"
+check_installed_headers "$scratch/prefix/include"
 build_consumer examples/consumer/installed "$scratch/installed" "-DCMAKE_PREFIX_PATH=$PWD/$scratch/prefix"
 run_consumer "$scratch/installed"
 

@@ -14,7 +14,10 @@ class PdfPrintDevice : public qv8::plot::TvPlotPrintDevice {
 public:
     explicit PdfPrintDevice(const QString& fileName) : FWriter(fileName) { FWriter.setResolution(300); }
 
-    void Abort() override { FPainter.end(); }
+    // A print first ends a job still running: only an active painter has one.
+    void Abort() override {
+        if (FPainter.isActive()) FPainter.end();
+    }
     void SetLandscape(bool landscape) override {
         FWriter.setPageOrientation(landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
     }

@@ -38,8 +38,9 @@ bool IsColorType(const QMetaProperty& property) {
 }  // namespace
 
 // The texts of a stream: each at most maxLength long, all together at
-// most maxTotal. Outside the anonymous namespace, as the stream's writer and
-// reader that hold it are known to the header.
+// most maxTotal, leaving out those taken while Counting is off. Outside the
+// anonymous namespace, as the stream's writer and reader that hold it are
+// known to the header.
 template <typename TError>
 class TStreamTextLimits {
 public:
@@ -51,10 +52,13 @@ public:
     void Take(qsizetype length) {
         if (length > FMaxLength)
             throw TError(QStringLiteral("A text of more than %1 characters cannot be stored").arg(FMaxLength));
+        if (!Counting) return;
         if (length > FLeft)
             throw TError(QStringLiteral("The texts hold more than %1 characters together").arg(FMaxTotal));
         FLeft -= length;
     }
+
+    bool Counting = true;
 
 private:
     qsizetype FMaxLength;
@@ -67,6 +71,9 @@ private:
 class TStreamWriter {
 public:
     TStreamWriter(qsizetype maxTextLength, qsizetype maxTextsLength) : FTexts(maxTextLength, maxTextsLength) {}
+
+    // Whether the texts written count toward the total (TUncountedTexts).
+    bool& CountingTexts() { return FTexts.Counting; }
 
     QByteArray Bytes;
 
@@ -278,6 +285,8 @@ public:
         : FBytes(bytes), FTexts(maxTextLength, maxTextsLength) {}
 
     bool AtEnd() const { return FPos >= FBytes.size(); }
+    // Whether the texts read count toward the total (TUncountedTexts).
+    bool& CountingTexts() { return FTexts.Counting; }
 
     std::uint8_t Byte() {
         Need(1);
@@ -690,6 +699,18 @@ void TComponentReader::ReadProperty(QObject& object,
     }
     TPropertySetter(name, value, isIdent, isSet).OnObject(object, path, 0);
 }
+
+TUncountedTexts::TUncountedTexts(TComponentWriter& writer)
+    : FCounting(writer.FOut.CountingTexts()), FWasCounting(FCounting) {
+    FCounting = false;
+}
+
+TUncountedTexts::TUncountedTexts(TComponentReader& reader)
+    : FCounting(reader.FIn.CountingTexts()), FWasCounting(FCounting) {
+    FCounting = false;
+}
+
+TUncountedTexts::~TUncountedTexts() { FCounting = FWasCounting; }
 
 // ---- Whole streams ----
 

@@ -52,6 +52,7 @@ public:
     void WriteProperties(const QObject& object);
 
 private:
+    friend class TUncountedTexts;
     TStreamWriter& FOut;
 };
 
@@ -74,7 +75,25 @@ public:
     void ReadProperty(QObject& object, const std::function<void(const QString&, const QVariant&)>& unknown);
 
 private:
+    friend class TUncountedTexts;
     TStreamReader& FIn;
+};
+
+// While it lives, the texts written or read through the writer or reader
+// are each held to the root's MaxTextLength but left out of its
+// MaxTextsLength together: for a defined value whose texts are looked up
+// rather than painted, and whose owner bounds how many it holds.
+class TUncountedTexts {
+public:
+    explicit TUncountedTexts(TComponentWriter& writer);
+    explicit TUncountedTexts(TComponentReader& reader);
+    ~TUncountedTexts();
+    TUncountedTexts(const TUncountedTexts&) = delete;
+    TUncountedTexts& operator=(const TUncountedTexts&) = delete;
+
+private:
+    bool& FCounting;
+    bool FWasCounting;
 };
 
 // Where a component defines the values it stores beyond its published
@@ -111,7 +130,8 @@ public:
     // and by the reader with EReadError.
     virtual qsizetype MaxTextLength() const { return std::numeric_limits<qsizetype>::max(); }
     // The most UTF-16 code units all texts of this object's stream may hold
-    // together: more are refused as a longer text is.
+    // together, those under a TUncountedTexts left out: more are refused as
+    // a longer text is.
     virtual qsizetype MaxTextsLength() const { return std::numeric_limits<qsizetype>::max(); }
 };
 

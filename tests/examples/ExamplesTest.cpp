@@ -71,6 +71,24 @@ TEST(Examples, ThePlotPrintsIntoAPdfFileThroughThePdfPrintDevice) {
     EXPECT_EQ(bytes.count("/Type /Page\n") + bytes.count("/Type /Page\r"), 1) << "one page a span of the X axis";
 }
 
+// Each print first ends a job still running; the device ends its painter
+// only when one is active, so no print says a word on the console.
+TEST(Examples, PrintsThroughThePdfPrintDeviceRaiseNoQtMessage) {
+    PlotWindow window;
+    QTemporaryDir folder;
+    window.Plot().SetPrintDevice(std::make_shared<PdfPrintDevice>(folder.filePath("plot.pdf")));
+    window.Plot().SetPrintShowDialog(false);
+    static QStringList messages;
+    messages.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(
+        [](QtMsgType, const QMessageLogContext&, const QString& message) { messages << message; });
+    window.Plot().PrintChart();
+    window.Plot().PrintChart();
+    qInstallMessageHandler(previous);
+    EXPECT_EQ(messages.join(u'\n').toStdString(), "");
+    EXPECT_TRUE(QFile(folder.filePath("plot.pdf")).size() > 0);
+}
+
 TEST(Examples, ThePanelsWindowsButtonCountsClicks) {
     PanelsWindow window;
     Show(window);

@@ -104,6 +104,39 @@ public:
     qsizetype MaxTextsLength() const override { return 12; }
 };
 
+// A stored object of short texts, twelve characters together, that keeps
+// notes outside that total and a tail inside it after them.
+class TNotedThing : public TStoredThing {
+public:
+    qsizetype MaxTextLength() const override { return 8; }
+    qsizetype MaxTextsLength() const override { return 12; }
+    void DefineProperties(TFiler& filer) override {
+        TStoredThing::DefineProperties(filer);
+        filer.DefineProperty(
+            QStringLiteral("Notes"),
+            [this](TComponentReader& reader) {
+                const TUncountedTexts uncounted(reader);
+                Notes.clear();
+                reader.ReadListBegin();
+                while (!reader.EndOfList()) Notes << reader.ReadString();
+                reader.ReadListEnd();
+            },
+            [this](TComponentWriter& writer) {
+                const TUncountedTexts uncounted(writer);
+                writer.WriteListBegin();
+                for (const QString& note : Notes) writer.WriteString(note);
+                writer.WriteListEnd();
+            },
+            true);
+        filer.DefineProperty(
+            QStringLiteral("Tail"), [this](TComponentReader& reader) { Tail = reader.ReadString(); },
+            [this](TComponentWriter& writer) { writer.WriteString(Tail); }, true);
+    }
+
+    QStringList Notes;
+    QString Tail;
+};
+
 namespace {
 
 TEST(ComponentStream, RoundTripLeavesDefaultsOut) {
@@ -271,6 +304,36 @@ TEST(ComponentStream, TextsBeyondTheRootsLimitTogetherAreRefusedOnWritingAndRead
     EXPECT_THROW(ReadComponentStream(beyond, read), EReadError);
     EXPECT_EQ(read.Caption(), copy.Caption());
     EXPECT_TRUE(read.Font().Name().isEmpty() || read.Font().Name() == TFont().Name());
+}
+
+// Texts kept outside the total still have the length limit, and the
+// total holds again for what follows them, on writing and on reading.
+TEST(ComponentStream, UncountedTextsLeaveTheTotalToTheTextsAroundThem) {
+    TNotedThing thing;
+    thing.SetCaption(QStringLiteral("cap456"));
+    thing.Notes = QStringList(4, QStringLiteral("12345678"));
+    thing.Tail = QStringLiteral("tail56");  // 6 + 6 characters counted
+    const QByteArray atLimit = WriteComponentStream(thing, QStringLiteral("TNotedThing"));
+    TNotedThing copy;
+    ReadComponentStream(atLimit, copy);
+    EXPECT_EQ(copy.Caption(), thing.Caption());
+    EXPECT_EQ(copy.Notes, thing.Notes);
+    EXPECT_EQ(copy.Tail, thing.Tail);
+
+    thing.Tail = QStringLiteral("tail567");
+    EXPECT_THROW(WriteComponentStream(thing, QStringLiteral("TNotedThing")), EWriteError);
+    thing.Tail = QStringLiteral("tail56");
+    thing.Notes.append(QStringLiteral("123456789"));
+    EXPECT_THROW(WriteComponentStream(thing, QStringLiteral("TNotedThing")), EWriteError);
+
+    for (const auto& [from, to] : {std::pair{QByteArray("\x06tail56"), QByteArray("\x07tail567")},
+                                   std::pair{QByteArray("\x08" "12345678"), QByteArray("\x09" "123456789")}}) {
+        QByteArray beyond = atLimit;
+        beyond.replace(from, to);
+        ASSERT_NE(beyond, atLimit);
+        TNotedThing read;
+        EXPECT_THROW(ReadComponentStream(beyond, read), EReadError) << to.constData();
+    }
 }
 
 TEST(ComponentStream, DefinedValuesFollowThePublishedOnesAndEndWithLoaded) {

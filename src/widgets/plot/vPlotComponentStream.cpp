@@ -17,7 +17,8 @@
 // and closes the bracket, after a failed read too, so the plot stays usable.
 //
 // The stream holds at most the objects of each kind the properties file
-// holds, and texts as long as real ones get (vPlotStoredLimits.h). A read
+// holds, and texts as long as real ones get (vPlotStoredLimits.h); the
+// translation table's texts stand outside the total of all texts. A read
 // refuses more with the stream's read error, and a write refuses a plot
 // beyond them with the write error, so that every stream the plot writes
 // reads back.
@@ -62,10 +63,12 @@ void TvPlotComponent::DefineProperties(TFiler& filer) {
     filer.DefineProperty(
         QStringLiteral("TranslationManager"),
         [translations](TComponentReader& reader) {
+            const TUncountedTexts lookedUp(reader);
             TvComponentStreamReader table(reader);
             translations->ReadFromStream(table);
         },
         [translations](TComponentWriter& writer) {
+            const TUncountedTexts lookedUp(writer);
             TvComponentStreamWriter table(writer);
             translations->WriteToStream(table);
         },

@@ -115,14 +115,12 @@ struct TvPlotEvents {
     // Whether a handler hears an axis's minimum or span move.
     bool HearsAxisRangeChanges() const { return HearsAxisRangeChanges(true) || HearsAxisRangeChanges(false); }
     // The same for the X axes or the Y axes alone. An axis that tracks asks
-    // at every point that widens it: its three handlers lie side by side,
-    // and are tested without a branch each.
+    // at every point that widens it: its three handlers lie side by side.
+    // A branch-free form measured no faster when adding a million points
+    // one at a time, so the test reads plainly.
     bool HearsAxisRangeChanges(bool xAxes) const {
-        if (xAxes)
-            return static_cast<bool>(OnXAxisMinChange) | static_cast<bool>(OnXAxisSpanChange) |
-                   static_cast<bool>(OnXAxisMinSpanChange);
-        return static_cast<bool>(OnYAxisMinChange) | static_cast<bool>(OnYAxisSpanChange) |
-               static_cast<bool>(OnYAxisMinSpanChange);
+        if (xAxes) return OnXAxisMinChange || OnXAxisSpanChange || OnXAxisMinSpanChange;
+        return OnYAxisMinChange || OnYAxisSpanChange || OnYAxisMinSpanChange;
     }
 };
 

@@ -28,9 +28,13 @@ constexpr int kMaxStoredToolBars = 16;
 // proportion to its length and more: a 32,767-character title paints in
 // some 30 ms, one of 1 Mi characters in over a second. The legend measures
 // every channel's title at each paint, so all texts of a stored layout
-// together (the translation table's too) are held to 1 Mi characters as
-// well: at most some 0.6 s a paint (31 channel titles of 32,767
-// characters), and room for 1024 channels of 900-character titles.
+// together are held to 1 Mi characters as well: at most some 0.6 s a paint
+// (31 channel titles of 32,767 characters), and room for 1024 channels of
+// 900-character titles. The translation table's texts stand outside that
+// total: they are looked up, not painted (the few replacements the plot
+// paints are each held to the length above), and the table's 65,536
+// entries bound them; a full table of 100-character texts is stored beside
+// the most titles the total allows.
 constexpr qsizetype kMaxStoredTextLength = 32767;
 constexpr qsizetype kMaxStoredTextsLength = qsizetype{1} << 20;
 

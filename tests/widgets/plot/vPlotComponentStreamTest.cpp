@@ -19,6 +19,7 @@
 #include "qv8/widgets/plot/vPlotTable.h"
 #include "qv8/widgets/plot/vPlotToolBar.h"
 #include "qv8/widgets/plot/vPlot.h"
+#include "qv8/widgets/plot/vPlotTranslation.h"
 #include "qv8/widgets/plot/vPlotXYChannel.h"
 #include "qv8/widgets/plot/vXYPlot.h"
 
@@ -313,6 +314,13 @@ void TitleEveryChannel(TvXYPlot& plot, qsizetype length) {
         plot.GetChannel(index)->SetTitleText(QString(length, QChar(u'A' + index % 26)));
 }
 
+// A translation table of count entries, each text of length characters.
+void FillTranslations(TvXYPlot& plot, int count, qsizetype length) {
+    for (int index = 0; index < count; ++index)
+        plot.AddTranslation(QString::number(index).rightJustified(length, u'o'),
+                            QString::number(index).rightJustified(length, u'r'));
+}
+
 struct TvLongTextCase {
     const char* Name;
     std::function<void(TvXYPlot&)> Furnish;
@@ -322,7 +330,9 @@ struct TvLongTextCase {
 // Texts as long as real ones get are stored and read back whole, up to
 // 32,767 characters each and 1 Mi characters together; a plot with more
 // is refused by the writer, so that the reader's bound never refuses what
-// the plot wrote.
+// the plot wrote. The translation table's texts are looked up, not
+// painted: they stand outside the total, so a full table of real lengths
+// is stored beside the most titles the total allows.
 TEST(PlotStoredLayout, TextsAsLongAsRealOnesReadBackAndLongerOnesAreRefusedOnWriting) {
     const std::vector<TvLongTextCase> cases{
         {"TitleOf300Characters", [](TvXYPlot& plot) { plot.SetTitleText(QString(300, u'T')); }, true},
@@ -337,6 +347,25 @@ TEST(PlotStoredLayout, TextsAsLongAsRealOnesReadBackAndLongerOnesAreRefusedOnWri
          [](TvXYPlot& plot) { plot.AddTranslation(QStringLiteral("Print..."), LongPath(32768)); }, false},
         {"TitleOf1MiCharacters", [](TvXYPlot& plot) { plot.SetTitleText(QString(1 << 20, u'T')); }, false},
         {"MostChannelsOf1100CharacterTitles", [](TvXYPlot& plot) { TitleEveryChannel(plot, 1100); }, false},
+        {"TableOf40000EntriesOf30Characters", [](TvXYPlot& plot) { FillTranslations(plot, 40000, 30); }, true},
+        {"FullTableOf100CharacterTextsBesideTheMostChannelsOf900CharacterTitles",
+         [](TvXYPlot& plot) {
+             FillTranslations(plot, TvPlotTranslationManager::kMaxCount, 100);
+             TitleEveryChannel(plot, 900);
+         },
+         true},
+        {"FullTableBesideTheMostChannelsOf1100CharacterTitles",
+         [](TvXYPlot& plot) {
+             FillTranslations(plot, TvPlotTranslationManager::kMaxCount, 30);
+             TitleEveryChannel(plot, 1100);
+         },
+         false},
+        {"TitleOf2MiCharactersBesideATable",
+         [](TvXYPlot& plot) {
+             FillTranslations(plot, 100, 30);
+             plot.SetTitleText(QString(2 << 20, u'T'));
+         },
+         false},
     };
     for (const TvLongTextCase& text : cases) {
         SCOPED_TRACE(text.Name);
@@ -352,6 +381,7 @@ TEST(PlotStoredLayout, TextsAsLongAsRealOnesReadBackAndLongerOnesAreRefusedOnWri
         EXPECT_EQ(WriteComponentStream(target, kClass), stream);
         EXPECT_EQ(target.TitleText(), plot.TitleText());
         EXPECT_EQ(target.DefaultDataDirectory(), plot.DefaultDataDirectory());
+        EXPECT_EQ(target.TranslationCount(), plot.TranslationCount());
         ExpectUsable(target);
     }
 }

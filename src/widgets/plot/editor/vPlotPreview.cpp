@@ -52,16 +52,18 @@ private:
 
 // The preview's paper in a print device for one print. The paper shown is
 // the preview's own: afterwards, however the print ended, the device has its
-// own paper back (also over one chosen in the print dialog for this print),
-// so every other print of the program is made on the printer's paper.
+// own paper back while it still holds the preview's, so every other print of
+// the program is made on the printer's paper. A paper the user chose in the
+// print dialog during this print stays, as after any other print. Papers of
+// one size count as one: a printer may name the preview's paper its own way.
 class TvPaperForOnePrint {
 public:
     TvPaperForOnePrint(std::shared_ptr<TvPlotPrintDevice> device, const QPageSize& paper)
-        : FDevice(std::move(device)), FOwnPaper(FDevice->Paper()) {
+        : FDevice(std::move(device)), FOwnPaper(FDevice->Paper()), FPreviewPaper(paper) {
         FDevice->SetPaper(paper);
     }
     ~TvPaperForOnePrint() {
-        if (FOwnPaper.isValid()) FDevice->SetPaper(FOwnPaper);
+        if (FOwnPaper.isValid() && FDevice->Paper().isEquivalentTo(FPreviewPaper)) FDevice->SetPaper(FOwnPaper);
     }
     TvPaperForOnePrint(const TvPaperForOnePrint&) = delete;
     TvPaperForOnePrint& operator=(const TvPaperForOnePrint&) = delete;
@@ -69,6 +71,7 @@ public:
 private:
     std::shared_ptr<TvPlotPrintDevice> FDevice;
     QPageSize FOwnPaper;
+    QPageSize FPreviewPaper;
 };
 
 }  // namespace

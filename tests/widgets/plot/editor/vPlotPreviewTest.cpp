@@ -81,7 +81,11 @@ public:
         FPaper = paper;
     }
     QPageSize Paper() const override { return FPaper; }
-    bool ShowDialog(QWidget*) override { return true; }
+    // The user takes the dialog's paper, when one is set for it.
+    bool ShowDialog(QWidget*) override {
+        if (dialogPaper.isValid()) SetPaper(dialogPaper);
+        return true;
+    }
     void SelectPrinter(const QString&) override {}
     QPointF PaperSizeInches() override { return {11, 8.5}; }
     QPointF Resolution() override { return {20, 20}; }
@@ -104,6 +108,7 @@ public:
     // The paper of each print job.
     QStringList printedOn;
     bool fail = false;
+    QPageSize dialogPaper;
 
 private:
     QPageSize FPaper{QPageSize::A4};
@@ -323,6 +328,42 @@ TEST_F(PlotPreview, ThePrinterKeepsItsOwnPaperForEveryOtherPrint) {
         device->printedOn.clear();
         c.print();
         EXPECT_EQ(device->printedOn.join(' ').toStdString(), "A4");
+    }
+}
+
+// A paper the user chooses in the print dialog is the printer's from then
+// on, whether the print began in the preview or not; one who leaves the
+// preview's paper there gets the printer's own back.
+TEST_F(PlotPreview, APaperChosenInThePrintDialogStaysThePrintersAfterThePreviewsPrint) {
+    struct Case {
+        const char* name;
+        QPageSize dialogPaper;
+        std::function<void()> print;
+        const char* printedOn;
+        const char* paperAfter;
+    };
+    const Case cases[] = {
+        {"PrintChart, Legal chosen", QPageSize(QPageSize::Legal), [&] { plot.PrintChart(); }, "Legal", "Legal"},
+        {"the preview's Print, Legal chosen", QPageSize(QPageSize::Legal),
+         [&] { form->PrintButton->click(); }, "Legal", "Legal"},
+        {"the preview's Print, its Letter left", QPageSize(), [&] { form->PrintButton->click(); }, "Letter", "A4"},
+    };
+    plot.SetPrintShowDialog(true);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        device->SetPaper(QPageSize(QPageSize::A4));
+        device->printedOn.clear();
+        OpenPreview();
+        device->dialogPaper = c.dialogPaper;
+        c.print();
+        EXPECT_EQ(device->printedOn.join(' ').toStdString(), c.printedOn);
+        EXPECT_EQ(device->Paper().key().toStdString(), c.paperAfter);
+
+        device->dialogPaper = QPageSize();
+        device->printedOn.clear();
+        plot.PrintChart();
+        EXPECT_EQ(device->printedOn.join(' ').toStdString(), c.paperAfter);
+        delete form;
     }
 }
 
