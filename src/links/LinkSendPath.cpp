@@ -72,7 +72,11 @@ void LinkSendPath::SetUsbProc(std::unique_ptr<LUsbProc> proc) {
     FUsbTransportExists = exists;
 }
 void LinkSendPath::SetNetProc(std::unique_ptr<LNetProc> proc) {
-    if (proc) proc->SetRoomHandler(RoomHandler(FSocketHold));
+    if (proc) {
+        proc->SetRoomHandler(RoomHandler(FSocketHold));
+        // The transport is this object's, and its worker is joined before it goes.
+        proc->SetSourceCheck([this] { return ClientSocketHasUnreadBytes(); });
+    }
     Replace(FNetProc, std::move(proc));
 }
 
@@ -182,6 +186,11 @@ bool LinkSendPath::ClientSocketConnect() {
     std::lock_guard lock(FNetGuard);
     if (FClientSocket.GetState() == TcpClient::State::Connected) return true;
     return FClientSocket.GetState() == TcpClient::State::Connecting && FClientSocket.FinishConnect();
+}
+
+bool LinkSendPath::ClientSocketHasUnreadBytes() const {
+    std::lock_guard lock(FNetGuard);
+    return FClientSocket.InputWaiting();
 }
 
 bool LinkSendPath::ClientSocketRead() {

@@ -112,6 +112,9 @@ public:
     // socket has closed (peer gone or error); a peer that closed or reset
     // the connection hangs the transport up.
     bool ClientSocketRead();
+    // The socket holds bytes (or the end of the connection) not yet read:
+    // the GUI thread is behind. Any thread.
+    bool ClientSocketHasUnreadBytes() const;
     // The network transport's raw write (its worker thread): keeps the frame
     // as the last one written, then sends it. Send errors are swallowed.
     void NetWrite(const std::uint8_t* bytes, std::size_t length);

@@ -5,9 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <future>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "../support/Hex.h"
 #include "EndToEndSupport.h"
@@ -160,6 +163,54 @@ TEST_P(LinkNetReplyBeforeClose, TheReplyIsHandedOnBeforeThePortError) {
 INSTANTIATE_TEST_SUITE_P(Closes, LinkNetReplyBeforeClose,
                          ::testing::Values(CloseCase{"AtOnce", Ms(0), 30}, CloseCase{"OneMsLater", Ms(1), 30}),
                          [](const ::testing::TestParamInfo<CloseCase>& p) { return p.param.name; });
+
+// The program is held up (here: the GUI thread, right after its first read
+// of the socket) while the device's longest reply and 100 frames behind it
+// wait in the socket, for several reply time-outs. The worker's time-outs
+// meanwhile find the bytes there: the reply's head is kept, nothing is
+// resent, and once the program goes on every frame is handed on in order.
+TEST(LinkNetHeldUpProgram, AReplyWaitingInTheSocketIsHandedOnWithTheFramesBehindIt) {
+    constexpr int kFramesBehind = 100;
+    constexpr Ms kTimeout{200};
+    const Bytes longest = test::Reply(Code::ReadSlotPage, Bytes(254, 0x20));
+    test::PeerScript script;
+    script.answer = longest;
+    const Bytes behind = NumberedBurst(kFramesBehind);
+    script.answer.insert(script.answer.end(), behind.begin(), behind.end());
+    LinkToPeer link(std::move(script));
+    ASSERT_TRUE(link.Connect());
+    test::LinkRig& rig = *link.rig;
+    rig.gui.Run([&] { rig.path->SetLinkTimeout(static_cast<int>(kTimeout.count())); });
+
+    std::promise<void> goOn;
+    std::shared_future<void> held = goOn.get_future().share();
+    std::atomic<bool> heldUp{false};
+    rig.gui.Watch(rig.path->ClientSocketFd(), [&] {
+        const bool open = rig.path->ClientSocketRead();
+        if (!heldUp.exchange(true)) held.wait();
+        return open;
+    });
+    rig.Send(CM_MCS_CMD(1, Code::ReadSlotPage, std::uint8_t{0}), kNoMerge);
+    ASSERT_TRUE(test::WaitUntil([&] { return heldUp.load(); }));
+    // The hold-up itself: time, by its nature.
+    std::this_thread::sleep_for(5 * kTimeout);
+    goOn.set_value();
+
+    const Bytes lastBehind = NumberedReply(kFramesBehind - 1);
+    ASSERT_TRUE(rig.owner.WaitFor([&](const test::RecordingOwner& o) {
+        const auto frames = o.Frames();
+        return std::any_of(frames.begin(), frames.end(), [&](const auto& f) { return f.bytes == lastBehind; });
+    })) << "the last frame never came";
+    std::vector<Bytes> expected{longest};
+    for (int i = 0; i < kFramesBehind; ++i) expected.push_back(NumberedReply(static_cast<std::uint16_t>(i)));
+    std::vector<Bytes> handedOn;
+    for (const auto& f : rig.owner.Frames()) handedOn.push_back(f.bytes);
+    EXPECT_TRUE(handedOn == expected) << handedOn.size() << " frames handed on, the reply "
+                                      << (handedOn.empty() || handedOn[0] != longest ? "lost" : "first");
+    EXPECT_EQ(link.peer->Received(Code::ReadSlotPage), 1u) << "nothing resent";
+    rig.gui.Drain();
+    EXPECT_TRUE(rig.owner.Errors().empty());
+}
 
 // --- Hostile peers: memory stays flat, the editor's frames go out, and the
 // link ends where it must.
