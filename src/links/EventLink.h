@@ -51,10 +51,10 @@ public:
     // closes. It may run after the link is gone, so it must guard what it
     // uses. Set from the GUI thread.
     void SetRoomHandler(std::function<void()> onRoom);
-    // The other end has gone (a TCP peer closed or reset the connection),
-    // from the GUI thread: once every byte pushed before it has been handed
-    // on, the worker reports a port error and ends, as a serial port that
-    // hangs up.
+    // The other end has gone (a TCP peer closed or reset the connection, or
+    // no longer takes what is written), from the GUI thread: once every byte
+    // pushed before it has been handed on, the worker reports a port error
+    // and ends, as a serial port that hangs up.
     void HangUp();
     // How to see whether the source holds received bytes it has not pushed
     // yet (a socket not yet read): a reply time-out while it does, or while

@@ -4,11 +4,14 @@
 // first two lose nothing; the others leave memory flat and end as they must.
 #include <gtest/gtest.h>
 
+#include <sys/socket.h>
+
 #include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <future>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -211,6 +214,116 @@ TEST(LinkNetHeldUpProgram, AReplyWaitingInTheSocketIsHandedOnWithTheFramesBehind
     rig.gui.Drain();
     EXPECT_TRUE(rig.owner.Errors().empty());
 }
+
+// --- A peer that answers but stops reading: the editor's socket comes to
+// take a frame only in part. What it has not taken waits, whole and in
+// order, within a bound; beyond the bound the link ends with the port error.
+// Either way every byte the peer finally reads belongs to a whole frame, in
+// the order the frames were sent.
+
+struct UnreadCase {
+    std::string name;
+    int answersBeyond;  // answers, each letting one more frame go, once the socket took one only in part
+    bool endsTheLink;
+};
+
+void PrintTo(const UnreadCase& c, std::ostream* os) { *os << c.name; }
+
+class LinkNetUnreadFrames : public ::testing::TestWithParam<UnreadCase> {};
+
+// Frame number i as the editor sends it, as long as the longest command.
+Bytes NumberedRequest(int i) {
+    Bytes payload(52, 0x20);
+    payload[0] = static_cast<std::uint8_t>(i >> 8);
+    payload[1] = static_cast<std::uint8_t>(i);
+    return test::RawFrame(kEditorAddress, kDeviceAddress, Code::Download, payload);
+}
+
+// How many whole frames bytes holds that are the numbered requests 0, 1,
+// 2 ... in order; nullopt when anything else is there (a frame cut short,
+// another frame in the middle of one, bytes left over).
+std::optional<std::size_t> WholeRequestsInOrder(const Bytes& bytes) {
+    const std::size_t size = NumberedRequest(0).size();
+    if (bytes.size() % size != 0) return std::nullopt;
+    for (std::size_t k = 0; k < bytes.size() / size; ++k) {
+        const auto from = bytes.begin() + static_cast<std::ptrdiff_t>(k * size);
+        if (!std::equal(from, from + static_cast<std::ptrdiff_t>(size), NumberedRequest(static_cast<int>(k)).begin())) {
+            return std::nullopt;
+        }
+    }
+    return bytes.size() / size;
+}
+
+TEST_P(LinkNetUnreadFrames, ThePeerReadsOnlyWholeFramesInTheirOrder) {
+    const UnreadCase& c = GetParam();
+    constexpr int kQueued = 1000;
+    test::PeerScript script;
+    script.receiveBuffer = 1;  // the smallest the system gives
+    script.readsOnlyOnceTold = true;
+    LinkToPeer link(std::move(script));
+    ASSERT_TRUE(link.Connect());
+    test::LinkRig& rig = *link.rig;
+    // The editor's socket gets the smallest send buffer too: on loopback the
+    // system would grow it to megabytes before a send is taken in part.
+    const int smallest = 1;
+    ASSERT_EQ(::setsockopt(rig.path->ClientSocketFd(), SOL_SOCKET, SO_SNDBUF, &smallest, sizeof smallest), 0);
+    std::size_t largestBacklog = 0;
+    const auto written = [&](std::size_t count) {
+        largestBacklog = std::max(largestBacklog, rig.path->ClientSocketSendBacklog());
+        return rig.owner.NetWrites().size() >= count;
+    };
+
+    // Queued at once, the first written: each answer lets the next one go.
+    rig.gui.Run([&] {
+        rig.path->SetLinkTimeout(60000);  // no resend comes between them
+        for (int i = 0; i < kQueued; ++i) rig.path->NetProc()->Send(NumberedRequest(i), kNoMerge);
+    });
+    ASSERT_TRUE(test::WaitUntil([&] { return written(1); }));
+    std::size_t answers = 0;
+    while (rig.path->ClientSocketSendBacklog() == 0) {
+        ASSERT_LT(answers, static_cast<std::size_t>(kQueued / 2)) << "the socket took every frame";
+        link.peer->Write(Answer());
+        ++answers;
+        ASSERT_TRUE(test::WaitUntil([&] { return written(answers + 1); }));
+    }
+    link.peer->Write(Times(c.answersBeyond, Answer()));
+    answers += static_cast<std::size_t>(c.answersBeyond);
+    if (c.endsTheLink) {
+        ASSERT_TRUE(test::WaitUntil([&] { return written(0) && !rig.owner.Errors().empty(); }));
+        EXPECT_EQ(rig.owner.Errors()[0].code, LinkErrorCode::PortError);
+    } else {
+        ASSERT_TRUE(test::WaitUntil([&] { return written(answers + 1); }));
+    }
+    EXPECT_LE(largestBacklog, LinkSendPath::kSocketSendBacklog);
+
+    link.peer->StartReading();
+    // Every answer read, so that the close is an orderly one.
+    ASSERT_TRUE(test::WaitUntil([&] {
+        return link.peer->BytesSent() == answers * Answer().size() && rig.path->ClientSocketSendBacklog() == 0 &&
+               !rig.path->ClientSocketHasUnreadBytes();
+    }));
+    rig.gui.Run([&] { rig.path->DeactivateClientSocket(); });
+    ASSERT_TRUE(test::WaitUntil([&] { return link.peer->Closed(); }));
+    const std::optional<std::size_t> whole = WholeRequestsInOrder(link.peer->BytesReceived());
+    ASSERT_TRUE(whole.has_value()) << "the peer read a frame cut short or out of order";
+    const std::size_t handedToTheSocket = rig.owner.NetWrites().size();
+    if (c.endsTheLink) {
+        EXPECT_LT(*whole, handedToTheSocket) << "the frame beyond the bound went nowhere";
+    } else {
+        EXPECT_EQ(*whole, handedToTheSocket);
+        rig.gui.Drain();
+        EXPECT_TRUE(rig.owner.Errors().empty());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Peers, LinkNetUnreadFrames,
+    ::testing::Values(
+        // The frames after the one cut short fit the bound together with its rest.
+        UnreadCase{"StopsReadingForAWhile",
+                   static_cast<int>(LinkSendPath::kSocketSendBacklog / NumberedRequest(0).size()) - 1, false},
+        UnreadCase{"NeverReadsUntilTheLinkEnds", 400, true}),
+    [](const ::testing::TestParamInfo<UnreadCase>& p) { return p.param.name; });
 
 // --- Hostile peers: memory stays flat, the editor's frames go out, and the
 // link ends where it must.
