@@ -271,11 +271,14 @@ TEST_P(LinkHeldUpProgram, CountsNoHoldUpAgainstTheDevice) {
         case HoldUpStep::Kind::HoldUp:
             link.HoldUp(Ms(step.ms));
             break;
-        case HoldUpStep::Kind::SourceBehind:
+        case HoldUpStep::Kind::SourceBehind: {
+            const std::size_t written = link.writes.size();
             link.bytesAtTheSource = true;
             link.Advance(Ms(step.ms));
             link.bytesAtTheSource = false;
+            EXPECT_EQ(link.writes.size(), written) << "resent while the reply waited at the source";
             break;
+        }
         case HoldUpStep::Kind::Silence:
             link.Advance(Ms(step.ms));
             break;
