@@ -271,8 +271,9 @@ TEST_P(LinkNetUnreadFrames, ThePeerReadsOnlyWholeFramesInTheirOrder) {
     const int smallest = 1;
     ASSERT_EQ(::setsockopt(rig.path->ClientSocketFd(), SOL_SOCKET, SO_SNDBUF, &smallest, sizeof smallest), 0);
     std::size_t largestBacklog = 0;
+    const auto sampleBacklog = [&] { largestBacklog = std::max(largestBacklog, rig.path->ClientSocketSendBacklog()); };
     const auto written = [&](std::size_t count) {
-        largestBacklog = std::max(largestBacklog, rig.path->ClientSocketSendBacklog());
+        sampleBacklog();
         return rig.owner.NetWrites().size() >= count;
     };
 
@@ -292,7 +293,10 @@ TEST_P(LinkNetUnreadFrames, ThePeerReadsOnlyWholeFramesInTheirOrder) {
     link.peer->Write(Times(c.answersBeyond, Answer()));
     answers += static_cast<std::size_t>(c.answersBeyond);
     if (c.endsTheLink) {
-        ASSERT_TRUE(test::WaitUntil([&] { return written(0) && !rig.owner.Errors().empty(); }));
+        ASSERT_TRUE(test::WaitUntil([&] {
+            sampleBacklog();
+            return !rig.owner.Errors().empty();
+        }));
         EXPECT_EQ(rig.owner.Errors()[0].code, LinkErrorCode::PortError);
     } else {
         ASSERT_TRUE(test::WaitUntil([&] { return written(answers + 1); }));
