@@ -8,7 +8,8 @@ namespace qv8 {
 EventLink::EventLink(const LinkProfile& profile, LinkOwner& owner, GuiThread& gui, TimerFactory& timers,
                      RawWrite rawWrite, std::uint8_t keepAliveAddress, LinkCore::Clock clock)
     : LinkLower(profile, owner, gui, timers,
-                Transport{[this](const Bytes& frame) { FRawWrite(frame.data(), frame.size()); }, [] { return true; }},
+                Transport{[this](const Bytes& frame) { FRawWrite(frame.data(), frame.size()); }, [] { return true; },
+                          [this] { return InputWaiting(); }},
                 keepAliveAddress, std::move(clock)),
       FRawWrite(std::move(rawWrite)) {}
 
@@ -63,6 +64,22 @@ void EventLink::HangUp() {
         FHungUp = true;
     }
     FReceive->Set();
+}
+
+void EventLink::SetSourceCheck(std::function<bool()> holdsUnreadBytes) {
+    std::lock_guard lock(FReceiveGuard);
+    FSourceHoldsBytes = std::move(holdsUnreadBytes);
+}
+
+bool EventLink::InputWaiting() const {
+    std::function<bool()> sourceHoldsBytes;
+    {
+        std::lock_guard lock(FReceiveGuard);
+        if (!FReceived.empty()) return true;
+        sourceHoldsBytes = FSourceHoldsBytes;
+    }
+    // Asked outside the guard: the source has a guard of its own.
+    return sourceHoldsBytes && sourceHoldsBytes();
 }
 
 std::size_t EventLink::ReceiveBacklog() const {

@@ -51,11 +51,17 @@ public:
     // closes. It may run after the link is gone, so it must guard what it
     // uses. Set from the GUI thread.
     void SetRoomHandler(std::function<void()> onRoom);
-    // The other end has gone (a TCP peer closed or reset the connection),
-    // from the GUI thread: once every byte pushed before it has been handed
-    // on, the worker reports a port error and ends, as a serial port that
-    // hangs up.
+    // The other end has gone (a TCP peer closed or reset the connection, or
+    // no longer takes what is written), from the GUI thread: once every byte
+    // pushed before it has been handed on, the worker reports a port error
+    // and ends, as a serial port that hangs up.
     void HangUp();
+    // How to see whether the source holds received bytes it has not pushed
+    // yet (a socket not yet read): a reply time-out while it does, or while
+    // pushed bytes still wait for the worker, is the program being behind,
+    // not the device being silent, and does not count. Asked on the worker
+    // thread; set from the GUI thread.
+    void SetSourceCheck(std::function<bool()> holdsUnreadBytes);
     // Received bytes not yet handed to the assembler.
     std::size_t ReceiveBacklog() const;
 
@@ -74,6 +80,8 @@ private:
     // Hands the backlog on; false when the link must end.
     bool ServeReceived(std::stop_token stop);
     Slice TakeReceived();
+    // Pushed bytes wait for the worker, or the source holds some unread.
+    bool InputWaiting() const;
     // Lets a held source go on; FReceiveGuard held.
     void ReleaseSource();
 
@@ -86,6 +94,7 @@ private:
     bool FHungUp = false;
     bool FSourceHeld = false;
     std::function<void()> FOnRoom;
+    std::function<bool()> FSourceHoldsBytes;
 };
 
 }  // namespace qv8

@@ -17,7 +17,8 @@ namespace qv8 {
 // that is shorter than the link's minimum, is not taken, and the bytes after
 // its first are searched again for a frame, so the buffer never grows past
 // the length it announced; and
-// Reset, which the worker calls at each reply time-out, drops a partial frame.
+// Reset, which the worker calls at each reply time-out that finds no
+// received byte still waiting, drops a partial frame.
 //
 // Both depart knowingly from the classic assembler, which took any candidate
 // of the announced length and kept a partial frame across time-outs: a

@@ -75,6 +75,7 @@ void LinkCore::StartSession() {
     FAssembler.Reset();
     FResend = ResendRule(FProfile.resendRule);
     FStreamStart.reset();
+    FIdleSince = FClock();
 }
 
 void LinkCore::Send(const Bytes& frame, std::uint8_t noMerge) {
@@ -127,9 +128,19 @@ std::size_t LinkCore::QueuedFrames() const {
     return FQueue.Size();
 }
 
-void LinkCore::OnTransmitEvent() { WriteUnwrittenPending(); }
+void LinkCore::OnTransmitEvent() {
+    WriteUnwrittenPending();
+    FIdleSince = FClock();
+}
 
 void LinkCore::OnTimeout() {
+    FIdleSince = FClock();
+    if (FPort.InputWaiting()) {
+        // The device did send: the frame begun is kept, and the time spent
+        // behind does not count against the bytes still to come.
+        FStreamStart.reset();
+        return;
+    }
     // Bytes of a frame that stalled for a whole time-out will never complete it.
     FAssembler.Reset();
     FStreamStart.reset();
@@ -155,25 +166,30 @@ void LinkCore::OnTimeout() {
 
 bool LinkCore::OnBytes(std::span<const std::uint8_t> bytes, std::stop_token stop) {
     if (bytes.empty()) return true;
-    if (!FStreamStart) FStreamStart = FClock();
+    const std::int64_t now = FClock();
+    if (!FStreamStart || WasHeldUp(now)) FStreamStart = now;
     bool completed = false;
     FAssembler.Feed(bytes, [&](const Bytes& frame) {
         completed = true;
         FrameComplete(frame, stop);
     });
+    FIdleSince = FClock();
     if (completed) {
         // Bytes after the last frame start a stream of their own.
         FStreamStart.reset();
-        if (FAssembler.Buffered() > 0) FStreamStart = FClock();
+        if (FAssembler.Buffered() > 0) FStreamStart = FIdleSince;
         return true;
     }
-    return !FProfile.endsFramelessStream || !StreamOutlastedTimeout();
+    return !FProfile.endsFramelessStream || !StreamOutlastedTimeout(FIdleSince);
 }
 
-bool LinkCore::StreamOutlastedTimeout() {
-    if (!FStreamStart) return false;
-    return FClock() - *FStreamStart >= static_cast<std::int64_t>(Timeout()) * FFrequency / 1000;
+bool LinkCore::StreamOutlastedTimeout(std::int64_t now) const {
+    return FStreamStart && now - *FStreamStart >= TimeoutTicks();
 }
+
+bool LinkCore::WasHeldUp(std::int64_t now) const { return now - FIdleSince >= TimeoutTicks(); }
+
+std::int64_t LinkCore::TimeoutTicks() const { return static_cast<std::int64_t>(Timeout()) * FFrequency / 1000; }
 
 void LinkCore::OnFailure(int code) {
     const std::size_t argIndex = code == LinkErrorCode::PortError ? 2 : 3;

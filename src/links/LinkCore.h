@@ -55,6 +55,9 @@ public:
     virtual void WriteFrame(const Bytes& frame) = 0;
     // False while received frames are not to be handed to the owner.
     virtual bool DeliversFrames() const { return true; }
+    // True while received bytes wait that the worker has not been given yet,
+    // because the program is behind (a socket not yet read); worker thread.
+    virtual bool InputWaiting() const { return false; }
 };
 
 // The link protocol layer that the three transports share: the pending frame
@@ -106,6 +109,10 @@ public:
     // --- Worker steps ---
     // Writes the pending frame unless it has gone out already.
     void OnTransmitEvent();
+    // A reply time-out: the partial frame is dropped and the pending frame
+    // resent or reported. Not while received bytes wait that the worker has
+    // not been given (the port says so): then the program, not the device,
+    // is behind, and the worker waits a time-out more.
     void OnTimeout();
     // Assembles and delivers. False when the link must end: on a link whose
     // profile says so, bytes have kept coming for a whole reply time-out
@@ -115,6 +122,10 @@ public:
     // heads or noise kept it, and every resend and report it drives, from
     // ever coming, and the link, which no watchdog watches, from ever being
     // dropped.
+    // Only time in which the worker saw the bytes come counts: bytes found
+    // after a wait that outlasted the time-out without it coming mean that
+    // the program itself was held up (stopped, or starved of the processor)
+    // while the device went on sending, so the count starts again there.
     [[nodiscard]] bool OnBytes(std::span<const std::uint8_t> bytes, std::stop_token stop);
     // A failure that ends the worker.
     void OnFailure(int code);
@@ -144,7 +155,11 @@ private:
     bool WriteUnwrittenPending();
     // True when bytes have been coming, with no frame completed and no
     // time-out passed, for a whole reply time-out.
-    bool StreamOutlastedTimeout();
+    bool StreamOutlastedTimeout(std::int64_t now) const;
+    // True when the worker, back to waiting at FIdleSince, saw its whole
+    // time-out pass without being woken by it.
+    bool WasHeldUp(std::int64_t now) const;
+    std::int64_t TimeoutTicks() const;
     // The pending frame, marked written.
     Bytes PendingCopy();
     void WriteFrameNow(const Bytes& frame);
@@ -191,6 +206,8 @@ private:
     ResendRule FResend;
     // When bytes began to come since the last completed frame or time-out.
     std::optional<std::int64_t> FStreamStart;
+    // When the worker last went back to waiting.
+    std::int64_t FIdleSince = 0;
 
     // GUI thread only.
     std::unique_ptr<Timer> FKeepAlive;

@@ -23,6 +23,8 @@ public:
     struct Transport {
         std::function<void(const Bytes& frame)> writeFrame;
         std::function<bool()> deliversFrames;
+        // Received bytes wait that the worker has not been given; none: never.
+        std::function<bool()> inputWaiting = {};
     };
 
     virtual ~LinkLower() = default;
@@ -85,6 +87,7 @@ private:
         void WakeTransmit() override { FLink.WakeTransmit(); }
         void WriteFrame(const Bytes& frame) override { FTransport.writeFrame(frame); }
         bool DeliversFrames() const override { return FTransport.deliversFrames(); }
+        bool InputWaiting() const override { return FTransport.inputWaiting && FTransport.inputWaiting(); }
 
     private:
         LinkLower& FLink;

@@ -72,7 +72,11 @@ void LinkSendPath::SetUsbProc(std::unique_ptr<LUsbProc> proc) {
     FUsbTransportExists = exists;
 }
 void LinkSendPath::SetNetProc(std::unique_ptr<LNetProc> proc) {
-    if (proc) proc->SetRoomHandler(RoomHandler(FSocketHold));
+    if (proc) {
+        proc->SetRoomHandler(RoomHandler(FSocketHold));
+        // The transport is this object's, and its worker is joined before it goes.
+        proc->SetSourceCheck([this] { return ClientSocketHasUnreadBytes(); });
+    }
     Replace(FNetProc, std::move(proc));
 }
 
@@ -160,12 +164,20 @@ void LinkSendPath::TraceReport(char direction, const std::uint8_t* report, std::
 bool LinkSendPath::ActivateClientSocket(const std::string& ipv4) {
     std::lock_guard lock(FNetGuard);
     FClientSocket.Close();
+    StartConnection();
     return FClientSocket.Connect(ipv4, FTcpPort);
 }
 
 void LinkSendPath::DeactivateClientSocket() {
     std::lock_guard lock(FNetGuard);
     FClientSocket.Close();
+    StartConnection();
+}
+
+void LinkSendPath::StartConnection() {
+    FNetOutput.Clear();
+    FNetOutputRefused = false;
+    ++FConnection;
 }
 
 int LinkSendPath::ClientSocketFd() const {
@@ -182,6 +194,11 @@ bool LinkSendPath::ClientSocketConnect() {
     std::lock_guard lock(FNetGuard);
     if (FClientSocket.GetState() == TcpClient::State::Connected) return true;
     return FClientSocket.GetState() == TcpClient::State::Connecting && FClientSocket.FinishConnect();
+}
+
+bool LinkSendPath::ClientSocketHasUnreadBytes() const {
+    std::lock_guard lock(FNetGuard);
+    return FClientSocket.InputWaiting();
 }
 
 bool LinkSendPath::ClientSocketRead() {
@@ -225,14 +242,50 @@ void LinkSendPath::PassOnSocketBytes(const std::uint8_t* buffer, std::size_t cou
 void LinkSendPath::NetWrite(const std::uint8_t* bytes, std::size_t length) {
     // Listed before the send, so the reply's line can never come first.
     Trace(Kind::Net, "NET W ", bytes, length);
+    SocketOutput::Result result = SocketOutput::Result::Sent;
+    std::uint64_t connection = 0;
     {
         std::lock_guard lock(FNetGuard);
         if (length <= FLastNetFrame.size()) {
             std::copy_n(bytes, length, FLastNetFrame.begin());
             FLastNetLength = length;
         }
-        if (FClientSocket.GetState() == TcpClient::State::Connected) FClientSocket.Send(bytes, length);
+        // After a refused frame, a later one would follow a gap.
+        if (FClientSocket.GetState() != TcpClient::State::Connected || FNetOutputRefused) return;
+        result = FNetOutput.Write(FClientSocket, bytes, length);
+        FNetOutputRefused = result == SocketOutput::Result::Refused;
+        connection = FConnection;
     }
+    if (result == SocketOutput::Result::Waiting) PostOutputWaiting();
+    if (result == SocketOutput::Result::Refused) PostOutputRefused(connection);
+}
+
+void LinkSendPath::PostOutputWaiting() {
+    FGui.Post([this, alive = std::weak_ptr<int>(FAlive)] {
+        if (alive.lock() && FOutputHandler) FOutputHandler();
+    });
+}
+
+void LinkSendPath::PostOutputRefused(std::uint64_t connection) {
+    FGui.Post([this, alive = std::weak_ptr<int>(FAlive), connection] {
+        if (!alive.lock() || !FNetProc) return;
+        {
+            std::lock_guard lock(FNetGuard);
+            if (connection != FConnection) return;
+        }
+        // A device that takes nothing more is as gone as one that hung up.
+        FNetProc->HangUp();
+    });
+}
+
+bool LinkSendPath::ClientSocketWrite() {
+    std::lock_guard lock(FNetGuard);
+    return FNetOutput.Flush(FClientSocket);
+}
+
+std::size_t LinkSendPath::ClientSocketSendBacklog() const {
+    std::lock_guard lock(FNetGuard);
+    return FNetOutput.Size();
 }
 
 Bytes LinkSendPath::LastNetFrame() const {

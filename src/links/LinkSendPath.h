@@ -15,8 +15,8 @@
 #include "LComm.h"
 #include "LNet.h"
 #include "LUsb.h"
+#include "SocketOutput.h"
 #include "SourceHold.h"
-#include "qv8/platform/sys/TcpClient.h"
 #include "protocol/LCmd.h"
 #include "qv8/platform/sys/TcpClient.h"
 
@@ -49,6 +49,8 @@ class LinkSendPath {
 public:
     static constexpr std::size_t kLastNetFrameCapacity = 70;
     static constexpr std::size_t kSocketReadSize = 100;
+    // Bytes of written frames that may wait for the socket to take them.
+    static constexpr std::size_t kSocketSendBacklog = SocketOutput::kBound;
 
     LinkSendPath(GuiThread& gui, TraceSink& trace, std::uint16_t tcpPort = kDeviceTcpPort);
     ~LinkSendPath();
@@ -112,9 +114,26 @@ public:
     // socket has closed (peer gone or error); a peer that closed or reset
     // the connection hangs the transport up.
     bool ClientSocketRead();
+    // The socket holds bytes (or the end of the connection) not yet read:
+    // the GUI thread is behind. Any thread.
+    bool ClientSocketHasUnreadBytes() const;
     // The network transport's raw write (its worker thread): keeps the frame
-    // as the last one written, then sends it. Send errors are swallowed.
+    // as the last one written, then sends it behind what the socket has not
+    // yet taken of the frames before it. What the socket does not take
+    // waits, whole and in order, and goes first once it can take more (the
+    // output handler's part); a frame that would take the bytes waiting past
+    // kSocketSendBacklog is refused whole, nothing more is sent on that
+    // connection, and the network transport is hung up: it ends with its
+    // port error. Other send errors are swallowed.
     void NetWrite(const std::uint8_t* bytes, std::size_t length);
+    // Called on the GUI thread when bytes of written frames wait for the
+    // socket: the owner then watches it for writing and calls
+    // ClientSocketWrite whenever it is writable, until that returns false.
+    void SetClientSocketOutputHandler(std::function<void()> onWaiting) { FOutputHandler = std::move(onWaiting); }
+    // The socket became writable: sends what waits; true while some still waits.
+    bool ClientSocketWrite();
+    // Bytes of written frames the socket has not yet taken.
+    std::size_t ClientSocketSendBacklog() const;
     Bytes LastNetFrame() const;
 
     // --- Trace lines of the serial transport (any thread) and of HID input reports.
@@ -139,6 +158,13 @@ private:
     void PassOnSocketBytes(const std::uint8_t* buffer, std::size_t count);
     // What a transport runs when it has room again for the source hold's bytes.
     std::function<void()> RoomHandler(SourceHold& hold);
+    // From the network worker: the output handler is to run.
+    void PostOutputWaiting();
+    // From the network worker: the connection took no more; the transport
+    // using it is hung up, unless a new connection has been made meanwhile.
+    void PostOutputRefused(std::uint64_t connection);
+    // Forgets what the last connection had not sent; FNetGuard held.
+    void StartConnection();
 
     GuiThread& FGui;
     TraceSink& FTrace;
@@ -163,6 +189,10 @@ private:
     TcpClient FClientSocket;
     std::array<std::uint8_t, kLastNetFrameCapacity> FLastNetFrame{};
     std::size_t FLastNetLength = 0;
+    SocketOutput FNetOutput;
+    bool FNetOutputRefused = false;  // this connection takes no more frames
+    std::uint64_t FConnection = 0;   // counts the connections made and closed
+    std::function<void()> FOutputHandler;  // GUI thread only
 };
 
 // A trace line: the tag, then each byte as "%02X ".

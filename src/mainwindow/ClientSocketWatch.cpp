@@ -7,10 +7,15 @@ namespace qv8 {
 ClientSocketWatch::ClientSocketWatch(LinkSendPath& path) : FPath(path) {
     QObject::connect(&FConnecting, &QSocketNotifier::activated, [this] { OnWritable(); });
     QObject::connect(&FReading, &QSocketNotifier::activated, [this] { OnReadable(); });
+    QObject::connect(&FWriting, &QSocketNotifier::activated, [this] { OnWritableForOutput(); });
     FPath.SetClientSocketHoldHandler([this](bool hold) { OnHold(hold); });
+    FPath.SetClientSocketOutputHandler([this] { OnOutputWaiting(); });
 }
 
-ClientSocketWatch::~ClientSocketWatch() { FPath.SetClientSocketHoldHandler(nullptr); }
+ClientSocketWatch::~ClientSocketWatch() {
+    FPath.SetClientSocketHoldHandler(nullptr);
+    FPath.SetClientSocketOutputHandler(nullptr);
+}
 
 bool ClientSocketWatch::Activate(const std::string& ipv4) {
     Deactivate();
@@ -58,6 +63,16 @@ void ClientSocketWatch::OnHold(bool hold) {
     }
 }
 
+void ClientSocketWatch::OnOutputWaiting() {
+    if (!IsConnected()) return;
+    FWriting.setSocket(FPath.ClientSocketFd());
+    FWriting.setEnabled(true);
+}
+
+void ClientSocketWatch::OnWritableForOutput() {
+    if (!FPath.ClientSocketWrite()) FWriting.setEnabled(false);
+}
+
 void ClientSocketWatch::WatchReading() {
     FReading.setSocket(FPath.ClientSocketFd());
     FReading.setEnabled(true);
@@ -66,6 +81,7 @@ void ClientSocketWatch::WatchReading() {
 void ClientSocketWatch::StopWatching() {
     FConnecting.setEnabled(false);
     FReading.setEnabled(false);
+    FWriting.setEnabled(false);
 }
 
 }  // namespace qv8

@@ -13,7 +13,8 @@ class LinkSendPath;
 // connect in progress until it succeeds or fails, and once connected hands
 // every readable moment to the send path, which reads the bytes into the
 // network transport; while the transport has no room, the socket is not
-// watched. A peer that closes or resets the connection hangs the transport
+// watched. While bytes of written frames wait for the socket, every
+// writable moment goes to the send path too, which sends them. A peer that closes or resets the connection hangs the transport
 // up (the send path does that); other errors are not reported (the link
 // notices the silence). OnClose only tells that the socket has gone.
 // GUI thread.
@@ -41,12 +42,16 @@ private:
     void OnReadable();
     // The network transport is full (hold) or has room again.
     void OnHold(bool hold);
+    // Bytes of written frames wait for the socket to take them.
+    void OnOutputWaiting();
+    void OnWritableForOutput();
     void WatchReading();
     void StopWatching();
 
     LinkSendPath& FPath;
     QSocketNotifier FConnecting{QSocketNotifier::Write};
     QSocketNotifier FReading{QSocketNotifier::Read};
+    QSocketNotifier FWriting{QSocketNotifier::Write};
 };
 
 }  // namespace qv8

@@ -64,11 +64,15 @@ struct LinkRig {
     }
 
     // Reads the client socket on the GUI thread whenever it is readable and
-    // the network transport has room.
+    // the network transport has room, and lets it take what waits to be sent
+    // whenever it is writable.
     void WatchClientSocket() {
         FWatchedFd = path->ClientSocketFd();
         gui.Run([this] {
             path->SetClientSocketHoldHandler([this, fd = FWatchedFd](bool hold) { gui.PauseWatch(fd, hold); });
+            path->SetClientSocketOutputHandler([this, fd = FWatchedFd] {
+                gui.WatchWritable(fd, [this] { return path->ClientSocketWrite(); });
+            });
         });
         gui.Watch(FWatchedFd, [this] { return path->ClientSocketRead(); });
     }

@@ -2,12 +2,14 @@
 
 #include <atomic>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "../support/Hex.h"
 #include "LinkTestSupport.h"
+#include "links/EventLink.h"
 #include "links/SendQueue.h"
 #include "protocol/Commands.h"
 
@@ -191,6 +193,120 @@ INSTANTIATE_TEST_SUITE_P(
                    false},
         StreamCase{"AStrayByteAfterALongSilence", {{60000, Hex("55")}}, false}),
     [](const ::testing::TestParamInfo<StreamCase>& p) { return p.param.name; });
+
+// The program itself held up in the middle of a reply is neither a silent
+// nor a babbling device: the reply whose bytes had all come meanwhile is
+// handed on, and the network link stays. Bytes that make no frame for a
+// whole time-out after the hold-up still end it, and a device that falls
+// silent in the middle of a reply still has it dropped at the time-out.
+struct HoldUpStep {
+    enum class Kind {
+        Arrive,        // after ms of the worker waiting, the bytes are pushed
+        HoldUp,        // ms in which neither the worker nor the GUI thread runs
+        SourceBehind,  // ms of the worker waiting while the bytes wait unread at the source
+        Silence,       // ms of the worker waiting with nothing sent
+    };
+    Kind kind;
+    long long ms;
+    Bytes bytes;
+};
+
+HoldUpStep Arrive(long long ms, Bytes bytes) { return {HoldUpStep::Kind::Arrive, ms, std::move(bytes)}; }
+HoldUpStep HoldUp(long long ms) { return {HoldUpStep::Kind::HoldUp, ms, {}}; }
+HoldUpStep SourceBehind(long long ms) { return {HoldUpStep::Kind::SourceBehind, ms, {}}; }
+HoldUpStep Silence(long long ms) { return {HoldUpStep::Kind::Silence, ms, {}}; }
+
+struct HoldUpCase {
+    std::string name;
+    std::vector<HoldUpStep> steps;
+    std::size_t framesHandedOn;        // all of them the reply
+    std::optional<std::size_t> endsAt;  // the step whose bytes end the link
+};
+
+void PrintTo(const HoldUpCase& c, std::ostream* os) { *os << c.name; }
+
+// The longest reply there is: 263 bytes.
+Bytes LongestReply() { return Reply(Code::ReadSlotPage, Bytes(254, 0x20)); }
+Bytes ShortReply() { return Reply(Code::Meters, Bytes(28, 0x20)); }
+
+Bytes Part(const Bytes& bytes, std::size_t from, std::size_t to = std::string::npos) {
+    return Bytes(bytes.begin() + static_cast<std::ptrdiff_t>(from),
+                 bytes.begin() + static_cast<std::ptrdiff_t>(std::min(to, bytes.size())));
+}
+
+// What one push hands the core at a time.
+constexpr std::size_t kOnePush = EventLink::kReceiveSlice;
+
+// The reply's head, the pause, then the rest in pieces of at most piece bytes.
+std::vector<HoldUpStep> HeldUpReply(const Bytes& reply, std::size_t head, HoldUpStep pause, std::size_t piece) {
+    std::vector<HoldUpStep> steps{Arrive(0, Part(reply, 0, head)), std::move(pause)};
+    for (std::size_t from = head; from < reply.size(); from += piece) {
+        steps.push_back(Arrive(0, Part(reply, from, from + piece)));
+    }
+    return steps;
+}
+
+// Frame heads every 100 ms after a pause in the middle of one.
+std::vector<HoldUpStep> HeadsAfter(HoldUpStep pause, int heads) {
+    std::vector<HoldUpStep> steps{Arrive(0, Hex("10 02 01 00 FF")), std::move(pause), Arrive(0, Hex("10 02 01 00 FF"))};
+    for (int i = 1; i < heads; ++i) steps.push_back(Arrive(100, Hex("10 02 01 00 FF")));
+    return steps;
+}
+
+class LinkHeldUpProgram : public ::testing::TestWithParam<HoldUpCase> {};
+
+TEST_P(LinkHeldUpProgram, CountsNoHoldUpAgainstTheDevice) {
+    const HoldUpCase& c = GetParam();
+    VirtualLink link(kNetProfile);
+    link.core.SetTimeout(1000);
+    link.Send(Frame(Code::ReadSlotPage, {0}));
+    std::optional<std::size_t> endedAt;
+    for (std::size_t i = 0; i < c.steps.size() && !endedAt; ++i) {
+        const HoldUpStep& step = c.steps[i];
+        switch (step.kind) {
+        case HoldUpStep::Kind::Arrive:
+            if (step.ms > 0) link.Advance(Ms(step.ms));
+            if (!link.Receive(step.bytes)) endedAt = i;
+            break;
+        case HoldUpStep::Kind::HoldUp:
+            link.HoldUp(Ms(step.ms));
+            break;
+        case HoldUpStep::Kind::SourceBehind: {
+            const std::size_t written = link.writes.size();
+            link.bytesAtTheSource = true;
+            link.Advance(Ms(step.ms));
+            link.bytesAtTheSource = false;
+            EXPECT_EQ(link.writes.size(), written) << "resent while the reply waited at the source";
+            break;
+        }
+        case HoldUpStep::Kind::Silence:
+            link.Advance(Ms(step.ms));
+            break;
+        }
+    }
+    EXPECT_EQ(endedAt, c.endsAt);
+    const auto frames = link.owner.Frames();
+    EXPECT_EQ(frames.size(), c.framesHandedOn);
+    for (const auto& frame : frames) EXPECT_EQ(frame.bytes.size(), frame.bytes[4] + kFrameOverhead);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LinkHeldUpProgram,
+    ::testing::Values(
+        // Legitimate: the device sent the whole reply while the program was held up.
+        HoldUpCase{"LongestReplyHeldUpAfterFiveBytes", HeldUpReply(LongestReply(), 5, HoldUp(1500), kOnePush), 1, {}},
+        HoldUpCase{"LongestReplyHeldUpAfterFiveBytesThenReadInPieces",
+                   HeldUpReply(LongestReply(), 5, HoldUp(1500), 100), 1, {}},
+        HoldUpCase{"LongestReplyHeldUpAfterTenBytes", HeldUpReply(LongestReply(), 10, HoldUp(1500), kOnePush), 1, {}},
+        HoldUpCase{"ShortReplyHeldUpAfterFiveBytes", HeldUpReply(ShortReply(), 5, HoldUp(1500), kOnePush), 1, {}},
+        HoldUpCase{"LongestReplyWhileTheSourceIsBehind",
+                   HeldUpReply(LongestReply(), 5, SourceBehind(1500), 100), 1, {}},
+        // The device itself fell silent: the head is dropped at the time-out.
+        HoldUpCase{"LongestReplyCutBySilence", HeldUpReply(LongestReply(), 5, Silence(1500), 100), 0, {}},
+        // Hostile: heads keep coming for a whole time-out after the pause.
+        HoldUpCase{"EndlessFrameHeadsAfterAHoldUp", HeadsAfter(HoldUp(1500), 11), 0, 12},
+        HoldUpCase{"EndlessFrameHeadsWhileTheSourceIsBehind", HeadsAfter(SourceBehind(1500), 11), 0, 12}),
+    [](const ::testing::TestParamInfo<HoldUpCase>& p) { return p.param.name; });
 
 TEST(LinkAssembly, RoundTripIsMeasuredFromTheWrite) {
     VirtualLink link(kSerialProfile);

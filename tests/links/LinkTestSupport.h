@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
@@ -188,6 +189,9 @@ public:
     ManualTimerFactory timers;
     LinkCore core;
     std::vector<Write> writes;
+    // Received bytes wait at the source: the GUI thread is behind and has not
+    // pushed them yet.
+    bool bytesAtTheSource = false;
 
     long long Now() const { return timers.Now().count(); }
 
@@ -202,12 +206,16 @@ public:
         Settle();
         return goOn;
     }
+    // The whole program is held up (stopped, or starved of the processor):
+    // time passes, and neither the worker nor the GUI thread runs.
+    void HoldUp(Ms by) { timers.AdvanceTo(timers.Now() + by); }
     // Lets virtual time pass, with the worker's time-outs and the timers.
     void Advance(Ms by) {
         const Ms target = timers.Now() + by;
         for (;;) {
             Settle();
-            const Ms timeoutAt = FLastWake + Ms(core.Timeout());
+            // After a hold-up the worker's time-out is overdue: it comes at once.
+            const Ms timeoutAt = std::max(FLastWake + Ms(core.Timeout()), timers.Now());
             const std::optional<Ms> timerAt = timers.NextDue();
             if (timerAt && *timerAt <= timeoutAt && *timerAt <= target) {
                 timers.AdvanceTo(*timerAt);
@@ -233,6 +241,7 @@ public:
 private:
     void WakeTransmit() override { FTransmitSignalled = true; }
     void WriteFrame(const Bytes& frame) override { writes.push_back({Now(), frame}); }
+    bool InputWaiting() const override { return bytesAtTheSource; }
 
     void Settle() {
         while (FTransmitSignalled) {

@@ -19,7 +19,7 @@ constexpr int kSendBuffer = 32768;
 
 }  // namespace
 
-MisbehavingPeer::MisbehavingPeer(PeerScript script) : FScript(std::move(script)) {
+MisbehavingPeer::MisbehavingPeer(PeerScript script) : FScript(std::move(script)), FReading(!FScript.readsOnlyOnceTold) {
     FListener.Reset(::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0));
     if (!FListener) throw sim::SystemError("socket");
     sockaddr_in address{};
@@ -32,6 +32,11 @@ MisbehavingPeer::MisbehavingPeer(PeerScript script) : FScript(std::move(script))
         throw sim::SystemError("listen on 127.0.0.1");
     }
     FPort = ntohs(address.sin_port);
+    // Taken over by the accepted socket; set before the connection is made,
+    // so that the window it offers is small from the start.
+    if (FScript.receiveBuffer) {
+        ::setsockopt(FListener.Get(), SOL_SOCKET, SO_RCVBUF, &*FScript.receiveBuffer, sizeof *FScript.receiveBuffer);
+    }
     FThread = std::thread([this] { Run(); });
 }
 
@@ -55,6 +60,24 @@ void MisbehavingPeer::StopSending() {
 void MisbehavingPeer::Close() {
     FClosing = true;
     FWake.Signal();
+}
+
+void MisbehavingPeer::StartReading() {
+    FReading = true;
+    FWake.Signal();
+}
+
+void MisbehavingPeer::Write(const Bytes& bytes) {
+    {
+        std::lock_guard lock(FMutex);
+        FToWrite.insert(FToWrite.end(), bytes.begin(), bytes.end());
+    }
+    FWake.Signal();
+}
+
+Bytes MisbehavingPeer::BytesReceived() const {
+    std::lock_guard lock(FMutex);
+    return FBytesReceived;
 }
 
 void MisbehavingPeer::Run() {
@@ -87,11 +110,21 @@ void MisbehavingPeer::Serve(int fd) {
             ReadFrames(fd);
             return;
         }
+        {
+            std::lock_guard lock(FMutex);
+            FOutgoing.insert(FOutgoing.end(), FToWrite.begin(), FToWrite.end());
+            FToWrite.clear();
+        }
         const bool due = FSending && (!FScript.flood.empty() || FOutgoingOffset < FOutgoing.size());
-        pollfd fds[] = {{fd, static_cast<short>(POLLIN | (due ? POLLOUT : 0)), 0}, {FWake.Fd(), POLLIN, 0}};
-        if (::poll(fds, 2, PollTimeoutMs()) < 0 && errno != EINTR) return;
+        const bool reading = FReading;
+        const short events = static_cast<short>((reading ? POLLIN : 0) | (due ? POLLOUT : 0));
+        pollfd fds[] = {{fd, events, 0}, {FWake.Fd(), POLLIN, 0}};
+        // Not looked at while neither reading nor writing: a hang-up would
+        // wake the poll at once, again and again.
+        pollfd* first = events != 0 ? &fds[0] : &fds[1];
+        if (::poll(first, static_cast<nfds_t>(&fds[2] - first), PollTimeoutMs()) < 0 && errno != EINTR) return;
         FWake.Clear();
-        if ((fds[0].revents & (POLLIN | POLLHUP | POLLERR)) != 0 && !ReadFrames(fd)) return;
+        if (reading && (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) != 0 && !ReadFrames(fd)) return;
         if (due && (fds[0].revents & POLLOUT) != 0 && !WriteSome(fd)) return;
     }
 }
@@ -102,6 +135,7 @@ bool MisbehavingPeer::ReadFrames(int fd) {
     if (n == 0) return false;
     if (n < 0) return errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR;
     std::lock_guard lock(FMutex);
+    FBytesReceived.insert(FBytesReceived.end(), buffer, buffer + n);
     for (const Bytes& frame : FFrames.Push(std::span<const std::uint8_t>(buffer, static_cast<std::size_t>(n)))) {
         if (frame.size() > 5) ++FReceived[frame[5]];
         if (FScript.answer.empty()) continue;

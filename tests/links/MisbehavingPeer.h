@@ -28,6 +28,10 @@ struct PeerScript {
     // The connection is closed this long after the first answer (and what
     // followed it) has been written.
     std::optional<std::chrono::milliseconds> closeAfterFirstAnswer;
+    // The socket's receive buffer (SO_RCVBUF); the system's default without.
+    std::optional<int> receiveBuffer;
+    // Nothing is read until StartReading.
+    bool readsOnlyOnceTold = false;
 };
 
 // A TCP peer on 127.0.0.1 that is no device: it follows its script, and it
@@ -50,6 +54,12 @@ public:
     void StopSending();
     // Closes the connection (the client sees the peer gone).
     void Close();
+    // Reads from now on (see readsOnlyOnceTold).
+    void StartReading();
+    // Writes bytes once, behind what is due.
+    void Write(const Bytes& bytes);
+    // Every byte read so far, in order.
+    Bytes BytesReceived() const;
     // True once the peer has closed the connection.
     bool Closed() const { return FClosed.load(); }
 
@@ -76,9 +86,12 @@ private:
     std::atomic<bool> FClosing{false};
     std::atomic<bool> FStopping{false};
     std::atomic<bool> FClosed{false};
+    std::atomic<bool> FReading;
     std::atomic<std::size_t> FSent{0};
     mutable std::mutex FMutex;
     std::map<std::uint8_t, std::size_t> FReceived;
+    Bytes FBytesReceived;
+    Bytes FToWrite;  // from Write, not yet taken by the peer thread
 
     // Peer thread only.
     sim::SimFrameAssembler FFrames;

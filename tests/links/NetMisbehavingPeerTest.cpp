@@ -4,10 +4,16 @@
 // first two lose nothing; the others leave memory flat and end as they must.
 #include <gtest/gtest.h>
 
+#include <sys/socket.h>
+
 #include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <future>
 #include <memory>
+#include <optional>
 #include <string>
+#include <thread>
 
 #include "../support/Hex.h"
 #include "EndToEndSupport.h"
@@ -160,6 +166,171 @@ TEST_P(LinkNetReplyBeforeClose, TheReplyIsHandedOnBeforeThePortError) {
 INSTANTIATE_TEST_SUITE_P(Closes, LinkNetReplyBeforeClose,
                          ::testing::Values(CloseCase{"AtOnce", Ms(0), 30}, CloseCase{"OneMsLater", Ms(1), 30}),
                          [](const ::testing::TestParamInfo<CloseCase>& p) { return p.param.name; });
+
+// The program is held up (here: the GUI thread, right after its first read
+// of the socket) while the device's longest reply and 100 frames behind it
+// wait in the socket, for several reply time-outs. The worker's time-outs
+// meanwhile find the bytes there: the reply's head is kept, and once the
+// program goes on every frame is handed on in order.
+TEST(LinkNetHeldUpProgram, AReplyWaitingInTheSocketIsHandedOnWithTheFramesBehindIt) {
+    constexpr int kFramesBehind = 100;
+    constexpr Ms kTimeout{200};
+    const Bytes longest = test::Reply(Code::ReadSlotPage, Bytes(254, 0x20));
+    test::PeerScript script;
+    script.answer = longest;
+    const Bytes behind = NumberedBurst(kFramesBehind);
+    script.answer.insert(script.answer.end(), behind.begin(), behind.end());
+    LinkToPeer link(std::move(script));
+    ASSERT_TRUE(link.Connect());
+    test::LinkRig& rig = *link.rig;
+    rig.gui.Run([&] {
+        rig.path->SetLinkTimeout(static_cast<int>(kTimeout.count()));
+        // A slow first answer on a loaded machine must not bring a second one.
+        rig.path->SetLinkResends(0);
+    });
+
+    std::promise<void> goOn;
+    std::shared_future<void> held = goOn.get_future().share();
+    std::atomic<bool> heldUp{false};
+    rig.gui.Watch(rig.path->ClientSocketFd(), [&] {
+        const bool open = rig.path->ClientSocketRead();
+        if (!heldUp.exchange(true)) held.wait();
+        return open;
+    });
+    rig.Send(CM_MCS_CMD(1, Code::ReadSlotPage, std::uint8_t{0}), kNoMerge);
+    ASSERT_TRUE(test::WaitUntil([&] { return heldUp.load(); }));
+    // The hold-up itself: time, by its nature.
+    std::this_thread::sleep_for(3 * kTimeout);
+    goOn.set_value();
+
+    const Bytes lastBehind = NumberedReply(kFramesBehind - 1);
+    ASSERT_TRUE(rig.owner.WaitFor([&](const test::RecordingOwner& o) {
+        const auto frames = o.Frames();
+        return std::any_of(frames.begin(), frames.end(), [&](const auto& f) { return f.bytes == lastBehind; });
+    })) << "the last frame never came";
+    std::vector<Bytes> expected{longest};
+    for (int i = 0; i < kFramesBehind; ++i) expected.push_back(NumberedReply(static_cast<std::uint16_t>(i)));
+    std::vector<Bytes> handedOn;
+    for (const auto& f : rig.owner.Frames()) handedOn.push_back(f.bytes);
+    EXPECT_TRUE(handedOn == expected) << handedOn.size() << " frames handed on, the reply "
+                                      << (handedOn.empty() || handedOn[0] != longest ? "lost" : "first");
+    rig.gui.Drain();
+    EXPECT_TRUE(rig.owner.Errors().empty());
+}
+
+// --- A peer that answers but stops reading: the editor's socket comes to
+// take a frame only in part. What it has not taken waits, whole and in
+// order, within a bound; beyond the bound the link ends with the port error.
+// Either way every byte the peer finally reads belongs to a whole frame, in
+// the order the frames were sent.
+
+struct UnreadCase {
+    std::string name;
+    int answersBeyond;  // answers, each letting one more frame go, once the socket took one only in part
+    bool endsTheLink;
+};
+
+void PrintTo(const UnreadCase& c, std::ostream* os) { *os << c.name; }
+
+class LinkNetUnreadFrames : public ::testing::TestWithParam<UnreadCase> {};
+
+// Frame number i as the editor sends it, as long as the longest command.
+Bytes NumberedRequest(int i) {
+    Bytes payload(52, 0x20);
+    payload[0] = static_cast<std::uint8_t>(i >> 8);
+    payload[1] = static_cast<std::uint8_t>(i);
+    return test::RawFrame(kEditorAddress, kDeviceAddress, Code::Download, payload);
+}
+
+// How many whole frames bytes holds that are the numbered requests 0, 1,
+// 2 ... in order; nullopt when anything else is there (a frame cut short,
+// another frame in the middle of one, bytes left over).
+std::optional<std::size_t> WholeRequestsInOrder(const Bytes& bytes) {
+    const std::size_t size = NumberedRequest(0).size();
+    if (bytes.size() % size != 0) return std::nullopt;
+    for (std::size_t k = 0; k < bytes.size() / size; ++k) {
+        const auto from = bytes.begin() + static_cast<std::ptrdiff_t>(k * size);
+        if (!std::equal(from, from + static_cast<std::ptrdiff_t>(size), NumberedRequest(static_cast<int>(k)).begin())) {
+            return std::nullopt;
+        }
+    }
+    return bytes.size() / size;
+}
+
+TEST_P(LinkNetUnreadFrames, ThePeerReadsOnlyWholeFramesInTheirOrder) {
+    const UnreadCase& c = GetParam();
+    constexpr int kQueued = 1000;
+    test::PeerScript script;
+    script.receiveBuffer = 1;  // the smallest the system gives
+    script.readsOnlyOnceTold = true;
+    LinkToPeer link(std::move(script));
+    ASSERT_TRUE(link.Connect());
+    test::LinkRig& rig = *link.rig;
+    // The editor's socket gets the smallest send buffer too: on loopback the
+    // system would grow it to megabytes before a send is taken in part.
+    const int smallest = 1;
+    ASSERT_EQ(::setsockopt(rig.path->ClientSocketFd(), SOL_SOCKET, SO_SNDBUF, &smallest, sizeof smallest), 0);
+    std::size_t largestBacklog = 0;
+    const auto sampleBacklog = [&] { largestBacklog = std::max(largestBacklog, rig.path->ClientSocketSendBacklog()); };
+    const auto written = [&](std::size_t count) {
+        sampleBacklog();
+        return rig.owner.NetWrites().size() >= count;
+    };
+
+    // Queued at once, the first written: each answer lets the next one go.
+    rig.gui.Run([&] {
+        rig.path->SetLinkTimeout(60000);  // no resend comes between them
+        for (int i = 0; i < kQueued; ++i) rig.path->NetProc()->Send(NumberedRequest(i), kNoMerge);
+    });
+    ASSERT_TRUE(test::WaitUntil([&] { return written(1); }));
+    std::size_t answers = 0;
+    while (rig.path->ClientSocketSendBacklog() == 0) {
+        ASSERT_LT(answers, static_cast<std::size_t>(kQueued / 2)) << "the socket took every frame";
+        link.peer->Write(Answer());
+        ++answers;
+        ASSERT_TRUE(test::WaitUntil([&] { return written(answers + 1); }));
+    }
+    link.peer->Write(Times(c.answersBeyond, Answer()));
+    answers += static_cast<std::size_t>(c.answersBeyond);
+    if (c.endsTheLink) {
+        ASSERT_TRUE(test::WaitUntil([&] {
+            sampleBacklog();
+            return !rig.owner.Errors().empty();
+        }));
+        EXPECT_EQ(rig.owner.Errors()[0].code, LinkErrorCode::PortError);
+    } else {
+        ASSERT_TRUE(test::WaitUntil([&] { return written(answers + 1); }));
+    }
+    EXPECT_LE(largestBacklog, LinkSendPath::kSocketSendBacklog);
+
+    link.peer->StartReading();
+    // Every answer read, so that the close is an orderly one.
+    ASSERT_TRUE(test::WaitUntil([&] {
+        return link.peer->BytesSent() == answers * Answer().size() && rig.path->ClientSocketSendBacklog() == 0 &&
+               !rig.path->ClientSocketHasUnreadBytes();
+    }));
+    rig.gui.Run([&] { rig.path->DeactivateClientSocket(); });
+    ASSERT_TRUE(test::WaitUntil([&] { return link.peer->Closed(); }));
+    const std::optional<std::size_t> whole = WholeRequestsInOrder(link.peer->BytesReceived());
+    ASSERT_TRUE(whole.has_value()) << "the peer read a frame cut short or out of order";
+    const std::size_t handedToTheSocket = rig.owner.NetWrites().size();
+    if (c.endsTheLink) {
+        EXPECT_LT(*whole, handedToTheSocket) << "the frame beyond the bound went nowhere";
+    } else {
+        EXPECT_EQ(*whole, handedToTheSocket);
+        rig.gui.Drain();
+        EXPECT_TRUE(rig.owner.Errors().empty());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Peers, LinkNetUnreadFrames,
+    ::testing::Values(
+        // The frames after the one cut short fit the bound together with its rest.
+        UnreadCase{"StopsReadingForAWhile",
+                   static_cast<int>(LinkSendPath::kSocketSendBacklog / NumberedRequest(0).size()) - 1, false},
+        UnreadCase{"NeverReadsUntilTheLinkEnds", 400, true}),
+    [](const ::testing::TestParamInfo<UnreadCase>& p) { return p.param.name; });
 
 // --- Hostile peers: memory stays flat, the editor's frames go out, and the
 // link ends where it must.

@@ -221,6 +221,44 @@ TEST(NetSocketOnQtLoop, EveryFrameOfABurstArrivesThroughTheWatch) {
     socket.Deactivate();
 }
 
+// A peer that stops reading: the socket comes to take a frame only in part.
+// The watch hands the socket's writable moments to the send path once the
+// peer reads again, so the rest of that frame and the frames behind it
+// reach the peer whole and in order.
+TEST(NetSocketOnQtLoop, FramesTheSocketTookInPartReachTheWatchedSocketWhole) {
+    test::PeerScript script;
+    script.receiveBuffer = 1;
+    script.readsOnlyOnceTold = true;
+    test::MisbehavingPeer peer(script);
+    QtLinkRig rig(peer.Port());
+    ClientSocketWatch socket(*rig.path);
+    ASSERT_TRUE(socket.Activate("127.0.0.1"));
+    ASSERT_TRUE(RunLoopUntil([&] { return socket.IsConnected(); }));
+    const int smallest = 1;
+    ASSERT_EQ(::setsockopt(rig.path->ClientSocketFd(), SOL_SOCKET, SO_SNDBUF, &smallest, sizeof smallest), 0);
+
+    // Written as the network worker would, until some bytes wait, then a few more.
+    const auto frame = [](int i) {
+        return test::Frame(Code::Download, Bytes(52, static_cast<std::uint8_t>(i)));
+    };
+    Bytes sent;
+    const auto write = [&](int i) {
+        const Bytes f = frame(i);
+        rig.path->NetWrite(f.data(), f.size());
+        sent.insert(sent.end(), f.begin(), f.end());
+    };
+    int frames = 0;
+    while (rig.path->ClientSocketSendBacklog() == 0 && frames < 1000) write(frames++);
+    ASSERT_GT(rig.path->ClientSocketSendBacklog(), 0u) << "the socket took every frame";
+    for (int k = 0; k < 10; ++k) write(frames++);
+
+    peer.StartReading();
+    ASSERT_TRUE(RunLoopUntil([&] { return peer.BytesReceived().size() >= sent.size(); }));
+    EXPECT_EQ(peer.BytesReceived(), sent);
+    EXPECT_EQ(rig.path->ClientSocketSendBacklog(), 0u);
+    socket.Deactivate();
+}
+
 TEST(NetSocketOnQtLoop, AConnectNobodyAnswersEndsInClose) {
     QtLinkRig rig(ClosedLoopbackPort());
     ClientSocketWatch socket(*rig.path);

@@ -82,7 +82,13 @@ public:
         Run([&] {
             FWatches.erase(fd);
             FPaused.erase(fd);
+            FWriteWatches.erase(fd);
         });
+    }
+    // Calls onWritable on the GUI thread while fd is writable, until it
+    // returns false, as a write notifier does while it is enabled.
+    void WatchWritable(int fd, std::function<bool()> onWritable) {
+        Run([&] { FWriteWatches[fd] = std::move(onWritable); });
     }
     // Leaves a watched fd out (paused) or takes it in again, as a socket
     // notifier is disabled and enabled.
@@ -116,16 +122,20 @@ private:
             for (const auto& [fd, fn] : FWatches) {
                 if (FPaused.count(fd) == 0) fds.push_back({fd, POLLIN, 0});
             }
+            const std::size_t firstWrite = fds.size();
+            for (const auto& [fd, fn] : FWriteWatches) fds.push_back({fd, POLLOUT, 0});
             ::poll(fds.data(), fds.size(), -1);
             std::uint64_t count = 0;
             [[maybe_unused]] const ssize_t n = ::read(FWakeFd, &count, sizeof count);
             if (!RunTasks()) return;
             for (std::size_t i = 1; i < fds.size(); ++i) {
                 if (fds[i].revents == 0) continue;
-                auto it = FWatches.find(fds[i].fd);
-                if (it == FWatches.end() || FPaused.count(fds[i].fd) != 0) continue;
+                const bool write = i >= firstWrite;
+                auto& watches = write ? FWriteWatches : FWatches;
+                auto it = watches.find(fds[i].fd);
+                if (it == watches.end() || (!write && FPaused.count(fds[i].fd) != 0)) continue;
                 // A descriptor closed under the watch is no longer watched.
-                if ((fds[i].revents & POLLNVAL) != 0 || !it->second()) FWatches.erase(fds[i].fd);
+                if ((fds[i].revents & POLLNVAL) != 0 || !it->second()) watches.erase(fds[i].fd);
             }
         }
     }
@@ -154,6 +164,7 @@ private:
     std::deque<std::shared_ptr<Task>> FTasks;
     bool FStopping = false;
     std::map<int, std::function<bool()>> FWatches;  // GUI thread only
+    std::map<int, std::function<bool()>> FWriteWatches;  // GUI thread only
     std::set<int> FPaused;                          // GUI thread only
     std::thread FThread;
 };

@@ -87,6 +87,12 @@ long TcpClient::Receive(std::uint8_t* buffer, std::size_t capacity) {
     }
 }
 
+bool TcpClient::InputWaiting() const {
+    if (FState != State::Connected) return false;
+    pollfd fd{FFd, POLLIN, 0};
+    return poll(&fd, 1, 0) > 0 && fd.revents != 0;
+}
+
 long TcpClient::Send(const std::uint8_t* bytes, std::size_t count) {
     if (FState != State::Connected) return -1;
     for (;;) {

@@ -30,6 +30,9 @@ public:
     // Reads what is available: the count, 0 when nothing is there, -1 when
     // not connected, the peer closed or the socket failed (then closed).
     long Receive(std::uint8_t* buffer, std::size_t capacity);
+    // True while connected and a Receive would find something: bytes, or the
+    // end of the connection. Reads nothing.
+    bool InputWaiting() const;
     // True once the other side ended the connection, by an orderly close or
     // a reset, until the next Connect; false after any other failure.
     bool PeerClosed() const { return FPeerClosed; }

@@ -66,6 +66,7 @@ TEST(TcpClient, ConnectsAndCarriesBytesBothWays) {
 
     std::uint8_t buffer[64];
     EXPECT_EQ(client.Receive(buffer, sizeof buffer), 0) << "nothing there yet, no waiting";
+    EXPECT_FALSE(client.InputWaiting());
 
     const Bytes frame{0x10, 0x02, 0x00, 0x01, 0x01, 0x10, 0x00, 0x10, 0x03};
     ASSERT_EQ(client.Send(frame.data(), frame.size()), static_cast<long>(frame.size()));
@@ -76,8 +77,11 @@ TEST(TcpClient, ConnectsAndCarriesBytesBothWays) {
     const Bytes reply{0x10, 0x02, 0x01, 0x00, 0x00, 0x11, 0x03};
     ASSERT_EQ(send(server, reply.data(), reply.size(), 0), static_cast<ssize_t>(reply.size()));
     ASSERT_TRUE(WaitFor(client.Fd(), POLLIN));
+    EXPECT_TRUE(client.InputWaiting());
+    EXPECT_TRUE(client.InputWaiting()) << "looking reads nothing";
     ASSERT_EQ(client.Receive(buffer, sizeof buffer), static_cast<long>(reply.size()));
     EXPECT_EQ(Bytes(buffer, buffer + reply.size()), reply);
+    EXPECT_FALSE(client.InputWaiting());
     close(server);
 }
 
