@@ -261,13 +261,13 @@ public:
     void Take(double x, double y) { TakePair(TPair{x, x}, TPair{y, y}); }
     // The other's values too.
     void Take(const TBlockFacts& other) {
-        FFinite &= other.FFinite;
+        FNonFinite += other.FNonFinite;
         FXMin = other.FXMin < FXMin ? other.FXMin : FXMin;
         FXMax = other.FXMax > FXMax ? other.FXMax : FXMax;
         FYMin = other.FYMin < FYMin ? other.FYMin : FYMin;
         FYMax = other.FYMax > FYMax ? other.FYMax : FYMax;
     }
-    bool Finite() const { return FFinite[0] && FFinite[1]; }
+    bool Finite() const { return FNonFinite[0] == 0 && FNonFinite[1] == 0; }
     TvPlotRunningTotals::TExtremes Extremes() const {
         return {std::min(FXMin[0], FXMin[1]), std::max(FXMax[0], FXMax[1]), std::min(FYMin[0], FYMin[1]),
                 std::max(FYMax[0], FYMax[1])};
@@ -275,10 +275,12 @@ public:
 
 private:
     using TPair = double __attribute__((vector_size(16)));
-    using TLanes = std::int64_t __attribute__((vector_size(16)));
     void TakePair(TPair xs, TPair ys) {
-        // A difference with itself is zero for a finite number alone.
-        FFinite &= (xs - xs == 0) & (ys - ys == 0);
+        // A difference with itself is zero for a finite number and NaN for
+        // any other, so the sum stays zero while every value is finite. A
+        // sum keeps to the vector registers, where a mask of comparisons
+        // was taken apart lane by lane and cost the scan twice the time.
+        FNonFinite += (xs - xs) + (ys - ys);
         FXMin = xs < FXMin ? xs : FXMin;
         FXMax = xs > FXMax ? xs : FXMax;
         FYMin = ys < FYMin ? ys : FYMin;
@@ -289,7 +291,7 @@ private:
     TPair FXMax;
     TPair FYMin;
     TPair FYMax;
-    TLanes FFinite{-1, -1};
+    TPair FNonFinite{0, 0};
 };
 
 // Scans the points from..count block by block, each block while it is in

@@ -272,10 +272,14 @@ TEST_F(vPlotChannelTest, AddingArraysEqualsAddingEachPoint) {
 // the order of its X as adding each point would, over runs that grow from
 // zero, turn back below it, hold values below the smallest span and past
 // the largest value, have an odd length, or hold a value that is no number
-// (the points from there on go in one by one).
+// (the points from there on go in one by one): a NaN or an infinity of
+// either sign, in X or in Y, wherever it falls among the values a block
+// takes in a turn, its last point included, while the largest finite
+// values count as numbers.
 TEST_F(vPlotChannelTest, LongArraysTrackLikeEachPointOverEveryKindOfRun) {
     constexpr double kInf = std::numeric_limits<double>::infinity();
     const double nan = std::nan("");
+    const double largest = std::numeric_limits<double>::max();
     using TRun = std::pair<QList<double>, QList<double>>;
     const auto run = [](int count, auto x, auto y) {
         TRun r;
@@ -287,10 +291,10 @@ TEST_F(vPlotChannelTest, LongArraysTrackLikeEachPointOverEveryKindOfRun) {
     };
     const auto wave = [](int i) { return 5 + 4 * std::sin(i * 0.003); };
     struct TCase {
-        const char* Name;
+        std::string Name;
         TRun Run;
     };
-    const std::vector<TCase> cases{
+    std::vector<TCase> cases{
         {"growing from zero", run(10001, [](int i) { return double(i); }, wave)},
         {"growing in tiny steps", run(5000, [](int i) { return i * 1e-303; }, wave)},
         {"growing past the largest value", run(5000, [](int i) { return i < 4000 ? i : 1e300 * (i - 3990); }, wave)},
@@ -299,7 +303,18 @@ TEST_F(vPlotChannelTest, LongArraysTrackLikeEachPointOverEveryKindOfRun) {
                                [](int i) { return i % 4096 == 4095 ? 1e6 : -3.0 * (i % 7); })},
         {"not a number midway", run(6000, [&](int i) { return i == 4500 ? nan : double(i); }, wave)},
         {"infinite first", run(3000, [](int i) { return double(i); }, [](int i) { return i == 0 ? kInf : 1.0; })},
+        {"the largest finite values", run(4099, [&](int i) { return i % 5 == 4 ? -largest : double(i); },
+                                          [&](int i) { return i % 3 == 1 ? largest : -largest; })},
     };
+    const double notFinite[] = {nan, kInf, -kInf};
+    for (int at = 4093; at < 4101; ++at)
+        for (const bool inX : {true, false}) {
+            const double value = notFinite[at % 3];
+            const auto x = [=](int i) { return inX && i == at ? value : double(i); };
+            const auto y = [=](int i) { return !inX && i == at ? value : wave(i); };
+            cases.push_back({std::to_string(value) + (inX ? " in X at " : " in Y at ") + std::to_string(at),
+                             run(4101, x, y)});
+        }
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Name);
         TTrackedChannel each(false, iptsScaleMinMax, iptisMinimum);
