@@ -254,6 +254,54 @@ bool TvPlotAxisMapping::ValuesAt(int pixel, double& low, double& high) const {
     return edge(low, -1) && edge(high, 1) && low <= high;
 }
 
+double TvPlotAxisMapping::LogValueReaching(int pixel) const {
+    // Reaching the pixel is false below the value sought and true from it
+    // on, as the mapping is monotonic. The bit patterns of positive doubles
+    // run in the order of their values, from 1 (the least) to that of
+    // infinity; 0 and infinity stand as the ends and are never mapped.
+    const bool falling = FStartPixel > FStopPixel;
+    const auto reaches = [&](std::int64_t bits) {
+        const int at = LogPixels(std::bit_cast<double>(bits));
+        return falling ? at <= pixel : at >= pixel;
+    };
+    const std::int64_t infinity = std::bit_cast<std::int64_t>(HUGE_VAL);
+    // The inverse of the mapping at the half pixel where the rounding
+    // turns: close to the value sought, so that the search takes a few
+    // steps (the logarithm's rounding errors decide the last of them).
+    const double offset = static_cast<double>(FStartPixel) - pixel - (falling ? 0.5 : -0.5);
+    const double estimate =
+        std::pow(10.0, FLogMin + offset * FLogSpan / (static_cast<double>(FStartPixel) - FStopPixel));
+    const std::int64_t guess =
+        std::clamp<std::int64_t>(std::bit_cast<std::int64_t>(std::clamp(estimate, 0.0, HUGE_VAL)), 1, infinity - 1);
+    // Bracket the change by steps that double away from the guess, then
+    // halve the bracket.
+    std::int64_t below = 0, from = infinity;
+    if (reaches(guess)) {
+        from = guess;
+        for (std::int64_t step = 1; from - step > 0; step *= 2) {
+            if (!reaches(from - step)) {
+                below = from - step;
+                break;
+            }
+            from -= step;
+        }
+    } else {
+        below = guess;
+        for (std::int64_t step = 1; below + step < infinity; step *= 2) {
+            if (reaches(below + step)) {
+                from = below + step;
+                break;
+            }
+            below += step;
+        }
+    }
+    while (from - below > 1) {
+        const std::int64_t middle = below + (from - below) / 2;
+        (reaches(middle) ? from : below) = middle;
+    }
+    return std::bit_cast<double>(from);
+}
+
 double TvPlotAxis::PixelsToPosition(int value) const {
     double f = 0;
     const TRect& r = FScaleRect;

@@ -54,6 +54,13 @@ public:
     // included; false when none do, or the ends lie beyond a few steps of
     // where the rounding puts them.
     bool ValuesAt(int pixel, double& low, double& high) const;
+    // On a Log mapping, the smallest positive value whose pixel is the one
+    // given or lies beyond it the way larger values go (HUGE_VAL when none
+    // does): where the values that map to the pixel, or further on, begin.
+    // Searched among the representable values with the mapping itself, so
+    // that a positive value maps to the pixel or beyond exactly when it is
+    // not below this one.
+    double LogValueReaching(int pixel) const;
     // The pixel lies on the scale (both ends included).
     bool OnScale(int pixels) const { return pixels >= FScaleLow && pixels <= FScaleHigh; }
 

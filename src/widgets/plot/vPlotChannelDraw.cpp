@@ -173,7 +173,7 @@ private:
         if (point.Empty || point.Null) return false;
         if (FLogY) {
             if (FView.XContains(point.X) && FView.YContains(point.Y)) {
-                pixels = {FXMapping.LinearPixels(point.X), FYMapping.PixelsInRange(point.Y)};
+                pixels = {FXMapping.LinearPixels(point.X), FColumnValues.YPixels(point.Y)};
                 return true;
             }
         } else if (FViewMapping.Map(point.X, point.Y, pixels)) [[likely]] {

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <vector>
 
 #include "qv8/widgets/plot/vPlotAxisMapping.h"
 #include "qv8/widgets/plot/vPlotDataList.h"
@@ -73,6 +74,57 @@ Q_ALWAYS_INLINE void ForEachTraceBlock(const TvPlotDataCustomList& list, int fir
     }
 }
 
+// The pixels of a falling Log mapping for the values of a view, found by a
+// search among the values at which each of the view's pixels begins: the
+// very pixels the mapping gives, at the cost of a few comparisons in place
+// of a logarithm. Each pixel's value is found the first time a search
+// needs it.
+class TLogPixelThresholds {
+public:
+    TLogPixelThresholds(const TvPlotAxisMapping& mapping, double min, double max) : FMapping(mapping) {
+        if (!mapping.Log() || !mapping.Falling() || !(min > 0) || !(min <= max)) return;
+        const int top = mapping.PixelsInRange(max);
+        const int bottom = mapping.PixelsInRange(min);
+        if (bottom < top || bottom - top > kMostPixels) return;
+        FTop = top;
+        // Above the top pixel no value of the view reaches.
+        FReaching.assign(static_cast<std::size_t>(bottom - top + 2), kUnknown);
+        FReaching[0] = HUGE_VAL;
+    }
+
+    // Whether the view's pixels are searched (else the mapping maps them).
+    bool Searched() const { return !FReaching.empty(); }
+    // The pixel of a value of the view, as the mapping gives it.
+    int Pixels(double value) const {
+        // The first pixel whose values begin at or below the value.
+        std::size_t low = 1, high = FReaching.size() - 1;
+        while (low < high) {
+            const std::size_t middle = low + (high - low) / 2;
+            if (Reaching(middle) <= value) high = middle;
+            else low = middle + 1;
+        }
+        return FTop - 1 + static_cast<int>(low);
+    }
+    // The smallest value that maps to the pixel or above it, from the pixel
+    // above the view's top (HUGE_VAL) to its bottom.
+    double Reaching(int pixel) const { return Reaching(static_cast<std::size_t>(pixel - FTop + 1)); }
+
+private:
+    static constexpr int kMostPixels = 1 << 16;
+    static constexpr double kUnknown = -1;
+
+    double Reaching(std::size_t index) const {
+        double& value = FReaching[index];
+        if (value == kUnknown) value = FMapping.LogValueReaching(FTop - 1 + static_cast<int>(index));
+        return value;
+    }
+
+    const TvPlotAxisMapping& FMapping;
+    int FTop = 0;
+    // By pixel from the one above the top; kUnknown until needed.
+    mutable std::vector<double> FReaching;
+};
+
 // A reduced pixel column takes in a run of points by their values, on a
 // linear X axis and a Y axis the usual way round: the run lasts while X
 // maps to the column and the point is drawn and in view, and the column
@@ -90,7 +142,8 @@ public:
     TTraceColumnValues(const TvPlotAxisMapping& xMapping, const TvPlotAxisMapping& yMapping, const TTraceView& view,
                        TRunEnd runEnd)
         : FXMapping(xMapping), FYMapping(yMapping), FView(view), FLogY(yMapping.Log()),
-          FLastPixels(runEnd == TRunEnd::LastPixels) {}
+          FLastPixels(runEnd == TRunEnd::LastPixels),
+          FLogPixels(yMapping, FLogY ? view.YMin : 0, FLogY ? view.YMax : 0) {}
 
     // Takes in the points from first on, up to count, that lie in the
     // column; gives the first one that does not.
@@ -109,23 +162,31 @@ public:
         // (new or as high as before) from the last.
         const bool newLow = lowY < state.LowY;
         const bool newHigh = highY >= state.HighY;
-        // Found by their pixels; a value no further out than one whose pixel
-        // is not the extreme's cannot be at it either, and is passed over
-        // unmapped (on a log axis, mapping costs a logarithm).
         int lowAt = first;
-        if (newLow)
-            for (double passed = -HUGE_VAL;; ++lowAt) {
-                if (points[lowAt].Y <= passed) continue;
-                if (pixels(lowAt) == lowY) break;
-                passed = points[lowAt].Y;
-            }
         int highAt = end - 1;
-        if (newHigh)
-            for (double passed = HUGE_VAL;; --highAt) {
-                if (points[highAt].Y >= passed) continue;
-                if (pixels(highAt) == highY) break;
-                passed = points[highAt].Y;
-            }
+        if (FLogPixels.Searched()) {
+            // By the values at which the extremes' pixels begin.
+            if (newLow)
+                for (const double reaching = FLogPixels.Reaching(lowY); points[lowAt].Y < reaching;) ++lowAt;
+            if (newHigh)
+                for (const double above = FLogPixels.Reaching(highY - 1); points[highAt].Y >= above;) --highAt;
+        } else {
+            // Found by their pixels; a value no further out than one whose
+            // pixel is not the extreme's cannot be at it either, and is
+            // passed over unmapped.
+            if (newLow)
+                for (double passed = -HUGE_VAL;; ++lowAt) {
+                    if (points[lowAt].Y <= passed) continue;
+                    if (pixels(lowAt) == lowY) break;
+                    passed = points[lowAt].Y;
+                }
+            if (newHigh)
+                for (double passed = HUGE_VAL;; --highAt) {
+                    if (points[highAt].Y >= passed) continue;
+                    if (pixels(highAt) == highY) break;
+                    passed = points[highAt].Y;
+                }
+        }
         if (newHigh && (!newLow || highAt > lowAt)) state.LowFirst = true;
         else if (newLow) state.LowFirst = false;
         state.LowY = std::min(state.LowY, lowY);
@@ -136,7 +197,10 @@ public:
     }
     // A Y in view; on a log axis (whose view holds positive values only)
     // the pixels fall or rise with the values as on a linear one.
-    int YPixels(double y) const { return FLogY ? FYMapping.PixelsInRange(y) : FYMapping.LinearPixels(y); }
+    int YPixels(double y) const {
+        if (!FLogY) return FYMapping.LinearPixels(y);
+        return FLogPixels.Searched() ? FLogPixels.Pixels(y) : FYMapping.PixelsInRange(y);
+    }
 
 private:
     // The end of the run from first on, and its largest and smallest Y.
@@ -210,6 +274,9 @@ private:
     const TTraceView& FView;
     const bool FLogY;
     const bool FLastPixels;
+    // On a log axis, a logarithm for each point mapped cost four fifths of
+    // drawing a million points.
+    const TLogPixelThresholds FLogPixels;
     bool FKnown = false;
     int FX = 0;
     double FXLow = HUGE_VAL, FXHigh = -HUGE_VAL;

@@ -104,6 +104,50 @@ TEST_F(vPlotAxisScaleTest, LogMapping) {
     EXPECT_NEAR(axis->PercentToPosition(0.5), 31.6228, 1e-4);
 }
 
+// Where each pixel of a log axis begins, the way larger values go: the
+// value found reaches the pixel and the one just below it does not, on
+// axes up or down, over a few decades or hundreds, and one so narrow that
+// its pixels saturate; pixels beyond the scale on both sides too.
+TEST_F(vPlotAxisScaleTest, LogValueReachingIsWhereEachPixelBegins) {
+    struct TCase {
+        const char* Name;
+        bool Vertical, Reversed;
+        double Min, Span;
+    };
+    const TCase cases[] = {
+        {"up", true, false, 1, 99},
+        {"upside down", true, true, 1, 99},
+        {"across", false, false, 0.5, 1e4},
+        {"near zero, many decades", true, false, 1e-300, 1e300},
+        {"narrow", false, false, 1, 1e-9},
+    };
+    for (const TCase& c : cases) {
+        std::unique_ptr<TvPlotAxis> axis;
+        if (c.Vertical) axis = Vertical(0, 600, c.Min, c.Span);
+        else axis = Horizontal(0, 600, c.Min, c.Span);
+        axis->SetScaleType(ipstLog10);
+        axis->SetReverseScale(c.Reversed);
+        axis->UpdateScaleRect(FHost.MeasureCanvas());
+        const TvPlotAxisMapping mapping = axis->Mapping();
+        ASSERT_TRUE(mapping.Log()) << c.Name;
+        const int first = mapping.Pixels(c.Min), last = mapping.Pixels(c.Min + c.Span);
+        // Larger values go the way from the Min's pixel to the Max's.
+        const int toward = last > first ? 1 : -1;
+        const auto reaches = [&](double value, int pixel) { return (mapping.Pixels(value) - pixel) * toward >= 0; };
+        for (int pixel = std::min(first, last) - 3; pixel <= std::max(first, last) + 3; ++pixel) {
+            const double value = mapping.LogValueReaching(pixel);
+            ASSERT_GT(value, 0) << c.Name << " " << pixel;
+            if (value != HUGE_VAL) {
+                EXPECT_TRUE(reaches(value, pixel)) << c.Name << " " << pixel;
+            }
+            const double below = std::nextafter(value, 0.0);
+            if (below > 0) {
+                EXPECT_FALSE(reaches(below, pixel)) << c.Name << " " << pixel;
+            }
+        }
+    }
+}
+
 TEST_F(vPlotAxisScaleTest, RangeIsClamped) {
     auto axis = Horizontal(0, 200, 0, 10);
     axis->SetMin(1e301);

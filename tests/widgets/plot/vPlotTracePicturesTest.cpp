@@ -6,9 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "TracePictureFixture.h"
 #include "qv8/widgets/plot/vPlotTimeChannel.h"
@@ -215,6 +217,98 @@ TEST_F(TimeTracePicturesTest, ColumnReductionKeepsItsPicturesWhereItsShortcutsDo
             channel.DoAddXY(point.X, point.Y, point.Null, point.Empty);
         }
         ExpectPicture(Paint(channel), c.Name, c.Fingerprint);
+    }
+}
+
+// Traces on a log Y axis, whose columns find their extremes among the
+// values at which the pixels begin: each picture held as the trace drew it
+// mapping every point on its own. Rising, falling, noisy and flat data,
+// values a few representable values either side of where the pixels
+// change, an axis from near 0 over many decades, and a reversed axis,
+// drawn by the XY trace and by the time trace's lines and steps.
+class LogTracePicturesTest : public ::testing::Test, protected TracePictureFixture {
+protected:
+    // The smallest values at which the pixels of the log Y axis over the
+    // range begin, found by halving between neighbouring pixels.
+    std::vector<double> PixelEdges(double min, double span) {
+        FYAxis->SetScaleType(ipstLog10);
+        FYAxis->SetMinSpan(min, span);
+        UpdateAxes();
+        std::vector<double> edges;
+        for (int pixel = FYAxis->PositionToPixels(min + span); pixel < FYAxis->PositionToPixels(min); ++pixel) {
+            double below = min, from = min + span;
+            while (std::nextafter(below, from) != from) {
+                const double middle = below + (from - below) / 2;
+                (FYAxis->PositionToPixels(middle) <= pixel ? from : below) = middle;
+            }
+            edges.push_back(from);
+        }
+        return edges;
+    }
+};
+
+TEST_F(LogTracePicturesTest, LogYTracesKeepTheirPointByPointPictures) {
+    constexpr int kCount = 50000;
+    const auto along = [](int index) { return 100.0 * index / (kCount - 1); };
+    const auto noise = [](int index) {
+        std::uint32_t bits = static_cast<std::uint32_t>(index) * 2654435761u;
+        bits ^= bits >> 13;
+        return static_cast<double>(bits % 1000) / 1000.0;
+    };
+    // A few representable values either side of where a pixel of the axis
+    // from 1 to 100 begins: the edge climbs by a pixel every point, or every
+    // 200 points, so that a column's points straddle one edge.
+    const std::vector<double> edges = PixelEdges(1, 99);
+    const auto nearEdge = [&](int edge, int index) {
+        double value = edges[static_cast<std::size_t>(edge) % edges.size()];
+        for (int step = 0; step < index % 7; ++step) value = std::nextafter(value, index % 2 ? HUGE_VAL : 0.0);
+        return value;
+    };
+    enum class TDraw { XY, TimeLines, TimeSteps };
+    struct TCase {
+        const char* Name;
+        double Min, Span;
+        bool Reversed;
+        std::function<double(int)> Y;
+        const char* Fingerprints[3];  // XY, time lines, time steps
+    };
+    const TCase cases[] = {
+        {"Rising", 1, 99, false, [&](int i) { return std::pow(10.0, 2 * along(i) / 100) * (1 + 0.02 * noise(i)); },
+         {"1b2120bacd00fcdd", "2cef8a4f9a921a91", "017a39b6d99b724b"}},
+        {"Falling", 1, 99, false, [&](int i) { return std::pow(10.0, 2 - 2 * along(i) / 100); }, {"6f7ff75d37c897e3", "67d4e2c8d63efc6e", "6f7ff75d37c897e3"}},
+        {"Noisy", 1, 99, false, [&](int i) { return WaveAt(i, kCount, true, false, TShape::Wave).Y; },
+         {"59d111ef3079353b", "afbbde3f3e5ff797", "a59c02058226b3ca"}},
+        {"Flat", 1, 99, false, [](int) { return 10.0; }, {"c8aa41fa13dc48ef", "c8aa41fa13dc48ef", "c8aa41fa13dc48ef"}},
+        {"ClimbingPixelEdges", 1, 99, false, [&](int i) { return nearEdge(i, i); }, {"c089e0b19cff9bd2", "0154bce1466a7882", "4723bc22788c3734"}},
+        {"StraddledPixelEdges", 1, 99, false, [&](int i) { return nearEdge(i / 200, i); }, {"fa87e7ede0aca3f3", "4581db311b23e858", "e6452012d5cb227d"}},
+        {"NearZeroManyDecades", 1e-300, 1e300, false,
+         [&](int i) { return std::pow(10.0, -300 + 600 * noise(i) * along(i) / 100); }, {"48a02e1557098b82", "53d4ee25387806f2", "4d68b65c6d059646"}},
+        {"Reversed", 1, 99, true, [&](int i) { return WaveAt(i, kCount, true, false, TShape::Wave).Y; },
+         {"5f847f057d15459e", "96a04d4d2ff5ac0a", "8dcd6d8d13bac582"}},
+    };
+    const auto ignore = [](QObject*) {};
+    for (const TCase& c : cases) {
+        FYAxis->SetScaleType(ipstLog10);
+        FYAxis->SetMinSpan(c.Min, c.Span);
+        FYAxis->SetReverseScale(c.Reversed);
+        UpdateAxes();
+        for (const TDraw draw : {TDraw::XY, TDraw::TimeLines, TDraw::TimeSteps}) {
+            std::unique_ptr<TvPlotChannelCustom> channel;
+            if (draw == TDraw::XY) {
+                channel = std::make_unique<TvXYPlotChannel>(&FHost, ignore, ignore, ignore, ignore);
+            } else {
+                auto time = std::make_unique<TvPlotChannel>(&FHost, ignore, ignore, ignore, ignore);
+                time->SetFastDrawEnabled(true);
+                if (draw == TDraw::TimeSteps) time->SetInterpolationStyle(ipistDifferential);
+                channel = std::move(time);
+            }
+            Attach(*channel);
+            channel->SetClipToAxes(true);
+            for (int index = 0; index < kCount; ++index) channel->DoAddXY(along(index), c.Y(index), false, false);
+            const int which = static_cast<int>(draw);
+            const std::string name = std::string("Log") + c.Name + std::to_string(which);
+            ExpectPicture(Paint(*channel), name, c.Fingerprints[which]);
+        }
     }
 }
 
