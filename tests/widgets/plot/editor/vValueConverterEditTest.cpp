@@ -10,6 +10,7 @@
 
 #include <cmath>
 #include <limits>
+#include <tuple>
 
 #include "qv8/platform/Clock.h"
 #include "qv8/platform/StdEdit.h"
@@ -57,8 +58,8 @@ TEST(ValueConverter, SplitsAValueIntoSpanDateAndPrice) {
 TEST(ValueConverter, EncodesOnlyTimesOfTheDay) {
     EXPECT_DOUBLE_EQ(EncodeConverterTime(3, 0, 0, 0), 0.125);
     EXPECT_DOUBLE_EQ(EncodeConverterTime(23, 59, 59, 999), 86399999 / 86400000.0);
-    for (const auto& [h, m, s, ms] : {std::tuple{24, 0, 0, 0}, {0, 60, 0, 0}, {0, 0, 60, 0}, {0, 0, 0, 1000}, {-1, 0, 0, 0}})
-        EXPECT_EQ(ErrorOf([&] { EncodeConverterTime(h, m, s, ms); }), "Invalid argument to time encode");
+    for (const auto& time : {std::tuple{24, 0, 0, 0}, {0, 60, 0, 0}, {0, 0, 60, 0}, {0, 0, 0, 1000}, {-1, 0, 0, 0}})
+        EXPECT_EQ(ErrorOf([&] { std::apply(EncodeConverterTime, time); }), "Invalid argument to time encode");
 }
 
 class ValueConverterForm : public ::testing::Test {
