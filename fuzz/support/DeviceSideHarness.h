@@ -68,6 +68,7 @@ public:
     void SetScanFound(bool) override {}
     void SetUnlockResult(std::uint8_t) override {}
     void PresetFileSettled() override {}
+    void PresetFileFailed() override { failed = true; }
     bool IsLinked() const override { return true; }
     void SetLinkWatchdogLimit(int) override {}
     void StopMeterTimers() override {}
@@ -86,10 +87,9 @@ public:
     void ShowWorkingStatus(int) override {}
     void SetMainWindowEnabled(bool) override {}
     void SaveUnitFile(std::span<const std::uint8_t>) override {}
-    void OperationFailed() override { failed = true; }
+    void OperationFailed(std::string_view) override { failed = true; }
     void StartStepWatch() override {}
     void StopStepWatch() override {}
-    void OperationAbandoned(std::string_view) override { failed = true; }
 
     TransportKind transport = TransportKind::Usb;
     bool failed = false;

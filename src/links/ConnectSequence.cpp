@@ -32,7 +32,13 @@ void ConnectSequence::Send(const LCmd& cmd, std::uint8_t noMerge) { FSink.SendCo
 void ConnectSequence::Request(std::uint8_t replyCode, const LCmd& cmd, std::uint8_t noMerge) {
     FAwaited.Await(replyCode, cmd);
     Send(cmd, noMerge);
-    FPresets.OnReadStep(cmd.Command());
+    FHost.StartStepWatch();
+}
+
+// Nothing of the read waits for the device any more.
+void ConnectSequence::StopAwaiting() {
+    FAwaited.Clear();
+    FHost.StopStepWatch();
 }
 
 void ConnectSequence::RequestPage(std::uint8_t receiver, std::uint8_t page) {
@@ -44,12 +50,23 @@ void ConnectSequence::RequestPage(std::uint8_t receiver, std::uint8_t page) {
 // preset operations, which ask again for a refused one themselves.
 void ConnectSequence::OnRefusedReply(std::uint8_t code) {
     FAwaited.Refuse(
-        code, [this](const LCmd& request) { Send(request); },
-        [this] {
-            FReadRunning = false;
-            FNextPage = 0;
-            FHost.ReadFailed();
-        });
+        code, [this](const LCmd& request) { Send(request); }, [this] { FailRead(); });
+}
+
+void ConnectSequence::FailRead() {
+    GiveUpRead();
+    FHost.ReadFailed();
+}
+
+// A recall's or factory reset's read is that operation's: it fails as the
+// operation. Without a wait (the unlock window waits on the user) the watch
+// has nothing to end.
+void ConnectSequence::OnStepTimeout() {
+    if (FPresets.Operation() != PresetOperation::None) {
+        FPresets.OnStepTimeout();
+    } else if (FAwaited.Waiting()) {
+        FailRead();
+    }
 }
 
 void ConnectSequence::StartSearch() {
@@ -96,7 +113,7 @@ void ConnectSequence::OnDisconnected() {
 
 void ConnectSequence::GiveUpRead() {
     FReadRunning = false;
-    FAwaited.Clear();
+    StopAwaiting();
     FNextPage = 0;
 }
 
@@ -140,7 +157,7 @@ void ConnectSequence::OnIdentifyReply(std::span<const std::uint8_t> payload) {
         Send(CM_MCS_CMD(ReleaseAddress(check, DeviceId()), Code::Release));
         FHost.SetLinkFlag(1);
         FLinked = false;
-        FAwaited.Clear();
+        StopAwaiting();
         FHost.IdentityRefused(IdentityErrorKey(check));
         return;
     }
@@ -155,7 +172,7 @@ void ConnectSequence::OnIdentifyReply(std::span<const std::uint8_t> payload) {
 void ConnectSequence::OnLockStatusReply(std::span<const std::uint8_t> payload) {
     if (!FAwaited.Awaits(Code::LockStatus)) return;
     if (IsDeviceLocked(payload)) {
-        FAwaited.Clear();  // the unlock window asks for the flags once the password is taken
+        StopAwaiting();  // the unlock window asks for the flags once the password is taken
         FPresets.SetStepState(StepState::Unlock);
         FHost.StartUnlockTimer(FHost.ActiveTransport() == TransportKind::Network ? kNetworkUnlockDelayMs
                                                                                   : kUnlockDelayMs);
@@ -248,7 +265,7 @@ void ConnectSequence::OnParameterPageReply(std::uint8_t sender, std::span<const 
         FHost.SetProgressPosition(page);
         return;
     }
-    FAwaited.Clear();
+    StopAwaiting();
     FNextPage = 0;
     FReadRunning = false;
     FHost.SetProgressPosition(kParameterPages);

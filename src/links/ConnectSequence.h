@@ -50,9 +50,16 @@ public:
     // sending suppressed, start the meters and tmCheckSn, enable the link
     // button and Connect item, start tmPolling, close the progress window.
     virtual void ParametersRead() = 0;
-    // The read failed (a reply was refused on every try): like any other
-    // failed read, drop the link and show the scan window with the link-error
-    // text. Called inside a frame's delivery, so the drop must be queued.
+    // The step watch, shared with the preset operations: a one-shot timer of
+    // PresetSequencer::kStepTimeoutMs, restarted at every request of the read
+    // and stopped when nothing is awaited any more; when it runs out the
+    // host calls OnStepTimeout.
+    virtual void StartStepWatch() = 0;
+    virtual void StopStepWatch() = 0;
+    // The read failed (a reply was refused on every try, or the step watch
+    // ran out): as when the device falls silent, drop the link and show the
+    // scan window, and tell the user that the settings were not read.
+    // Called inside a frame's delivery too, so the drop must be queued.
     virtual void ReadFailed() = 0;
 };
 
@@ -76,9 +83,12 @@ struct LinkLossResponse {
 // slot requested, the page requested. Unasked replies are ignored (the preset
 // flags and a first page too, unless the preset operations asked for them
 // after a factory reset or a recall). The dispatch refuses malformed replies
-// before they get here. A refused reply asks again (AwaitedReply's tries) and
-// then fails the read, so no device can keep the editor asking for ever or
-// have a partial set shown as its settings.
+// before they get here. A refused reply (malformed, or naming another slot
+// or page) asks again (AwaitedReply's tries) and then fails the read, so no
+// device can keep the editor asking for ever or have a partial set shown as
+// its settings. A reply with code 2 is no reply to anything: a request the
+// device answers only so, or not at all, is bounded by the step watch, whose
+// end fails the read the same way. Every failed read drops the link.
 class ConnectSequence {
 public:
     static constexpr int kNetworkUnlockDelayMs = 1200;
@@ -139,6 +149,9 @@ public:
     // The read under way, if any, is given up: its replies are ignored from
     // now on. A recall or factory reset the device did not complete ends so.
     void GiveUpRead();
+    // The step watch ran out: the preset operation under way fails, or else
+    // the read waiting for its reply.
+    void OnStepTimeout();
 
     // --- Replies (sender 1 only) ---
     void OnScanReply(std::uint8_t sender);
@@ -156,6 +169,8 @@ public:
 
 private:
     void Send(const LCmd& cmd, std::uint8_t noMerge = kNoMerge);
+    void StopAwaiting();
+    void FailRead();
     // Sends a request of the read and awaits its reply.
     void Request(std::uint8_t replyCode, const LCmd& cmd, std::uint8_t noMerge = kNoMerge);
     void RequestSlotName(int n);

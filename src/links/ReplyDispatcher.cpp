@@ -40,9 +40,6 @@ void ReplyDispatcher::Dispatch(const LCmd& reply) {
         case Code::Ack:
             FPresets.OnAcknowledge();
             break;
-        case Code::Edit:  // an edit taken, or a command refused: payload byte 0 names it
-            if (!payload.empty()) FPresets.OnCommandRefused(payload[0]);
-            break;
         case Code::Scan:
             FConnect.OnScanReply(reply.Address());
             break;
@@ -95,9 +92,19 @@ void ReplyDispatcher::Dispatch(const LCmd& reply) {
         case Code::NetworkModule:
             FConnect.OnModuleReply();
             break;
-        default:
+        default:  // code 2 among them: the device sends it, the editor takes no meaning from it
             break;
     }
+}
+
+// At most one of these waits at a time: each holds a modal progress window.
+void ReplyDispatcher::OnStepTimeout() {
+    if (FPresetFileMark == kPresetFileMark) {
+        FPresetFileMark = 0;
+        FHost.PresetFileFailed();
+        return;
+    }
+    FConnect.OnStepTimeout();
 }
 
 // A refused reply is no answer: the link watchdog is not restarted, and the

@@ -36,8 +36,12 @@ public:
     // Reply 45 with type 0: the unlock window's verdict.
     virtual void SetUnlockResult(std::uint8_t result) = 0;
     // The first meter reply after a preset file was sent: tmPolling on, close
-    // the progress window.
+    // the progress window, stop the step watch.
     virtual void PresetFileSettled() = 0;
+    // No meter reply came within the step watch after a preset file was
+    // sent: as for a failed preset operation, the link is dropped and the
+    // user told.
+    virtual void PresetFileFailed() = 0;
 };
 
 // The main window's reply switch: parses each received frame, drops it
@@ -57,9 +61,13 @@ public:
     // The parsed reply (sender in Address()).
     void Dispatch(const LCmd& reply);
 
-    // A preset file's settings were sent: the next meter reply ends its progress display.
+    // A preset file's settings were sent: the next meter reply ends its
+    // progress display. The host starts the step watch with the mark.
     void SetPresetFileMark(int mark) { FPresetFileMark = mark; }
     int PresetFileMark() const { return FPresetFileMark; }
+    // The step watch ran out: whatever waits on the device fails (a preset
+    // file's settling, a preset operation, or the read at connect).
+    void OnStepTimeout();
 
 private:
     void OnRefusedReply(std::uint8_t code);

@@ -330,10 +330,11 @@ public:
     void ShowWorkingStatus(int status) override;
     void SetMainWindowEnabled(bool enabled) override;
     void SaveUnitFile(std::span<const std::uint8_t> bytes) override;
-    void OperationFailed() override;
+    void OperationFailed(std::string_view messageKey) override;
+    // The step watch (tmStepWatch), of the connect sequence's read as of
+    // the preset operations and a preset file's settling.
     void StartStepWatch() override;
     void StopStepWatch() override;
-    void OperationAbandoned(std::string_view messageKey) override;
 
     // --- PresetNameLists
     void SetRecallName(int row, const std::string& name) override;
@@ -412,6 +413,7 @@ public:
     void SetScanFound(bool found) override;
     void SetUnlockResult(std::uint8_t result) override;
     void PresetFileSettled() override;
+    void PresetFileFailed() override;
 
     // --- MeterDisplay
     void SetMeter(int index, int position, const std::string& dbText) override;
@@ -462,6 +464,11 @@ private:
     void LinkLost();
     // LinkLost once the frame being delivered has been handled.
     void LinkLostAfterDelivery();
+    // A wait on the device was given up: drop the link and say what failed.
+    void GiveUpWait(std::string_view messageKey);
+    // The information window with the key's text, once the frame being
+    // delivered has been handled.
+    void ShowInformationAfterDelivery(std::string_view key);
     void ShowLinkDisconnected();
     void ShowPendingProgress();
     void HidTaken(THidDevice& hidDev);

@@ -97,15 +97,16 @@ bool TfmMain::ConnectTry(const ScanTry& attempt) {
 
 // Every transport goes (a connection never has two), the link state is
 // always cleared, the meters stop and no progress window stays open: no
-// operation waits on a link that does not exist. A press held on a control
-// ends too, so nothing pages or steps on into the next link. The link's
-// captions and buttons are reset once a device had answered; during a
-// search they stay as the search set them.
+// operation, read or preset file waits on a link that does not exist. A
+// press held on a control ends too, so nothing pages or steps on into the
+// next link. The link's captions and buttons are reset once a device had
+// answered; during a search they stay as the search set them.
 void TfmMain::Disconnect() {
     EndPresses(*this);
     FLinkParts->connector.DropAll();
     FLinkParts->socket.Deactivate();
     FLinkParts->connect.OnDisconnected();
+    FLinkParts->dispatcher.SetPresetFileMark(0);
     SyncLinkFields();
     LinkTimer("tmProcessShow")->SetEnabled(false);
     LinkTimer("tmPts")->SetEnabled(false);
@@ -209,15 +210,25 @@ void TfmMain::ShowPendingProgress() {
                            true);
 }
 
-void TfmMain::ReadFailed() {
+void TfmMain::ReadFailed() { GiveUpWait("SID_INFO_READ_FAILED"); }
+
+// A wait on the device given up while the link lives ends as a silent
+// device's link ends: the link is dropped, the scan window comes back, and
+// the next connect reads the device whole, so the window never goes on
+// showing what the device may no longer hold. The message names what
+// failed; it opens after the scan window, on top of it. No other read runs
+// while a preset operation does: a read under way is the one a recall or a
+// factory reset started, and it is given up at once.
+void TfmMain::GiveUpWait(std::string_view messageKey) {
+    FLinkParts->connect.GiveUpRead();
     LinkTimer("tmProcessShow")->SetEnabled(false);
     LinkLostAfterDelivery();
+    ShowInformationAfterDelivery(messageKey);
 }
 
-// A download runs with the main window disabled: a failed one gives it back.
-void TfmMain::OperationFailed() {
-    setEnabled(true);
-    LinkLostAfterDelivery();
+void TfmMain::ShowInformationAfterDelivery(std::string_view key) {
+    QMetaObject::invokeMethod(
+        this, [this, text = std::string(key)] { ShowInformation(text); }, Qt::QueuedConnection);
 }
 
 void TfmMain::ParametersRead() {

@@ -87,7 +87,7 @@ void TfmMain::BuildLinkTimers() {
     LinkTimer("tmProcessShow")->SetOnTimer([this](QObject*) { ShowPendingProgress(); });
     LinkTimer("tmStepWatch")->SetOnTimer([this](QObject*) {
         LinkTimer("tmStepWatch")->SetEnabled(false);
-        FPresets->OnStepTimeout();
+        FLinkParts->dispatcher.OnStepTimeout();
     });
     LinkTimer("tmPts")->SetOnTimer([this](QObject*) {
         LinkTimer("tmPts")->SetEnabled(false);
@@ -128,8 +128,14 @@ void TfmMain::SetUnlockResult(std::uint8_t result) {
 }
 
 void TfmMain::PresetFileSettled() {
+    StopStepWatch();
     LinkTimer("tmPolling")->SetEnabled(true);
     CloseProgress();
+}
+
+void TfmMain::PresetFileFailed() {
+    CloseProgress();
+    GiveUpWait("SID_INFO_PRESET_FILE_FAILED");
 }
 
 // --- MeterDisplay

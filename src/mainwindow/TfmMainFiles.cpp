@@ -130,6 +130,7 @@ void TfmMain::OpenPresetFile(std::function<void()> opened) {
         if (FLinked != 0) {
             Replies().SetPresetFileMark(ReplyDispatcher::kPresetFileMark);
             ShowProgress("SID_LOAD_PRESET", 0, 1, true);
+            StartStepWatch();
         }
         if (opened) opened();
     });

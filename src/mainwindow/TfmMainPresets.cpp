@@ -96,10 +96,7 @@ void TfmMain::ShowStoredPreset(int slot, std::span<const std::uint8_t, kNameLeng
 
 // Called while the lost link is dropped: the message opens after the scan
 // window, on top of it.
-void TfmMain::StoreFailed() {
-    QMetaObject::invokeMethod(
-        this, [this] { ShowInformation("SID_INFO_STORE_FAILED"); }, Qt::QueuedConnection);
-}
+void TfmMain::StoreFailed() { ShowInformationAfterDelivery("SID_INFO_STORE_FAILED"); }
 
 // Restarted at every step: a timer already running is not restarted by
 // being enabled again.
@@ -111,15 +108,7 @@ void TfmMain::StartStepWatch() {
 
 void TfmMain::StopStepWatch() { LinkTimer("tmStepWatch")->SetEnabled(false); }
 
-// No other read runs while a preset operation does: a read under way is the
-// one the recall or factory reset started.
-void TfmMain::OperationAbandoned(std::string_view messageKey) {
-    FLinkParts->connect.GiveUpRead();
-    LinkTimer("tmProcessShow")->SetEnabled(false);
-    const std::string key(messageKey);
-    QMetaObject::invokeMethod(
-        this, [this, key] { ShowInformation(key); }, Qt::QueuedConnection);
-}
+void TfmMain::OperationFailed(std::string_view messageKey) { GiveUpWait(messageKey); }
 
 void TfmMain::SetPresetReadout() {
     const int slot = FPresets->PresetNo();

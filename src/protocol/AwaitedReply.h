@@ -24,6 +24,7 @@ public:
     }
     void Clear() { FReplyCode.reset(); }
     bool Awaits(std::uint8_t replyCode) const { return FReplyCode == replyCode; }
+    bool Waiting() const { return FReplyCode.has_value(); }
     const LCmd& Request() const { return FRequest; }
 
     // A refused reply: resend(Request()) while tries remain, failed() once

@@ -11,7 +11,7 @@ namespace qv8 {
 // Command codes sent to the device and received from it.
 namespace Code {
 inline constexpr std::uint8_t Ack = 1;
-inline constexpr std::uint8_t Edit = 2;            // an edit taken or a command refused, byte 0 its code
+inline constexpr std::uint8_t Edit = 2;            // a reply the editor ignores, whatever its payload names
 inline constexpr std::uint8_t McuReset = 4;
 inline constexpr std::uint8_t Polling = 15;
 inline constexpr std::uint8_t Scan = 16;

@@ -20,7 +20,7 @@ constexpr int kDownloadProgressMaximum = 16;
 constexpr int kRecallPageCount = 9;
 
 // What the user is told when an operation is given up.
-std::string_view AbandonedMessageKey(PresetOperation operation) {
+std::string_view FailedMessageKey(PresetOperation operation) {
     switch (operation) {
         case PresetOperation::Store: return "SID_INFO_STORE_FAILED";
         case PresetOperation::Recall: return "SID_INFO_RECALL_FAILED";
@@ -42,7 +42,7 @@ PresetSequencer::PresetSequencer(LUnitControl& model, CommandSink& sink, PresetO
 
 void PresetSequencer::Send(const LCmd& cmd) {
     FSink.SendCommand(cmd, kNoMerge, kFramed);
-    StepSent(cmd.Command());
+    StepSent();
 }
 
 // --- The operation under way and its step watch ---
@@ -52,71 +52,40 @@ void PresetSequencer::BeginOperation(PresetOperation operation) { FOperation = o
 void PresetSequencer::EndOperation() {
     if (FOperation == PresetOperation::None) return;
     FOperation = PresetOperation::None;
-    FStepCommand = 0;
     FHost.StopStepWatch();
 }
 
-void PresetSequencer::StepSent(std::uint8_t command) {
-    if (FOperation == PresetOperation::None) return;
-    FStepCommand = command;
-    FHost.StartStepWatch();
-}
-
-void PresetSequencer::OnReadStep(std::uint8_t command) {
-    if (FOperation == PresetOperation::Recall || FOperation == PresetOperation::FactoryReset) StepSent(command);
+void PresetSequencer::StepSent() {
+    if (FOperation != PresetOperation::None) FHost.StartStepWatch();
 }
 
 void PresetSequencer::OnReadFinished() {
     if (FOperation == PresetOperation::Recall || FOperation == PresetOperation::FactoryReset) EndOperation();
 }
 
-// Code 2 also answers every edit: only a refusal of the very command the
-// step waits on ends the operation.
-void PresetSequencer::OnCommandRefused(std::uint8_t command) {
-    if (FOperation != PresetOperation::None && command == FStepCommand) AbandonOperation();
-}
-
 void PresetSequencer::OnStepTimeout() {
-    if (FOperation != PresetOperation::None) AbandonOperation();
+    if (FOperation != PresetOperation::None) GiveUp();
 }
 
-// What the device did before the failed step stays done (a stored name, a
-// reset memory, the pages of a download); the editor shows what it showed
-// before the operation and waits for nothing more. The device is not
-// restarted after a failed download: the user may try it again.
-void PresetSequencer::AbandonOperation() {
+// The device may have carried out the steps before the one that failed (a
+// stored name, a recalled or reset memory, the pages of a download), so
+// nothing the window shows can be trusted to be what it holds: the host
+// drops the link, and the next connect reads the device whole. A store's
+// slot and name are shown only once acknowledged, so the name goes back to
+// the one shown.
+void PresetSequencer::GiveUp() {
     const PresetOperation operation = FOperation;
-    EndOperation();
-    switch (operation) {
-        case PresetOperation::Store:
-            FModel.SetName(FNameBeforeStore);
-            FStoringSlot = 0;
-            break;
-        case PresetOperation::Recall:
-            FPresetNo = FPresetNoBeforeRecall;
-            break;
-        case PresetOperation::Upload:
-            FUploadSlot = 0;
-            break;
-        case PresetOperation::Download:
-            FDownloadRecord = 0;
-            FHost.SetMainWindowEnabled(true);
-            break;
-        case PresetOperation::FactoryReset:
-        case PresetOperation::None:
-            break;
-    }
-    FStepState = StepState::Idle;
-    FAwaited.Clear();
+    if (operation == PresetOperation::Recall) FPresetNo = FPresetNoBeforeRecall;
+    ForgetOperations();
     FHost.SetLinkTimeout(kReplyTimeout);
     FHost.SetLinkWatchdogLimit(kWatchdogLimit);
     if (operation == PresetOperation::Download) {
         FHost.HideProgress();
+        FHost.SetMainWindowEnabled(true);
     } else {
         FHost.CloseProgress();
     }
-    FHost.StartMeterTimers();
-    FHost.OperationAbandoned(AbandonedMessageKey(operation));
+    FHost.OperationFailed(FailedMessageKey(operation));
 }
 
 void PresetSequencer::Request(std::uint8_t replyCode, const LCmd& cmd) {
@@ -126,11 +95,7 @@ void PresetSequencer::Request(std::uint8_t replyCode, const LCmd& cmd) {
 
 void PresetSequencer::OnRefusedReply(std::uint8_t code) {
     FAwaited.Refuse(
-        code, [this](const LCmd& request) { Send(request); },
-        [this] {
-            ResetOperations();
-            FHost.OperationFailed();
-        });
+        code, [this](const LCmd& request) { Send(request); }, [this] { GiveUp(); });
 }
 
 bool PresetSequencer::TakeAwaited(std::uint8_t replyCode) {
@@ -206,10 +171,12 @@ void PresetSequencer::FactoryReset() {
 }
 
 void PresetSequencer::ResetOperations() {
-    if (FStepState == StepState::StoreName || FStepState == StepState::StoreSlot) {
-        FModel.SetName(FNameBeforeStore);
-        FHost.StoreFailed();
-    }
+    if (FStoringSlot != 0) FHost.StoreFailed();
+    ForgetOperations();
+}
+
+void PresetSequencer::ForgetOperations() {
+    if (FStoringSlot != 0) FModel.SetName(FNameBeforeStore);
     EndOperation();
     FStoringSlot = 0;
     FStepState = StepState::Idle;

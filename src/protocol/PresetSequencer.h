@@ -65,20 +65,18 @@ public:
     virtual void SetMainWindowEnabled(bool enabled) = 0;
     // Asks for a file name and saves the unit file of an upload.
     virtual void SaveUnitFile(std::span<const std::uint8_t> bytes) = 0;
-    // An upload or download failed (a reply was refused on every try): like a
-    // lost link, drop it and show the scan window. Called inside a frame's
-    // delivery, so the drop must be queued.
-    virtual void OperationFailed() = 0;
     // The step watch: a one-shot timer of kStepTimeoutMs, restarted at every
     // step of a preset operation and stopped when the operation ends; when
     // it runs out the host calls OnStepTimeout.
     virtual void StartStepWatch() = 0;
     virtual void StopStepWatch() = 0;
-    // A preset operation was given up while the link lives (the device
-    // refused a step, or never completed one): a parameter read it started
-    // is given up too, and the user is told with the key's text. Called
-    // inside a frame's delivery, so the message must be queued.
-    virtual void OperationAbandoned(std::string_view messageKey) = 0;
+    // An operation was given up while the link lives: a step's reply was
+    // refused on every try, or the step watch ran out. The device may have
+    // carried out some of its steps, so the link is dropped as a silent
+    // device's is (the scan window follows, and the next connect reads the
+    // device whole) and the user is told with the key's text. Called inside
+    // a frame's delivery too, so the drop and the message must be queued.
+    virtual void OperationFailed(std::string_view messageKey) = 0;
 };
 
 // The preset operations that hold the progress window or the meters until
@@ -91,17 +89,18 @@ enum class PresetOperation { None, Store, Recall, FactoryReset, Upload, Download
 // (reply 1) and the data replies 25, 37 and 40 that the reply dispatch
 // passes on. Every command goes out through the sink with no merge.
 //
-// An operation never waits for ever while the link lives. A step the
-// device refuses (code 2 naming the step's command) or that stays
-// unfinished for kStepTimeoutMs gives the operation up: the progress
-// window closes, the main window is enabled, the meters run again, and
-// the user is told which operation failed. A silent device is still the
-// link watchdog's, which drops the link first. An acknowledged step goes
-// on exactly as before.
+// An operation never waits for ever while the link lives. A step that
+// stays unfinished for kStepTimeoutMs while the device answers other frames
+// (keep-alives, meter polls, replies with code 2, which mean nothing to the
+// editor) ends the operation as a silent device ends it: the link is dropped
+// and the user is told which operation failed. A silent serial or USB device
+// is still the link watchdog's, which drops the link first. A step answered
+// within the bound goes on exactly as before.
 class PresetSequencer {
 public:
-    // The bound of one step, well above the slowest step a device can take
-    // and still be on the link. Each step is one exchange: against the
+    // The bound of one step, of a preset operation as of the read at connect
+    // (the connect sequence uses it too), well above the slowest step a
+    // device can take and still be on the link. Each step is one exchange: against the
     // simulator the longest of the 347 steps of a 16-slot upload, an F01
     // recall, a store, a factory reset and a 16-record download took 16 ms,
     // and 81 ms with every core busy. The device is given its long reply
@@ -150,15 +149,11 @@ public:
     // The operation under way, from its first command to its last step (for
     // a recall or a factory reset: the last page of the read it starts).
     PresetOperation Operation() const { return FOperation; }
-    // A reply with code 2 naming a command: the device did not carry it out.
-    // Gives the operation up when its step waits on that command.
-    void OnCommandRefused(std::uint8_t command);
     // The step watch ran out: the operation under way is given up.
     void OnStepTimeout();
-    // The connect sequence's read of the device, which a recall and a factory
-    // reset go on into: each request it sends is a step of that operation,
-    // and its last page ends it.
-    void OnReadStep(std::uint8_t command);
+    // The last page of the connect sequence's read, which a recall and a
+    // factory reset go on into: it ends that operation. (Each request of the
+    // read restarts the step watch through the connect sequence's host.)
     void OnReadFinished();
 
     // A recall's first page (reply 36) and a factory reset's preset flags
@@ -177,8 +172,9 @@ public:
 private:
     void BeginOperation(PresetOperation operation);
     void EndOperation();
-    void StepSent(std::uint8_t command);
-    void AbandonOperation();
+    void StepSent();
+    void GiveUp();
+    void ForgetOperations();
     void Send(const LCmd& cmd);
     void Request(std::uint8_t replyCode, const LCmd& cmd);
     void RequestSlotPage(int page);
@@ -199,7 +195,6 @@ private:
 
     int FStepState = StepState::Idle;
     PresetOperation FOperation = PresetOperation::None;
-    std::uint8_t FStepCommand = 0;  // the command the operation's step waits on
     int FPresetNo = 0;
     int FPresetNoBeforeRecall = 0;
     int FStoringSlot = 0;  // 1..16 while a store waits for the device

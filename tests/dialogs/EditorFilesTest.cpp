@@ -28,6 +28,7 @@
 #include "protocol/Commands.h"
 #include "protocol/LUnitControl.h"
 #include "protocol/PresetFiles.h"
+#include "protocol/PresetSequencer.h"
 #include "protocol/Scales.h"
 #include "qv8/platform/StdTimer.h"
 
@@ -196,6 +197,32 @@ TEST_F(EditorFiles, OpeningAPresetFileSendsItsSettingsInOrderAndWaitsForTheNextM
     EXPECT_TRUE(RunLoopUntil([&] { return !windows.Process().isVisible(); })) << "the next meter reply closes it";
 }
 
+// A device that answers the meter poll only with code 2 after a preset
+// file's settings were sent: its progress window does not wait for ever.
+// When the step watch runs out the link is dropped and the user told; the
+// next connect reads what the device holds.
+TEST_F(EditorFiles, APresetFileWhoseSettlingNeverComesEndsAtTheStepWatch) {
+    Connect();
+    WriteFile("club.prs", EncodePresetFile(main.UnitControl()));
+    device.Inject(sim::SimFault::Refuse().ForCommand(Code::Meters).Always());
+    main.ControlAs<TTimer>(QStringLiteral("tmStepWatch"))->SetInterval(1500);  // the device answers at once
+    dialogs.answers = {PathOf("club.prs")};
+    Choose("Open");
+    EXPECT_TRUE(windows.Process().isVisible());
+    TfmInformation& message = windows.Information();
+    ASSERT_TRUE(RunLoopUntil([&] { return message.isVisible(); }));
+    EXPECT_EQ(message.Message(), main.GetText(QStringLiteral("SID_INFO_PRESET_FILE_FAILED")));
+    EXPECT_FALSE(windows.Process().isVisible());
+    EXPECT_FALSE(main.IsLinked());
+    EXPECT_TRUE(windows.Scan().isVisible());
+
+    device.ClearFaults();
+    main.ControlAs<TTimer>(QStringLiteral("tmStepWatch"))->SetInterval(PresetSequencer::kStepTimeoutMs);
+    message.close();
+    Connect();
+    EXPECT_FALSE(windows.Process().isVisible());
+}
+
 TEST_F(EditorFiles, APresetFileWithAValueOutOfRangeOrNotARegularFileIsRefusedAndNothingIsSent) {
     Connect();
     Quieten();
@@ -248,6 +275,42 @@ TEST_F(EditorFiles, UploadWritesTheUsedSlotsAndADownloadOfTheFileRestoresThem) {
     EXPECT_EQ(device.Slot(7), slot7);
     EXPECT_FALSE(windows.Process().isVisible());
     EXPECT_TRUE(main.isEnabled());
+}
+
+// A download the device stops answering once it has carried out its reset
+// (the system block refused with code 2, everything else answered): when
+// the step watch runs out the link is dropped and the user told, and the
+// next connect shows what the device holds now, the factory settings the
+// reset brought back, not the settings shown before the download.
+TEST_F(EditorFiles, ADownloadRefusedAfterTheDeviceResetDropsTheLinkAndTheNextConnectShowsTheDevice) {
+    StoreDeviceSlot(3, 37, "ABC    ");
+    device.Receive(LCmd(CM_MCS_GAIN(1, 1, 60, 0)).ToBytes(kFramed));
+    device.TakeDueWrites();
+    const int factoryVolume = LUnitControl().GetGain(1);
+    ASSERT_NE(factoryVolume, 60);
+    Connect();
+    ASSERT_FALSE(UploadUnitFile().empty());
+    ASSERT_EQ(main.UnitControl().GetGain(1), 60);
+
+    device.Inject(sim::SimFault::Refuse().ForCommand(Code::WriteEeprom).Always());
+    main.ControlAs<TTimer>(QStringLiteral("tmStepWatch"))->SetInterval(1500);  // the device answers at once
+    dialogs.answers = {PathOf("device.unt")};
+    Choose("Download");
+    TfmInformation& message = windows.Information();
+    ASSERT_TRUE(RunLoopUntil([&] { return message.isVisible(); }));
+    EXPECT_EQ(message.Message(), main.GetText(QStringLiteral("SID_INFO_DOWNLOAD_FAILED")));
+    EXPECT_EQ(device.CurrentBlock().Bytes()[87 + 62], factoryVolume) << "the device carried out the reset";
+    EXPECT_FALSE(main.IsLinked());
+    EXPECT_FALSE(main.SendPath().AnyTransport());
+    EXPECT_TRUE(main.isEnabled());
+    EXPECT_FALSE(windows.Process().isVisible());
+    EXPECT_TRUE(windows.Scan().isVisible());
+
+    device.ClearFaults();
+    main.ControlAs<TTimer>(QStringLiteral("tmStepWatch"))->SetInterval(PresetSequencer::kStepTimeoutMs);
+    message.close();
+    Connect();
+    EXPECT_EQ(main.UnitControl().GetGain(1), factoryVolume);
 }
 
 // A slot in use holding a compressor the window cannot show: the upload

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <array>
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -158,9 +161,10 @@ TEST_F(ConnectSequenceTest, AfterTheReadFlagsAndPagesAreTakenOnlyWhenAskedFor) {
 }
 
 // The read a recall starts is the recall's: each request restarts its step
-// watch and the last page ends it. A refusal of the command a step waits on
-// (code 2 naming it, from the device) gives the recall and its read up.
-TEST_F(ConnectSequenceTest, ARecallsReadIsPartOfTheRecallUntilItsLastPageOrARefusal) {
+// watch and the last page ends it. A reply with code 2 means nothing, even
+// one naming the step's command; a step still unanswered when the watch
+// runs out gives the recall and its read up.
+TEST_F(ConnectSequenceTest, ARecallsReadIsPartOfTheRecallUntilItsLastPageOrTheBound) {
     ConnectUpToIdentity(TransportKind::Serial);
     AnswerTheRead();
     const std::size_t from = sink.sent.size();
@@ -180,15 +184,16 @@ TEST_F(ConnectSequenceTest, ARecallsReadIsPartOfTheRecallUntilItsLastPageOrARefu
     Reply(Code::SelectSlot, page0);
     ASSERT_EQ(sink.sent.back().payload, Bytes{1});
     const std::size_t sent = sink.sent.size();
-    Reply(Code::Edit, {Code::Gain});
-    Reply(Code::Edit, {});
-    Reply(Code::Edit, {Code::ReadPage}, 2);
-    EXPECT_EQ(host.Count("Abandoned"), 0u) << "an edit's answer, an empty one or another sender's";
-    EXPECT_TRUE(host.stepWatchRunning);
+    for (const Bytes& payload : {Bytes{Code::Gain}, Bytes{}, Bytes{Code::ReadPage}}) Reply(Code::Edit, payload);
+    host.AdvanceClock(PresetSequencer::kStepTimeoutMs - 1);
+    EXPECT_EQ(host.Count("Failed"), 0u) << "code 2 naming the step's command changes nothing";
+    EXPECT_TRUE(logic.connect.Awaits(Code::SelectSlot)) << "page 1 is still awaited";
+    EXPECT_EQ(sink.sent.size(), sent);
 
-    Reply(Code::Edit, {Code::ReadPage});
-    EXPECT_EQ(host.Count("Abandoned SID_INFO_RECALL_FAILED"), 1u);
-    EXPECT_FALSE(logic.connect.ParameterReadRunning());
+    host.AdvanceClock(1);
+    EXPECT_EQ(host.Count("Failed SID_INFO_RECALL_FAILED"), 1u);
+    EXPECT_EQ(host.Count("ReadFailed"), 0u) << "the recall's read fails as the recall";
+    EXPECT_FALSE(logic.connect.Awaits(Code::SelectSlot));
     const Image before = logic.model.GetImage();
     for (std::uint8_t page = 1; page <= 8; ++page) {
         Bytes late(page == 8 ? 17 : 51, 0x11);
@@ -543,6 +548,202 @@ TEST_F(ConnectSequenceTest, ConnectedPortTextNamesTheTransport) {
     EXPECT_EQ(ConnectedPortText(TransportKind::Serial, "ttyUSB0", 0), "ttyUSB0");
     EXPECT_EQ(ConnectedPortText(TransportKind::Usb, "ttyUSB0", 0), "USB");
     EXPECT_EQ(ConnectedPortText(TransportKind::Network, "", 0x7F000001), "IP : 127.0.0.1");
+}
+
+// --- The one bound on every wait on the device, on a virtual clock ---
+
+// A device that answers everything but the one request: code 2 naming it,
+// keep-alives and codes nobody asked for, from the device's own address.
+class StepBoundTest : public ConnectSequenceTest {
+protected:
+    static constexpr int kBound = PresetSequencer::kStepTimeoutMs;
+
+    // Connects over the kind given and answers every request of the read up
+    // to (not including) the first one of code whose payload starts with the
+    // byte given (when one is).
+    void AnswerUpTo(TransportKind kind, std::uint8_t request, std::optional<std::uint8_t> firstByte) {
+        ConnectUpToIdentity(kind);
+        std::size_t answered = 2;  // the scan and the identification
+        while (answered < sink.sent.size()) {
+            const auto c = sink.sent[answered++];
+            if (c.code == request && (!firstByte || c.payload.at(0) == *firstByte)) return;
+            AnswerRequest(c);
+        }
+        FAIL() << "never asked";
+    }
+    void AnswerEverythingElse(std::uint8_t request) {
+        Reply(Code::Edit, {request});
+        Reply(Code::Edit, {});
+        Reply(Code::KeepAlive);
+        Reply(Code::Polling);
+    }
+};
+
+// Each request of the read at connect, left unanswered by a device that
+// answers everything else: nothing happens until the bound, and then the
+// read fails once (the main window drops the link and says so); a late
+// answer asks for nothing more.
+TEST_F(StepBoundTest, EachRequestOfTheReadEndsAtTheBoundAndNotBefore) {
+    const struct {
+        const char* name;
+        TransportKind kind;
+        std::uint8_t request;
+        std::optional<std::uint8_t> firstByte;
+    } cases[] = {
+        {"lock status", TransportKind::Serial, Code::LockStatus, std::nullopt},
+        {"preset flags", TransportKind::Serial, Code::PresetFlags, std::nullopt},
+        {"preset number", TransportKind::Network, Code::AfterFlags, std::nullopt},
+        {"network module", TransportKind::Usb, Code::NetworkModule, std::nullopt},
+        {"name of slot 0", TransportKind::Serial, Code::SlotName, 0},
+        {"name of slot 15", TransportKind::Usb, Code::SlotName, 15},
+        {"page 0", TransportKind::Serial, Code::ReadPage, 0},
+        {"page 8", TransportKind::Network, Code::ReadPage, 8},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        sink.Clear();
+        host.Clear();
+        logic.connect.OnDisconnected();
+        AnswerUpTo(c.kind, c.request, c.firstByte);
+        const test::SentCommand unanswered = sink.sent.back();
+        ASSERT_EQ(unanswered.code, c.request);
+        const std::size_t sent = sink.sent.size();
+        for (int second = 1; second < kBound / 1000; ++second) {
+            AnswerEverythingElse(c.request);
+            host.AdvanceClock(1000);
+        }
+        host.AdvanceClock(kBound % 1000 + 999);
+        EXPECT_EQ(host.Count("ReadFailed"), 0u) << "one ms before the bound";
+        EXPECT_EQ(sink.sent.size(), sent) << "nothing asked again";
+
+        host.AdvanceClock(1);
+        EXPECT_EQ(host.Count("ReadFailed"), 1u);
+        EXPECT_FALSE(host.stepWatchRunning);
+        EXPECT_FALSE(logic.connect.ParameterReadRunning());
+        AnswerRequest(unanswered);
+        host.AdvanceClock(kBound);
+        EXPECT_EQ(sink.sent.size(), sent) << "a late answer asks for nothing";
+        EXPECT_EQ(host.Count("ReadFailed"), 1u);
+        EXPECT_EQ(host.Count("ParametersRead"), 0u);
+    }
+}
+
+// The bound is one step's, not the read's: a device that takes just under
+// it for every one of the read's 29 requests is read whole. Once read,
+// nothing is awaited and the watch stays off.
+TEST_F(StepBoundTest, ASlowDeviceAnsweringEachStepWithinTheBoundIsReadWhole) {
+    ConnectUpToIdentity(TransportKind::Serial);
+    for (std::size_t i = 2; i < sink.sent.size(); ++i) {
+        EXPECT_TRUE(host.stepWatchRunning) << "request " << i;
+        host.AdvanceClock(kBound - 1);
+        AnswerRequest(sink.sent[i]);
+    }
+    EXPECT_EQ(host.Count("ParametersRead"), 1u);
+    EXPECT_EQ(host.Count("ReadFailed"), 0u);
+    EXPECT_FALSE(host.stepWatchRunning);
+    host.AdvanceClock(10 * kBound);
+    EXPECT_EQ(host.Count("ReadFailed"), 0u);
+}
+
+// While the unlock window is open the editor waits on the user, not the
+// device; the flags it asks for once the password is taken are bound again.
+TEST_F(StepBoundTest, TheUnlockWindowIsNotBoundButTheReadAfterItIs) {
+    ConnectUpToIdentity(TransportKind::Serial);
+    Reply(Code::LockStatus, {0, 0, 0, 0, 0, 1});
+    EXPECT_FALSE(host.stepWatchRunning);
+    host.AdvanceClock(3 * kBound);
+    EXPECT_EQ(host.Count("ReadFailed"), 0u);
+
+    logic.connect.RequestPresetFlags();
+    EXPECT_TRUE(host.stepWatchRunning);
+    host.AdvanceClock(kBound);
+    EXPECT_EQ(host.Count("ReadFailed"), 1u);
+}
+
+std::array<std::uint8_t, kNameLength> Name(char c) {
+    std::array<std::uint8_t, kNameLength> name{};
+    name.fill(static_cast<std::uint8_t>(c));
+    return name;
+}
+
+// A preset operation's step answered only with code 2 (even naming the
+// step's command) is given up at the bound, with the operation named; one
+// answered just before the bound goes on.
+TEST_F(StepBoundTest, EachPresetOperationEndsAtTheBoundWhateverCode2Says) {
+    const struct {
+        const char* name;
+        std::function<void(PresetSequencer&)> start;
+        std::uint8_t command;
+        const char* failure;
+    } cases[] = {
+        {"store", [](PresetSequencer& p) { p.StorePreset(2, Name('A')); }, Code::PresetName,
+         "Failed SID_INFO_STORE_FAILED"},
+        {"recall", [](PresetSequencer& p) { p.RecallPreset(2); }, Code::RecallSlot, "Failed SID_INFO_RECALL_FAILED"},
+        {"factory reset", [](PresetSequencer& p) { p.FactoryReset(); }, Code::FactoryReset,
+         "Failed SID_INFO_RESET_FAILED"},
+        {"download", [](PresetSequencer& p) { p.DownloadUnit(UnitFileContents{}); }, Code::FactoryReset,
+         "Failed SID_INFO_DOWNLOAD_FAILED"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        sink.Clear();
+        host.Clear();
+        logic.connect.OnDisconnected();
+        ConnectUpToIdentity(TransportKind::Serial);
+        AnswerTheRead();
+        ASSERT_EQ(host.Count("ParametersRead"), 1u);
+        c.start(logic.presets);
+        ASSERT_EQ(sink.sent.back().code, c.command);
+        const std::size_t sent = sink.sent.size();
+        Reply(Code::Edit, {c.command});
+        host.AdvanceClock(kBound - 1);
+        Reply(Code::Edit, {c.command});
+        EXPECT_EQ(host.Count("Failed"), 0u);
+        EXPECT_NE(logic.presets.Operation(), PresetOperation::None);
+        host.AdvanceClock(1);
+        EXPECT_EQ(host.Count(c.failure), 1u);
+        EXPECT_EQ(logic.presets.Operation(), PresetOperation::None);
+        Reply(Code::Ack);
+        EXPECT_EQ(sink.sent.size(), sent) << "a late acknowledgement goes on with nothing";
+    }
+
+    // The legitimate row: the store's name acknowledged just before the
+    // bound, then its slot: stored.
+    host.Clear();
+    logic.presets.StorePreset(4, Name('B'));
+    host.AdvanceClock(kBound - 1);
+    Reply(Code::Ack);
+    host.AdvanceClock(kBound - 1);
+    Reply(Code::Ack);
+    EXPECT_EQ(host.Count("StoredPreset"), 1u);
+    EXPECT_EQ(host.Count("Failed"), 0u);
+    host.AdvanceClock(kBound);
+    EXPECT_EQ(host.Count("Failed"), 0u);
+}
+
+// The settling of a preset file's settings waits for the next meter reply
+// under the same bound (the main window starts the watch with the mark).
+TEST_F(StepBoundTest, APresetFilesSettlingIsBoundToo) {
+    ConnectUpToIdentity(TransportKind::Serial);
+    AnswerTheRead();
+    for (const bool meterReplyComes : {true, false}) {
+        SCOPED_TRACE(meterReplyComes ? "settled" : "never settled");
+        host.Clear();
+        logic.dispatcher.SetPresetFileMark(ReplyDispatcher::kPresetFileMark);
+        host.StartStepWatch();
+        Reply(Code::Meters, Bytes(27, 0));  // one byte short: no meter reply
+        Reply(Code::Edit, {Code::Meters});
+        host.AdvanceClock(kBound - 1);
+        if (meterReplyComes) {
+            Reply(Code::Meters, Bytes(28, 0));
+            host.StopStepWatch();  // as the main window's PresetFileSettled does
+        }
+        host.AdvanceClock(1);
+        EXPECT_EQ(host.Count("PresetFileSettled"), meterReplyComes ? 1u : 0u);
+        EXPECT_EQ(host.Count("PresetFileFailed"), meterReplyComes ? 0u : 1u);
+        EXPECT_EQ(host.Count("ReadFailed"), 0u);
+        EXPECT_EQ(logic.dispatcher.PresetFileMark(), 0);
+    }
 }
 
 }  // namespace

@@ -96,6 +96,7 @@ public:
         if (unlockResult) unlockResult(result);
     }
     void PresetFileSettled() override { Add("PresetFileSettled"); }
+    void PresetFileFailed() override { Add("PresetFileFailed"); }
 
     // --- PresetOperationsHost ---
     bool IsLinked() const override { return linked; }
@@ -118,17 +119,31 @@ public:
     void ShowWorkingStatus(int) override {}
     void SetMainWindowEnabled(bool) override {}
     void SaveUnitFile(std::span<const std::uint8_t>) override {}
-    void OperationFailed() override { Add("OperationFailed"); }
-    // The step watch is state, not a call: it is restarted at every step.
-    void StartStepWatch() override { stepWatchRunning = true; }
+    void OperationFailed(std::string_view key) override {
+        Add("Failed " + std::string(key));
+        if (operationFailed) operationFailed();
+    }
+
+    // --- The step watch of both sequences, on a virtual clock ---
+    // It is state, not a call: restarted at every step, it runs out
+    // PresetSequencer::kStepTimeoutMs after the last one, as the main
+    // window's one-shot timer does, and then calls stepTimeout.
+    void StartStepWatch() override {
+        stepWatchRunning = true;
+        FStepWatchDeadline = FNowMs + PresetSequencer::kStepTimeoutMs;
+    }
     void StopStepWatch() override { stepWatchRunning = false; }
-    void OperationAbandoned(std::string_view key) override {
-        Add("Abandoned " + std::string(key));
-        if (abandoned) abandoned();
+    void AdvanceClock(int ms) {
+        FNowMs += ms;
+        if (stepWatchRunning && FNowMs >= FStepWatchDeadline) {
+            stepWatchRunning = false;
+            if (stepTimeout) stepTimeout();
+        }
     }
 
     std::atomic<bool> stepWatchRunning{false};
-    std::function<void()> abandoned;  // the main window gives up a read under way
+    std::function<void()> operationFailed;  // the main window gives up a read under way
+    std::function<void()> stepTimeout;      // the main window's step watch handler
 
 private:
     void Add(std::string call) {
@@ -138,6 +153,8 @@ private:
 
     mutable std::mutex FMutex;
     std::vector<std::string> FCalls;
+    long long FNowMs = 0;
+    long long FStepWatchDeadline = 0;
 };
 
 // The widget-free logic the main window owns around its links, wired as the
@@ -146,7 +163,8 @@ struct LinkLogic {
     LinkLogic(CommandSink& sink, RecordingLinkHost& host) : model(&sink), presets(model, sink, host),
           connect(model, presets, watchdog, sink, host), dispatcher(connect, presets, watchdog, model, host, host) {
         model.SetNameLists(&names);
-        host.abandoned = [this] { connect.GiveUpRead(); };
+        host.operationFailed = [this] { connect.GiveUpRead(); };
+        host.stepTimeout = [this] { dispatcher.OnStepTimeout(); };
         host.resetModel = [this, &sink] {
             model = LUnitControl(&sink);
             model.SetNameLists(&names);

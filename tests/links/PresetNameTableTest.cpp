@@ -88,10 +88,9 @@ public:
     void ShowWorkingStatus(int) override {}
     void SetMainWindowEnabled(bool) override {}
     void SaveUnitFile(std::span<const std::uint8_t>) override {}
-    void OperationFailed() override {}
+    void OperationFailed(std::string_view) override {}
     void StartStepWatch() override {}
     void StopStepWatch() override {}
-    void OperationAbandoned(std::string_view) override {}
 };
 
 class PresetNameStore : public ::testing::Test {

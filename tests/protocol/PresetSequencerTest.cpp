@@ -53,14 +53,13 @@ public:
     void StoreFailed() override { Add("StoreFailed"); }
     void ShowWorkingStatus(int status) override { Add("WorkingStatus " + std::to_string(status)); }
     void SetMainWindowEnabled(bool enabled) override { Add(enabled ? "MainWindow on" : "MainWindow off"); }
-    void OperationFailed() override { Add("OperationFailed"); }
+    void OperationFailed(std::string_view key) override { Add("Failed " + std::string(key)); }
     // The step watch is state, not a call: it is restarted at every step.
     void StartStepWatch() override {
         stepWatchRunning = true;
         ++stepWatchStarts;
     }
     void StopStepWatch() override { stepWatchRunning = false; }
-    void OperationAbandoned(std::string_view key) override { Add("Abandoned " + std::string(key)); }
 
     bool stepWatchRunning = false;
     int stepWatchStarts = 0;
@@ -409,7 +408,7 @@ TEST_F(PresetSequencerUpload, SlotPagesOtherThanTheOneAskedForAreAskedAgainThenF
     page7[0] = 7;
     sequencer.OnSlotPage(page7);
     EXPECT_EQ(sink.sent.size(), sentBefore + 2) << "the third refusal asks nothing more";
-    EXPECT_EQ(host.calls.back(), "OperationFailed");
+    EXPECT_EQ(host.calls.back(), "Failed SID_INFO_UPLOAD_FAILED");
     EXPECT_EQ(sequencer.StepState(), StepState::Idle);
     EXPECT_EQ(model.GetPageBuffer(), bufferBefore);
     sequencer.OnSlotPage(page7);
@@ -586,7 +585,7 @@ TEST_F(PresetSequencerDownload, AcknowledgementsOfAnotherPageSendItAgainThenFail
     sequencer.OnPageDownloaded(Bytes{9});
     sequencer.OnPageDownloaded(Bytes{0});
     EXPECT_EQ(sink.sent.size(), sentBefore + 5) << "the third refusal sends nothing";
-    EXPECT_EQ(host.calls.back(), "OperationFailed");
+    EXPECT_EQ(host.calls.back(), "Failed SID_INFO_DOWNLOAD_FAILED");
     sequencer.OnPageDownloaded(Bytes{1});
     EXPECT_EQ(sink.sent.size(), sentBefore + 5) << "a failed download writes nothing more";
 }
@@ -679,12 +678,11 @@ struct SequencerBench {
 };
 
 // Each operation brought to one of its steps: what starts it and answers
-// the steps before, the step's command, what the user is told when it fails
-// and how the progress window goes.
+// the steps before, what the user is told when it fails and how the
+// progress window goes.
 struct FailingStep {
     const char* name;
     std::function<void(PresetSequencer&, SequencerBench&)> reach;
-    std::uint8_t command;
     const char* messageKey;
     const char* progressClose;
 };
@@ -699,46 +697,44 @@ UnitFileContents FileWithRecordTwo() {
 
 std::vector<FailingStep> FailingSteps() {
     return {
-        {"store, its name", [](PresetSequencer& s, SequencerBench&) { s.StorePreset(2, kName); }, Code::PresetName,
+        {"store, its name", [](PresetSequencer& s, SequencerBench&) { s.StorePreset(2, kName); },
          "SID_INFO_STORE_FAILED", "CloseProgress"},
         {"store, its slot",
          [](PresetSequencer& s, SequencerBench&) {
              s.StorePreset(2, kName);
              s.OnAcknowledge();
          },
-         Code::StoreSlot, "SID_INFO_STORE_FAILED", "CloseProgress"},
-        {"recall of F01", [](PresetSequencer& s, SequencerBench&) { s.RecallPreset(0); }, Code::RecallSlot,
+         "SID_INFO_STORE_FAILED", "CloseProgress"},
+        {"recall of F01", [](PresetSequencer& s, SequencerBench&) { s.RecallPreset(0); },
          "SID_INFO_RECALL_FAILED", "CloseProgress"},
         {"recall, its first page",
          [](PresetSequencer& s, SequencerBench&) {
              s.RecallPreset(4);
              s.OnAcknowledge();
          },
-         Code::ReadPage, "SID_INFO_RECALL_FAILED", "CloseProgress"},
+         "SID_INFO_RECALL_FAILED", "CloseProgress"},
         {"recall, a later page of its read",
          [](PresetSequencer& s, SequencerBench&) {
              s.RecallPreset(4);
              s.OnAcknowledge();
              s.TakeAwaited(Code::SelectSlot);
-             s.OnReadStep(Code::ReadPage);
          },
-         Code::ReadPage, "SID_INFO_RECALL_FAILED", "CloseProgress"},
-        {"factory reset", [](PresetSequencer& s, SequencerBench&) { s.FactoryReset(); }, Code::FactoryReset,
+         "SID_INFO_RECALL_FAILED", "CloseProgress"},
+        {"factory reset", [](PresetSequencer& s, SequencerBench&) { s.FactoryReset(); },
          "SID_INFO_RESET_FAILED", "CloseProgress"},
         {"factory reset, a slot name of its read",
          [](PresetSequencer& s, SequencerBench&) {
              s.FactoryReset();
              s.OnAcknowledge();
              s.TakeAwaited(Code::PresetFlags);
-             s.OnReadStep(Code::SlotName);
          },
-         Code::SlotName, "SID_INFO_RESET_FAILED", "CloseProgress"},
+         "SID_INFO_RESET_FAILED", "CloseProgress"},
         {"upload, the system block",
          [](PresetSequencer& s, SequencerBench& b) {
              b.MarkUsed(2);
              s.UploadUnit();
          },
-         Code::ReadEeprom, "SID_INFO_UPLOAD_FAILED", "CloseProgress"},
+         "SID_INFO_UPLOAD_FAILED", "CloseProgress"},
         {"upload, a slot page",
          [](PresetSequencer& s, SequencerBench& b) {
              b.MarkUsed(2);
@@ -746,9 +742,9 @@ std::vector<FailingStep> FailingSteps() {
              s.OnSystemBlock(Bytes(kSystemBlockSize, 0));
              s.OnAcknowledge();
          },
-         Code::ReadSlotPage, "SID_INFO_UPLOAD_FAILED", "CloseProgress"},
+         "SID_INFO_UPLOAD_FAILED", "CloseProgress"},
         {"download, the reset", [](PresetSequencer& s, SequencerBench&) { s.DownloadUnit(FileWithRecordTwo()); },
-         Code::FactoryReset, "SID_INFO_DOWNLOAD_FAILED", "HideProgress"},
+         "SID_INFO_DOWNLOAD_FAILED", "HideProgress"},
         {"download, a page",
          [](PresetSequencer& s, SequencerBench&) {
              s.DownloadUnit(FileWithRecordTwo());
@@ -756,21 +752,23 @@ std::vector<FailingStep> FailingSteps() {
              s.OnAcknowledge();
              s.OnPageDownloaded(Bytes{0});
          },
-         Code::Download, "SID_INFO_DOWNLOAD_FAILED", "HideProgress"},
+         "SID_INFO_DOWNLOAD_FAILED", "HideProgress"},
     };
 }
 
-// After the failure the operation is over: the editor waits for nothing, and
-// late answers of every kind send nothing and show nothing.
+// After the failure the operation is over: the editor waits for nothing, the
+// host is asked to drop the link and name the operation, and late answers of
+// every kind send nothing and show nothing.
 void ExpectGivenUp(SequencerBench& b, const FailingStep& step) {
     EXPECT_EQ(b.sequencer.Operation(), PresetOperation::None);
     EXPECT_EQ(b.sequencer.StepState(), StepState::Idle);
     EXPECT_FALSE(b.host.stepWatchRunning);
-    ASSERT_EQ(b.host.Count("Abandoned"), 1u);
+    ASSERT_EQ(b.host.Count("Failed"), 1u);
+    EXPECT_EQ(b.host.Count("StoreFailed"), 0u) << "told once, by the failure";
+    EXPECT_EQ(b.host.Count("StartMeters"), 0u) << "the link goes: the meters stay off";
     const bool download = std::string(step.progressClose) == "HideProgress";
-    Calls ending{"Timeout 5000", "Watchdog 5", step.progressClose, "StartMeters",
-                 std::string("Abandoned ") + step.messageKey};
-    if (download) ending.insert(ending.begin(), "MainWindow on");
+    Calls ending{"Timeout 5000", "Watchdog 5", step.progressClose, std::string("Failed ") + step.messageKey};
+    if (download) ending.insert(ending.end() - 1, "MainWindow on");
     ASSERT_GE(b.host.calls.size(), ending.size());
     EXPECT_EQ(Calls(b.host.calls.end() - static_cast<std::ptrdiff_t>(ending.size()), b.host.calls.end()), ending);
     EXPECT_EQ(b.host.Count("Stored"), 0u);
@@ -784,12 +782,12 @@ void ExpectGivenUp(SequencerBench& b, const FailingStep& step) {
     EXPECT_FALSE(b.sequencer.TakeAwaited(Code::SelectSlot));
     EXPECT_FALSE(b.sequencer.TakeAwaited(Code::PresetFlags));
     b.sequencer.OnStepTimeout();
-    b.sequencer.OnCommandRefused(step.command);
+    b.sequencer.ResetOperations();
     EXPECT_EQ(b.sink.sent.size(), sent);
     EXPECT_EQ(b.host.calls.size(), calls + 1) << "only the acknowledgement's watchdog limit";
 }
 
-TEST(PresetSequencerFailingStep, ARefusedStepGivesTheOperationUpAndSaysWhichFailed) {
+TEST(PresetSequencerFailingStep, AStepThatNeverCompletesGivesTheOperationUpWhenTheWatchRunsOut) {
     for (const FailingStep& step : FailingSteps()) {
         SCOPED_TRACE(step.name);
         SequencerBench b;
@@ -797,27 +795,12 @@ TEST(PresetSequencerFailingStep, ARefusedStepGivesTheOperationUpAndSaysWhichFail
         step.reach(b.sequencer, b);
         ASSERT_NE(b.sequencer.Operation(), PresetOperation::None);
         EXPECT_TRUE(b.host.stepWatchRunning);
-        // Code 2 also answers edits and keep-alives: only the step's own command counts.
-        for (std::uint8_t other : {Code::Gain, Code::KeepAlive, Code::Meters, Code::WorkingStatus}) {
-            b.sequencer.OnCommandRefused(other);
-        }
-        ASSERT_EQ(b.host.Count("Abandoned"), 0u);
-        b.sequencer.OnCommandRefused(step.command);
-        ExpectGivenUp(b, step);
-        const auto nameAfter = b.model.GetName();
-        EXPECT_TRUE(std::equal(nameAfter.begin(), nameAfter.end(), nameBefore.begin())) << "a store keeps the name";
-        EXPECT_EQ(b.sequencer.PresetNo(), 0) << "a recall keeps the preset shown";
-    }
-}
-
-TEST(PresetSequencerFailingStep, AStepThatNeverCompletesGivesTheOperationUpWhenTheWatchRunsOut) {
-    for (const FailingStep& step : FailingSteps()) {
-        SCOPED_TRACE(step.name);
-        SequencerBench b;
-        step.reach(b.sequencer, b);
-        EXPECT_TRUE(b.host.stepWatchRunning);
+        EXPECT_EQ(b.host.Count("StartMeters"), 0u);
         b.sequencer.OnStepTimeout();
         ExpectGivenUp(b, step);
+        const auto nameAfter = b.model.GetName();
+        EXPECT_TRUE(std::equal(nameAfter.begin(), nameAfter.end(), nameBefore.begin())) << "a store keeps the name shown";
+        EXPECT_EQ(b.sequencer.PresetNo(), 0) << "a recall keeps the preset shown";
     }
 }
 
@@ -848,19 +831,17 @@ TEST_F(PresetSequencerTest, TheStepWatchRunsFromTheFirstStepToTheLast) {
         start(sequencer);
         device.Run();
         EXPECT_TRUE(host.stepWatchRunning);
-        const int starts = host.stepWatchStarts;
-        sequencer.OnReadStep(Code::ReadPage);
-        EXPECT_EQ(host.stepWatchStarts, starts + 1);
+        EXPECT_NE(sequencer.Operation(), PresetOperation::None);
         sequencer.OnReadFinished();
         EXPECT_FALSE(host.stepWatchRunning);
+        EXPECT_EQ(sequencer.Operation(), PresetOperation::None);
     }
-    EXPECT_EQ(host.Count("Abandoned"), 0u);
+    EXPECT_EQ(host.Count("Failed"), 0u);
 
-    // Without an operation neither the watch nor a refusal does anything.
+    // Without an operation the watch does nothing.
     const std::size_t calls = host.calls.size();
     sequencer.SetWorkingStatus(1);
-    sequencer.OnCommandRefused(Code::WorkingStatus);
-    sequencer.OnReadStep(Code::ReadPage);
+    sequencer.OnReadFinished();
     sequencer.OnStepTimeout();
     EXPECT_FALSE(host.stepWatchRunning);
     EXPECT_EQ(host.calls.size(), calls + 3) << "the working status' own calls only";
@@ -874,7 +855,7 @@ TEST_F(PresetSequencerTest, ADisconnectStopsTheStepWatch) {
     EXPECT_FALSE(host.stepWatchRunning);
     EXPECT_EQ(sequencer.Operation(), PresetOperation::None);
     sequencer.OnStepTimeout();
-    EXPECT_EQ(host.Count("Abandoned"), 0u);
+    EXPECT_EQ(host.Count("Failed"), 0u);
 }
 
 TEST_F(PresetSequencerTest, AcknowledgementInAnUnexpectedStateOnlyResetsTheState) {

@@ -39,6 +39,7 @@
 #include "mainwindow/ValueControls.h"
 #include "protocol/Commands.h"
 #include "protocol/LUnitControl.h"
+#include "protocol/PresetSequencer.h"
 #include "qv8/platform/CaptionFit.h"
 #include "qv8/platform/StdEdit.h"
 #include "qv8/platform/StdLabel.h"
@@ -427,41 +428,129 @@ TEST_F(UserPaths, RecallingF01ReadsTheFactorySettingsBack) {
     ExpectTheMainWindowGoesOn();
 }
 
-// A recall the device refuses, and one whose settings never come while the
-// device goes on answering: the progress window closes, the user is told
-// which operation failed, and the main window goes on as before.
-TEST_F(UserPaths, ARecallThatFailsIsToldAndTheMainWindowGoesOn) {
+// A recall the device refuses with code 2, and one whose pages never come
+// from the device while it answers everything else: nothing happens until
+// the step watch runs out, then the link is dropped (the scan window comes
+// back), the user is told the recall failed, and a search again shows what
+// the device holds: its settings as they were after a refusal, the
+// recalled preset's when the device did recall it.
+TEST_F(UserPaths, ARecallThatFailsDropsTheLinkAndTheNextConnectShowsWhatTheDeviceHolds) {
     struct Case {
         const char* name;
         sim::SimFault fault;
+        int volumeAfter;  // what the device holds once the recall failed
     };
+    test::ChangeSettings(device);  // U03 holds the music volume 37
+    constexpr int kCurrentVolume = 50;
+    for (const LCmd& cmd : {LCmd(CM_MCS_GAIN(1, 1, kCurrentVolume, 0))}) device.Receive(cmd.ToBytes(kFramed));
+    device.TakeDueWrites();
     const Case cases[] = {
-        {"refused", sim::SimFault::Refuse().ForCommand(Code::RecallSlot).Always()},
-        {"its pages come from another sender", sim::SimFault::OtherSender(2).ForCommand(Code::ReadPage).Always()},
+        {"refused", sim::SimFault::Refuse().ForCommand(Code::RecallSlot).Always(), kCurrentVolume},
+        {"its pages come from another sender", sim::SimFault::OtherSender(2).ForCommand(Code::ReadPage).Always(), 37},
     };
     ConnectByHand();
-    Timer("tmStepWatch")->SetInterval(1500);  // the device answers at once: no step takes that long
     auto& musicVolume = Control<gdiplus::TGpTrackBar>("isGainInB");
-    const int volume = musicVolume.Position();
-    const QString preset = Control<TLabel>("lbPstNum").Caption();
+    ASSERT_EQ(musicVolume.Position(), kCurrentVolume);
+    TfmNetwork& scan = windows.Scan();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         device.Inject(c.fault);
-        RecallRow(2);
+        const std::size_t before = Received(device).size();
+        RecallRow(3);
         Click(Child<TPbBmpButton>(windows.NameWindow(), "btnOK"));
+        // The device has answered the step its own way and a keep-alive since:
+        // the recall still waits, the link lives.
+        ASSERT_TRUE(RunLoopUntil([&] {
+            const test::Codes codes = ReceivedSince(before);
+            const auto recall = std::find(codes.begin(), codes.end(), Code::RecallSlot);
+            return recall != codes.end() && std::find(recall, codes.end(), Code::KeepAlive) != codes.end();
+        }));
+        EXPECT_TRUE(windows.Process().isVisible());
+        EXPECT_TRUE(main.IsLinked());
+        EXPECT_FALSE(windows.Information().isVisible());
+        ASSERT_TRUE(Timer("tmStepWatch")->Enabled());
+
+        Timer("tmStepWatch")->SetInterval(1);  // the bound runs out now
         TfmInformation& message = windows.Information();
         ASSERT_TRUE(RunLoopUntil([&] { return message.isVisible(); }));
         EXPECT_EQ(message.Message(), main.GetText(QStringLiteral("SID_INFO_RECALL_FAILED")));
         EXPECT_FALSE(windows.Process().isVisible());
+        EXPECT_FALSE(main.IsLinked());
+        EXPECT_FALSE(main.SendPath().AnyTransport());
+        EXPECT_TRUE(scan.isVisible());
         ASSERT_TRUE(QTest::qWaitForWindowActive(&message));
         Press(message, Qt::Key_Escape);
         EXPECT_FALSE(message.isVisible());
+
         device.ClearFaults();
-        EXPECT_TRUE(main.IsLinked());
-        EXPECT_EQ(musicVolume.Position(), volume);
-        EXPECT_EQ(Control<TLabel>("lbPstNum").Caption(), preset);
+        Timer("tmStepWatch")->SetInterval(PresetSequencer::kStepTimeoutMs);
+        auto& again = Child<TPbBmpButton>(scan, "btnOK");
+        ASSERT_TRUE(RunLoopUntil([&] { return again.isEnabled(); }));
+        Click(again);
+        ASSERT_TRUE(RunLoopUntil([&] { return Ready() && !scan.isVisible(); }));
+        EXPECT_EQ(musicVolume.Position(), c.volumeAfter);
         ExpectTheMainWindowGoesOn();
     }
+}
+
+// The device refuses one request of the read at connect with code 2 and
+// answers everything else, keep-alives too: within the step watch the
+// connect ends with the link dropped, the scan window up and a message on
+// top of it, and no other window left up. Once the device answers again a
+// search reads it whole.
+TEST_F(UserPaths, ARequestOfTheReadAtConnectRefusedEndsTheConnectWithinTheBound) {
+    Timer("tmStepWatch")->SetInterval(1500);  // the simulator answers each step at once
+    TfmNetwork& scan = windows.Scan();
+    auto& again = Child<TPbBmpButton>(scan, "btnOK");
+    bool first = true;
+    for (const std::uint8_t refused :
+         {Code::LockStatus, Code::PresetFlags, Code::AfterFlags, Code::SlotName, Code::ReadPage}) {
+        SCOPED_TRACE(static_cast<int>(refused));
+        device.Inject(sim::SimFault::Refuse().ForCommand(refused).Always());
+        if (first) {
+            Click(Control<TPbBmpButton>("bmbMenuLink"));
+            first = false;
+        } else {
+            Click(again);
+        }
+        TfmInformation& message = windows.Information();
+        ASSERT_TRUE(RunLoopUntil([&] { return message.isVisible(); }));
+        EXPECT_EQ(message.Message(), main.GetText(QStringLiteral("SID_INFO_READ_FAILED")));
+        EXPECT_GE(Count(refused), 1u);
+        EXPECT_FALSE(main.IsLinked());
+        EXPECT_FALSE(main.SendPath().AnyTransport());
+        EXPECT_FALSE(windows.Process().isVisible());
+        EXPECT_TRUE(scan.isVisible());
+        EXPECT_TRUE(main.isEnabled());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&message));
+        Press(message, Qt::Key_Escape);
+        EXPECT_FALSE(message.isVisible());
+        ASSERT_TRUE(RunLoopUntil([&] { return again.isEnabled(); }));
+        device.ClearFaults();
+    }
+    Timer("tmStepWatch")->SetInterval(PresetSequencer::kStepTimeoutMs);
+    Click(again);
+    ASSERT_TRUE(RunLoopUntil([&] { return Ready() && !scan.isVisible(); }));
+    ExpectTheMainWindowGoesOn();
+}
+
+// A step the device takes its time over, within its long reply time-out
+// and the step watch, completes as before: the store's slot acknowledged
+// after 8 s.
+TEST_F(UserPaths, AStoreStepAnsweredAfterEightSecondsCompletes) {
+    ConnectByHand();
+    device.Inject(sim::SimFault::Delay(8s).ForCommand(Code::StoreSlot));
+    Click(Control<TPbBmpButton>("bStore"));
+    ClickRow(*windows.StoreList().Grid(), 2);
+    Type(windows.NameWindow(), "SLOW");
+    Click(Child<TPbBmpButton>(windows.NameWindow(), "btnOK"));
+    ASSERT_TRUE(RunLoopUntil([&] { return Count(Code::StoreSlot) == 1; }));
+    ASSERT_TRUE(RunLoopUntil([&] { return !windows.Process().isVisible(); }, 20s));
+    EXPECT_EQ(Control<TLabel>("lbPstNum").Caption(), QStringLiteral("U03"));
+    EXPECT_EQ(Count(Code::StoreSlot), 1u) << "answered once, not sent again";
+    EXPECT_FALSE(windows.Information().isVisible());
+    EXPECT_TRUE(main.IsLinked());
+    ExpectTheMainWindowGoesOn();
 }
 
 TEST_F(UserPaths, UnlockWrongThenEscThenRight) {
