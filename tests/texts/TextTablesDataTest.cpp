@@ -33,7 +33,7 @@ protected:
 
 TEST_F(CompiledTextTables, EveryKeyTheWindowsLookUpStandsInEachTable) {
     const QStringList keys = LookedUpKeys();
-    ASSERT_EQ(keys.size(), 225);
+    ASSERT_EQ(keys.size(), 232);
     for (Language language : kAllLanguages) {
         for (const QString& key : keys) {
             EXPECT_TRUE(FTables.Table(language).Contains(key)) << LanguageKey(language).toStdString() << " lacks " << key.toStdString();
