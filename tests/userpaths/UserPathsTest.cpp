@@ -509,13 +509,13 @@ TEST_F(UserPaths, ARequestOfTheReadAtConnectRefusedEndsTheConnectWithinTheBound)
         device.Inject(sim::SimFault::Refuse().ForCommand(refused).Always());
         if (first) {
             Click(Control<TPbBmpButton>("bmbMenuLink"));
-            first = false;
         } else {
             Click(again);
         }
         TfmInformation& message = windows.Information();
         ASSERT_TRUE(RunLoopUntil([&] { return message.isVisible(); }));
         EXPECT_EQ(message.Message(), main.GetText(QStringLiteral("SID_INFO_READ_FAILED")));
+        if (first) EXPECT_TRUE(message.grab().save(ScreenshotFolder() + QStringLiteral("/read-failed-message.png")));
         EXPECT_GE(Count(refused), 1u);
         EXPECT_FALSE(main.IsLinked());
         EXPECT_FALSE(main.SendPath().AnyTransport());
@@ -527,6 +527,7 @@ TEST_F(UserPaths, ARequestOfTheReadAtConnectRefusedEndsTheConnectWithinTheBound)
         EXPECT_FALSE(message.isVisible());
         ASSERT_TRUE(RunLoopUntil([&] { return again.isEnabled(); }));
         device.ClearFaults();
+        first = false;
     }
     Timer("tmStepWatch")->SetInterval(PresetSequencer::kStepTimeoutMs);
     Click(again);
