@@ -9,7 +9,7 @@
 // most drawing a file may ask for, the largest picture and a page of
 // mirrored and flipped tiles. Then text files with the UTF-8 mark, of 16
 // and 64 MB, whose bytes are UTF-8, UTF-8 with stray bytes, or stray bytes
-// only. Last the plot's stored layout at the bounds of its texts and image
+// only, and the same of GBK files without a mark. Last the plot's stored layout at the bounds of its texts and image
 // lists, and just beyond them.
 #include <benchmark/benchmark.h>
 
@@ -228,34 +228,80 @@ QByteArray MarkedUtf8Text(std::int64_t kind, std::int64_t megabytes) {
 }
 
 // Read whole, as the translation and properties files are.
-void MarkedUtf8FileWhole(benchmark::State& state) {
-    const QByteArray bytes = MarkedUtf8Text(state.range(0), state.range(1));
+void MeasureLinesWhole(benchmark::State& state, const QByteArray& bytes) {
     Measure(state, bytes, [&] { benchmark::DoNotOptimize(qv8::TextLinesFromBytes(bytes).size()); });
+}
+
+// The decoding alone of the whole read, without the split into lines.
+void MeasureDecodedWhole(benchmark::State& state, const QByteArray& bytes) {
+    Measure(state, bytes, [&] { benchmark::DoNotOptimize(qv8::DecodeTextFile(bytes).size()); });
+}
+
+// Read in pieces, as the data files are.
+void MeasureInPieces(benchmark::State& state, const QByteArray& bytes) {
+    Measure(state, bytes, [&] {
+        qv8::TTextFileReader reader(bytes);
+        for (QString piece = reader.Read(); !piece.isEmpty(); piece = reader.Read()) benchmark::DoNotOptimize(piece);
+    });
+}
+
+void MarkedUtf8FileWhole(benchmark::State& state) {
+    MeasureLinesWhole(state, MarkedUtf8Text(state.range(0), state.range(1)));
 }
 BENCHMARK(MarkedUtf8FileWhole)
     ->ArgNames({"kind", "MB"})
     ->ArgsProduct({{0, 1, 2}, {16, 64}})
     ->Unit(benchmark::kMillisecond);
 
-// The decoding alone of the whole read, without the split into lines.
 void MarkedUtf8FileDecodedWhole(benchmark::State& state) {
-    const QByteArray bytes = MarkedUtf8Text(state.range(0), state.range(1));
-    Measure(state, bytes, [&] { benchmark::DoNotOptimize(qv8::DecodeTextFile(bytes).size()); });
+    MeasureDecodedWhole(state, MarkedUtf8Text(state.range(0), state.range(1)));
 }
 BENCHMARK(MarkedUtf8FileDecodedWhole)
     ->ArgNames({"kind", "MB"})
     ->ArgsProduct({{0, 1, 2}, {16, 64}})
     ->Unit(benchmark::kMillisecond);
 
-// Read in pieces, as the data files are.
 void MarkedUtf8FileInPieces(benchmark::State& state) {
-    const QByteArray bytes = MarkedUtf8Text(state.range(0), state.range(1));
-    Measure(state, bytes, [&] {
-        qv8::TTextFileReader reader(bytes);
-        for (QString piece = reader.Read(); !piece.isEmpty(); piece = reader.Read()) benchmark::DoNotOptimize(piece);
-    });
+    MeasureInPieces(state, MarkedUtf8Text(state.range(0), state.range(1)));
 }
 BENCHMARK(MarkedUtf8FileInPieces)
+    ->ArgNames({"kind", "MB"})
+    ->ArgsProduct({{0, 1, 2}, {16, 64}})
+    ->Unit(benchmark::kMillisecond);
+
+// A text file without a mark, which reads as GBK, of some 16 or 64 MB: of
+// kind 0 Chinese lines as a translation table holds them, 1 the same lines
+// each with a 0xFF byte, which is no GBK byte, and 2 nothing but 0xFF
+// bytes, a line end every 64 bytes.
+QByteArray UnmarkedGbkText(std::int64_t kind, std::int64_t megabytes) {
+    const qsizetype size = megabytes << 20;
+    if (kind == 2) return (QByteArray(63, '\xFF') + '\n').repeated(size / 64);
+    // "中文文字\t汉字".
+    const QByteArray line = QByteArray("\xD6\xD0\xCE\xC4\xCE\xC4\xD7\xD6\t\xBA\xBA\xD7\xD6") +
+                            (kind == 1 ? "caf\xFF\n" : "cafe\n");
+    return line.repeated(size / line.size());
+}
+
+void UnmarkedGbkFileWhole(benchmark::State& state) {
+    MeasureLinesWhole(state, UnmarkedGbkText(state.range(0), state.range(1)));
+}
+BENCHMARK(UnmarkedGbkFileWhole)
+    ->ArgNames({"kind", "MB"})
+    ->ArgsProduct({{0, 1, 2}, {16, 64}})
+    ->Unit(benchmark::kMillisecond);
+
+void UnmarkedGbkFileDecodedWhole(benchmark::State& state) {
+    MeasureDecodedWhole(state, UnmarkedGbkText(state.range(0), state.range(1)));
+}
+BENCHMARK(UnmarkedGbkFileDecodedWhole)
+    ->ArgNames({"kind", "MB"})
+    ->ArgsProduct({{0, 1, 2}, {16, 64}})
+    ->Unit(benchmark::kMillisecond);
+
+void UnmarkedGbkFileInPieces(benchmark::State& state) {
+    MeasureInPieces(state, UnmarkedGbkText(state.range(0), state.range(1)));
+}
+BENCHMARK(UnmarkedGbkFileInPieces)
     ->ArgNames({"kind", "MB"})
     ->ArgsProduct({{0, 1, 2}, {16, 64}})
     ->Unit(benchmark::kMillisecond);

@@ -54,18 +54,6 @@ qsizetype Utf8Seam(QByteArrayView bytes) {
     return bytes.size();
 }
 
-// A code-page character is one byte below 0x81 or a lead byte from 0x81
-// and the byte after it.
-qsizetype WholeAnsiCharacters(QByteArrayView bytes) {
-    qsizetype i = 0;
-    while (i < bytes.size()) {
-        const qsizetype length = static_cast<unsigned char>(bytes[i]) >= 0x81 ? 2 : 1;
-        if (i + length > bytes.size()) break;
-        i += length;
-    }
-    return i;
-}
-
 // Runs of well-formed sequences go through Qt's decoder; each byte between
 // them is its Latin-1 character. Written at out, which has room for a
 // character per byte; returns the end of what was written.
@@ -123,9 +111,11 @@ QString DecodeUtf8(QByteArrayView bytes, bool last, qsizetype& decoded) {
     return text;
 }
 
-QString DecodeAnsi(QByteArrayView bytes) {
-    return QString::fromStdString(FromAnsi(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size()))));
+std::string_view AsStringView(QByteArrayView bytes) {
+    return {bytes.constData(), static_cast<std::size_t>(bytes.size())};
 }
+
+QString DecodeAnsi(QByteArrayView bytes) { return QString::fromStdString(FromAnsi(AsStringView(bytes))); }
 
 }  // namespace
 
@@ -165,7 +155,7 @@ QString TTextDecoder::Decode(QByteArrayView bytes, bool last) {
     if (FEncoding == TEncoding::Utf8) {
         text = DecodeUtf8(bytes, last, decoded);
     } else {
-        if (!last) decoded = WholeAnsiCharacters(bytes);
+        if (!last) decoded = static_cast<qsizetype>(AnsiSeam(AsStringView(bytes)));
         text = DecodeAnsi(bytes.first(decoded));
     }
     FPending = bytes.sliced(decoded).toByteArray();

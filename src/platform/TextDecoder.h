@@ -18,8 +18,15 @@ namespace qv8 {
 // its value is kept: it costs no character but its own, and a save writes
 // the character back.
 //
+// A file without a mark reads by the rule of the GBK converter (FromAnsi):
+// a lead byte and a trail byte after it are one character, and every other
+// byte is one of its own, a '?' when it is 0xFF (which GBK never uses) or a
+// lead byte before no trail.
+//
 // A file reads the same in pieces as whole: a character cut at the end of
-// a piece is decoded whole with the next one.
+// a piece is decoded whole with the next one. A GBK piece ends at AnsiSeam,
+// before a lead byte that it ends unpaired, which the converter would read
+// with the next piece's first byte.
 // The odd last byte of a UTF-16 file reads as its Latin-1 character too.
 class TTextDecoder {
 public:

@@ -169,23 +169,27 @@ QString Utf8ByteByByte(QByteArrayView bytes) {
 }
 
 // Where a marked file's text is cut for decoding: every 64 KB, whether it
-// is read whole or in pieces.
+// is read whole or in pieces. The reader in pieces cuts any file there: its
+// first piece is the bytes read for a mark and 64 KB more.
 constexpr qsizetype kSeams[] = {64 << 10, 128 << 10, 192 << 10};
 const QByteArray kMark("\xEF\xBB\xBF");
 
 // How many of the files the whole read and the read in pieces each get
-// wrong, beside the reference.
+// wrong, beside the reference, and on how many the two differ.
 struct TWrongReads {
     int Whole = 0;
     int InPieces = 0;
+    int Differing = 0;
     QByteArray FirstWrong;
 
-    void Check(const QByteArray& file) {
-        const QString expected = Utf8ByteByByte(QByteArrayView(file).sliced(kMark.size()));
-        const bool wholeWrong = DecodeTextFile(file) != expected;
-        const bool piecesWrong = ReadInPieces(file) != expected;
+    void Check(const QByteArray& file, const QString& expected) {
+        const QString whole = DecodeTextFile(file);
+        const QString inPieces = ReadInPieces(file);
+        const bool wholeWrong = whole != expected;
+        const bool piecesWrong = inPieces != expected;
         Whole += wholeWrong;
         InPieces += piecesWrong;
+        Differing += whole != inPieces;
         if ((wholeWrong || piecesWrong) && FirstWrong.isEmpty()) FirstWrong = file;
     }
 };
@@ -194,8 +198,8 @@ struct TWrongReads {
 std::string AroundTheSeams(const QByteArray& file) {
     std::string around;
     for (const qsizetype seam : kSeams)
-        if (file.size() > kMark.size() + seam)
-            around += " " + file.mid(kMark.size() + seam - 6, 12).toHex(' ').toStdString() + " |";
+        if (file.size() > TTextDecoder::kMarkBytes + seam)
+            around += " " + file.mid(TTextDecoder::kMarkBytes + seam - 6, 12).toHex(' ').toStdString() + " |";
     return around;
 }
 
@@ -244,7 +248,7 @@ TEST(TextFileTest, BytesOfNoSequenceReadAsLatin1OnEverySideOfEachSeam) {
                 for (const qsizetype seam : kSeams)
                     if (mover.isEmpty() || seam != kSeams[0])
                         text.replace(seam - moved + offset, c.Bytes.size(), c.Bytes);
-                wrong.Check(kMark + text);
+                wrong.Check(kMark + text, Utf8ByteByByte(text));
             }
         }
         EXPECT_EQ(wrong.Whole, 0) << c.Name << ", of " << files << " files read whole;" << AroundTheSeams(wrong.FirstWrong);
@@ -276,8 +280,157 @@ TEST(TextFileTest, RandomFilesWithBytesOfNoSequenceNearTheSeamsReadAsTheReferenc
             const qsizetype at = kSeams[random() % std::size(kSeams)] + static_cast<qsizetype>(random() % 13) - 6;
             text.replace(at, bytes.size(), bytes);
         }
-        wrong.Check(kMark + text);
+        wrong.Check(kMark + text, Utf8ByteByByte(text));
     }
+    EXPECT_EQ(wrong.Whole, 0) << "of " << kFiles << " files read whole;" << AroundTheSeams(wrong.FirstWrong);
+    EXPECT_EQ(wrong.InPieces, 0) << "of " << kFiles << " files read in pieces;" << AroundTheSeams(wrong.FirstWrong);
+}
+
+// GBK read a character at a time, as a reference: a lead byte (0x81 to
+// 0xFE) and a trail byte after it (0x40 to 0x7E, 0x80 to 0xFE) are one
+// character, every other byte is one of its own, and each character is
+// converted by itself.
+QString GbkCharacterByCharacter(QByteArrayView bytes) {
+    const auto byteAt = [&bytes](qsizetype at) { return static_cast<unsigned char>(bytes[at]); };
+    const auto isTrail = [](unsigned char byte) { return byte >= 0x40 && byte <= 0xFE && byte != 0x7F; };
+    QString text;
+    text.reserve(bytes.size());
+    for (qsizetype at = 0; at < bytes.size();) {
+        const qsizetype ascii = std::find_if(bytes.begin() + at, bytes.end(), [](char byte) { return byte & 0x80; }) -
+                                bytes.begin();
+        text += QLatin1StringView(bytes.sliced(at, ascii - at));
+        if (ascii == bytes.size()) break;
+        const bool lead = byteAt(ascii) >= 0x81 && byteAt(ascii) <= 0xFE;
+        const qsizetype length = lead && ascii + 1 < bytes.size() && isTrail(byteAt(ascii + 1)) ? 2 : 1;
+        text += QString::fromStdString(FromAnsi(std::string_view(bytes.data() + ascii, length)));
+        at = ascii + length;
+    }
+    return text;
+}
+
+// A file without a mark reads as GBK to every reader, whole or in pieces,
+// and a byte that makes no GBK character where the first piece ends reads
+// as it does anywhere else: 0xFF, which GBK never uses, is a character of
+// its own (a '?') and never the first byte of two.
+TEST(TextFileTest, EveryReaderReadsAnUnmarkedFileAsGbk) {
+    const QStringList thousand = ChineseLines(1000);
+    const QStringList beyondFirstPiece = ChineseLines(4000);  // some 100 KB
+    ASSERT_GT(GbkLines(beyondFirstPiece).size(), 64 * 1024);
+    const QString a65537(65537, u'a');
+    const QString zhong = QString::fromUtf8("\xE4\xB8\xAD");
+    const struct {
+        const char* Name;
+        QByteArray Bytes;
+        QStringList Lines;
+    } cases[] = {
+        {"1,000 Chinese lines", GbkLines(thousand), thousand},
+        {"Chinese lines beyond the first piece", GbkLines(beyondFirstPiece), beyondFirstPiece},
+        {"a character cut by the first piece", QByteArray(65538, 'a') + "\xD6\xD0\n", {QString(65538, u'a') + zhong}},
+        // 81 41 is "丄".
+        {"0xFF and a character across the first piece", QByteArray(65537, 'a') + "\xFF\x81\x41" "tail\n",
+         {a65537 + QString::fromUtf8("?\xE4\xB8\x84" "tail")}},
+        {"two 0xFF bytes and a character", QByteArray(65536, 'a') + "\xFF\xFF\xD6\xD0\n",
+         {QString(65536, u'a') + "??" + zhong}},
+        {"a lead byte before a line end where the first piece ends", QByteArray(65538, 'a') + "\xD6\nb",
+         {QString(65538, u'a') + "?", "b"}},
+        {"a lead byte before 0xFF", QByteArray(65538, 'a') + "\xD6\xFF" "b", {QString(65538, u'a') + "??b"}},
+        {"a lead byte that ends the file", "x\xD6", {"x?"}},
+        // 0x80 is the euro sign, a character of one byte.
+        {"0x80 where the first piece ends", QByteArray(65538, 'a') + "\x80\xD6\xD0",
+         {QString(65538, u'a') + QString::fromUtf8("\xE2\x82\xAC") + zhong}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        ExpectEveryReaderReads(c.Bytes, c.Lines);
+    }
+}
+
+// Bytes that make no GBK character, and characters, put on every side of
+// each seam at which a file without a mark is read in pieces: ending before
+// it, cut by it at each of their bytes, beginning at it and after it, amid
+// ASCII or amid Chinese text whose characters end at each seam or are cut
+// by it. Both readers read each file as the reference does.
+TEST(TextFileTest, BytesOfNoGbkCharacterReadAsByThemselvesOnEverySideOfEachSeam) {
+    const struct {
+        const char* Name;
+        QByteArray Bytes;
+    } cases[] = {
+        {"0xFF", "\xFF"},
+        {"two 0xFF", "\xFF\xFF"},
+        {"0xFF and a character whose trail is ASCII", "\xFF\x81\x41"},
+        {"0xFF and a character", "\xFF\xD6\xD0"},
+        {"0x80", "\x80"},
+        {"0x80 twice", "\x80\x80"},
+        {"a lone lead byte", "\xD6"},
+        {"three lead bytes", "\xD6\xD6\xD6"},
+        {"a lead byte and a line end", "\xD6\n"},
+        {"a lead byte and DEL", "\x81\x7F"},
+        {"a lead byte and 0xFF", "\xD6\xFF"},
+        {"a lead byte and a blank", "\xD6 "},
+        {"a pair the table leaves undefined", "\xA1\x40"},
+        // Characters across the seams read as themselves.
+        {"a character", "\xD6\xD0"},
+        {"a character whose trail is ASCII", "\x81\x40"},
+        {"a character whose trail is 0x80", "\x81\x80"},
+        {"two characters", "\xD6\xD0\xCE\xC4"},
+        {"a line end", "\r\n"},
+    };
+    const QByteArray chinese = QByteArray("\xD6\xD0").repeated(16);
+    const struct {
+        const char* Name;
+        QByteArray Bytes;
+        qsizetype Before;  // how many of the bytes lie before each seam
+    } surroundings[] = {
+        {"amid ASCII", "", 0},
+        {"amid Chinese ending at each seam", chinese, 16},
+        {"amid Chinese cut by each seam", chinese, 15},
+    };
+    for (const auto& c : cases) {
+        TWrongReads wrong;
+        int files = 0;
+        for (const auto& around : surroundings) {
+            for (qsizetype offset = -c.Bytes.size() - 2; offset <= 2; ++offset, ++files) {
+                QByteArray file(TTextDecoder::kMarkBytes + kSeams[2] + 64, 'a');
+                for (const qsizetype seam : kSeams) {
+                    const qsizetype at = TTextDecoder::kMarkBytes + seam;
+                    file.replace(at - around.Before, around.Bytes.size(), around.Bytes);
+                    file.replace(at + offset, c.Bytes.size(), c.Bytes);
+                }
+                wrong.Check(file, GbkCharacterByCharacter(file));
+            }
+        }
+        EXPECT_EQ(wrong.Whole, 0) << c.Name << ", of " << files << " files read whole;" << AroundTheSeams(wrong.FirstWrong);
+        EXPECT_EQ(wrong.InPieces, 0) << c.Name << ", of " << files << " files read in pieces;"
+                                     << AroundTheSeams(wrong.FirstWrong);
+    }
+}
+
+// Files of ASCII text with GBK characters across each seam, over which one
+// to four runs of bytes that make no GBK character are put at and near the
+// seams: both readers read each file as the reference does, and so alike.
+TEST(TextFileTest, RandomFilesWithBytesOfNoGbkCharacterNearTheSeamsReadAsTheReferenceDoes) {
+    const QByteArray broken[] = {"\xFF", "\xFF\xFF", "\xFF\x81\x41", "\x80", "\xD6", "\xD6\xD6\xD6",
+                                 "\xD6\n", "\x81\x7F", "\xD6\xFF", "\xD6 ", "\xA1\x40"};
+    const QByteArray characters[] = {"a", "\r\n", "\xD6\xD0", "\xCE\xC4", "\x81\x40", "\x81\x80", "\x80"};
+    std::mt19937 random(20261216);
+    constexpr int kFiles = 3000;
+    TWrongReads wrong;
+    for (int file = 0; file < kFiles; ++file) {
+        QByteArray bytes(TTextDecoder::kMarkBytes + kSeams[2] + 64, 'a');
+        for (const qsizetype seam : kSeams) {
+            QByteArray across;
+            while (across.size() < 24) across += characters[random() % std::size(characters)];
+            bytes.replace(TTextDecoder::kMarkBytes + seam - 12 - static_cast<qsizetype>(random() % 4), across.size(),
+                          across);
+        }
+        for (int count = 1 + static_cast<int>(random() % 4); count > 0; --count) {
+            const QByteArray& run = broken[random() % std::size(broken)];
+            const qsizetype seam = kSeams[random() % std::size(kSeams)];
+            bytes.replace(TTextDecoder::kMarkBytes + seam + static_cast<qsizetype>(random() % 13) - 6, run.size(), run);
+        }
+        wrong.Check(bytes, GbkCharacterByCharacter(bytes));
+    }
+    EXPECT_EQ(wrong.Differing, 0) << "of " << kFiles << " files the readers read differently";
     EXPECT_EQ(wrong.Whole, 0) << "of " << kFiles << " files read whole;" << AroundTheSeams(wrong.FirstWrong);
     EXPECT_EQ(wrong.InPieces, 0) << "of " << kFiles << " files read in pieces;" << AroundTheSeams(wrong.FirstWrong);
 }

@@ -34,7 +34,8 @@ bool IsGbkLeadByte(std::uint8_t byte) { return byte >= 0x81 && byte <= 0xFE; }
 bool IsGbkTrailByte(std::uint8_t byte) { return byte >= 0x40 && byte <= 0xFE && byte != 0x7F; }
 
 // A double-byte code the table leaves undefined is one character; a lone or
-// broken lead byte is one byte.
+// broken lead byte is one byte, and so is 0xFF, as to the system's
+// converter.
 std::size_t GbkCharacterLength(std::string_view text) {
     return text.size() >= 2 && IsGbkLeadByte(ByteAt(text, 0)) && IsGbkTrailByte(ByteAt(text, 1)) ? 2 : 1;
 }
@@ -138,6 +139,17 @@ std::string ToAnsi(std::string_view utf8) {
 std::string FromAnsi(std::string_view ansi) {
     thread_local CodeSetConverter converter(kUtf8CodeSet, kAnsiCodeSet, GbkCharacterLength);
     return converter.Convert(ansi);
+}
+
+// A byte that can be no lead byte ends a character, being one by itself or
+// the trail of the one before. Every lead byte can be a trail too, so the
+// lead bytes after the last such byte pair up from it, and an odd one out
+// at the end waits for the byte after it. Found from the end: the start of
+// the bytes need not be read.
+std::size_t AnsiSeam(std::string_view ansi) {
+    std::size_t leads = 0;
+    while (leads < ansi.size() && IsGbkLeadByte(ByteAt(ansi, ansi.size() - 1 - leads))) ++leads;
+    return ansi.size() - leads % 2;
 }
 
 std::string ToDeviceName(std::string_view utf8, std::size_t width) {

@@ -44,6 +44,29 @@ TEST(AnsiCodePage, WhatGbkCannotHoldBecomesAQuestionMark) {
     EXPECT_EQ(FromAnsi("a\xFF" "b\xD6"), "a?b?");                 // bytes GBK does not define
 }
 
+// Bytes cut where AnsiSeam says, each part converted by itself, read as
+// the whole does, and no more than one byte waits for the next part: every
+// string of four bytes of ASCII, trail and lead bytes and the bytes GBK
+// never uses, cut at each place.
+TEST(AnsiCodePage, BytesCutAtTheSeamReadAsTheWholeDoes) {
+    const char kinds[] = {'\n', ' ', '@', 'a', '\x7F', '\x80', '\x81', '\xA1', '\xD0', '\xD6', '\xFE', '\xFF'};
+    constexpr int kKinds = sizeof kinds;
+    int wrong = 0;
+    std::string firstWrong;
+    for (int code = 0; code < kKinds * kKinds * kKinds * kKinds; ++code) {
+        std::string text;
+        for (int rest = code, k = 0; k < 4; ++k, rest /= kKinds) text += kinds[rest % kKinds];
+        const std::string whole = FromAnsi(text);
+        for (std::size_t cut = 0; cut <= text.size(); ++cut) {
+            const std::size_t seam = AnsiSeam(std::string_view(text).substr(0, cut));
+            if (seam <= cut && seam + 1 >= cut && FromAnsi(text.substr(0, seam)) + FromAnsi(text.substr(seam)) == whole)
+                continue;
+            if (wrong++ == 0) firstWrong = text + " cut at " + std::to_string(cut);
+        }
+    }
+    EXPECT_EQ(wrong, 0) << "first: " << firstWrong;
+}
+
 TEST(AnsiCodePage, DeviceNameIsCutOnACharacterBoundaryAndPadded) {
     struct Case {
         std::string utf8;
