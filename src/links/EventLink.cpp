@@ -75,11 +75,14 @@ bool EventLink::InputWaiting() const {
     std::function<bool()> sourceHoldsBytes;
     {
         std::lock_guard lock(FReceiveGuard);
-        if (!FReceived.empty()) return true;
         sourceHoldsBytes = FSourceHoldsBytes;
     }
-    // Asked outside the guard: the source has a guard of its own.
-    return sourceHoldsBytes && sourceHoldsBytes();
+    // The source first, outside the guard (it has a guard of its own): the
+    // HID reader pushes a report before it stops counting it as waiting, so
+    // a report handed on meanwhile is seen in one place or the other.
+    if (sourceHoldsBytes && sourceHoldsBytes()) return true;
+    std::lock_guard lock(FReceiveGuard);
+    return !FReceived.empty();
 }
 
 std::size_t EventLink::ReceiveBacklog() const {

@@ -57,10 +57,11 @@ public:
     // and ends, as a serial port that hangs up.
     void HangUp();
     // How to see whether the source holds received bytes it has not pushed
-    // yet (a socket not yet read): a reply time-out while it does, or while
-    // pushed bytes still wait for the worker, is the program being behind,
-    // not the device being silent, and does not count. Asked on the worker
-    // thread; set from the GUI thread.
+    // yet (a socket not yet read, an input report read from the HID device
+    // but not yet handed to the GUI thread): a reply time-out while it does,
+    // or while pushed bytes still wait for the worker, is the program being
+    // behind, not the device being silent, and does not count. Asked on the
+    // worker thread; set from the GUI thread.
     void SetSourceCheck(std::function<bool()> holdsUnreadBytes);
     // Received bytes not yet handed to the assembler.
     std::size_t ReceiveBacklog() const;

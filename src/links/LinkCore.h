@@ -56,7 +56,8 @@ public:
     // False while received frames are not to be handed to the owner.
     virtual bool DeliversFrames() const { return true; }
     // True while received bytes wait that the worker has not been given yet,
-    // because the program is behind (a socket not yet read); worker thread.
+    // because the program is behind (a socket not yet read, a HID report not
+    // yet handed to the GUI thread); worker thread.
     virtual bool InputWaiting() const { return false; }
 };
 

@@ -66,7 +66,11 @@ void LinkSendPath::DeleteRetired() {
 void LinkSendPath::SetCommProc(std::unique_ptr<LCommProc> proc) { Replace(FCommProc, std::move(proc)); }
 void LinkSendPath::SetUsbProc(std::unique_ptr<LUsbProc> proc) {
     const bool exists = proc != nullptr;
-    if (proc) proc->SetRoomHandler(RoomHandler(FUsbInputHold));
+    if (proc) {
+        proc->SetRoomHandler(RoomHandler(FUsbInputHold));
+        // The transport is this object's, and its worker is joined before it goes.
+        proc->SetSourceCheck([this] { return UsbReportWaiting(); });
+    }
     Replace(FUsbProc, std::move(proc));
     std::lock_guard lock(FHidGuard);
     FUsbTransportExists = exists;
@@ -135,6 +139,20 @@ void LinkSendPath::SetLinkFlag(std::uint8_t hold) {
 void LinkSendPath::SetHidOutput(std::optional<HidOutput> output) {
     std::lock_guard lock(FHidGuard);
     FHidOutput = std::move(output);
+}
+
+void LinkSendPath::SetUsbSourceCheck(std::function<bool()> reportWaiting) {
+    std::lock_guard lock(FUsbCheckGuard);
+    FUsbReportWaiting = std::move(reportWaiting);
+}
+
+bool LinkSendPath::UsbReportWaiting() const {
+    std::function<bool()> reportWaiting;
+    {
+        std::lock_guard lock(FUsbCheckGuard);
+        reportWaiting = FUsbReportWaiting;
+    }
+    return reportWaiting && reportWaiting();
 }
 
 void LinkSendPath::UsbWriteReport(const std::uint8_t* bytes, std::size_t length) {

@@ -95,6 +95,14 @@ public:
 
     // --- The HID device held (arrival, removal); any thread.
     void SetHidOutput(std::optional<HidOutput> output);
+    // How to see whether the held device has read an input report that the
+    // GUI thread has not taken in yet; empty while none is held. The USB
+    // transport's reply time-outs ask it (UsbReportWaiting), as the network
+    // transport's ask the socket: a reply read but not handed on is the
+    // program being behind, not the device being silent.
+    void SetUsbSourceCheck(std::function<bool()> reportWaiting);
+    // The held device has read a report the GUI thread has not taken in. Any thread.
+    bool UsbReportWaiting() const;
     // The USB transport's raw write (its worker thread): an output report of
     // the device's output report length, report id 0, the frame, zeros. A
     // frame that does not fit one report is not written, and nothing is
@@ -181,6 +189,9 @@ private:
 
     std::mutex FHidGuard;
     std::optional<HidOutput> FHidOutput;
+    // Apart from FHidGuard, which a write to the device holds.
+    mutable std::mutex FUsbCheckGuard;
+    std::function<bool()> FUsbReportWaiting;
     bool FUsbTransportExists = false;  // mirrors FUsbProc for the worker's writes
 
     // The socket and the last frame written to it, shared by the network

@@ -97,6 +97,9 @@ void TfmMain::HidTaken(THidDevice& hidDev) {
                                          std::size_t written = 0;
                                          held->WriteFile(report.data(), report.size(), written);
                                      }});
+    // The USB link's reply time-outs see a reply read but not yet taken in
+    // here: this thread held up is not the device being silent.
+    FSendPath.SetUsbSourceCheck(hidDev.ReportWaitingCheck());
     FLinkParts->readErrors.OnReadSucceeded();
     Control(QStringLiteral("lbStatus"))->setProperty("Caption", kDetectHid);
     if (FWindows != nullptr && FWindows->IsScanWindowVisible()) FWindows->HideScanWindow();
@@ -128,7 +131,10 @@ void TfmMain::HidReadError(std::uint32_t error) {
 void TfmMain::HidUnplugged(THidDevice& hidDev) {
     LinkParts& parts = *FLinkParts;
     // No write may reach the device once it has been checked in.
-    if (&hidDev == parts.holder->Device()) FSendPath.SetHidOutput(std::nullopt);
+    if (&hidDev == parts.holder->Device()) {
+        FSendPath.SetHidOutput(std::nullopt);
+        FSendPath.SetUsbSourceCheck(nullptr);
+    }
     if (!parts.holder->Unplug(hidDev)) return;
     // The window's controls are reached by name: this file holds the HID layer's names.
     QObject* status = Control(QStringLiteral("lbStatus"));

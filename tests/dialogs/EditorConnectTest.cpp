@@ -6,9 +6,11 @@
 #include <QLineEdit>
 #include <QTableWidget>
 
+#include <algorithm>
 #include <cerrno>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "../mainwindow/EventLoopWait.h"
@@ -652,6 +654,53 @@ TEST(EditorOverUsb, TheDeviceIsTakenConnectedAndLetGoWhenUnplugged) {
     ASSERT_TRUE(RunLoopUntil([&] {
         return main.IsConnected() && main.ControlAs<TTimer>(QStringLiteral("tmInLevelDet"))->Enabled();
     }));
+    main.Disconnect();
+    simHid.Stop();
+}
+
+// The window lets the USB link see a reply of the held device that waits
+// for the window's own thread: while the window is held up (here: the test
+// runs no event loop) for longer than a reply time-out, the command is not
+// resent, and once the window goes on the reply is taken in.
+TEST(EditorOverUsb, AReplyWaitingForTheHeldUpWindowIsSeenByTheLink) {
+    sim::SimDevice device;
+    auto backend = std::make_unique<FakeHidBackend>();
+    FakeHidBackend* fake = backend.get();
+    test::SimHidDevice simHid(device, *fake);
+    PortList noPorts;
+    TfmMain main;
+    EditorWindows windows(main);
+    main.SetPortLister(&noPorts);
+    fake->OnChange = [&main] {
+        QMetaObject::invokeMethod(&main, [&main] { main.HidDeviceChange(); }, Qt::QueuedConnection);
+    };
+    simHid.Plug();
+    main.UseHidBackend(std::move(backend));
+    ASSERT_TRUE(RunLoopUntil([&] { return main.HidDevice() != nullptr; }));
+    main.ControlAs<TTimer>(QStringLiteral("tmStartConnect"))->SetInterval(10);
+    ASSERT_TRUE(RunLoopUntil([&] {
+        return main.IsConnected() && main.ControlAs<TTimer>(QStringLiteral("tmInLevelDet"))->Enabled();
+    }));
+    EXPECT_FALSE(main.SendPath().UsbReportWaiting());
+
+    constexpr auto kTimeout = 200ms;
+    const std::size_t identifies = test::FramesOf(device, Code::Identify).size();
+    main.SetLinkTimeout(static_cast<int>(kTimeout.count()));
+    main.SendCommand(CM_MCS_CMD(1, Code::Identify), kNoMerge, kFramed);
+    // From here until the loop runs again, the window is held up.
+    const auto deadline = std::chrono::steady_clock::now() + 10s;
+    while (!main.SendPath().UsbReportWaiting() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(5ms);
+    ASSERT_TRUE(main.SendPath().UsbReportWaiting()) << "no reply came to wait for the window";
+    // The hold-up itself: time, by its nature.
+    std::this_thread::sleep_for(3 * kTimeout);
+    // The link moves on once the reply has been taken in: a frame follows the command.
+    ASSERT_TRUE(RunLoopUntil([&] {
+        const Codes codes = Received(device);
+        return std::find(codes.rbegin(), codes.rend(), Code::Identify) != codes.rbegin();
+    }));
+    EXPECT_EQ(test::FramesOf(device, Code::Identify).size(), identifies + 1) << "the command was resent";
+    EXPECT_TRUE(main.IsLinked());
     main.Disconnect();
     simHid.Stop();
 }

@@ -26,9 +26,11 @@ using Ms = std::chrono::milliseconds;
 
 // What the main window does with its HID controller and the USB link, without
 // the window: it takes the QV-8 when a change pass finds it, writes the USB
-// link's frames to it as output reports, hands the frame of each input report
+// link's frames to it as output reports, lets the link's time-outs see a
+// report that waits for the GUI thread, hands the frame of each input report
 // to the link, and when the device is unplugged lets it go and drops the link
-// once the link-broken timer fires. GUI thread only, except the waits.
+// once the link-broken timer fires. GUI thread only, except the waits and
+// the counts.
 class UsbWindow {
 public:
     static constexpr Ms kLinkBrokenInterval{300};
@@ -84,6 +86,8 @@ public:
         std::unique_lock lock(FMutex);
         return FChanged.wait_for(lock, kWait, [&] { return FReports >= count; });
     }
+    // How often the link's time-outs found a report waiting for the GUI thread.
+    int TimeoutsFindingAReport() const { return FTimeoutsFindingAReport.load(); }
 
 private:
     void Taken(THidDevice& hidDev) {
@@ -93,6 +97,12 @@ private:
                                               std::size_t written = 0;
                                               held->WriteFile(report.data(), report.size(), written);
                                           }});
+        // Counted on its way: the link asks it at its reply time-outs only.
+        FRig.path->SetUsbSourceCheck([this, waiting = hidDev.ReportWaitingCheck()] {
+            if (!waiting()) return false;
+            ++FTimeoutsFindingAReport;
+            return true;
+        });
     }
 
     void InputReport(std::uint8_t reportId, const std::uint8_t* data, std::uint16_t size) {
@@ -132,7 +142,10 @@ private:
 
     void Unplugged(THidDevice& hidDev) {
         // No write may reach the device once it has been checked in.
-        if (&hidDev == FHolder.Device()) FRig.path->SetHidOutput(std::nullopt);
+        if (&hidDev == FHolder.Device()) {
+            FRig.path->SetHidOutput(std::nullopt);
+            FRig.path->SetUsbSourceCheck(nullptr);
+        }
         if (!FHolder.Unplug(hidDev)) return;
         if (FRig.path->UsbProc() != nullptr) FLinkBroken->Start();
         Count(FReleases);
@@ -152,6 +165,7 @@ private:
     int FReleases = 0;
     int FReports = 0;
     int FHolds = 0;
+    std::atomic<int> FTimeoutsFindingAReport{0};
     std::size_t FLargestBacklog = 0;  // GUI thread only
 };
 
@@ -309,6 +323,67 @@ TEST_F(LinkUsbEndToEnd, DroppedRepliesAreResentThenReportedAsNoAnswer) {
     EXPECT_EQ(ReceivedByDevice(), 3u) << "written, then resent twice";
     EXPECT_TRUE(FRig.owner.Frames().empty());
 }
+
+// The program is held up (here: the GUI thread, from the moment it sends a
+// command) for more than a reply time-out. A device that answers has its
+// reply read, and it waits at the hand-over to the GUI thread: the worker's
+// time-outs find it there, so the command is not resent and nothing is
+// reported missing, and once the GUI thread goes on the reply is handed on.
+// A device that does not answer is resent to and reported as ever.
+struct HeldUpCase {
+    const char* name;
+    bool deviceAnswers;
+    std::size_t writes;  // of the command, resends included
+};
+void PrintTo(const HeldUpCase& c, std::ostream* os) { *os << c.name; }
+
+class LinkUsbHeldUpProgram : public LinkUsbEndToEnd, public ::testing::WithParamInterface<HeldUpCase> {};
+
+constexpr std::size_t kEveryWrite = 1 + LinkCore::kDefaultMaxResends;
+
+TEST_P(LinkUsbHeldUpProgram, ATimeOutCountsOnlyASilentDevice) {
+    const HeldUpCase& c = GetParam();
+    if (!c.deviceAnswers) FDevice.Inject(sim::SimFault::Drop().Always());
+    // The reply time-out starts once the first write has returned: that
+    // waits until the reply has been read from the device, so that a slow
+    // reply on a loaded machine is not what the time-out sees.
+    FRig.owner.usbWrite = [this, waitForReply = std::make_shared<std::atomic<bool>>(c.deviceAnswers)](
+                              const std::uint8_t* bytes, std::size_t length) {
+        FRig.path->UsbWriteReport(bytes, length);
+        if (waitForReply->exchange(false)) {
+            test::WaitUntil([this] { return FBackend->ReportsRead(FSimHid->DeviceId()) >= 1; });
+        }
+    };
+    ASSERT_TRUE(Connect());
+    FRig.gui.Run([&] { FRig.path->SetLinkTimeout(200); });
+
+    std::promise<void> goOn;
+    FRig.gui.Post([this, held = goOn.get_future().share()] {
+        FRig.path->SendCommand(CM_MCS_CMD(1, Code::Scan), kNoMerge, kFramed);
+        held.wait();
+    });
+    // Held for two time-outs that find the reply waiting, or until the
+    // command has been written as often as it may be.
+    EXPECT_TRUE(test::WaitUntil(
+        [&] { return FWindow->TimeoutsFindingAReport() >= 2 || ReceivedByDevice() >= kEveryWrite; }));
+    goOn.set_value();
+
+    if (c.deviceAnswers) {
+        ASSERT_TRUE(FRig.owner.WaitForFrames(1));
+        EXPECT_EQ(FRig.owner.Frames()[0].bytes, test::Hex("10 02 01 00 01 10 10 03 11"));
+    } else {
+        ASSERT_TRUE(FRig.owner.WaitForErrors(1));
+        EXPECT_EQ(FRig.owner.Errors()[0].code, LinkErrorCode::NoAnswer);
+        EXPECT_EQ(FWindow->TimeoutsFindingAReport(), 0);
+    }
+    FRig.gui.Drain();
+    EXPECT_EQ(ReceivedByDevice(), c.writes);
+    EXPECT_EQ(FRig.owner.Errors().size(), c.deviceAnswers ? 0u : 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Devices, LinkUsbHeldUpProgram,
+                         ::testing::Values(HeldUpCase{"Answering", true, 1}, HeldUpCase{"Silent", false, kEveryWrite}),
+                         [](const ::testing::TestParamInfo<HeldUpCase>& p) { return p.param.name; });
 
 // A reply the device spoils is still taken as it came: the link judges
 // neither check byte nor sender, and skips what is not a frame.

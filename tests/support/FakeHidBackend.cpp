@@ -17,6 +17,7 @@ struct FakeHidBackend::DeviceState {
     int failError = 0;
     int failCount = 0;
     int readAttempts = 0;
+    int reportsRead = 0;
     int openHandles = 0;
     int physicalAttempts = 0;
 };
@@ -65,6 +66,7 @@ public:
         if (!woke) return {HidIoResult::Kind::TimedOut, 0, 0};
         HidBytes next = std::move(FState->input.front());
         FState->input.pop_front();
+        ++FState->reportsRead;
         // Like read(2): a report longer than the buffer is cut to it.
         const std::size_t n = std::min(next.size(), report.size());
         std::copy_n(next.begin(), n, report.begin());
@@ -220,6 +222,14 @@ int FakeHidBackend::ReadAttempts(const std::string& deviceId) const {
     if (auto state = Find(deviceId)) {
         std::lock_guard lock(state->mutex);
         return state->readAttempts;
+    }
+    return 0;
+}
+
+int FakeHidBackend::ReportsRead(const std::string& deviceId) const {
+    if (auto state = Find(deviceId)) {
+        std::lock_guard lock(state->mutex);
+        return state->reportsRead;
     }
     return 0;
 }

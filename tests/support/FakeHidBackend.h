@@ -51,6 +51,8 @@ public:
     void FailReads(const std::string& deviceId, int error, int count);
     std::vector<HidBytes> Written(const std::string& deviceId) const;
     int ReadAttempts(const std::string& deviceId) const;
+    // Input reports that reads have taken from the device.
+    int ReportsRead(const std::string& deviceId) const;
     int OpenHandles(const std::string& deviceId) const;
     int PhysicalDescriptorAttempts(const std::string& deviceId) const;
     // Called after each Plug and Unplug (the change notification).

@@ -24,7 +24,7 @@ constexpr std::size_t kMaxPhysicalDescriptorWords = 2048;
 THidDeviceReadThread::THidDeviceReadThread(THidDevice& device, HidBackend& backend, GuiThread& gui,
                                            std::size_t reportLength)
     : Device(device), Report(reportLength), FBackend(backend), FGui(gui), FInfo(device.PnPInfo().Info()),
-      FDeviceAlive(device.FAlive) {}
+      FDeviceAlive(device.FAlive), FReportsAtHandOver(device.FReportsAtHandOver) {}
 
 THidDeviceReadThread::~THidDeviceReadThread() {
     FThread.request_stop();
@@ -77,7 +77,7 @@ bool THidDeviceReadThread::ReadOnce(std::stop_token stop) {
     case HidIoResult::Kind::Done:
         NumBytesRead = std::min(read.count, Report.size());
         if (NumBytesRead == 0) return true;
-        return HandOver(&THidDevice::DoData, stop);
+        return HandOverReport(stop);
     }
     return true;
 }
@@ -93,6 +93,15 @@ bool THidDeviceReadThread::HandOver(void (THidDevice::*handler)(THidDeviceReadTh
     // The handler may have checked the device in and destroyed it: after a
     // stop request nothing of the device may be touched.
     return ran && !stop.stop_requested();
+}
+
+// The report waits, in sight of the device's check, until the GUI thread has
+// taken it in (its handler has pushed it on) or the hand-over was given up.
+bool THidDeviceReadThread::HandOverReport(std::stop_token stop) {
+    ++*FReportsAtHandOver;
+    const bool handedOver = HandOver(&THidDevice::DoData, stop);
+    --*FReportsAtHandOver;
+    return handedOver;
 }
 
 void THidDeviceReadThread::BackOff(std::stop_token stop) {
@@ -174,6 +183,10 @@ bool THidDevice::IsReadingHeld() const {
 bool THidDevice::AwaitReadingReleased(std::stop_token stop) {
     std::unique_lock lock(FReadHoldMutex);
     return FReadHoldChanged.wait(lock, stop, [this] { return !FReadingHeld; });
+}
+
+std::function<bool()> THidDevice::ReportWaitingCheck() const {
+    return [waiting = FReportsAtHandOver] { return waiting->load() > 0; };
 }
 
 void THidDevice::SetOnDataError(THidDataErrorEvent handler) {

@@ -53,6 +53,7 @@ private:
     bool Delivering() const { return FDelivering; }
     void Execute(std::stop_token stop);
     bool HandOver(void (THidDevice::*handler)(THidDeviceReadThread&), std::stop_token stop);
+    bool HandOverReport(std::stop_token stop);
     bool ReadOnce(std::stop_token stop);
     void BackOff(std::stop_token stop);
     void ReportVanished();
@@ -66,6 +67,10 @@ private:
     GuiThread& FGui;
     HidDeviceInfo FInfo;
     std::weak_ptr<void> FDeviceAlive;
+    // The device's count of reports waiting at a hand-over: counted here from
+    // the read until the hand-over has ended, touched also once the device
+    // has gone.
+    std::shared_ptr<std::atomic<int>> FReportsAtHandOver;
     std::unique_ptr<HidDeviceHandle> FHandle;
     bool FDelivering = false;  // GUI thread only: a handler of this thread is running
     std::jthread FThread;
@@ -102,6 +107,11 @@ public:
     void HoldReading();
     void ReleaseReading();
     bool IsReadingHeld() const;
+    // Whether an input report read from the device waits to be handed to the
+    // GUI thread (which is behind: stopped, or busy). Ask it on any thread;
+    // it may outlive the device, and answers false once the device's read
+    // threads are gone.
+    std::function<bool()> ReportWaitingCheck() const;
 
     // Events. Clearing the data handler stops the read thread; setting one
     // starts it when the device may read.
@@ -307,6 +317,9 @@ private:
     std::condition_variable_any FReadHoldChanged;
     bool FReadingHeld = false;
     int FTag = 0;
+    // Reports of this device's read threads waiting at their hand-over,
+    // shared with the threads and the checks, which may outlive the device.
+    std::shared_ptr<std::atomic<int>> FReportsAtHandOver = std::make_shared<std::atomic<int>>(0);
     std::shared_ptr<int> FAlive = std::make_shared<int>(0);  // expires with the device
 };
 

@@ -1,4 +1,6 @@
 #include <cerrno>
+#include <functional>
+#include <future>
 #include <mutex>
 
 #include "HidControllerFixture.h"
@@ -133,6 +135,36 @@ TEST_F(HidReadThreadTest, CheckInWhileAReportWaitsForTheGuiThreadDoesNotDeadlock
     gui.Drain();
     EXPECT_EQ(received.count, 0);  // the aborted hand-over never ran
     EXPECT_EQ(ctl->NumCheckedInDevices(), 1);
+}
+
+// A report read while the GUI thread is busy waits at the hand-over, and
+// the device's check says so on any thread until the report has been
+// handed on. The check outlives the device: a report that never reached the
+// GUI thread because its device was checked in and destroyed waits no more.
+TEST_F(HidReadThreadTest, AReportWaitingForTheGuiThreadIsSeenUntilItIsHandedOn) {
+    THidDevice* device = PlugAndTake();
+    const std::function<bool()> waiting = OnGui([&] { return device->ReportWaitingCheck(); });
+    EXPECT_FALSE(waiting());
+
+    std::promise<void> handOn;
+    gui.Post([held = handOn.get_future().share()] { held.wait(); });
+    fake->QueueInput(kQv8Id, std::vector<std::uint8_t>(65, 1));
+    ASSERT_TRUE(WaitFor([&] { return waiting(); }));
+    EXPECT_EQ(received.count, 0);
+    handOn.set_value();
+    ASSERT_TRUE(WaitFor([&] { return received.count == 1 && !waiting(); }));
+
+    std::promise<void> checkIn;
+    gui.Post([&, held = checkIn.get_future().share()] {
+        held.wait();
+        ctl->CheckIn(device);
+    });
+    fake->QueueInput(kQv8Id, std::vector<std::uint8_t>(65, 2));
+    ASSERT_TRUE(WaitFor([&] { return waiting(); }));
+    checkIn.set_value();
+    Destroy();
+    EXPECT_FALSE(waiting());
+    EXPECT_EQ(received.count, 1);
 }
 
 TEST_F(HidReadThreadTest, DataHandlerMayCheckItsOwnDeviceIn) {
