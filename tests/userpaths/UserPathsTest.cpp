@@ -515,7 +515,9 @@ TEST_F(UserPaths, ARequestOfTheReadAtConnectRefusedEndsTheConnectWithinTheBound)
         TfmInformation& message = windows.Information();
         ASSERT_TRUE(RunLoopUntil([&] { return message.isVisible(); }));
         EXPECT_EQ(message.Message(), main.GetText(QStringLiteral("SID_INFO_READ_FAILED")));
-        if (first) EXPECT_TRUE(message.grab().save(ScreenshotFolder() + QStringLiteral("/read-failed-message.png")));
+        if (first) {
+            EXPECT_TRUE(message.grab().save(ScreenshotFolder() + QStringLiteral("/read-failed-message.png")));
+        }
         EXPECT_GE(Count(refused), 1u);
         EXPECT_FALSE(main.IsLinked());
         EXPECT_FALSE(main.SendPath().AnyTransport());
