@@ -38,8 +38,16 @@ build_consumer() {
   fi
 }
 
+# Runs the consumer built in $1 offscreen. Its own line says whether the
+# libraries work; what else it says (Qt's offscreen platform, which cannot
+# raise a window, says so for each tool window shown) is logged to $1.run.log
+# and shown when the run fails, as ctest shows a test's output.
 run_consumer() {
-  QT_QPA_PLATFORM=offscreen timeout 60 "$1/qv8_consumer"
+  if ! QT_QPA_PLATFORM=offscreen timeout 60 "$1/qv8_consumer" 2>"$1.run.log"; then
+    cat "$1.run.log" >&2
+    echo "the consumer built in $1 fails (above; $1.run.log)" >&2
+    return 1
+  fi
 }
 
 # The defines with which KDE's builds and many Qt projects compile: no
