@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Compiles every installed header with GCC and clang, as they come and under
-# the strict defines of many Qt projects, then builds
-# examples/consumer, a program of its own on the three control libraries,
-# both ways a project can use them, and runs it offscreen:
+# the strict defines of many Qt projects, then builds examples/consumer, a
+# program of its own on the three control libraries, both ways a project can
+# use them, and runs it offscreen:
 #   - against the package installed from the build directory into a scratch
 #     prefix (find_package),
 #   - through add_subdirectory of this tree, which must build the libraries
