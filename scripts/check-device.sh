@@ -23,7 +23,14 @@ phase "ASan+UBSan build"
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-gline-tables-only \
   -DCMAKE_CXX_COMPILER=clang++ -DQV8_GUI=ON -DQV8_GUI_TESTS=OFF -DQV8_BENCH=OFF \
   -DQV8_SANITIZE=ON -DQV8_FUZZ=ON $(scripts/compiler-cache.sh)
-cmake --build build-asan --parallel "$jobs" --target checks
+# A warning of the compiler or the linker fails the build here, where it is
+# seen, rather than passing unread among the lines of a build that succeeds.
+build_log=build-asan/checks-build.log
+cmake --build build-asan --parallel "$jobs" --target checks 2>&1 | tee "$build_log"
+if grep -n 'warning:' "$build_log"; then
+  echo "the sanitizer build warns (above; $build_log)" >&2
+  exit 1
+fi
 
 phase "ASan+UBSan tests"
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
