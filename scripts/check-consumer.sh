@@ -65,13 +65,13 @@ qt_strict_defines=(
 # come and once under Qt's strict defines, so that a header that warns or
 # fails either way fails here and not in a user's build.
 check_installed_headers() {
-  local include=$1 headers=$scratch/all-headers.cpp compiler defines log
+  local include=$1 headers=$scratch/all-headers.cpp compiler defines extra log
   (cd "$include" && find qv8 -name '*.h' | LC_ALL=C sort | sed 's/.*/#include "&"/') >"$headers"
   for compiler in g++ clang++; do
     for defines in plain strict; do
       log=$scratch/all-headers.$compiler.$defines.log
-      local extra=()
-      [[ $defines == strict ]] && extra=("${qt_strict_defines[@]}")
+      extra=()
+      if [[ $defines == strict ]]; then extra=("${qt_strict_defines[@]}"); fi
       # shellcheck disable=SC2046 # the flags pkg-config prints are separate words
       if ! "$compiler" -std=c++20 -fPIC -fsyntax-only -Wall -Wextra "${extra[@]}" -I"$include" \
              $(pkg-config --cflags Qt6Widgets Qt6PrintSupport) "$headers" >"$log" 2>&1 || [[ -s $log ]]; then
