@@ -34,12 +34,25 @@ endfunction()
 # Linking: the gold linker, part of binutils wherever the default one is,
 # links the test programs in about half the time. The output is the same
 # program; -DQV8_GOLD_LINKER=OFF links with the compiler's default linker.
-option(QV8_GOLD_LINKER "Link with the gold linker where the compiler can use it" ON)
+#
+# A sanitizer build (QV8_SANITIZE) links with lld instead, or with the
+# default linker where the compiler cannot use lld: clang asks the linker to
+# export the AddressSanitizer runtime's symbols (--dynamic-list), and gold
+# warns of each one it cannot export, tens of lines a program, among which a
+# warning that matters would go unseen. lld passes over them without a word.
+option(QV8_GOLD_LINKER "Link with the gold linker (lld in a sanitizer build) where the compiler can use it" ON)
 if(QV8_GOLD_LINKER)
   include(CheckLinkerFlag)
-  check_linker_flag(CXX -fuse-ld=gold QV8_HAVE_GOLD_LINKER)
-  if(QV8_HAVE_GOLD_LINKER)
-    add_link_options(-fuse-ld=gold)
+  if(QV8_SANITIZE)
+    check_linker_flag(CXX -fuse-ld=lld QV8_HAVE_LLD_LINKER)
+    if(QV8_HAVE_LLD_LINKER)
+      add_link_options(-fuse-ld=lld)
+    endif()
+  else()
+    check_linker_flag(CXX -fuse-ld=gold QV8_HAVE_GOLD_LINKER)
+    if(QV8_HAVE_GOLD_LINKER)
+      add_link_options(-fuse-ld=gold)
+    endif()
   endif()
 endif()
 

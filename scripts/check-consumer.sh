@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Compiles every installed header with GCC and clang, then builds
-# examples/consumer, a program of its own on the three control libraries,
-# both ways a project can use them, and runs it offscreen:
+# Compiles every installed header with GCC and clang, as they come and under
+# the strict defines of many Qt projects, then builds examples/consumer, a
+# program of its own on the three control libraries, both ways a project can
+# use them, and runs it offscreen:
 #   - against the package installed from the build directory into a scratch
 #     prefix (find_package),
 #   - through add_subdirectory of this tree, which must build the libraries
@@ -37,25 +38,48 @@ build_consumer() {
   fi
 }
 
+# Runs the consumer built in $1 offscreen. Its own line says whether the
+# libraries work; what else it says (Qt's offscreen platform, which cannot
+# raise a window, says so for each tool window shown) is logged to $1.run.log
+# and shown when the run fails, as ctest shows a test's output.
 run_consumer() {
-  QT_QPA_PLATFORM=offscreen timeout 60 "$1/qv8_consumer"
+  if ! QT_QPA_PLATFORM=offscreen timeout 60 "$1/qv8_consumer" 2>"$1.run.log"; then
+    cat "$1.run.log" >&2
+    echo "the consumer built in $1 fails (above; $1.run.log)" >&2
+    return 1
+  fi
 }
 
+# The defines with which KDE's builds and many Qt projects compile: no
+# implicit conversions between QString, char* and QByteArray, no Qt keywords
+# (signals, slots, emit, foreach), QStringBuilder for every QString `+`.
+# A program built so includes the libraries' headers all the same.
+qt_strict_defines=(
+  -DQT_NO_CAST_FROM_ASCII -DQT_NO_CAST_TO_ASCII -DQT_NO_CAST_FROM_BYTEARRAY
+  -DQT_NO_URL_CAST_FROM_STRING -DQT_NO_KEYWORDS -DQT_NO_FOREACH
+  -DQT_USE_QSTRINGBUILDER -DQT_NO_NARROWING_CONVERSIONS_IN_CONNECT
+)
+
 # Every installed header in one file, checked by both compilers (syntax
-# only: seconds) with the warnings a program's build turns on, so that a
-# header that warns under either fails here and not in a user's build.
+# only: seconds) with the warnings a program's build turns on, once as they
+# come and once under Qt's strict defines, so that a header that warns or
+# fails either way fails here and not in a user's build.
 check_installed_headers() {
-  local include=$1 headers=$scratch/all-headers.cpp compiler log
+  local include=$1 headers=$scratch/all-headers.cpp compiler defines extra log
   (cd "$include" && find qv8 -name '*.h' | LC_ALL=C sort | sed 's/.*/#include "&"/') >"$headers"
   for compiler in g++ clang++; do
-    log=$scratch/all-headers.$compiler.log
-    # shellcheck disable=SC2046 # the flags pkg-config prints are separate words
-    if ! "$compiler" -std=c++20 -fPIC -fsyntax-only -Wall -Wextra -I"$include" \
-           $(pkg-config --cflags Qt6Widgets Qt6PrintSupport) "$headers" >"$log" 2>&1 || [[ -s $log ]]; then
-      cat "$log"
-      echo "the installed headers do not compile cleanly with $compiler -Wall -Wextra (above; $log)" >&2
-      return 1
-    fi
+    for defines in plain strict; do
+      log=$scratch/all-headers.$compiler.$defines.log
+      extra=()
+      if [[ $defines == strict ]]; then extra=("${qt_strict_defines[@]}"); fi
+      # shellcheck disable=SC2046 # the flags pkg-config prints are separate words
+      if ! "$compiler" -std=c++20 -fPIC -fsyntax-only -Wall -Wextra "${extra[@]}" -I"$include" \
+             $(pkg-config --cflags Qt6Widgets Qt6PrintSupport) "$headers" >"$log" 2>&1 || [[ -s $log ]]; then
+        cat "$log"
+        echo "the installed headers do not compile cleanly with $compiler -Wall -Wextra${extra[*]:+ ${extra[*]}} (above; $log)" >&2
+        return 1
+      fi
+    done
   done
 }
 

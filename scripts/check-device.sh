@@ -23,18 +23,36 @@ phase "ASan+UBSan build"
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-gline-tables-only \
   -DCMAKE_CXX_COMPILER=clang++ -DQV8_GUI=ON -DQV8_GUI_TESTS=OFF -DQV8_BENCH=OFF \
   -DQV8_SANITIZE=ON -DQV8_FUZZ=ON $(scripts/compiler-cache.sh)
-cmake --build build-asan --parallel "$jobs" --target checks
+# A warning of the compiler or the linker fails the build here, where it is
+# seen, rather than passing unread among the lines of a build that succeeds.
+build_log=build-asan/checks-build.log
+cmake --build build-asan --parallel "$jobs" --target checks 2>&1 | tee "$build_log"
+if grep -n 'warning:' "$build_log"; then
+  echo "the sanitizer build warns (above; $build_log)" >&2
+  exit 1
+fi
 
 phase "ASan+UBSan tests"
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 ctest --test-dir build-asan --output-on-failure --parallel "$jobs"
 
+# A replay that passes prints its target's name only. What a target says on
+# the way (libFuzzer's statistics, the leak checker's tally of suppressions,
+# the picture decoders' words about the damaged files of the corpus, Qt's
+# offscreen platform) goes to a log of its own, shown when the replay fails,
+# as ctest shows a test's output.
 phase "fuzz replays"
+replays=build-asan/fuzz-replays
+mkdir -p "$replays"
 for corpus in fuzz/corpus/*/; do
   target=$(basename "$corpus")
   echo "fuzz regression: $target"
-  "build-asan/fuzz/fuzz_$target" -runs=0 "$corpus"
+  if ! "build-asan/fuzz/fuzz_$target" -runs=0 "$corpus" >"$replays/$target.log" 2>&1; then
+    cat "$replays/$target.log"
+    echo "the fuzz regression $target fails (above; $replays/$target.log)" >&2
+    exit 1
+  fi
 done
 
 # The link workers and the HID read threads under ThreadSanitizer, also as

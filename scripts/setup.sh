@@ -5,11 +5,14 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
+# lld links the sanitizer builds (cmake/CompileTime.cmake); libxkbcommon-dev
+# is an optional part of Qt's CMake package, which without it says "Could NOT
+# find XKB" at every find_package of Qt in every configure.
 packages=(
   build-essential cmake ninja-build pkg-config git ccache
-  clang libclang-rt-14-dev
+  clang libclang-rt-14-dev lld
   libgtest-dev libgmock-dev googletest libbenchmark-dev
-  qt6-base-dev libgl-dev qt6-image-formats-plugins qt6-translations-l10n
+  qt6-base-dev libgl-dev libxkbcommon-dev qt6-image-formats-plugins qt6-translations-l10n
   zlib1g-dev libjpeg-dev libudev-dev
   fonts-dejavu-core fonts-liberation fonts-noto-cjk locales
   libqcustomplot-dev

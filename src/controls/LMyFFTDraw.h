@@ -453,6 +453,10 @@ protected:
     std::optional<TRect> FBoxRect;
 
 private:
+    // Bounds the decade loops of the log axes, their grid and their labels,
+    // against absurd limits.
+    static constexpr int kMaxDecades = 400;
+
     struct TLayout;
     // Whether the layout found the control too low (top below bottom) or
     // too narrow (left beyond the width) for what it is to show.

@@ -79,7 +79,6 @@ void LMyFFTDraw::DrawLinearYLabels(TPaintPage& page) {
 
 void LMyFFTDraw::DrawLogYLabels(TPaintPage& page) {
     TCanvas& canvas = page.Canvas();
-    constexpr int kMaxDecades = 400;
     int k = Trunc(std::floor(FLogYMin)) + 1;
     for (int decades = 0; k < FLogYMax && decades < kMaxDecades; ++k, ++decades) {
         const QString text = LogYLabel(k);

@@ -162,13 +162,6 @@ void LMyFFTDraw::DrawAllPlots() {
     for (const TPlotListMember* plot = FPlotList->Head(); plot; plot = plot->Next.get()) DrawOnePlot(*plot);
 }
 
-namespace {
-
-// Bounds the decade loops of the log axes against absurd limits.
-constexpr int kMaxDecades = 400;
-
-}  // namespace
-
 void LMyFFTDraw::LinesAtHorizontalGrid(const std::function<void(int row)>& draw) {
     if (FYAxisFormat == TMyAxisFormat::Linear) {
         const double step = (FYMax - FYMin) / (FNumHorzGrid + 1);
