@@ -342,6 +342,7 @@ void TPbCustomComboBox::InsertKeepingSelection(int index, const QString& text, c
 void TPbCustomComboBox::Delete(int index) {
     if (index < 0 || index >= count()) return;
     if (void* object = ItemObject(*this, index)) DeleteComboItem(object);
+    const QScopedValueRollback<bool> deleting(FDeletingItem, true);
     FSettingIndex = true;
     removeItem(index);
     FSettingIndex = false;
@@ -350,36 +351,82 @@ void TPbCustomComboBox::Delete(int index) {
 void TPbCustomComboBox::ClearItems() {
     for (int i = 0; i < count(); ++i)
         if (void* object = ItemObject(*this, i)) DeleteComboItem(object);
-    const QScopedValueRollback<bool> clearing(FClearingItems, true);
     FSettingIndex = true;
     clear();
     FSettingIndex = false;
 }
 
-// Qt moves the selection to the next item when the selected one leaves the
-// list; here, whichever call removes it (Delete, DeleteItemValue, Qt's own
-// removeItem or the model's removeRows), no item is selected afterwards and
-// the edit part keeps its text, as a list's own item operations do. The
-// model tells this box after Qt's own handling, which connected first.
-void TPbCustomComboBox::WatchItemRemoval() {
-    connect(model(), &QAbstractItemModel::rowsAboutToBeRemoved, this, &TPbCustomComboBox::ItemsAboutToGo);
-    connect(model(), &QAbstractItemModel::rowsRemoved, this, &TPbCustomComboBox::ItemsGone);
+void TPbCustomComboBox::setModel(QAbstractItemModel* model) {
+    QComboBox::setModel(model);
+    WatchItemRemoval();
 }
 
+// Qt moves the selection to the next item when the selected one leaves the
+// list, and to the first item after a reset of the list; here the selected
+// item's removal leaves no item selected, whichever call removes it, and the
+// handlers of the box's signals hear only where the selection ends. The
+// model tells this box after Qt's own handling, which connected first.
+void TPbCustomComboBox::WatchItemRemoval() {
+    for (const QMetaObject::Connection& connection : FModelWatch) disconnect(connection);
+    QAbstractItemModel* items = model();
+    FModelWatch = {
+        connect(items, &QAbstractItemModel::rowsAboutToBeRemoved, this, &TPbCustomComboBox::ItemsAboutToGo),
+        connect(items, &QAbstractItemModel::rowsRemoved, this, &TPbCustomComboBox::SettleSelection),
+        connect(items, &QAbstractItemModel::modelAboutToBeReset, this, &TPbCustomComboBox::ListAboutToReset),
+        connect(items, &QAbstractItemModel::modelReset, this, &TPbCustomComboBox::SettleSelection),
+    };
+}
+
+// The selected item alone, or with others, leaves the edit part its text.
+// Every item leaving at once is the list being emptied: Qt's own handling
+// then leaves no item selected and no text, as ClearItems does. Delete
+// removes one item even when it is the last.
 void TPbCustomComboBox::ItemsAboutToGo(const QModelIndex& parent, int first, int last) {
     const int selected = currentIndex();
-    if (FClearingItems || parent != rootModelIndex() || selected < first || selected > last) return;
-    FLeavingSelection = TLeavingSelection{IsEditable() ? currentText() : QString(), FSettingIndex};
-    // Qt's pick of the next item is no text to match.
+    if (parent != rootModelIndex() || selected < first || selected > last) return;
+    const bool everyItem = first == 0 && last == count() - 1;
+    if (everyItem && !FDeletingItem) return;
+    HoldSelection(IsEditable() ? currentText() : QString());
+}
+
+// A reset of the list empties it as ClearItems does, whatever it holds
+// afterwards: no item selected, and the text of an item that was selected
+// gone from the edit part (a text typed with none selected stays).
+void TPbCustomComboBox::ListAboutToReset() {
+    HoldSelection(IsEditable() && currentIndex() < 0 ? currentText() : QString());
+}
+
+// Keeps Qt's passing picks from the box's signals and from the auto-complete
+// until SettleSelection.
+void TPbCustomComboBox::HoldSelection(const QString& editText) {
+    if (FHeldSelection) return;
+    FHeldSelection = THeldSelection{editText, currentIndex(), currentText(), FSettingIndex, blockSignals(true)};
     FSettingIndex = true;
 }
 
-void TPbCustomComboBox::ItemsGone() {
-    if (!FLeavingSelection) return;
-    const TLeavingSelection leaving = *std::exchange(FLeavingSelection, std::nullopt);
+void TPbCustomComboBox::SettleSelection() {
+    if (!FHeldSelection) return;
+    const THeldSelection held = *std::exchange(FHeldSelection, std::nullopt);
     setCurrentIndex(-1);
-    if (IsEditable()) setEditText(leaving.EditText);
-    FSettingIndex = leaving.WasSettingIndex;
+    if (IsEditable()) setEditText(held.EditText);
+    FSettingIndex = held.WasSettingIndex;
+    blockSignals(held.WereSignalsBlocked);
+    if (!held.WereSignalsBlocked) ReportSelectionChange(held.IndexBefore, held.TextBefore);
+}
+
+// The signals Qt gives for a change of the selection and of the text, in
+// Qt's order; a handler may free the box.
+void TPbCustomComboBox::ReportSelectionChange(int indexBefore, const QString& textBefore) {
+    const int index = currentIndex();
+    const QString text = currentText();
+    const bool textChanged = text != textBefore;
+    const QPointer<TPbCustomComboBox> alive(this);
+    if (IsEditable() && textChanged) {
+        emit editTextChanged(text);
+        if (alive) emit currentTextChanged(text);
+    }
+    if (alive && index != indexBefore) emit currentIndexChanged(index);
+    if (alive && !IsEditable() && textChanged) emit currentTextChanged(text);
 }
 
 int TPbCustomComboBox::IndexOf(const QString& s) const {
