@@ -1339,10 +1339,11 @@ void TPbCustomComboBox::EditBackspace(QKeyEvent* event) {
     FSearchString = search;
     if (search.isEmpty()) {
         const bool changed = ShowTypedText(QString(), 0);
+        const QPointer<TPbCustomComboBox> alive(this);
         Click();
-        if (changed) Change();
+        if (alive && changed) Change();
         QChar key(kBackspace);
-        KeyPress(key);
+        if (alive) KeyPress(key);
         return;
     }
     if (AutoCompleteMatch(search, QChar(kBackspace))) return;
@@ -1466,9 +1467,14 @@ bool TPbCustomComboBox::AutoCompleteMatch(const QString& text, QChar key) {
         SetIndexSilently(-1);
         SetIndexSilently(found);
     }
+    const QString completed = currentText();
+    const QPointer<TPbCustomComboBox> alive(this);
     Click();
-    if (ItemIndex() != before || currentText() != textBefore) Change();
-    if (!key.isNull()) KeyPress(key);
+    if (alive && (ItemIndex() != before || completed != textBefore)) Change();
+    if (alive && !key.isNull()) KeyPress(key);
+    // A handler that freed the box, or gave it another text, ends the
+    // completion: there is no tail to select and no match to report.
+    if (!alive || currentText() != completed) return true;
     if (QLineEdit* edit = lineEdit()) {
         const int start = static_cast<int>(text.size());
         edit->setSelection(start, static_cast<int>(item.size()) - start);

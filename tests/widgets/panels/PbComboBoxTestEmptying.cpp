@@ -167,5 +167,89 @@ TEST(PbComboBoxEmptying, ATypedTextWithNoItemSelectedStays) {
     }
 }
 
+// A program's window, in an application object that catches nothing: the
+// user types into an editable box or steps a list box with Down, and the
+// program's OnChange handler empties the box, frees it or selects another
+// item. The box ends as the handler left it, no match is reported for an
+// item the handler took away, and the window goes on taking keys.
+struct TProgramReaction {
+    const char* Name;
+    std::function<void(TPbComboBox&)> React;
+    bool FreesTheBox;
+    int Index;
+    std::string Text;
+};
+
+struct TUserInput {
+    const char* Name;
+    TEmptyingStyle Style;
+    // Keys the user pressed before, and the key whose change the handler
+    // hears.
+    std::vector<Qt::Key> Before;
+    Qt::Key Key;
+};
+
+class PbComboBoxEmptiedByItsHandler : public testing::Test {
+protected:
+    void Show() {
+        FWindow.resize(240, 100);
+        FWindow.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&FWindow));
+        FWindow.activateWindow();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return FWindow.isActiveWindow(); }));
+    }
+
+    QWidget FWindow;
+};
+
+TEST_F(PbComboBoxEmptiedByItsHandler, TheBoxEndsAsTheHandlerLeftItAndTheProgramGoesOn) {
+    ASSERT_NO_FATAL_FAILURE(Show());
+    const TProgramReaction reactions[] = {
+        {"ClearItems", [](TPbComboBox& box) { box.ClearItems(); }, false, -1, ""},
+        {"Qt's clear", [](TPbComboBox& box) { box.clear(); }, false, -1, ""},
+        {"removeRows of every row", [](TPbComboBox& box) { box.model()->removeRows(0, box.count()); }, false, -1, ""},
+        {"a reset of the model", ResetTheModel, false, -1, ""},
+        {"selecting alpha", [](TPbComboBox& box) { box.SetItemIndex(0); }, false, 0, "alpha"},
+        {"freeing the box", [](TPbComboBox& box) { delete &box; }, true, -1, ""},
+    };
+    const TUserInput inputs[] = {
+        {"typing b", TEmptyingStyle::csDropDown, {}, Qt::Key_B},
+        {"Backspace over a typed b", TEmptyingStyle::csDropDown, {Qt::Key_B}, Qt::Key_Backspace},
+        {"Down", TEmptyingStyle::csDropDownList, {}, Qt::Key_Down},
+    };
+    for (const TUserInput& input : inputs) {
+        for (const TProgramReaction& reaction : reactions) {
+            SCOPED_TRACE(std::string(input.Name) + ", the handler's " + reaction.Name);
+            QPointer<TPbComboBox> box = new TPbComboBox(&FWindow);
+            box->setGeometry(10, 10, 140, 22);
+            box->SetStyle(input.Style);
+            FillWithPhoneticItems(*box, false);
+            box->SetItemIndex(2);
+            box->show();
+            box->setFocus();
+            ASSERT_TRUE(QTest::qWaitFor([&] { return box->hasFocus(); }));
+            if (QLineEdit* edit = box->lineEdit()) edit->selectAll();
+            for (const Qt::Key key : input.Before) QTest::keyClick(FWindow.windowHandle(), key);
+            THeard heard;
+            box->SetOnChange([&heard, &reaction](QObject* sender) {
+                heard.push_back("OnChange");
+                reaction.React(*static_cast<TPbComboBox*>(sender));
+            });
+            box->SetOnMatch([&heard](QObject*) { heard.push_back("OnMatch"); });
+
+            QTest::keyClick(FWindow.windowHandle(), input.Key);
+            EXPECT_EQ(heard, THeard{"OnChange"});
+            ASSERT_EQ(box.isNull(), reaction.FreesTheBox);
+            if (!reaction.FreesTheBox) {
+                EXPECT_EQ(box->ItemIndex(), reaction.Index);
+                EXPECT_EQ(box->Text().toStdString(), reaction.Text);
+            }
+            QTest::keyClick(FWindow.windowHandle(), Qt::Key_Up);
+            EXPECT_TRUE(FWindow.isVisible());
+            delete box.data();
+        }
+    }
+}
+
 }  // namespace
 }  // namespace qv8
