@@ -1203,7 +1203,8 @@ void TPbCustomComboBox::EditKeyPress(QKeyEvent* event) {
         const bool allowed = event->key() == Qt::Key_F4 || (event->modifiers() & Qt::AltModifier) ||
                              event->matches(QKeySequence::Copy);
         if (FReadOnly && !allowed) return event->accept();
-        if (!event->text().isEmpty() && event->text().at(0).unicode() >= 32) return PassCharacterToPlatform(event);
+        const char16_t code = event->text().isEmpty() ? 0 : event->text().at(0).unicode();
+        if (code >= 32 || code == kBackspace) return PassCharacterToPlatform(event);
         return PassToPlatform(event);
     }
     if (EditKeyDown(event)) return;
@@ -1337,17 +1338,15 @@ void TPbCustomComboBox::EditBackspace(QKeyEvent* event) {
         return InvalidKeyPressed();
     }
     FSearchString = search;
-    if (search.isEmpty()) {
-        const bool changed = ShowTypedText(QString(), 0);
-        const QPointer<TPbCustomComboBox> alive(this);
-        Click();
-        if (alive && changed) Change();
-        QChar key(kBackspace);
-        if (alive) KeyPress(key);
-        return;
-    }
     if (AutoCompleteMatch(search, QChar(kBackspace))) return;
-    if (ShowTypedText(search, caret)) Change();
+    // A text no item begins with is shown as typed; an emptied one picks no
+    // item. The key-press handling comes last, as after a completion.
+    const bool changed = ShowTypedText(search, caret);
+    const QPointer<TPbCustomComboBox> alive(this);
+    if (search.isEmpty()) Click();
+    if (alive && changed) Change();
+    QChar key(kBackspace);
+    if (alive) KeyPress(key);
 }
 
 // A character goes in at the caret, in place of the selection, of what the
@@ -1374,7 +1373,8 @@ void TPbCustomComboBox::EditPrintable(QKeyEvent* event) {
     if (search.size() > edit->maxLength()) return;
     const QString old = FSearchString;
     FSearchString = search;
-    if (AutoCompleteMatch(search, key)) return;
+    // The key has had its key-press handling.
+    if (AutoCompleteMatch(search, QChar())) return;
     if (!FAllowEdit) {
         InvalidKeyPressed();
         FSearchString = old;

@@ -449,6 +449,9 @@ protected:
     virtual void InvalidKeyPressed();
     // False when a handler freed the box.
     virtual bool SearchAndSelect(const QString& text, QChar key);
+    // Completes text to the first item it begins; key, unless null, is the
+    // character whose key-press handling follows the completion's OnClick
+    // and OnChange (a typed letter has had it before it was matched).
     virtual bool AutoCompleteMatch(const QString& text, QChar key);
     virtual void DeleteComboItem(void* item);
     // Runs when the search text has been idle for the reset interval.
