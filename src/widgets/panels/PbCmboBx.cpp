@@ -168,7 +168,10 @@ void TPbCustomComboBox::ConnectEdit() {
     edit->setReadOnly(FReadOnly);
     edit->setMaxLength(FMaxLength > 0 ? FMaxLength : 32767);
     connect(edit, &QLineEdit::textChanged, this, Guarded(this, [this] { EditTextChanged(); }));
-    connect(edit, &QLineEdit::textEdited, this, Guarded(this, [this] { Change(); }));
+    // The edit reports the user's edit in the middle of its own handling of
+    // the key or the paste: OnChange, which may free the box and its edit,
+    // waits until that handling is over.
+    connect(edit, &QLineEdit::textEdited, this, Guarded(this, [this] { AfterEvent([this] { Change(); }); }));
     // A double click on the edit part is one on the control.
     edit->installEventFilter(this);
     ApplyEditOptions();
@@ -1285,8 +1288,16 @@ bool TPbCustomComboBox::EditKeyDown(QKeyEvent* event) {
 void TPbCustomComboBox::EditPasteOrCut(QKeyEvent* event) {
     if (FReadOnly || !FAllowEdit) return event->accept();
     PassToPlatform(event);
-    FSearchString = Text();
-    AutoCompleteMatch(FSearchString, QChar());
+    CompleteAfterEdit();
+}
+
+// What a paste or a cut leaves is completed after the OnChange the edit
+// reports for it, and only in a box its handler left.
+void TPbCustomComboBox::CompleteAfterEdit() {
+    AfterEvent([this] {
+        FSearchString = Text();
+        AutoCompleteMatch(FSearchString, QChar());
+    });
 }
 
 void TPbCustomComboBox::EditCharacter(QKeyEvent* event) {
@@ -1425,8 +1436,7 @@ void TPbCustomComboBox::EditClipboard(void (QLineEdit::*command)()) {
         const QScopedValueRollback<bool> editing(FEditing, true);
         (edit->*command)();
     }
-    FSearchString = Text();
-    AutoCompleteMatch(FSearchString, QChar());
+    CompleteAfterEdit();
 }
 
 namespace {

@@ -523,6 +523,7 @@ private:
     QString TypedText() const;
     bool ShowTypedText(const QString& text, int caret);
     void EditPasteOrCut(QKeyEvent* event);
+    void CompleteAfterEdit();
     void PassCharacterToPlatform(QKeyEvent* event);
     void SetEditTextSilently(const QString& value);
     void PassToPlatform(QKeyEvent* event);

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QClipboard>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPointer>
@@ -168,10 +169,11 @@ TEST(PbComboBoxEmptying, ATypedTextWithNoItemSelectedStays) {
 }
 
 // A program's window, in an application object that catches nothing: the
-// user types into an editable box or steps a list box with Down, and the
-// program's OnChange handler empties the box, frees it or selects another
-// item. The box ends as the handler left it, no match is reported for an
-// item the handler took away, and the window goes on taking keys.
+// user types, deletes or pastes into an editable box, with the auto-complete
+// on or off, or steps a list box with Down, and the program's OnChange
+// handler empties the box, frees it or selects another item. The box ends as
+// the handler left it, no match is reported for an item the handler took
+// away, and the window goes on taking keys.
 struct TProgramReaction {
     const char* Name;
     std::function<void(TPbComboBox&)> React;
@@ -183,10 +185,12 @@ struct TProgramReaction {
 struct TUserInput {
     const char* Name;
     TEmptyingStyle Style;
+    bool AutoComplete;
     // Keys the user pressed before, and the key whose change the handler
     // hears.
     std::vector<Qt::Key> Before;
     Qt::Key Key;
+    Qt::KeyboardModifiers Modifiers = Qt::NoModifier;
 };
 
 class PbComboBoxEmptiedByItsHandler : public testing::Test {
@@ -213,16 +217,24 @@ TEST_F(PbComboBoxEmptiedByItsHandler, TheBoxEndsAsTheHandlerLeftItAndTheProgramG
         {"freeing the box", [](TPbComboBox& box) { delete &box; }, true, -1, ""},
     };
     const TUserInput inputs[] = {
-        {"typing b", TEmptyingStyle::csDropDown, {}, Qt::Key_B},
-        {"Backspace over a typed b", TEmptyingStyle::csDropDown, {Qt::Key_B}, Qt::Key_Backspace},
-        {"Down", TEmptyingStyle::csDropDownList, {}, Qt::Key_Down},
+        {"typing b", TEmptyingStyle::csDropDown, true, {}, Qt::Key_B},
+        {"Backspace over a typed b", TEmptyingStyle::csDropDown, true, {Qt::Key_B}, Qt::Key_Backspace},
+        {"Delete", TEmptyingStyle::csDropDown, true, {}, Qt::Key_Delete},
+        {"Ctrl+V", TEmptyingStyle::csDropDown, true, {}, Qt::Key_V, Qt::ControlModifier},
+        {"typing b, no auto-complete", TEmptyingStyle::csDropDown, false, {}, Qt::Key_B},
+        {"Backspace, no auto-complete", TEmptyingStyle::csDropDown, false, {}, Qt::Key_Backspace},
+        {"Delete, no auto-complete", TEmptyingStyle::csDropDown, false, {}, Qt::Key_Delete},
+        {"Ctrl+V, no auto-complete", TEmptyingStyle::csDropDown, false, {}, Qt::Key_V, Qt::ControlModifier},
+        {"Down", TEmptyingStyle::csDropDownList, true, {}, Qt::Key_Down},
     };
+    QApplication::clipboard()->setText(QStringLiteral("bravo"));
     for (const TUserInput& input : inputs) {
         for (const TProgramReaction& reaction : reactions) {
             SCOPED_TRACE(std::string(input.Name) + ", the handler's " + reaction.Name);
             QPointer<TPbComboBox> box = new TPbComboBox(&FWindow);
             box->setGeometry(10, 10, 140, 22);
             box->SetStyle(input.Style);
+            box->SetAutoComplete(input.AutoComplete);
             FillWithPhoneticItems(*box, false);
             box->SetItemIndex(2);
             box->show();
@@ -237,7 +249,7 @@ TEST_F(PbComboBoxEmptiedByItsHandler, TheBoxEndsAsTheHandlerLeftItAndTheProgramG
             });
             box->SetOnMatch([&heard](QObject*) { heard.push_back("OnMatch"); });
 
-            QTest::keyClick(FWindow.windowHandle(), input.Key);
+            QTest::keyClick(FWindow.windowHandle(), input.Key, input.Modifiers);
             EXPECT_EQ(heard, THeard{"OnChange"});
             ASSERT_EQ(box.isNull(), reaction.FreesTheBox);
             if (!reaction.FreesTheBox) {
