@@ -1450,15 +1450,17 @@ bool TakeFromSlot(QAction& action, QLineEdit& edit, void (QLineEdit::*slot)(), c
 }  // namespace
 
 // The edit part's own menu, its cut and paste going through Cut and Paste.
+// They come to the box as its own event once the menu has handled its click:
+// the menu belongs to the edit part, which the OnChange they raise may free.
 void TPbCustomComboBox::contextMenuEvent(QContextMenuEvent* event) {
     QLineEdit* edit = lineEdit();
     if (edit == nullptr) return QComboBox::contextMenuEvent(event);
     QMenu* menu = edit->createStandardContextMenu();
     for (QAction* action : menu->actions()) {
         if (TakeFromSlot(*action, *edit, &QLineEdit::cut, SLOT(cut())))
-            connect(action, &QAction::triggered, this, Guarded(this, [this] { Cut(); }));
+            connect(action, &QAction::triggered, this, Guarded(this, [this] { Cut(); }), Qt::QueuedConnection);
         else if (TakeFromSlot(*action, *edit, &QLineEdit::paste, SLOT(paste())))
-            connect(action, &QAction::triggered, this, Guarded(this, [this] { Paste(); }));
+            connect(action, &QAction::triggered, this, Guarded(this, [this] { Paste(); }), Qt::QueuedConnection);
     }
     menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->popup(event->globalPos());

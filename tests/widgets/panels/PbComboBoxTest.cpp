@@ -687,6 +687,8 @@ TEST_F(PbComboBoxAutoComplete, ContextMenuCutAndPasteGoThroughTheControl) {
             action->trigger();
             ++commands;
         }
+    // The commands reach the box once the menu has handled its click.
+    QCoreApplication::processEvents();
     menu->close();
     EXPECT_EQ(commands, 2);
     EXPECT_EQ(FBox.Text(), QStringLiteral("BL -6"));
