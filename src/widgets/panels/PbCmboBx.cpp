@@ -1028,7 +1028,10 @@ void TPbCustomComboBox::KeyPress(QChar& key) {
         InvalidKeyPressed();
         key = QChar();
     }
-    if (FOnKeyPress) FOnKeyPress(this, key);
+    if (!FireSurvived(this, FOnKeyPress, key)) {
+        key = QChar();
+        return;
+    }
     if (key == QChar(kBackspace) || key == QChar(kEscape)) return;
     if (key == QChar('\t')) {
         if (FAutoDropDown && FDroppedDown) hidePopup();
@@ -1039,16 +1042,18 @@ void TPbCustomComboBox::KeyPress(QChar& key) {
 
 // ---------------------------------------------------------------- wheel
 
+// A handler may free the box: the turn ends with it.
 void TPbCustomComboBox::wheelEvent(QWheelEvent* event) {
     event->accept();
     const int delta = event->angleDelta().y();
     bool handled = false;
-    if (FOnMouseWheel)
-        FOnMouseWheel(this, ShiftStateFrom(event->modifiers(), event->buttons()), delta,
-                      event->position().toPoint(), handled);
-    if (handled) return;
+    if (!FireSurvived(this, FOnMouseWheel, ShiftStateFrom(event->modifiers(), event->buttons()), delta,
+                      event->position().toPoint(), handled) ||
+        handled)
+        return;
     FWheelAccumulator += delta;
-    while (std::abs(FWheelAccumulator) >= kWheelDelta) {
+    const QPointer<TPbCustomComboBox> alive(this);
+    while (alive && std::abs(FWheelAccumulator) >= kWheelDelta) {
         if (FWheelAccumulator < 0) {
             FWheelAccumulator += kWheelDelta;
             DoMouseWheelDown();
@@ -1069,8 +1074,13 @@ void TPbCustomComboBox::DoMouseWheelDown() {
     const int index = ItemIndex();
     if (index >= count() - 1) return;
     SetIndexSilently(index + 1);
+    ClickAndChange();
+}
+
+void TPbCustomComboBox::ClickAndChange() {
+    const QPointer<TPbCustomComboBox> alive(this);
     Click();
-    Change();
+    if (alive) Change();
 }
 
 void TPbCustomComboBox::DoMouseWheelUp() {
@@ -1085,8 +1095,7 @@ void TPbCustomComboBox::DoMouseWheelUp() {
     // From no selection the first item is a new selection like any other, so
     // it is reported.
     SetIndexSilently(index > 0 ? index - 1 : 0);
-    Click();
-    Change();
+    ClickAndChange();
 }
 
 // ---------------------------------------------------------------- keyboard: list styles

@@ -461,7 +461,8 @@ protected:
     virtual void Click();
     virtual void Select();
     // The key-press handling: Tab-on-Enter, the length limit, OnKeyPress and
-    // the automatic drop-down. Sets key to 0 when the key is used up.
+    // the automatic drop-down. Sets key to 0 when the key is used up, as it
+    // is when OnKeyPress frees the box.
     virtual void KeyPress(QChar& key);
     virtual void Match();
     virtual void NotInList();
@@ -539,6 +540,8 @@ private:
     void SettleSelection();
     void ReportSelectionChange(int indexBefore, const QString& textBefore);
     void InvalidateButtonStrip();
+    // OnClick, then OnChange in a box OnClick left.
+    void ClickAndChange();
 
     TComboBoxStyle FStyle = TComboBoxStyle::csDropDown;
     bool FAutoComplete = true;

@@ -5,6 +5,7 @@
 #include <QAbstractItemView>
 #include <QClipboard>
 #include <QMenu>
+#include <QWheelEvent>
 
 #include <functional>
 #include <string>
@@ -89,6 +90,14 @@ void PasteFromTheMenu(TSurvivalWindow& form, QWidget& control) {
     QTest::mouseClick(menu->windowHandle(), Qt::LeftButton, {}, menu->actionGeometry(paste).center());
 }
 
+void WheelDown(TSurvivalWindow& form, QWidget& control) {
+    FocusInto(control);
+    const QPoint at = control.mapTo(&form.Window, control.rect().center());
+    QWheelEvent wheel(at, form.Window.mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(&control, &wheel);
+}
+
 void CloseTheListWithEscape(TSurvivalWindow& form, QWidget& control) {
     auto& box = static_cast<TPbComboBox&>(control);
     ClickAt(form, box);
@@ -139,6 +148,23 @@ void AddComboCases(std::vector<TCase>& cases) {
                                                FocusAndPress(form, box, Qt::Key_Return);
                                            }));
     cases.push_back(BoundCase<TPbComboBox>("EditableComboBoxOnDblClick", completing, onDblClick, DoubleClick));
+    cases.push_back(ComboCase("OnChangeByTheWheel", &C::SetOnChange, WheelDown));
+    cases.push_back(ComboCase("OnClickByTheWheel", &C::SetOnClick, WheelDown));
+    cases.push_back(BoundCase<TPbComboBox>(
+        "ComboBoxOnMouseWheel", PlacedCombo,
+        [](TPbComboBox& box, THandler handler) {
+            box.SetOnMouseWheel([handler](QObject* sender, TShiftState, int, QPoint, bool&) { handler(sender); });
+        },
+        WheelDown));
+    // A letter the list finds, one the edit part completes, one typed as it
+    // is.
+    const TBind<TPbComboBox> onKeyPress = [](TPbComboBox& box, THandler handler) {
+        box.SetOnKeyPress([handler](QObject* sender, QChar&) { handler(sender); });
+    };
+    const TAct typeL = [](TSurvivalWindow& form, QWidget& box) { FocusAndPress(form, box, Qt::Key_L); };
+    cases.push_back(BoundCase<TPbComboBox>("ComboBoxOnKeyPress", PlacedCombo, onKeyPress, typeL));
+    cases.push_back(BoundCase<TPbComboBox>("EditableComboBoxOnKeyPress", completing, onKeyPress, typeL));
+    cases.push_back(BoundCase<TPbComboBox>("PlainEditableComboBoxOnKeyPress", plain, onKeyPress, typeL));
     cases.push_back(BoundCase<TPbComboBox>(
         "ComboBoxOnKeyDown", PlacedCombo,
         [](TPbComboBox& box, THandler handler) { box.SetOnKeyDown(AsKeyEvent(handler)); }, Down));
