@@ -168,7 +168,10 @@ void TPbCustomComboBox::ConnectEdit() {
     edit->setReadOnly(FReadOnly);
     edit->setMaxLength(FMaxLength > 0 ? FMaxLength : 32767);
     connect(edit, &QLineEdit::textChanged, this, Guarded(this, [this] { EditTextChanged(); }));
-    connect(edit, &QLineEdit::textEdited, this, Guarded(this, [this] { Change(); }));
+    // The edit reports the user's edit in the middle of its own handling of
+    // the key or the paste: OnChange, which may free the box and its edit,
+    // waits until that handling is over.
+    connect(edit, &QLineEdit::textEdited, this, Guarded(this, [this] { AfterEvent([this] { Change(); }); }));
     // A double click on the edit part is one on the control.
     edit->installEventFilter(this);
     ApplyEditOptions();
@@ -342,6 +345,7 @@ void TPbCustomComboBox::InsertKeepingSelection(int index, const QString& text, c
 void TPbCustomComboBox::Delete(int index) {
     if (index < 0 || index >= count()) return;
     if (void* object = ItemObject(*this, index)) DeleteComboItem(object);
+    const QScopedValueRollback<bool> deleting(FDeletingItem, true);
     FSettingIndex = true;
     removeItem(index);
     FSettingIndex = false;
@@ -350,36 +354,82 @@ void TPbCustomComboBox::Delete(int index) {
 void TPbCustomComboBox::ClearItems() {
     for (int i = 0; i < count(); ++i)
         if (void* object = ItemObject(*this, i)) DeleteComboItem(object);
-    const QScopedValueRollback<bool> clearing(FClearingItems, true);
     FSettingIndex = true;
     clear();
     FSettingIndex = false;
 }
 
-// Qt moves the selection to the next item when the selected one leaves the
-// list; here, whichever call removes it (Delete, DeleteItemValue, Qt's own
-// removeItem or the model's removeRows), no item is selected afterwards and
-// the edit part keeps its text, as a list's own item operations do. The
-// model tells this box after Qt's own handling, which connected first.
-void TPbCustomComboBox::WatchItemRemoval() {
-    connect(model(), &QAbstractItemModel::rowsAboutToBeRemoved, this, &TPbCustomComboBox::ItemsAboutToGo);
-    connect(model(), &QAbstractItemModel::rowsRemoved, this, &TPbCustomComboBox::ItemsGone);
+void TPbCustomComboBox::setModel(QAbstractItemModel* model) {
+    QComboBox::setModel(model);
+    WatchItemRemoval();
 }
 
+// Qt moves the selection to the next item when the selected one leaves the
+// list, and to the first item after a reset of the list; here the selected
+// item's removal leaves no item selected, whichever call removes it, and the
+// handlers of the box's signals hear only where the selection ends. The
+// model tells this box after Qt's own handling, which connected first.
+void TPbCustomComboBox::WatchItemRemoval() {
+    for (const QMetaObject::Connection& connection : FModelWatch) disconnect(connection);
+    QAbstractItemModel* items = model();
+    FModelWatch = {
+        connect(items, &QAbstractItemModel::rowsAboutToBeRemoved, this, &TPbCustomComboBox::ItemsAboutToGo),
+        connect(items, &QAbstractItemModel::rowsRemoved, this, &TPbCustomComboBox::SettleSelection),
+        connect(items, &QAbstractItemModel::modelAboutToBeReset, this, &TPbCustomComboBox::ListAboutToReset),
+        connect(items, &QAbstractItemModel::modelReset, this, &TPbCustomComboBox::SettleSelection),
+    };
+}
+
+// The selected item alone, or with others, leaves the edit part its text.
+// Every item leaving at once is the list being emptied: Qt's own handling
+// then leaves no item selected and no text, as ClearItems does. Delete
+// removes one item even when it is the last.
 void TPbCustomComboBox::ItemsAboutToGo(const QModelIndex& parent, int first, int last) {
     const int selected = currentIndex();
-    if (FClearingItems || parent != rootModelIndex() || selected < first || selected > last) return;
-    FLeavingSelection = TLeavingSelection{IsEditable() ? currentText() : QString(), FSettingIndex};
-    // Qt's pick of the next item is no text to match.
+    if (parent != rootModelIndex() || selected < first || selected > last) return;
+    const bool everyItem = first == 0 && last == count() - 1;
+    if (everyItem && !FDeletingItem) return;
+    HoldSelection(IsEditable() ? currentText() : QString());
+}
+
+// A reset of the list empties it as ClearItems does, whatever it holds
+// afterwards: no item selected, and the text of an item that was selected
+// gone from the edit part (a text typed with none selected stays).
+void TPbCustomComboBox::ListAboutToReset() {
+    HoldSelection(IsEditable() && currentIndex() < 0 ? currentText() : QString());
+}
+
+// Keeps Qt's passing picks from the box's signals and from the auto-complete
+// until SettleSelection.
+void TPbCustomComboBox::HoldSelection(const QString& editText) {
+    if (FHeldSelection) return;
+    FHeldSelection = THeldSelection{editText, currentIndex(), currentText(), FSettingIndex, blockSignals(true)};
     FSettingIndex = true;
 }
 
-void TPbCustomComboBox::ItemsGone() {
-    if (!FLeavingSelection) return;
-    const TLeavingSelection leaving = *std::exchange(FLeavingSelection, std::nullopt);
+void TPbCustomComboBox::SettleSelection() {
+    if (!FHeldSelection) return;
+    const THeldSelection held = *std::exchange(FHeldSelection, std::nullopt);
     setCurrentIndex(-1);
-    if (IsEditable()) setEditText(leaving.EditText);
-    FSettingIndex = leaving.WasSettingIndex;
+    if (IsEditable()) setEditText(held.EditText);
+    FSettingIndex = held.WasSettingIndex;
+    blockSignals(held.WereSignalsBlocked);
+    if (!held.WereSignalsBlocked) ReportSelectionChange(held.IndexBefore, held.TextBefore);
+}
+
+// The signals Qt gives for a change of the selection and of the text, in
+// Qt's order; a handler may free the box.
+void TPbCustomComboBox::ReportSelectionChange(int indexBefore, const QString& textBefore) {
+    const int index = currentIndex();
+    const QString text = currentText();
+    const bool textChanged = text != textBefore;
+    const QPointer<TPbCustomComboBox> alive(this);
+    if (IsEditable() && textChanged) {
+        emit editTextChanged(text);
+        if (alive) emit currentTextChanged(text);
+    }
+    if (alive && index != indexBefore) emit currentIndexChanged(index);
+    if (alive && !IsEditable() && textChanged) emit currentTextChanged(text);
 }
 
 int TPbCustomComboBox::IndexOf(const QString& s) const {
@@ -978,7 +1028,10 @@ void TPbCustomComboBox::KeyPress(QChar& key) {
         InvalidKeyPressed();
         key = QChar();
     }
-    if (FOnKeyPress) FOnKeyPress(this, key);
+    if (!FireSurvived(this, FOnKeyPress, key)) {
+        key = QChar();
+        return;
+    }
     if (key == QChar(kBackspace) || key == QChar(kEscape)) return;
     if (key == QChar('\t')) {
         if (FAutoDropDown && FDroppedDown) hidePopup();
@@ -989,16 +1042,18 @@ void TPbCustomComboBox::KeyPress(QChar& key) {
 
 // ---------------------------------------------------------------- wheel
 
+// A handler may free the box: the turn ends with it.
 void TPbCustomComboBox::wheelEvent(QWheelEvent* event) {
     event->accept();
     const int delta = event->angleDelta().y();
     bool handled = false;
-    if (FOnMouseWheel)
-        FOnMouseWheel(this, ShiftStateFrom(event->modifiers(), event->buttons()), delta,
-                      event->position().toPoint(), handled);
-    if (handled) return;
+    if (!FireSurvived(this, FOnMouseWheel, ShiftStateFrom(event->modifiers(), event->buttons()), delta,
+                      event->position().toPoint(), handled) ||
+        handled)
+        return;
     FWheelAccumulator += delta;
-    while (std::abs(FWheelAccumulator) >= kWheelDelta) {
+    const QPointer<TPbCustomComboBox> alive(this);
+    while (alive && std::abs(FWheelAccumulator) >= kWheelDelta) {
         if (FWheelAccumulator < 0) {
             FWheelAccumulator += kWheelDelta;
             DoMouseWheelDown();
@@ -1019,8 +1074,13 @@ void TPbCustomComboBox::DoMouseWheelDown() {
     const int index = ItemIndex();
     if (index >= count() - 1) return;
     SetIndexSilently(index + 1);
+    ClickAndChange();
+}
+
+void TPbCustomComboBox::ClickAndChange() {
+    const QPointer<TPbCustomComboBox> alive(this);
     Click();
-    Change();
+    if (alive) Change();
 }
 
 void TPbCustomComboBox::DoMouseWheelUp() {
@@ -1035,8 +1095,7 @@ void TPbCustomComboBox::DoMouseWheelUp() {
     // From no selection the first item is a new selection like any other, so
     // it is reported.
     SetIndexSilently(index > 0 ? index - 1 : 0);
-    Click();
-    Change();
+    ClickAndChange();
 }
 
 // ---------------------------------------------------------------- keyboard: list styles
@@ -1156,7 +1215,8 @@ void TPbCustomComboBox::EditKeyPress(QKeyEvent* event) {
         const bool allowed = event->key() == Qt::Key_F4 || (event->modifiers() & Qt::AltModifier) ||
                              event->matches(QKeySequence::Copy);
         if (FReadOnly && !allowed) return event->accept();
-        if (!event->text().isEmpty() && event->text().at(0).unicode() >= 32) return PassCharacterToPlatform(event);
+        const char16_t code = event->text().isEmpty() ? 0 : event->text().at(0).unicode();
+        if (code >= 32 || code == kBackspace) return PassCharacterToPlatform(event);
         return PassToPlatform(event);
     }
     if (EditKeyDown(event)) return;
@@ -1237,8 +1297,16 @@ bool TPbCustomComboBox::EditKeyDown(QKeyEvent* event) {
 void TPbCustomComboBox::EditPasteOrCut(QKeyEvent* event) {
     if (FReadOnly || !FAllowEdit) return event->accept();
     PassToPlatform(event);
-    FSearchString = Text();
-    AutoCompleteMatch(FSearchString, QChar());
+    CompleteAfterEdit();
+}
+
+// What a paste or a cut leaves is completed after the OnChange the edit
+// reports for it, and only in a box its handler left.
+void TPbCustomComboBox::CompleteAfterEdit() {
+    AfterEvent([this] {
+        FSearchString = Text();
+        AutoCompleteMatch(FSearchString, QChar());
+    });
 }
 
 void TPbCustomComboBox::EditCharacter(QKeyEvent* event) {
@@ -1290,16 +1358,15 @@ void TPbCustomComboBox::EditBackspace(QKeyEvent* event) {
         return InvalidKeyPressed();
     }
     FSearchString = search;
-    if (search.isEmpty()) {
-        const bool changed = ShowTypedText(QString(), 0);
-        Click();
-        if (changed) Change();
-        QChar key(kBackspace);
-        KeyPress(key);
-        return;
-    }
     if (AutoCompleteMatch(search, QChar(kBackspace))) return;
-    if (ShowTypedText(search, caret)) Change();
+    // A text no item begins with is shown as typed; an emptied one picks no
+    // item. The key-press handling comes last, as after a completion.
+    const bool changed = ShowTypedText(search, caret);
+    const QPointer<TPbCustomComboBox> alive(this);
+    if (search.isEmpty()) Click();
+    if (alive && changed) Change();
+    QChar key(kBackspace);
+    if (alive) KeyPress(key);
 }
 
 // A character goes in at the caret, in place of the selection, of what the
@@ -1326,7 +1393,8 @@ void TPbCustomComboBox::EditPrintable(QKeyEvent* event) {
     if (search.size() > edit->maxLength()) return;
     const QString old = FSearchString;
     FSearchString = search;
-    if (AutoCompleteMatch(search, key)) return;
+    // The key has had its key-press handling.
+    if (AutoCompleteMatch(search, QChar())) return;
     if (!FAllowEdit) {
         InvalidKeyPressed();
         FSearchString = old;
@@ -1377,8 +1445,7 @@ void TPbCustomComboBox::EditClipboard(void (QLineEdit::*command)()) {
         const QScopedValueRollback<bool> editing(FEditing, true);
         (edit->*command)();
     }
-    FSearchString = Text();
-    AutoCompleteMatch(FSearchString, QChar());
+    CompleteAfterEdit();
 }
 
 namespace {
@@ -1392,15 +1459,17 @@ bool TakeFromSlot(QAction& action, QLineEdit& edit, void (QLineEdit::*slot)(), c
 }  // namespace
 
 // The edit part's own menu, its cut and paste going through Cut and Paste.
+// They come to the box as its own event once the menu has handled its click:
+// the menu belongs to the edit part, which the OnChange they raise may free.
 void TPbCustomComboBox::contextMenuEvent(QContextMenuEvent* event) {
     QLineEdit* edit = lineEdit();
     if (edit == nullptr) return QComboBox::contextMenuEvent(event);
     QMenu* menu = edit->createStandardContextMenu();
     for (QAction* action : menu->actions()) {
         if (TakeFromSlot(*action, *edit, &QLineEdit::cut, SLOT(cut())))
-            connect(action, &QAction::triggered, this, Guarded(this, [this] { Cut(); }));
+            connect(action, &QAction::triggered, this, Guarded(this, [this] { Cut(); }), Qt::QueuedConnection);
         else if (TakeFromSlot(*action, *edit, &QLineEdit::paste, SLOT(paste())))
-            connect(action, &QAction::triggered, this, Guarded(this, [this] { Paste(); }));
+            connect(action, &QAction::triggered, this, Guarded(this, [this] { Paste(); }), Qt::QueuedConnection);
     }
     menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->popup(event->globalPos());
@@ -1419,9 +1488,14 @@ bool TPbCustomComboBox::AutoCompleteMatch(const QString& text, QChar key) {
         SetIndexSilently(-1);
         SetIndexSilently(found);
     }
+    const QString completed = currentText();
+    const QPointer<TPbCustomComboBox> alive(this);
     Click();
-    if (ItemIndex() != before || currentText() != textBefore) Change();
-    if (!key.isNull()) KeyPress(key);
+    if (alive && (ItemIndex() != before || completed != textBefore)) Change();
+    if (alive && !key.isNull()) KeyPress(key);
+    // A handler that freed the box, or gave it another text, ends the
+    // completion: there is no tail to select and no match to report.
+    if (!alive || currentText() != completed) return true;
     if (QLineEdit* edit = lineEdit()) {
         const int start = static_cast<int>(text.size());
         edit->setSelection(start, static_cast<int>(item.size()) - start);

@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <QTimer>
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -232,8 +233,21 @@ public:
     int AddObject(const QString& s, void* object);
     void Insert(int index, const QString& s);
     void InsertObject(int index, const QString& s, void* object);
+    // However an item leaves the list (Delete, Qt's removeItem, the
+    // model's removeRows), the selected item's removal leaves no item
+    // selected with the edit part's text, and another item's keeps the
+    // selection on its item. Emptying the list at once (ClearItems, Qt's
+    // clear, removeRows of every row, a reset of the model) leaves no item
+    // selected and takes a selected item's text out of the edit part. Delete
+    // of the only item is a deletion, which keeps its text; Qt's removal of
+    // a one-item list cannot be told from its clearing and clears it. Only
+    // Delete and ClearItems report OnDeleteItem, before the items go: Qt's
+    // own removal is heard inside the model's, where a handler freeing the
+    // box or changing its items would break the model.
     void Delete(int index);
     void ClearItems();
+    // A model of the program's own keeps the removal rule above.
+    void setModel(QAbstractItemModel* model) override;
     virtual int IndexOf(const QString& s) const;
     int Count() const { return count(); }
     bool FindItem(const QString& s);
@@ -435,6 +449,9 @@ protected:
     virtual void InvalidKeyPressed();
     // False when a handler freed the box.
     virtual bool SearchAndSelect(const QString& text, QChar key);
+    // Completes text to the first item it begins; key, unless null, is the
+    // character whose key-press handling follows the completion's OnClick
+    // and OnChange (a typed letter has had it before it was matched).
     virtual bool AutoCompleteMatch(const QString& text, QChar key);
     virtual void DeleteComboItem(void* item);
     // Runs when the search text has been idle for the reset interval.
@@ -444,7 +461,8 @@ protected:
     virtual void Click();
     virtual void Select();
     // The key-press handling: Tab-on-Enter, the length limit, OnKeyPress and
-    // the automatic drop-down. Sets key to 0 when the key is used up.
+    // the automatic drop-down. Sets key to 0 when the key is used up, as it
+    // is when OnKeyPress frees the box.
     virtual void KeyPress(QChar& key);
     virtual void Match();
     virtual void NotInList();
@@ -506,6 +524,7 @@ private:
     QString TypedText() const;
     bool ShowTypedText(const QString& text, int caret);
     void EditPasteOrCut(QKeyEvent* event);
+    void CompleteAfterEdit();
     void PassCharacterToPlatform(QKeyEvent* event);
     void SetEditTextSilently(const QString& value);
     void PassToPlatform(QKeyEvent* event);
@@ -516,8 +535,13 @@ private:
     void InsertKeepingSelection(int index, const QString& text, const QVariant& itemData);
     void WatchItemRemoval();
     void ItemsAboutToGo(const QModelIndex& parent, int first, int last);
-    void ItemsGone();
+    void ListAboutToReset();
+    void HoldSelection(const QString& editText);
+    void SettleSelection();
+    void ReportSelectionChange(int indexBefore, const QString& textBefore);
     void InvalidateButtonStrip();
+    // OnClick, then OnChange in a box OnClick left.
+    void ClickAndChange();
 
     TComboBoxStyle FStyle = TComboBoxStyle::csDropDown;
     bool FAutoComplete = true;
@@ -566,16 +590,20 @@ private:
     // Set while code changes the selection, so the edit text that follows is
     // not matched again.
     bool FSettingIndex = false;
-    // The selected item while it leaves the list: the edit text it leaves
-    // behind, and whether code was setting the selection already.
-    struct TLeavingSelection {
+    // The selection while items leave the list or the list is reset: the
+    // edit text to leave behind, what the box showed before, and whether
+    // code was setting the selection and the signals were blocked already.
+    struct THeldSelection {
         QString EditText;
+        int IndexBefore;
+        QString TextBefore;
         bool WasSettingIndex;
+        bool WereSignalsBlocked;
     };
-    std::optional<TLeavingSelection> FLeavingSelection;
-    // Set while ClearItems empties the list, which the selection leaves as
-    // Qt's clearing leaves it.
-    bool FClearingItems = false;
+    std::optional<THeldSelection> FHeldSelection;
+    // Set while Delete removes its item, which may be the list's last.
+    bool FDeletingItem = false;
+    std::array<QMetaObject::Connection, 4> FModelWatch;
     // The selection before a user action reaches the widget style, so that
     // only a pick of another item reports a change.
     int FIndexBeforeUserAction = -1;

@@ -236,17 +236,20 @@ TEST(PbComboBoxItems, AddingAnItemLeavesTheSelectionAsItWas) {
 // leaves no item selected (Qt would select the next one), with the edit
 // part's text in the editable styles and none in the list styles; deleting
 // another item keeps the selection on the same item. Nothing is reported.
+// Qt's removal of the only item is the list's clearing, which takes the
+// item's text with it.
 TEST(PbComboBoxItems, DeletingTheSelectedItemLeavesNoneSelected) {
     using TStyle = TPbCustomComboBox::TComboBoxStyle;
     struct TDeletion {
         const char* name;
         std::function<void(TPbComboBox&, int)> remove;
+        bool keepsTheOnlyItemsText;
     };
     const TDeletion deletions[] = {
-        {"Delete", [](TPbComboBox& box, int index) { box.Delete(index); }},
-        {"DeleteItemValue", [](TPbComboBox& box, int index) { box.DeleteItemValue(index); }},
-        {"removeItem", [](TPbComboBox& box, int index) { box.removeItem(index); }},
-        {"model removeRows", [](TPbComboBox& box, int index) { box.model()->removeRows(index, 1); }},
+        {"Delete", [](TPbComboBox& box, int index) { box.Delete(index); }, true},
+        {"DeleteItemValue", [](TPbComboBox& box, int index) { box.DeleteItemValue(index); }, true},
+        {"removeItem", [](TPbComboBox& box, int index) { box.removeItem(index); }, false},
+        {"model removeRows", [](TPbComboBox& box, int index) { box.model()->removeRows(index, 1); }, false},
     };
     for (const TStyle style : {TStyle::csDropDown, TStyle::csSimple, TStyle::csDropDownList, TStyle::csOwnerDrawFixed,
                                TStyle::csOwnerDrawVariable}) {
@@ -273,7 +276,7 @@ TEST(PbComboBoxItems, DeletingTheSelectedItemLeavesNoneSelected) {
             box.SetItemIndex(0);
             deletion.remove(box, 0);
             EXPECT_EQ(box.ItemIndex(), -1) << "the selected last item";
-            EXPECT_EQ(box.Text(), editable ? QStringLiteral("BL -6") : QString());
+            EXPECT_EQ(box.Text(), editable && deletion.keepsTheOnlyItemsText ? QStringLiteral("BL -6") : QString());
 
             // Clearing the list takes the selected item's text with it.
             box.Add(QStringLiteral("LP"));
@@ -684,6 +687,8 @@ TEST_F(PbComboBoxAutoComplete, ContextMenuCutAndPasteGoThroughTheControl) {
             action->trigger();
             ++commands;
         }
+    // The commands reach the box once the menu has handled its click.
+    QCoreApplication::processEvents();
     menu->close();
     EXPECT_EQ(commands, 2);
     EXPECT_EQ(FBox.Text(), QStringLiteral("BL -6"));

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractItemView>
+#include <QClipboard>
+#include <QMenu>
+#include <QWheelEvent>
 
 #include <functional>
 #include <string>
@@ -60,6 +63,41 @@ void PickTheSecondItem(TSurvivalWindow& form, QWidget& control) {
                       list->viewport()->mapTo(popup, item.center()));
 }
 
+// An editable box, its edit part covering it, the auto-complete on or off.
+TPbComboBox* PlacedEditableCombo(QWidget* holder, bool autoComplete) {
+    auto* box = PlacedCombo(holder);
+    box->SetStyle(TPbCustomComboBox::TComboBoxStyle::csDropDown);
+    box->SetAutoComplete(autoComplete);
+    return box;
+}
+
+// Pastes an item's name with the Paste command of the edit part's menu,
+// opened by a right click.
+void PasteFromTheMenu(TSurvivalWindow& form, QWidget& control) {
+    QApplication::clipboard()->setText(QStringLiteral("LP"));
+    FocusInto(control);
+    QTest::mouseClick(&form.Handle(), Qt::RightButton, {}, control.mapTo(&form.Window, control.rect().center()));
+    QMenu* menu = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (auto* found = qobject_cast<QMenu*>(widget); found != nullptr && found->isVisible()) menu = found;
+        return menu != nullptr && menu->windowHandle() != nullptr && menu->windowHandle()->isExposed();
+    }));
+    QAction* paste = nullptr;
+    for (QAction* action : menu->actions())
+        if (action->text().startsWith(QLatin1String("&Paste"))) paste = action;
+    ASSERT_NE(paste, nullptr);
+    QTest::mouseClick(menu->windowHandle(), Qt::LeftButton, {}, menu->actionGeometry(paste).center());
+}
+
+void WheelDown(TSurvivalWindow& form, QWidget& control) {
+    FocusInto(control);
+    const QPoint at = control.mapTo(&form.Window, control.rect().center());
+    QWheelEvent wheel(at, form.Window.mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(&control, &wheel);
+}
+
 void CloseTheListWithEscape(TSurvivalWindow& form, QWidget& control) {
     auto& box = static_cast<TPbComboBox&>(control);
     ClickAt(form, box);
@@ -91,6 +129,42 @@ void AddComboCases(std::vector<TCase>& cases) {
     cases.push_back(ComboCase("OnClickByDown", &C::SetOnClick, Down));
     cases.push_back(ComboCase("OnChangeByTypedSearch", &C::SetOnChange,
                               [](TSurvivalWindow& form, QWidget& box) { FocusAndPress(form, box, Qt::Key_L); }));
+    const TPlace<TPbComboBox> completing = [](QWidget* holder) { return PlacedEditableCombo(holder, true); };
+    const TPlace<TPbComboBox> plain = [](QWidget* holder) { return PlacedEditableCombo(holder, false); };
+    const TBind<TPbComboBox> onChange = [](TPbComboBox& box, THandler handler) { box.SetOnChange(handler); };
+    const TBind<TPbComboBox> onDblClick = [](TPbComboBox& box, THandler handler) { box.SetOnDblClick(handler); };
+    cases.push_back(BoundCase<TPbComboBox>("EditableComboBoxOnChangeByAPasteFromItsMenu", completing, onChange,
+                                           PasteFromTheMenu));
+    cases.push_back(BoundCase<TPbComboBox>("PlainEditableComboBoxOnChangeByAPasteFromItsMenu", plain, onChange,
+                                           PasteFromTheMenu));
+    // Enter on an item's name, which Qt's edit part picks.
+    const TPlace<TPbComboBox> plainWithAName = [](QWidget* holder) {
+        TPbComboBox* box = PlacedEditableCombo(holder, false);
+        box->SetText(QStringLiteral("LP"));
+        return box;
+    };
+    cases.push_back(BoundCase<TPbComboBox>("PlainEditableComboBoxOnChangeByEnter", plainWithAName, onChange,
+                                           [](TSurvivalWindow& form, QWidget& box) {
+                                               FocusAndPress(form, box, Qt::Key_Return);
+                                           }));
+    cases.push_back(BoundCase<TPbComboBox>("EditableComboBoxOnDblClick", completing, onDblClick, DoubleClick));
+    cases.push_back(ComboCase("OnChangeByTheWheel", &C::SetOnChange, WheelDown));
+    cases.push_back(ComboCase("OnClickByTheWheel", &C::SetOnClick, WheelDown));
+    cases.push_back(BoundCase<TPbComboBox>(
+        "ComboBoxOnMouseWheel", PlacedCombo,
+        [](TPbComboBox& box, THandler handler) {
+            box.SetOnMouseWheel([handler](QObject* sender, TShiftState, int, QPoint, bool&) { handler(sender); });
+        },
+        WheelDown));
+    // A letter the list finds, one the edit part completes, one typed as it
+    // is.
+    const TBind<TPbComboBox> onKeyPress = [](TPbComboBox& box, THandler handler) {
+        box.SetOnKeyPress([handler](QObject* sender, QChar&) { handler(sender); });
+    };
+    const TAct typeL = [](TSurvivalWindow& form, QWidget& box) { FocusAndPress(form, box, Qt::Key_L); };
+    cases.push_back(BoundCase<TPbComboBox>("ComboBoxOnKeyPress", PlacedCombo, onKeyPress, typeL));
+    cases.push_back(BoundCase<TPbComboBox>("EditableComboBoxOnKeyPress", completing, onKeyPress, typeL));
+    cases.push_back(BoundCase<TPbComboBox>("PlainEditableComboBoxOnKeyPress", plain, onKeyPress, typeL));
     cases.push_back(BoundCase<TPbComboBox>(
         "ComboBoxOnKeyDown", PlacedCombo,
         [](TPbComboBox& box, THandler handler) { box.SetOnKeyDown(AsKeyEvent(handler)); }, Down));

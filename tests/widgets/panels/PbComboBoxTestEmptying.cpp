@@ -1,0 +1,267 @@
+// The ways a panel combo box's list is emptied or shrunk, by the box's own
+// calls and by Qt's, beside ordinary picks: where the selection and the edit
+// part end, and what a program's handlers hear, the box's events and Qt's
+// signals. ClearItems is the reference every way of emptying meets.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPointer>
+#include <QStandardItemModel>
+#include <QStringListModel>
+#include <QTest>
+#include <QWidget>
+#include <QWindow>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "qv8/widgets/panels/PbCmboBx.h"
+
+namespace qv8 {
+namespace {
+
+using TEmptyingStyle = TPbCustomComboBox::TComboBoxStyle;
+using THeard = std::vector<std::string>;
+
+const QStringList kPhoneticItems{QStringLiteral("alpha"), QStringLiteral("bravo"), QStringLiteral("charlie"),
+                                 QStringLiteral("delta")};
+
+// Logs what a program's handlers hear from the box.
+void ListenTo(TPbComboBox& box, THeard& heard) {
+    box.SetOnChange([&heard](QObject*) { heard.push_back("OnChange"); });
+    box.SetOnClick([&heard](QObject*) { heard.push_back("OnClick"); });
+    box.SetOnMatch([&heard](QObject*) { heard.push_back("OnMatch"); });
+    QObject::connect(&box, &QComboBox::editTextChanged, &box,
+                     [&heard](const QString& text) { heard.push_back("editTextChanged " + text.toStdString()); });
+    QObject::connect(&box, &QComboBox::currentTextChanged, &box,
+                     [&heard](const QString& text) { heard.push_back("currentTextChanged " + text.toStdString()); });
+    QObject::connect(&box, &QComboBox::currentIndexChanged, &box,
+                     [&heard](int index) { heard.push_back("currentIndexChanged " + std::to_string(index)); });
+}
+
+// The four items in the box's own list or in a model the program gives it.
+void FillWithPhoneticItems(TPbComboBox& box, bool ownModel) {
+    if (ownModel) {
+        box.setModel(new QStringListModel(kPhoneticItems, &box));
+    } else {
+        for (const QString& item : kPhoneticItems) box.Add(item);
+    }
+}
+
+// A reset of the whole list: new contents for a string list model, and the
+// standard model's clear, which resets it.
+void ResetTheModel(TPbComboBox& box) {
+    if (auto* strings = qobject_cast<QStringListModel*>(box.model()))
+        strings->setStringList({QStringLiteral("echo"), QStringLiteral("foxtrot")});
+    else
+        qobject_cast<QStandardItemModel*>(box.model())->clear();
+}
+
+void Press(TPbComboBox& box, int key, const QString& text = QString()) {
+    QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QApplication::sendEvent(&box, &event);
+}
+
+struct TBoxEnd {
+    int Index;
+    std::string Text;
+    THeard Heard;
+};
+
+struct TEmptyingWay {
+    const char* Name;
+    std::function<void(TPbComboBox&)> Act;
+    TBoxEnd Editable;
+    TBoxEnd List;
+};
+
+// Where ClearItems leaves a box whose "charlie" was selected.
+const TBoxEnd kEmptiedEditable{-1, "", {"editTextChanged ", "currentTextChanged ", "currentIndexChanged -1"}};
+const TBoxEnd kEmptiedList{-1, "", {"currentIndexChanged -1", "currentTextChanged "}};
+
+std::vector<TEmptyingWay> EmptyingWays() {
+    const TBoxEnd selectionGoneEditable{-1, "charlie", {"currentIndexChanged -1"}};
+    const TBoxEnd selectionGoneList{-1, "", {"currentIndexChanged -1", "currentTextChanged "}};
+    return {
+        {"ClearItems", [](TPbComboBox& box) { box.ClearItems(); }, kEmptiedEditable, kEmptiedList},
+        {"Qt's clear", [](TPbComboBox& box) { box.clear(); }, kEmptiedEditable, kEmptiedList},
+        {"removeRows of every row", [](TPbComboBox& box) { box.model()->removeRows(0, box.count()); },
+         kEmptiedEditable, kEmptiedList},
+        {"a reset of the model", ResetTheModel, kEmptiedEditable, kEmptiedList},
+        {"removeRows of the selected row alone", [](TPbComboBox& box) { box.model()->removeRows(2, 1); },
+         selectionGoneEditable, selectionGoneList},
+        {"removeRows of the selected row and the last", [](TPbComboBox& box) { box.model()->removeRows(2, 2); },
+         selectionGoneEditable, selectionGoneList},
+        {"removeRows of the rows before the selected one", [](TPbComboBox& box) { box.model()->removeRows(0, 2); },
+         {0, "charlie", {"currentIndexChanged 0"}},
+         {0, "charlie", {"currentIndexChanged 0", "currentTextChanged charlie"}}},
+        {"removeRows of the row after the selected one", [](TPbComboBox& box) { box.model()->removeRows(3, 1); },
+         {2, "charlie", {}}, {2, "charlie", {}}},
+        {"the user's Down key", [](TPbComboBox& box) { Press(box, Qt::Key_Down); },
+         {3, "delta",
+          {"editTextChanged delta", "currentTextChanged delta", "currentIndexChanged 3", "OnClick", "OnChange"}},
+         {3, "delta",
+          {"currentIndexChanged 3", "currentTextChanged delta", "OnClick", "OnChange"}}},
+        {"the user's typed b",
+         [](TPbComboBox& box) {
+             if (QLineEdit* edit = box.lineEdit()) edit->selectAll();
+             Press(box, Qt::Key_B, QStringLiteral("b"));
+         },
+         {1, "bravo",
+          {"editTextChanged ", "currentTextChanged ", "currentIndexChanged -1", "editTextChanged bravo",
+           "currentTextChanged bravo", "currentIndexChanged 1", "OnClick", "OnChange", "OnMatch"}},
+         {1, "bravo",
+          {"currentIndexChanged 1", "currentTextChanged bravo", "OnClick", "OnChange"}}},
+    };
+}
+
+TEST(PbComboBoxEmptying, EveryWayOfEmptyingTheBoxEndsAsClearItemsDoes) {
+    for (const bool ownModel : {false, true}) {
+        for (const TEmptyingStyle style : {TEmptyingStyle::csDropDown, TEmptyingStyle::csDropDownList}) {
+            const bool editable = style == TEmptyingStyle::csDropDown;
+            for (const TEmptyingWay& way : EmptyingWays()) {
+                SCOPED_TRACE(std::string(way.Name) + (editable ? ", editable" : ", list") +
+                             (ownModel ? ", a model given with setModel" : ", the box's own list"));
+                TPbComboBox box;
+                box.SetStyle(style);
+                FillWithPhoneticItems(box, ownModel);
+                box.SetItemIndex(2);
+                THeard heard;
+                ListenTo(box, heard);
+
+                way.Act(box);
+                const TBoxEnd& expected = editable ? way.Editable : way.List;
+                EXPECT_EQ(box.ItemIndex(), expected.Index);
+                EXPECT_EQ(box.Text().toStdString(), expected.Text);
+                EXPECT_EQ(heard, expected.Heard);
+            }
+        }
+    }
+}
+
+// The box emptied with nothing selected keeps a typed text in its edit
+// part, as ClearItems does: the text is no item's.
+TEST(PbComboBoxEmptying, ATypedTextWithNoItemSelectedStays) {
+    const std::function<void(TPbComboBox&)> ways[] = {
+        [](TPbComboBox& box) { box.ClearItems(); },
+        [](TPbComboBox& box) { box.clear(); },
+        ResetTheModel,
+    };
+    for (const bool ownModel : {false, true}) {
+        for (const auto& empty : ways) {
+            TPbComboBox box;
+            FillWithPhoneticItems(box, ownModel);
+            box.SetItemIndex(-1);
+            box.SetText(QStringLiteral("golf"));
+            THeard heard;
+            ListenTo(box, heard);
+            empty(box);
+            EXPECT_EQ(box.ItemIndex(), -1);
+            EXPECT_EQ(box.Text().toStdString(), "golf");
+            EXPECT_TRUE(heard.empty());
+        }
+    }
+}
+
+// A program's window, in an application object that catches nothing: the
+// user types, deletes or pastes into an editable box, with the auto-complete
+// on or off, or steps a list box with Down, and the program's OnChange
+// handler empties the box, frees it or selects another item. The box ends as
+// the handler left it, no match is reported for an item the handler took
+// away, and the window goes on taking keys.
+struct TProgramReaction {
+    const char* Name;
+    std::function<void(TPbComboBox&)> React;
+    bool FreesTheBox;
+    int Index;
+    std::string Text;
+};
+
+struct TUserInput {
+    const char* Name;
+    TEmptyingStyle Style;
+    bool AutoComplete;
+    // Keys the user pressed before, and the key whose change the handler
+    // hears.
+    std::vector<Qt::Key> Before;
+    Qt::Key Key;
+    Qt::KeyboardModifiers Modifiers = Qt::NoModifier;
+};
+
+class PbComboBoxEmptiedByItsHandler : public testing::Test {
+protected:
+    void Show() {
+        FWindow.resize(240, 100);
+        FWindow.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&FWindow));
+        FWindow.activateWindow();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return FWindow.isActiveWindow(); }));
+    }
+
+    QWidget FWindow;
+};
+
+TEST_F(PbComboBoxEmptiedByItsHandler, TheBoxEndsAsTheHandlerLeftItAndTheProgramGoesOn) {
+    ASSERT_NO_FATAL_FAILURE(Show());
+    const TProgramReaction reactions[] = {
+        {"ClearItems", [](TPbComboBox& box) { box.ClearItems(); }, false, -1, ""},
+        {"Qt's clear", [](TPbComboBox& box) { box.clear(); }, false, -1, ""},
+        {"removeRows of every row", [](TPbComboBox& box) { box.model()->removeRows(0, box.count()); }, false, -1, ""},
+        {"a reset of the model", ResetTheModel, false, -1, ""},
+        {"selecting alpha", [](TPbComboBox& box) { box.SetItemIndex(0); }, false, 0, "alpha"},
+        {"freeing the box", [](TPbComboBox& box) { delete &box; }, true, -1, ""},
+    };
+    const TUserInput inputs[] = {
+        {"typing b", TEmptyingStyle::csDropDown, true, {}, Qt::Key_B},
+        {"Backspace over a typed b", TEmptyingStyle::csDropDown, true, {Qt::Key_B}, Qt::Key_Backspace},
+        {"Delete", TEmptyingStyle::csDropDown, true, {}, Qt::Key_Delete},
+        {"Ctrl+V", TEmptyingStyle::csDropDown, true, {}, Qt::Key_V, Qt::ControlModifier},
+        {"typing b, no auto-complete", TEmptyingStyle::csDropDown, false, {}, Qt::Key_B},
+        {"Backspace, no auto-complete", TEmptyingStyle::csDropDown, false, {}, Qt::Key_Backspace},
+        {"Delete, no auto-complete", TEmptyingStyle::csDropDown, false, {}, Qt::Key_Delete},
+        {"Ctrl+V, no auto-complete", TEmptyingStyle::csDropDown, false, {}, Qt::Key_V, Qt::ControlModifier},
+        {"Down", TEmptyingStyle::csDropDownList, true, {}, Qt::Key_Down},
+    };
+    QApplication::clipboard()->setText(QStringLiteral("bravo"));
+    for (const TUserInput& input : inputs) {
+        for (const TProgramReaction& reaction : reactions) {
+            SCOPED_TRACE(std::string(input.Name) + ", the handler's " + reaction.Name);
+            QPointer<TPbComboBox> box = new TPbComboBox(&FWindow);
+            box->setGeometry(10, 10, 140, 22);
+            box->SetStyle(input.Style);
+            box->SetAutoComplete(input.AutoComplete);
+            FillWithPhoneticItems(*box, false);
+            box->SetItemIndex(2);
+            box->show();
+            box->setFocus();
+            ASSERT_TRUE(QTest::qWaitFor([&] { return box->hasFocus(); }));
+            if (QLineEdit* edit = box->lineEdit()) edit->selectAll();
+            for (const Qt::Key key : input.Before) QTest::keyClick(FWindow.windowHandle(), key);
+            THeard heard;
+            box->SetOnChange([&heard, &reaction](QObject* sender) {
+                heard.push_back("OnChange");
+                reaction.React(*static_cast<TPbComboBox*>(sender));
+            });
+            box->SetOnMatch([&heard](QObject*) { heard.push_back("OnMatch"); });
+
+            QTest::keyClick(FWindow.windowHandle(), input.Key, input.Modifiers);
+            EXPECT_EQ(heard, THeard{"OnChange"});
+            ASSERT_EQ(box.isNull(), reaction.FreesTheBox);
+            if (!reaction.FreesTheBox) {
+                EXPECT_EQ(box->ItemIndex(), reaction.Index);
+                EXPECT_EQ(box->Text().toStdString(), reaction.Text);
+            }
+            QTest::keyClick(FWindow.windowHandle(), Qt::Key_Up);
+            EXPECT_TRUE(FWindow.isVisible());
+            delete box.data();
+        }
+    }
+}
+
+}  // namespace
+}  // namespace qv8
