@@ -12,6 +12,7 @@
 
 #include "qv8/platform/Brush.h"
 #include "qv8/platform/Color.h"
+#include "qv8/platform/FloatClass.h"
 #include "qv8/platform/Pen.h"
 #include "qv8/widgets/plot/vPlotTypes.h"
 #include <QList>
@@ -539,7 +540,7 @@ public:
     }
 
 private:
-    static bool IsEmpty(const TvPlotCompactPoint& point) { return !std::isfinite(point.X) || !std::isfinite(point.Y); }
+    static bool IsEmpty(const TvPlotCompactPoint& point) { return !IsFiniteNumber(point.X) || !IsFiniteNumber(point.Y); }
 };
 
 // Y alone as a 32-bit float; X is the first X plus the index times an
@@ -551,7 +552,7 @@ public:
     // Not checked: any index gives a computed X.
     double GetX(int index) const override { return index * FInterval + FFirstX; }
     double GetY(int index) const override { return At(index); }
-    bool GetEmpty(int index) const override { return !std::isfinite(At(index)); }
+    bool GetEmpty(int index) const override { return !IsFiniteNumber(At(index)); }
     // Only the first X can be set: "Data Style does not support setting
     // individual X-Value with the exception of the first X-Value".
     void SetX(int index, double value) override;
@@ -560,7 +561,7 @@ public:
     void Clear() override;
     void ReadPoints(int first, int count, TPoint* out) const override {
         ReadRecords(first, count, out,
-                    [this](float y, int index) { return TPoint{GetX(index), y, !std::isfinite(y), false}; });
+                    [this](float y, int index) { return TPoint{GetX(index), y, !IsFiniteNumber(y), false}; });
     }
 
     // Its Xs run by one interval: sorted unless it is negative.
