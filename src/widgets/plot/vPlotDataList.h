@@ -125,7 +125,7 @@ public:
     void AddPoints(const QList<double>& x, const QList<double>& y);
     // The same for a caller that counted, in its own pass over the values,
     // how often an X is below (or unordered with) the one before it within
-    // the list.
+    // the list, and found the gaps.
     void AddPoints(const QList<double>& x, const QList<double>& y, int innerXDescents,
                    std::span<const int> gaps = {});
     // How often an X is below (or unordered with) the one before it.
@@ -242,6 +242,7 @@ private:
     // The lists' points, their inner X descents counted here where not given.
     void AddListedPoints(const QList<double>& x, const QList<double>& y, std::optional<int> innerXDescents,
                          std::span<const int> gaps);
+    // The points in one block where the layout takes them so, else each.
     void AddBlock(const double* x, const double* y, int count, std::optional<int> innerXDescents,
                   std::span<const int> gaps);
     // As that many calls of Add, the gaps as empty points.
