@@ -636,6 +636,45 @@ void AlternatingReplaceRows() {
         "the same two data sets in turn, after a 1M-point scatter plot (time plot)", 0.001, 1000, scatter);
 }
 
+// A sensor log with dropouts: the million points replaced in one bulk call
+// as above, with a NaN for each missing value, which both libraries draw as
+// a break in the line.
+template <typename ProjectPlot, typename PeerPlot>
+void GappedReplaceRow(const char* work, double keyStep, double span, int gapEvery) {
+    if (!Wanted(work)) return;
+    const std::vector<double> k = Keys(1'000'000, keyStep);
+    std::vector<double> v = Values(1'000'000);
+    for (std::size_t i = static_cast<std::size_t>(gapEvery) / 2; i < v.size(); i += static_cast<std::size_t>(gapEvery))
+        v[i] = std::nan("");
+    const QVariant keys = QVariant::fromValue(QList<double>(k.begin(), k.end()));
+    const QVariant values = QVariant::fromValue(QList<double>(v.begin(), v.end()));
+    const QVector<double> peerKeys(k.begin(), k.end());
+    const QVector<double> peerValues(v.begin(), v.end());
+    TimeRow(work,
+            Holding<ProjectPlot>([=](ProjectPlot& p) { p.SetRange(0, span); },
+                                 [=](ProjectPlot& p) {
+                                     p.Channel->Clear();
+                                     p.Channel->AddXYArrays(keys, values);
+                                     p.Repaint();
+                                 }),
+            Holding<PeerPlot>([=](PeerPlot& p) { p.SetRange(0, span); },
+                              [=](PeerPlot& p) {
+                                  p.Graph->setData(peerKeys, peerValues, true);
+                                  p.Repaint();
+                              }));
+}
+
+void GappedReplaceRows() {
+    GappedReplaceRow<TProjectXY, TPeerXY>("replace 1M points with a NaN every 1000, then repaint (XY plot)", 1,
+                                          1'000'000, 1'000);
+    GappedReplaceRow<TProjectTime, TPeerTime>("replace 1M points with a NaN every 1000, then repaint (time plot)",
+                                              0.001, 1000, 1'000);
+    GappedReplaceRow<TProjectXY, TPeerXY>("replace 1M points with one NaN in the middle, then repaint (XY plot)", 1,
+                                          1'000'000, 1'000'000);
+    GappedReplaceRow<TProjectTime, TPeerTime>(
+        "replace 1M points with one NaN in the middle, then repaint (time plot)", 0.001, 1000, 1'000'000);
+}
+
 // ---- Adding ----
 
 constexpr int kAddCount = 1'000'000;
@@ -815,6 +854,7 @@ int main(int argc, char** argv) {
     AddRows();
     ReplaceRows();
     AlternatingReplaceRows();
+    GappedReplaceRows();
     MemoryRows();
     return 0;
 }

@@ -12,10 +12,14 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <array>
 #include <cstdio>
+#include <cstring>
+#include <limits>
 
 #include "platform/ConsumerChecks.h"
 #include "qv8/platform/FloatingDockHost.h"
+#include "qv8/platform/Rounding.h"
 #include "qv8/widgets/gdiplus/GpProgressBar.h"
 #include "qv8/widgets/gdiplus/GpTrackBar.h"
 #include "qv8/widgets/gdiplus/TrackBarThumbPictures.h"
@@ -28,6 +32,48 @@
 using consumer::Check;
 using consumer::Click;
 using consumer::failures;
+
+namespace {
+
+// The plot keeps a point it cannot draw (a NaN or infinite coordinate) as an
+// empty point that moves no axis, added one at a time or in one call, with
+// this program compiled with -ffast-math (see the CMakeLists.txt files): its
+// axes end where those of the drawable points alone do. The program's own
+// code does not compare these values, as its flags let the compiler assume
+// them away; the axes' ranges are compared by their bits.
+void CheckPointsThatCannotBeDrawn() {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    const QList<double> xs{0, 1, 2, nan, 4, 5, 6};
+    const QList<double> ys{1, 3, inf, 2, 9, -inf, 4};
+    const bool drawable[] = {true, true, false, false, true, false, true};
+    qv8::plot::TvXYPlot each;
+    qv8::plot::TvXYPlot whole;
+    qv8::plot::TvXYPlot drawableOnly;
+    for (qsizetype i = 0; i < xs.size(); ++i) {
+        each.GetChannel(0)->AddXY(xs[i], ys[i]);
+        if (drawable[i]) drawableOnly.GetChannel(0)->AddXY(xs[i], ys[i]);
+    }
+    whole.GetChannel(0)->AddXYArrays(QVariant::fromValue(xs), QVariant::fromValue(ys));
+    bool empty = true;
+    for (qsizetype i = 0; i < xs.size(); ++i)
+        for (const qv8::plot::TvXYPlot* plot : {&each, &whole})
+            empty = empty && plot->GetChannel(0)->GetDataEmpty(static_cast<int>(i)) == !drawable[i];
+    Check(empty, "the plot keeps a point with a NaN or infinite coordinate as an empty point");
+    const auto range = [](const qv8::plot::TvXYPlot& plot) {
+        return std::array{plot.GetXAxis(0)->Min(), plot.GetXAxis(0)->Span(), plot.GetYAxis(0)->Min(),
+                          plot.GetYAxis(0)->Span()};
+    };
+    const auto expected = range(drawableOnly);
+    Check(std::memcmp(range(each).data(), expected.data(), sizeof expected) == 0 &&
+              std::memcmp(range(whole).data(), expected.data(), sizeof expected) == 0,
+          "points the plot cannot draw move no axis, added one at a time or in one call");
+    // The libraries' inline code, compiled with this program's flags, still
+    // takes a NaN pixel coordinate to 0.
+    Check(qv8::Round(nan) == 0 && qv8::Trunc(nan) == 0, "the libraries' rounding takes NaN to 0");
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
@@ -78,6 +124,7 @@ int main(int argc, char** argv) {
         plot->PaintedImage();
         Check(plot->GetChannel(0)->Count() == 11, "the plot's channel holds its 11 points");
         Check(QFile::exists(":/plot/toolbar/ZOOM.bmp"), "the plot's toolbar pictures are in the program");
+        CheckPointsThatCannotBeDrawn();
 
         Click(*button);
         Check(clicks == 1, "a click on the panel button fires its OnClick");

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <limits>
 
+#include "qv8/platform/FloatClass.h"
+
 namespace qv8 {
 
 // The one rounding rule of the system's geometry and colour arithmetic:
@@ -10,7 +12,7 @@ namespace qv8 {
 // Values outside the int range are clamped rather than left undefined.
 inline int Round(double value) {
     const double rounded = std::nearbyint(value);
-    if (std::isnan(rounded)) return 0;
+    if (IsNotANumber(rounded)) return 0;
     if (rounded >= static_cast<double>(std::numeric_limits<int>::max())) return std::numeric_limits<int>::max();
     if (rounded <= static_cast<double>(std::numeric_limits<int>::min())) return std::numeric_limits<int>::min();
     return static_cast<int>(rounded);
@@ -19,7 +21,7 @@ inline int Round(double value) {
 // Drops the fraction, toward zero (-2.7 -> -2); clamped like Round.
 inline int Trunc(double value) {
     const double truncated = std::trunc(value);
-    if (std::isnan(truncated)) return 0;
+    if (IsNotANumber(truncated)) return 0;
     if (truncated >= static_cast<double>(std::numeric_limits<int>::max())) return std::numeric_limits<int>::max();
     if (truncated <= static_cast<double>(std::numeric_limits<int>::min())) return std::numeric_limits<int>::min();
     return static_cast<int>(truncated);

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cstdint>
 #include <limits>
 
+#include "qv8/platform/FloatClass.h"
 #include "qv8/platform/Rounding.h"
 
 namespace qv8 {
@@ -30,6 +33,37 @@ TEST(Rounding, ValuesBeyondIntAreClampedNotUndefined) {
     EXPECT_EQ(Round(-1e12), std::numeric_limits<int>::min());
     EXPECT_EQ(Trunc(1e12), std::numeric_limits<int>::max());
     EXPECT_EQ(Round(std::numeric_limits<double>::quiet_NaN()), 0);
+}
+
+// Finite numbers and NaN told apart by their bits, at the edges of each
+// class: the largest and smallest magnitudes, both zeros, both infinities,
+// and NaNs of either sign, quiet and signalling.
+TEST(Rounding, FloatClassTellsFiniteNumbersAndNaNByTheirBits) {
+    using limits = std::numeric_limits<double>;
+    const struct {
+        double value;
+        bool finite;
+        bool notANumber;
+    } cases[] = {{0.0, true, false},
+                 {-0.0, true, false},
+                 {limits::denorm_min(), true, false},
+                 {-limits::max(), true, false},
+                 {limits::max(), true, false},
+                 {limits::infinity(), false, false},
+                 {-limits::infinity(), false, false},
+                 {limits::quiet_NaN(), false, true},
+                 {-limits::quiet_NaN(), false, true},
+                 {limits::signaling_NaN(), false, true},
+                 {std::bit_cast<double>(std::uint64_t{0x7FF0'0000'0000'0001}), false, true}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(IsFiniteNumber(c.value), c.finite) << c.value;
+        EXPECT_EQ(IsNotANumber(c.value), c.notANumber) << c.value;
+    }
+    using floats = std::numeric_limits<float>;
+    EXPECT_TRUE(IsFiniteNumber(floats::max()));
+    EXPECT_TRUE(IsFiniteNumber(-floats::denorm_min()));
+    EXPECT_FALSE(IsFiniteNumber(-floats::infinity()));
+    EXPECT_FALSE(IsFiniteNumber(floats::quiet_NaN()));
 }
 
 TEST(Rounding, MulDivRoundsHalvesAwayFromZero) {

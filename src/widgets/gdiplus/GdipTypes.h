@@ -8,6 +8,7 @@
 #include <initializer_list>
 
 #include "qv8/platform/Color.h"
+#include "qv8/platform/FloatClass.h"
 
 namespace qv8::gdiplus {
 
@@ -53,7 +54,7 @@ constexpr bool InRange(Enum value, Enum first, Enum last) {
 // Whether every coordinate is one a shape can be drawn at: no NaN, no
 // infinity.
 inline bool AllFinite(std::initializer_list<float> values) {
-    return std::all_of(values.begin(), values.end(), [](float value) { return std::isfinite(value); });
+    return std::all_of(values.begin(), values.end(), [](float value) { return IsFiniteNumber(value); });
 }
 
 struct TGPPointF {

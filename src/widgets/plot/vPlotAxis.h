@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "qv8/platform/FloatClass.h"
 #include "qv8/platform/Font.h"
 #include "qv8/widgets/plot/base/vFiler.h"
 #include "qv8/widgets/plot/base/vTypes.h"
@@ -532,14 +533,14 @@ private:
     // The values SetMin and SetSpan take for the ones asked for; inline, as
     // tracking takes one at every point that widens the range.
     double AllowedMin(double value) const {
-        if (std::isnan(value) || value > kLargestValue) value = kLargestValue;
+        if (IsNotANumber(value) || value > kLargestValue) value = kLargestValue;
         if (value < -kLargestValue) value = -kLargestValue;
         // As the scale type does when it turns logarithmic, whichever comes first.
         if (FScaleType == ipstLog10 && !(value > 0)) value = 1;
         return value;
     }
     static double AllowedSpan(double value) {
-        if (std::isnan(value) || value > kLargestValue) value = kLargestValue;
+        if (IsNotANumber(value) || value > kLargestValue) value = kLargestValue;
         if (value < TvPlotAxisMapping::kSmallestSpan) value = TvPlotAxisMapping::kSmallestSpan;
         return value;
     }
@@ -591,7 +592,7 @@ private:
     double AlignmentIncrement() const {
         if (FTrackingIncrementStyle == iptisMinimum) return 0;
         const double i = FTrackingIncrementStyle == iptisMajor ? FMajorIncrement : FMinorIncrement;
-        return std::isfinite(i) && i > 0 ? i : 0;
+        return IsFiniteNumber(i) && i > 0 ? i : 0;
     }
     // Whether AlignToIncrement would change nothing: known once it found
     // this very range and increment aligned.

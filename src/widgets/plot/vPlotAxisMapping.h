@@ -9,6 +9,7 @@
 
 #include <QPoint>
 
+#include "qv8/platform/FloatClass.h"
 #include "qv8/platform/Rounding.h"
 #include "qv8/widgets/plot/vPlotTypes.h"
 
@@ -32,7 +33,7 @@ public:
         if (FScaleType != ipstLinear) return LogPixels(value);
         // Rounded at full size, then clamped, however far off the value is.
         const double p = FStartPixel - RoundHalfEven((value - FMin) * FPixelsPerUnit);
-        if (std::isnan(p)) return Middle();
+        if (IsNotANumber(p)) return Middle();
         return static_cast<int>(std::clamp(p, -double(kPixelClamp), double(kPixelClamp)));
     }
     // Pixels for a value between Min and Max, where neither the clamp nor a

@@ -101,11 +101,20 @@ void TvPlotRunningTotals::Settle() {
     // value, in order.
     long double x = FX;
     long double y = FY;
-    for (qsizetype i = 0; i < FLaterX.size(); ++i) {
-        x += FLaterX.constData()[i];
-        y += FLaterY.constData()[i];
+    const auto addRun = [&](qsizetype from, qsizetype to) {
+        for (qsizetype i = from; i < to; ++i) {
+            x += FLaterX.constData()[i];
+            y += FLaterY.constData()[i];
+        }
+    };
+    qsizetype from = 0;
+    for (const int skipped : FLaterSkipped) {
+        addRun(from, skipped);
+        from = skipped + 1;
     }
+    addRun(from, FLaterX.size());
     FLaterX = FLaterY = QList<double>();
+    FLaterSkipped.clear();
     for (int i = 0; i < FPendingCount; ++i) {
         x += FPending[i].X;
         y += FPending[i].Y;
@@ -229,11 +238,12 @@ private:
 
 bool IsFinitePoint(const double* x, const double* y, qsizetype i) { return std::isfinite(x[i]) && std::isfinite(y[i]); }
 
-// What one pass over points handed over in bulk learns of their leading
-// run of finite points: where it ends, its extremes, how often its X falls,
-// and the range each tracking axis steps to, value by value.
+// What one pass over points handed over in bulk learns of them: the
+// extremes of their finite points, how often their X falls (or is NaN) from
+// one point to the next, the range each tracking axis steps to, value by
+// value, and which points have a coordinate that is no finite number (the
+// gaps, which go in as empty points).
 struct TBulkScan {
-    qsizetype FiniteEnd = 0;
     TvPlotRunningTotals::TExtremes Extremes{std::numeric_limits<double>::infinity(),
                                             -std::numeric_limits<double>::infinity(),
                                             std::numeric_limits<double>::infinity(),
@@ -241,7 +251,22 @@ struct TBulkScan {
     int XDescents = 0;
     TvPlotAxis::TQuietRange RangeX{};
     TvPlotAxis::TQuietRange RangeY{};
+    std::vector<int> Gaps;
 };
+
+using TPair = double __attribute__((vector_size(16)));
+
+TPair PairAt(const double* values) {
+    TPair pair;
+    std::memcpy(&pair, values, sizeof pair);
+    return pair;
+}
+
+// A difference with itself is zero for a finite number and NaN for any
+// other: summed, it stays zero while every value is finite. A sum keeps to
+// the vector registers, where a mask of comparisons was taken apart lane by
+// lane and cost the scan twice the time.
+TPair NonFinite(TPair xs, TPair ys) { return (xs - xs) + (ys - ys); }
 
 // Whether a block's values are all finite, and their extremes, two points
 // a turn in the two lanes of a vector: the extremes of finite values come
@@ -251,13 +276,7 @@ public:
     explicit TBlockFacts(const TvPlotRunningTotals::TExtremes& e)
         : FXMin{e.XMin, e.XMin}, FXMax{e.XMax, e.XMax}, FYMin{e.YMin, e.YMin}, FYMax{e.YMax, e.YMax} {}
 
-    void TakePair(const double* x, const double* y) {
-        TPair xs;
-        TPair ys;
-        std::memcpy(&xs, x, sizeof xs);
-        std::memcpy(&ys, y, sizeof ys);
-        TakePair(xs, ys);
-    }
+    void TakePair(const double* x, const double* y) { TakePair(PairAt(x), PairAt(y)); }
     void Take(double x, double y) { TakePair(TPair{x, x}, TPair{y, y}); }
     // The other's values too.
     void Take(const TBlockFacts& other) {
@@ -274,13 +293,8 @@ public:
     }
 
 private:
-    using TPair = double __attribute__((vector_size(16)));
     void TakePair(TPair xs, TPair ys) {
-        // A difference with itself is zero for a finite number and NaN for
-        // any other, so the sum stays zero while every value is finite. A
-        // sum keeps to the vector registers, where a mask of comparisons
-        // was taken apart lane by lane and cost the scan twice the time.
-        FNonFinite += (xs - xs) + (ys - ys);
+        FNonFinite += NonFinite(xs, ys);
         FXMin = xs < FXMin ? xs : FXMin;
         FXMax = xs > FXMax ? xs : FXMax;
         FYMin = ys < FYMin ? ys : FYMin;
@@ -295,31 +309,33 @@ private:
 };
 
 // Scans the points from..count block by block, each block while it is in
-// the caches: first what the block's values are (finite, their extremes,
-// how often X falls), in a loop without branches; then, where a value of a
-// block can move a tracking axis (an axis may be none), each value's step
-// of its range in turn. A block holding a value that is no finite number is
-// scanned again point by point up to it, where the run ends.
+// the caches: first what the block's values are (finite, their extremes),
+// in a loop without branches; then, where a value of a block can move a
+// tracking axis (an axis may be none), each value's step of its range in
+// turn. A block holding a value that is no finite number is taken as the
+// runs of finite points between its gaps, each run as a block of its own.
 class TBulkScanner {
 public:
     TBulkScanner(const double* x, const double* y, const TvPlotAxis* xAxis, const TvPlotAxis* yAxis)
         : FX(x), FY(y), FXAxis(xAxis), FYAxis(yAxis) {}
 
     void Scan(TBulkScan& scan, qsizetype from, qsizetype count) const {
+        // After a block with gaps the next is taken as one too, so that a
+        // list with gaps all along reads each block once.
+        bool gapped = false;
         for (qsizetype begin = from; begin < count; begin += kBlock) {
             const qsizetype end = std::min(count, begin + kBlock);
-            if (!ScanFiniteBlock(scan, begin, end)) {
-                ScanUpToNonNumber(scan, begin);
-                return;
-            }
+            if (gapped || !ScanRun(scan, begin, end)) gapped = ScanGappedBlock(scan, begin, end);
+            scan.XDescents += XDescents(std::max<qsizetype>(begin, 1), end);
         }
-        scan.FiniteEnd = count;
     }
 
 private:
     static constexpr qsizetype kBlock = 2048;
+    static constexpr qsizetype kStretch = 32;
 
-    bool ScanFiniteBlock(TBulkScan& scan, qsizetype begin, qsizetype end) const {
+    // The points begin..end, unless one of them is not finite.
+    bool ScanRun(TBulkScan& scan, qsizetype begin, qsizetype end) const {
         // Two sets of lanes, so that no comparison waits for the one before.
         TBlockFacts facts(scan.Extremes);
         TBlockFacts odd(scan.Extremes);
@@ -331,46 +347,61 @@ private:
         for (; i < end; ++i) facts.Take(FX[i], FY[i]);
         facts.Take(odd);
         if (!facts.Finite()) return false;
-        const TvPlotRunningTotals::TExtremes block = facts.Extremes();
-        const qsizetype count = end - begin;
-        if (FXAxis) FXAxis->StepQuietRange(scan.RangeX, FX + begin, count, block.XMin, block.XMax);
-        if (FYAxis) FYAxis->StepQuietRange(scan.RangeY, FY + begin, count, block.YMin, block.YMax);
-        scan.Extremes = block;
-        scan.XDescents += XDescents(std::max<qsizetype>(begin, 1), end);
+        EndRun(scan, facts, begin, end);
         return true;
     }
 
-    // Of finite values, two a turn; a lane that holds true holds -1.
+    // The run of finite points begin..end, whose facts are known, moves the
+    // tracking axes value by value.
+    void EndRun(TBulkScan& scan, const TBlockFacts& facts, qsizetype begin, qsizetype end) const {
+        if (begin == end) return;
+        const TvPlotRunningTotals::TExtremes run = facts.Extremes();
+        const qsizetype count = end - begin;
+        if (FXAxis) FXAxis->StepQuietRange(scan.RangeX, FX + begin, count, run.XMin, run.XMax);
+        if (FYAxis) FYAxis->StepQuietRange(scan.RangeY, FY + begin, count, run.YMin, run.YMax);
+        scan.Extremes = run;
+    }
+
+    // The runs of finite points between the block's gaps, a short stretch
+    // at a time: a stretch without a gap is one run, and only a stretch
+    // that holds one is looked at point by point. Whether the block held a
+    // gap.
+    bool ScanGappedBlock(TBulkScan& scan, qsizetype begin, qsizetype end) const {
+        const std::size_t gapsBefore = scan.Gaps.size();
+        for (qsizetype stretch = begin; stretch < end; stretch += kStretch) {
+            const qsizetype stretchEnd = std::min(end, stretch + kStretch);
+            if (!ScanRun(scan, stretch, stretchEnd)) ScanPointByPoint(scan, stretch, stretchEnd);
+        }
+        return scan.Gaps.size() != gapsBefore;
+    }
+
+    // Each point that is not finite ends the run before it and is a gap.
+    void ScanPointByPoint(TBulkScan& scan, qsizetype begin, qsizetype end) const {
+        qsizetype runBegin = begin;
+        TBlockFacts facts(scan.Extremes);
+        for (qsizetype i = begin; i < end; ++i) {
+            if (IsFinitePoint(FX, FY, i)) {
+                facts.Take(FX[i], FY[i]);
+                continue;
+            }
+            EndRun(scan, facts, runBegin, i);
+            scan.Gaps.push_back(static_cast<int>(i));
+            runBegin = i + 1;
+            facts = TBlockFacts(scan.Extremes);
+        }
+        EndRun(scan, facts, runBegin, end);
+    }
+
+    // How often X is below (or unordered with) the one before, two a turn;
+    // a lane that holds true holds -1.
     int XDescents(qsizetype begin, qsizetype end) const {
-        using TPair = double __attribute__((vector_size(16)));
         using TLanes = std::int64_t __attribute__((vector_size(16)));
         TLanes lanes{0, 0};
         qsizetype i = begin;
-        for (; i + 2 <= end; i += 2) {
-            TPair current;
-            TPair previous;
-            std::memcpy(&current, FX + i, sizeof current);
-            std::memcpy(&previous, FX + i - 1, sizeof previous);
-            lanes -= current < previous;
-        }
-        int descents = static_cast<int>(lanes[0] + lanes[1]);
-        for (; i < end; ++i) descents += FX[i] < FX[i - 1];
+        for (; i + 2 <= end; i += 2) lanes += PairAt(FX + i) >= PairAt(FX + i - 1);
+        int descents = static_cast<int>(i - begin + lanes[0] + lanes[1]);
+        for (; i < end; ++i) descents += !(FX[i] >= FX[i - 1]);
         return descents;
-    }
-
-    void ScanUpToNonNumber(TBulkScan& scan, qsizetype begin) const {
-        qsizetype i = begin;
-        for (; IsFinitePoint(FX, FY, i); ++i) {
-            TvPlotRunningTotals::TExtremes& e = scan.Extremes;
-            e.XMin = std::min(e.XMin, FX[i]);
-            e.XMax = std::max(e.XMax, FX[i]);
-            e.YMin = std::min(e.YMin, FY[i]);
-            e.YMax = std::max(e.YMax, FY[i]);
-            if (i > 0) scan.XDescents += !(FX[i] >= FX[i - 1]);
-            if (FXAxis) FXAxis->StepQuietRange(scan.RangeX, FX[i]);
-            if (FYAxis) FYAxis->StepQuietRange(scan.RangeY, FY[i]);
-        }
-        scan.FiniteEnd = i;
     }
 
     const double* FX;
@@ -381,26 +412,24 @@ private:
 
 }  // namespace
 
-// The leading finite points go in as one block, each point moving the axes
-// in turn as it would alone; nobody hears the moves in between, so each
-// axis announces its change once. Points from the first that is not finite
-// on go in one by one, each kept as what it is.
+// Adding in bulk leaves the channel and its axes as adding each point does:
+// the points go in as one block, each moving the axes in turn as it would
+// alone, and those with a coordinate that is no finite number as empty
+// points that move nothing. Nobody hears the moves in between, so each axis
+// announces its change once, and the channel too.
 void TvPlotChannelCustom::AddPoints(const QList<double>& xs, const QList<double>& ys) {
     const qsizetype count = xs.size();
-    const double* x = xs.constData();
-    const double* y = ys.constData();
     if (count <= 0) return;
-    qsizetype finiteEnd = 0;
     if (AddsInBulk(count)) {
-        finiteEnd = AddLeadingFinitePoints(xs, ys, FXAxisTrackingEnabled ? XAxis() : nullptr,
-                                           FYAxisTrackingEnabled ? YAxis() : nullptr);
-        if (finiteEnd > 0) DoChange();
+        AddPointsInBulk(xs, ys, FXAxisTrackingEnabled ? XAxis() : nullptr, FYAxisTrackingEnabled ? YAxis() : nullptr);
+        DoChange();
+        return;
     }
-    for (qsizetype i = finiteEnd; i < count; ++i) DoAddXY(x[i], y[i], false, false);
+    for (qsizetype i = 0; i < count; ++i) DoAddXY(xs[i], ys[i], false, false);
 }
 
-qsizetype TvPlotChannelCustom::AddLeadingFinitePoints(const QList<double>& xs, const QList<double>& ys,
-                                                      TvPlotAxis* xAxis, TvPlotAxis* yAxis) {
+void TvPlotChannelCustom::AddPointsInBulk(const QList<double>& xs, const QList<double>& ys, TvPlotAxis* xAxis,
+                                          TvPlotAxis* yAxis) {
     const qsizetype count = xs.size();
     const double* x = xs.constData();
     const double* y = ys.constData();
@@ -413,7 +442,8 @@ qsizetype TvPlotChannelCustom::AddLeadingFinitePoints(const QList<double>& xs, c
     // apart in the one pass over the points.
     qsizetype from = 0;
     const auto scalesPlainly = [](const TvPlotAxis* axis) { return !axis || axis->ScalesQuietlyInLoop(); };
-    for (; from < count && IsFinitePoint(x, y, from) && !(scalesPlainly(xAxis) && scalesPlainly(yAxis)); ++from) {
+    for (; from < count && !(scalesPlainly(xAxis) && scalesPlainly(yAxis)); ++from) {
+        if (!IsFinitePoint(x, y, from)) continue;
         if (xAxis) xAxis->NewTrackingData(x[from]);
         if (yAxis) yAxis->NewTrackingData(y[from]);
     }
@@ -422,25 +452,19 @@ qsizetype TvPlotChannelCustom::AddLeadingFinitePoints(const QList<double>& xs, c
     if (xAxis) scan.RangeX = xAxis->QuietRange();
     if (yAxis) scan.RangeY = yAxis->QuietRange();
     TBulkScanner(x, y, xAxis, yAxis).Scan(scan, from, count);
-    const qsizetype finiteEnd = scan.FiniteEnd;
-    if (finiteEnd == 0) return 0;
-    if (finiteEnd == count) {
-        FDataList->AddPoints(xs, ys, scan.XDescents);
-        FRunningTotals.AddLater(xs, ys);
-    } else {
-        FDataList->AddPoints(x, y, static_cast<int>(finiteEnd));
-        FRunningTotals.AddLater(xs.first(finiteEnd), ys.first(finiteEnd));
-    }
+    const int gaps = static_cast<int>(scan.Gaps.size());
+    FDataList->AddPoints(xs, ys, scan.XDescents, scan.Gaps);
     if (xAxis) xAxis->SetQuietRange(scan.RangeX);
     if (yAxis) yAxis->SetQuietRange(scan.RangeY);
+    if (gaps == count) return;
+    FRunningTotals.AddLater(xs, ys, std::move(scan.Gaps));
     // The extremes of finite values come out the same in any order.
     FRunningXMin = std::min(FRunningXMin, scan.Extremes.XMin);
     FRunningXMax = std::max(FRunningXMax, scan.Extremes.XMax);
     FRunningYMin = std::min(FRunningYMin, scan.Extremes.YMin);
     FRunningYMax = std::max(FRunningYMax, scan.Extremes.YMax);
-    FRunningCount += static_cast<int>(finiteEnd);
+    FRunningCount += static_cast<int>(count) - gaps;
     FRunningMeansStale = true;
-    return finiteEnd;
 }
 
 namespace {

@@ -8,6 +8,7 @@
 #include <array>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "qv8/platform/Brush.h"
 #include "qv8/platform/Color.h"
@@ -58,11 +59,13 @@ public:
         FPending[FPendingCount] = {x, y};
         if (++FPendingCount == kPending) Settle();
     }
-    // Adds the lists' points in their order, after the points added so far.
-    void AddLater(const QList<double>& x, const QList<double>& y) {
+    // Adds the lists' points in their order, after the points added so far,
+    // but for those at the indexes skipped names (ascending).
+    void AddLater(const QList<double>& x, const QList<double>& y, std::vector<int> skipped = {}) {
         Settle();
         FLaterX = x;
         FLaterY = y;
+        FLaterSkipped = std::move(skipped);
     }
     long double X() {
         Settle();
@@ -91,6 +94,7 @@ public:
     void Reset() {
         FPendingCount = 0;
         FLaterX = FLaterY = QList<double>();
+        FLaterSkipped.clear();
         FX = FY = 0;
     }
 
@@ -109,6 +113,7 @@ private:
     // Added before the pending points.
     QList<double> FLaterX;
     QList<double> FLaterY;
+    std::vector<int> FLaterSkipped;
 };
 
 // What a channel reads of a data cursor and hands back to it: the two
@@ -482,11 +487,11 @@ private:
     int AddNonNumberPoint(double x);
     void CountLoggedPoint();
     void AccumulateRunning(double x, double y) const;
-    // The leading run of finite points of the lists as one block: their
-    // running statistics, and the axes' tracking of each in turn, in one
-    // pass where the axes scale plainly. Returns the run's length.
-    qsizetype AddLeadingFinitePoints(const QList<double>& x, const QList<double>& y, TvPlotAxis* xAxis,
-                                     TvPlotAxis* yAxis);
+    // The lists' points as one block, those with a coordinate that is no
+    // finite number as empty points: the running statistics of the others,
+    // and the axes' tracking of each in turn, in one pass where the axes
+    // scale plainly.
+    void AddPointsInBulk(const QList<double>& x, const QList<double>& y, TvPlotAxis* xAxis, TvPlotAxis* yAxis);
     void SettleMeans() const;
     void TrackNewPoint(double x, double y, bool null, bool empty);
     void TrackNewestMarker();

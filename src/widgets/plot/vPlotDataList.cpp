@@ -2,6 +2,7 @@
 
 #include <sys/mman.h>
 
+#include <bit>
 #include <limits>
 #include <mutex>
 #include <optional>
@@ -318,35 +319,53 @@ void TvPlotDataCustomList::NoteNewXs(const double* x, int count, int innerDescen
     FNewestX = x[count - 1];
 }
 
-void TvPlotDataCustomList::AddPoints(const double* x, const double* y, int count) {
+void TvPlotDataCustomList::AddPoints(const double* x, const double* y, int count, std::span<const int> gaps) {
+    AddBlock(x, y, count, std::nullopt, gaps);
+}
+
+void TvPlotDataCustomList::AddBlock(const double* x, const double* y, int count, std::optional<int> innerXDescents,
+                                    std::span<const int> gaps) {
     if (count <= 0) return;
     // A ring overwrites as it goes, and a list that would pass its maximum
     // raises at the point that does: both point by point.
     if (!FRingBufferEnabled && count <= FMaxDataPoints - FCount) {
         SetCapacity(CapacityFor(FCount + count));
-        if (AppendBlock(x, y, count)) {
-            NoteNewXs(x, count);
+        if (AppendBlock(x, y, count, gaps)) {
+            NoteNewXs(x, count, innerXDescents ? *innerXDescents : InnerXDescents(x, count));
             return;
         }
     }
-    for (int i = 0; i < count; ++i) Add(x[i], y[i], false, false);
+    AddEach(x, y, count, gaps);
+}
+
+void TvPlotDataCustomList::AddEach(const double* x, const double* y, int count, std::span<const int> gaps) {
+    auto gap = gaps.begin();
+    for (int i = 0; i < count; ++i) {
+        if (gap != gaps.end() && *gap == i) {
+            ++gap;
+            Add(x[i], std::numeric_limits<double>::quiet_NaN(), false, true);
+        } else {
+            Add(x[i], y[i], false, false);
+        }
+    }
 }
 
 void TvPlotDataCustomList::AddPoints(const QList<double>& x, const QList<double>& y) {
-    AddListedPoints(x, y, std::nullopt);
+    AddListedPoints(x, y, std::nullopt, {});
 }
 
-void TvPlotDataCustomList::AddPoints(const QList<double>& x, const QList<double>& y, int innerXDescents) {
-    AddListedPoints(x, y, innerXDescents);
+void TvPlotDataCustomList::AddPoints(const QList<double>& x, const QList<double>& y, int innerXDescents,
+                                     std::span<const int> gaps) {
+    AddListedPoints(x, y, innerXDescents, gaps);
 }
 
 void TvPlotDataCustomList::AddListedPoints(const QList<double>& x, const QList<double>& y,
-                                           std::optional<int> innerXDescents) {
+                                           std::optional<int> innerXDescents, std::span<const int> gaps) {
     const qsizetype count = std::min(x.size(), y.size());
     if (count <= 0) return;
     if (FCount == 0 && !FRingBufferEnabled && count <= FMaxDataPoints) {
         const int capacity = CapacityFor(static_cast<int>(count));
-        if (ShareValues(x, y, capacity)) {
+        if (ShareValues(x, y, capacity, gaps)) {
             FCapacity = capacity;
             FCount = static_cast<int>(count);
             const double* xs = x.constData();
@@ -355,7 +374,7 @@ void TvPlotDataCustomList::AddListedPoints(const QList<double>& x, const QList<d
         }
     }
     if (count > std::numeric_limits<int>::max()) throw Exception(QStringLiteral("Exceed Maximum List Size"));
-    AddPoints(x.constData(), y.constData(), static_cast<int>(count));
+    AddBlock(x.constData(), y.constData(), static_cast<int>(count), innerXDescents, gaps);
 }
 
 void TvPlotDataCustomList::SetCapacity(int newCapacity) {
@@ -503,11 +522,18 @@ void TvPlotDataNullList::ReadPoints(int first, int count, TPoint* out) const {
 }
 
 bool TvPlotDataNullList::PeekValues(int first, int count, const double*& x, const double*& y) const {
-    // Flag words exist once any flag was set: Null or Empty may be among them.
-    if (count <= 0 || FFlags.Allocated()) return false;
+    if (count <= 0) return false;
     Slot(first + count - 1);
     const int slot = Slot(first);
     if (count > FCount - slot) return false;  // wrapped on a ring
+    // Flag words exist once any flag was set: Null or Empty may be among
+    // the block's (a few gaps in a long list leave most blocks without).
+    if (FFlags.Allocated()) {
+        const std::uint16_t* words = FFlags.Data() + slot;
+        std::uint16_t either = 0;
+        for (int i = 0; i < count; ++i) either |= words[i];
+        if ((either & (kNullBit | kEmptyBit)) != 0) return false;
+    }
     x = &FX[slot];
     y = &FY[slot];
     return true;
@@ -553,21 +579,45 @@ inline std::uint16_t TvPlotDataNullList::NewPointFlags(bool null, bool empty) co
     return static_cast<std::uint16_t>(flags | ((FStored.MarkerStyle & 0xF) << kMarkerStyleShift));
 }
 
-bool TvPlotDataNullList::AppendBlock(const double* x, const double* y, int count) {
+bool TvPlotDataNullList::AppendBlock(const double* x, const double* y, int count, std::span<const int> gaps) {
     const std::uint16_t flags = NewPointFlags(false, false);
-    if (flags != 0 && !FFlags.Allocated()) FFlags.AllocateZeroed(FCapacity);
+    // Freshly zeroed flag words are the plain points' already.
+    const bool zeroed = !FFlags.Allocated() && flags == 0;
+    if ((flags != 0 || !gaps.empty()) && !FFlags.Allocated()) FFlags.AllocateZeroed(FCapacity);
     std::copy_n(x, count, FX.Data() + FCount);
     std::copy_n(y, count, FY.Data() + FCount);
-    if (FFlags.Allocated()) std::fill_n(FFlags.Data() + FCount, count, flags);
+    if (FFlags.Allocated() && !zeroed) std::fill_n(FFlags.Data() + FCount, count, flags);
+    if (!gaps.empty()) {
+        double* ys = FY.Data() + FCount;
+        std::uint16_t* words = FFlags.Data() + FCount;
+        const std::uint16_t empty = NewPointFlags(false, true);
+        for (const int gap : gaps) {
+            ys[gap] = std::numeric_limits<double>::quiet_NaN();
+            words[gap] = empty;
+        }
+    }
     FCount += count;
     return true;
 }
 
-bool TvPlotDataNullList::ShareValues(const QList<double>& x, const QList<double>& y, int capacity) {
+bool TvPlotDataNullList::ShareValues(const QList<double>& x, const QList<double>& y, int capacity,
+                                     std::span<const int> gaps) {
     // Flag words would have to be written for every point.
     if (FFlags.Allocated() || NewPointFlags(false, false) != 0) return false;
     FX.Share(x, capacity);
     FY.Share(y, capacity);
+    if (gaps.empty()) return true;
+    // A gap's Y is stored as the NaN an empty point holds: the caller's Ys
+    // are still shared where each gap holds that NaN already (a missing
+    // value the usual way), and copied where one does not.
+    FFlags.AllocateZeroed(capacity);
+    const std::uint16_t empty = NewPointFlags(false, true);
+    const double noNumber = std::numeric_limits<double>::quiet_NaN();
+    const TvPlotPointColumn<double>& ys = FY;
+    for (const int gap : gaps) {
+        if (std::bit_cast<std::uint64_t>(ys[gap]) != std::bit_cast<std::uint64_t>(noNumber)) FY[gap] = noNumber;
+        FFlags[gap] = empty;
+    }
     return true;
 }
 

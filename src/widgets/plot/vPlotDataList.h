@@ -8,9 +8,11 @@
 #include <memory>
 #include <new>
 #include <optional>
+#include <span>
 
 #include "qv8/platform/Brush.h"
 #include "qv8/platform/Color.h"
+#include "qv8/platform/FloatClass.h"
 #include "qv8/platform/Pen.h"
 #include "qv8/widgets/plot/vPlotTypes.h"
 #include <QList>
@@ -112,15 +114,20 @@ public:
     // Adds count plain points (neither null nor empty), as that many calls
     // of Add would, ending at the same Capacity: a growing list takes the
     // capacity its growth steps would reach at once, and the layouts that
-    // can copy the values in blocks do.
-    void AddPoints(const double* x, const double* y, int count);
+    // can copy the values in blocks do. The points at the indexes gaps
+    // names (ascending), if any, go in as Add(x, NaN, false, true) puts
+    // them: empty, with a Y that is no number, as a channel keeps a point
+    // it cannot draw.
+    void AddPoints(const double* x, const double* y, int count, std::span<const int> gaps = {});
     // The same with the values in lists of equal length; an empty list
     // without a ring buffer whose layout holds X and Y as doubles reads them
     // where they stand until it is written (see TvPlotPointColumn).
     void AddPoints(const QList<double>& x, const QList<double>& y);
     // The same for a caller that counted, in its own pass over the values,
-    // how often an X is below the one before it within the list.
-    void AddPoints(const QList<double>& x, const QList<double>& y, int innerXDescents);
+    // how often an X is below (or unordered with) the one before it within
+    // the list, and found the gaps.
+    void AddPoints(const QList<double>& x, const QList<double>& y, int innerXDescents,
+                   std::span<const int> gaps = {});
     // How often an X is below (or unordered with) the one before it.
     static int InnerXDescents(const double* x, int count);
     // Count 0, and without a ring buffer Capacity 0 too; the storage's
@@ -204,12 +211,13 @@ protected:
     virtual void Reallocate(int newCapacity) = 0;
     // Gives back the storage kept since the list was last emptied.
     virtual void GiveBackReleased() = 0;
-    // Appends count plain points within the capacity; false for a layout
-    // that adds them one by one.
-    virtual bool AppendBlock(const double*, const double*, int) { return false; }
-    // Makes the lists the values of an empty list of the capacity given;
-    // false for a layout that cannot read them as they stand.
-    virtual bool ShareValues(const QList<double>&, const QList<double>&, int) { return false; }
+    // Appends count plain points within the capacity, those at the gaps as
+    // empty points with a NaN Y; false for a layout that adds them one by one.
+    virtual bool AppendBlock(const double*, const double*, int, std::span<const int>) { return false; }
+    // Makes the lists the values of an empty list of the capacity given,
+    // those at the gaps as AppendBlock takes them; false for a layout that
+    // cannot read them as they stand.
+    virtual bool ShareValues(const QList<double>&, const QList<double>&, int, std::span<const int>) { return false; }
     // Moves records within the storage (memmove semantics).
     virtual void MoveRecords(int to, int from, int count) = 0;
     virtual void RotateRecords(int middle) = 0;
@@ -232,9 +240,14 @@ private:
     // The capacity adding count points one by one would reach.
     int CapacityFor(int count) const;
     // The lists' points, their inner X descents counted here where not given.
-    void AddListedPoints(const QList<double>& x, const QList<double>& y, std::optional<int> innerXDescents);
+    void AddListedPoints(const QList<double>& x, const QList<double>& y, std::optional<int> innerXDescents,
+                         std::span<const int> gaps);
+    // The points in one block where the layout takes them so, else each.
+    void AddBlock(const double* x, const double* y, int count, std::optional<int> innerXDescents,
+                  std::span<const int> gaps);
+    // As that many calls of Add, the gaps as empty points.
+    void AddEach(const double* x, const double* y, int count, std::span<const int> gaps);
     // Takes the Xs of count points just appended into the order of X.
-    void NoteNewXs(const double* x, int count) { NoteNewXs(x, count, InnerXDescents(x, count)); }
     void NoteNewXs(const double* x, int count, int innerDescents);
     // Whether X falls (or is NaN) from the point at index to the next.
     bool Descends(int index) const { return !(GetX(index + 1) >= GetX(index)); }
@@ -487,8 +500,8 @@ public:
 protected:
     void Reallocate(int newCapacity) override;
     void GiveBackReleased() override;
-    bool AppendBlock(const double* x, const double* y, int count) override;
-    bool ShareValues(const QList<double>& x, const QList<double>& y, int capacity) override;
+    bool AppendBlock(const double* x, const double* y, int count, std::span<const int> gaps) override;
+    bool ShareValues(const QList<double>& x, const QList<double>& y, int capacity, std::span<const int> gaps) override;
     void MoveRecords(int to, int from, int count) override;
     void RotateRecords(int middle) override;
 
@@ -528,7 +541,7 @@ public:
     }
 
 private:
-    static bool IsEmpty(const TvPlotCompactPoint& point) { return !std::isfinite(point.X) || !std::isfinite(point.Y); }
+    static bool IsEmpty(const TvPlotCompactPoint& point) { return !IsFiniteNumber(point.X) || !IsFiniteNumber(point.Y); }
 };
 
 // Y alone as a 32-bit float; X is the first X plus the index times an
@@ -540,7 +553,7 @@ public:
     // Not checked: any index gives a computed X.
     double GetX(int index) const override { return index * FInterval + FFirstX; }
     double GetY(int index) const override { return At(index); }
-    bool GetEmpty(int index) const override { return !std::isfinite(At(index)); }
+    bool GetEmpty(int index) const override { return !IsFiniteNumber(At(index)); }
     // Only the first X can be set: "Data Style does not support setting
     // individual X-Value with the exception of the first X-Value".
     void SetX(int index, double value) override;
@@ -549,7 +562,7 @@ public:
     void Clear() override;
     void ReadPoints(int first, int count, TPoint* out) const override {
         ReadRecords(first, count, out,
-                    [this](float y, int index) { return TPoint{GetX(index), y, !std::isfinite(y), false}; });
+                    [this](float y, int index) { return TPoint{GetX(index), y, !IsFiniteNumber(y), false}; });
     }
 
     // Its Xs run by one interval: sorted unless it is negative.

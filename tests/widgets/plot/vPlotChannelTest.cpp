@@ -4,11 +4,13 @@
 #include <QImage>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstdint>
 #include <cmath>
 #include <map>
+#include <optional>
 
 #include "ErrorOf.h"
 #include "FakeOPCLibrary.h"
@@ -331,6 +333,82 @@ TEST_F(vPlotChannelTest, LongArraysTrackLikeEachPointOverEveryKindOfRun) {
         };
         EXPECT_EQ(bits(arrays.State()), bits(each.State()));
         EXPECT_EQ(arrays.Channel->DataList().XSorted(), each.Channel->DataList().XSorted());
+    }
+}
+
+// A list with gaps (a coordinate that is NaN or infinite, as a log with
+// dropouts holds) goes in as a whole: its gaps as empty points that move no
+// statistic and no axis, the other points as adding each would put them,
+// bit for bit, with the same order of X. Gaps in X or Y, every few points
+// or far apart, at either end, infinities of both signs, nothing but gaps,
+// and a list without any beside them, in every layout of the points. The
+// channel and each axis announce their change once, as in bulk; one point
+// at a time announces every gap.
+TEST_F(vPlotChannelTest, ListsWithGapsGoInAsAWholeAsAddingEachPointWould) {
+    constexpr double kInf = std::numeric_limits<double>::infinity();
+    const double nan = std::nan("");
+    const auto wave = [](int i) { return 5 + 4 * std::sin(i * 0.003) + (i % 11) * 0.1; };
+    using TRun = std::pair<QList<double>, QList<double>>;
+    const auto run = [&](int count, auto gapX, auto gapY) {
+        TRun r;
+        for (int i = 0; i < count; ++i) {
+            r.first.append(gapX(i).value_or(i * 0.5 - 300));
+            r.second.append(gapY(i).value_or(wave(i)));
+        }
+        return r;
+    };
+    using TGap = std::optional<double>;
+    const auto none = [](int) { return TGap{}; };
+    const auto every = [](int n, double value, int offset = 0) {
+        return [=](int i) { return i % n == offset ? TGap{value} : TGap{}; };
+    };
+    const auto at = [](std::vector<int> indexes, double value) {
+        return [=](int i) {
+            return std::find(indexes.begin(), indexes.end(), i) != indexes.end() ? TGap{value} : TGap{};
+        };
+    };
+    const auto all = [=](int) { return TGap{nan}; };
+    struct TCase {
+        std::string Name;
+        TRun Run;
+    };
+    const std::vector<TCase> cases{
+        {"no gaps", run(5000, none, none)},
+        {"a NaN Y every 1000 points", run(10000, none, every(1000, nan, 500))},
+        {"a NaN X every 7 points", run(5000, every(7, nan, 3), none)},
+        {"one NaN Y midway", run(10001, none, at({5000}, nan))},
+        {"NaN first and last", run(5000, at({0}, nan), at({4999}, nan))},
+        {"infinities in X and Y", run(6000, at({10, 2047, 2048, 4095}, kInf), at({11, 3000, 5999}, -kInf))},
+        {"-inf in X and +inf in Y every 3", run(3000, every(3, -kInf), every(3, kInf, 1))},
+        {"nothing but NaN", run(3000, all, all)},
+        {"a single NaN", run(1, none, all)},
+    };
+    const auto bits = [](const std::vector<double>& state) {
+        std::vector<std::uint64_t> b;
+        for (const double v : state) b.push_back(std::bit_cast<std::uint64_t>(v));
+        return b;
+    };
+    for (const TCase& c : cases) {
+        for (const TvPlotDataStyle style : {ipdsStandard, ipdsCompact, ipdsCompactInterval, ipdsFullFeature}) {
+            SCOPED_TRACE(c.Name + " in layout " + std::to_string(style));
+            TTrackedChannel each(false, iptsScaleMinMax, iptisMinimum);
+            TTrackedChannel arrays(false, iptsScaleMinMax, iptisMinimum);
+            each.Channel->SetDataStyle(style);
+            arrays.Channel->SetDataStyle(style);
+            each.Host.Clear();
+            arrays.Host.Clear();
+            const auto& [xs, ys] = c.Run;
+            for (qsizetype i = 0; i < xs.size(); ++i) each.Channel->AddXY(xs[i], ys[i]);
+            arrays.Channel->AddXYArrays(QVariant::fromValue(xs), QVariant::fromValue(ys));
+            EXPECT_LE(arrays.Host.Count("Change"), 3);
+            EXPECT_EQ(bits(arrays.State()), bits(each.State()));
+            EXPECT_EQ(arrays.Channel->DataList().XSorted(), each.Channel->DataList().XSorted());
+            // Another list after it: the statistics take both lists' points in
+            // order, the gaps left out.
+            for (qsizetype i = 0; i < xs.size(); ++i) each.Channel->AddXY(ys[i], xs[i]);
+            arrays.Channel->AddXYArrays(QVariant::fromValue(ys), QVariant::fromValue(xs));
+            EXPECT_EQ(bits(arrays.State()), bits(each.State())) << "again";
+        }
     }
 }
 

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -308,6 +309,80 @@ TEST_F(LogTracePicturesTest, LogYTracesKeepTheirPointByPointPictures) {
             const int which = static_cast<int>(draw);
             const std::string name = std::string("Log") + c.Name + std::to_string(which);
             ExpectPicture(Paint(*channel), name, c.Fingerprints[which]);
+        }
+    }
+}
+
+
+// Lists with gaps (NaN or infinite values) handed over in one call draw the
+// very picture of their points added one at a time, each gap a break in the
+// line, on the XY trace and the time traces; the channel announces the
+// whole list as one change.
+class GapPicturesTest : public ::testing::Test, protected TracePictureFixture {};
+
+TEST_F(GapPicturesTest, ListsWithGapsDrawAsTheirPointsAddedOneByOne) {
+    constexpr int kCount = 20000;
+    constexpr double kInf = std::numeric_limits<double>::infinity();
+    const double nan = std::nan("");
+    struct TCase {
+        const char* Name;
+        std::function<bool(int)> Gap;
+        double GapX;
+        double GapY;
+        // Whether the gaps are sure to show: the picture differs from that
+        // of the list without them (a lone gap among 20 points a pixel may
+        // not).
+        bool Shows;
+    };
+    const TCase cases[] = {
+        {"None", [](int) { return false; }, 0, 0, false},
+        {"NaNYEvery50", [](int i) { return i % 50 == 25; }, 0, nan, true},
+        {"NaNYEvery1000", [](int i) { return i % 1000 == 500; }, 0, nan, true},
+        {"InfiniteXMidway", [](int i) { return i == kCount / 2; }, kInf, 0, false},
+        {"NaNFirstAndLast", [](int i) { return i == 0 || i == kCount - 1; }, nan, nan, false},
+    };
+    enum class TDraw { XY, TimeLines, TimeSteps };
+    int changes = 0;
+    const auto ignore = [](QObject*) {};
+    const auto count = [&](QObject*) { ++changes; };
+    const auto make = [&](TDraw draw, bool counted) {
+        std::unique_ptr<TvPlotChannelCustom> channel;
+        const TNotifyEvent onChange = counted ? TNotifyEvent(count) : TNotifyEvent(ignore);
+        if (draw == TDraw::XY) {
+            channel = std::make_unique<TvXYPlotChannel>(&FHost, onChange, ignore, ignore, ignore);
+        } else {
+            auto time = std::make_unique<TvPlotChannel>(&FHost, onChange, ignore, ignore, ignore);
+            time->SetFastDrawEnabled(true);
+            if (draw == TDraw::TimeSteps) time->SetInterpolationStyle(ipistDifferential);
+            channel = std::move(time);
+        }
+        Attach(*channel);
+        return channel;
+    };
+    for (const TDraw draw : {TDraw::XY, TDraw::TimeLines, TDraw::TimeSteps}) {
+        std::string plain;
+        for (const TCase& c : cases) {
+            const std::string name = std::string("Gaps") + c.Name + std::to_string(static_cast<int>(draw));
+            QList<double> xs;
+            QList<double> ys;
+            for (int index = 0; index < kCount; ++index) {
+                const TWave point = WaveAt(index, kCount, false, false, TShape::Wave);
+                const bool gap = c.Gap(index);
+                xs.append(gap && c.GapX != 0 ? c.GapX : point.X);
+                ys.append(gap && c.GapY != 0 ? c.GapY : point.Y);
+            }
+            const std::unique_ptr<TvPlotChannelCustom> each = make(draw, false);
+            for (qsizetype i = 0; i < xs.size(); ++i) each->AddXY(xs[i], ys[i]);
+            const std::unique_ptr<TvPlotChannelCustom> whole = make(draw, true);
+            changes = 0;
+            whole->AddXYArrays(QVariant::fromValue(xs), QVariant::fromValue(ys));
+            EXPECT_EQ(changes, 1) << name;
+            const std::string picture = Fingerprint(Paint(*each));
+            const QImage wholePicture = Paint(*whole);
+            if (Fingerprint(wholePicture) != picture) SaveForALook(wholePicture, name);
+            EXPECT_EQ(Fingerprint(wholePicture), picture) << name;
+            if (plain.empty()) plain = picture;
+            if (c.Shows) EXPECT_NE(picture, plain) << name;
         }
     }
 }
