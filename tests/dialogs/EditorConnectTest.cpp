@@ -597,26 +597,37 @@ TEST_F(EditorOverTcp, ADeviceThatClosesTheConnectionIsALostLinkAtOnce) {
         [&] { return windows.Scan().ScanText() == main.GetText(QStringLiteral("SID_LINK_BROKEN")); }));
 }
 
-TEST(EditorOverUsb, TheDeviceIsTakenConnectedAndLetGoWhenUnplugged) {
+// The whole editor with the simulator as a HID device, plugged in before
+// the window takes its backend, and no serial port.
+class EditorOverUsb : public ::testing::Test {
+protected:
+    void SetUp() override {
+        main.SetPortLister(&noPorts);
+        // Only the device's arrival may arm the search here: on a slow
+        // machine the two seconds the window armed at its creation could
+        // run out first. A test that connects shortens the interval then.
+        StartConnect()->SetEnabled(false);
+        StartConnect()->SetInterval(60000);
+        // The backend's change notification, as the device monitor's would be.
+        fake->OnChange = [this] {
+            QMetaObject::invokeMethod(&main, [this] { main.HidDeviceChange(); }, Qt::QueuedConnection);
+        };
+        simHid.Plug();
+        main.UseHidBackend(std::move(backend));
+    }
+    TTimer* StartConnect() { return main.ControlAs<TTimer>(QStringLiteral("tmStartConnect")); }
+
     sim::SimDevice device;
-    auto backend = std::make_unique<FakeHidBackend>();
-    FakeHidBackend* fake = backend.get();
-    test::SimHidDevice simHid(device, *fake);
+    std::unique_ptr<FakeHidBackend> backend = std::make_unique<FakeHidBackend>();
+    FakeHidBackend* fake = backend.get();  // owned by the window once it takes the backend
+    test::SimHidDevice simHid{device, *fake};
     PortList noPorts;
     TfmMain main;
-    EditorWindows windows(main);
-    main.SetPortLister(&noPorts);
-    // Only the device's arrival may arm the search here: on a slow machine
-    // the two seconds the window armed at its creation could run out first.
-    auto* startConnect = main.ControlAs<TTimer>(QStringLiteral("tmStartConnect"));
-    startConnect->SetEnabled(false);
-    // The backend's change notification, as the device monitor's would be.
-    fake->OnChange = [&main] {
-        QMetaObject::invokeMethod(
-            &main, [&main] { main.HidDeviceChange(); }, Qt::QueuedConnection);
-    };
-    simHid.Plug();
-    main.UseHidBackend(std::move(backend));
+    EditorWindows windows{main};
+};
+
+TEST_F(EditorOverUsb, TheDeviceIsTakenConnectedAndLetGoWhenUnplugged) {
+    TTimer* startConnect = StartConnect();
     main.show();
     auto* status = main.ControlAs<TLabel>(QStringLiteral("lbStatus"));
     ASSERT_TRUE(RunLoopUntil([&] { return main.HidDevice() != nullptr; }));
@@ -662,22 +673,9 @@ TEST(EditorOverUsb, TheDeviceIsTakenConnectedAndLetGoWhenUnplugged) {
 // for the window's own thread: while the window is held up (here: the test
 // runs no event loop) for longer than a reply time-out, the command is not
 // resent, and once the window goes on the reply is taken in.
-TEST(EditorOverUsb, AReplyWaitingForTheHeldUpWindowIsSeenByTheLink) {
-    sim::SimDevice device;
-    auto backend = std::make_unique<FakeHidBackend>();
-    FakeHidBackend* fake = backend.get();
-    test::SimHidDevice simHid(device, *fake);
-    PortList noPorts;
-    TfmMain main;
-    EditorWindows windows(main);
-    main.SetPortLister(&noPorts);
-    fake->OnChange = [&main] {
-        QMetaObject::invokeMethod(&main, [&main] { main.HidDeviceChange(); }, Qt::QueuedConnection);
-    };
-    simHid.Plug();
-    main.UseHidBackend(std::move(backend));
+TEST_F(EditorOverUsb, AReplyWaitingForTheHeldUpWindowIsSeenByTheLink) {
     ASSERT_TRUE(RunLoopUntil([&] { return main.HidDevice() != nullptr; }));
-    main.ControlAs<TTimer>(QStringLiteral("tmStartConnect"))->SetInterval(10);
+    StartConnect()->SetInterval(10);
     ASSERT_TRUE(RunLoopUntil([&] {
         return main.IsConnected() && main.ControlAs<TTimer>(QStringLiteral("tmInLevelDet"))->Enabled();
     }));
@@ -705,25 +703,11 @@ TEST(EditorOverUsb, AReplyWaitingForTheHeldUpWindowIsSeenByTheLink) {
     simHid.Stop();
 }
 
-TEST(EditorOverUsb, FailingReadsAreToldOncePerEpisodeAndASecondDeviceIsIgnored) {
-    sim::SimDevice device;
-    sim::SimDevice second;
-    auto backend = std::make_unique<FakeHidBackend>();
-    FakeHidBackend* fake = backend.get();
-    test::SimHidDevice simHid(device, *fake);
-    PortList noPorts;
-    TfmMain main;
-    EditorWindows windows(main);
-    main.SetPortLister(&noPorts);
-    main.ControlAs<TTimer>(QStringLiteral("tmStartConnect"))->SetInterval(60000);
-    fake->OnChange = [&main] {
-        QMetaObject::invokeMethod(&main, [&main] { main.HidDeviceChange(); }, Qt::QueuedConnection);
-    };
-    simHid.Plug();
-    main.UseHidBackend(std::move(backend));
+TEST_F(EditorOverUsb, FailingReadsAreToldOncePerEpisodeAndASecondDeviceIsIgnored) {
     ASSERT_TRUE(RunLoopUntil([&] { return main.HidDevice() != nullptr; }));
     THidDevice* held = main.HidDevice();
 
+    sim::SimDevice second;
     test::SimHidDevice secondHid(second, *fake, "qv8b");
     secondHid.Plug();
     RunLoopFor(200ms);
@@ -739,7 +723,7 @@ TEST(EditorOverUsb, FailingReadsAreToldOncePerEpisodeAndASecondDeviceIsIgnored) 
     simHid.Stop();
 }
 
-TEST(EditorOverUsb, ADeviceThatCannotBeOpenedIsToldAndTheSerialPortIsStillTried) {
+TEST(EditorOverUnopenableUsb, ADeviceThatCannotBeOpenedIsToldAndTheSerialPortIsStillTried) {
     sim::SimDevice device;
     sim::PtyServer server(device);
     PortList ports;
