@@ -382,7 +382,9 @@ TEST_F(GapPicturesTest, ListsWithGapsDrawAsTheirPointsAddedOneByOne) {
             if (Fingerprint(wholePicture) != picture) SaveForALook(wholePicture, name);
             EXPECT_EQ(Fingerprint(wholePicture), picture) << name;
             if (plain.empty()) plain = picture;
-            if (c.Shows) EXPECT_NE(picture, plain) << name;
+            if (c.Shows) {
+                EXPECT_NE(picture, plain) << name;
+            }
         }
     }
 }
