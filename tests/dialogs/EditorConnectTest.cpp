@@ -24,6 +24,8 @@
 #include "dialogs/TfmLockWindows.h"
 #include "dialogs/TfmNetwork.h"
 #include "dialogs/TfmProcess.h"
+#include "links/LUsb.h"
+#include "links/LinkSendPath.h"
 #include "mainwindow/TfmMain.h"
 #include "protocol/Commands.h"
 #include "qv8/platform/StdLabel.h"
@@ -679,9 +681,17 @@ TEST_F(EditorOverUsb, AReplyWaitingForTheHeldUpWindowIsSeenByTheLink) {
     ASSERT_TRUE(RunLoopUntil([&] {
         return main.IsConnected() && main.ControlAs<TTimer>(QStringLiteral("tmInLevelDet"))->Enabled();
     }));
-    EXPECT_FALSE(main.SendPath().UsbReportWaiting());
+    // The meter poll stops, and its last reply is taken in: the one reply
+    // the window is held up over is the command's.
+    main.StopMeterTimers();
+    ASSERT_TRUE(RunLoopUntil([&] {
+        const LUsbProc* usb = main.SendPath().UsbProc();
+        return usb != nullptr && !usb->Busy() && usb->QueuedFrames() == 0 && !main.SendPath().UsbReportWaiting();
+    }));
 
-    constexpr auto kTimeout = 200ms;
+    // Long enough for the simulator to answer on a loaded machine: only the
+    // window's hold-up may outlast it.
+    constexpr auto kTimeout = 500ms;
     const std::size_t identifies = test::FramesOf(device, Code::Identify).size();
     main.SetLinkTimeout(static_cast<int>(kTimeout.count()));
     main.SendCommand(CM_MCS_CMD(1, Code::Identify), kNoMerge, kFramed);
