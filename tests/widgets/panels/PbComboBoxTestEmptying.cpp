@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "PbTestSupport.h"
 #include "qv8/widgets/panels/PbCmboBx.h"
 
 namespace qv8 {
@@ -193,18 +194,7 @@ struct TUserInput {
     Qt::KeyboardModifiers Modifiers = Qt::NoModifier;
 };
 
-class PbComboBoxEmptiedByItsHandler : public testing::Test {
-protected:
-    void Show() {
-        FWindow.resize(240, 100);
-        FWindow.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&FWindow));
-        FWindow.activateWindow();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return FWindow.isActiveWindow(); }));
-    }
-
-    QWidget FWindow;
-};
+class PbComboBoxEmptiedByItsHandler : public PbActiveWindowTest {};
 
 TEST_F(PbComboBoxEmptiedByItsHandler, TheBoxEndsAsTheHandlerLeftItAndTheProgramGoesOn) {
     ASSERT_NO_FATAL_FAILURE(Show());

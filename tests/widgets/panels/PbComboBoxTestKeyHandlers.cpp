@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "PbTestSupport.h"
 #include "qv8/widgets/panels/PbCmboBx.h"
 
 namespace qv8 {
@@ -33,18 +34,9 @@ struct TTypedKey {
     THeardKeys Heard;
 };
 
-class PbComboBoxKeyHandlers : public testing::Test {
+class PbComboBoxKeyHandlers : public PbActiveWindowTest {
 protected:
-    void Show() {
-        FWindow.resize(240, 100);
-        FWindow.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&FWindow));
-        FWindow.activateWindow();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return FWindow.isActiveWindow(); }));
-    }
     void Type(Qt::Key key) { QTest::keyClick(FWindow.windowHandle(), key); }
-
-    QWidget FWindow;
 };
 
 TEST_F(PbComboBoxKeyHandlers, EachHandlerHearsAKeyOnceInTheBoxsOrder) {

@@ -4,6 +4,7 @@
 #include <QEnterEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QTest>
 #include <QWidget>
 
 #include <string>
@@ -27,6 +28,21 @@ inline void ShowActive(QWidget& window) {
     window.activateWindow();
     for (int i = 0; i < 100 && !window.isActiveWindow(); ++i) QApplication::processEvents();
 }
+
+// A test whose controls sit in a window of their own, shown and active, so
+// that keys and clicks sent through the window reach them as a user's do.
+class PbActiveWindowTest : public testing::Test {
+protected:
+    void Show() {
+        FWindow.resize(240, 100);
+        FWindow.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&FWindow));
+        FWindow.activateWindow();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return FWindow.isActiveWindow(); }));
+    }
+
+    QWidget FWindow;
+};
 
 // Synthetic input sent straight to a widget, as the window system would.
 
