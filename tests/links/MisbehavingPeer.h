@@ -15,6 +15,13 @@
 
 namespace qv8::test {
 
+// A receive buffer that a peer which stops reading soon fills. Not the
+// smallest the system gives: there, the system drops segments it has already
+// offered room for, and with them the acknowledgements that the peer's own
+// answers wait for; on a loaded machine the answers then come only at the
+// retransmission time-out, seconds apart and further each time.
+constexpr int kSmallReceiveBuffer = 8192;
+
 // What a peer does once a client has connected.
 struct PeerScript {
     // Written over and over, as fast as the connection takes it (a flood).

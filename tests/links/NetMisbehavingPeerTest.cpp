@@ -261,12 +261,12 @@ TEST_P(LinkNetUnreadFrames, ThePeerReadsOnlyWholeFramesInTheirOrder) {
     const UnreadCase& c = GetParam();
     constexpr int kQueued = 1000;
     test::PeerScript script;
-    script.receiveBuffer = 1;  // the smallest the system gives
+    script.receiveBuffer = test::kSmallReceiveBuffer;
     script.readsOnlyOnceTold = true;
     LinkToPeer link(std::move(script));
     ASSERT_TRUE(link.Connect());
     test::LinkRig& rig = *link.rig;
-    // The editor's socket gets the smallest send buffer too: on loopback the
+    // The editor's socket gets the smallest send buffer: on loopback the
     // system would grow it to megabytes before a send is taken in part.
     const int smallest = 1;
     ASSERT_EQ(::setsockopt(rig.path->ClientSocketFd(), SOL_SOCKET, SO_SNDBUF, &smallest, sizeof smallest), 0);

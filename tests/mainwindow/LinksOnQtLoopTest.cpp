@@ -227,7 +227,7 @@ TEST(NetSocketOnQtLoop, EveryFrameOfABurstArrivesThroughTheWatch) {
 // reach the peer whole and in order.
 TEST(NetSocketOnQtLoop, FramesTheSocketTookInPartReachTheWatchedSocketWhole) {
     test::PeerScript script;
-    script.receiveBuffer = 1;
+    script.receiveBuffer = test::kSmallReceiveBuffer;
     script.readsOnlyOnceTold = true;
     test::MisbehavingPeer peer(script);
     QtLinkRig rig(peer.Port());
