@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "../mainwindow/EventLoopWait.h"
+#include "../mainwindow/WaitGivenUpCheck.h"
 #include "../support/BlockFields.h"
 #include "../support/ConnectTestSupport.h"
 #include "../support/RecordingSink.h"
@@ -209,12 +210,8 @@ TEST_F(EditorFiles, APresetFileWhoseSettlingNeverComesEndsAtTheStepWatch) {
     dialogs.answers = {PathOf("club.prs")};
     Choose("Open");
     EXPECT_TRUE(windows.Process().isVisible());
+    ASSERT_TRUE(test::EndedAsALostLink(main, windows, "SID_INFO_PRESET_FILE_FAILED"));
     TfmInformation& message = windows.Information();
-    ASSERT_TRUE(RunLoopUntil([&] { return message.isVisible(); }));
-    EXPECT_EQ(message.Message(), main.GetText(QStringLiteral("SID_INFO_PRESET_FILE_FAILED")));
-    EXPECT_FALSE(windows.Process().isVisible());
-    EXPECT_FALSE(main.IsLinked());
-    EXPECT_TRUE(windows.Scan().isVisible());
 
     device.ClearFaults();
     main.ControlAs<TTimer>(QStringLiteral("tmStepWatch"))->SetInterval(PresetSequencer::kStepTimeoutMs);
@@ -296,15 +293,10 @@ TEST_F(EditorFiles, ADownloadRefusedAfterTheDeviceResetDropsTheLinkAndTheNextCon
     main.ControlAs<TTimer>(QStringLiteral("tmStepWatch"))->SetInterval(1500);  // the device answers at once
     dialogs.answers = {PathOf("device.unt")};
     Choose("Download");
+    ASSERT_TRUE(test::EndedAsALostLink(main, windows, "SID_INFO_DOWNLOAD_FAILED"));
     TfmInformation& message = windows.Information();
-    ASSERT_TRUE(RunLoopUntil([&] { return message.isVisible(); }));
-    EXPECT_EQ(message.Message(), main.GetText(QStringLiteral("SID_INFO_DOWNLOAD_FAILED")));
     EXPECT_EQ(device.CurrentBlock().Bytes()[87 + 62], factoryVolume) << "the device carried out the reset";
-    EXPECT_FALSE(main.IsLinked());
-    EXPECT_FALSE(main.SendPath().AnyTransport());
     EXPECT_TRUE(main.isEnabled());
-    EXPECT_FALSE(windows.Process().isVisible());
-    EXPECT_TRUE(windows.Scan().isVisible());
 
     device.ClearFaults();
     main.ControlAs<TTimer>(QStringLiteral("tmStepWatch"))->SetInterval(PresetSequencer::kStepTimeoutMs);

@@ -25,6 +25,7 @@
 #include <string>
 
 #include "../mainwindow/EventLoopWait.h"
+#include "../mainwindow/WaitGivenUpCheck.h"
 #include "../support/ConnectTestSupport.h"
 #include "controls/TMyPEQGain.h"
 #include "dialogs/EditorWindows.h"
@@ -323,10 +324,8 @@ TEST_F(UserPaths, AStoreTheDeviceNeverAcknowledgedShowsNothingStored) {
     EXPECT_EQ(number.Caption(), shown) << "nothing is stored yet";
 
     device.HangUp();
+    ASSERT_TRUE(test::EndedAsALostLink(main, windows, "SID_INFO_STORE_FAILED"));
     TfmInformation& message = windows.Information();
-    ASSERT_TRUE(RunLoopUntil([&] { return message.isVisible(); }));
-    EXPECT_EQ(message.Message(), main.GetText(QStringLiteral("SID_INFO_STORE_FAILED")));
-    EXPECT_TRUE(windows.Scan().isVisible()) << "the link was lost";
     // Above the scan window, which stays on top: the window manager stacks
     // the message, transient for it and on top itself, above it.
     EXPECT_EQ(message.windowHandle()->transientParent(), windows.Scan().windowHandle());
@@ -471,13 +470,8 @@ TEST_F(UserPaths, ARecallThatFailsDropsTheLinkAndTheNextConnectShowsWhatTheDevic
         ASSERT_TRUE(Timer("tmStepWatch")->Enabled());
 
         Timer("tmStepWatch")->SetInterval(1);  // the bound runs out now
+        ASSERT_TRUE(test::EndedAsALostLink(main, windows, "SID_INFO_RECALL_FAILED"));
         TfmInformation& message = windows.Information();
-        ASSERT_TRUE(RunLoopUntil([&] { return message.isVisible(); }));
-        EXPECT_EQ(message.Message(), main.GetText(QStringLiteral("SID_INFO_RECALL_FAILED")));
-        EXPECT_FALSE(windows.Process().isVisible());
-        EXPECT_FALSE(main.IsLinked());
-        EXPECT_FALSE(main.SendPath().AnyTransport());
-        EXPECT_TRUE(scan.isVisible());
         ASSERT_TRUE(QTest::qWaitForWindowActive(&message));
         Press(message, Qt::Key_Escape);
         EXPECT_FALSE(message.isVisible());
@@ -512,17 +506,12 @@ TEST_F(UserPaths, ARequestOfTheReadAtConnectRefusedEndsTheConnectWithinTheBound)
         } else {
             Click(again);
         }
+        ASSERT_TRUE(test::EndedAsALostLink(main, windows, "SID_INFO_READ_FAILED"));
         TfmInformation& message = windows.Information();
-        ASSERT_TRUE(RunLoopUntil([&] { return message.isVisible(); }));
-        EXPECT_EQ(message.Message(), main.GetText(QStringLiteral("SID_INFO_READ_FAILED")));
         if (first) {
             EXPECT_TRUE(message.grab().save(ScreenshotFolder() + QStringLiteral("/read-failed-message.png")));
         }
         EXPECT_GE(Count(refused), 1u);
-        EXPECT_FALSE(main.IsLinked());
-        EXPECT_FALSE(main.SendPath().AnyTransport());
-        EXPECT_FALSE(windows.Process().isVisible());
-        EXPECT_TRUE(scan.isVisible());
         EXPECT_TRUE(main.isEnabled());
         ASSERT_TRUE(QTest::qWaitForWindowActive(&message));
         Press(message, Qt::Key_Escape);
