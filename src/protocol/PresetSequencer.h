@@ -100,8 +100,8 @@ class PresetSequencer {
 public:
     // The bound of one step, of a preset operation as of the read at connect
     // (the connect sequence uses it too), well above the slowest step a
-    // device can take and still be on the link. Each step is one exchange: against the
-    // simulator the longest of the 347 steps of a 16-slot upload, an F01
+    // device can take and still be on the link. Each step is one exchange:
+    // against the simulator the longest of the 347 steps of a 16-slot upload, an F01
     // recall, a store, a factory reset and a 16-record download took 16 ms,
     // and 81 ms with every core busy. The device is given its long reply
     // time-out (10 s) while it writes its memory, and a step answered only
