@@ -128,6 +128,11 @@ std::size_t LinkCore::QueuedFrames() const {
     return FQueue.Size();
 }
 
+std::size_t LinkCore::FramesUnanswered() const {
+    std::lock_guard lock(FQueueGuard);
+    return (FQueue.Busy() ? 1 : 0) + FQueue.Size();
+}
+
 void LinkCore::OnTransmitEvent() {
     WriteUnwrittenPending();
     FIdleSince = FClock();

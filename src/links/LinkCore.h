@@ -106,6 +106,11 @@ public:
     void ClearQueue();
     bool Busy() const;
     std::size_t QueuedFrames() const;
+    // The frame awaiting its reply and those queued behind it, counted at
+    // one instant: each frame delivered from now on answers one of them. A
+    // reply being delivered still counts its frame, as the queue moves on
+    // only once the delivery has returned.
+    std::size_t FramesUnanswered() const;
 
     // --- Worker steps ---
     // Writes the pending frame unless it has gone out already.

@@ -31,6 +31,7 @@ public:
     void SetHold(bool hold) { this->FCore.SetHold(hold); }
     bool Busy() const { return this->FCore.Busy(); }
     std::size_t QueuedFrames() const { return this->FCore.QueuedFrames(); }
+    std::size_t FramesUnanswered() const { return this->FCore.FramesUnanswered(); }
 
 protected:
     // The keep-alive runs from Open (even one that fails) to Close.

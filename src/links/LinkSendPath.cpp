@@ -126,6 +126,13 @@ void LinkSendPath::SetLinkResends(int n) {
     }
 }
 
+std::size_t LinkSendPath::FramesUnanswered() const {
+    if (FCommProc) return FCommProc->FramesUnanswered();
+    if (FUsbProc) return FUsbProc->FramesUnanswered();
+    if (FNetProc) return FNetProc->FramesUnanswered();
+    return 0;
+}
+
 void LinkSendPath::SetLinkFlag(std::uint8_t hold) {
     if (FCommProc) {
         FCommProc->SetHold(hold != 0);

@@ -81,6 +81,9 @@ public:
     void SendMute(const LCmd& cmd, std::uint8_t noMerge, std::uint8_t framed) { SendCommand(cmd, noMerge, framed); }
     void SetLinkTimeout(int ms);
     void SetLinkResends(int n);
+    // The sending transport's frames still to be answered (the one awaiting
+    // its reply and those queued); none without a transport.
+    std::size_t FramesUnanswered() const;
     void SetLinkFlag(std::uint8_t hold);
 
     // --- Back-pressure: a source of received bytes is held while its

@@ -25,6 +25,9 @@ ReplyDispatcher::ReplyDispatcher(ConnectSequence& connect, PresetSequencer& pres
 void ReplyDispatcher::OnFrame(const Bytes& frame) { Dispatch(LCmd(frame, kFramed)); }
 
 void ReplyDispatcher::Dispatch(const LCmd& reply) {
+    // Every frame received answers a frame the link sent, but only a reply
+    // the device sent whole shows it still at work.
+    const bool presetFileAnswer = TakePresetFileAnswer();
     if (reply.Address() != kDeviceAddress) {
         FHost.OnForeignSender();
         return;
@@ -35,6 +38,7 @@ void ReplyDispatcher::Dispatch(const LCmd& reply) {
         return;
     }
     FWatchdog.Reset();
+    if (presetFileAnswer) FHost.StartStepWatch();
     const ReplyPayload read(payload);
     switch (reply.Command()) {
         case Code::Ack:
@@ -73,7 +77,7 @@ void ReplyDispatcher::Dispatch(const LCmd& reply) {
         case Code::Meters:
             OnMeterReply(payload);
             if (FPresetFileMark == kPresetFileMark) {
-                FPresetFileMark = 0;
+                SetPresetFileMark(0);
                 FHost.PresetFileSettled();
             }
             break;
@@ -97,10 +101,16 @@ void ReplyDispatcher::Dispatch(const LCmd& reply) {
     }
 }
 
+bool ReplyDispatcher::TakePresetFileAnswer() {
+    if (FPresetFileMark != kPresetFileMark || FPresetFileFramesOut == 0) return false;
+    --FPresetFileFramesOut;
+    return true;
+}
+
 // At most one of these waits at a time: each holds a modal progress window.
 void ReplyDispatcher::OnStepTimeout() {
     if (FPresetFileMark == kPresetFileMark) {
-        FPresetFileMark = 0;
+        SetPresetFileMark(0);
         FHost.PresetFileFailed();
         return;
     }

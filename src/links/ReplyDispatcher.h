@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -35,6 +36,9 @@ public:
     virtual void SetScanFound(bool found) = 0;
     // Reply 45 with type 0: the unlock window's verdict.
     virtual void SetUnlockResult(std::uint8_t result) = 0;
+    // A frame that went out before a preset file's settling was answered:
+    // the step watch starts again.
+    virtual void StartStepWatch() = 0;
     // The first meter reply after a preset file was sent: tmPolling on, close
     // the progress window, stop the step watch.
     virtual void PresetFileSettled() = 0;
@@ -61,15 +65,24 @@ public:
     // The parsed reply (sender in Address()).
     void Dispatch(const LCmd& reply);
 
-    // A preset file's settings were sent: the next meter reply ends its
-    // progress display. The host starts the step watch with the mark.
-    void SetPresetFileMark(int mark) { FPresetFileMark = mark; }
+    // A preset file's settings were sent, framesOut frames (the file's and
+    // those before them) still to be answered: the next meter reply ends its
+    // progress display. The host starts the step watch with the mark, and
+    // each of those frames answered starts it again, so a device that takes
+    // its time over a whole file is waited for as long as it answers, and
+    // given up only once it stops answering the settling. Mark 0 forgets it.
+    void SetPresetFileMark(int mark, std::size_t framesOut = 0) {
+        FPresetFileMark = mark;
+        FPresetFileFramesOut = mark == kPresetFileMark ? framesOut : 0;
+    }
     int PresetFileMark() const { return FPresetFileMark; }
     // The step watch ran out: whatever waits on the device fails (a preset
     // file's settling, a preset operation, or the read at connect).
     void OnStepTimeout();
 
 private:
+    // Counts one of a preset file's frames out as answered; true when it was one.
+    bool TakePresetFileAnswer();
     void OnRefusedReply(std::uint8_t code);
     void OnMeterReply(const Bytes& payload);
     void OnCompressorLampReply(const Bytes& payload);
@@ -82,6 +95,7 @@ private:
     MeterDisplay& FMeters;
     ReplyHost& FHost;
     int FPresetFileMark = 0;
+    std::size_t FPresetFileFramesOut = 0;
 };
 
 }  // namespace qv8

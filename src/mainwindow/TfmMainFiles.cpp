@@ -128,7 +128,7 @@ void TfmMain::OpenPresetFile(std::function<void()> opened) {
             FNoSend = 0;
         }
         if (FLinked != 0) {
-            Replies().SetPresetFileMark(ReplyDispatcher::kPresetFileMark);
+            Replies().SetPresetFileMark(ReplyDispatcher::kPresetFileMark, FSendPath.FramesUnanswered());
             ShowProgress("SID_LOAD_PRESET", 0, 1, true);
             StartStepWatch();
         }

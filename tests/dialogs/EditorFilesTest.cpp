@@ -220,6 +220,43 @@ TEST_F(EditorFiles, APresetFileWhoseSettlingNeverComesEndsAtTheStepWatch) {
     EXPECT_FALSE(windows.Process().isVisible());
 }
 
+// A device that answers each frame of a preset file's filters, equaliser
+// bands, gains, mutes and phases late, each well within the link's reply
+// time-out, and so takes longer over the whole file than the step watch
+// allows one answer: every answer starts the watch again, so the settling
+// ends with the next meter reply, with no message, the link kept and the
+// meters polled again.
+TEST_F(EditorFiles, APresetFileAnsweredSlowlyFrameByFrameSettlesPastTheBound) {
+    constexpr auto kLate = 80ms;
+    constexpr int kBoundMs = 1500;
+    Connect();
+    WriteFile("club.prs", EncodePresetFile(main.UnitControl()));
+    for (const std::uint8_t code : {Code::HighPass, Code::Peq, Code::Gain, Code::Mute, Code::Polarity}) {
+        device.Inject(sim::SimFault::Delay(kLate).ForCommand(code).Always());
+    }
+    main.SetLinkTimeout(600000);  // no resend, however loaded the machine
+    main.ControlAs<TTimer>(QStringLiteral("tmStepWatch"))->SetInterval(kBoundMs);
+    device.ClearLog();
+    dialogs.answers = {PathOf("club.prs")};
+    Choose("Open");
+    ASSERT_TRUE(windows.Process().isVisible());
+    ASSERT_TRUE(RunLoopUntil([&] { return !windows.Process().isVisible() || !main.IsLinked(); }, 30s));
+
+    EXPECT_TRUE(main.IsLinked());
+    EXPECT_FALSE(windows.Information().isVisible()) << windows.Information().Message().toStdString();
+    const auto& received = device.ReceivedFrames();
+    const auto late = std::count_if(received.begin(), received.end(), [](const auto& entry) {
+        return entry.frame.command >= Code::HighPass && entry.frame.command <= Code::Polarity;
+    });
+    ASSERT_GT(late * kLate.count(), 2 * kBoundMs) << "the file took the device past the bound";
+    const std::size_t settledAt = device.ReceivedFrames().size();
+    EXPECT_TRUE(RunLoopUntil([&] {
+        const auto& frames = device.ReceivedFrames();
+        return std::any_of(frames.begin() + static_cast<std::ptrdiff_t>(settledAt), frames.end(),
+                           [](const auto& entry) { return entry.frame.command == Code::Meters; });
+    })) << "the meters are polled again";
+}
+
 TEST_F(EditorFiles, APresetFileWithAValueOutOfRangeOrNotARegularFileIsRefusedAndNothingIsSent) {
     Connect();
     Quieten();

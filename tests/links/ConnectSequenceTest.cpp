@@ -746,5 +746,42 @@ TEST_F(StepBoundTest, APresetFilesSettlingIsBoundToo) {
     }
 }
 
+// A preset file's frames, each answered just inside the bound: every one the
+// device answers whole starts the watch again, so the settling waits 30 s
+// after the last of them and no longer. A frame answered by another sender
+// or with a reply of the wrong length is counted out without starting it,
+// and replies once the file's frames are all answered (code 2 to the meter
+// polls) start nothing.
+TEST_F(StepBoundTest, APresetFilesSettlingIsBoundPerFrameAnswered) {
+    ConnectUpToIdentity(TransportKind::Serial);
+    AnswerTheRead();
+    host.Clear();
+    logic.dispatcher.SetPresetFileMark(ReplyDispatcher::kPresetFileMark, 5);
+    host.StartStepWatch();
+    for (const std::uint8_t command : {Code::HighPass, Code::Peq, Code::Gain}) {
+        host.AdvanceClock(kBound - 1);
+        Reply(Code::Edit, {command});
+    }
+    Reply(Code::Edit, {Code::Mute}, 2);
+    Reply(Code::Meters, Bytes(27, 0));  // one byte short: counted, no restart
+    host.AdvanceClock(kBound - 1);
+    Reply(Code::Edit, {Code::Meters});  // the file's frames are all answered
+    EXPECT_EQ(host.Count("PresetFileFailed"), 0u) << "one ms before the bound after the last whole answer";
+    host.AdvanceClock(1);
+    EXPECT_EQ(host.Count("PresetFileFailed"), 1u);
+    EXPECT_EQ(host.Count("PresetFileSettled"), 0u);
+    EXPECT_EQ(logic.dispatcher.PresetFileMark(), 0);
+
+    // Forgotten with the mark: a later wait counts only its own frames.
+    logic.dispatcher.SetPresetFileMark(ReplyDispatcher::kPresetFileMark, 1);
+    logic.dispatcher.SetPresetFileMark(0);
+    logic.dispatcher.SetPresetFileMark(ReplyDispatcher::kPresetFileMark);
+    host.StartStepWatch();
+    host.AdvanceClock(kBound - 1);
+    Reply(Code::Edit, {Code::Meters});
+    host.AdvanceClock(1);
+    EXPECT_EQ(host.Count("PresetFileFailed"), 2u);
+}
+
 }  // namespace
 }  // namespace qv8
