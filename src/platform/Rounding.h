@@ -9,7 +9,8 @@ namespace qv8 {
 
 // The one rounding rule of the system's geometry and colour arithmetic:
 // halves go to the even neighbour (2.5 -> 2, 3.5 -> 4, -2.5 -> -2).
-// Values outside the int range are clamped rather than left undefined.
+// Values outside the int range, infinities included, are clamped to its
+// nearer end rather than left undefined, and NaN gives 0.
 inline int Round(double value) {
     const double rounded = std::nearbyint(value);
     if (IsNotANumber(rounded)) return 0;

@@ -28,11 +28,23 @@ TEST(Rounding, TruncAndDivGoTowardZero) {
     EXPECT_EQ(Mod(-7, 2), -1);
 }
 
+// Infinities are held like any value beyond the int range; NaN gives 0.
 TEST(Rounding, ValuesBeyondIntAreClampedNotUndefined) {
-    EXPECT_EQ(Round(1e12), std::numeric_limits<int>::max());
-    EXPECT_EQ(Round(-1e12), std::numeric_limits<int>::min());
-    EXPECT_EQ(Trunc(1e12), std::numeric_limits<int>::max());
-    EXPECT_EQ(Round(std::numeric_limits<double>::quiet_NaN()), 0);
+    using limits = std::numeric_limits<double>;
+    constexpr int kMax = std::numeric_limits<int>::max();
+    constexpr int kMin = std::numeric_limits<int>::min();
+    const struct {
+        double value;
+        int expected;
+    } cases[] = {
+        {1e12, kMax}, {-1e12, kMin}, {limits::infinity(), kMax}, {-limits::infinity(), kMin},
+        {limits::quiet_NaN(), 0}, {-limits::quiet_NaN(), 0}, {limits::signaling_NaN(), 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value);
+        EXPECT_EQ(Round(c.value), c.expected);
+        EXPECT_EQ(Trunc(c.value), c.expected);
+    }
 }
 
 // Finite numbers and NaN told apart by their bits, at the edges of each
