@@ -3,6 +3,7 @@
 #include <QChildEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QThread>
 
 #include "qv8/platform/Canvas.h"
 #include "qv8/platform/DockTree.h"
@@ -74,8 +75,20 @@ void TFloatingDockHost::childEvent(QChildEvent* event) {
     if (event->type() == QEvent::ChildRemoved && (FControl == nullptr || event->child() == FControl.data())) {
         FControl = nullptr;
         hide();
-        deleteLater();
+        FreeOnceQtIsDone();
     }
+}
+
+// Qt is still at work with this window (its control is leaving it), so it
+// goes later. Qt delivers a deferred delete posted inside its handling of an
+// event only once the event loops running then have been left; posted
+// before the application's loop starts (a window that docks in its
+// constructor), that is when the program ends. Then a call queued for when
+// the loop runs frees the window too, whichever comes first.
+void TFloatingDockHost::FreeOnceQtIsDone() {
+    deleteLater();
+    if (QThread::currentThread()->loopLevel() == 0)
+        QMetaObject::invokeMethod(this, [this] { delete this; }, Qt::QueuedConnection);
 }
 
 void TFloatingDockHost::paintEvent(QPaintEvent*) {

@@ -13,10 +13,12 @@ namespace qv8 {
 // and dropped where no dock site takes it: a caption strip (the control's
 // caption and a close cross) above the control. Dragging the strip drags the
 // control as in a dock drag, so it can be docked again or moved; clicking
-// the cross hides the window. The window frees itself when its control
-// leaves it (docked again) or is freed, and is freed with the window the
-// control was taken from (for a control taken from a floating window, the
-// window that one belongs to).
+// the cross hides the window. The window hides when its control leaves it
+// (docked again) or is freed, and frees itself when the event loop next
+// runs, also when that happened before the application's loop started (in
+// a window's constructor); it is freed with the window the control was
+// taken from (for a control taken from a floating window, the window that
+// one belongs to).
 class TFloatingDockHost : public QWidget {
     Q_OBJECT
 
@@ -46,6 +48,7 @@ protected:
 private:
     explicit TFloatingDockHost(QWidget& control);
     void PlaceControl();
+    void FreeOnceQtIsDone();
 
     QPointer<QWidget> FControl;
     bool FClosePressed = false;

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QEvent>
+#include <QTimer>
 #include <QWidget>
 
 #include <vector>
@@ -15,10 +17,13 @@ namespace {
 
 class ReadmeDockingWindow : public QWidget {
 public:
-    ReadmeDockingWindow() : FTools(new QWidget(this)), FLog(new QWidget(this)) {
+    enum class TWhen { OnRequest, InTheConstructor };
+
+    explicit ReadmeDockingWindow(TWhen when = TWhen::OnRequest) : FTools(new QWidget(this)), FLog(new QWidget(this)) {
         resize(320, 220);
         FTools->resize(100, 60);
         FLog->resize(100, 60);
+        if (when == TWhen::InTheConstructor) Dock();
     }
 
     void Dock() { DockAsTheReadmeShows(FTools, FLog); }
@@ -59,6 +64,26 @@ TEST(ReadmeDocking, TheSnippetsLeaveTheLogDockedRightOfTheTools) {
     EXPECT_GT(window.Log().geometry().left(), window.Tools().geometry().right());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(AnyWindowFloats());
+}
+
+// A program whose window runs the snippets in its constructor, before the
+// application's event loop starts: once the loop runs, the window the log
+// floated in is gone while the program goes on, as it is when the snippets
+// run inside the loop.
+TEST(ReadmeDocking, TheFloatingWindowIsFreedWhenTheSnippetsRunBeforeTheEventLoop) {
+    ReadmeDockingWindow window(ReadmeDockingWindow::TWhen::InTheConstructor);
+    window.show();
+    bool floatedWhileTheLoopRan = true;
+    const QDeadlineTimer deadline(5000);
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, &watch, [&] {
+        floatedWhileTheLoopRan = AnyWindowFloats();
+        if (!floatedWhileTheLoopRan || deadline.hasExpired()) QApplication::quit();
+    });
+    watch.start(1);
+    QApplication::exec();
+    EXPECT_FALSE(floatedWhileTheLoopRan);
+    EXPECT_EQ(window.Log().parentWidget(), window.Tools().parentWidget());
 }
 
 }  // namespace

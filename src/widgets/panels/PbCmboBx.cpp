@@ -357,6 +357,13 @@ void TPbCustomComboBox::ClearItems() {
     FSettingIndex = true;
     clear();
     FSettingIndex = false;
+    // A list that was empty already removes nothing, so the removal watch
+    // has not taken the text out. The report of it may free the box.
+    const bool removedItemText = ShowsRemovedItemText();
+    FRemovedItemText.clear();
+    if (!removedItemText) return;
+    HoldSelection(QString());
+    SettleSelection();
 }
 
 void TPbCustomComboBox::setModel(QAbstractItemModel* model) {
@@ -380,23 +387,37 @@ void TPbCustomComboBox::WatchItemRemoval() {
     };
 }
 
-// The selected item alone, or with others, leaves the edit part its text.
-// Every item leaving at once is the list being emptied: Qt's own handling
-// then leaves no item selected and no text, as ClearItems does. Delete
-// removes one item even when it is the last.
+// The selected item alone, or with others, leaves the edit part its text
+// until the list is emptied. Every item leaving at once is the list being
+// emptied: Qt's own handling then leaves no item selected and no text, as
+// ClearItems does, and the text a removed item left goes too. Delete removes
+// one item even when it is the last.
 void TPbCustomComboBox::ItemsAboutToGo(const QModelIndex& parent, int first, int last) {
+    if (parent != rootModelIndex()) return;
     const int selected = currentIndex();
-    if (parent != rootModelIndex() || selected < first || selected > last) return;
-    const bool everyItem = first == 0 && last == count() - 1;
-    if (everyItem && !FDeletingItem) return;
+    const bool emptying = first == 0 && last == count() - 1 && !FDeletingItem;
+    if (emptying) {
+        if (ShowsRemovedItemText()) HoldSelection(QString());
+        FRemovedItemText.clear();
+        return;
+    }
+    if (selected < first || selected > last) return;
+    if (IsEditable()) FRemovedItemText = currentText();
     HoldSelection(IsEditable() ? currentText() : QString());
 }
 
 // A reset of the list empties it as ClearItems does, whatever it holds
-// afterwards: no item selected, and the text of an item that was selected
-// gone from the edit part (a text typed with none selected stays).
+// afterwards: no item selected, and the text of an item that was selected,
+// or that a removed item left, gone from the edit part (a text typed with
+// none selected stays).
 void TPbCustomComboBox::ListAboutToReset() {
-    HoldSelection(IsEditable() && currentIndex() < 0 ? currentText() : QString());
+    const bool typedText = IsEditable() && currentIndex() < 0 && !ShowsRemovedItemText();
+    HoldSelection(typedText ? currentText() : QString());
+    FRemovedItemText.clear();
+}
+
+bool TPbCustomComboBox::ShowsRemovedItemText() const {
+    return IsEditable() && currentIndex() < 0 && !FRemovedItemText.isEmpty() && currentText() == FRemovedItemText;
 }
 
 // Keeps Qt's passing picks from the box's signals and from the auto-complete

@@ -238,7 +238,9 @@ public:
     // selected with the edit part's text, and another item's keeps the
     // selection on its item. Emptying the list at once (ClearItems, Qt's
     // clear, removeRows of every row, a reset of the model) leaves no item
-    // selected and takes a selected item's text out of the edit part. Delete
+    // selected and takes out of the edit part a selected item's text, or the
+    // text a removed selected item left there (ClearItems also when the list
+    // was empty already); a text typed with no item selected stays. Delete
     // of the only item is a deletion, which keeps its text; Qt's removal of
     // a one-item list cannot be told from its clearing and clears it. Only
     // Delete and ClearItems report OnDeleteItem, before the items go: Qt's
@@ -536,6 +538,9 @@ private:
     void WatchItemRemoval();
     void ItemsAboutToGo(const QModelIndex& parent, int first, int last);
     void ListAboutToReset();
+    // The edit part, with no item selected, still shows the text the
+    // selected item's removal left there.
+    bool ShowsRemovedItemText() const;
     void HoldSelection(const QString& editText);
     void SettleSelection();
     void ReportSelectionChange(int indexBefore, const QString& textBefore);
@@ -603,6 +608,9 @@ private:
     std::optional<THeldSelection> FHeldSelection;
     // Set while Delete removes its item, which may be the list's last.
     bool FDeletingItem = false;
+    // The text the selected item's removal left in an editable box's edit
+    // part: it goes when the list is emptied, as a selected item's does.
+    QString FRemovedItemText;
     std::array<QMetaObject::Connection, 4> FModelWatch;
     // The selection before a user action reaches the widget style, so that
     // only a pick of another item reports a change.

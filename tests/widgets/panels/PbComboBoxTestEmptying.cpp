@@ -18,6 +18,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "PbTestSupport.h"
@@ -167,6 +168,90 @@ TEST(PbComboBoxEmptying, ATypedTextWithNoItemSelectedStays) {
             EXPECT_TRUE(heard.empty());
         }
     }
+}
+
+// A program's window whose editable box lost its selected item, by Delete or
+// by Qt's removal, and is then emptied: the edit part keeps the removed
+// item's text only until the list is emptied, which takes it out as it takes
+// out a selected item's, and tells the program so; a text the user typed
+// with no item selected stays.
+class PbComboBoxEmptiedAfterItsSelection : public PbActiveWindowTest {};
+
+TEST_F(PbComboBoxEmptiedAfterItsSelection, TheRemovedItemsTextGoesWithTheList) {
+    ASSERT_NO_FATAL_FAILURE(Show());
+    const std::pair<const char*, std::function<void(TPbComboBox&)>> removals[] = {
+        {"Delete", [](TPbComboBox& box) { box.Delete(2); }},
+        {"Qt's removeItem", [](TPbComboBox& box) { box.removeItem(2); }},
+        {"removeRows", [](TPbComboBox& box) { box.model()->removeRows(2, 1); }},
+    };
+    const std::pair<const char*, std::function<void(TPbComboBox&)>> emptyings[] = {
+        {"ClearItems", [](TPbComboBox& box) { box.ClearItems(); }},
+        {"Qt's clear", [](TPbComboBox& box) { box.clear(); }},
+        {"removeRows of every row", [](TPbComboBox& box) { box.model()->removeRows(0, box.count()); }},
+        {"a reset of the model", ResetTheModel},
+    };
+    for (const bool ownModel : {false, true}) {
+        for (const auto& [removalName, remove] : removals) {
+            for (const auto& [emptyingName, empty] : emptyings) {
+                SCOPED_TRACE(std::string(removalName) + ", then " + emptyingName +
+                             (ownModel ? ", a model given with setModel" : ", the box's own list"));
+                TPbComboBox box(&FWindow);
+                box.setGeometry(10, 10, 140, 22);
+                FillWithPhoneticItems(box, ownModel);
+                box.SetItemIndex(2);
+                box.show();
+                remove(box);
+                ASSERT_EQ(box.lineEdit()->text().toStdString(), "charlie");
+                THeard heard;
+                ListenTo(box, heard);
+
+                empty(box);
+                EXPECT_EQ(box.ItemIndex(), -1);
+                EXPECT_EQ(box.lineEdit()->text().toStdString(), "");
+                EXPECT_EQ(heard, (THeard{"editTextChanged ", "currentTextChanged "}));
+            }
+        }
+    }
+}
+
+// Delete of the only item keeps its text in the edit part; ClearItems of the
+// list it left empty takes the text out.
+TEST_F(PbComboBoxEmptiedAfterItsSelection, ClearItemsOfAListDeleteEmptiedTakesTheTextOut) {
+    ASSERT_NO_FATAL_FAILURE(Show());
+    TPbComboBox box(&FWindow);
+    box.setGeometry(10, 10, 140, 22);
+    box.Add(QStringLiteral("charlie"));
+    box.SetItemIndex(0);
+    box.show();
+    box.Delete(0);
+    ASSERT_EQ(box.lineEdit()->text().toStdString(), "charlie");
+    THeard heard;
+    ListenTo(box, heard);
+
+    box.ClearItems();
+    EXPECT_EQ(box.ItemIndex(), -1);
+    EXPECT_EQ(box.lineEdit()->text().toStdString(), "");
+    EXPECT_EQ(heard, (THeard{"editTextChanged ", "currentTextChanged "}));
+}
+
+// What the user typed after the removal is no item's text, and stays.
+TEST_F(PbComboBoxEmptiedAfterItsSelection, ATextTypedSinceStays) {
+    ASSERT_NO_FATAL_FAILURE(Show());
+    TPbComboBox box(&FWindow);
+    box.setGeometry(10, 10, 140, 22);
+    FillWithPhoneticItems(box, false);
+    box.SetItemIndex(2);
+    box.show();
+    box.setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return box.hasFocus(); }));
+    box.Delete(2);
+    box.lineEdit()->end(false);
+    QTest::keyClick(FWindow.windowHandle(), Qt::Key_S);
+    ASSERT_EQ(box.lineEdit()->text().toStdString(), "charlies");
+
+    box.ClearItems();
+    EXPECT_EQ(box.ItemIndex(), -1);
+    EXPECT_EQ(box.lineEdit()->text().toStdString(), "charlies");
 }
 
 // A program's window, in an application object that catches nothing: the
