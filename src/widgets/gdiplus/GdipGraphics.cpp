@@ -375,7 +375,7 @@ QRectF TGPGraphics::VisibleArea() const {
 Status TGPGraphics::DrawString(const QString& text, int length, const TGPFont* font, const TGPRectF& layoutRect,
                                const TGPStringFormat* format, const TGPBrush* brush) {
     if (FPainter == nullptr || font == nullptr || brush == nullptr || brush->Empty()) return Record(InvalidParameter);
-    const QString part = Part(text, length);
+    const QString part = WithoutControlCharacters(Part(text, length));
     Prepare(false);
     FPainter->setRenderHint(QPainter::TextAntialiasing, FTextHint != TextRenderingHintSingleBitPerPixel &&
                                                             FTextHint != TextRenderingHintSingleBitPerPixelGridFit);
@@ -433,7 +433,8 @@ Status TGPGraphics::MeasureString(const QString& text, int length, const TGPFont
                                   const TGPStringFormat* format, TGPRectF& boundingBox, int* codepointsFitted,
                                   int* linesFilled) {
     if (font == nullptr) return Record(InvalidParameter);
-    const QString part = Part(text, length);
+    const QString asked = Part(text, length);
+    const QString part = WithoutControlCharacters(asked);
     const QFontMetricsF metrics(font->Font());
     const double padding = font->EmPixels() / 6.0;
     int flags = AlignmentOf(format) & ~(Qt::AlignHCenter | Qt::AlignRight | Qt::AlignVCenter | Qt::AlignBottom);
@@ -449,7 +450,7 @@ Status TGPGraphics::MeasureString(const QString& text, int length, const TGPFont
     const double height = part.isEmpty() ? 0.0 : std::max(lines * lineHeight, used.height());
     boundingBox = {layoutRect.X, layoutRect.Y, part.isEmpty() ? 0.f : static_cast<float>(used.width() + 2 * padding),
                    static_cast<float>(height)};
-    if (codepointsFitted != nullptr) *codepointsFitted = static_cast<int>(part.size());
+    if (codepointsFitted != nullptr) *codepointsFitted = static_cast<int>(asked.size());
     if (linesFilled != nullptr) *linesFilled = lines;
     return Ok;
 }
@@ -619,8 +620,9 @@ int TGPGraphics::TextAscent(const TFont& font) {
 int TGPGraphics::TextAscent(const QString& text, const TFont& font) {
     const std::shared_ptr<const TGPFont> gpFont = TTextFontCache::ForThisThread().FontFor(font);
     double ascent = QFontMetricsF(gpFont->Font()).ascent();
-    const qsizetype lineEnd = text.indexOf(u'\n');
-    for (const QString& piece : Pieces(lineEnd < 0 ? text : text.left(lineEnd))) {
+    const QString shown = WithoutControlCharacters(text);
+    const qsizetype lineEnd = shown.indexOf(u'\n');
+    for (const QString& piece : Pieces(lineEnd < 0 ? shown : shown.left(lineEnd))) {
         QTextLayout layout(piece, gpFont->Font());
         layout.beginLayout();
         QTextLine line = layout.createLine();

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <functional>
 #include <limits>
 
@@ -7,6 +8,7 @@
 #include <QImage>
 #include <QPainter>
 
+#include "ControlCharacterFont.h"
 #include "qv8/platform/Font.h"
 #include "qv8/platform/Rounding.h"
 #include "qv8/widgets/gdiplus/GdipObjects.h"
@@ -242,6 +244,60 @@ TEST(GdipText, TextMeasuresFollowEveryFontChange) {
     EXPECT_NE(graphics.TextWidth(text, fonts[0]), graphics.TextWidth(text, fonts[1]));
     EXPECT_NE(graphics.TextWidth(text, fonts[0]), graphics.TextWidth(text, fonts[2]));
     EXPECT_NE(graphics.TextWidth(text, fonts[0]), graphics.TextWidth(text, fonts[5]));
+}
+
+// Control characters other than the tab and the line ends draw nothing and
+// take no room, whichever fallback fonts the text drawn before has loaded.
+// Qt asks a fallback font for a control character only once the font is
+// loaded, and one that maps them (the added font) has a taller line: a
+// text measured after the font's letter used to come out taller and
+// narrower than the same text measured before it.
+TEST(GdipText, ControlCharactersTakeNoRoomWhateverWasDrawnBefore) {
+    const TAddedControlCharacterFont afresh;
+    ASSERT_TRUE(afresh.Added());
+    TFont font;
+    font.SetName(QStringLiteral("Tahoma"));
+    font.SetSize(8);
+    QImage scratch = White(10, 10);
+    TGPGraphics graphics(scratch);
+    const QString plain = QStringLiteral("ab");
+    const auto measures = [&](const QString& text) {
+        return std::array<int, 3>{graphics.TextWidth(text, font), graphics.TextHeight(text, font),
+                                  graphics.TextAscent(text, font)};
+    };
+    const auto drawn = [&](const QString& text) {
+        QImage image = White(40, 30);
+        TGPGraphics onImage(image);
+        const TGPSolidBrush ink(0xFF000000u);
+        onImage.DrawString(text, static_cast<int>(text.size()), TGPGraphics::MakeFont(font).get(), TGPPointF{2, 2},
+                           &ink);
+        return image;
+    };
+    const std::array<int, 3> expected = measures(plain);
+    const QImage expectedPicture = drawn(plain);
+    const char16_t controls[] = {0x0000, 0x0001, 0x000B, 0x001F, 0x007F, 0x0085, 0x009C};
+    const auto checkEach = [&](const char* when) {
+        for (const char16_t control : controls) {
+            const QString text = QStringLiteral("a") + QChar(control) + QStringLiteral("b");
+            EXPECT_EQ(measures(text), expected) << when << " U+" << std::hex << static_cast<int>(control);
+            EXPECT_EQ(drawn(text), expectedPicture) << when << " U+" << std::hex << static_cast<int>(control);
+        }
+    };
+    checkEach("before the fallback font is loaded");
+    const QString letter(QChar(TControlCharacterFont::kLetter));
+    ASSERT_GT(graphics.TextHeight(letter, font), expected[1]) << "the added font draws the letter";
+    checkEach("after");
+
+    // The tab and the line ends keep their work, and the characters
+    // measured count the control characters too.
+    EXPECT_GT(graphics.TextHeight(QStringLiteral("a\nb"), font), expected[1]);
+    EXPECT_GT(graphics.TextWidth(QStringLiteral("a\tb"), font), expected[0]);
+    const QString withControls = QStringLiteral("a") + QChar(1) + QChar(2) + QStringLiteral("b");
+    TGPRectF box;
+    int fitted = 0;
+    graphics.MeasureString(withControls, -1, TGPGraphics::MakeFont(font).get(), TGPRectF{0, 0, 1000, 0}, nullptr, box,
+                           &fitted);
+    EXPECT_EQ(fitted, 4);
 }
 
 TEST(GdipText, MakeFontFallsBackToArialAndDropsStrikeOut) {

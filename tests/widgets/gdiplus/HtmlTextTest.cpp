@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "../../support/BoundedChild.h"
+#include "ControlCharacterFont.h"
 #include "PngBytes.h"
 #include "qv8/platform/Exception.h"
 #include "qv8/widgets/gdiplus/GDIPPictureContainer.h"
@@ -604,6 +605,41 @@ TEST_F(HtmlTextTest, LargeTextDrawsTheSamePixelsWhateverSmallTextWasDrawnBefore)
     for (const auto& [size, text] : smallTexts) {
         paint(QStringLiteral("<FONT size=\"%1\" color=\"clWhite\">%2</FONT>").arg(size).arg(text));
         EXPECT_EQ(paint(large), alone) << size << ' ' << text.toStdString();
+    }
+}
+
+// The fuzz seed first_layout_control_characters: null characters and
+// U+0001 among text that needs a fallback font. Qt looks a control
+// character up in a fallback font only once another character has loaded
+// that font, and a font that maps control characters (the added font
+// stands for them) has line metrics of its own: the first layout in a
+// process came out lower than every later one, also without the offset
+// that places the text beyond the surface. Adding the font starts the font
+// engines afresh, as a new process has them.
+TEST_F(HtmlTextTest, TheFirstLayoutOfATextIsTheSameAsEveryLaterOne) {
+    static const char kMarkup[] =
+        "\0<OF x=\"2147488647\">a>b</DFHSMincho-W3\0\0\0\xc8LI type=\"circle\">b<UL\0\0\0\0\0%!PS-AdobeFont</B>("
+        "\0\0\0\0\0\0\0<U>u</U><S>s1/S><SUB>1</SUB><SUP>\xc4\xd0\xcd\xac\xab\0\0\x01\0\0\0\0\0>o>b</B><I>i</I>"
+        "<U>u</U><S>s1/S><SUB>1</SUB><SUP></2SUP><SHADOW>sh<\">centre<re</P>octet-";
+    const QString seed = QString::fromUtf8(kMarkup, sizeof kMarkup - 1);
+    const QString onSurface = QString(seed).remove(QStringLiteral("<OF x=\"2147488647\">"));
+    const std::vector<std::pair<QString, TRect>> cases{{seed, Bounds(0, 8448, -14336, 25600)},
+                                                       {onSurface, Rect(0, 0, 500, 250)}};
+    for (const auto& [html, bounds] : cases) {
+        options.Bounds = bounds;
+        const TAddedControlCharacterFont afresh;
+        ASSERT_TRUE(afresh.Added());
+        THtmlTextResult first;
+        surface.fill(Qt::black);
+        Draw(html, first);
+        const QImage firstPicture = surface;
+        THtmlTextResult later;
+        surface.fill(Qt::black);
+        Draw(html, later);
+        EXPECT_EQ(first.LaidOutHeight, later.LaidOutHeight);
+        EXPECT_EQ(first.LaidOutWidth, later.LaidOutWidth);
+        EXPECT_EQ(first.PlainText, later.PlainText);
+        EXPECT_EQ(firstPicture, surface);
     }
 }
 
