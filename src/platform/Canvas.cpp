@@ -1315,7 +1315,7 @@ void TCanvas::ExtTextOut(int x, int y, unsigned options, const TRect& rect, cons
         if (FFont.Orientation() != 0) painter.rotate(-FFont.Orientation() / 10.0);
         if (OpaqueText()) painter.fillRect(QRect(cell, QSize(width, measure->Height())), background);
         painter.setPen(ToQColor(FFont.Color()));
-        painter.drawText(QPoint(cell.x(), cell.y() + measure->Ascent()), text);
+        painter.drawText(QPoint(cell.x(), cell.y() + measure->Ascent()), WithoutControlCharacters(text));
     }
     painter.restore();
 }

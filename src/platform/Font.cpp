@@ -221,10 +221,29 @@ const TFontMeasure::TMeasures& TFontMeasure::Measures() const {
     return *FMeasures;
 }
 
+namespace {
+
+bool IsLeftOut(QChar c) {
+    const char16_t code = c.unicode();
+    const bool control = code < 0x20 || (code >= 0x7F && code <= 0x9F);
+    return control && code != u'\t' && code != u'\n' && code != u'\r';
+}
+
+}  // namespace
+
+QString WithoutControlCharacters(const QString& text) {
+    if (std::none_of(text.begin(), text.end(), IsLeftOut)) return text;
+    QString shown;
+    shown.reserve(text.size());
+    for (const QChar c : text)
+        if (!IsLeftOut(c)) shown += c;
+    return shown;
+}
+
 int TFontMeasure::Width(QStringView text) const {
     if (text.isEmpty()) return 0;
     if (const int* known = FWidths->Find(text)) return *known;
-    const int width = Metrics().horizontalAdvance(text.toString());
+    const int width = Metrics().horizontalAdvance(WithoutControlCharacters(text.toString()));
     FWidths->Add(text, width);
     return width;
 }

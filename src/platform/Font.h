@@ -173,6 +173,15 @@ struct TTextMetrics {
 
 TTextMetrics TextMetricsOf(const TFont& font);
 
+// The text as the canvas and the libraries' text routines measure and draw
+// it: control characters other than the tab and the line ends are left out,
+// so they draw nothing and take no room. Qt looks such a character up in a
+// fallback font only after some other character has made it load that font
+// (the font configuration's character sets leave control characters out,
+// while a font's own character map may hold them), so the same text would
+// otherwise measure and draw differently depending on what was drawn before.
+QString WithoutControlCharacters(const QString& text);
+
 // The Qt font of a TFont with its metrics, and the widths of the texts
 // measured in it. Text is measured over and over in the same few fonts (every
 // paint lays out the same labels again) and shaping a text costs far more

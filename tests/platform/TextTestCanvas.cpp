@@ -5,7 +5,9 @@
 #include <QPainter>
 
 #include <optional>
+#include <utility>
 
+#include "../support/ControlCharacterFont.h"
 #include "TextTestSupport.h"
 #include "qv8/platform/Canvas.h"
 
@@ -29,6 +31,36 @@ TEST(TextCanvasTest, ExtentIsTheAdvanceAndTheCellHeight) {
         EXPECT_EQ(canvas.TextWidth(text), canvas.TextWidth(text.left(1)) + canvas.TextWidth(text.mid(1))) << pair;
     }
     EXPECT_GT(canvas.TextWidth(QStringLiteral("MMMM")), canvas.TextWidth(QStringLiteral("iiii")));
+}
+
+// Control characters other than the tab and the line ends draw nothing and
+// take no room, whichever fallback fonts the texts drawn before have loaded:
+// Qt asks a fallback font for a control character only once that font is
+// loaded, and the added font maps some of them.
+TEST(TextCanvasTest, ControlCharactersTakeNoRoomWhateverWasDrawnBefore) {
+    const test::TAddedControlCharacterFont afresh;
+    ASSERT_TRUE(afresh.Added());
+    const auto drawn = [](const QString& text) {
+        TextPicture picture(40, 30);
+        picture.Canvas().TextOut(2, 2, text);
+        return std::make_pair(picture.Canvas().TextExtent(text), picture.Image());
+    };
+    const auto expected = drawn(QStringLiteral("ab"));
+    const char16_t controls[] = {0x0000, 0x0001, 0x000B, 0x001F, 0x007F, 0x0085, 0x009C};
+    const auto checkEach = [&](const char* when) {
+        for (const char16_t control : controls) {
+            const auto [extent, image] = drawn(QStringLiteral("a") + QChar(control) + QStringLiteral("b"));
+            EXPECT_EQ(extent, expected.first) << when << " U+" << std::hex << static_cast<int>(control);
+            EXPECT_EQ(image, expected.second) << when << " U+" << std::hex << static_cast<int>(control);
+        }
+    };
+    checkEach("before the fallback font is loaded");
+    TextPicture letter(40, 40);
+    letter.Canvas().TextOut(2, 2, QString(QChar(test::TControlCharacterFont::kLetter)));
+    ASSERT_FALSE(letter.InkBounds().isEmpty()) << "the added font draws the letter";
+    checkEach("after");
+    TextPicture tab(40, 30);
+    EXPECT_GT(tab.Canvas().TextWidth(QStringLiteral("a\tb")), expected.first.width()) << "a tab keeps its room";
 }
 
 TEST(TextCanvasTest, TextOutPlacesTheCellTopLeftAtThePointAndMovesThePen) {

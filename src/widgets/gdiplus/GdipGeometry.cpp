@@ -5,6 +5,7 @@
 #include <cmath>
 #include <optional>
 
+#include "qv8/platform/Font.h"
 #include "qv8/platform/Rounding.h"
 
 #include "qv8/widgets/gdiplus/GdipGeometry.h"

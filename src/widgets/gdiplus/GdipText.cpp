@@ -131,23 +131,4 @@ Status TGPStringFormat::GetLastStatus() {
     return status;
 }
 
-namespace {
-
-bool IsLeftOut(QChar c) {
-    const char16_t code = c.unicode();
-    const bool control = code < 0x20 || (code >= 0x7F && code <= 0x9F);
-    return control && code != u'\t' && code != u'\n' && code != u'\r';
-}
-
-}  // namespace
-
-QString WithoutControlCharacters(const QString& text) {
-    if (std::none_of(text.begin(), text.end(), IsLeftOut)) return text;
-    QString shown;
-    shown.reserve(text.size());
-    for (const QChar c : text)
-        if (!IsLeftOut(c)) shown += c;
-    return shown;
-}
-
 }  // namespace qv8::gdiplus

@@ -72,13 +72,4 @@ private:
     HotkeyPrefix FHotkeyPrefix = HotkeyPrefixNone;
 };
 
-// The text as the GDI+ text routines lay it out and draw it: control
-// characters other than the tab and the line ends are left out, so they
-// draw nothing and take no room. Qt looks such a character up in a fallback
-// font only after some other character has made it load that font (the
-// font configuration's character sets leave control characters out, while
-// a font's own character map may hold them), so the same text would
-// otherwise measure and draw differently depending on what was drawn before.
-QString WithoutControlCharacters(const QString& text);
-
 }  // namespace qv8::gdiplus

@@ -8,7 +8,7 @@
 #include <QImage>
 #include <QPainter>
 
-#include "ControlCharacterFont.h"
+#include "../../support/ControlCharacterFont.h"
 #include "qv8/platform/Font.h"
 #include "qv8/platform/Rounding.h"
 #include "qv8/widgets/gdiplus/GdipObjects.h"
@@ -253,7 +253,7 @@ TEST(GdipText, TextMeasuresFollowEveryFontChange) {
 // text measured after the font's letter used to come out taller and
 // narrower than the same text measured before it.
 TEST(GdipText, ControlCharactersTakeNoRoomWhateverWasDrawnBefore) {
-    const TAddedControlCharacterFont afresh;
+    const test::TAddedControlCharacterFont afresh;
     ASSERT_TRUE(afresh.Added());
     TFont font;
     font.SetName(QStringLiteral("Tahoma"));
@@ -284,7 +284,7 @@ TEST(GdipText, ControlCharactersTakeNoRoomWhateverWasDrawnBefore) {
         }
     };
     checkEach("before the fallback font is loaded");
-    const QString letter(QChar(TControlCharacterFont::kLetter));
+    const QString letter(QChar(test::TControlCharacterFont::kLetter));
     ASSERT_GT(graphics.TextHeight(letter, font), expected[1]) << "the added font draws the letter";
     checkEach("after");
 

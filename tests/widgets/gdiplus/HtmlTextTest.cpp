@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "../../support/BoundedChild.h"
-#include "ControlCharacterFont.h"
+#include "../../support/ControlCharacterFont.h"
 #include "PngBytes.h"
 #include "qv8/platform/Exception.h"
 #include "qv8/widgets/gdiplus/GDIPPictureContainer.h"
@@ -627,7 +627,7 @@ TEST_F(HtmlTextTest, TheFirstLayoutOfATextIsTheSameAsEveryLaterOne) {
                                                        {onSurface, Rect(0, 0, 500, 250)}};
     for (const auto& [html, bounds] : cases) {
         options.Bounds = bounds;
-        const TAddedControlCharacterFont afresh;
+        const test::TAddedControlCharacterFont afresh;
         ASSERT_TRUE(afresh.Added());
         THtmlTextResult first;
         surface.fill(Qt::black);

@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-namespace qv8::gdiplus {
+namespace qv8::test {
 
 // A TrueType font, made here, that maps the control characters U+0000 and
 // U+0001 and one letter, the combining small r above (U+036C), which the
@@ -294,4 +294,4 @@ private:
     int FId = -1;
 };
 
-}  // namespace qv8::gdiplus
+}  // namespace qv8::test
