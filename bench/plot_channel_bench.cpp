@@ -58,8 +58,8 @@ struct TChannelRig {
     long long Changes = 0;
 };
 
-// A million points and a trace of 100k; a tenth of each in the smoke run
-// (SmokeRun.h), still a hundred points to a pixel column.
+// A million points (100,000 in the smoke run, SmokeRun.h: still a hundred
+// to each pixel column) and a trace of 100k (10k there).
 const int kAddPoints = qv8::bench::FullOrSmoke(1'000'000, 100'000);
 const int kTracePoints = qv8::bench::FullOrSmoke(100'000, 10'000);
 
