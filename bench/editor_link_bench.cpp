@@ -14,6 +14,7 @@
 #include "qv8/platform/StdTimer.h"
 #include "sim/SimDevice.h"
 #include "sim/TcpServer.h"
+#include "SmokeRun.h"
 
 namespace {
 
@@ -28,7 +29,8 @@ bool Ready(qv8::TfmMain& main) {
 
 // From the link button to the device identified and read, over TCP on
 // loopback. The search's own 100 ms start of the network try is part of it.
-// "exchanges" counts the frames the device answered.
+// "exchanges" counts the frames the device answered. Five connects, one in
+// the smoke run (SmokeRun.h).
 void ConnectToReadyOverTcp(benchmark::State& state) {
     NoPorts ports;
     std::size_t exchanges = 0;
@@ -53,7 +55,7 @@ void ConnectToReadyOverTcp(benchmark::State& state) {
     }
     state.counters["exchanges"] = static_cast<double>(exchanges);
 }
-BENCHMARK(ConnectToReadyOverTcp)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(ConnectToReadyOverTcp)->Unit(benchmark::kMillisecond)->Iterations(qv8::bench::FullOrSmoke(5, 1));
 
 // One meter reply: five meters (eight level bars and five read-outs) and the
 // six compressor lamps.

@@ -11,6 +11,7 @@
 #include "support/RecordingSink.h"
 #include "sim/PtyServer.h"
 #include "sim/TcpServer.h"
+#include "SmokeRun.h"
 
 namespace qv8 {
 namespace {
@@ -161,7 +162,7 @@ BENCHMARK(BM_BurstOfEditsSerial)->Unit(benchmark::kMillisecond)->UseRealTime();
 // last parameter page handled (16, 82, 44, 34, 20, 41 x 16, 39 x 9: 30
 // exchanges), against a device that takes a fixed time for every reply. The
 // counter device_time_ratio is the connect time over the sum of the
-// exchanges' device time.
+// exchanges' device time. Five connects, one in the smoke run (SmokeRun.h).
 void BM_ConnectToReadyOverTcp(benchmark::State& state) {
     const auto deviceTime = std::chrono::milliseconds(state.range(0));
     constexpr int kExchanges = 30;
@@ -186,7 +187,12 @@ void BM_ConnectToReadyOverTcp(benchmark::State& state) {
     }
     state.counters["device_time_ratio"] = ratio;
 }
-BENCHMARK(BM_ConnectToReadyOverTcp)->Arg(2)->Arg(10)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
+BENCHMARK(BM_ConnectToReadyOverTcp)
+    ->Arg(2)
+    ->Arg(10)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(bench::FullOrSmoke(5, 1));
 
 // Level meters that only keep what they are given.
 class KeptMeters : public MeterDisplay {

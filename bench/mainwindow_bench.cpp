@@ -1,5 +1,7 @@
 // The main window: start-up to a shown window, a full resize, and the
-// resident memory after start-up.
+// resident memory after start-up. The cases repeated a fixed number of
+// times run once in the smoke run (SmokeRun.h), or twice where they take
+// turns between two states.
 #include <benchmark/benchmark.h>
 
 #include <QAction>
@@ -17,8 +19,11 @@
 #include "mainwindow/TfmMain.h"
 #include "protocol/LUnitControl.h"
 #include "protocol/PresetFiles.h"
+#include "SmokeRun.h"
 
 namespace {
+
+using qv8::bench::FullOrSmoke;
 
 // Resident memory of this process in MB, from /proc.
 double ResidentMegabytes() {
@@ -42,7 +47,7 @@ void StartUpToShownWindow(benchmark::State& state) {
         state.ResumeTiming();
     }
 }
-BENCHMARK(StartUpToShownWindow)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(StartUpToShownWindow)->Unit(benchmark::kMillisecond)->Iterations(FullOrSmoke(10, 1));
 
 // One resize from the design size to 1300 x 800: laid out, and painted by
 // the event loop as on screen.
@@ -59,7 +64,7 @@ void ResizeDesignTo1300x800(benchmark::State& state) {
         QApplication::processEvents();
     }
 }
-BENCHMARK(ResizeDesignTo1300x800)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(ResizeDesignTo1300x800)->Unit(benchmark::kMillisecond)->Iterations(FullOrSmoke(20, 1));
 
 // One full refresh of every page from the model, curves included, as after
 // a preset file or a connect.
@@ -78,7 +83,7 @@ void RefreshAllControls(benchmark::State& state) {
         window.SetNoSend(false);
     }
 }
-BENCHMARK(RefreshAllControls)->Unit(benchmark::kMillisecond)->Iterations(50);
+BENCHMARK(RefreshAllControls)->Unit(benchmark::kMillisecond)->Iterations(FullOrSmoke(50, 2));
 
 // One cut curve computed into its page's calculator, summed and drawn onto
 // the curve view's page.
@@ -148,7 +153,7 @@ void PresetFileOpenedAndRepainted(benchmark::State& state) {
         QApplication::processEvents();
     }
 }
-BENCHMARK(PresetFileOpenedAndRepainted)->Unit(benchmark::kMillisecond)->Iterations(50);
+BENCHMARK(PresetFileOpenedAndRepainted)->Unit(benchmark::kMillisecond)->Iterations(FullOrSmoke(50, 2));
 
 // The process's resident memory with one main window shown.
 void ResidentMemoryAfterStartUp(benchmark::State& state) {

@@ -1,5 +1,6 @@
 // The platform's settings files: an ini text of n sections loaded and every
-// value read back, which must take time in proportion to n.
+// value read back, which must take time in proportion to n. The smoke run
+// (SmokeRun.h) takes the smallest n only.
 #include <benchmark/benchmark.h>
 
 #include <QByteArray>
@@ -7,8 +8,11 @@
 
 #include "qv8/platform/IniFile.h"
 #include "qv8/platform/IniStorage.h"
+#include "SmokeRun.h"
 
 namespace {
+
+using qv8::bench::Sizes;
 
 QByteArray IniText(int sections) {
     QByteArray text;
@@ -25,7 +29,10 @@ void IniLoadSections(benchmark::State& state) {
     }
     state.SetComplexityN(sections);
 }
-BENCHMARK(IniLoadSections)->Arg(3000)->Arg(10000)->Arg(30000)->Unit(benchmark::kMillisecond)->Complexity();
+BENCHMARK(IniLoadSections)
+    ->ArgsProduct({Sizes({3000, 10000, 30000}, {3000})})
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity();
 
 void IniReadEveryValue(benchmark::State& state) {
     const int sections = static_cast<int>(state.range(0));
@@ -38,6 +45,9 @@ void IniReadEveryValue(benchmark::State& state) {
     }
     state.SetComplexityN(sections);
 }
-BENCHMARK(IniReadEveryValue)->Arg(3000)->Arg(10000)->Arg(30000)->Unit(benchmark::kMillisecond)->Complexity();
+BENCHMARK(IniReadEveryValue)
+    ->ArgsProduct({Sizes({3000, 10000, 30000}, {3000})})
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity();
 
 }  // namespace

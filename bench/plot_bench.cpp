@@ -9,6 +9,7 @@
 #include "qv8/widgets/plot/base/vImageExport.h"
 #include "qv8/widgets/plot/base/vPropertiesText.h"
 #include "qv8/widgets/plot/controls/vLed.h"
+#include "SmokeRun.h"
 
 namespace {
 
@@ -27,7 +28,7 @@ protected:
 
 // 1,000 change requests in a burst under a 60 frames-a-second throttle:
 // how many repaints reach the window, and how long the final state waits
-// for the shared timer.
+// for the shared timer. Twenty bursts, one in the smoke run (SmokeRun.h).
 void BM_ChangeBurst(benchmark::State& state) {
     TCountingLed led;
     led.SetAutoFrameRate(true);
@@ -44,7 +45,7 @@ void BM_ChangeBurst(benchmark::State& state) {
     state.counters["repaints"] = benchmark::Counter(repaints / static_cast<double>(state.iterations()));
     state.counters["final_latency_ms"] = benchmark::Counter(latency / static_cast<double>(state.iterations()));
 }
-BENCHMARK(BM_ChangeBurst)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_ChangeBurst)->Unit(benchmark::kMillisecond)->Iterations(bench::FullOrSmoke(20, 1));
 
 void BM_LedPropertiesSaveLoad(benchmark::State& state) {
     QTemporaryDir dir;

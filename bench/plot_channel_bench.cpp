@@ -10,6 +10,7 @@
 #include "qv8/platform/Canvas.h"
 #include "qv8/widgets/plot/vPlotAxis.h"
 #include "qv8/widgets/plot/vPlotXYChannel.h"
+#include "SmokeRun.h"
 #include "widgets/plot/FakePlotHost.h"
 
 namespace {
@@ -57,8 +58,10 @@ struct TChannelRig {
     long long Changes = 0;
 };
 
-constexpr int kAddPoints = 1'000'000;
-constexpr int kTracePoints = 100'000;
+// A million points (100,000 in the smoke run, SmokeRun.h: still a hundred
+// to each pixel column) and a trace of 100k (10k there).
+const int kAddPoints = qv8::bench::FullOrSmoke(1'000'000, 100'000);
+const int kTracePoints = qv8::bench::FullOrSmoke(100'000, 10'000);
 
 // Points per second through AddXY with both axes tracking.
 void AddXYTracking(benchmark::State& state) {

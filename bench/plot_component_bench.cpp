@@ -12,11 +12,13 @@
 
 #include "qv8/platform/Bitmap.h"
 #include "qv8/widgets/plot/vXYPlot.h"
+#include "SmokeRun.h"
 #include "widgets/plot/TransferPlotSetup.h"
 
 namespace {
 
 using qv8::TBitmap;
+using qv8::bench::FullOrSmoke;
 using qv8::plot::TvXYPlot;
 using qv8::plot::TvXYPlotChannel;
 
@@ -40,13 +42,15 @@ void BM_GatePlotFullRepaint(benchmark::State& state) {
 }
 BENCHMARK(BM_GatePlotFullRepaint)->Unit(benchmark::kMillisecond);
 
-// A default 500 x 200 plot with four channels of 100k points each.
+// A default 500 x 200 plot with four channels of 100k points each (10k in
+// the smoke run).
 void BM_FourChannelsOf100kPointsRepaint(benchmark::State& state) {
+    const int points = FullOrSmoke(100'000, 10'000);
     TvXYPlot plot;
     for (int c = 1; c < 4; ++c) plot.AddChannel();
     for (int c = 0; c < 4; ++c) {
         TvXYPlotChannel* channel = plot.GetChannel(c);
-        for (int i = 0; i < 100000; ++i) channel->AddXY(i, c * 10 + 5 * std::sin(i / 500.0));
+        for (int i = 0; i < points; ++i) channel->AddXY(i, c * 10 + 5 * std::sin(i / 500.0));
     }
     TBitmap page(plot.width(), plot.height());
     for (auto _ : state) PaintOnce(plot, page);
@@ -114,7 +118,8 @@ BENCHMARK(BM_LoadPropertiesFile)->Unit(benchmark::kMillisecond);
 
 // A plot of many objects of one kind (0: limits, 1: channels): its
 // properties written to lines, and those lines loaded into a fresh plot.
-// Both must take time in proportion to the number of objects.
+// Both must take time in proportion to the number of objects. The smoke run
+// writes 1,000 objects.
 void AddObjects(TvXYPlot& plot, int kind, int count) {
     plot.BeginUpdate();
     for (int i = 0; i < count; ++i) kind == 0 ? plot.AddLimit() : plot.AddChannel();
@@ -123,7 +128,7 @@ void AddObjects(TvXYPlot& plot, int kind, int count) {
 
 void BM_SavePropertiesOf10000Objects(benchmark::State& state) {
     TvXYPlot plot;
-    AddObjects(plot, static_cast<int>(state.range(0)), 10000);
+    AddObjects(plot, static_cast<int>(state.range(0)), FullOrSmoke(10000, 1000));
     for (auto _ : state) benchmark::DoNotOptimize(plot.PropertiesFileLines().size());
 }
 BENCHMARK(BM_SavePropertiesOf10000Objects)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
@@ -153,13 +158,15 @@ std::size_t ResidentBytes() {
 }
 
 // A text data file of one channel of a million points (X the index, Y
-// with fifteen significant digits), saved whole. "kept MiB" is what the
-// process holds in memory after the saves beyond what it held before them:
-// the save's working memory must be given back.
+// with fifteen significant digits; 10,000 points in the smoke run), saved
+// whole. "kept MiB" is what the process holds in memory after the saves
+// beyond what it held before them: the save's working memory must be given
+// back.
 void BM_SaveDataFileOfAMillionPoints(benchmark::State& state) {
+    const int points = FullOrSmoke(1'000'000, 10'000);
     TvXYPlot plot;
     TvXYPlotChannel* channel = plot.GetChannel(0);
-    for (int i = 0; i < 1'000'000; ++i) channel->AddXY(i, 50 + 40 * std::sin(i * 0.0007));
+    for (int i = 0; i < points; ++i) channel->AddXY(i, 50 + 40 * std::sin(i * 0.0007));
     const QString file = QDir::temp().filePath(QStringLiteral("plot_component_bench_data.txt"));
     const std::size_t before = ResidentBytes();
     for (auto _ : state) plot.SaveDataToFile(file);
@@ -173,7 +180,9 @@ BENCHMARK(BM_SaveDataFileOfAMillionPoints)->Unit(benchmark::kMillisecond);
 // titles of its channels shown in the legend (1), of the given length;
 // with the number of channels given (1). The stored layout holds texts of
 // 32,767 characters each and 1 Mi together: a title of 1 Mi characters,
-// or 1024 channel titles of 4,000, show what it refuses.
+// or 1024 channel titles of 4,000, show what it refuses. The smoke run
+// paints the three slowest with a sixteenth of their text: a title of
+// 64 Ki characters, 31 channel titles of 2,048 and 64 of 4,000.
 void BM_PaintLongTexts(benchmark::State& state) {
     TvXYPlot plot;
     const QString text(static_cast<qsizetype>(state.range(2)), u'W');
@@ -191,10 +200,10 @@ void BM_PaintLongTexts(benchmark::State& state) {
 BENCHMARK(BM_PaintLongTexts)
     ->Args({0, 1, 300})
     ->Args({0, 1, 32767})
-    ->Args({0, 1, 1 << 20})
-    ->Args({1, 31, 32767})
+    ->Args({0, 1, FullOrSmoke(1 << 20, 1 << 16)})
+    ->Args({1, 31, FullOrSmoke(32767, 2048)})
     ->Args({1, 1024, 900})
-    ->Args({1, 1024, 4000})
+    ->Args({1, FullOrSmoke(1024, 64), 4000})
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "qv8/widgets/plot/vPlotAxis.h"
 #include "qv8/widgets/plot/vPlotDataList.h"
+#include "SmokeRun.h"
 #include "widgets/plot/FakePlotHost.h"
 
 namespace {
@@ -9,11 +10,12 @@ namespace {
 using qv8::plot::CreatePlotDataList;
 using qv8::plot::TvPlotDataStyle;
 
-constexpr int kPoints = 1'000'000;
+// A million points; 100,000 in the smoke run (SmokeRun.h), still ten times
+// the ring buffer below.
+const int kPoints = qv8::bench::FullOrSmoke(1'000'000, 100'000);
 
-// Adding a million points to a new list of each layout (0 standard, 1
-// compact, 2 compact interval, 3 full feature); items per second is points
-// per second.
+// Adding the points to a new list of each layout (0 standard, 1 compact, 2
+// compact interval, 3 full feature); items per second is points per second.
 void AddGrowing(benchmark::State& state) {
     const auto style = static_cast<TvPlotDataStyle>(state.range(0));
     for (auto _ : state) {
@@ -25,7 +27,7 @@ void AddGrowing(benchmark::State& state) {
 }
 BENCHMARK(AddGrowing)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
 
-// The same million points through a ring buffer of 10,000 points.
+// The same points through a ring buffer of 10,000 points.
 void AddRing(benchmark::State& state) {
     const auto style = static_cast<TvPlotDataStyle>(state.range(0));
     for (auto _ : state) {

@@ -13,12 +13,15 @@
 #include "qv8/platform/TextFile.h"
 #include "qv8/widgets/plot/vPlotTranslation.h"
 #include "qv8/widgets/plot/vXYPlot.h"
+#include "SmokeRun.h"
 
 // The plot at the sizes a hostile or merely large file or stream brings:
 // each case at three or more sizes, so that its growth shows (time in
-// proportion to the size is flat per item).
+// proportion to the size is flat per item). The smoke run (SmokeRun.h)
+// takes one small size of each: a file past the limit stays past it.
 namespace {
 
+using qv8::bench::Sizes;
 using qv8::TBitmap;
 using qv8::plot::TvPlotTranslationManager;
 using qv8::plot::TvXYPlot;
@@ -61,9 +64,7 @@ void BM_LoadTranslations(benchmark::State& state) {
     CountItems(state);
 }
 BENCHMARK(BM_LoadTranslations)
-    ->Arg(1000)
-    ->Arg(10000)
-    ->Arg(TvPlotTranslationManager::kMaxCount)
+    ->ArgsProduct({Sizes({1000, 10000, TvPlotTranslationManager::kMaxCount}, {1000})})
     ->Unit(benchmark::kMillisecond);
 
 // A file of n lines, more than a table holds, refused by the load.
@@ -78,9 +79,8 @@ void BM_RefuseTranslationsPastTheLimit(benchmark::State& state) {
     CountItems(state);
 }
 BENCHMARK(BM_RefuseTranslationsPastTheLimit)
-    ->Arg(TvPlotTranslationManager::kMaxCount + 1)
-    ->Arg(300000)
-    ->Arg(1000000)
+    ->ArgsProduct({Sizes({TvPlotTranslationManager::kMaxCount + 1, 300000, 1000000},
+                         {TvPlotTranslationManager::kMaxCount + 1})})
     ->Unit(benchmark::kMillisecond);
 
 // A small properties file loaded over a plot of n channels: the load
@@ -101,7 +101,9 @@ void BM_ReloadPropertiesOverChannels(benchmark::State& state) {
     }
     CountItems(state);
 }
-BENCHMARK(BM_ReloadPropertiesOverChannels)->Arg(3000)->Arg(10000)->Arg(30000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReloadPropertiesOverChannels)
+    ->ArgsProduct({Sizes({3000, 10000, 30000}, {300})})
+    ->Unit(benchmark::kMillisecond);
 
 // A plot of n annotations destroyed.
 void BM_DestroyPlotWithAnnotations(benchmark::State& state) {
@@ -114,7 +116,9 @@ void BM_DestroyPlotWithAnnotations(benchmark::State& state) {
     }
     CountItems(state);
 }
-BENCHMARK(BM_DestroyPlotWithAnnotations)->Arg(10000)->Arg(30000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DestroyPlotWithAnnotations)
+    ->ArgsProduct({Sizes({10000, 30000, 100000}, {1000})})
+    ->Unit(benchmark::kMillisecond);
 
 // One paint of a plot of n X axes, each with reference names that name no
 // axis (the default "<None>"), so every layout looks them up again.
@@ -132,7 +136,7 @@ void BM_PaintPlotWithXAxes(benchmark::State& state) {
     }
     CountItems(state);
 }
-BENCHMARK(BM_PaintPlotWithXAxes)->Arg(3000)->Arg(10000)->Arg(30000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PaintPlotWithXAxes)->ArgsProduct({Sizes({3000, 10000, 30000}, {300})})->Unit(benchmark::kMillisecond);
 
 // A stored window layout of n channels that carry no name, read into a
 // fresh plot: each takes the least used colour, which the read must find
@@ -149,6 +153,6 @@ void BM_ReadStoredLayoutOfChannels(benchmark::State& state) {
     }
     CountItems(state);
 }
-BENCHMARK(BM_ReadStoredLayoutOfChannels)->Arg(256)->Arg(512)->Arg(1024)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadStoredLayoutOfChannels)->ArgsProduct({Sizes({256, 512, 1024}, {256})})->Unit(benchmark::kMillisecond);
 
 }  // namespace

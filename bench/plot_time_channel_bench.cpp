@@ -9,6 +9,7 @@
 #include "qv8/platform/Canvas.h"
 #include "qv8/widgets/plot/vPlotAxis.h"
 #include "qv8/widgets/plot/vPlotTimeChannel.h"
+#include "SmokeRun.h"
 #include "widgets/plot/FakePlotHost.h"
 
 namespace {
@@ -27,10 +28,12 @@ public:
     void DoAxisMinSpanChangeFinished(qv8::plot::TvPlotAxis*, double, double, double, double) override {}
 };
 
-constexpr int kPoints = 1'000'000;
+// A million points; 100,000 in the smoke run (SmokeRun.h), still a hundred
+// to a pixel column.
+const int kPoints = qv8::bench::FullOrSmoke(1'000'000, 100'000);
 
-// A strip chart of a million points, X from 0 to 1000, on a 1000 x 600 data
-// area; the X axis shows the given range.
+// A strip chart of the points, X from 0 to 1000, on a 1000 x 600 data area;
+// the X axis shows the given range.
 struct TStripRig {
     TStripRig(double xMin, double xSpan) {
         XAxis = Host.MakeAxis<TvPlotXAxis>("X-Axis 1");
@@ -48,7 +51,8 @@ struct TStripRig {
         Channel->SetYAxisName("Y-Axis 1");
         Channel->SetXAxisTrackingEnabled(false);
         Channel->SetYAxisTrackingEnabled(false);
-        for (int i = 0; i < kPoints; ++i) Channel->AddXY(i * 0.001, std::sin(i * 0.01) * 40 + 50 + (i % 7));
+        for (int i = 0; i < kPoints; ++i)
+            Channel->AddXY(i * (1000.0 / kPoints), std::sin(i * 0.01) * 40 + 50 + (i % 7));
     }
     void Paint(QImage& image) {
         image.fill(Qt::black);

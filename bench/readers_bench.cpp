@@ -9,8 +9,12 @@
 // most drawing a file may ask for, the largest picture and a page of
 // mirrored and flipped tiles. Then text files with the UTF-8 mark, of 16
 // and 64 MB, whose bytes are UTF-8, UTF-8 with stray bytes, or stray bytes
-// only, and the same of GBK files without a mark. Last the plot's stored layout at the bounds of its texts and image
-// lists, and just beyond them.
+// only, and the same of GBK files without a mark. Last the plot's stored
+// layout at the bounds of its texts and image lists, and just beyond them.
+// The smoke run (SmokeRun.h) reads each input at one small size: the
+// smallest of three, text files and translation tables of 1 MB, pages of
+// 256 x 256 and a sixteenth of the pictures; the inputs refused stay beyond
+// their bounds.
 #include <benchmark/benchmark.h>
 
 #include <QBuffer>
@@ -38,8 +42,12 @@
 #include "qv8/platform/TextFile.h"
 #include "qv8/widgets/plot/vPlotTranslation.h"
 #include "qv8/widgets/plot/vXYPlot.h"
+#include "SmokeRun.h"
 
 namespace {
+
+using qv8::bench::FullOrSmoke;
+using qv8::bench::Sizes;
 
 long StatusKilobytes(const char* field) {
     QFile status(QStringLiteral("/proc/self/status"));
@@ -89,13 +97,19 @@ void RtfNestedGroups(benchmark::State& state) {
     const QByteArray rtf = RtfText(QByteArray(depth, '{') + "x" + QByteArray(depth, '}'));
     Measure(state, rtf, [&] { ReadRtf(rtf); });
 }
-BENCHMARK(RtfNestedGroups)->Arg(200 << 10)->Arg(2 << 20)->Arg(20 << 20)->Unit(benchmark::kMillisecond)->Complexity();
+BENCHMARK(RtfNestedGroups)
+    ->ArgsProduct({Sizes({200 << 10, 2 << 20, 20 << 20}, {200 << 10})})
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity();
 
 void RtfUnclosedGroups(benchmark::State& state) {
     const QByteArray rtf = "{\\rtf1 " + TabStops() + QByteArray(state.range(0), '{');
     Measure(state, rtf, [&] { ReadRtf(rtf); });
 }
-BENCHMARK(RtfUnclosedGroups)->Arg(200 << 10)->Arg(2 << 20)->Arg(20 << 20)->Unit(benchmark::kMillisecond)->Complexity();
+BENCHMARK(RtfUnclosedGroups)
+    ->ArgsProduct({Sizes({200 << 10, 2 << 20, 20 << 20}, {200 << 10})})
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity();
 
 // Groups side by side that each change the state: a copy made and dropped
 // per group, and text in every one.
@@ -104,7 +118,10 @@ void RtfGroupsSideBySide(benchmark::State& state) {
     const QByteArray rtf = RtfText(group.repeated(state.range(0) / group.size()));
     Measure(state, rtf, [&] { ReadRtf(rtf); });
 }
-BENCHMARK(RtfGroupsSideBySide)->Arg(200 << 10)->Arg(2 << 20)->Arg(20 << 20)->Unit(benchmark::kMillisecond)->Complexity();
+BENCHMARK(RtfGroupsSideBySide)
+    ->ArgsProduct({Sizes({200 << 10, 2 << 20, 20 << 20}, {200 << 10})})
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity();
 
 void IniOneKeySections(benchmark::State& state) {
     QByteArray text;
@@ -115,12 +132,19 @@ void IniOneKeySections(benchmark::State& state) {
         benchmark::DoNotOptimize(ini.ReadInteger(QStringLiteral("s1"), QStringLiteral("k"), 0));
     });
 }
-BENCHMARK(IniOneKeySections)->Arg(300 << 10)->Arg(3 << 20)->Arg(30 << 20)->Unit(benchmark::kMillisecond)->Complexity();
+BENCHMARK(IniOneKeySections)
+    ->ArgsProduct({Sizes({300 << 10, 3 << 20, 30 << 20}, {300 << 10})})
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity();
+
+// The side of the pages the metafiles draw on: the largest page a metafile
+// may have, a small one in the smoke run.
+const int kPageSide = FullOrSmoke(4096, 256);
 
 // The records of a 2 x 2 picture's metafile, its one stretch record
-// repeated, each stretched over a 4096 x 4096 page, mirrored and flipped
-// when turned. Sixteen pages are the most a file may draw: 16 plays, 17 and
-// 500 are refused.
+// repeated, each stretched over the whole page, mirrored and flipped when
+// turned. Sixteen pages are the most a file may draw: 16 plays, 17 and 500
+// are refused.
 QByteArray MetafileStretchedOverThePage(int records, bool turned) {
     QImage red(2, 2, QImage::Format_RGB32);
     red.fill(Qt::red);
@@ -128,9 +152,9 @@ QByteArray MetafileStretchedOverThePage(int records, bool turned) {
     const qsizetype recordSize = qFromLittleEndian<quint32>(picture.constData() + qv8::emf::kHeaderSize + 4);
     QByteArray header = picture.first(qv8::emf::kHeaderSize);
     QByteArray record = picture.sliced(qv8::emf::kHeaderSize, recordSize);
-    for (const int bound : {16, 20}) qToLittleEndian<qint32>(4095, header.data() + bound);
-    for (const int corner : {24, 28}) qToLittleEndian<qint32>(turned ? 4095 : 0, record.data() + corner);
-    for (const int side : {72, 76}) qToLittleEndian<qint32>(turned ? -4096 : 4096, record.data() + side);
+    for (const int bound : {16, 20}) qToLittleEndian<qint32>(kPageSide - 1, header.data() + bound);
+    for (const int corner : {24, 28}) qToLittleEndian<qint32>(turned ? kPageSide - 1 : 0, record.data() + corner);
+    for (const int side : {72, 76}) qToLittleEndian<qint32>(turned ? -kPageSide : kPageSide, record.data() + side);
     return header + record.repeated(records) + picture.last(qv8::emf::kEndOfFileSize);
 }
 
@@ -152,7 +176,7 @@ BENCHMARK(MetafileOfStretchedRecords)
 // and a 1024 x 768 page tiled once by 192 tiles of 64 x 64, each mirrored
 // and flipped.
 void MetafileOfTheLargestPicture(benchmark::State& state) {
-    QImage largest(4096, 4096, QImage::Format_RGB32);
+    QImage largest(kPageSide, kPageSide, QImage::Format_RGB32);
     largest.fill(Qt::red);
     MeasureMetafile(state, qv8::EnhancedMetafileBytes(largest, {}, {}));
 }
@@ -193,7 +217,7 @@ void TranslationStreamOfEmptyEntries(benchmark::State& state) {
         }
     });
 }
-BENCHMARK(TranslationStreamOfEmptyEntries)->Arg(8 << 20)->Unit(benchmark::kMillisecond);
+BENCHMARK(TranslationStreamOfEmptyEntries)->Arg(FullOrSmoke(8 << 20, 1 << 20))->Unit(benchmark::kMillisecond);
 
 // A translation file of empty lines with a Tab each.
 void TranslationFileOfEmptyLines(benchmark::State& state) {
@@ -211,7 +235,7 @@ void TranslationFileOfEmptyLines(benchmark::State& state) {
         }
     });
 }
-BENCHMARK(TranslationFileOfEmptyLines)->Arg(16 << 20)->Unit(benchmark::kMillisecond);
+BENCHMARK(TranslationFileOfEmptyLines)->Arg(FullOrSmoke(16 << 20, 1 << 20))->Unit(benchmark::kMillisecond);
 
 // A text file with the UTF-8 mark, of some 16 or 64 MB (the largest text
 // file a reader takes): of kind 0 Chinese lines as a translation table
@@ -250,7 +274,7 @@ void MarkedUtf8FileWhole(benchmark::State& state) {
 }
 BENCHMARK(MarkedUtf8FileWhole)
     ->ArgNames({"kind", "MB"})
-    ->ArgsProduct({{0, 1, 2}, {16, 64}})
+    ->ArgsProduct({{0, 1, 2}, Sizes({16, 64}, {1})})
     ->Unit(benchmark::kMillisecond);
 
 void MarkedUtf8FileDecodedWhole(benchmark::State& state) {
@@ -258,7 +282,7 @@ void MarkedUtf8FileDecodedWhole(benchmark::State& state) {
 }
 BENCHMARK(MarkedUtf8FileDecodedWhole)
     ->ArgNames({"kind", "MB"})
-    ->ArgsProduct({{0, 1, 2}, {16, 64}})
+    ->ArgsProduct({{0, 1, 2}, Sizes({16, 64}, {1})})
     ->Unit(benchmark::kMillisecond);
 
 void MarkedUtf8FileInPieces(benchmark::State& state) {
@@ -266,7 +290,7 @@ void MarkedUtf8FileInPieces(benchmark::State& state) {
 }
 BENCHMARK(MarkedUtf8FileInPieces)
     ->ArgNames({"kind", "MB"})
-    ->ArgsProduct({{0, 1, 2}, {16, 64}})
+    ->ArgsProduct({{0, 1, 2}, Sizes({16, 64}, {1})})
     ->Unit(benchmark::kMillisecond);
 
 // A text file without a mark, which reads as GBK, of some 16 or 64 MB: of
@@ -287,7 +311,7 @@ void UnmarkedGbkFileWhole(benchmark::State& state) {
 }
 BENCHMARK(UnmarkedGbkFileWhole)
     ->ArgNames({"kind", "MB"})
-    ->ArgsProduct({{0, 1, 2}, {16, 64}})
+    ->ArgsProduct({{0, 1, 2}, Sizes({16, 64}, {1})})
     ->Unit(benchmark::kMillisecond);
 
 void UnmarkedGbkFileDecodedWhole(benchmark::State& state) {
@@ -295,7 +319,7 @@ void UnmarkedGbkFileDecodedWhole(benchmark::State& state) {
 }
 BENCHMARK(UnmarkedGbkFileDecodedWhole)
     ->ArgNames({"kind", "MB"})
-    ->ArgsProduct({{0, 1, 2}, {16, 64}})
+    ->ArgsProduct({{0, 1, 2}, Sizes({16, 64}, {1})})
     ->Unit(benchmark::kMillisecond);
 
 void UnmarkedGbkFileInPieces(benchmark::State& state) {
@@ -303,7 +327,7 @@ void UnmarkedGbkFileInPieces(benchmark::State& state) {
 }
 BENCHMARK(UnmarkedGbkFileInPieces)
     ->ArgNames({"kind", "MB"})
-    ->ArgsProduct({{0, 1, 2}, {16, 64}})
+    ->ArgsProduct({{0, 1, 2}, Sizes({16, 64}, {1})})
     ->Unit(benchmark::kMillisecond);
 
 // A stored layout of texts at their bounds and beyond them, read into a
@@ -355,10 +379,12 @@ BENCHMARK(StoredLayoutOfLongTexts)->DenseRange(0, 4)->Unit(benchmark::kMilliseco
 // An image list written and read back on its stream: 0 the most pictures
 // of the widest side (1024 of 1024 x 16), 1 the most pictures of the widest
 // row (4096 of 1024 x 4), each its own colour; and the read of 2 a list
-// that claims 4097 pictures of 1024 x 4, which is refused.
+// that claims 4097 pictures of 1024 x 4, which is refused. The smoke run
+// writes a sixteenth of the pictures.
 void ImageListAtTheBounds(benchmark::State& state) {
     const int which = static_cast<int>(state.range(0));
-    const int count = which == 0 ? 1024 : 4096;
+    const int most = which == 0 ? 1024 : 4096;
+    const int count = FullOrSmoke(most, most / 16);
     const int height = which == 0 ? 16 : 4;
     qv8::TCustomImageList list(1024, height);
     if (which < 2)

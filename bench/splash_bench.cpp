@@ -4,15 +4,18 @@
 
 #include "qv8/widgets/gdiplus/HtmlText.h"
 #include "qv8/widgets/gdiplus/StartupSplash.h"
+#include "SmokeRun.h"
 
 // The splash screen's hot paths: measuring and then drawing an HTML text
 // (the splash's own line, 2 KB of mixed markup, entities in bulk and long
 // wrapped text) as the splash does for each list line, and showing the
-// start-up splash up to its first paint.
+// start-up splash up to its first paint. The smoke run (SmokeRun.h) lays
+// out the smallest of each family's texts only.
 namespace {
 
 using namespace qv8;
 using namespace qv8::gdiplus;
+using qv8::bench::Sizes;
 
 QString Markup2K() {
     QString html;
@@ -56,7 +59,10 @@ void BM_HtmlEntities(benchmark::State& state) {
     MeasureAndDraw(state, QStringLiteral("&amp;&lt;&gt;&nbsp;&#65;").repeated(state.range(0)));
     state.SetComplexityN(state.range(0));
 }
-BENCHMARK(BM_HtmlEntities)->Arg(1000)->Arg(3000)->Arg(10000)->Unit(benchmark::kMillisecond)->Complexity();
+BENCHMARK(BM_HtmlEntities)
+    ->ArgsProduct({Sizes({1000, 3000, 10000}, {1000})})
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity();
 
 // A long text of plain words, wrapped into many lines, with one tag at its
 // end: 2k, 8k and 32k words.
@@ -64,7 +70,10 @@ void BM_HtmlWrappedWords(benchmark::State& state) {
     MeasureAndDraw(state, QStringLiteral("word ").repeated(state.range(0)) + QStringLiteral("<B>end</B>"));
     state.SetComplexityN(state.range(0));
 }
-BENCHMARK(BM_HtmlWrappedWords)->Arg(2000)->Arg(8000)->Arg(32000)->Unit(benchmark::kMillisecond)->Complexity();
+BENCHMARK(BM_HtmlWrappedWords)
+    ->ArgsProduct({Sizes({2000, 8000, 32000}, {2000})})
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity();
 
 // One word with no space to break it at, laid out on a line of its own:
 // 20 KB, 200 KB and 2 MB of letters.
@@ -73,9 +82,7 @@ void BM_HtmlUnbrokenWord(benchmark::State& state) {
     state.SetComplexityN(state.range(0));
 }
 BENCHMARK(BM_HtmlUnbrokenWord)
-    ->Arg(20'000)
-    ->Arg(200'000)
-    ->Arg(2'000'000)
+    ->ArgsProduct({Sizes({20'000, 200'000, 2'000'000}, {20'000})})
     ->Unit(benchmark::kMillisecond)
     ->Complexity();
 

@@ -22,8 +22,9 @@ phase "main tests"
 QT_QPA_PLATFORM=offscreen ctest --test-dir build --output-on-failure --parallel "$jobs"
 
 phase "benchmarks"
-# Every benchmark program of the build, each case for a moment only: a
-# program that aborts or fails fails here (bench/CMakeLists.txt finds them).
+# Every benchmark program of the build, each case for a moment only and at
+# a small size: a program that aborts or fails fails here
+# (bench/CMakeLists.txt finds them and gives them their smoke sizes).
 QT_QPA_PLATFORM=offscreen ctest --test-dir build -C BenchmarkSmoke -L benchmark --output-on-failure \
   --parallel "$jobs"
 
