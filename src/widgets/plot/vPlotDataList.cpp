@@ -562,6 +562,54 @@ bool TvPlotDataNullList::PeekValues(int first, int count, const double*& x, cons
     return true;
 }
 
+int TvPlotDataNullList::PackValues(int first, int count, double* x, double* y) const {
+    if (count <= 0) return 0;
+    Slot(first + count - 1);
+    const std::uint16_t* words = FFlags.Data();
+    const double* xs = FX.Data();
+    const double* ys = FY.Data();
+    const double noNumber = std::numeric_limits<double>::quiet_NaN();
+    int packed = 0;
+    std::uint16_t either = 0;
+    // Each point written, and the next one written over an Empty one: no
+    // branch on the flags.
+    const auto packEach = [&](int from, int to) {
+        for (int i = from; i < to; ++i) {
+            const std::uint16_t word = words[i];
+            x[packed] = xs[i];
+            y[packed] = (word & kNoNumberYBit) != 0 ? noNumber : ys[i];
+            packed += (word & kEmptyBit) == 0;
+        }
+    };
+    const auto copyEight = [&](int from) {
+        std::memcpy(x + packed, xs + from, kWordsAtOnce * sizeof(double));
+        std::memcpy(y + packed, ys + from, kWordsAtOnce * sizeof(double));
+        packed += kWordsAtOnce;
+    };
+    // At most two runs of slots, as in ReadPoints; eight points that need
+    // no look at each are copied as they stand.
+    for (int slot = Slot(first); count > 0; slot = 0) {
+        const int run = std::min(count, FCount - slot);
+        int i = slot;
+        if (words) {
+            for (; i + kWordsAtOnce <= slot + run; i += kWordsAtOnce) {
+                const std::uint16_t eight = Either(WordsAt(words + i));
+                either |= eight;
+                if ((eight & (kEmptyBit | kNoNumberYBit)) == 0) copyEight(i);
+                else packEach(i, i + kWordsAtOnce);
+            }
+            either |= EitherOf(words + i, slot + run - i);
+            packEach(i, slot + run);
+        } else {
+            std::copy_n(xs + i, run, x + packed);
+            std::copy_n(ys + i, run, y + packed);
+            packed += run;
+        }
+        count -= run;
+    }
+    return (either & kNullBit) != 0 ? -1 : packed;
+}
+
 void TvPlotDataNullList::SetY(int index, double value) {
     const int slot = Slot(index);
     FY[slot] = value;

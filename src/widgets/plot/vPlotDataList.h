@@ -158,6 +158,13 @@ public:
     virtual bool PeekValues(int /*first*/, int /*count*/, const double*& /*x*/, const double*& /*y*/) const {
         return false;
     }
+    // The Xs and Ys of the points from the logical index first on, count of
+    // them, as a trace takes them: the Empty points left out (a trace
+    // bridges them), the others in order into x and y, which hold count
+    // values each. Gives how many it wrote; -1 where a point is Null or the
+    // layout does not hold its points so (ReadPoints reads them from any
+    // layout). Only layouts without points' own attributes pack.
+    virtual int PackValues(int /*first*/, int /*count*/, double* /*x*/, double* /*y*/) const { return -1; }
     // Whether points carry drawing attributes of their own; when not, every
     // attribute getter answers the stored default.
     virtual bool HasPointAttributes() const { return false; }
@@ -504,6 +511,7 @@ public:
     int Add(double x, double y, bool null, bool empty) override;
     void ReadPoints(int first, int count, TPoint* out) const override;
     bool PeekValues(int first, int count, const double*& x, const double*& y) const override;
+    int PackValues(int first, int count, double* x, double* y) const override;
 
 protected:
     void Reallocate(int newCapacity) override;
