@@ -244,6 +244,14 @@ private:
 
 bool IsFinitePoint(const double* x, const double* y, qsizetype i) { return std::isfinite(x[i]) && std::isfinite(y[i]); }
 
+// The first of the values that is zero, of either sign, at a point that is
+// finite; at least one is.
+double FirstZero(const double* values, const double* x, const double* y, qsizetype count) {
+    for (qsizetype i = 0; i < count; ++i)
+        if (values[i] == 0 && IsFinitePoint(x, y, i)) return values[i];
+    return 0;
+}
+
 // What one pass over points handed over in bulk learns of them: the
 // extremes of their finite points, how often their X falls (or is NaN) from
 // one point to the next, the range each tracking axis steps to, value by
@@ -510,11 +518,17 @@ void TvPlotChannelCustom::AddPointsInBulk(const QList<double>& xs, const QList<d
     if (yAxis) yAxis->SetQuietRange(scan.RangeY);
     if (gaps == count) return;
     FRunningTotals.AddLater(xs, ys, std::move(scan.Gaps));
-    // The extremes of finite values come out the same in any order.
-    FRunningXMin = std::min(FRunningXMin, scan.Extremes.XMin);
-    FRunningXMax = std::max(FRunningXMax, scan.Extremes.XMax);
-    FRunningYMin = std::min(FRunningYMin, scan.Extremes.YMin);
-    FRunningYMax = std::max(FRunningYMax, scan.Extremes.YMax);
+    // The extremes of finite values come out the same in any order, but for
+    // the sign of a zero: adding each point keeps the first zero to reach an
+    // extreme, and an extreme that is zero was reached by the first zero.
+    TvPlotRunningTotals::TExtremes extremes = scan.Extremes;
+    for (const auto& [extreme, values] : {std::pair{&extremes.XMin, x}, std::pair{&extremes.XMax, x},
+                                          std::pair{&extremes.YMin, y}, std::pair{&extremes.YMax, y}})
+        if (*extreme == 0) *extreme = FirstZero(values, x, y, count);
+    FRunningXMin = std::min(FRunningXMin, extremes.XMin);
+    FRunningXMax = std::max(FRunningXMax, extremes.XMax);
+    FRunningYMin = std::min(FRunningYMin, extremes.YMin);
+    FRunningYMax = std::max(FRunningYMax, extremes.YMax);
     FRunningCount += static_cast<int>(count) - gaps;
     FRunningMeansStale = true;
 }

@@ -377,6 +377,10 @@ TEST_F(vPlotChannelTest, ListsWithGapsGoInAsAWholeAsAddingEachPointWould) {
     const auto everyTurning = [=](int n, int offset) {
         return [=](int i) { return i % n == offset ? TGap{(i / n) % 2 == 0 ? kInf : -kInf} : TGap{}; };
     };
+    // A one, then zeros, all of them but one in n positive.
+    const auto zeros = [](int n, int offset) {
+        return [=](int i) { return TGap{i == 0 ? 1.0 : i % n == offset ? -0.0 : 0.0}; };
+    };
     const auto between = [](int from, int to, double value) {
         return [=](int i) { return i >= from && i < to ? TGap{value} : TGap{}; };
     };
@@ -407,6 +411,9 @@ TEST_F(vPlotChannelTest, ListsWithGapsGoInAsAWholeAsAddingEachPointWould) {
         {"gaps in a ragged tail", run(4099, at({4098}, nan), at({4096, 4097}, -kInf))},
         {"infinities in X and Y", run(6000, at({10, 2047, 2048, 4095}, kInf), at({11, 3000, 5999}, -kInf))},
         {"-inf in X and +inf in Y every 3", run(3000, every(3, -kInf), every(3, kInf, 1))},
+        {"zeros of both signs", run(3000, zeros(4, 0), zeros(3, 2))},
+        {"zeros of both signs after a gap", run(3000, at({0}, nan), zeros(4, 1))},
+        {"zeros of both signs among gaps", run(3000, every(5, nan), zeros(2, 1))},
         {"nothing but NaN", run(3000, all, all)},
         {"a single NaN", run(1, none, all)},
     };
