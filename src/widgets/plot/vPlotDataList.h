@@ -526,8 +526,8 @@ private:
     int AddGrowingOrWithFlags(double x, double y, bool null, bool empty);
     std::uint16_t FlagsAt(int slot) const { return FFlags.Allocated() ? FFlags[slot] : 0; }
     void SetFlagsAt(int slot, std::uint16_t flags);
-    // A flag word's bit beside the ones points are made of: the slot's Y
-    // reads as a NaN, whatever FY holds.
+    // A bit of the list's own in a flag word, beside the point's flags: the
+    // slot's Y reads as a NaN, whatever FY holds there.
     static constexpr std::uint16_t kNoNumberYBit = 1 << 7;
     double YAt(int slot) const {
         if (FNoNumberYs && (FFlags[slot] & kNoNumberYBit) != 0) [[unlikely]]
