@@ -637,19 +637,35 @@ void AlternatingReplaceRows() {
 }
 
 // A sensor log with dropouts: the million points replaced in one bulk call
-// as above, with a NaN for each missing value, which both libraries draw as
-// a break in the line.
+// as above, with a gap for each missing value, a coordinate that is no
+// finite number. The project keeps a gap as an empty point, which its trace
+// bridges; QCustomPlot is given a NaN value at the same points, its own gap,
+// which breaks its line.
+struct TGaps {
+    int Every;
+    // Where the project's gaps go, and what they hold: a NaN, or an infinity
+    // whose sign alternates from one gap to the next.
+    bool InX = false;
+    bool Infinite = false;
+};
+
 template <typename ProjectPlot, typename PeerPlot>
-void GappedReplaceRow(const char* work, double keyStep, double span, int gapEvery) {
+void GappedReplaceRow(const char* work, double keyStep, double span, TGaps gaps) {
     if (!Wanted(work)) return;
-    const std::vector<double> k = Keys(1'000'000, keyStep);
+    std::vector<double> k = Keys(1'000'000, keyStep);
     std::vector<double> v = Values(1'000'000);
-    for (std::size_t i = static_cast<std::size_t>(gapEvery) / 2; i < v.size(); i += static_cast<std::size_t>(gapEvery))
-        v[i] = std::nan("");
+    std::vector<double> peerValues = v;
+    const auto every = static_cast<std::size_t>(gaps.Every);
+    for (std::size_t i = every / 2, n = 0; i < v.size(); i += every, ++n) {
+        const double gap = gaps.Infinite ? (n % 2 == 0 ? HUGE_VAL : -HUGE_VAL) : std::nan("");
+        (gaps.InX ? k : v)[i] = gap;
+        peerValues[i] = std::nan("");
+    }
     const QVariant keys = QVariant::fromValue(QList<double>(k.begin(), k.end()));
     const QVariant values = QVariant::fromValue(QList<double>(v.begin(), v.end()));
-    const QVector<double> peerKeys(k.begin(), k.end());
-    const QVector<double> peerValues(v.begin(), v.end());
+    const std::vector<double> sortedKeys = Keys(1'000'000, keyStep);
+    const QVector<double> peerKeys(sortedKeys.begin(), sortedKeys.end());
+    const QVector<double> peerGappedValues(peerValues.begin(), peerValues.end());
     TimeRow(work,
             Holding<ProjectPlot>([=](ProjectPlot& p) { p.SetRange(0, span); },
                                  [=](ProjectPlot& p) {
@@ -659,20 +675,30 @@ void GappedReplaceRow(const char* work, double keyStep, double span, int gapEver
                                  }),
             Holding<PeerPlot>([=](PeerPlot& p) { p.SetRange(0, span); },
                               [=](PeerPlot& p) {
-                                  p.Graph->setData(peerKeys, peerValues, true);
+                                  p.Graph->setData(peerKeys, peerGappedValues, true);
                                   p.Repaint();
                               }));
 }
 
 void GappedReplaceRows() {
-    GappedReplaceRow<TProjectXY, TPeerXY>("replace 1M points with a NaN every 1000, then repaint (XY plot)", 1,
-                                          1'000'000, 1'000);
-    GappedReplaceRow<TProjectTime, TPeerTime>("replace 1M points with a NaN every 1000, then repaint (time plot)",
-                                              0.001, 1000, 1'000);
-    GappedReplaceRow<TProjectXY, TPeerXY>("replace 1M points with one NaN in the middle, then repaint (XY plot)", 1,
-                                          1'000'000, 1'000'000);
-    GappedReplaceRow<TProjectTime, TPeerTime>(
-        "replace 1M points with one NaN in the middle, then repaint (time plot)", 0.001, 1000, 1'000'000);
+    struct TRow {
+        const char* Gaps;
+        TGaps Pattern;
+    };
+    const TRow rows[] = {
+        {"a NaN every 1000", {1'000}},
+        {"a NaN every 100", {100}},
+        {"a NaN every 10", {10}},
+        {"±inf every 100 (QCustomPlot: NaN)", {100, false, true}},
+        {"a NaN X every 100 (QCustomPlot: NaN Y)", {100, true}},
+        {"one NaN in the middle", {1'000'000}},
+    };
+    for (const TRow& row : rows) {
+        const std::string xy = std::string("replace 1M points with ") + row.Gaps + ", then repaint (XY plot)";
+        const std::string time = std::string("replace 1M points with ") + row.Gaps + ", then repaint (time plot)";
+        GappedReplaceRow<TProjectXY, TPeerXY>(xy.c_str(), 1, 1'000'000, row.Pattern);
+        GappedReplaceRow<TProjectTime, TPeerTime>(time.c_str(), 0.001, 1000, row.Pattern);
+    }
 }
 
 // ---- Adding ----

@@ -1,6 +1,12 @@
 #include "qv8/widgets/plot/vPlotChannel.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -238,6 +244,14 @@ private:
 
 bool IsFinitePoint(const double* x, const double* y, qsizetype i) { return std::isfinite(x[i]) && std::isfinite(y[i]); }
 
+// The first of the values that is zero, of either sign, at a point that is
+// finite; at least one is.
+double FirstZero(const double* values, const double* x, const double* y, qsizetype count) {
+    for (qsizetype i = 0; i < count; ++i)
+        if (values[i] == 0 && IsFinitePoint(x, y, i)) return values[i];
+    return 0;
+}
+
 // What one pass over points handed over in bulk learns of them: the
 // extremes of their finite points, how often their X falls (or is NaN) from
 // one point to the next, the range each tracking axis steps to, value by
@@ -255,11 +269,22 @@ struct TBulkScan {
 };
 
 using TPair = double __attribute__((vector_size(16)));
+// A comparison of pairs: a lane that holds true holds -1.
+using TLanes = std::int64_t __attribute__((vector_size(16)));
 
 TPair PairAt(const double* values) {
     TPair pair;
     std::memcpy(&pair, values, sizeof pair);
     return pair;
+}
+
+// Bit 0 where the first lane holds true, bit 1 where the second does.
+unsigned LaneBits(TLanes lanes) {
+#if defined(__SSE2__)
+    return static_cast<unsigned>(_mm_movemask_pd(reinterpret_cast<__m128d>(lanes)));
+#else
+    return static_cast<unsigned>((lanes[0] & 1) | (lanes[1] & 2));
+#endif
 }
 
 // A difference with itself is zero for a finite number and NaN for any
@@ -270,7 +295,8 @@ TPair NonFinite(TPair xs, TPair ys) { return (xs - xs) + (ys - ys); }
 
 // Whether a block's values are all finite, and their extremes, two points
 // a turn in the two lanes of a vector: the extremes of finite values come
-// out the same in any order.
+// out the same in any order. A block known to hold points that are not
+// finite takes the others' extremes alone and tells where those points are.
 class TBlockFacts {
 public:
     explicit TBlockFacts(const TvPlotRunningTotals::TExtremes& e)
@@ -278,13 +304,26 @@ public:
 
     void TakePair(const double* x, const double* y) { TakePair(PairAt(x), PairAt(y)); }
     void Take(double x, double y) { TakePair(TPair{x, x}, TPair{y, y}); }
+    // The pair's finite points only; gives the bits of those that are not
+    // (see LaneBits). Taking away what NonFinite gives leaves a finite
+    // value as it is, its sign of zero included, and makes any value of a
+    // point that is not finite a NaN, which moves no extreme.
+    unsigned TakeFinitePair(const double* x, const double* y) {
+        const TPair xs = PairAt(x);
+        const TPair ys = PairAt(y);
+        const TPair gaps = NonFinite(xs, ys);
+        TakeExtremes(xs - gaps, xs - gaps, ys - gaps, ys - gaps);
+        return LaneBits(gaps != gaps);
+    }
+    unsigned TakeFinite(double x, double y) {
+        if (!std::isfinite(x) || !std::isfinite(y)) return 1;
+        Take(x, y);
+        return 0;
+    }
     // The other's values too.
     void Take(const TBlockFacts& other) {
         FNonFinite += other.FNonFinite;
-        FXMin = other.FXMin < FXMin ? other.FXMin : FXMin;
-        FXMax = other.FXMax > FXMax ? other.FXMax : FXMax;
-        FYMin = other.FYMin < FYMin ? other.FYMin : FYMin;
-        FYMax = other.FYMax > FYMax ? other.FYMax : FYMax;
+        TakeExtremes(other.FXMin, other.FXMax, other.FYMin, other.FYMax);
     }
     bool Finite() const { return FNonFinite[0] == 0 && FNonFinite[1] == 0; }
     TvPlotRunningTotals::TExtremes Extremes() const {
@@ -295,10 +334,13 @@ public:
 private:
     void TakePair(TPair xs, TPair ys) {
         FNonFinite += NonFinite(xs, ys);
-        FXMin = xs < FXMin ? xs : FXMin;
-        FXMax = xs > FXMax ? xs : FXMax;
-        FYMin = ys < FYMin ? ys : FYMin;
-        FYMax = ys > FYMax ? ys : FYMax;
+        TakeExtremes(xs, xs, ys, ys);
+    }
+    void TakeExtremes(TPair xLow, TPair xHigh, TPair yLow, TPair yHigh) {
+        FXMin = xLow < FXMin ? xLow : FXMin;
+        FXMax = xHigh > FXMax ? xHigh : FXMax;
+        FYMin = yLow < FYMin ? yLow : FYMin;
+        FYMax = yHigh > FYMax ? yHigh : FYMax;
     }
 
     TPair FXMin;
@@ -312,8 +354,9 @@ private:
 // the caches: first what the block's values are (finite, their extremes),
 // in a loop without branches; then, where a value of a block can move a
 // tracking axis (an axis may be none), each value's step of its range in
-// turn. A block holding a value that is no finite number is taken as the
-// runs of finite points between its gaps, each run as a block of its own.
+// turn. A block holding a value that is no finite number is scanned again
+// with a mask of its gaps, found by vector compares as its extremes are,
+// and taken as the runs of finite points between them.
 class TBulkScanner {
 public:
     TBulkScanner(const double* x, const double* y, const TvPlotAxis* xAxis, const TvPlotAxis* yAxis)
@@ -332,7 +375,9 @@ public:
 
 private:
     static constexpr qsizetype kBlock = 2048;
-    static constexpr qsizetype kStretch = 32;
+    static constexpr qsizetype kMaskBits = 64;
+    // The gaps of a block: bit i of word w for its point w * 64 + i.
+    using TGapMask = std::array<std::uint64_t, kBlock / kMaskBits>;
 
     // The points begin..end, unless one of them is not finite.
     bool ScanRun(TBulkScan& scan, qsizetype begin, qsizetype end) const {
@@ -362,40 +407,55 @@ private:
         scan.Extremes = run;
     }
 
-    // The runs of finite points between the block's gaps, a short stretch
-    // at a time: a stretch without a gap is one run, and only a stretch
-    // that holds one is looked at point by point. Whether the block held a
-    // gap.
+    // The block's gaps, in a mask, and the extremes of its other points;
+    // where an axis tracks, the runs between the gaps move it in turn.
+    // Whether the block held a gap.
     bool ScanGappedBlock(TBulkScan& scan, qsizetype begin, qsizetype end) const {
+        TGapMask mask{};
+        TBlockFacts facts(scan.Extremes);
+        TBlockFacts odd(scan.Extremes);
+        qsizetype i = begin;
+        for (std::uint64_t& word : mask) {
+            // Each word is made up in a register, four points a turn.
+            std::uint64_t bits = 0;
+            const qsizetype wordEnd = std::min(end, i + kMaskBits);
+            for (int shift = 0; i + 4 <= wordEnd; i += 4, shift += 4) {
+                const unsigned pair = facts.TakeFinitePair(FX + i, FY + i);
+                const unsigned next = odd.TakeFinitePair(FX + i + 2, FY + i + 2);
+                bits |= std::uint64_t{pair | next << 2} << shift;
+            }
+            for (; i < wordEnd; ++i)
+                bits |= std::uint64_t{facts.TakeFinite(FX[i], FY[i])} << ((i - begin) % kMaskBits);
+            word = bits;
+        }
+        facts.Take(odd);
         const std::size_t gapsBefore = scan.Gaps.size();
-        for (qsizetype stretch = begin; stretch < end; stretch += kStretch) {
-            const qsizetype stretchEnd = std::min(end, stretch + kStretch);
-            if (!ScanRun(scan, stretch, stretchEnd)) ScanPointByPoint(scan, stretch, stretchEnd);
+        if (!FXAxis && !FYAxis) {
+            scan.Extremes = facts.Extremes();
+            ForEachGap(mask, begin, [&](qsizetype gap) { scan.Gaps.push_back(static_cast<int>(gap)); });
+        } else {
+            qsizetype runBegin = begin;
+            ForEachGap(mask, begin, [&](qsizetype gap) {
+                ScanRun(scan, runBegin, gap);
+                scan.Gaps.push_back(static_cast<int>(gap));
+                runBegin = gap + 1;
+            });
+            ScanRun(scan, runBegin, end);
         }
         return scan.Gaps.size() != gapsBefore;
     }
 
-    // Each point that is not finite ends the run before it and is a gap.
-    void ScanPointByPoint(TBulkScan& scan, qsizetype begin, qsizetype end) const {
-        qsizetype runBegin = begin;
-        TBlockFacts facts(scan.Extremes);
-        for (qsizetype i = begin; i < end; ++i) {
-            if (IsFinitePoint(FX, FY, i)) {
-                facts.Take(FX[i], FY[i]);
-                continue;
-            }
-            EndRun(scan, facts, runBegin, i);
-            scan.Gaps.push_back(static_cast<int>(i));
-            runBegin = i + 1;
-            facts = TBlockFacts(scan.Extremes);
-        }
-        EndRun(scan, facts, runBegin, end);
+    // Hands each gap of the mask, the block's first point at begin, to take
+    // in ascending order.
+    template <class TTake>
+    static void ForEachGap(const TGapMask& mask, qsizetype begin, TTake&& take) {
+        for (std::size_t word = 0; word < mask.size(); ++word)
+            for (std::uint64_t bits = mask[word]; bits != 0; bits &= bits - 1)
+                take(begin + static_cast<qsizetype>(word) * kMaskBits + std::countr_zero(bits));
     }
 
-    // How often X is below (or unordered with) the one before, two a turn;
-    // a lane that holds true holds -1.
+    // How often X is below (or unordered with) the one before, two a turn.
     int XDescents(qsizetype begin, qsizetype end) const {
-        using TLanes = std::int64_t __attribute__((vector_size(16)));
         TLanes lanes{0, 0};
         qsizetype i = begin;
         for (; i + 2 <= end; i += 2) lanes += PairAt(FX + i) >= PairAt(FX + i - 1);
@@ -458,11 +518,17 @@ void TvPlotChannelCustom::AddPointsInBulk(const QList<double>& xs, const QList<d
     if (yAxis) yAxis->SetQuietRange(scan.RangeY);
     if (gaps == count) return;
     FRunningTotals.AddLater(xs, ys, std::move(scan.Gaps));
-    // The extremes of finite values come out the same in any order.
-    FRunningXMin = std::min(FRunningXMin, scan.Extremes.XMin);
-    FRunningXMax = std::max(FRunningXMax, scan.Extremes.XMax);
-    FRunningYMin = std::min(FRunningYMin, scan.Extremes.YMin);
-    FRunningYMax = std::max(FRunningYMax, scan.Extremes.YMax);
+    // The extremes of finite values come out the same in any order, but for
+    // the sign of a zero: adding each point keeps the first zero to reach an
+    // extreme, and an extreme that is zero was reached by the first zero.
+    TvPlotRunningTotals::TExtremes extremes = scan.Extremes;
+    for (const auto& [extreme, values] : {std::pair{&extremes.XMin, x}, std::pair{&extremes.XMax, x},
+                                          std::pair{&extremes.YMin, y}, std::pair{&extremes.YMax, y}})
+        if (*extreme == 0) *extreme = FirstZero(values, x, y, count);
+    FRunningXMin = std::min(FRunningXMin, extremes.XMin);
+    FRunningXMax = std::max(FRunningXMax, extremes.XMax);
+    FRunningYMin = std::min(FRunningYMin, extremes.YMin);
+    FRunningYMax = std::max(FRunningYMax, extremes.YMax);
     FRunningCount += static_cast<int>(count) - gaps;
     FRunningMeansStale = true;
 }

@@ -409,6 +409,8 @@ bool DrawMarkersByPlace(TvPlotChannelCustom& channel, TCanvas& canvas, bool xyAx
     };
     const TvPlotDataCustomList& list = channel.DataList();
     std::array<TvPlotDataCustomList::TPoint, kTraceBlock> block;
+    std::array<double, kTraceBlock> packedX;
+    std::array<double, kTraceBlock> packedY;
     for (int last = channel.DrawStopIndex(); last >= channel.DrawStartIndex(); last -= kTraceBlock) {
         const int first = std::max(channel.DrawStartIndex(), last - kTraceBlock + 1);
         const int count = last - first + 1;
@@ -416,6 +418,10 @@ bool DrawMarkersByPlace(TvPlotChannelCustom& channel, TCanvas& canvas, bool xyAx
         const double* y = nullptr;
         if (list.PeekValues(first, count, x, y)) {
             takeFromLast(TPeekedPoints{x, y}, count);
+            continue;
+        }
+        if (const int packed = list.PackValues(first, count, packedX.data(), packedY.data()); packed >= 0) {
+            takeFromLast(TPeekedPoints{packedX.data(), packedY.data()}, packed);
             continue;
         }
         list.ReadPoints(first, count, block.data());

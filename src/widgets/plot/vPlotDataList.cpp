@@ -2,7 +2,6 @@
 
 #include <sys/mman.h>
 
-#include <bit>
 #include <limits>
 #include <mutex>
 #include <optional>
@@ -23,6 +22,32 @@ constexpr std::uint16_t kMarkerStyleMask = 0xF << kMarkerStyleShift;
 
 std::uint16_t WithBit(std::uint16_t flags, std::uint16_t bit, bool on) {
     return static_cast<std::uint16_t>(on ? flags | bit : flags & ~bit);
+}
+
+// Flag words eight at a time.
+constexpr int kWordsAtOnce = 8;
+using TWords = std::uint16_t __attribute__((vector_size(2 * kWordsAtOnce)));
+
+std::uint16_t Either(TWords words) {
+    std::uint16_t either = 0;
+    for (int i = 0; i < kWordsAtOnce; ++i) either |= words[i];
+    return either;
+}
+
+TWords WordsAt(const std::uint16_t* words) {
+    TWords eight;
+    std::memcpy(&eight, words, sizeof eight);
+    return eight;
+}
+
+// The bits set in any of count flag words.
+std::uint16_t EitherOf(const std::uint16_t* words, int count) {
+    TWords either{};
+    int i = 0;
+    for (; i + kWordsAtOnce <= count; i += kWordsAtOnce) either |= WordsAt(words + i);
+    std::uint16_t rest = Either(either);
+    for (; i < count; ++i) rest |= words[i];
+    return rest;
 }
 
 }  // namespace
@@ -471,6 +496,7 @@ void TvPlotDataNullList::Reallocate(int newCapacity) {
     FX.Reallocate(newCapacity);
     FY.Reallocate(newCapacity);
     if (FFlags.Allocated()) FFlags.Reallocate(newCapacity);
+    if (!FFlags.Allocated()) FNoNumberYs = false;
 }
 
 void TvPlotDataNullList::GiveBackReleased() {
@@ -510,7 +536,8 @@ void TvPlotDataNullList::ReadPoints(int first, int count, TPoint* out) const {
         if (FFlags.Allocated()) {
             for (int i = 0; i < run; ++i, ++slot) {
                 const std::uint16_t flags = FFlags[slot];
-                out[i] = {FX[slot], FY[slot], (flags & kEmptyBit) != 0, (flags & kNullBit) != 0};
+                const double y = (flags & kNoNumberYBit) != 0 ? std::numeric_limits<double>::quiet_NaN() : FY[slot];
+                out[i] = {FX[slot], y, (flags & kEmptyBit) != 0, (flags & kNullBit) != 0};
             }
         } else {
             for (int i = 0; i < run; ++i, ++slot) out[i] = {FX[slot], FY[slot], false, false};
@@ -528,15 +555,65 @@ bool TvPlotDataNullList::PeekValues(int first, int count, const double*& x, cons
     if (count > FCount - slot) return false;  // wrapped on a ring
     // Flag words exist once any flag was set: Null or Empty may be among
     // the block's (a few gaps in a long list leave most blocks without).
-    if (FFlags.Allocated()) {
-        const std::uint16_t* words = FFlags.Data() + slot;
-        std::uint16_t either = 0;
-        for (int i = 0; i < count; ++i) either |= words[i];
-        if ((either & (kNullBit | kEmptyBit)) != 0) return false;
-    }
+    if (FFlags.Allocated() && (EitherOf(FFlags.Data() + slot, count) & (kNullBit | kEmptyBit | kNoNumberYBit)) != 0)
+        return false;
     x = &FX[slot];
     y = &FY[slot];
     return true;
+}
+
+int TvPlotDataNullList::PackValues(int first, int count, double* x, double* y) const {
+    if (count <= 0) return 0;
+    Slot(first + count - 1);
+    const std::uint16_t* words = FFlags.Data();
+    const double* xs = FX.Data();
+    const double* ys = FY.Data();
+    const double noNumber = std::numeric_limits<double>::quiet_NaN();
+    int packed = 0;
+    std::uint16_t either = 0;
+    // Each point written, and the next one written over an Empty one: no
+    // branch on the flags.
+    const auto packEach = [&](int from, int to) {
+        for (int i = from; i < to; ++i) {
+            const std::uint16_t word = words[i];
+            x[packed] = xs[i];
+            y[packed] = (word & kNoNumberYBit) != 0 ? noNumber : ys[i];
+            packed += (word & kEmptyBit) == 0;
+        }
+    };
+    const auto copyEight = [&](int from) {
+        std::memcpy(x + packed, xs + from, kWordsAtOnce * sizeof(double));
+        std::memcpy(y + packed, ys + from, kWordsAtOnce * sizeof(double));
+        packed += kWordsAtOnce;
+    };
+    // At most two runs of slots, as in ReadPoints; eight points that need
+    // no look at each are copied as they stand.
+    for (int slot = Slot(first); count > 0; slot = 0) {
+        const int run = std::min(count, FCount - slot);
+        int i = slot;
+        if (words) {
+            for (; i + kWordsAtOnce <= slot + run; i += kWordsAtOnce) {
+                const std::uint16_t eight = Either(WordsAt(words + i));
+                either |= eight;
+                if ((eight & (kEmptyBit | kNoNumberYBit)) == 0) copyEight(i);
+                else packEach(i, i + kWordsAtOnce);
+            }
+            either |= EitherOf(words + i, slot + run - i);
+            packEach(i, slot + run);
+        } else {
+            std::copy_n(xs + i, run, x + packed);
+            std::copy_n(ys + i, run, y + packed);
+            packed += run;
+        }
+        count -= run;
+    }
+    return (either & kNullBit) != 0 ? -1 : packed;
+}
+
+void TvPlotDataNullList::SetY(int index, double value) {
+    const int slot = Slot(index);
+    FY[slot] = value;
+    if (FNoNumberYs) FFlags[slot] &= static_cast<std::uint16_t>(~kNoNumberYBit);
 }
 
 bool TvPlotDataNullList::GetEmpty(int index) const { return (FlagsAt(Slot(index)) & kEmptyBit) != 0; }
@@ -607,17 +684,15 @@ bool TvPlotDataNullList::ShareValues(const QList<double>& x, const QList<double>
     FX.Share(x, capacity);
     FY.Share(y, capacity);
     if (gaps.empty()) return true;
-    // A gap's Y is stored as the NaN an empty point holds: the caller's Ys
-    // are still shared where each gap holds that NaN already (a missing
-    // value the usual way), and copied where one does not.
+    // A gap's Y reads as the NaN an empty point holds, whatever the
+    // caller's Y there is (an infinity, a number beside a NaN X): its flag
+    // word says so, and the caller's Ys are shared all the same, not even
+    // read at the gaps.
     FFlags.AllocateZeroed(capacity);
-    const std::uint16_t empty = NewPointFlags(false, true);
-    const double noNumber = std::numeric_limits<double>::quiet_NaN();
-    const TvPlotPointColumn<double>& ys = FY;
-    for (const int gap : gaps) {
-        if (std::bit_cast<std::uint64_t>(ys[gap]) != std::bit_cast<std::uint64_t>(noNumber)) FY[gap] = noNumber;
-        FFlags[gap] = empty;
-    }
+    const auto gap = static_cast<std::uint16_t>(NewPointFlags(false, true) | kNoNumberYBit);
+    std::uint16_t* words = FFlags.Data();
+    for (const int index : gaps) words[index] = gap;
+    FNoNumberYs = true;
     return true;
 }
 

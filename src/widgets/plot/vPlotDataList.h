@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <new>
 #include <optional>
@@ -157,6 +158,13 @@ public:
     virtual bool PeekValues(int /*first*/, int /*count*/, const double*& /*x*/, const double*& /*y*/) const {
         return false;
     }
+    // The Xs and Ys of the points from the logical index first on, count of
+    // them, as a trace takes them: the Empty points left out (a trace
+    // bridges them), the others in order into x and y, which hold count
+    // values each. Gives how many it wrote; -1 where a point is Null or the
+    // layout does not hold its points so (ReadPoints reads them from any
+    // layout). Only layouts without points' own attributes pack.
+    virtual int PackValues(int /*first*/, int /*count*/, double* /*x*/, double* /*y*/) const { return -1; }
     // Whether points carry drawing attributes of their own; when not, every
     // attribute getter answers the stored default.
     virtual bool HasPointAttributes() const { return false; }
@@ -478,15 +486,22 @@ protected:
 // The values are kept apart, and the flag words only once a point has a
 // flag set: a million ordinary points take 16 MB, not 24. MemoryUsed
 // still counts the layout's 24 bytes a point.
+//
+// A list handed over in one call with gaps shares the caller's Ys (see
+// TvPlotPointColumn), though a gap's Y reads as a NaN, whatever the caller
+// holds there (an infinity, a number beside a NaN X): the gap's flag word
+// says that its Y reads as that NaN, so that the caller's Ys need not be
+// copied for a few values. Writing the point's Y, or a new point into its
+// slot, ends that.
 class TvPlotDataNullList final : public TvPlotDataCustomList {
 public:
     TvPlotDataNullList();
     double GetX(int index) const override { return FX[Slot(index)]; }
-    double GetY(int index) const override { return FY[Slot(index)]; }
+    double GetY(int index) const override { return YAt(Slot(index)); }
     bool GetEmpty(int index) const override;
     bool GetNull(int index) const override;
     void SetX(int index, double value) override { FX[Slot(index)] = value; }
-    void SetY(int index, double value) override { FY[Slot(index)] = value; }
+    void SetY(int index, double value) override;
     void SetEmpty(int index, bool value) override;
     void SetNull(int index, bool value) override;
     bool GetMarkerVisible(int index) const override;
@@ -496,6 +511,7 @@ public:
     int Add(double x, double y, bool null, bool empty) override;
     void ReadPoints(int first, int count, TPoint* out) const override;
     bool PeekValues(int first, int count, const double*& x, const double*& y) const override;
+    int PackValues(int first, int count, double* x, double* y) const override;
 
 protected:
     void Reallocate(int newCapacity) override;
@@ -510,10 +526,20 @@ private:
     int AddGrowingOrWithFlags(double x, double y, bool null, bool empty);
     std::uint16_t FlagsAt(int slot) const { return FFlags.Allocated() ? FFlags[slot] : 0; }
     void SetFlagsAt(int slot, std::uint16_t flags);
+    // A bit of the list's own in a flag word, beside the point's flags: the
+    // slot's Y reads as a NaN, whatever FY holds there.
+    static constexpr std::uint16_t kNoNumberYBit = 1 << 7;
+    double YAt(int slot) const {
+        if (FNoNumberYs && (FFlags[slot] & kNoNumberYBit) != 0) [[unlikely]]
+            return std::numeric_limits<double>::quiet_NaN();
+        return FY[slot];
+    }
 
     TvPlotPointColumn<double> FX;
     TvPlotPointColumn<double> FY;
     TvPlotPointColumn<std::uint16_t> FFlags;  // none while every word is 0
+    // Some flag word may hold kNoNumberYBit; never without flag words.
+    bool FNoNumberYs = false;
 };
 
 struct TvPlotCompactPoint {

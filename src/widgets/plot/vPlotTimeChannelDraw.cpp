@@ -602,6 +602,11 @@ void TvPlotChannel::DrawFastTrace(TCanvas& canvas) {
             trace.AddRun(peekedX, peekedY, count);
             continue;
         }
+        // Or packed, where the list leaves out the Empty points itself.
+        if (const int packed = list.PackValues(first, count, xs.data(), ys.data()); packed >= 0) {
+            trace.AddRun(xs.data(), ys.data(), packed);
+            continue;
+        }
         // Otherwise the runs between Null points; Empty points are left out.
         list.ReadPoints(first, count, points.data());
         int run = 0;

@@ -54,19 +54,28 @@ constexpr int kTraceBlock = 512;
 
 // The points from the logical index first to last, a block at a time:
 // draw(points, firstOfBlock, count) takes each block where the list holds
-// it, or else as ReadPoints gives it. Inlined into the trace that calls it:
+// it, else packed without its Empty points (which a trace skips), or else
+// as ReadPoints gives it. A packed block's points are not the list's one
+// for one, and firstOfBlock is -1: only a list without points' own
+// attributes packs (see PackValues). Inlined into the trace that calls it:
 // compiled apart, the loop over each block's points kept less of the
 // mapping in registers, and a trace of many points per column took a sixth
 // longer.
 template <class TDraw>
 Q_ALWAYS_INLINE void ForEachTraceBlock(const TvPlotDataCustomList& list, int first, int last, TDraw&& draw) {
     std::array<TvPlotDataCustomList::TPoint, kTraceBlock> block;
+    std::array<double, kTraceBlock> packedX;
+    std::array<double, kTraceBlock> packedY;
     for (int start = first; start <= last; start += kTraceBlock) {
         const int count = std::min(kTraceBlock, last - start + 1);
         const double* x = nullptr;
         const double* y = nullptr;
         if (list.PeekValues(start, count, x, y)) {
             draw(TPeekedPoints{x, y}, start, count);
+            continue;
+        }
+        if (const int packed = list.PackValues(start, count, packedX.data(), packedY.data()); packed >= 0) {
+            if (packed > 0) draw(TPeekedPoints{packedX.data(), packedY.data()}, -1, packed);
             continue;
         }
         list.ReadPoints(start, count, block.data());

@@ -340,10 +340,15 @@ TEST_F(vPlotChannelTest, LongArraysTrackLikeEachPointOverEveryKindOfRun) {
 // dropouts holds) goes in as a whole: its gaps as empty points that move no
 // statistic and no axis, the other points as adding each would put them,
 // bit for bit, with the same order of X. Gaps in X or Y, every few points
-// or far apart, at either end, infinities of both signs, nothing but gaps,
-// and a list without any beside them, in every layout of the points. The
-// channel and each axis announce their change once, as in bulk; one point
-// at a time announces every gap.
+// or far apart, dense (every other point, every tenth, a long run of them),
+// at either end and on the edges of the blocks, mask words and stretches a
+// bulk add takes in a turn, in a ragged tail, infinities of both signs,
+// nothing but gaps, and a list without any beside them, in every layout of
+// the points, with axes tracking the points and without. The channel and
+// each axis announce their change once, as in bulk; one point at a time
+// announces every gap. A gap's Y reads as a NaN until it is written, also
+// once the gap is no longer empty, and the points keep their values when
+// the oldest are deleted.
 TEST_F(vPlotChannelTest, ListsWithGapsGoInAsAWholeAsAddingEachPointWould) {
     constexpr double kInf = std::numeric_limits<double>::infinity();
     const double nan = std::nan("");
@@ -368,6 +373,21 @@ TEST_F(vPlotChannelTest, ListsWithGapsGoInAsAWholeAsAddingEachPointWould) {
         };
     };
     const auto all = [=](int) { return TGap{nan}; };
+    // An infinity whose sign turns from one gap to the next.
+    const auto everyTurning = [=](int n, int offset) {
+        return [=](int i) { return i % n == offset ? TGap{(i / n) % 2 == 0 ? kInf : -kInf} : TGap{}; };
+    };
+    // A one, then zeros, all of them but one in n positive.
+    const auto zeros = [](int n, int offset) {
+        return [=](int i) { return TGap{i == 0 ? 1.0 : i % n == offset ? -0.0 : 0.0}; };
+    };
+    const auto between = [](int from, int to, double value) {
+        return [=](int i) { return i >= from && i < to ? TGap{value} : TGap{}; };
+    };
+    // The edges of the blocks of 2048 points, the mask words of 64 and the
+    // four points a turn of a bulk add, and those of a trace's blocks of 512.
+    const std::vector<int> edges{0, 1, 3, 4, 31, 32, 63, 64, 65, 127, 128, 511, 512, 513, 2047, 2048, 2049, 4095, 4096};
+    const std::vector<int> otherEdges{2, 5, 62, 66, 1023, 1024, 2046, 2050, 4094, 4097, 6143, 6144, 8191, 8192};
     struct TCase {
         std::string Name;
         TRun Run;
@@ -375,11 +395,25 @@ TEST_F(vPlotChannelTest, ListsWithGapsGoInAsAWholeAsAddingEachPointWould) {
     const std::vector<TCase> cases{
         {"no gaps", run(5000, none, none)},
         {"a NaN Y every 1000 points", run(10000, none, every(1000, nan, 500))},
+        {"a NaN Y every 100 points", run(10000, none, every(100, nan, 50))},
+        {"a NaN Y every 10 points", run(10000, none, every(10, nan, 5))},
+        {"every other Y a NaN", run(5001, none, every(2, nan, 1))},
+        {"+inf Y every 100 points", run(10000, none, every(100, kInf, 50))},
+        {"an infinite Y of either sign every 100 points", run(10000, none, everyTurning(100, 50))},
         {"a NaN X every 7 points", run(5000, every(7, nan, 3), none)},
+        {"a NaN X every 100 points", run(10000, every(100, nan, 50), none)},
+        {"-inf X every 10 points", run(5000, every(10, -kInf, 5), none)},
+        {"NaN in X and Y together every 10 points", run(5000, every(10, nan, 5), every(10, nan, 5))},
         {"one NaN Y midway", run(10001, none, at({5000}, nan))},
         {"NaN first and last", run(5000, at({0}, nan), at({4999}, nan))},
+        {"gaps on the edges of blocks, words and turns", run(8195, at(otherEdges, kInf), at(edges, nan))},
+        {"300 gaps in a row across a block's edge", run(6000, none, between(1900, 2200, nan))},
+        {"gaps in a ragged tail", run(4099, at({4098}, nan), at({4096, 4097}, -kInf))},
         {"infinities in X and Y", run(6000, at({10, 2047, 2048, 4095}, kInf), at({11, 3000, 5999}, -kInf))},
         {"-inf in X and +inf in Y every 3", run(3000, every(3, -kInf), every(3, kInf, 1))},
+        {"zeros of both signs", run(3000, zeros(4, 0), zeros(3, 2))},
+        {"zeros of both signs after a gap", run(3000, at({0}, nan), zeros(4, 1))},
+        {"zeros of both signs among gaps", run(3000, every(5, nan), zeros(2, 1))},
         {"nothing but NaN", run(3000, all, all)},
         {"a single NaN", run(1, none, all)},
     };
@@ -390,24 +424,39 @@ TEST_F(vPlotChannelTest, ListsWithGapsGoInAsAWholeAsAddingEachPointWould) {
     };
     for (const TCase& c : cases) {
         for (const TvPlotDataStyle style : {ipdsStandard, ipdsCompact, ipdsCompactInterval, ipdsFullFeature}) {
-            SCOPED_TRACE(c.Name + " in layout " + std::to_string(style));
-            TTrackedChannel each(false, iptsScaleMinMax, iptisMinimum);
-            TTrackedChannel arrays(false, iptsScaleMinMax, iptisMinimum);
-            each.Channel->SetDataStyle(style);
-            arrays.Channel->SetDataStyle(style);
-            each.Host.Clear();
-            arrays.Host.Clear();
-            const auto& [xs, ys] = c.Run;
-            for (qsizetype i = 0; i < xs.size(); ++i) each.Channel->AddXY(xs[i], ys[i]);
-            arrays.Channel->AddXYArrays(QVariant::fromValue(xs), QVariant::fromValue(ys));
-            EXPECT_LE(arrays.Host.Count("Change"), 3);
-            EXPECT_EQ(bits(arrays.State()), bits(each.State()));
-            EXPECT_EQ(arrays.Channel->DataList().XSorted(), each.Channel->DataList().XSorted());
-            // Another list after it: the statistics take both lists' points in
-            // order, the gaps left out.
-            for (qsizetype i = 0; i < xs.size(); ++i) each.Channel->AddXY(ys[i], xs[i]);
-            arrays.Channel->AddXYArrays(QVariant::fromValue(ys), QVariant::fromValue(xs));
-            EXPECT_EQ(bits(arrays.State()), bits(each.State())) << "again";
+            for (const bool tracking : {true, false}) {
+                SCOPED_TRACE(c.Name + " in layout " + std::to_string(style) + (tracking ? ", tracked" : ""));
+                TTrackedChannel each(false, iptsScaleMinMax, iptisMinimum);
+                TTrackedChannel arrays(false, iptsScaleMinMax, iptisMinimum);
+                for (TTrackedChannel* t : {&each, &arrays}) {
+                    t->Channel->SetDataStyle(style);
+                    t->Channel->SetXAxisTrackingEnabled(tracking);
+                    t->Channel->SetYAxisTrackingEnabled(tracking);
+                    t->Host.Clear();
+                }
+                const auto& [xs, ys] = c.Run;
+                for (qsizetype i = 0; i < xs.size(); ++i) each.Channel->AddXY(xs[i], ys[i]);
+                arrays.Channel->AddXYArrays(QVariant::fromValue(xs), QVariant::fromValue(ys));
+                EXPECT_LE(arrays.Host.Count("Change"), 3);
+                EXPECT_EQ(bits(arrays.State()), bits(each.State()));
+                EXPECT_EQ(arrays.Channel->DataList().XSorted(), each.Channel->DataList().XSorted());
+                // Another list after it: the statistics take both lists' points in
+                // order, the gaps left out.
+                for (qsizetype i = 0; i < xs.size(); ++i) each.Channel->AddXY(ys[i], xs[i]);
+                arrays.Channel->AddXYArrays(QVariant::fromValue(ys), QVariant::fromValue(xs));
+                EXPECT_EQ(bits(arrays.State()), bits(each.State())) << "again";
+                // The first two gaps written and made points again, and the
+                // oldest point deleted.
+                std::vector<int> gaps;
+                for (int i = 0; i < each.Channel->Count() && gaps.size() < 2; ++i)
+                    if (!each.Channel->GetDataValid(i)) gaps.push_back(i);
+                for (TTrackedChannel* t : {&each, &arrays}) {
+                    if (!gaps.empty()) t->Channel->SetYValue(gaps[0], 7.5);
+                    for (const int gap : gaps) t->Channel->SetDataEmpty(gap, false);
+                    if (t->Channel->Count() > 1) t->Channel->DeletePoints(1);
+                }
+                EXPECT_EQ(bits(arrays.State()), bits(each.State())) << "edited";
+            }
         }
     }
 }

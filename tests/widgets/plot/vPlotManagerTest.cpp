@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <memory>
 
 #include <QDir>
 #include <QFile>
@@ -182,7 +183,9 @@ TEST_F(BarePlot, TheNextNameFollowsRenamesAndRemovals) {
     EXPECT_EQ(channels.GetNextName(), "Channel 10");
     plot.GetChannel(0)->SetName(QStringLiteral("Main"));
     EXPECT_EQ(channels.GetNextName(), "Channel 3");
-    // An entry taken out of the list without freeing its object counts no more.
+    // An entry taken out of the list without freeing its object counts no
+    // more; the object is then the test's to free.
+    const std::unique_ptr<TvPlotChannelCustom> taken(plot.GetChannel(1));
     channels.Delete(1);
     EXPECT_EQ(channels.GetNextName(), "Channel 1");
 }

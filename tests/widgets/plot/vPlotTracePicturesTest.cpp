@@ -315,9 +315,11 @@ TEST_F(LogTracePicturesTest, LogYTracesKeepTheirPointByPointPictures) {
 
 
 // Lists with gaps (NaN or infinite values) handed over in one call draw the
-// very picture of their points added one at a time, each gap a break in the
-// line, on the XY trace and the time traces; the channel announces the
-// whole list as one change.
+// very picture of their points added one at a time, each gap an empty point
+// that the trace bridges, on the XY trace, its markers and the time traces,
+// gaps far apart or dense, in X or in Y, on the edges of the blocks a trace
+// takes in a turn; and the picture of the full layout, which reads its
+// points one by one. The channel announces the whole list as one change.
 class GapPicturesTest : public ::testing::Test, protected TracePictureFixture {};
 
 TEST_F(GapPicturesTest, ListsWithGapsDrawAsTheirPointsAddedOneByOne) {
@@ -329,26 +331,31 @@ TEST_F(GapPicturesTest, ListsWithGapsDrawAsTheirPointsAddedOneByOne) {
         std::function<bool(int)> Gap;
         double GapX;
         double GapY;
-        // Whether the gaps are sure to show: the picture differs from that
-        // of the list without them (a lone gap among 20 points a pixel may
-        // not).
+        // Whether the gaps are sure to show in a trace: the picture differs
+        // from that of the list without them (a lone gap among 20 points a
+        // pixel may not).
         bool Shows;
     };
     const TCase cases[] = {
         {"None", [](int) { return false; }, 0, 0, false},
         {"NaNYEvery50", [](int i) { return i % 50 == 25; }, 0, nan, true},
         {"NaNYEvery1000", [](int i) { return i % 1000 == 500; }, 0, nan, true},
+        {"NaNYEvery10", [](int i) { return i % 10 == 5; }, 0, nan, true},
+        {"InfiniteYEvery100", [](int i) { return i % 100 == 50; }, 0, kInf, true},
+        {"MinusInfiniteYEvery10", [](int i) { return i % 10 == 5; }, 0, -kInf, true},
+        {"NaNXEvery100", [](int i) { return i % 100 == 50; }, nan, 0, true},
+        {"BlockEdges", [](int i) { return i % 512 == 0 || i % 512 == 511 || i % 64 == 63; }, 0, nan, true},
         {"InfiniteXMidway", [](int i) { return i == kCount / 2; }, kInf, 0, false},
         {"NaNFirstAndLast", [](int i) { return i == 0 || i == kCount - 1; }, nan, nan, false},
     };
-    enum class TDraw { XY, TimeLines, TimeSteps };
+    enum class TDraw { XY, TimeLines, TimeSteps, XYMarkers };
     int changes = 0;
     const auto ignore = [](QObject*) {};
     const auto count = [&](QObject*) { ++changes; };
-    const auto make = [&](TDraw draw, bool counted) {
+    const auto make = [&](TDraw draw, bool counted, TvPlotDataStyle style = ipdsStandard) {
         std::unique_ptr<TvPlotChannelCustom> channel;
         const TNotifyEvent onChange = counted ? TNotifyEvent(count) : TNotifyEvent(ignore);
-        if (draw == TDraw::XY) {
+        if (draw == TDraw::XY || draw == TDraw::XYMarkers) {
             channel = std::make_unique<TvXYPlotChannel>(&FHost, onChange, ignore, ignore, ignore);
         } else {
             auto time = std::make_unique<TvPlotChannel>(&FHost, onChange, ignore, ignore, ignore);
@@ -357,9 +364,15 @@ TEST_F(GapPicturesTest, ListsWithGapsDrawAsTheirPointsAddedOneByOne) {
             channel = std::move(time);
         }
         Attach(*channel);
+        channel->SetDataStyle(style);
+        if (draw == TDraw::XYMarkers) {
+            channel->SetTraceVisible(false);
+            channel->SetMarkersVisible(true);
+            channel->SetMarkersSize(2);
+        }
         return channel;
     };
-    for (const TDraw draw : {TDraw::XY, TDraw::TimeLines, TDraw::TimeSteps}) {
+    for (const TDraw draw : {TDraw::XY, TDraw::TimeLines, TDraw::TimeSteps, TDraw::XYMarkers}) {
         std::string plain;
         for (const TCase& c : cases) {
             const std::string name = std::string("Gaps") + c.Name + std::to_string(static_cast<int>(draw));
@@ -377,12 +390,16 @@ TEST_F(GapPicturesTest, ListsWithGapsDrawAsTheirPointsAddedOneByOne) {
             changes = 0;
             whole->AddXYArrays(QVariant::fromValue(xs), QVariant::fromValue(ys));
             EXPECT_EQ(changes, 1) << name;
+            const std::unique_ptr<TvPlotChannelCustom> full = make(draw, false, ipdsFullFeature);
+            full->AddXYArrays(QVariant::fromValue(xs), QVariant::fromValue(ys));
             const std::string picture = Fingerprint(Paint(*each));
-            const QImage wholePicture = Paint(*whole);
-            if (Fingerprint(wholePicture) != picture) SaveForALook(wholePicture, name);
-            EXPECT_EQ(Fingerprint(wholePicture), picture) << name;
+            for (const auto& [channel, what] : {std::pair{whole.get(), "Whole"}, std::pair{full.get(), "Full"}}) {
+                const QImage image = Paint(*channel);
+                if (Fingerprint(image) != picture) SaveForALook(image, name + what);
+                EXPECT_EQ(Fingerprint(image), picture) << name << " " << what;
+            }
             if (plain.empty()) plain = picture;
-            if (c.Shows) {
+            if (c.Shows && draw != TDraw::XYMarkers) {
                 EXPECT_NE(picture, plain) << name;
             }
         }
