@@ -9,8 +9,11 @@ namespace qv8::testing {
 // thousands of files of a few hundred kilobytes one after the other would
 // otherwise have the allocator return the megabytes of each read and fault
 // them in again for the next one: a million page faults, which take longer
-// than the reading itself where faults are dear (a virtual machine). Back
-// to the allocator's default thresholds at the end.
+// than the reading itself where faults are dear (a virtual machine). At the
+// end the thresholds are set back to the allocator's starting values; glibc
+// no longer raises them by itself for the rest of the process, which only
+// tells on how later tests of the same program use memory, not on what they
+// check.
 class TFreedMemoryKept {
 public:
     TFreedMemoryKept() {
