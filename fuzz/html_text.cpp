@@ -14,7 +14,8 @@
 // input: two flag bytes, four signed 16-bit numbers (left, top, width,
 // height, zero and negative sizes included) and up to 4 KB of UTF-8 markup.
 // The engine must return, lay out non-negative sizes and give the same
-// answer twice.
+// answer twice, and the same answer for the markup without its control
+// characters (but the tab and the line ends).
 namespace {
 
 int Int16At(const std::uint8_t* data) { return static_cast<std::int16_t>(data[0] | (data[1] << 8)); }
@@ -41,6 +42,15 @@ TRun Run(const QString& html, const qv8::gdiplus::THtmlTextOptions& options, QIm
     qv8::gdiplus::TGPGraphics graphics(surface);
     run.Hit = qv8::gdiplus::DrawHtmlText(graphics, font, html, options, run.Result);
     return run;
+}
+
+// Whether a later run, drawn on surface 1, answered and drew as the first,
+// drawn on surface 0.
+bool SameAsFirst(const TRun& first, const TRun& later) {
+    return first.Hit == later.Hit && first.Result.LaidOutWidth == later.Result.LaidOutWidth &&
+           first.Result.LaidOutHeight == later.Result.LaidOutHeight &&
+           first.Result.PlainText == later.Result.PlainText &&
+           first.Result.LinkIndexUnderPoint == later.Result.LinkIndexUnderPoint && Surface(0) == Surface(1);
 }
 
 }  // namespace
@@ -77,11 +87,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                            static_cast<qsizetype>(size - kHeader));
     const TRun first = Run(html, options, Surface(0));
     if (first.Result.LaidOutWidth < 0 || first.Result.LaidOutHeight < 0) std::abort();
-    const TRun second = Run(html, options, Surface(1));
-    if (first.Hit != second.Hit || first.Result.LaidOutWidth != second.Result.LaidOutWidth ||
-        first.Result.LaidOutHeight != second.Result.LaidOutHeight || first.Result.PlainText != second.Result.PlainText ||
-        first.Result.LinkIndexUnderPoint != second.Result.LinkIndexUnderPoint || Surface(0) != Surface(1))
-        std::abort();
+    if (!SameAsFirst(first, Run(html, options, Surface(1)))) std::abort();
+    const QString withoutControls = qv8::WithoutControlCharacters(html);
+    if (withoutControls != html && !SameAsFirst(first, Run(withoutControls, options, Surface(1)))) std::abort();
     return 0;
 }
 

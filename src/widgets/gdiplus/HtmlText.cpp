@@ -151,6 +151,12 @@ QString AttributeValue(const QString& tag, const QString& name, bool* present = 
     return tag.mid(open + 1, close - open - 1);
 }
 
+// A run goes to the text routines whole, as its height is measured: a
+// length of -1 would end it at a null character.
+int WholeLength(const QString& run) {
+    return static_cast<int>(std::min<qsizetype>(run.size(), std::numeric_limits<int>::max()));
+}
+
 TColor ColorValue(const QString& value) {
     return value.startsWith(u'#') ? ColorFromHex(value) : ColorFromName(value.toLower());
 }
@@ -283,9 +289,11 @@ public:
 
 private:
     // Entities, the first "<#" marker and line ends, as the layout expects
-    // the text.
+    // the text. Control characters go before anything reads the markup, so
+    // that a tag, an entity or a run with one in it reads as it does
+    // without it, and two spaces it stood between still collapse.
     static QString Prepare(const QString& html) {
-        QString text = DecodeEntities(html);
+        QString text = DecodeEntities(WithoutControlCharacters(html));
         const qsizetype marker = text.indexOf(QStringLiteral("<#"));
         if (marker >= 0) {
             const qsizetype close = text.indexOf(u'>', marker);
@@ -334,7 +342,7 @@ private:
         const auto known = FWidths.find(key);
         if (known != FWidths.end()) return known->second;
         TRect rect;
-        FGraphics.DrawText(run, -1, rect, FState.Font, kMeasureFlag, clNone);
+        FGraphics.DrawText(run, WholeLength(run), rect, FState.Font, kMeasureFlag, clNone);
         const int width = std::max(0, rect.Width());
         FWidths.emplace(key, width);
         return width;
@@ -347,7 +355,7 @@ private:
 
     void DrawRun(const QString& run, int x, int y, TColor back) {
         TRect rect{x, y, x, y};
-        FGraphics.DrawText(run, -1, rect, FState.Font, 0, back);
+        FGraphics.DrawText(run, WholeLength(run), rect, FState.Font, 0, back);
     }
 
     // The next "<" at or after a position in one text, remembered: words
@@ -509,7 +517,7 @@ private:
             const int shadowX = SaturatedAdd(x, FOptions.ShadowShift);
             const int shadowY = SaturatedAdd(top, FOptions.ShadowShift);
             TRect shadowRect{shadowX, shadowY, shadowX, shadowY};
-            FGraphics.DrawText(run, -1, shadowRect, shadowFont, 0, clNone);
+            FGraphics.DrawText(run, WholeLength(run), shadowRect, shadowFont, 0, clNone);
         }
         // A lone space takes the room the measuring pass gave it: none of
         // its own (between words the gap before the next word).

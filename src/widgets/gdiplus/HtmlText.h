@@ -31,6 +31,16 @@
 // indent do not widen it, so a right-aligned or indented line may be drawn
 // past it. An underlined link's underline goes on under the spaces between
 // its words.
+//
+// Control characters other than the tab and the line ends are left out of
+// the markup before anything reads it, as the text routines leave them out
+// of what they draw: a text lays out, draws, hit-tests and gives its plain
+// text as the same text without them. So they take no room and no ink, a
+// tag or an entity with one inside reads as without it, and two spaces one
+// stood between collapse as spaces do. A null character is one of them and
+// ends neither the text nor a run: a run is measured, drawn and given its
+// height whole, where ending it at a null would give it the height of all
+// its characters but the width and the ink of those before the null.
 namespace qv8::gdiplus {
 
 class TGDIPPictureContainer;

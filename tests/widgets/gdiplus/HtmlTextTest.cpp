@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -23,6 +24,8 @@
 
 namespace qv8::gdiplus {
 namespace {
+
+using namespace std::string_view_literals;
 
 const QString kSplashText = QStringLiteral("<FONT size=\"20\" color=\"clWhite\">Loading Program....</FONT><br>");
 
@@ -456,6 +459,71 @@ TEST_F(HtmlTextTest, ALoneSpaceSeparatesWordsAndTakesNoRoomElsewhere) {
     EXPECT_EQ(StartOf(DrawnRuns(font, QStringLiteral("<B> </B>word"), options), QStringLiteral("word")), alone);
     EXPECT_EQ(Measure(QStringLiteral("<B>word</B> <BR>")).LaidOutWidth,
               Measure(QStringLiteral("<B>word</B><BR>")).LaidOutWidth);
+}
+
+QString Utf16(std::u16string_view text) { return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size())); }
+
+// Control characters other than the tab and the line ends, a null among
+// them, leave a text laid out, drawn, hit-tested and given as plain text
+// exactly as the same text without them, wherever they stand: in a run, at
+// its ends, between spaces, in a link, in a tag or an entity, at the end.
+// A null ends nothing: the run it stands in is drawn whole.
+TEST_F(HtmlTextTest, AControlCharacterLaysOutAsTheTextWithoutIt) {
+    struct Case {
+        std::u16string_view Html;
+        std::u16string_view Without;
+        std::u16string_view Plain;
+    };
+    const Case cases[] = {
+        {u"<b>a\0b</b> end"sv, u"<b>ab</b> end"sv, u"ab end"sv},
+        {u"x <b>\x1b</b> y"sv, u"x <b></b> y"sv, u"x  y"sv},
+        {u"one \x01 two"sv, u"one  two"sv, u"one  two"sv},
+        {u"one\x7ftwo \u0085three \u009f\x10"sv, u"onetwo three "sv, u"onetwo three "sv},
+        {u"<i>\x02word\x03</i> next"sv, u"<i>word</i> next"sv, u"word next"sv},
+        {u"<a href=\"t\">li\0nk \x1ftext</a> after"sv, u"<a href=\"t\">link text</a> after"sv,
+         u"link text after"sv},
+        {u"end\0"sv, u"end"sv, u"end"sv},
+        {u"<b>bold</b>\0"sv, u"<b>bold</b>"sv, u"bold"sv},
+        {u"<\x01" u"b>bold</b\0> x"sv, u"<b>bold</b> x"sv, u"bold x"sv},
+        {u"&am\x01p; &l\0t;"sv, u"&amp; &lt;"sv, u"& <"sv},
+        // What stays: the characters next to the control ranges, tabs and
+        // line ends.
+        {u"~\u00a0\u00a1 words"sv, u"~\u00a0\u00a1 words"sv, u"~\u00a0\u00a1 words"sv},
+        {u"a\tb"sv, u"a\tb"sv, u"a\tb"sv},
+        {u"a\nb\r\nc\rd"sv, u"a<br>b<br>c<br>d"sv, u"a\rb\rc\rd"sv},
+    };
+    options.PointX = 8;
+    options.PointY = 6;
+    options.FocusIndex = 0;
+    for (const Case& c : cases) {
+        const QString html = Utf16(c.Html);
+        const QString without = Utf16(c.Without);
+        SCOPED_TRACE(html.toUtf8().toPercentEncoding().toStdString());
+        const THtmlTextResult measured = Measure(html);
+        const THtmlTextResult expected = Measure(without);
+        EXPECT_EQ(measured.LaidOutWidth, expected.LaidOutWidth);
+        EXPECT_EQ(measured.LaidOutHeight, expected.LaidOutHeight);
+        EXPECT_EQ(measured.PlainText, Utf16(c.Plain));
+        EXPECT_EQ(expected.PlainText, Utf16(c.Plain));
+        EXPECT_EQ(measured.LinkUnderPoint, expected.LinkUnderPoint);
+        EXPECT_EQ(measured.LinkIndexUnderPoint, expected.LinkIndexUnderPoint);
+        EXPECT_EQ(measured.LinkRect, expected.LinkRect);
+
+        const TDrawnPage drawn = DrawnPage(font, html, options);
+        const TDrawnPage drawnWithout = DrawnPage(font, without, options);
+        EXPECT_EQ(drawn.Runs.size(), drawnWithout.Runs.size());
+        for (std::size_t i = 0; i < std::min(drawn.Runs.size(), drawnWithout.Runs.size()); ++i) {
+            EXPECT_EQ(drawn.Runs[i].Text, drawnWithout.Runs[i].Text) << i;
+            EXPECT_EQ(drawn.Runs[i].Baseline, drawnWithout.Runs[i].Baseline) << i;
+        }
+        EXPECT_EQ(drawn.Shapes.size(), drawnWithout.Shapes.size());
+        for (std::size_t i = 0; i < std::min(drawn.Shapes.size(), drawnWithout.Shapes.size()); ++i)
+            EXPECT_EQ(drawn.Shapes[i].Bounds, drawnWithout.Shapes[i].Bounds) << i;
+        EXPECT_EQ(drawn.Result.FocusedLink, drawnWithout.Result.FocusedLink);
+        EXPECT_EQ(drawn.Result.LaidOutWidth, expected.LaidOutWidth);
+    }
+    // The tab is text: it takes room.
+    EXPECT_GT(Measure(QStringLiteral("a\tb")).LaidOutWidth, Measure(QStringLiteral("ab")).LaidOutWidth);
 }
 
 TEST_F(HtmlTextTest, EmptyTextIsOneLineHigh) {
