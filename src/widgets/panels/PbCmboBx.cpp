@@ -238,6 +238,7 @@ void TPbCustomComboBox::SortItems() {
     const QVariant selectedData = selected >= 0 ? itemData(selected) : QVariant();
     const QString selectedText = selected >= 0 ? itemText(selected) : QString();
     const QString text = Text();
+    const QScopedValueRollback<bool> keeping(FKeepingEditText, true);
     {
         const QSignalBlocker blocker(this);
         const QScopedValueRollback<bool> silent(FSettingIndex, true);
@@ -336,6 +337,7 @@ void TPbCustomComboBox::InsertKeepingSelection(int index, const QString& text, c
     const bool noneSelected = currentIndex() < 0;
     const QString editText = IsEditable() ? currentText() : QString();
     const QScopedValueRollback<bool> silent(FSettingIndex, true);
+    const QScopedValueRollback<bool> keeping(FKeepingEditText, true);
     insertItem(index, text, itemData);
     if (!noneSelected || currentIndex() < 0) return;
     setCurrentIndex(-1);
@@ -408,7 +410,7 @@ void TPbCustomComboBox::ItemsAboutToGo(const QModelIndex& parent, int first, int
 
 // A reset of the list empties it as ClearItems does, whatever it holds
 // afterwards: no item selected, and the text of an item that was selected,
-// or that a removed item left, gone from the edit part (a text typed with
+// or that a removed item left, gone from the edit part (any other text with
 // none selected stays).
 void TPbCustomComboBox::ListAboutToReset() {
     const bool typedText = IsEditable() && currentIndex() < 0 && !ShowsRemovedItemText();
@@ -430,9 +432,9 @@ void TPbCustomComboBox::HoldSelection(const QString& editText) {
 
 void TPbCustomComboBox::SettleSelection() {
     if (!FHeldSelection) return;
-    const THeldSelection held = *std::exchange(FHeldSelection, std::nullopt);
     setCurrentIndex(-1);
-    if (IsEditable()) setEditText(held.EditText);
+    if (IsEditable()) setEditText(FHeldSelection->EditText);
+    const THeldSelection held = *std::exchange(FHeldSelection, std::nullopt);
     FSettingIndex = held.WasSettingIndex;
     blockSignals(held.WereSignalsBlocked);
     if (!held.WereSignalsBlocked) ReportSelectionChange(held.IndexBefore, held.TextBefore);
@@ -1526,8 +1528,11 @@ bool TPbCustomComboBox::AutoCompleteMatch(const QString& text, QChar key) {
 }
 
 // Matches a text written to the control; what is typed, cut or pasted in the
-// edit part has been matched by the key handling.
+// edit part has been matched by the key handling. Any text but the one a
+// removal leaves, the same text written again included, is no longer the
+// removed item's.
 void TPbCustomComboBox::EditTextChanged() {
+    if (!FHeldSelection && !FKeepingEditText) FRemovedItemText.clear();
     if (FSettingIndex) return;
     if (FAutoComplete && !FTyping && !FDroppedDown && !FEditing) MatchText();
     FTyping = false;

@@ -239,13 +239,15 @@ public:
     // selection on its item. Emptying the list at once (ClearItems, Qt's
     // clear, removeRows of every row, a reset of the model) leaves no item
     // selected and takes out of the edit part a selected item's text, or the
-    // text a removed selected item left there (ClearItems also when the list
-    // was empty already); a text typed with no item selected stays. Delete
-    // of the only item is a deletion, which keeps its text; Qt's removal of
-    // a one-item list cannot be told from its clearing and clears it. Only
-    // Delete and ClearItems report OnDeleteItem, before the items go: Qt's
-    // own removal is heard inside the model's, where a handler freeing the
-    // box or changing its items would break the model.
+    // text a removed selected item left there while the edit part has kept
+    // it unchanged since (ClearItems also when the list was empty already);
+    // any other text with no item selected stays, even one that reads as
+    // the removed item's did. Delete of the only item is a deletion, which
+    // keeps its text; Qt's removal of a one-item list cannot be told from
+    // its clearing and clears it. Only Delete and ClearItems report
+    // OnDeleteItem, before the items go: Qt's own removal is heard inside
+    // the model's, where a handler freeing the box or changing its items
+    // would break the model.
     void Delete(int index);
     void ClearItems();
     // A model of the program's own keeps the removal rule above.
@@ -609,8 +611,12 @@ private:
     // Set while Delete removes its item, which may be the list's last.
     bool FDeletingItem = false;
     // The text the selected item's removal left in an editable box's edit
-    // part: it goes when the list is emptied, as a selected item's does.
+    // part, until the edit part's text changes: it goes when the list is
+    // emptied, as a selected item's does.
     QString FRemovedItemText;
+    // Set while the box adds or sorts items, passing the edit part through
+    // other texts before it puts the text back.
+    bool FKeepingEditText = false;
     std::array<QMetaObject::Connection, 4> FModelWatch;
     // The selection before a user action reaches the widget style, so that
     // only a pick of another item reports a change.
