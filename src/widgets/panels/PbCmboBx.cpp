@@ -368,9 +368,17 @@ void TPbCustomComboBox::ClearItems() {
     SettleSelection();
 }
 
+// Another model is a reset of the list, but that Qt selects the new model's
+// first enabled item.
 void TPbCustomComboBox::setModel(QAbstractItemModel* model) {
+    if (model == nullptr || model == this->model()) return QComboBox::setModel(model);
+    ListAboutToReset();
     QComboBox::setModel(model);
     WatchItemRemoval();
+    if (currentIndex() < 0)
+        SettleSelection();
+    else
+        ReleaseSelection();
 }
 
 // Qt moves the selection to the next item when the selected one leaves the
@@ -434,6 +442,12 @@ void TPbCustomComboBox::SettleSelection() {
     if (!FHeldSelection) return;
     setCurrentIndex(-1);
     if (IsEditable()) setEditText(FHeldSelection->EditText);
+    ReleaseSelection();
+}
+
+// Lets the box's signals go with the selection where it is, and reports it.
+void TPbCustomComboBox::ReleaseSelection() {
+    if (!FHeldSelection) return;
     const THeldSelection held = *std::exchange(FHeldSelection, std::nullopt);
     FSettingIndex = held.WasSettingIndex;
     blockSignals(held.WereSignalsBlocked);

@@ -250,7 +250,9 @@ public:
     // would break the model.
     void Delete(int index);
     void ClearItems();
-    // A model of the program's own keeps the removal rule above.
+    // A model of the program's own keeps the removal rule above. Giving the
+    // box another model is a reset of its list, but that Qt then selects
+    // the new model's first enabled item, if it has one.
     void setModel(QAbstractItemModel* model) override;
     virtual int IndexOf(const QString& s) const;
     int Count() const { return count(); }
@@ -545,6 +547,7 @@ private:
     bool ShowsRemovedItemText() const;
     void HoldSelection(const QString& editText);
     void SettleSelection();
+    void ReleaseSelection();
     void ReportSelectionChange(int indexBefore, const QString& textBefore);
     void InvalidateButtonStrip();
     // OnClick, then OnChange in a box OnClick left.

@@ -64,6 +64,9 @@ void ResetTheModel(TPbComboBox& box) {
         qobject_cast<QStandardItemModel*>(box.model())->clear();
 }
 
+// A new model with no items, which Qt leaves with none selected.
+void GiveAnEmptyModel(TPbComboBox& box) { box.setModel(new QStringListModel(&box)); }
+
 using TBoxAction = std::pair<const char*, std::function<void(TPbComboBox&)>>;
 
 // Every way of emptying the list at once that applies to the box's list.
@@ -73,6 +76,7 @@ std::vector<TBoxAction> WaysToEmpty(bool ownModel) {
         {"Qt's clear", [](TPbComboBox& box) { box.clear(); }},
         {"removeRows of every row", [](TPbComboBox& box) { box.model()->removeRows(0, box.count()); }},
         {"a reset of the model", ResetTheModel},
+        {"an empty model given with setModel", GiveAnEmptyModel},
     };
     if (ownModel) {
         ways.emplace_back("an emptied string list", [](TPbComboBox& box) {
@@ -113,6 +117,7 @@ std::vector<TEmptyingWay> EmptyingWays() {
         {"removeRows of every row", [](TPbComboBox& box) { box.model()->removeRows(0, box.count()); },
          kEmptiedEditable, kEmptiedList},
         {"a reset of the model", ResetTheModel, kEmptiedEditable, kEmptiedList},
+        {"an empty model given with setModel", GiveAnEmptyModel, kEmptiedEditable, kEmptiedList},
         {"removeRows of the selected row alone", [](TPbComboBox& box) { box.model()->removeRows(2, 1); },
          selectionGoneEditable, selectionGoneList},
         {"removeRows of the selected row and the last", [](TPbComboBox& box) { box.model()->removeRows(2, 2); },
@@ -171,6 +176,7 @@ TEST(PbComboBoxEmptying, ATypedTextWithNoItemSelectedStays) {
         [](TPbComboBox& box) { box.ClearItems(); },
         [](TPbComboBox& box) { box.clear(); },
         ResetTheModel,
+        GiveAnEmptyModel,
     };
     for (const bool ownModel : {false, true}) {
         for (const auto& empty : ways) {
@@ -185,6 +191,30 @@ TEST(PbComboBoxEmptying, ATypedTextWithNoItemSelectedStays) {
             EXPECT_EQ(box.Text().toStdString(), "golf");
             EXPECT_TRUE(heard.empty());
         }
+    }
+}
+
+// A new model with items is a new list, whose first item is selected, the
+// program told of it once.
+TEST(PbComboBoxEmptying, ANewModelWithItemsHasItsFirstItemSelected) {
+    for (const TEmptyingStyle style : {TEmptyingStyle::csDropDown, TEmptyingStyle::csDropDownList}) {
+        const bool editable = style == TEmptyingStyle::csDropDown;
+        SCOPED_TRACE(editable ? "editable" : "list");
+        TPbComboBox box;
+        box.SetStyle(style);
+        FillWithPhoneticItems(box, false);
+        box.SetItemIndex(-1);
+        box.SetText(QStringLiteral("golf"));
+        THeard heard;
+        ListenTo(box, heard);
+
+        box.setModel(new QStringListModel({QStringLiteral("echo"), QStringLiteral("foxtrot")}, &box));
+        EXPECT_EQ(box.ItemIndex(), 0);
+        EXPECT_EQ(box.Text().toStdString(), "echo");
+        const THeard told = editable
+                                ? THeard{"editTextChanged echo", "currentTextChanged echo", "currentIndexChanged 0"}
+                                : THeard{"currentIndexChanged 0", "currentTextChanged echo"};
+        EXPECT_EQ(heard, told);
     }
 }
 
