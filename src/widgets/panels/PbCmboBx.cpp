@@ -1542,9 +1542,9 @@ bool TPbCustomComboBox::AutoCompleteMatch(const QString& text, QChar key) {
 }
 
 // Matches a text written to the control; what is typed, cut or pasted in the
-// edit part has been matched by the key handling. Any text but the one a
-// removal leaves, the same text written again included, is no longer the
-// removed item's.
+// edit part has been matched by the key handling. A change other than the
+// box's own in passing, even back to the removed item's text, makes the
+// text no longer the one a removal left.
 void TPbCustomComboBox::EditTextChanged() {
     if (!FHeldSelection && !FKeepingEditText) FRemovedItemText.clear();
     if (FSettingIndex) return;

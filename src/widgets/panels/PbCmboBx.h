@@ -239,15 +239,15 @@ public:
     // selection on its item. Emptying the list at once (ClearItems, Qt's
     // clear, removeRows of every row, a reset of the model) leaves no item
     // selected and takes out of the edit part a selected item's text, or the
-    // text a removed selected item left there while the edit part has kept
-    // it unchanged since (ClearItems also when the list was empty already);
-    // any other text with no item selected stays, even one that reads as
-    // the removed item's did. Delete of the only item is a deletion, which
-    // keeps its text; Qt's removal of a one-item list cannot be told from
-    // its clearing and clears it. Only Delete and ClearItems report
-    // OnDeleteItem, before the items go: Qt's own removal is heard inside
-    // the model's, where a handler freeing the box or changing its items
-    // would break the model.
+    // text a removed selected item left there while the edit part's text
+    // has not changed since (ClearItems also when the list was empty
+    // already); any other text with no item selected stays, even one
+    // changed back to the removed item's. Delete of the only item is a
+    // deletion, which keeps its text; Qt's removal of a one-item list cannot
+    // be told from its clearing and clears it. Only Delete and ClearItems
+    // report OnDeleteItem, before the items go: Qt's own removal is heard
+    // inside the model's, where a handler freeing the box or changing its
+    // items would break the model.
     void Delete(int index);
     void ClearItems();
     // A model of the program's own keeps the removal rule above. Giving the
