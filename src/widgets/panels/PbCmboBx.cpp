@@ -238,6 +238,7 @@ void TPbCustomComboBox::SortItems() {
     const QVariant selectedData = selected >= 0 ? itemData(selected) : QVariant();
     const QString selectedText = selected >= 0 ? itemText(selected) : QString();
     const QString text = Text();
+    const QScopedValueRollback<bool> keeping(FKeepingEditText, true);
     {
         const QSignalBlocker blocker(this);
         const QScopedValueRollback<bool> silent(FSettingIndex, true);
@@ -336,6 +337,7 @@ void TPbCustomComboBox::InsertKeepingSelection(int index, const QString& text, c
     const bool noneSelected = currentIndex() < 0;
     const QString editText = IsEditable() ? currentText() : QString();
     const QScopedValueRollback<bool> silent(FSettingIndex, true);
+    const QScopedValueRollback<bool> keeping(FKeepingEditText, true);
     insertItem(index, text, itemData);
     if (!noneSelected || currentIndex() < 0) return;
     setCurrentIndex(-1);
@@ -366,9 +368,17 @@ void TPbCustomComboBox::ClearItems() {
     SettleSelection();
 }
 
+// Another model is a reset of the list, but that Qt selects the new model's
+// first enabled item.
 void TPbCustomComboBox::setModel(QAbstractItemModel* model) {
+    if (model == nullptr || model == this->model()) return QComboBox::setModel(model);
+    ListAboutToReset();
     QComboBox::setModel(model);
     WatchItemRemoval();
+    if (currentIndex() < 0)
+        SettleSelection();
+    else
+        ReleaseSelection();
 }
 
 // Qt moves the selection to the next item when the selected one leaves the
@@ -408,7 +418,7 @@ void TPbCustomComboBox::ItemsAboutToGo(const QModelIndex& parent, int first, int
 
 // A reset of the list empties it as ClearItems does, whatever it holds
 // afterwards: no item selected, and the text of an item that was selected,
-// or that a removed item left, gone from the edit part (a text typed with
+// or that a removed item left, gone from the edit part (any other text with
 // none selected stays).
 void TPbCustomComboBox::ListAboutToReset() {
     const bool typedText = IsEditable() && currentIndex() < 0 && !ShowsRemovedItemText();
@@ -430,9 +440,15 @@ void TPbCustomComboBox::HoldSelection(const QString& editText) {
 
 void TPbCustomComboBox::SettleSelection() {
     if (!FHeldSelection) return;
-    const THeldSelection held = *std::exchange(FHeldSelection, std::nullopt);
     setCurrentIndex(-1);
-    if (IsEditable()) setEditText(held.EditText);
+    if (IsEditable()) setEditText(FHeldSelection->EditText);
+    ReleaseSelection();
+}
+
+// Lets the box's signals go with the selection where it is, and reports it.
+void TPbCustomComboBox::ReleaseSelection() {
+    if (!FHeldSelection) return;
+    const THeldSelection held = *std::exchange(FHeldSelection, std::nullopt);
     FSettingIndex = held.WasSettingIndex;
     blockSignals(held.WereSignalsBlocked);
     if (!held.WereSignalsBlocked) ReportSelectionChange(held.IndexBefore, held.TextBefore);
@@ -1526,8 +1542,11 @@ bool TPbCustomComboBox::AutoCompleteMatch(const QString& text, QChar key) {
 }
 
 // Matches a text written to the control; what is typed, cut or pasted in the
-// edit part has been matched by the key handling.
+// edit part has been matched by the key handling. A change other than the
+// box's own in passing, even back to the removed item's text, makes the
+// text no longer the one a removal left.
 void TPbCustomComboBox::EditTextChanged() {
+    if (!FHeldSelection && !FKeepingEditText) FRemovedItemText.clear();
     if (FSettingIndex) return;
     if (FAutoComplete && !FTyping && !FDroppedDown && !FEditing) MatchText();
     FTyping = false;

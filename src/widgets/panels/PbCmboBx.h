@@ -239,16 +239,20 @@ public:
     // selection on its item. Emptying the list at once (ClearItems, Qt's
     // clear, removeRows of every row, a reset of the model) leaves no item
     // selected and takes out of the edit part a selected item's text, or the
-    // text a removed selected item left there (ClearItems also when the list
-    // was empty already); a text typed with no item selected stays. Delete
-    // of the only item is a deletion, which keeps its text; Qt's removal of
-    // a one-item list cannot be told from its clearing and clears it. Only
-    // Delete and ClearItems report OnDeleteItem, before the items go: Qt's
-    // own removal is heard inside the model's, where a handler freeing the
-    // box or changing its items would break the model.
+    // text a removed selected item left there while the edit part's text
+    // has not changed since (ClearItems also when the list was empty
+    // already); any other text with no item selected stays, even one
+    // changed back to the removed item's. Delete of the only item is a
+    // deletion, which keeps its text; Qt's removal of a one-item list cannot
+    // be told from its clearing and clears it. Only Delete and ClearItems
+    // report OnDeleteItem, before the items go: Qt's own removal is heard
+    // inside the model's, where a handler freeing the box or changing its
+    // items would break the model.
     void Delete(int index);
     void ClearItems();
-    // A model of the program's own keeps the removal rule above.
+    // A model of the program's own keeps the removal rule above. Giving the
+    // box another model is a reset of its list, but that Qt then selects
+    // the new model's first enabled item, if it has one.
     void setModel(QAbstractItemModel* model) override;
     virtual int IndexOf(const QString& s) const;
     int Count() const { return count(); }
@@ -543,6 +547,7 @@ private:
     bool ShowsRemovedItemText() const;
     void HoldSelection(const QString& editText);
     void SettleSelection();
+    void ReleaseSelection();
     void ReportSelectionChange(int indexBefore, const QString& textBefore);
     void InvalidateButtonStrip();
     // OnClick, then OnChange in a box OnClick left.
@@ -609,8 +614,12 @@ private:
     // Set while Delete removes its item, which may be the list's last.
     bool FDeletingItem = false;
     // The text the selected item's removal left in an editable box's edit
-    // part: it goes when the list is emptied, as a selected item's does.
+    // part, until the edit part's text changes: it goes when the list is
+    // emptied, as a selected item's does.
     QString FRemovedItemText;
+    // Set while the box adds or sorts items, passing the edit part through
+    // other texts before it puts the text back.
+    bool FKeepingEditText = false;
     std::array<QMetaObject::Connection, 4> FModelWatch;
     // The selection before a user action reaches the widget style, so that
     // only a pick of another item reports a change.

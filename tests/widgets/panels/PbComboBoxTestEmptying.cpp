@@ -64,6 +64,28 @@ void ResetTheModel(TPbComboBox& box) {
         qobject_cast<QStandardItemModel*>(box.model())->clear();
 }
 
+// A new model with no items, which Qt leaves with none selected.
+void GiveAnEmptyModel(TPbComboBox& box) { box.setModel(new QStringListModel(&box)); }
+
+using TBoxAction = std::pair<const char*, std::function<void(TPbComboBox&)>>;
+
+// Every way of emptying the list at once that applies to the box's list.
+std::vector<TBoxAction> WaysToEmpty(bool ownModel) {
+    std::vector<TBoxAction> ways{
+        {"ClearItems", [](TPbComboBox& box) { box.ClearItems(); }},
+        {"Qt's clear", [](TPbComboBox& box) { box.clear(); }},
+        {"removeRows of every row", [](TPbComboBox& box) { box.model()->removeRows(0, box.count()); }},
+        {"a reset of the model", ResetTheModel},
+        {"an empty model given with setModel", GiveAnEmptyModel},
+    };
+    if (ownModel) {
+        ways.emplace_back("an emptied string list", [](TPbComboBox& box) {
+            qobject_cast<QStringListModel*>(box.model())->setStringList({});
+        });
+    }
+    return ways;
+}
+
 void Press(TPbComboBox& box, int key, const QString& text = QString()) {
     QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier, text);
     QApplication::sendEvent(&box, &event);
@@ -95,6 +117,7 @@ std::vector<TEmptyingWay> EmptyingWays() {
         {"removeRows of every row", [](TPbComboBox& box) { box.model()->removeRows(0, box.count()); },
          kEmptiedEditable, kEmptiedList},
         {"a reset of the model", ResetTheModel, kEmptiedEditable, kEmptiedList},
+        {"an empty model given with setModel", GiveAnEmptyModel, kEmptiedEditable, kEmptiedList},
         {"removeRows of the selected row alone", [](TPbComboBox& box) { box.model()->removeRows(2, 1); },
          selectionGoneEditable, selectionGoneList},
         {"removeRows of the selected row and the last", [](TPbComboBox& box) { box.model()->removeRows(2, 2); },
@@ -153,6 +176,7 @@ TEST(PbComboBoxEmptying, ATypedTextWithNoItemSelectedStays) {
         [](TPbComboBox& box) { box.ClearItems(); },
         [](TPbComboBox& box) { box.clear(); },
         ResetTheModel,
+        GiveAnEmptyModel,
     };
     for (const bool ownModel : {false, true}) {
         for (const auto& empty : ways) {
@@ -170,6 +194,30 @@ TEST(PbComboBoxEmptying, ATypedTextWithNoItemSelectedStays) {
     }
 }
 
+// A new model with items is a new list, whose first item is selected, the
+// program told of it once.
+TEST(PbComboBoxEmptying, ANewModelWithItemsHasItsFirstItemSelected) {
+    for (const TEmptyingStyle style : {TEmptyingStyle::csDropDown, TEmptyingStyle::csDropDownList}) {
+        const bool editable = style == TEmptyingStyle::csDropDown;
+        SCOPED_TRACE(editable ? "editable" : "list");
+        TPbComboBox box;
+        box.SetStyle(style);
+        FillWithPhoneticItems(box, false);
+        box.SetItemIndex(-1);
+        box.SetText(QStringLiteral("golf"));
+        THeard heard;
+        ListenTo(box, heard);
+
+        box.setModel(new QStringListModel({QStringLiteral("echo"), QStringLiteral("foxtrot")}, &box));
+        EXPECT_EQ(box.ItemIndex(), 0);
+        EXPECT_EQ(box.Text().toStdString(), "echo");
+        const THeard told = editable
+                                ? THeard{"editTextChanged echo", "currentTextChanged echo", "currentIndexChanged 0"}
+                                : THeard{"currentIndexChanged 0", "currentTextChanged echo"};
+        EXPECT_EQ(heard, told);
+    }
+}
+
 // A program's window whose editable box lost its selected item, by Delete or
 // by Qt's removal, and is then emptied: the edit part keeps the removed
 // item's text only until the list is emptied, which takes it out as it takes
@@ -179,20 +227,14 @@ class PbComboBoxEmptiedAfterItsSelection : public PbActiveWindowTest {};
 
 TEST_F(PbComboBoxEmptiedAfterItsSelection, TheRemovedItemsTextGoesWithTheList) {
     ASSERT_NO_FATAL_FAILURE(Show());
-    const std::pair<const char*, std::function<void(TPbComboBox&)>> removals[] = {
+    const TBoxAction removals[] = {
         {"Delete", [](TPbComboBox& box) { box.Delete(2); }},
         {"Qt's removeItem", [](TPbComboBox& box) { box.removeItem(2); }},
         {"removeRows", [](TPbComboBox& box) { box.model()->removeRows(2, 1); }},
     };
-    const std::pair<const char*, std::function<void(TPbComboBox&)>> emptyings[] = {
-        {"ClearItems", [](TPbComboBox& box) { box.ClearItems(); }},
-        {"Qt's clear", [](TPbComboBox& box) { box.clear(); }},
-        {"removeRows of every row", [](TPbComboBox& box) { box.model()->removeRows(0, box.count()); }},
-        {"a reset of the model", ResetTheModel},
-    };
     for (const bool ownModel : {false, true}) {
         for (const auto& [removalName, remove] : removals) {
-            for (const auto& [emptyingName, empty] : emptyings) {
+            for (const auto& [emptyingName, empty] : WaysToEmpty(ownModel)) {
                 SCOPED_TRACE(std::string(removalName) + ", then " + emptyingName +
                              (ownModel ? ", a model given with setModel" : ", the box's own list"));
                 TPbComboBox box(&FWindow);
@@ -234,6 +276,39 @@ TEST_F(PbComboBoxEmptiedAfterItsSelection, ClearItemsOfAListDeleteEmptiedTakesTh
     EXPECT_EQ(heard, (THeard{"editTextChanged ", "currentTextChanged "}));
 }
 
+// Items added to the list Delete emptied, sorted or not, leave the edit part
+// the text the removal left: Qt selects the first item of an empty list in
+// passing, and the box puts the text back. The text still goes with the list.
+TEST_F(PbComboBoxEmptiedAfterItsSelection, ItemsAddedSinceLeaveTheRemovedItemsText) {
+    ASSERT_NO_FATAL_FAILURE(Show());
+    const TBoxAction additions[] = {
+        {"Add", [](TPbComboBox& box) { box.Add(QStringLiteral("echo")); }},
+        {"InsertObject", [](TPbComboBox& box) { box.InsertObject(0, QStringLiteral("echo"), &box); }},
+        {"Add, then Sorted",
+         [](TPbComboBox& box) {
+             box.Add(QStringLiteral("echo"));
+             box.Add(QStringLiteral("delta"));
+             box.SetSorted(true);
+         }},
+    };
+    for (const auto& [additionName, add] : additions) {
+        SCOPED_TRACE(additionName);
+        TPbComboBox box(&FWindow);
+        box.setGeometry(10, 10, 140, 22);
+        box.Add(QStringLiteral("charlie"));
+        box.SetItemIndex(0);
+        box.show();
+        box.Delete(0);
+        add(box);
+        ASSERT_EQ(box.ItemIndex(), -1);
+        ASSERT_EQ(box.lineEdit()->text().toStdString(), "charlie");
+
+        box.ClearItems();
+        EXPECT_EQ(box.ItemIndex(), -1);
+        EXPECT_EQ(box.lineEdit()->text().toStdString(), "");
+    }
+}
+
 // What the user typed after the removal is no item's text, and stays.
 TEST_F(PbComboBoxEmptiedAfterItsSelection, ATextTypedSinceStays) {
     ASSERT_NO_FATAL_FAILURE(Show());
@@ -252,6 +327,84 @@ TEST_F(PbComboBoxEmptiedAfterItsSelection, ATextTypedSinceStays) {
     box.ClearItems();
     EXPECT_EQ(box.ItemIndex(), -1);
     EXPECT_EQ(box.lineEdit()->text().toStdString(), "charlies");
+}
+
+// A text the edit part came to after the removal, by the user's keys or by
+// the program, is no longer the one the removal left, even when it reads the
+// same: it stays when the list is emptied, whichever way.
+TEST_F(PbComboBoxEmptiedAfterItsSelection, TheRemovedItemsTextWrittenAgainStays) {
+    ASSERT_NO_FATAL_FAILURE(Show());
+    QWindow* window = FWindow.windowHandle();
+    const auto selectAllAndType = [window](const char* text) {
+        QTest::keyClick(window, Qt::Key_A, Qt::ControlModifier);
+        for (const char* c = text; *c != 0; ++c) QTest::keyClick(window, *c);
+    };
+    const TBoxAction edits[] = {
+        {"xyz typed over it, then charlie",
+         [&](TPbComboBox&) {
+             selectAllAndType("xyz");
+             selectAllAndType("charlie");
+         }},
+        {"s typed after it, then Backspace",
+         [&](TPbComboBox& box) {
+             box.lineEdit()->end(false);
+             QTest::keyClick(window, Qt::Key_S);
+             QTest::keyClick(window, Qt::Key_Backspace);
+         }},
+        {"bravo picked with the keys, then charlie typed over it",
+         [&](TPbComboBox& box) {
+             QTest::keyClick(window, Qt::Key_Down);
+             QTest::keyClick(window, Qt::Key_Down);
+             EXPECT_EQ(box.Text().toStdString(), "bravo");
+             selectAllAndType("charlie");
+         }},
+        {"x typed over it, then charlie pasted over that",
+         [&](TPbComboBox&) {
+             QApplication::clipboard()->setText(QStringLiteral("charlie"));
+             selectAllAndType("x");
+             QTest::keyClick(window, Qt::Key_A, Qt::ControlModifier);
+             QTest::keyClick(window, Qt::Key_V, Qt::ControlModifier);
+         }},
+        {"SetText other, then SetText charlie",
+         [](TPbComboBox& box) {
+             box.SetText(QStringLiteral("other"));
+             box.SetText(QStringLiteral("charlie"));
+         }},
+        {"Qt's setEditText other, then charlie",
+         [](TPbComboBox& box) {
+             box.setEditText(QStringLiteral("other"));
+             box.setEditText(QStringLiteral("charlie"));
+         }},
+        {"alpha selected, then none, then SetText charlie",
+         [](TPbComboBox& box) {
+             box.SetItemIndex(0);
+             box.SetItemIndex(-1);
+             box.SetText(QStringLiteral("charlie"));
+         }},
+    };
+    for (const bool ownModel : {false, true}) {
+        for (const auto& [editName, edit] : edits) {
+            for (const auto& [emptyingName, empty] : WaysToEmpty(ownModel)) {
+                SCOPED_TRACE(std::string(editName) + ", then " + emptyingName +
+                             (ownModel ? ", a model given with setModel" : ", the box's own list"));
+                TPbComboBox box(&FWindow);
+                box.setGeometry(10, 10, 140, 22);
+                FillWithPhoneticItems(box, ownModel);
+                box.SetItemIndex(2);
+                box.show();
+                box.setFocus();
+                ASSERT_TRUE(QTest::qWaitFor([&] { return box.hasFocus(); }));
+                box.Delete(2);
+                edit(box);
+                ASSERT_EQ(box.ItemIndex(), -1);
+                ASSERT_EQ(box.lineEdit()->text().toStdString(), "charlie");
+
+                empty(box);
+                EXPECT_EQ(box.ItemIndex(), -1);
+                EXPECT_EQ(box.lineEdit()->text().toStdString(), "charlie");
+            }
+        }
+    }
 }
 
 // A program's window, in an application object that catches nothing: the
