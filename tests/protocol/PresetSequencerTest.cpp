@@ -867,7 +867,8 @@ TEST_F(PresetSequencerTest, TheStepWatchRunsFromTheFirstStepToTheLast) {
     EXPECT_EQ(host.calls.size(), calls + 3) << "the working status' own calls only";
 }
 
-// A link dropped under an operation ends it without a message of its own.
+// A link dropped under an operation ends it without a message of the
+// sequencer's own: the window names the operation the lost link cut off.
 TEST_F(PresetSequencerTest, ADisconnectStopsTheStepWatch) {
     sequencer.RecallPreset(3);
     ASSERT_TRUE(host.stepWatchRunning);
