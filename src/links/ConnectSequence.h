@@ -123,6 +123,10 @@ public:
     void SetScanTimeout(int ms) { FScanTimeoutMs = ms; }
     // Whether a request of the sequence waits for a reply with this code.
     bool Awaits(std::uint8_t replyCode) const { return FAwaited.Awaits(replyCode); }
+    // The device is identified and a request of the read waits for its
+    // reply: a link lost now fails the read. Before the identification the
+    // search's try is under way, which ends in the scan window of its own.
+    bool ReadAwaitsDevice() const { return FConnected && FAwaited.Waiting(); }
 
     // Asks for the preset flags (34), whose reply starts the read of the
     // device: after the lock status, and once the unlock window's password

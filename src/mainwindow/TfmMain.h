@@ -326,7 +326,6 @@ public:
     void HideProgress() override;
     void ShowInformation(std::string_view key) override;
     void ShowStoredPreset(int slot, std::span<const std::uint8_t, kNameLength> name) override;
-    void StoreFailed() override;
     void ShowWorkingStatus(int status) override;
     void SetMainWindowEnabled(bool enabled) override;
     void SaveUnitFile(std::span<const std::uint8_t> bytes) override;
@@ -462,6 +461,9 @@ private:
     void BuildMeterReadouts();
     void SyncLinkFields();
     void LinkLost();
+    // The key of the message naming the wait on the device that a lost link
+    // cuts off; empty when nothing waits.
+    std::string_view CutOffWaitMessage() const;
     // LinkLost once the frame being delivered has been handled.
     void LinkLostAfterDelivery();
     // A wait on the device was given up: drop the link and say what failed.

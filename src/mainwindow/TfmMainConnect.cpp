@@ -12,6 +12,7 @@
 #include "mainwindow/TfmMainLinkParts.h"
 #include "protocol/Commands.h"
 #include "protocol/Constants.h"
+#include "protocol/PresetSequencer.h"
 #include "qv8/platform/PressEnd.h"
 #include "qv8/platform/StdLabel.h"
 #include "qv8/platform/StdTimer.h"
@@ -86,8 +87,13 @@ bool TfmMain::ActivateClientSocket() {
     return FLinkParts->socket.Activate(AddressText(FLinkParts->lanAddress));
 }
 
+// Each try starts with the normal watchdog limit: the long one belongs to
+// an operation, and one a lost link cut off, or a store or recall chosen
+// with no device linked, must not give the next connection's silent device
+// up to 16 seconds instead of 6.
 bool TfmMain::ConnectTry(const ScanTry& attempt) {
     if (attempt.kind == TransportKind::Serial) FPortName = QString::fromStdString(attempt.portName);
+    SetLinkWatchdogLimit(LinkWatchdog::kNormalLimit);
     FLinkParts->connect.BeginTry(attempt.kind);
     const bool opened = FLinkParts->connector.Open(attempt, DeviceId());
     if (opened) FLinkParts->connect.TryOpened(attempt.kind);
@@ -132,12 +138,28 @@ void TfmMain::ShowLinkDisconnected() {
 }
 
 // A linked device was lost: the scan window comes back so the user can search
-// again or go on without a device.
+// again or go on without a device. A wait on the device that the loss cut
+// off is named as its step watch would name it, however the link was lost
+// (the watchdog, the link's own resends, a port that went), on top of the
+// scan window: "Link Broken" alone would not tell the user that a store,
+// a reset or a preset file may have reached the device only in part. A
+// disconnect the user chose names nothing.
 void TfmMain::LinkLost() {
+    const std::string_view cutOff = CutOffWaitMessage();
     Disconnect();
     if (FWindows == nullptr) return;
     FWindows->ScanLinkFailed();
     FWindows->ShowScanWindow();
+    if (!cutOff.empty()) ShowInformationAfterDelivery(cutOff);
+}
+
+// In the order the step watch's end looks for them; at most one waits at a
+// time. A wait already given up is no longer under way here.
+std::string_view TfmMain::CutOffWaitMessage() const {
+    if (FLinkParts->dispatcher.PresetFileMark() == ReplyDispatcher::kPresetFileMark) return kPresetFileFailedKey;
+    if (FPresets->Operation() != PresetOperation::None) return FPresets->FailureMessageKey();
+    if (FLinkParts->connect.ReadAwaitsDevice()) return kReadFailedKey;
+    return {};
 }
 
 // The transport is never deleted while one of its deliveries is on the stack.
@@ -210,7 +232,7 @@ void TfmMain::ShowPendingProgress() {
                            true);
 }
 
-void TfmMain::ReadFailed() { GiveUpWait("SID_INFO_READ_FAILED"); }
+void TfmMain::ReadFailed() { GiveUpWait(kReadFailedKey); }
 
 // A wait on the device given up while the link lives ends as a silent
 // device's link ends: the link is dropped, the scan window comes back, and

@@ -135,7 +135,7 @@ void TfmMain::PresetFileSettled() {
 
 void TfmMain::PresetFileFailed() {
     CloseProgress();
-    GiveUpWait("SID_INFO_PRESET_FILE_FAILED");
+    GiveUpWait(kPresetFileFailedKey);
 }
 
 // --- MeterDisplay

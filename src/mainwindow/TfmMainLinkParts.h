@@ -4,6 +4,7 @@
 
 #include <set>
 #include <string>
+#include <string_view>
 
 #include "links/ConnectSequence.h"
 #include "links/HidReadErrorReport.h"
@@ -34,6 +35,11 @@ private:
 };
 
 class THidDeviceController;
+
+// The messages of the waits on the device that are not preset operations,
+// whether the wait was given up or cut off by a lost link.
+inline constexpr std::string_view kReadFailedKey = "SID_INFO_READ_FAILED";
+inline constexpr std::string_view kPresetFileFailedKey = "SID_INFO_PRESET_FILE_FAILED";
 
 // What the main window owns around its links: the connect sequence, the
 // reply switch, the watchdog, the maker of each try's transport and the TCP

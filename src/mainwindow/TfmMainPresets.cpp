@@ -94,10 +94,6 @@ void TfmMain::ShowStoredPreset(int slot, std::span<const std::uint8_t, kNameLeng
     SetStoreName(slot - 1, bytes);
 }
 
-// Called while the lost link is dropped: the message opens after the scan
-// window, on top of it.
-void TfmMain::StoreFailed() { ShowInformationAfterDelivery("SID_INFO_STORE_FAILED"); }
-
 // Restarted at every step: a timer already running is not restarted by
 // being enabled again.
 void TfmMain::StartStepWatch() {

@@ -170,10 +170,9 @@ void PresetSequencer::FactoryReset() {
     Send(CM_MCS_CMD(FSink.DeviceId(), Code::FactoryReset));
 }
 
-void PresetSequencer::ResetOperations() {
-    if (FStoringSlot != 0) FHost.StoreFailed();
-    ForgetOperations();
-}
+std::string_view PresetSequencer::FailureMessageKey() const { return FailedMessageKey(FOperation); }
+
+void PresetSequencer::ResetOperations() { ForgetOperations(); }
 
 void PresetSequencer::ForgetOperations() {
     if (FStoringSlot != 0) FModel.SetName(FNameBeforeStore);

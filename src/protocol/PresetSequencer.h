@@ -56,9 +56,6 @@ public:
     // lbPstNum ("U%02d"), lbPstName and the preset lists once the device
     // acknowledged a store.
     virtual void ShowStoredPreset(int slot, std::span<const std::uint8_t, kNameLength> name) = 0;
-    // A store the device never acknowledged (the link went first): the
-    // user is told so once the link's own windows are up.
-    virtual void StoreFailed() = 0;
     // lbWorkingStatus for status 0, 1 or 2.
     virtual void ShowWorkingStatus(int status) = 0;
     // Disables or enables the main window (a download runs with it disabled).
@@ -94,8 +91,9 @@ enum class PresetOperation { None, Store, Recall, FactoryReset, Upload, Download
 // (keep-alives, meter polls, replies with code 2, which mean nothing to the
 // editor) ends the operation as a silent device ends it: the link is dropped
 // and the user is told which operation failed. A silent serial or USB device
-// is still the link watchdog's, which drops the link first. A step answered
-// within the bound goes on exactly as before.
+// is still the link's, whose watchdog (or, on a short reply time-out, whose
+// resends) drops it first, and the lost link names the operation too. A step
+// answered within the bound goes on exactly as before.
 class PresetSequencer {
 public:
     // The bound of one step, of a preset operation as of the read at connect
@@ -149,6 +147,10 @@ public:
     // The operation under way, from its first command to its last step (for
     // a recall or a factory reset: the last page of the read it starts).
     PresetOperation Operation() const { return FOperation; }
+    // The key of the message that tells the user the operation under way
+    // failed; empty when none is under way. A link lost under an operation
+    // names it with this, as a step that never completes does.
+    std::string_view FailureMessageKey() const;
     // The step watch ran out: the operation under way is given up.
     void OnStepTimeout();
     // The last page of the connect sequence's read, which a recall and a
@@ -166,7 +168,10 @@ public:
     // called at each scan reply and each disconnect, so that an acknowledgement or page reply of a new
     // connection can never continue a store, upload or download of the old
     // one (and so never write a device slot nobody asked to write). An
-    // upload already finished still saves its unit file.
+    // upload already finished still saves its unit file. It tells the user
+    // nothing: a link that was lost names the operation it cut off
+    // (FailureMessageKey, asked before), and a disconnect the user chose is
+    // no failure.
     void ResetOperations();
 
 private:

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "../mainwindow/EventLoopWait.h"
+#include "../mainwindow/WaitGivenUpCheck.h"
 #include "../support/ConnectTestSupport.h"
 #include "../support/SimHidDevice.h"
 #include "dialogs/EditorWindows.h"
@@ -245,6 +246,30 @@ TEST_F(EditorAgainstSimulator, ASilentDeviceIsDroppedOnTheSixthTickUnlessALongOp
     EXPECT_TRUE(windows.Scan().isVisible());
     ASSERT_TRUE(RunLoopUntil([&] { return windows.Scan().ScanText() == main.GetText(QStringLiteral("SID_LINK_BROKEN")); }));
     EXPECT_FALSE(main.SendPath().AnyTransport());
+}
+
+// A long limit left behind (here as by a store chosen with no device
+// linked, whose name window raises it before the store finds no link) does
+// not last into the next connection: a silent device is dropped on the
+// sixth tick again.
+TEST_F(EditorAgainstSimulator, EachConnectionStartsWithTheNormalWatchdogLimit) {
+    main.SetLinkWatchdogLimit(15);
+    UsePty();
+    main.LinkButtonClick();
+    ASSERT_TRUE(AwaitReady());
+    EXPECT_EQ(main.WatchdogLimit(), 5);
+}
+
+// A device identified that falls silent during the read at connect: the
+// link's own resends drop it, and the message on top of the scan window
+// says the settings were not read, as the step watch's end says it.
+TEST_F(EditorAgainstSimulator, ADeviceSilentDuringTheReadAtConnectIsToldItsSettingsWereNotRead) {
+    device.Inject(sim::SimFault::Drop().ForCommand(Code::SlotName).Always());
+    UsePty();
+    main.LinkButtonClick();
+    ASSERT_TRUE(test::EndedAsALostLink(main, windows, "SID_INFO_READ_FAILED"));
+    EXPECT_FALSE(Timer("tmInLevelDet")->Enabled()) << "the meters never started";
+    EXPECT_EQ(CountReceived(Code::ReadPage), 0u);
 }
 
 TEST_F(EditorAgainstSimulator, ShortMeterRepliesAreRefusedAndTheMetersKeepTheirLevels) {

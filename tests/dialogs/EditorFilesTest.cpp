@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -218,6 +219,58 @@ TEST_F(EditorFiles, APresetFileWhoseSettlingNeverComesEndsAtTheStepWatch) {
     message.close();
     Connect();
     EXPECT_FALSE(windows.Process().isVisible());
+}
+
+// A device that falls silent once a preset file's settings were taken, its
+// next meter reply never coming: the link's own resends end it long before
+// the step watch, and the lost link names the preset file on top of the
+// scan window, as the watch's end would.
+TEST_F(EditorFiles, APresetFileWhoseDeviceFallsSilentIsNamedWhenTheLinkIsLost) {
+    Connect();
+    Quieten();
+    main.SetLinkTimeout(200);  // the link's resends run out within a second
+    WriteFile("club.prs", EncodePresetFile(main.UnitControl()));
+    device.Inject(sim::SimFault::Drop().ForCommand(Code::Meters).Always());
+    dialogs.answers = {PathOf("club.prs")};
+    Choose("Open");
+    ASSERT_TRUE(windows.Process().isVisible());
+    main.StartMeterTimers();
+    ASSERT_TRUE(test::EndedAsALostLink(main, windows, "SID_INFO_PRESET_FILE_FAILED"));
+    EXPECT_FALSE(main.ControlAs<TTimer>(QStringLiteral("tmStepWatch"))->Enabled()) << "nothing waits any more";
+}
+
+// A device that falls silent at the first step of an operation: the
+// watchdog drops the link, and the message on top of the scan window names
+// the operation, the factory reset too, which shows no progress window of
+// its own. The next connect reads the device.
+TEST_F(EditorFiles, AnOperationCutOffByASilentDeviceIsNamedOnTopOfTheScanWindow) {
+    struct Case {
+        const char* name;
+        std::uint8_t silentAt;
+        std::function<void()> start;
+        const char* messageKey;
+    };
+    StoreDeviceSlot(2, 40, "SECOND ");
+    const Case cases[] = {
+        {"upload", Code::ReadEeprom, [&] { main.UploadUnit(); }, "SID_INFO_UPLOAD_FAILED"},
+        {"recall", Code::RecallSlot, [&] { main.Presets().RecallPreset(2); }, "SID_INFO_RECALL_FAILED"},
+        // Last: the device carries out the reset it does not answer.
+        {"factory reset", Code::FactoryReset, [&] { main.FactoryReset(); }, "SID_INFO_RESET_FAILED"},
+    };
+    TTimer* checkLink = main.ControlAs<TTimer>(QStringLiteral("tmCheckLink"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Connect();
+        device.Inject(sim::SimFault::Drop().ForCommand(c.silentAt).Always());
+        c.start();
+        checkLink->SetInterval(40);  // the meters are off: only the silence counts
+        ASSERT_TRUE(test::EndedAsALostLink(main, windows, c.messageKey));
+        checkLink->SetInterval(1000);
+        device.ClearFaults();
+        windows.Information().close();
+    }
+    Connect();
+    EXPECT_FALSE(windows.Information().isVisible());
 }
 
 // A device that answers each frame of a preset file's filters, equaliser

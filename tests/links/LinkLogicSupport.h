@@ -115,7 +115,6 @@ public:
     void HideProgress() override { Add("HideProgress"); }
     void ShowInformation(std::string_view key) override { Add("Info " + std::string(key)); }
     void ShowStoredPreset(int, std::span<const std::uint8_t, kNameLength>) override { Add("StoredPreset"); }
-    void StoreFailed() override { Add("StoreFailed"); }
     void ShowWorkingStatus(int) override {}
     void SetMainWindowEnabled(bool) override {}
     void SaveUnitFile(std::span<const std::uint8_t>) override {}

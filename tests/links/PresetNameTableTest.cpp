@@ -84,7 +84,6 @@ public:
     void HideProgress() override {}
     void ShowInformation(std::string_view key) override { info.emplace_back(key); }
     void ShowStoredPreset(int, std::span<const std::uint8_t, kNameLength>) override {}
-    void StoreFailed() override {}
     void ShowWorkingStatus(int) override {}
     void SetMainWindowEnabled(bool) override {}
     void SaveUnitFile(std::span<const std::uint8_t>) override {}

@@ -50,7 +50,6 @@ public:
         std::snprintf(label, sizeof label, "U%02d", slot);
         Add("Stored " + std::string(label) + " " + std::string(name.begin(), name.end()));
     }
-    void StoreFailed() override { Add("StoreFailed"); }
     void ShowWorkingStatus(int status) override { Add("WorkingStatus " + std::to_string(status)); }
     void SetMainWindowEnabled(bool enabled) override { Add(enabled ? "MainWindow on" : "MainWindow off"); }
     void OperationFailed(std::string_view key) override { Add("Failed " + std::string(key)); }
@@ -619,9 +618,10 @@ TEST_F(PresetSequencerTest, StoreAndRecallWithoutALinkStartNothing) {
 // acknowledgements and page replies write no device slot.
 TEST_F(PresetSequencerTest, ResetForgetsAnOperationCutOffByADisconnect) {
     ASSERT_TRUE(sequencer.StorePreset(2, kName));
+    EXPECT_EQ(sequencer.FailureMessageKey(), "SID_INFO_STORE_FAILED");
     sequencer.ResetOperations();
     EXPECT_EQ(sequencer.StepState(), StepState::Idle);
-    EXPECT_EQ(host.Count("StoreFailed"), 1u);
+    EXPECT_TRUE(sequencer.FailureMessageKey().empty());
     sequencer.OnAcknowledge();
     EXPECT_EQ(sink.Codes(), std::vector<std::uint8_t>{Code::PresetName});
 
@@ -638,7 +638,8 @@ TEST_F(PresetSequencerTest, ResetForgetsAnOperationCutOffByADisconnect) {
     EXPECT_TRUE(sink.sent.empty());
 }
 
-// A store the device never acknowledged shows no slot and keeps the name.
+// A store the device never acknowledged shows no slot and keeps the name;
+// until it is forgotten it names itself for the lost link to tell.
 TEST_F(PresetSequencerTest, AStoreCutOffAtEitherStepShowsNothingStoredAndSaysSo) {
     const auto nameBefore = model.GetName();
     const std::vector<std::uint8_t> before(nameBefore.begin(), nameBefore.end());
@@ -647,9 +648,10 @@ TEST_F(PresetSequencerTest, AStoreCutOffAtEitherStepShowsNothingStoredAndSaysSo)
         host.calls.clear();
         ASSERT_TRUE(sequencer.StorePreset(2, kName));
         for (int i = 0; i < acknowledged; ++i) sequencer.OnAcknowledge();
+        EXPECT_EQ(sequencer.FailureMessageKey(), "SID_INFO_STORE_FAILED");
         sequencer.ResetOperations();
         EXPECT_EQ(host.Count("Stored"), 0u);
-        EXPECT_EQ(host.Count("StoreFailed"), 1u);
+        EXPECT_TRUE(sequencer.FailureMessageKey().empty());
         EXPECT_EQ(sequencer.PresetNo(), 0);
         EXPECT_EQ(model.IsPresetUsed(2), 0);
         const auto name = model.GetName();
@@ -657,7 +659,8 @@ TEST_F(PresetSequencerTest, AStoreCutOffAtEitherStepShowsNothingStoredAndSaysSo)
     }
     host.calls.clear();
     sequencer.ResetOperations();
-    EXPECT_EQ(host.Count("StoreFailed"), 0u) << "nothing was under way";
+    EXPECT_TRUE(sequencer.FailureMessageKey().empty()) << "nothing was under way";
+    EXPECT_TRUE(host.calls.empty());
 }
 
 // --- Steps refused or never completed ---
@@ -764,7 +767,7 @@ void ExpectGivenUp(SequencerBench& b, const FailingStep& step) {
     EXPECT_EQ(b.sequencer.StepState(), StepState::Idle);
     EXPECT_FALSE(b.host.stepWatchRunning);
     ASSERT_EQ(b.host.Count("Failed"), 1u);
-    EXPECT_EQ(b.host.Count("StoreFailed"), 0u) << "told once, by the failure";
+    EXPECT_TRUE(b.sequencer.FailureMessageKey().empty()) << "told once, by the failure: the link it drops names nothing";
     EXPECT_EQ(b.host.Count("StartMeters"), 0u) << "the link goes: the meters stay off";
     const bool download = std::string(step.progressClose) == "HideProgress";
     Calls ending{"Timeout 5000", "Watchdog 5", step.progressClose, std::string("Failed ") + step.messageKey};
@@ -801,6 +804,23 @@ TEST(PresetSequencerFailingStep, AStepThatNeverCompletesGivesTheOperationUpWhenT
         const auto nameAfter = b.model.GetName();
         EXPECT_TRUE(std::equal(nameAfter.begin(), nameAfter.end(), nameBefore.begin())) << "a store keeps the name shown";
         EXPECT_EQ(b.sequencer.PresetNo(), 0) << "a recall keeps the preset shown";
+    }
+}
+
+// A link lost at any step of an operation: until the operation is forgotten
+// it names itself with the message its failure would show, and forgetting
+// it tells nothing, so a lost link is told once, by the window.
+TEST(PresetSequencerFailingStep, AnOperationCutOffByALostLinkNamesItselfAndIsForgottenSilently) {
+    for (const FailingStep& step : FailingSteps()) {
+        SCOPED_TRACE(step.name);
+        SequencerBench b;
+        step.reach(b.sequencer, b);
+        EXPECT_EQ(b.sequencer.FailureMessageKey(), step.messageKey);
+        const std::size_t calls = b.host.calls.size();
+        b.sequencer.ResetOperations();
+        EXPECT_TRUE(b.sequencer.FailureMessageKey().empty());
+        EXPECT_EQ(b.host.calls.size(), calls);
+        EXPECT_FALSE(b.host.stepWatchRunning);
     }
 }
 
@@ -847,7 +867,8 @@ TEST_F(PresetSequencerTest, TheStepWatchRunsFromTheFirstStepToTheLast) {
     EXPECT_EQ(host.calls.size(), calls + 3) << "the working status' own calls only";
 }
 
-// A link dropped under an operation ends it without a message of its own.
+// A link dropped under an operation ends it without a message of the
+// sequencer's own: the window names the operation the lost link cut off.
 TEST_F(PresetSequencerTest, ADisconnectStopsTheStepWatch) {
     sequencer.RecallPreset(3);
     ASSERT_TRUE(host.stepWatchRunning);
