@@ -2,7 +2,6 @@
 // band's translucent fill, the line and the text. All of them are drawn onto
 // the copy of the curve page that goes to the screen, never onto the page
 // itself, so repeated page updates never darken the fill.
-#include <QFontMetrics>
 
 #include <algorithm>
 #include <vector>
@@ -181,14 +180,14 @@ void LMyFFTDraw::KeepInsidePage(std::vector<TReadOutLine>& lines) const {
     if (lines.empty()) return;
     TFont font;
     font.SetSize(kReadOutFontSize);
-    const QFontMetrics metrics(ToQFont(font));
     int widest = 0;
     int top = lines.front().Y;
     int bottom = lines.front().Y;
     for (const TReadOutLine& line : lines) {
-        widest = std::max(widest, metrics.horizontalAdvance(line.Text));
+        const QSize extent = TextExtentOf(font, line.Text);
+        widest = std::max(widest, extent.width());
         top = std::min(top, line.Y);
-        bottom = std::max(bottom, line.Y + metrics.height());
+        bottom = std::max(bottom, line.Y + extent.height());
     }
     const int width = FCurvePage.Width();
     const int height = FCurvePage.Height();

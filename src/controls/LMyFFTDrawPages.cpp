@@ -1,4 +1,3 @@
-#include <QFontMetrics>
 #include <QPaintEvent>
 #include <QPainter>
 
@@ -52,11 +51,10 @@ int LMyFFTDraw::WidestNumberText(TPaintPage& page, const QString& prefix, TStrin
     TWidestTextKey key{page.Canvas().Font(), prefix, format, precision, digits};
     for (const auto& [known, width] : kept)
         if (known == key) return width;
-    const QFontMetrics metrics(ToQFont(key.Font));
     int widest = 0;
     for (int k = -100; k <= 100; ++k) {
         const QString text = prefix + FormatLabel(std::numbers::pi * std::pow(10.0, k), format, precision, digits);
-        widest = std::max(widest, metrics.horizontalAdvance(text));
+        widest = std::max(widest, page.Canvas().TextWidth(text));
     }
     if (kept.size() >= kMaxKeptWidths) kept.clear();
     kept.emplace_back(std::move(key), widest);

@@ -1332,9 +1332,6 @@ void TCanvas::SelectTextFont(QPainter& painter, const std::shared_ptr<const TFon
     FPainterFont = painter.font();
 }
 
-QSize TCanvas::TextExtent(const QString& text) const {
-    const std::shared_ptr<const TFontMeasure> measure = TFontMeasure::Of(FFont);
-    return QSize(measure->Width(text), measure->Height());
-}
+QSize TCanvas::TextExtent(const QString& text) const { return TextExtentOf(FFont, text); }
 
 }  // namespace qv8

@@ -248,6 +248,11 @@ int TFontMeasure::Width(QStringView text) const {
     return width;
 }
 
+QSize TextExtentOf(const TFont& font, QStringView text) {
+    const std::shared_ptr<const TFontMeasure> measure = TFontMeasure::Of(font);
+    return {measure->Width(text), measure->Height()};
+}
+
 unsigned FontDatabaseGeneration() {
     static std::atomic<unsigned> generation{0};
     static std::once_flag once;

@@ -3,6 +3,7 @@
 #include <QFont>
 #include <QFontMetrics>
 #include <QObject>
+#include <QSize>
 #include <QString>
 #include <QStringView>
 
@@ -181,6 +182,12 @@ TTextMetrics TextMetricsOf(const TFont& font);
 // while a font's own character map may hold them), so the same text would
 // otherwise measure and draw differently depending on what was drawn before.
 QString WithoutControlCharacters(const QString& text);
+
+// The size of the text's cell in the font as a canvas measures and draws
+// it: the width of the text by the rule above and the font's cell height.
+// Whatever lays out a text that a canvas draws measures it here (or on that
+// canvas), so that its room is the room the text is drawn in.
+QSize TextExtentOf(const TFont& font, QStringView text);
 
 // The Qt font of a TFont with its metrics, and the widths of the texts
 // measured in it. Text is measured over and over in the same few fonts (every

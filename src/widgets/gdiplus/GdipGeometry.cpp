@@ -295,7 +295,7 @@ Status TGPGraphicsPath::AddBezier(const TGPPoint& pt1, const TGPPoint& pt2, cons
 Status TGPGraphicsPath::AddString(const QString& text, int length, const TGPFontFamily* family, int style,
                                   float emSize, const TGPRectF& layoutRect, const TGPStringFormat* /*format*/) {
     if (!(emSize > 0)) return Record(InvalidParameter);
-    const QString part = WithoutControlCharacters(length < 0 || length >= text.size() ? text : text.left(length));
+    const QString part = WithoutControlCharacters(TextOfLength(text, length));
     const TGPFont font(family != nullptr ? family : TGPFontFamily::GenericSansSerif(), emSize, style, UnitPixel);
     const QFontMetricsF metrics(font.Font());
     FSingleEllipse.reset();

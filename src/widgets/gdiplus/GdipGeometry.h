@@ -96,7 +96,8 @@ public:
         return AddBezier(TGPPointF{x1, y1}, TGPPointF{x2, y2}, TGPPointF{x3, y3}, TGPPointF{x4, y4});
     }
     // The outlines of the text's glyphs in the family (none: the generic
-    // sans-serif one), laid out from the rectangle's top-left corner.
+    // sans-serif one), laid out from the rectangle's top-left corner. The
+    // text and length are taken as DrawString takes them.
     Status AddString(const QString& text, int length, const TGPFontFamily* family, int style, float emSize,
                      const TGPRectF& layoutRect, const TGPStringFormat* format);
 

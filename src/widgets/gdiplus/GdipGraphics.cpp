@@ -32,18 +32,6 @@ bool FiniteTransform(const QTransform& t) {
 // The compositing qualities GDI+ knows, default to assume-linear.
 constexpr int kLastCompositingQuality = 4;
 
-// The part of the text a length asks for. -1 means up to the first null
-// character (the text is handed over null-terminated); a length beyond the
-// text means the whole text, never more.
-QString Part(const QString& text, int length) {
-    if (length < 0) {
-        const qsizetype end = text.indexOf(QChar(u'\0'));
-        return end < 0 ? text : text.left(end);
-    }
-    if (length >= text.size()) return text;
-    return text.left(length);
-}
-
 // Qt lays out one string in a time that grows faster than its length once
 // it runs to hundreds of thousands of characters. A text that can only lay
 // out as one line is measured and drawn in pieces of about this many
@@ -375,7 +363,7 @@ QRectF TGPGraphics::VisibleArea() const {
 Status TGPGraphics::DrawString(const QString& text, int length, const TGPFont* font, const TGPRectF& layoutRect,
                                const TGPStringFormat* format, const TGPBrush* brush) {
     if (FPainter == nullptr || font == nullptr || brush == nullptr || brush->Empty()) return Record(InvalidParameter);
-    const QString part = WithoutControlCharacters(Part(text, length));
+    const QString part = WithoutControlCharacters(TextOfLength(text, length));
     Prepare(false);
     FPainter->setRenderHint(QPainter::TextAntialiasing, FTextHint != TextRenderingHintSingleBitPerPixel &&
                                                             FTextHint != TextRenderingHintSingleBitPerPixelGridFit);
@@ -433,7 +421,7 @@ Status TGPGraphics::MeasureString(const QString& text, int length, const TGPFont
                                   const TGPStringFormat* format, TGPRectF& boundingBox, int* codepointsFitted,
                                   int* linesFilled) {
     if (font == nullptr) return Record(InvalidParameter);
-    const QString asked = Part(text, length);
+    const QString asked = TextOfLength(text, length);
     const QString part = WithoutControlCharacters(asked);
     const QFontMetricsF metrics(font->Font());
     const double padding = font->EmPixels() / 6.0;

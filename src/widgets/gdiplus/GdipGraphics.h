@@ -106,8 +106,10 @@ public:
                      float srcHeight, Unit_ srcUnit, const TGPImageAttributes* attributes, ImageAbort callback = nullptr,
                      void* callbackData = nullptr);
 
-    // Length -1, or one beyond the text, means the whole text; a text is
-    // never read past its end.
+    // The text a length asks for (TextOfLength: -1 ends at the first null
+    // character, a length beyond the text means the whole text; a text is
+    // never read past its end), whose control characters other than the tab
+    // and the line ends draw nothing and take no room.
     Status DrawString(const QString& text, int length, const TGPFont* font, const TGPRectF& layoutRect,
                       const TGPStringFormat* format, const TGPBrush* brush);
     Status DrawString(const QString& text, int length, const TGPFont* font, const TGPPointF& origin,

@@ -9,6 +9,15 @@
 
 namespace qv8::gdiplus {
 
+QString TextOfLength(const QString& text, int length) {
+    if (length < 0) {
+        const qsizetype end = text.indexOf(QChar(u'\0'));
+        return end < 0 ? text : text.left(end);
+    }
+    if (length >= text.size()) return text;
+    return text.left(length);
+}
+
 TGPFontFamily::TGPFontFamily(const QString& name, const TGPFontCollection* /*fontCollection*/) {
     // A face the platform stands a family in for counts as installed.
     if (IsKnownFace(name)) FFamily = ResolveFontFamily(name);

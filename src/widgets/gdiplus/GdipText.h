@@ -9,6 +9,12 @@ namespace qv8::gdiplus {
 
 class TGPFontCollection;
 
+// The part of a text that a length asks the text routines (DrawString,
+// MeasureString, AddString) for. -1 means the text up to its first null
+// character: the text is handed over null-terminated, so it ends there. A
+// length beyond the text means the whole text, never more.
+QString TextOfLength(const QString& text, int length);
+
 class TGPFontFamily : public TGdiplusBase {
 public:
     // FontFamilyNotFound for a name no installed family (and no known face

@@ -2,7 +2,6 @@
 
 #include <QCursor>
 #include <QFocusEvent>
-#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QRegion>
@@ -168,7 +167,7 @@ void TCustomTrackBar::Loaded() {
 }
 
 void TCustomTrackBar::MeasureTickText() {
-    FTextHeight = QFontMetrics(ToQFont(FTickMark->Font())).height() + 2 * FTickTextOffset;
+    FTextHeight = TextExtentOf(FTickMark->Font(), u"gh").height() + 2 * FTickTextOffset;
     update();
 }
 

@@ -1,5 +1,4 @@
 // The track bar's layout of parts and its painting.
-#include <QFontMetrics>
 #include <QPaintEvent>
 #include <QPainter>
 
@@ -21,11 +20,6 @@ bool IsNone(const TRect& rect) { return rect == kNone; }
 bool IsTopLabel(TLabelPosition position) {
     return position == TLabelPosition::lpTopCenter || position == TLabelPosition::lpTopLeft ||
            position == TLabelPosition::lpTopRight;
-}
-
-QSize TextSize(const TFont& font, const QString& text) {
-    const QFontMetrics metrics(ToQFont(font));
-    return {metrics.horizontalAdvance(text), metrics.height()};
 }
 
 }  // namespace
@@ -63,7 +57,7 @@ TRect TCustomTrackBar::GetTrackRect() const {
     if (FTrackLabel->Visible() && IsTopLabel(FTrackLabel->Position())) {
         QString text;
         GetTrackLabelText(text);
-        across += TextSize(FTrackLabel->Font(), text).height() + FTrackLabel->Spacing() + 1;
+        across += TextExtentOf(FTrackLabel->Font(), text).height() + FTrackLabel->Spacing() + 1;
     }
     if (IsVertical()) {
         r.Left += across;
@@ -161,7 +155,7 @@ TRect TCustomTrackBar::GetTrackLabelRect(bool measure) const {
     QString text;
     GetTrackLabelText(text);
     if (text.isEmpty() && HasTrackLabelTextHandler()) text = QStringLiteral("Pos");
-    const QSize size = TextSize(FTrackLabel->Font(), text);
+    const QSize size = TextExtentOf(FTrackLabel->Font(), text);
     const int th = size.height();
     const int tw = size.width();
     TRect r = GetInnerRect();

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "qv8/platform/Exception.h"
+#include "qv8/widgets/gdiplus/GdipText.h"
 
 namespace qv8::gdiplus {
 
@@ -129,6 +130,12 @@ void TGpSplashTopLayerItem::Assign(const TCollectionItem& source) {
 void TGpSplashTopLayerItems::Update(TCollectionItem* item) {
     TOwnedCollection<TGpSplashTopLayerItem>::Update(item);
     if (auto* owner = dynamic_cast<ISplashContentOwner*>(Owner())) owner->InvalidateWindow();
+}
+
+QSize CopyRightExtent(const TBasicProgramInfo& info) {
+    const QString shown = WithoutControlCharacters(TextOfLength(info.CopyRight, -1));
+    if (shown.isEmpty()) return {0, 0};
+    return TextExtentOf(info.CopyRightFont(), shown);
 }
 
 THeadingLayout LayoutHeadings(const TBasicProgramInfo& info, const TRect& area, const THeadingSizes& s) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QSize>
 #include <QString>
 
 #include <functional>
@@ -228,6 +229,10 @@ struct THeadingSizes {
     int wN = 0, hN = 0, wV = 0, hV = 0, wC = 0, hC = 0;
 };
 THeadingLayout LayoutHeadings(const TBasicProgramInfo& info, const TRect& area, const THeadingSizes& sizes);
+// The copyright's size for that layout (wC x hC), as a canvas measures the
+// text that DrawGradientText draws of it: up to a null character, control
+// characters taking no room; 0 x 0 when that is nothing.
+QSize CopyRightExtent(const TBasicProgramInfo& info);
 
 // Lays the list out in settings' rectangle from the measured height of each
 // line (negative heights and spaces count as 0): the oldest lines scroll

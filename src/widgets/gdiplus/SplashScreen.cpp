@@ -1,7 +1,6 @@
 #include "qv8/widgets/gdiplus/SplashScreen.h"
 
 #include <QCoreApplication>
-#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QPainter>
 #include <QPainterPath>
@@ -430,11 +429,9 @@ void TGpSmoothSplashScreen::DrawProgramInfo(TGPGraphics& g, QSize size) {
     DrawGradientText(&g, name.Text(), 0, 0, sizes.wN, sizes.hN, name.Style(TextRendering), true, name.Font());
     DrawGradientText(&g, version.Text(), 0, 0, sizes.wV, sizes.hV, version.Style(TextRendering), true, version.Font());
     const QString& copy = FBasicProgramInfo->CopyRight;
-    if (!copy.isEmpty()) {
-        const QFontMetrics metrics(ToQFont(FBasicProgramInfo->CopyRightFont()));
-        sizes.wC = metrics.horizontalAdvance(copy);
-        sizes.hC = metrics.height();
-    }
+    const QSize copySize = CopyRightExtent(*FBasicProgramInfo);
+    sizes.wC = copySize.width();
+    sizes.hC = copySize.height();
     const THeadingLayout at = LayoutHeadings(*FBasicProgramInfo, area, sizes);
     int w = 0;
     int h = 0;

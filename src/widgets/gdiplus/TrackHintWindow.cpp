@@ -1,6 +1,5 @@
 #include "qv8/widgets/gdiplus/TrackHintWindow.h"
 
-#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QPainter>
 #include <QScreen>
@@ -26,8 +25,8 @@ void TTrackHintWindow::SetText(const QString& value) {
 }
 
 TRect TTrackHintWindow::CalcHintRect(int, const QString& hint) const {
-    const QFontMetrics metrics(ToQFont(FFont));
-    return {0, 0, metrics.horizontalAdvance(hint), metrics.height()};
+    const QSize extent = TextExtentOf(FFont, hint);
+    return {0, 0, extent.width(), extent.height()};
 }
 
 TRect TTrackHintWindow::PlaceOnMonitor(TRect rect, int textWidth, int textHeight, const TRect& monitor) {

@@ -23,7 +23,8 @@ public:
     const QString& Text() const { return FText; }
     void SetText(const QString& value);
 
-    // (0, 0, text width, text height) in the window's font.
+    // (0, 0, text width, text height) in the window's font, as its canvas
+    // measures the text it draws.
     TRect CalcHintRect(int maxWidth, const QString& hint) const;
     // Sizes the rectangle to the text plus margins, keeps it on the monitor
     // nearest its top-left corner and shows the window there without

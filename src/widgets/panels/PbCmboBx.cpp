@@ -878,15 +878,27 @@ void TPbCustomComboBox::showPopup() {
     AfterEvent([this] { DropDown(); });
 }
 
+// The widest item text as the list draws it: the owner-draw styles on the
+// item canvas, the others through the widget style in the list's font.
+int TPbCustomComboBox::WidestItemText() const {
+    int widest = 0;
+    if (IsOwnerDraw()) {
+        const TFont itemFont = FontFromQt(font(), clWindowText);
+        for (int i = 0; i < count(); ++i) widest = std::max(widest, TextExtentOf(itemFont, itemText(i)).width());
+    } else {
+        const QFontMetrics metrics(view()->font());
+        for (int i = 0; i < count(); ++i) widest = std::max(widest, metrics.horizontalAdvance(itemText(i)));
+    }
+    return widest;
+}
+
 void TPbCustomComboBox::DropDown() {
     WatchPopupInput();
     FIndexBeforeUserAction = currentIndex();
     if (!FireSurvived(this, FOnDropDown)) return;
     int listWidth = FDropDownWidth;
     if (listWidth <= 0) {
-        const QFontMetrics metrics(view()->font());
-        int widest = 0;
-        for (int i = 0; i < count(); ++i) widest = std::max(widest, metrics.horizontalAdvance(itemText(i)));
+        int widest = WidestItemText();
         if (count() > maxVisibleItems()) widest += style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
         listWidth = std::max(widest + 8, width());
     }

@@ -508,6 +508,7 @@ private:
     void PaintOwnerDrawItem(QPainter& painter, int index, const TRect& rect, TOwnerDrawState state);
     int ListItemHeight(int index);
     void DropDown();
+    int WidestItemText() const;
     void WatchPopupInput();
     void NotePopupInput(QObject* watched, const QEvent& event);
     void ListClosed();

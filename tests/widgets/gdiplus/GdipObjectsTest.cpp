@@ -251,6 +251,35 @@ TEST(GdipText, LengthBeyondTheTextMeansTheWholeText) {
     EXPECT_EQ(graphics.DrawString(QStringLiteral("abc"), 99, &font, TGPPointF{0, 0}, nullptr), InvalidParameter);
 }
 
+// A path takes a text as the text routines do: -1 ends at the first null
+// character; a length takes that many characters, a null among them taking
+// no room; a length beyond the text means the whole text.
+TEST(GdipGeometry, AddStringTakesTheTextAsDrawStringDoes) {
+    const auto outline = [](const QString& text, int length) {
+        TGPGraphicsPath path;
+        EXPECT_EQ(path.AddString(text, length, nullptr, FontStyleRegular, 12, TGPRectF{0, 0, 0, 0}, nullptr), Ok);
+        return path.Path().boundingRect();
+    };
+    const QString withNull = QStringLiteral("a") + QChar(u'\0') + QStringLiteral("bbbb");
+    const struct {
+        QString Text;
+        int Length;
+        QString Taken;
+    } cases[] = {
+        {withNull, -1, QStringLiteral("a")},
+        {withNull, 6, QStringLiteral("abbbb")},
+        {withNull, 3, QStringLiteral("ab")},
+        {withNull, 100, QStringLiteral("abbbb")},
+        {QChar(u'\0') + QStringLiteral("abc"), -1, QString()},
+        {QStringLiteral("abc"), -1, QStringLiteral("abc")},
+        {QStringLiteral("abc"), 2, QStringLiteral("ab")},
+        {QStringLiteral("abc"), 0, QString()},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(outline(c.Text, c.Length), outline(c.Taken, -1)) << c.Taken.toStdString() << " of " << c.Length;
+    EXPECT_GT(outline(QStringLiteral("abbbb"), -1).width(), outline(QStringLiteral("a"), -1).width());
+}
+
 TEST(GdipText, UnknownFamilyFallsBack) {
     const TGPFontFamily missing(QStringLiteral("No Such Face 123"));
     TGPFontFamily copy(QStringLiteral("No Such Face 123"));

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "../../support/ControlCharacterMeasure.h"
 #include "qv8/widgets/gdiplus/SplashContent.h"
 #include "qv8/widgets/gdiplus/SplashProgress.h"
 
@@ -201,6 +202,34 @@ TEST(SplashHeadings, TextChangesAreToldThroughTheProgramInfo) {
     EXPECT_EQ(at.VersionY, 5);
     EXPECT_EQ(at.CopyX, 250);
     EXPECT_EQ(at.CopyY, 188);
+}
+
+// The copyright is measured as a canvas measures it and drawn by the GDI+
+// text routines: its size is that of what is drawn, whichever fallback
+// fonts earlier texts loaded.
+TEST(SplashCopyRight, MeasuresWhatIsDrawn) {
+    TBasicProgramInfo info;
+    const auto extent = [&](const QString& text) {
+        info.CopyRight = text;
+        return CopyRightExtent(info);
+    };
+    test::ExpectControlCharactersTakeNoRoom(extent);
+
+    // The text ends at a null character, as DrawGradientText draws it.
+    const struct {
+        QString Text;
+        QString Drawn;
+    } cases[] = {
+        {QStringLiteral("a"), QStringLiteral("a")},
+        {QString::fromUtf16(u"a\0bbbb", 6), QStringLiteral("a")},
+        {QString::fromUtf16(u"(c) 2024\0 and more", 18), QStringLiteral("(c) 2024")},
+        {QString::fromUtf16(u"\0abc", 4), QString()},
+        {QStringLiteral("(c) 2024 QV-8"), QStringLiteral("(c) 2024 QV-8")},
+    };
+    for (const auto& c : cases) EXPECT_EQ(extent(c.Text), extent(c.Drawn)) << c.Drawn.toStdString();
+    EXPECT_EQ(extent(QString()), QSize(0, 0));
+    EXPECT_GT(extent(QStringLiteral("abc")).width(), extent(QStringLiteral("a")).width());
+    EXPECT_EQ(extent(QStringLiteral("a")).height(), TextMetricsOf(info.CopyRightFont()).Height);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QImage>
 
+#include "../../support/ControlCharacterMeasure.h"
 #include "qv8/widgets/gdiplus/GpTrackBar.h"
 #include "qv8/widgets/gdiplus/TrackHintWindow.h"
 
@@ -168,6 +169,34 @@ TEST(TrackHintWindow, StaysInsideItsMonitor) {
     const TRect low = TTrackHintWindow::PlaceOnMonitor(Rect(100, 795, 0, 0), 40, 14, monitor);
     EXPECT_EQ(low.Bottom, 798);
     EXPECT_EQ(low.Top, 780);
+}
+
+// The hint window and the track label draw their text on a canvas and
+// measure it as the canvas does, whichever fallback fonts earlier texts
+// loaded: control characters take no room.
+TEST(TrackHintWindow, MeasuresTheTextAsItsCanvasDrawsIt) {
+    const TTrackHintWindow hint;
+    test::ExpectControlCharactersTakeNoRoom([&](const QString& text) { return hint.CalcHintRect(100, text); });
+    const TRect ab = hint.CalcHintRect(100, QStringLiteral("ab"));
+    EXPECT_GT(ab.Width(), 0);
+    EXPECT_GT(hint.CalcHintRect(100, QStringLiteral("abab")).Width(), ab.Width());
+}
+
+TEST(TrackBarLabel, MeasuresTheTextAsTheCanvasDrawsIt) {
+    for (const TLabelPosition position : {TLabelPosition::lpTopLeft, TLabelPosition::lpBottomRight}) {
+        TGpTrackBar bar;
+        bar.resize(200, 60);
+        bar.TrackLabel().SetVisible(true);
+        bar.TrackLabel().SetPosition(position);
+        test::ExpectControlCharactersTakeNoRoom([&](const QString& text) {
+            bar.TrackLabel().SetFormat(text + QStringLiteral(" %d"));
+            return std::make_pair(bar.GetTrackLabelRect(true), bar.GetTrackRect());
+        });
+        bar.TrackLabel().SetFormat(QStringLiteral("%d"));
+        const int narrow = bar.GetTrackLabelRect(true).Width();
+        bar.TrackLabel().SetFormat(QStringLiteral("Position %d"));
+        EXPECT_GT(bar.GetTrackLabelRect(true).Width(), narrow);
+    }
 }
 
 TEST(TrackBar, PublishesItsVersion) {

@@ -9,7 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "qv8/platform/FontFromQt.h"
 #include "qv8/widgets/panels/PbCmboBx.h"
+#include "support/ControlCharacterMeasure.h"
 #include "widgets/panels/PbTestPicture.h"
 
 namespace qv8 {
@@ -184,6 +186,26 @@ TEST_F(PbComboBoxOwnerDraw, ItemHeightAndItemDrawingBelongToTheOwnerDrawStylesOn
     FBox.view()->doItemsLayout();
     EXPECT_NE(RowHeight(0), 30);
     EXPECT_TRUE(FCalls.empty());
+}
+
+// The list of an owner-draw box draws its item texts on the item canvas and
+// is as wide as they are measured there: control characters take no room,
+// whichever fallback fonts earlier texts loaded.
+TEST(PbComboBoxOwnerDrawList, IsAsWideAsItsItemsAreDrawn) {
+    TPbComboBox box;
+    box.SetStyle(TComboBoxStyle::csOwnerDrawFixed);
+    box.resize(10, 20);
+    const auto listWidth = [&](const QString& text) {
+        box.ClearItems();
+        box.Add(text);
+        box.showPopup();
+        const int width = box.ActualDropDownWidth();
+        box.hidePopup();
+        return width;
+    };
+    test::ExpectControlCharactersTakeNoRoom(listWidth);
+    const QString item = QStringLiteral("Parametric EQ");
+    EXPECT_EQ(listWidth(item), TextExtentOf(FontFromQt(box.font(), clWindowText), item).width() + 8);
 }
 
 }  // namespace

@@ -44,10 +44,18 @@ constexpr int kRadioItemsRight = 4;
 constexpr int kDropDownButtonWidth = 26;
 constexpr int kGroupMargin = 3;
 
+// The widest item as a list of the widget style draws it in its font.
 int WidestItem(const QWidget* list, const QStringList& items) {
     const QFontMetrics metrics(list->font());
     int widest = 0;
     for (const QString& item : items) widest = std::max(widest, metrics.horizontalAdvance(item));
+    return widest;
+}
+
+// The widest text as a canvas draws it in the font.
+int WidestDrawnText(const TFont& font, const QStringList& texts) {
+    int widest = 0;
+    for (const QString& text : texts) widest = std::max(widest, TextExtentOf(font, text).width());
     return widest;
 }
 
@@ -319,7 +327,7 @@ private:
             case TvBindingWidget::CheckBox: {
                 auto* box = new TvComponentEditorCheckBox(row);
                 box->SetCaption(binding.Caption);
-                box->setFixedSize(QFontMetrics(box->font()).horizontalAdvance(binding.Caption) + kCheckBoxTextGap,
+                box->setFixedSize(TextExtentOf(box->Font(), binding.Caption).width() + kCheckBoxTextGap,
                                   kRowHeight - 4);
                 return box;
             }
@@ -330,10 +338,10 @@ private:
                 group->SetColumns(static_cast<int>(binding.Items.size()));
                 // The group gives its items columns of equal width after its
                 // left margin, so the widest item sets every column's width.
-                const int captionWidth = QFontMetrics(group->font()).horizontalAdvance(binding.Caption) + 16;
+                const int captionWidth = TextExtentOf(group->Font(), binding.Caption).width() + 16;
                 const int itemsWidth = kRadioItemsLeft + kRadioItemsRight +
                                        static_cast<int>(binding.Items.size()) *
-                                           (WidestItem(group, binding.Items) + kCheckBoxTextGap);
+                                           (WidestDrawnText(group->Font(), binding.Items) + kCheckBoxTextGap);
                 group->setFixedSize(std::max(captionWidth, itemsWidth), kRadioItemHeight * 2 + 8);
                 return group;
             }
