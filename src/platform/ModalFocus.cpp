@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QKeyEvent>
+#include <QPlatformSurfaceEvent>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
@@ -62,6 +63,20 @@ void Activate(QWidget* window) {
     });
 }
 
+// Qt (6.4) forgets the focus window whose native window goes, as a dialog's
+// does when its OK, Cancel, Esc or close button closes it, but keeps that
+// window's connection to the application's focus tracking, and makes another
+// each time the window is activated again: one more for every message closed
+// with the keyboard, never freed while the window lives, each one running the
+// tracking once more for every focus change inside the window. The
+// connection goes with the native window; the next activation makes it anew.
+void CutFocusTracking(QObject& watched, const QPlatformSurfaceEvent& event) {
+    if (event.surfaceEventType() != QPlatformSurfaceEvent::SurfaceAboutToBeDestroyed) return;
+    auto* window = qobject_cast<QWindow*>(&watched);
+    if (window == nullptr || window != QGuiApplication::focusWindow()) return;
+    QObject::disconnect(window, &QWindow::focusObjectChanged, qApp, nullptr);
+}
+
 }  // namespace
 
 ModalFocusKeeper::ModalFocusKeeper(QObject* parent) : QObject(parent) { qApp->installEventFilter(this); }
@@ -70,6 +85,10 @@ ModalFocusKeeper::~ModalFocusKeeper() { qApp->removeEventFilter(this); }
 
 bool ModalFocusKeeper::eventFilter(QObject* watched, QEvent* event) {
     const QEvent::Type type = event->type();
+    if (type == QEvent::PlatformSurface) {
+        CutFocusTracking(*watched, static_cast<const QPlatformSurfaceEvent&>(*event));
+        return false;
+    }
     if (type != QEvent::Show && type != QEvent::Hide && type != QEvent::WindowActivate &&
         type != QEvent::KeyPress && type != QEvent::KeyRelease && type != QEvent::ShortcutOverride &&
         type != QEvent::InputMethod)

@@ -22,6 +22,9 @@ namespace qv8 {
 //   delivers to a window the program has hidden (its focus not yet moved on)
 //   goes to the window that should have it, as above, and never to the
 //   hidden window's controls.
+// - A window whose native window goes while it has the keyboard (a dialog
+//   that its buttons close) leaves nothing of the application's focus
+//   tracking behind.
 // Watches the whole application; lives as long as its parent, and one is
 // enough.
 class ModalFocusKeeper : public QObject {

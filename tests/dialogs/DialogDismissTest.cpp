@@ -14,6 +14,7 @@
 #include <chrono>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "../mainwindow/EventLoopWait.h"
@@ -420,6 +421,30 @@ TEST_F(DialogDismissal, AMessageOpenedOverTheScanWindowOpensAboveItWithTheKeyboa
     EXPECT_EQ(message.windowHandle()->transientParent(), main.windowHandle());
     EXPECT_FALSE(message.windowHandle()->flags().testFlag(Qt::WindowStaysOnTopHint));
     Dismiss(message, Dismissal::Escape);
+}
+
+// Qt forgets the window that has the keyboard as it closes it, and would
+// keep its connection to the application's focus tracking: one more for
+// every message the user closed, by its OK, Esc or the close button.
+TEST_F(DialogDismissal, AMessageClosedWithTheKeyboardLeavesNoFocusTrackingBehind) {
+    main.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
+    TfmInformation& message = windows.Information();
+    const std::vector<std::pair<const char*, std::function<void(QWindow&)>>> closings = {
+        {"OK", [](QWindow& handle) { QTest::keyClick(&handle, Qt::Key_Return); }},
+        {"Esc", [&](QWindow&) { Dismiss(message, Dismissal::Escape); }},
+        {"close button", [&](QWindow&) { Dismiss(message, Dismissal::CloseButton); }},
+    };
+    for (const auto& [how, close] : closings) {
+        main.ShowInformation("SID_INFO_STORE_FAILED");
+        QWindow* handle = message.windowHandle();
+        ASSERT_TRUE(RunLoopUntil([&] { return QGuiApplication::focusWindow() == handle; })) << how;
+        close(*handle);
+        ASSERT_FALSE(message.isVisible()) << how;
+        ASSERT_NE(QGuiApplication::focusWindow(), handle) << how;
+        EXPECT_FALSE(QObject::disconnect(handle, &QWindow::focusObjectChanged, qApp, nullptr))
+            << "a connection left after " << how;
+    }
 }
 
 }  // namespace
