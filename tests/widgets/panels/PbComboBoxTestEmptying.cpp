@@ -55,6 +55,8 @@ void FillWithPhoneticItems(TPbComboBox& box, bool ownModel) {
     }
 }
 
+const char* ListKind(bool ownModel) { return ownModel ? ", a model given with setModel" : ", the box's own list"; }
+
 // A reset of the whole list: new contents for a string list model, and the
 // standard model's clear, which resets it.
 void ResetTheModel(TPbComboBox& box) {
@@ -151,7 +153,7 @@ TEST(PbComboBoxEmptying, EveryWayOfEmptyingTheBoxEndsAsClearItemsDoes) {
             const bool editable = style == TEmptyingStyle::csDropDown;
             for (const TEmptyingWay& way : EmptyingWays()) {
                 SCOPED_TRACE(std::string(way.Name) + (editable ? ", editable" : ", list") +
-                             (ownModel ? ", a model given with setModel" : ", the box's own list"));
+                             ListKind(ownModel));
                 TPbComboBox box;
                 box.SetStyle(style);
                 FillWithPhoneticItems(box, ownModel);
@@ -223,7 +225,16 @@ TEST(PbComboBoxEmptying, ANewModelWithItemsHasItsFirstItemSelected) {
 // item's text only until the list is emptied, which takes it out as it takes
 // out a selected item's, and tells the program so; a text the user typed
 // with no item selected stays.
-class PbComboBoxEmptiedAfterItsSelection : public PbActiveWindowTest {};
+class PbComboBoxEmptiedAfterItsSelection : public PbActiveWindowTest {
+protected:
+    // The box in the window, shown with "charlie" of the phonetic items selected.
+    void ShowWithCharlieSelected(TPbComboBox& box, bool ownModel) {
+        box.setGeometry(10, 10, 140, 22);
+        FillWithPhoneticItems(box, ownModel);
+        box.SetItemIndex(2);
+        box.show();
+    }
+};
 
 TEST_F(PbComboBoxEmptiedAfterItsSelection, TheRemovedItemsTextGoesWithTheList) {
     ASSERT_NO_FATAL_FAILURE(Show());
@@ -236,12 +247,9 @@ TEST_F(PbComboBoxEmptiedAfterItsSelection, TheRemovedItemsTextGoesWithTheList) {
         for (const auto& [removalName, remove] : removals) {
             for (const auto& [emptyingName, empty] : WaysToEmpty(ownModel)) {
                 SCOPED_TRACE(std::string(removalName) + ", then " + emptyingName +
-                             (ownModel ? ", a model given with setModel" : ", the box's own list"));
+                             ListKind(ownModel));
                 TPbComboBox box(&FWindow);
-                box.setGeometry(10, 10, 140, 22);
-                FillWithPhoneticItems(box, ownModel);
-                box.SetItemIndex(2);
-                box.show();
+                ShowWithCharlieSelected(box, ownModel);
                 remove(box);
                 ASSERT_EQ(box.lineEdit()->text().toStdString(), "charlie");
                 THeard heard;
@@ -386,12 +394,9 @@ TEST_F(PbComboBoxEmptiedAfterItsSelection, TheRemovedItemsTextWrittenAgainStays)
         for (const auto& [editName, edit] : edits) {
             for (const auto& [emptyingName, empty] : WaysToEmpty(ownModel)) {
                 SCOPED_TRACE(std::string(editName) + ", then " + emptyingName +
-                             (ownModel ? ", a model given with setModel" : ", the box's own list"));
+                             ListKind(ownModel));
                 TPbComboBox box(&FWindow);
-                box.setGeometry(10, 10, 140, 22);
-                FillWithPhoneticItems(box, ownModel);
-                box.SetItemIndex(2);
-                box.show();
+                ShowWithCharlieSelected(box, ownModel);
                 box.setFocus();
                 ASSERT_TRUE(QTest::qWaitFor([&] { return box.hasFocus(); }));
                 box.Delete(2);
