@@ -83,7 +83,6 @@ public:
     void HideProgress() override {}
     void ShowInformation(std::string_view) override {}
     void ShowStoredPreset(int, std::span<const std::uint8_t, kNameLength>) override {}
-    void StoreFailed() override {}
     void ShowWorkingStatus(int) override {}
     void SetMainWindowEnabled(bool) override {}
     void SaveUnitFile(std::span<const std::uint8_t>) override {}
