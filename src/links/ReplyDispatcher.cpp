@@ -76,7 +76,9 @@ void ReplyDispatcher::Dispatch(const LCmd& reply) {
             break;
         case Code::Meters:
             OnMeterReply(payload);
-            if (FPresetFileMark == kPresetFileMark) {
+            // The answer to a poll sent before the file's frames, or among
+            // them, comes before the device has taken the whole file.
+            if (FPresetFileMark == kPresetFileMark && FPresetFileFramesOut == 0) {
                 SetPresetFileMark(0);
                 FHost.PresetFileSettled();
             }

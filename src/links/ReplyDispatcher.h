@@ -66,8 +66,8 @@ public:
     void Dispatch(const LCmd& reply);
 
     // A preset file's settings were sent, framesOut frames (the file's and
-    // those before them) still to be answered: the next meter reply ends its
-    // progress display. The host starts the step watch with the mark, and
+    // those before them) still to be answered: the first meter reply once
+    // they all are ends its progress display. The host starts the step watch with the mark, and
     // each of those frames answered starts it again, so a device that takes
     // its time over a whole file is waited for as long as it answers, and
     // given up only once it stops answering the settling. Mark 0 forgets it.

@@ -783,5 +783,24 @@ TEST_F(StepBoundTest, APresetFilesSettlingIsBoundPerFrameAnswered) {
     EXPECT_EQ(host.Count("PresetFileFailed"), 2u);
 }
 
+// A meter poll awaiting its reply when the file went out, and the replies to
+// the file's frames, come before the device has taken the whole file: only
+// a meter reply after them settles it.
+TEST_F(StepBoundTest, APresetFileSettlesOnlyOnceItsFramesAreAnswered) {
+    ConnectUpToIdentity(TransportKind::Serial);
+    AnswerTheRead();
+    host.Clear();
+    logic.dispatcher.SetPresetFileMark(ReplyDispatcher::kPresetFileMark, 3);  // the poll, two of the file's frames
+    host.StartStepWatch();
+    Reply(Code::Meters, Bytes(28, 0));
+    Reply(Code::Edit, {Code::HighPass});
+    Reply(Code::Edit, {Code::Peq});
+    EXPECT_EQ(host.Count("PresetFileSettled"), 0u);
+    EXPECT_EQ(logic.dispatcher.PresetFileMark(), ReplyDispatcher::kPresetFileMark);
+    Reply(Code::Meters, Bytes(28, 0));
+    EXPECT_EQ(host.Count("PresetFileSettled"), 1u);
+    EXPECT_EQ(logic.dispatcher.PresetFileMark(), 0);
+}
+
 }  // namespace
 }  // namespace qv8
