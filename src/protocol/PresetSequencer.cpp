@@ -156,9 +156,10 @@ void PresetSequencer::SetWorkingStatus(int status) {
     if (status < 0 || status > 2) return;
     FHost.ShowWorkingStatus(status);
     FModel.SetWorkingStatus(static_cast<std::uint16_t>(status));
-    Send(CM_MCS_CMD(FSink.DeviceId(), Code::WorkingStatus, static_cast<std::uint8_t>(status)));
+    // Set before the frame goes, so that its first wait already runs on them.
     FHost.SetLinkTimeout(kLongReplyTimeout);
     FHost.SetLinkWatchdogLimit(kLongWatchdogLimit);
+    Send(CM_MCS_CMD(FSink.DeviceId(), Code::WorkingStatus, static_cast<std::uint8_t>(status)));
 }
 
 void PresetSequencer::FactoryReset() {

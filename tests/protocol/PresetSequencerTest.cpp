@@ -263,6 +263,31 @@ TEST_F(PresetSequencerTest, WorkingStatusIsStoredSentAndAcknowledgedInStateZero)
     EXPECT_EQ(sequencer.StepState(), StepState::Idle);
 }
 
+// A sink that notes each frame in the host's log, so that the log shows what
+// the link had been told when the frame went.
+class FrameNotingSink : public RecordingSink {
+public:
+    explicit FrameNotingSink(FakeHost& host) : FHost(host) {}
+    void SendCommand(const LCmd& cmd, std::uint8_t noMerge, std::uint8_t framed) override {
+        FHost.calls.push_back("Frame " + std::to_string(cmd.Command()));
+        RecordingSink::SendCommand(cmd, noMerge, framed);
+    }
+
+private:
+    FakeHost& FHost;
+};
+
+// The frame's first wait already runs on the long time-out and limit.
+TEST(PresetSequencerWorkingStatus, TheFrameGoesOutOnTheLongTimeOutAndLimit) {
+    FakeHost host;
+    FrameNotingSink sink(host);
+    LUnitControl model;
+    PresetSequencer sequencer{model, sink, host};
+    sequencer.SetWorkingStatus(1);
+    EXPECT_EQ(host.calls, (Calls{"WorkingStatus 1", "Timeout 10000", "Watchdog 15",
+                                 "Frame " + std::to_string(Code::WorkingStatus)}));
+}
+
 TEST_F(PresetSequencerTest, FactoryResetSendsThirtyFiveThenRereadsEverything) {
     sequencer.FactoryReset();
     EXPECT_EQ(sequencer.StepState(), StepState::FactoryReset);
