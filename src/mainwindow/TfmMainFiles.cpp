@@ -96,9 +96,10 @@ void TfmMain::SavePresetFile() {
 
 // A refused file leaves the model, the pages (the selected equaliser bands
 // too) and the device as they were.
-// The progress window waits for the first meter reply after the preset went
-// out; without a link nothing went out, so neither the window nor the wait
-// for that reply is started.
+// The progress window waits for the first meter reply once the frames the
+// link still had to get answered when the preset went out are all answered;
+// without a link nothing went out, so neither the window nor the wait for
+// that reply is started.
 void TfmMain::OpenPresetFile(std::function<void()> opened) {
     FileDialogs().Run(kOpenPreset, [this, opened = std::move(opened)](const std::optional<QString>& chosen) {
         if (!chosen) return;
