@@ -321,10 +321,7 @@ TEST_F(PbComboBoxEmptiedAfterItsSelection, ItemsAddedSinceLeaveTheRemovedItemsTe
 TEST_F(PbComboBoxEmptiedAfterItsSelection, ATextTypedSinceStays) {
     ASSERT_NO_FATAL_FAILURE(Show());
     TPbComboBox box(&FWindow);
-    box.setGeometry(10, 10, 140, 22);
-    FillWithPhoneticItems(box, false);
-    box.SetItemIndex(2);
-    box.show();
+    ShowWithCharlieSelected(box, false);
     box.setFocus();
     ASSERT_TRUE(QTest::qWaitFor([&] { return box.hasFocus(); }));
     box.Delete(2);
