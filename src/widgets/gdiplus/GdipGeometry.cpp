@@ -5,7 +5,6 @@
 #include <cmath>
 #include <optional>
 
-#include "qv8/platform/Font.h"
 #include "qv8/platform/Rounding.h"
 
 #include "qv8/widgets/gdiplus/GdipGeometry.h"
@@ -295,7 +294,7 @@ Status TGPGraphicsPath::AddBezier(const TGPPoint& pt1, const TGPPoint& pt2, cons
 Status TGPGraphicsPath::AddString(const QString& text, int length, const TGPFontFamily* family, int style,
                                   float emSize, const TGPRectF& layoutRect, const TGPStringFormat* /*format*/) {
     if (!(emSize > 0)) return Record(InvalidParameter);
-    const QString part = WithoutControlCharacters(TextOfLength(text, length));
+    const QString part = TextToLayOut(text, length);
     const TGPFont font(family != nullptr ? family : TGPFontFamily::GenericSansSerif(), emSize, style, UnitPixel);
     const QFontMetricsF metrics(font.Font());
     FSingleEllipse.reset();

@@ -97,7 +97,8 @@ public:
     }
     // The outlines of the text's glyphs in the family (none: the generic
     // sans-serif one), laid out from the rectangle's top-left corner. The
-    // text and length are taken as DrawString takes them.
+    // text and length are taken as DrawString takes them, a tab moving the
+    // glyphs after it on by the room DrawString gives it (TextToLayOut).
     Status AddString(const QString& text, int length, const TGPFontFamily* family, int style, float emSize,
                      const TGPRectF& layoutRect, const TGPStringFormat* format);
 

@@ -363,7 +363,7 @@ QRectF TGPGraphics::VisibleArea() const {
 Status TGPGraphics::DrawString(const QString& text, int length, const TGPFont* font, const TGPRectF& layoutRect,
                                const TGPStringFormat* format, const TGPBrush* brush) {
     if (FPainter == nullptr || font == nullptr || brush == nullptr || brush->Empty()) return Record(InvalidParameter);
-    const QString part = WithoutControlCharacters(TextOfLength(text, length));
+    const QString part = TextToLayOut(text, length);
     Prepare(false);
     FPainter->setRenderHint(QPainter::TextAntialiasing, FTextHint != TextRenderingHintSingleBitPerPixel &&
                                                             FTextHint != TextRenderingHintSingleBitPerPixelGridFit);
@@ -421,8 +421,7 @@ Status TGPGraphics::MeasureString(const QString& text, int length, const TGPFont
                                   const TGPStringFormat* format, TGPRectF& boundingBox, int* codepointsFitted,
                                   int* linesFilled) {
     if (font == nullptr) return Record(InvalidParameter);
-    const QString asked = TextOfLength(text, length);
-    const QString part = WithoutControlCharacters(asked);
+    const QString part = TextToLayOut(text, length);
     const QFontMetricsF metrics(font->Font());
     const double padding = font->EmPixels() / 6.0;
     int flags = AlignmentOf(format) & ~(Qt::AlignHCenter | Qt::AlignRight | Qt::AlignVCenter | Qt::AlignBottom);
@@ -438,7 +437,7 @@ Status TGPGraphics::MeasureString(const QString& text, int length, const TGPFont
     const double height = part.isEmpty() ? 0.0 : std::max(lines * lineHeight, used.height());
     boundingBox = {layoutRect.X, layoutRect.Y, part.isEmpty() ? 0.f : static_cast<float>(used.width() + 2 * padding),
                    static_cast<float>(height)};
-    if (codepointsFitted != nullptr) *codepointsFitted = static_cast<int>(asked.size());
+    if (codepointsFitted != nullptr) *codepointsFitted = static_cast<int>(TextOfLength(text, length).size());
     if (linesFilled != nullptr) *linesFilled = lines;
     return Ok;
 }

@@ -109,7 +109,8 @@ public:
     // The text a length asks for (TextOfLength: -1 ends at the first null
     // character, a length beyond the text means the whole text; a text is
     // never read past its end), whose control characters other than the tab
-    // and the line ends draw nothing and take no room.
+    // and the line ends draw nothing and take no room, and whose tabs take a
+    // space's room each (TextToLayOut).
     Status DrawString(const QString& text, int length, const TGPFont* font, const TGPRectF& layoutRect,
                       const TGPStringFormat* format, const TGPBrush* brush);
     Status DrawString(const QString& text, int length, const TGPFont* font, const TGPPointF& origin,

@@ -18,6 +18,12 @@ QString TextOfLength(const QString& text, int length) {
     return text.left(length);
 }
 
+QString TextToLayOut(const QString& text, int length) {
+    QString laidOut = WithoutControlCharacters(TextOfLength(text, length));
+    laidOut.replace(u'\t', u' ');
+    return laidOut;
+}
+
 TGPFontFamily::TGPFontFamily(const QString& name, const TGPFontCollection* /*fontCollection*/) {
     // A face the platform stands a family in for counts as installed.
     if (IsKnownFace(name)) FFamily = ResolveFontFamily(name);

@@ -15,6 +15,13 @@ class TGPFontCollection;
 // length beyond the text means the whole text, never more.
 QString TextOfLength(const QString& text, int length);
 
+// The text the text routines (DrawString, MeasureString, AddString) lay out
+// for a length: the part TextOfLength takes, without the control characters
+// that take no room (WithoutControlCharacters), and each tab a space. A
+// string format sets no tab stops, so a tab moves the text after it on by a
+// space's room and no further, in a path as on the surface and in a measure.
+QString TextToLayOut(const QString& text, int length);
+
 class TGPFontFamily : public TGdiplusBase {
 public:
     // FontFamilyNotFound for a name no installed family (and no known face

@@ -6,6 +6,7 @@
 
 #include <set>
 #include <string>
+#include <utility>
 
 #include "qv8/platform/Canvas.h"
 #include "qv8/widgets/gdiplus/GdipObjects.h"
@@ -278,6 +279,63 @@ TEST(GdipGeometry, AddStringTakesTheTextAsDrawStringDoes) {
     for (const auto& c : cases)
         EXPECT_EQ(outline(c.Text, c.Length), outline(c.Taken, -1)) << c.Taken.toStdString() << " of " << c.Length;
     EXPECT_GT(outline(QStringLiteral("abbbb"), -1).width(), outline(QStringLiteral("a"), -1).width());
+}
+
+// The leftmost and rightmost columns of a picture on white that hold ink.
+std::pair<int, int> InkColumns(const QImage& image) {
+    std::pair<int, int> columns{-1, -1};
+    for (int x = 0; x < image.width(); ++x)
+        for (int y = 0; y < image.height(); ++y)
+            if (!IsWhite(image, x, y)) {
+                if (columns.first < 0) columns.first = x;
+                columns.second = x;
+                break;
+            }
+    return columns;
+}
+
+// A path's outline, filled, stands where DrawString draws the same text: a
+// tab takes the room there that it takes on the surface, between words,
+// alone at either end, several times, and after a piece wider than a tab
+// stop would be.
+TEST(GdipGeometry, ATabsRoomInAPathsOutlineIsDrawStrings) {
+    constexpr float kEmPixels = 12;
+    const TGPFont font(TGPFontFamily::GenericSansSerif(), kEmPixels, FontStyleRegular, UnitPixel);
+    // DrawString starts a sixth of an em in from its origin, a path at its
+    // rectangle's corner.
+    const float padding = static_cast<float>(font.EmPixels() / 6.0);
+    const TGPSolidBrush ink(0xFF000000u);
+    const auto inkColumns = [](const auto& paint) {
+        QImage image = WhiteObjectsPicture(300, 30);
+        {
+            TGPGraphics surface(image);
+            paint(surface);
+        }
+        return InkColumns(image);
+    };
+    const QString texts[] = {
+        QStringLiteral("abcd"),
+        QStringLiteral("ab\tcd"),
+        QStringLiteral("\tcd"),
+        QStringLiteral("ab\t"),
+        QStringLiteral("a\tb\tc"),
+        QStringLiteral("ab\t\tcd"),
+        QStringLiteral("abcdefghijklmnopqrstuvwxyz\tcd"),
+    };
+    for (const QString& text : texts) {
+        TGPGraphicsPath path;
+        ASSERT_EQ(path.AddString(text, -1, nullptr, FontStyleRegular, kEmPixels, TGPRectF{10, 5, 0, 0}, nullptr), Ok);
+        const std::pair<int, int> outline = inkColumns([&](TGPGraphics& surface) {
+            surface.SetSmoothingMode(SmoothingModeAntiAlias);
+            surface.FillPath(&ink, &path);
+        });
+        const std::pair<int, int> drawn = inkColumns(
+            [&](TGPGraphics& surface) { surface.DrawString(text, -1, &font, TGPPointF{10 - padding, 5}, &ink); });
+        const std::string shown = QString(text).replace(u'\t', QStringLiteral("\\t")).toStdString();
+        ASSERT_GE(drawn.first, 0) << shown;
+        EXPECT_NEAR(outline.first, drawn.first, 1) << shown;
+        EXPECT_NEAR(outline.second, drawn.second, 1) << shown;
+    }
 }
 
 TEST(GdipText, UnknownFamilyFallsBack) {
