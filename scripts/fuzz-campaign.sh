@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # A fuzz campaign: every libFuzzer target for a while, a few at a time, each
 # on its own copy of its seed corpus, under AddressSanitizer and
-# UndefinedBehaviorSanitizer. Ends with a table per target: executions,
-# executions per second, coverage, and whether it found anything.
+# UndefinedBehaviorSanitizer. Ends with a table per target: its max_len, the
+# longest input it ran, executions, executions per second, coverage, and
+# whether it found anything.
 #
 #   scripts/fuzz-campaign.sh [seconds per target] [targets at a time] [target ...]
 #
@@ -126,10 +127,13 @@ for ((k = 0; k < parallel; k++)); do
 done
 wait
 
-printf '%-22s %10s %8s %7s %7s  %s\n' target runs "execs/s" cov ft result
+# longest_run is the length of the longest input the target was given
+# (fuzz/LongestInput.cpp), at most its max_len: libFuzzer cuts longer seeds.
+printf '%-22s %8s %11s %10s %8s %7s %7s  %s\n' target max_len longest_run runs "execs/s" cov ft result
 failed=0
 for target in "${targets[@]}"; do
   dir=$work/$target
+  longest=$(sed -n 's/^longest input run: \([0-9]*\) bytes$/\1/p' "$dir/log")
   runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$dir/log")
   rate=$(sed -n 's/^stat::average_exec_per_sec: *//p' "$dir/log")
   # A target that stops on its seeds prints no status line.
@@ -138,6 +142,7 @@ for target in "${targets[@]}"; do
   ft=$(sed -n 's/.* ft: \([0-9]*\).*/\1/p' <<<"$last")
   result=$(cat "$dir/result")
   [[ $result == ok ]] || failed=1
-  printf '%-22s %10s %8s %7s %7s  %s\n' "$target" "${runs:--}" "${rate:--}" "${cov:--}" "${ft:--}" "$result"
+  printf '%-22s %8s %11s %10s %8s %7s %7s  %s\n' "$target" "${max_len[$target]}" "${longest:--}" "${runs:--}" \
+    "${rate:--}" "${cov:--}" "${ft:--}" "$result"
 done
 exit $failed
