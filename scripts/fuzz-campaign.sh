@@ -84,6 +84,20 @@ declare -A max_len=(
   [translation_file]=196608
 )
 
+# Text documents and texts read from files: libFuzzer's length control, which
+# lets mutations grow past the longest seed only by a few bytes after each
+# long stretch without new coverage, is off, so a mutation may reach the
+# target's max_len from the first run. With it on, 60 s runs of the HTML
+# text, the rich text and the ini file ran no input more than a few bytes
+# longer than their longest seeds (238, 213 and 226 bytes). The other
+# targets keep libFuzzer's default.
+declare -A text_format=()
+for target in html_text rtf_reader rich_edit_text ini_file fill_ini registry_values panel_settings \
+  properties_text scheme_file translation_file annotation_file plot_channel_file plot_component_file \
+  plot_editor plot_value_text number_text safe_format; do
+  text_format[$target]=1
+done
+
 for target in "${targets[@]}"; do
   if [[ -z ${max_len[$target]:-} ]]; then
     echo "fuzz-campaign.sh: no max_len for $target: add it to the table" >&2
@@ -108,6 +122,7 @@ run_target() {
   local pin=() options=()
   [[ -n $core ]] && pin=(taskset -c "$core")
   [[ -f fuzz/$target.options ]] && read -r -a options <<<"$(grep -v '^#' "fuzz/$target.options" | tr '\n' ' ')"
+  [[ -n ${text_format[$target]:-} ]] && options+=(-len_control=0)
   if "${pin[@]}" "build-fuzz/fuzz/fuzz_$target" -max_total_time="$seconds" -timeout=30 \
     -rss_limit_mb=3072 -max_len="${max_len[$target]}" -print_final_stats=1 -artifact_prefix="$dir/found/" "${options[@]}" \
     "$dir/corpus" >"$dir/log" 2>&1; then
