@@ -2,7 +2,8 @@
 # A fuzz campaign: every libFuzzer target for a while, a few at a time, each
 # on its own copy of its seed corpus, under AddressSanitizer and
 # UndefinedBehaviorSanitizer. Ends with a table per target: its max_len, the
-# longest input it ran, executions, executions per second, coverage, and
+# longest input it ran (longest_run, which every target records: see
+# fuzz/LongestInput.cpp), executions, executions per second, coverage, and
 # whether it found anything.
 #
 #   scripts/fuzz-campaign.sh [seconds per target] [targets at a time] [target ...]
@@ -13,9 +14,11 @@
 #
 # Each target is given the longest input its input can really be (the table
 # below): without -max_len, libFuzzer makes no input longer than 4096 bytes
-# or its longest seed. A target's own libFuzzer flags, where it needs any,
-# stand in fuzz/<target>.options, one or more to a line; lines starting
-# with # are comments.
+# or its longest seed. The text formats reach that length within the run:
+# their length control is off (see text_format below), and most have a seed
+# of a realistic document at that length. A target's own libFuzzer flags,
+# where it needs any, stand in fuzz/<target>.options, one or more to a line;
+# lines starting with # are comments.
 #
 # main_window_refresh runs some 25 inputs a second, not hundreds: each
 # input refreshes every page of the main window, which computes and draws
@@ -89,8 +92,15 @@ declare -A max_len=(
 # long stretch without new coverage, is off, so a mutation may reach the
 # target's max_len from the first run. With it on, 60 s runs of the HTML
 # text, the rich text and the ini file ran no input more than a few bytes
-# longer than their longest seeds (238, 213 and 226 bytes). The other
-# targets keep libFuzzer's default.
+# longer than their longest seeds (238, 213 and 226 bytes).
+#
+# A long input costs its length: a 64 KB ini file takes about 0.7 s, against
+# under a millisecond for a short one. Left to choose freely, libFuzzer spent
+# most of a run on long inputs (9 inputs a second for the ini file, 58 for
+# the rich text, against some 1,700), so the entropic schedule weighs each
+# input by how quickly it runs (-entropic_scale_per_exec_time): long inputs
+# still run (for the rich text 121 inputs over 16 KB in 60 s) and the
+# targets keep their speed. The other targets keep libFuzzer's defaults.
 declare -A text_format=()
 for target in html_text rtf_reader rich_edit_text ini_file fill_ini registry_values panel_settings \
   properties_text scheme_file translation_file annotation_file plot_channel_file plot_component_file \
@@ -122,7 +132,7 @@ run_target() {
   local pin=() options=()
   [[ -n $core ]] && pin=(taskset -c "$core")
   [[ -f fuzz/$target.options ]] && read -r -a options <<<"$(grep -v '^#' "fuzz/$target.options" | tr '\n' ' ')"
-  [[ -n ${text_format[$target]:-} ]] && options+=(-len_control=0)
+  [[ -n ${text_format[$target]:-} ]] && options+=(-len_control=0 -entropic_scale_per_exec_time=1)
   if "${pin[@]}" "build-fuzz/fuzz/fuzz_$target" -max_total_time="$seconds" -timeout=30 \
     -rss_limit_mb=3072 -max_len="${max_len[$target]}" -print_final_stats=1 -artifact_prefix="$dir/found/" "${options[@]}" \
     "$dir/corpus" >"$dir/log" 2>&1; then
