@@ -97,10 +97,13 @@ declare -A max_len=(
 # A long input costs its length: a 64 KB ini file takes about 0.7 s, against
 # under a millisecond for a short one. Left to choose freely, libFuzzer spent
 # most of a run on long inputs (9 inputs a second for the ini file, 58 for
-# the rich text, against some 1,700), so the entropic schedule weighs each
-# input by how quickly it runs (-entropic_scale_per_exec_time): long inputs
-# still run (for the rich text 121 inputs over 16 KB in 60 s) and the
-# targets keep their speed. The other targets keep libFuzzer's defaults.
+# the rich text, against some 1,700), so the entropic schedule also weighs
+# each input by how quickly it runs (-entropic_scale_per_exec_time). Most
+# runs then keep their speed and still run long inputs (the rich text 1,300
+# inputs a second, 121 of them over 16 KB, in 60 s); a run whose first long
+# mutations keep finding new coverage still spends most of its time on them
+# (in two 60 s runs, the ini file ran 9 and 579 inputs a second, the registry
+# values 676 and 11). The other targets keep libFuzzer's defaults.
 declare -A text_format=()
 for target in html_text rtf_reader rich_edit_text ini_file fill_ini registry_values panel_settings \
   properties_text scheme_file translation_file annotation_file plot_channel_file plot_component_file \
