@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # A fuzz campaign: every libFuzzer target for a while, a few at a time, each
 # on its own copy of its seed corpus, under AddressSanitizer and
-# UndefinedBehaviorSanitizer. Ends with a table per target: executions,
-# executions per second, coverage, and whether it found anything.
+# UndefinedBehaviorSanitizer. Ends with a table per target: its max_len, the
+# longest input it ran (longest_run, which every target records: see
+# fuzz/LongestInput.cpp), executions, executions per second, coverage, and
+# whether it found anything.
 #
 #   scripts/fuzz-campaign.sh [seconds per target] [targets at a time] [target ...]
 #
@@ -12,9 +14,11 @@
 #
 # Each target is given the longest input its input can really be (the table
 # below): without -max_len, libFuzzer makes no input longer than 4096 bytes
-# or its longest seed. A target's own libFuzzer flags, where it needs any,
-# stand in fuzz/<target>.options, one or more to a line; lines starting
-# with # are comments.
+# or its longest seed. The text formats reach that length within the run:
+# their length control is off (see text_format below), and most have a seed
+# of a realistic document at that length. A target's own libFuzzer flags,
+# where it needs any, stand in fuzz/<target>.options, one or more to a line;
+# lines starting with # are comments.
 #
 # main_window_refresh runs some 25 inputs a second, not hundreds: each
 # input refreshes every page of the main window, which computes and draws
@@ -83,6 +87,30 @@ declare -A max_len=(
   [translation_file]=196608
 )
 
+# Text documents and texts read from files: libFuzzer's length control, which
+# lets mutations grow past the longest seed only by a few bytes after each
+# long stretch without new coverage, is off, so a mutation may reach the
+# target's max_len from the first run. With it on, 60 s runs of the HTML
+# text, the rich text and the ini file ran no input more than a few bytes
+# longer than their longest seeds (238, 213 and 226 bytes).
+#
+# A long input costs its length: a 64 KB ini file takes about 0.7 s, against
+# under a millisecond for a short one. Left to choose freely, libFuzzer spent
+# most of a run on long inputs (9 inputs a second for the ini file, 58 for
+# the rich text, against some 1,700), so the entropic schedule also weighs
+# each input by how quickly it runs (-entropic_scale_per_exec_time). Most
+# runs then keep their speed and still run long inputs (the rich text 1,300
+# inputs a second, 121 of them over 16 KB, in 60 s); a run whose first long
+# mutations keep finding new coverage still spends most of its time on them
+# (in two 60 s runs, the ini file ran 9 and 579 inputs a second, the registry
+# values 676 and 11). The other targets keep libFuzzer's defaults.
+declare -A text_format=()
+for target in html_text rtf_reader rich_edit_text ini_file fill_ini registry_values panel_settings \
+  properties_text scheme_file translation_file annotation_file plot_channel_file plot_component_file \
+  plot_editor plot_value_text number_text safe_format; do
+  text_format[$target]=1
+done
+
 for target in "${targets[@]}"; do
   if [[ -z ${max_len[$target]:-} ]]; then
     echo "fuzz-campaign.sh: no max_len for $target: add it to the table" >&2
@@ -107,6 +135,7 @@ run_target() {
   local pin=() options=()
   [[ -n $core ]] && pin=(taskset -c "$core")
   [[ -f fuzz/$target.options ]] && read -r -a options <<<"$(grep -v '^#' "fuzz/$target.options" | tr '\n' ' ')"
+  [[ -n ${text_format[$target]:-} ]] && options+=(-len_control=0 -entropic_scale_per_exec_time=1)
   if "${pin[@]}" "build-fuzz/fuzz/fuzz_$target" -max_total_time="$seconds" -timeout=30 \
     -rss_limit_mb=3072 -max_len="${max_len[$target]}" -print_final_stats=1 -artifact_prefix="$dir/found/" "${options[@]}" \
     "$dir/corpus" >"$dir/log" 2>&1; then
@@ -126,10 +155,13 @@ for ((k = 0; k < parallel; k++)); do
 done
 wait
 
-printf '%-22s %10s %8s %7s %7s  %s\n' target runs "execs/s" cov ft result
+# longest_run is the length of the longest input the target was given
+# (fuzz/LongestInput.cpp), at most its max_len: libFuzzer cuts longer seeds.
+printf '%-22s %8s %11s %10s %8s %7s %7s  %s\n' target max_len longest_run runs "execs/s" cov ft result
 failed=0
 for target in "${targets[@]}"; do
   dir=$work/$target
+  longest=$(sed -n 's/^longest input run: \([0-9]*\) bytes$/\1/p' "$dir/log")
   runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$dir/log")
   rate=$(sed -n 's/^stat::average_exec_per_sec: *//p' "$dir/log")
   # A target that stops on its seeds prints no status line.
@@ -138,6 +170,7 @@ for target in "${targets[@]}"; do
   ft=$(sed -n 's/.* ft: \([0-9]*\).*/\1/p' <<<"$last")
   result=$(cat "$dir/result")
   [[ $result == ok ]] || failed=1
-  printf '%-22s %10s %8s %7s %7s  %s\n' "$target" "${runs:--}" "${rate:--}" "${cov:--}" "${ft:--}" "$result"
+  printf '%-22s %8s %11s %10s %8s %7s %7s  %s\n' "$target" "${max_len[$target]}" "${longest:--}" "${runs:--}" \
+    "${rate:--}" "${cov:--}" "${ft:--}" "$result"
 done
 exit $failed
