@@ -368,17 +368,25 @@ void TPbCustomComboBox::ClearItems() {
     SettleSelection();
 }
 
-// Another model is a reset of the list, but that Qt selects the new model's
-// first enabled item.
+// An empty model empties the box as a reset of its list does. A model with
+// items is Qt's own: its selection, its text and its signals, which tell a
+// program's handlers that the item selected belongs to another model even
+// where its number and text are the old item's. The new item's text is not
+// matched again: a match could select another item than Qt's.
 void TPbCustomComboBox::setModel(QAbstractItemModel* model) {
     if (model == nullptr || model == this->model()) return QComboBox::setModel(model);
-    ListAboutToReset();
-    QComboBox::setModel(model);
+    if (model->rowCount() == 0) {
+        ListAboutToReset();
+        QComboBox::setModel(model);
+        WatchItemRemoval();
+        return SettleSelection();
+    }
+    FRemovedItemText.clear();
+    {
+        const QScopedValueRollback<bool> silent(FSettingIndex, true);
+        QComboBox::setModel(model);
+    }
     WatchItemRemoval();
-    if (currentIndex() < 0)
-        SettleSelection();
-    else
-        ReleaseSelection();
 }
 
 // Qt moves the selection to the next item when the selected one leaves the
@@ -442,12 +450,6 @@ void TPbCustomComboBox::SettleSelection() {
     if (!FHeldSelection) return;
     setCurrentIndex(-1);
     if (IsEditable()) setEditText(FHeldSelection->EditText);
-    ReleaseSelection();
-}
-
-// Lets the box's signals go with the selection where it is, and reports it.
-void TPbCustomComboBox::ReleaseSelection() {
-    if (!FHeldSelection) return;
     const THeldSelection held = *std::exchange(FHeldSelection, std::nullopt);
     FSettingIndex = held.WasSettingIndex;
     blockSignals(held.WereSignalsBlocked);

@@ -250,9 +250,16 @@ public:
     // items would break the model.
     void Delete(int index);
     void ClearItems();
-    // A model of the program's own keeps the removal rule above. Giving the
-    // box another model is a reset of its list, but that Qt then selects
-    // the new model's first enabled item, if it has one.
+    // A model of the program's own keeps the removal rule above. Another
+    // model given to the box with no items empties it as a reset of its
+    // list does. One with items is taken as a QComboBox takes it: its first
+    // enabled item selected, with QComboBox's signals, so currentIndexChanged
+    // tells of the new model's item even where it has the old one's number
+    // and text. Where none of its items is enabled, QComboBox's way wins
+    // over the emptying rule: no item selected and the edit part emptied,
+    // also of a text shown with none selected, and the signals Qt gives
+    // (only the text's when Qt deleted the box's own list with the item
+    // that was selected).
     void setModel(QAbstractItemModel* model) override;
     virtual int IndexOf(const QString& s) const;
     int Count() const { return count(); }
@@ -548,7 +555,6 @@ private:
     bool ShowsRemovedItemText() const;
     void HoldSelection(const QString& editText);
     void SettleSelection();
-    void ReleaseSelection();
     void ReportSelectionChange(int indexBefore, const QString& textBefore);
     void InvalidateButtonStrip();
     // OnClick, then OnChange in a box OnClick left.
