@@ -12,6 +12,7 @@
 #include <QPainter>
 #include <QScopeGuard>
 #include <QScopedValueRollback>
+#include <QScreen>
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QStyle>
@@ -23,6 +24,7 @@
 #include <QWheelEvent>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <utility>
 
@@ -295,19 +297,26 @@ void TPbCustomComboBox::FitFieldHeight() {
     setFixedHeight(FieldHeight());
 }
 
-// The owner-draw styles draw their list items themselves; the others keep
-// the widget style's item look.
+// The owner-draw styles draw their list items themselves; the others list
+// them in the widget style's item look.
 void TPbCustomComboBox::UseItemDelegate() {
-    // Asking for the item delegate builds the whole list view, so a box that
-    // never had an owner-draw style does not ask.
-    const bool ours = FOwnerDrawDelegate != nullptr && itemDelegate() == FOwnerDrawDelegate;
-    if (IsOwnerDraw() && !ours) {
-        FPlatformDelegate = itemDelegate();
+    if (IsOwnerDraw()) {
         if (FOwnerDrawDelegate == nullptr) FOwnerDrawDelegate = new TPbComboItemDelegate(*this);
-        setItemDelegate(FOwnerDrawDelegate);
-    } else if (!IsOwnerDraw() && ours && !FPlatformDelegate.isNull()) {
-        setItemDelegate(FPlatformDelegate);
+        if (itemDelegate() != FOwnerDrawDelegate) setItemDelegate(FOwnerDrawDelegate);
+    } else if (FOwnerDrawDelegate != nullptr) {
+        // Asking for the item delegate builds the whole list view: a box
+        // never owner-drawn gets its list's delegate when the list opens.
+        UseListDelegate();
     }
+}
+
+// Qt makes a menu of a list-only box's list in some widget styles, whose
+// check column and margins take more room than the automatic width gives
+// beside the text: the list lists its items, with the margins of an item
+// view, which that width holds.
+void TPbCustomComboBox::UseListDelegate() {
+    if (FListDelegate == nullptr) FListDelegate = new QStyledItemDelegate(this);
+    if (itemDelegate() != FListDelegate) setItemDelegate(FListDelegate);
 }
 
 // ---------------------------------------------------------------- items
@@ -888,13 +897,16 @@ int TPbCustomComboBox::WidestItemText() const {
         const TFont itemFont = FontFromQt(font(), clWindowText);
         for (int i = 0; i < count(); ++i) widest = std::max(widest, TextExtentOf(itemFont, itemText(i)).width());
     } else {
-        const QFontMetrics metrics(view()->font());
-        for (int i = 0; i < count(); ++i) widest = std::max(widest, metrics.horizontalAdvance(itemText(i)));
+        // The list's items take the whole pixels their text reaches.
+        const QFontMetricsF metrics(view()->font());
+        for (int i = 0; i < count(); ++i)
+            widest = std::max(widest, static_cast<int>(std::ceil(metrics.horizontalAdvance(itemText(i)))));
     }
     return widest;
 }
 
 void TPbCustomComboBox::DropDown() {
+    if (!IsOwnerDraw()) UseListDelegate();
     WatchPopupInput();
     FIndexBeforeUserAction = currentIndex();
     if (!FireSurvived(this, FOnDropDown)) return;
@@ -905,11 +917,32 @@ void TPbCustomComboBox::DropDown() {
         listWidth = std::max(widest + 8, width());
     }
     FActualDropDownWidth = listWidth;
-    view()->setMinimumWidth(listWidth);
     FDroppedDown = true;
     QComboBox::showPopup();
     // The widget style shows no list without items.
-    if (!view()->isVisible()) FDroppedDown = false;
+    if (!view()->isVisible()) {
+        FDroppedDown = false;
+        return;
+    }
+    FitListWindow(std::max(listWidth, width()));
+}
+
+// Qt widens the list to its own measure of the items, in the box's font
+// and with room for the box's button: the list window takes the width
+// wanted instead, placed as Qt places it, from the box's left edge but
+// inside the screen.
+void TPbCustomComboBox::FitListWindow(int listWidth) {
+    QWidget* list = view()->window();
+    const QRect screen = list->screen()->availableGeometry();
+    QRect geometry = list->geometry();
+    // Qt moved a list of its own width in from the screen's right edge: one
+    // of another width starts from the box's left edge again.
+    const int boxLeft = mapToGlobal(QPoint(0, 0)).x();
+    if (geometry.right() >= screen.right() && geometry.left() < boxLeft) geometry.moveLeft(boxLeft);
+    geometry.setWidth(std::min(listWidth, screen.width()));
+    if (geometry.right() > screen.right()) geometry.moveRight(screen.right());
+    if (geometry.left() < screen.left()) geometry.moveLeft(screen.left());
+    list->setGeometry(geometry);
 }
 
 void TPbCustomComboBox::hidePopup() {

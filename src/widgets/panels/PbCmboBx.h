@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QAbstractItemDelegate>
 #include <QComboBox>
 #include <QPoint>
 #include <QPointer>
@@ -22,6 +21,8 @@
 #include "qv8/widgets/panels/PbComboFrame.h"
 #include "qv8/widgets/panels/PbCommon.h"
 #include "qv8/widgets/panels/PbFrameController.h"
+
+class QStyledItemDelegate;
 
 namespace qv8 {
 
@@ -282,6 +283,18 @@ public:
     bool Focused() const { return FIsFocused; }
     virtual bool UseThemes() const;
     bool DroppedDown() const { return FDroppedDown; }
+    // The width the list last opened with: DropDownWidth when above 0,
+    // otherwise the widest item text as the list draws it (on the item
+    // canvas in the owner-draw styles, where control characters take no
+    // room; in whole pixels of the list's font in the others), plus a
+    // scroll bar's width when there are more items than DropDownCount, plus
+    // 8, and at least the box's width. The list window opens that wide,
+    // though never narrower than the box, as the classic drop-down boxes
+    // take a narrower width; it is placed as Qt places it, from the box's
+    // left edge and inside the screen. The styles Qt draws list their items
+    // as an item view does, not as the menu some widget styles make of a
+    // list-only box's list, whose check column and margins this width has
+    // no room for.
     int ActualDropDownWidth() const { return FActualDropDownWidth; }
     const QTimer& SearchTimer() const { return FTimer; }
     // The item canvas of the owner-draw styles: set only while an item is
@@ -510,11 +523,13 @@ private:
     friend class TPbComboItemDelegate;
 
     void UseItemDelegate();
+    void UseListDelegate();
     void FitFieldHeight();
     void PaintOwnerDrawnControl();
     void PaintOwnerDrawItem(QPainter& painter, int index, const TRect& rect, TOwnerDrawState state);
     int ListItemHeight(int index);
     void DropDown();
+    void FitListWindow(int listWidth);
     int WidestItemText() const;
     void WatchPopupInput();
     void NotePopupInput(QObject* watched, const QEvent& event);
@@ -637,7 +652,7 @@ private:
     bool FShowFocus = true;
     TCanvas* FItemCanvas = nullptr;
     TPbComboItemDelegate* FOwnerDrawDelegate = nullptr;
-    QPointer<QAbstractItemDelegate> FPlatformDelegate;
+    QStyledItemDelegate* FListDelegate = nullptr;
     // Set while the list handles a release or an Enter that picks its
     // current item; a close of the list during it is a pick.
     bool FPickInput = false;
