@@ -243,12 +243,17 @@ public:
     // text a removed selected item left there while the edit part's text
     // has not changed since (ClearItems also when the list was empty
     // already); any other text with no item selected stays, even one
-    // changed back to the removed item's. Delete of the only item is a
-    // deletion, which keeps its text; Qt's removal of a one-item list cannot
-    // be told from its clearing and clears it. Only Delete and ClearItems
-    // report OnDeleteItem, before the items go: Qt's own removal is heard
-    // inside the model's, where a handler freeing the box or changing its
-    // items would break the model.
+    // changed back to the removed item's. Writing the text shown already
+    // (SetText, setEditText, ForceText) is no change. Delete of the only
+    // item is a deletion, which keeps its text; Qt's removal of a one-item
+    // list cannot be told from its clearing and clears it. Qt's signals
+    // tell only where the selection ends, once for what changed, in Qt's
+    // order: editTextChanged and currentTextChanged, then
+    // currentIndexChanged, in an editable box; currentIndexChanged, then
+    // currentTextChanged, in a list-only one; never activated or
+    // textActivated. Only Delete and ClearItems report OnDeleteItem, before
+    // the items go: Qt's own removal is heard inside the model's, where a
+    // handler freeing the box or changing its items would break the model.
     void Delete(int index);
     void ClearItems();
     // A model of the program's own keeps the removal rule above. Another

@@ -44,6 +44,10 @@ void ListenTo(TPbComboBox& box, THeard& heard) {
                      [&heard](const QString& text) { heard.push_back("currentTextChanged " + text.toStdString()); });
     QObject::connect(&box, &QComboBox::currentIndexChanged, &box,
                      [&heard](int index) { heard.push_back("currentIndexChanged " + std::to_string(index)); });
+    QObject::connect(&box, &QComboBox::activated, &box,
+                     [&heard](int index) { heard.push_back("activated " + std::to_string(index)); });
+    QObject::connect(&box, &QComboBox::textActivated, &box,
+                     [&heard](const QString& text) { heard.push_back("textActivated " + text.toStdString()); });
 }
 
 // The four items in the box's own list or in a model the program gives it.
@@ -131,9 +135,11 @@ std::vector<TEmptyingWay> EmptyingWays() {
          {2, "charlie", {}}, {2, "charlie", {}}},
         {"the user's Down key", [](TPbComboBox& box) { Press(box, Qt::Key_Down); },
          {3, "delta",
-          {"editTextChanged delta", "currentTextChanged delta", "currentIndexChanged 3", "OnClick", "OnChange"}},
+          {"editTextChanged delta", "currentTextChanged delta", "currentIndexChanged 3", "activated 3",
+           "textActivated delta", "OnClick", "OnChange"}},
          {3, "delta",
-          {"currentIndexChanged 3", "currentTextChanged delta", "OnClick", "OnChange"}}},
+          {"currentIndexChanged 3", "currentTextChanged delta", "activated 3", "textActivated delta", "OnClick",
+           "OnChange"}}},
         {"the user's typed b",
          [](TPbComboBox& box) {
              if (QLineEdit* edit = box.lineEdit()) edit->selectAll();
@@ -405,6 +411,35 @@ TEST_F(PbComboBoxEmptiedAfterItsSelection, TheRemovedItemsTextWrittenAgainStays)
                 EXPECT_EQ(box.ItemIndex(), -1);
                 EXPECT_EQ(box.lineEdit()->text().toStdString(), "charlie");
             }
+        }
+    }
+}
+
+// Writing the text the edit part shows already, by SetText, Qt's
+// setEditText or ForceText, changes nothing: the text is still the one the
+// removal left, and goes with the list.
+TEST_F(PbComboBoxEmptiedAfterItsSelection, TheRemovedItemsTextWrittenUnchangedStillGoes) {
+    ASSERT_NO_FATAL_FAILURE(Show());
+    const TBoxAction writes[] = {
+        {"SetText charlie", [](TPbComboBox& box) { box.SetText(QStringLiteral("charlie")); }},
+        {"Qt's setEditText charlie", [](TPbComboBox& box) { box.setEditText(QStringLiteral("charlie")); }},
+        {"ForceText charlie", [](TPbComboBox& box) { box.ForceText(QStringLiteral("charlie")); }},
+    };
+    for (const auto& [writeName, write] : writes) {
+        for (const auto& [emptyingName, empty] : WaysToEmpty(false)) {
+            SCOPED_TRACE(std::string(writeName) + ", then " + emptyingName);
+            TPbComboBox box(&FWindow);
+            ShowWithCharlieSelected(box, false);
+            box.Delete(2);
+            write(box);
+            ASSERT_EQ(box.lineEdit()->text().toStdString(), "charlie");
+            THeard heard;
+            ListenTo(box, heard);
+
+            empty(box);
+            EXPECT_EQ(box.ItemIndex(), -1);
+            EXPECT_EQ(box.lineEdit()->text().toStdString(), "");
+            EXPECT_EQ(heard, (THeard{"editTextChanged ", "currentTextChanged "}));
         }
     }
 }
