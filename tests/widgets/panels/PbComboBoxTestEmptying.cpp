@@ -21,6 +21,7 @@
 #include <utility>
 #include <vector>
 
+#include "PbComboBoxSignalLog.h"
 #include "PbTestSupport.h"
 #include "qv8/widgets/panels/PbCmboBx.h"
 
@@ -38,16 +39,7 @@ void ListenTo(TPbComboBox& box, THeard& heard) {
     box.SetOnChange([&heard](QObject*) { heard.push_back("OnChange"); });
     box.SetOnClick([&heard](QObject*) { heard.push_back("OnClick"); });
     box.SetOnMatch([&heard](QObject*) { heard.push_back("OnMatch"); });
-    QObject::connect(&box, &QComboBox::editTextChanged, &box,
-                     [&heard](const QString& text) { heard.push_back("editTextChanged " + text.toStdString()); });
-    QObject::connect(&box, &QComboBox::currentTextChanged, &box,
-                     [&heard](const QString& text) { heard.push_back("currentTextChanged " + text.toStdString()); });
-    QObject::connect(&box, &QComboBox::currentIndexChanged, &box,
-                     [&heard](int index) { heard.push_back("currentIndexChanged " + std::to_string(index)); });
-    QObject::connect(&box, &QComboBox::activated, &box,
-                     [&heard](int index) { heard.push_back("activated " + std::to_string(index)); });
-    QObject::connect(&box, &QComboBox::textActivated, &box,
-                     [&heard](const QString& text) { heard.push_back("textActivated " + text.toStdString()); });
+    LogComboBoxSignals(box, heard);
 }
 
 // The four items in the box's own list or in a model the program gives it.
@@ -242,6 +234,8 @@ protected:
     }
 };
 
+// Writing the text the edit part shows already, by SetText, Qt's setEditText
+// or ForceText, changes nothing: the text is still the one the removal left.
 TEST_F(PbComboBoxEmptiedAfterItsSelection, TheRemovedItemsTextGoesWithTheList) {
     ASSERT_NO_FATAL_FAILURE(Show());
     const TBoxAction removals[] = {
@@ -249,22 +243,31 @@ TEST_F(PbComboBoxEmptiedAfterItsSelection, TheRemovedItemsTextGoesWithTheList) {
         {"Qt's removeItem", [](TPbComboBox& box) { box.removeItem(2); }},
         {"removeRows", [](TPbComboBox& box) { box.model()->removeRows(2, 1); }},
     };
+    const TBoxAction unchangingWrites[] = {
+        {"", [](TPbComboBox&) {}},
+        {", SetText charlie", [](TPbComboBox& box) { box.SetText(QStringLiteral("charlie")); }},
+        {", Qt's setEditText charlie", [](TPbComboBox& box) { box.setEditText(QStringLiteral("charlie")); }},
+        {", ForceText charlie", [](TPbComboBox& box) { box.ForceText(QStringLiteral("charlie")); }},
+    };
     for (const bool ownModel : {false, true}) {
         for (const auto& [removalName, remove] : removals) {
-            for (const auto& [emptyingName, empty] : WaysToEmpty(ownModel)) {
-                SCOPED_TRACE(std::string(removalName) + ", then " + emptyingName +
-                             ListKind(ownModel));
-                TPbComboBox box(&FWindow);
-                ShowWithCharlieSelected(box, ownModel);
-                remove(box);
-                ASSERT_EQ(box.lineEdit()->text().toStdString(), "charlie");
-                THeard heard;
-                ListenTo(box, heard);
+            for (const auto& [writeName, write] : unchangingWrites) {
+                for (const auto& [emptyingName, empty] : WaysToEmpty(ownModel)) {
+                    SCOPED_TRACE(std::string(removalName) + writeName + ", then " + emptyingName +
+                                 ListKind(ownModel));
+                    TPbComboBox box(&FWindow);
+                    ShowWithCharlieSelected(box, ownModel);
+                    remove(box);
+                    write(box);
+                    ASSERT_EQ(box.lineEdit()->text().toStdString(), "charlie");
+                    THeard heard;
+                    ListenTo(box, heard);
 
-                empty(box);
-                EXPECT_EQ(box.ItemIndex(), -1);
-                EXPECT_EQ(box.lineEdit()->text().toStdString(), "");
-                EXPECT_EQ(heard, (THeard{"editTextChanged ", "currentTextChanged "}));
+                    empty(box);
+                    EXPECT_EQ(box.ItemIndex(), -1);
+                    EXPECT_EQ(box.lineEdit()->text().toStdString(), "");
+                    EXPECT_EQ(heard, (THeard{"editTextChanged ", "currentTextChanged "}));
+                }
             }
         }
     }
@@ -411,35 +414,6 @@ TEST_F(PbComboBoxEmptiedAfterItsSelection, TheRemovedItemsTextWrittenAgainStays)
                 EXPECT_EQ(box.ItemIndex(), -1);
                 EXPECT_EQ(box.lineEdit()->text().toStdString(), "charlie");
             }
-        }
-    }
-}
-
-// Writing the text the edit part shows already, by SetText, Qt's
-// setEditText or ForceText, changes nothing: the text is still the one the
-// removal left, and goes with the list.
-TEST_F(PbComboBoxEmptiedAfterItsSelection, TheRemovedItemsTextWrittenUnchangedStillGoes) {
-    ASSERT_NO_FATAL_FAILURE(Show());
-    const TBoxAction writes[] = {
-        {"SetText charlie", [](TPbComboBox& box) { box.SetText(QStringLiteral("charlie")); }},
-        {"Qt's setEditText charlie", [](TPbComboBox& box) { box.setEditText(QStringLiteral("charlie")); }},
-        {"ForceText charlie", [](TPbComboBox& box) { box.ForceText(QStringLiteral("charlie")); }},
-    };
-    for (const auto& [writeName, write] : writes) {
-        for (const auto& [emptyingName, empty] : WaysToEmpty(false)) {
-            SCOPED_TRACE(std::string(writeName) + ", then " + emptyingName);
-            TPbComboBox box(&FWindow);
-            ShowWithCharlieSelected(box, false);
-            box.Delete(2);
-            write(box);
-            ASSERT_EQ(box.lineEdit()->text().toStdString(), "charlie");
-            THeard heard;
-            ListenTo(box, heard);
-
-            empty(box);
-            EXPECT_EQ(box.ItemIndex(), -1);
-            EXPECT_EQ(box.lineEdit()->text().toStdString(), "");
-            EXPECT_EQ(heard, (THeard{"editTextChanged ", "currentTextChanged "}));
         }
     }
 }

@@ -8,12 +8,11 @@
 #include <QStandardItemModel>
 #include <QStringList>
 
-#include <functional>
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "qv8/widgets/panels/PbCmboBx.h"
+#include "widgets/panels/PbComboBoxSignalLog.h"
 
 namespace qv8 {
 namespace {
@@ -59,23 +58,6 @@ QStandardItemModel* ModelOfItems(const QStringList& items, const std::vector<int
     return model;
 }
 
-// What the box's signals tell a program, the picks included, which no
-// model change may report.
-void ListenToQtSignals(QComboBox& box, THeardFromBox& heard) {
-    QObject::connect(&box, &QComboBox::editTextChanged, &box,
-                     [&heard](const QString& text) { heard.push_back("editTextChanged " + text.toStdString()); });
-    QObject::connect(&box, &QComboBox::currentTextChanged, &box,
-                     [&heard](const QString& text) { heard.push_back("currentTextChanged " + text.toStdString()); });
-    QObject::connect(&box, &QComboBox::currentIndexChanged, &box,
-                     [&heard](int index) { heard.push_back("currentIndexChanged " + std::to_string(index)); });
-    QObject::connect(&box, &QComboBox::activated, &box,
-                     [&heard](int index) { heard.push_back("activated " + std::to_string(index)); });
-    QObject::connect(&box, &QComboBox::textActivated, &box,
-                     [&heard](const QString& text) { heard.push_back("textActivated " + text.toStdString()); });
-    QObject::connect(&box, &QComboBox::highlighted, &box,
-                     [&heard](int index) { heard.push_back("highlighted " + std::to_string(index)); });
-}
-
 // The panel box's own events, which a change of its model raises none of.
 void ListenToBoxEvents(TPbComboBox& box, THeardFromBox& heard) {
     box.SetOnChange([&heard](QObject*) { heard.push_back("OnChange"); });
@@ -85,15 +67,14 @@ void ListenToBoxEvents(TPbComboBox& box, THeardFromBox& heard) {
 }
 
 struct TBoxAfterNewModel {
-    int Index;
+    int Index = -1;
     std::string Text;
-    THeardFromBox Heard;
 };
 
-// Puts the box where the case starts, through Qt's calls alone, and gives it
-// the case's new model.
+// Puts the box where the case starts, through Qt's calls alone, then gives
+// it the case's new model, logging what the box's signals tell.
 TBoxAfterNewModel GiveNewModel(QComboBox& box, bool editable, TListBeforeNewModel before, const TNewModelCase& c,
-                               const std::function<void(THeardFromBox&)>& listenFurther) {
+                               THeardFromBox& heard) {
     QObject program;
     if (before == TListBeforeNewModel::BoxOwnItems)
         box.addItems({"A", "B"});
@@ -101,15 +82,10 @@ TBoxAfterNewModel GiveNewModel(QComboBox& box, bool editable, TListBeforeNewMode
         box.setModel(ModelOfItems({"A", "B"}, {}, &program));
     box.setCurrentIndex(c.Selected);
     if (c.Selected < 0 && editable) box.setEditText(QStringLiteral("golf"));
-    TBoxAfterNewModel after;
-    ListenToQtSignals(box, after.Heard);
-    listenFurther(after.Heard);
+    LogComboBoxSignals(box, heard);
 
     box.setModel(ModelOfItems(c.Items, c.DisabledRows, &box));
-    after.Index = box.currentIndex();
-    after.Text = box.currentText().toStdString();
-    QObject::disconnect(&box, nullptr, nullptr, nullptr);
-    return after;
+    return {box.currentIndex(), box.currentText().toStdString()};
 }
 
 TEST(PbComboBoxNewModel, WithItemsEndsAndSignalsAsAQComboBoxGivenTheSameModel) {
@@ -121,16 +97,18 @@ TEST(PbComboBoxNewModel, WithItemsEndsAndSignalsAsAQComboBoxGivenTheSameModel) {
                 SCOPED_TRACE(std::string(c.Name) + (editable ? ", editable" : ", list") +
                              (before == TListBeforeNewModel::BoxOwnItems ? ", from the box's own items"
                                                                          : ", from a model of the program's"));
+                THeardFromBox expectedHeard;
                 QComboBox plain;
                 plain.setEditable(editable);
-                const TBoxAfterNewModel expected = GiveNewModel(plain, editable, before, c, [](THeardFromBox&) {});
+                const TBoxAfterNewModel expected = GiveNewModel(plain, editable, before, c, expectedHeard);
+                THeardFromBox heard;
                 TPbComboBox box(nullptr, style);
-                const TBoxAfterNewModel after = GiveNewModel(
-                    box, editable, before, c, [&box](THeardFromBox& heard) { ListenToBoxEvents(box, heard); });
+                ListenToBoxEvents(box, heard);
+                const TBoxAfterNewModel after = GiveNewModel(box, editable, before, c, heard);
 
                 EXPECT_EQ(after.Index, expected.Index);
                 EXPECT_EQ(after.Text, expected.Text);
-                EXPECT_EQ(after.Heard, expected.Heard);
+                EXPECT_EQ(heard, expectedHeard);
             }
         }
     }
