@@ -102,6 +102,38 @@ private:
 
 namespace {
 
+// The list of a box whose items Qt draws, as an item view draws them, with
+// the separators QComboBox::insertSeparator marks drawn as a line across
+// their row, as QComboBox's own lists draw them.
+class TPbComboListDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        if (!IsSeparator(index)) return QStyledItemDelegate::paint(painter, option, index);
+        const int middle = option.rect.center().y();
+        painter->save();
+        painter->setPen(option.palette.color(QPalette::Mid));
+        painter->drawLine(option.rect.left(), middle, option.rect.right(), middle);
+        painter->restore();
+    }
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        if (!IsSeparator(index)) return QStyledItemDelegate::sizeHint(option, index);
+        constexpr int kSeparatorHeight = 5;
+        return {1, kSeparatorHeight};
+    }
+
+private:
+    static bool IsSeparator(const QModelIndex& index) {
+        return index.data(Qt::AccessibleDescriptionRole).toString() == QLatin1String("separator");
+    }
+};
+
+}  // namespace
+
+namespace {
+
 // Turns what is typed into the edit part to one case as it is typed.
 class CharCaseValidator : public QValidator {
 public:
@@ -297,26 +329,34 @@ void TPbCustomComboBox::FitFieldHeight() {
     setFixedHeight(FieldHeight());
 }
 
-// The owner-draw styles draw their list items themselves; the others list
-// them in the widget style's item look.
+// The owner-draw styles draw their list items themselves; the others keep
+// the delegate they had before, Qt's own or the program's.
 void TPbCustomComboBox::UseItemDelegate() {
-    if (IsOwnerDraw()) {
+    // Asking for the item delegate builds the whole list view, so a box that
+    // never had an owner-draw style does not ask.
+    const bool ours = FOwnerDrawDelegate != nullptr && itemDelegate() == FOwnerDrawDelegate;
+    if (IsOwnerDraw() && !ours) {
+        FDelegateBeforeOwnerDraw = itemDelegate();
         if (FOwnerDrawDelegate == nullptr) FOwnerDrawDelegate = new TPbComboItemDelegate(*this);
-        if (itemDelegate() != FOwnerDrawDelegate) setItemDelegate(FOwnerDrawDelegate);
-    } else if (FOwnerDrawDelegate != nullptr) {
-        // Asking for the item delegate builds the whole list view: a box
-        // never owner-drawn gets its list's delegate when the list opens.
-        UseListDelegate();
+        setItemDelegate(FOwnerDrawDelegate);
+    } else if (!IsOwnerDraw() && ours) {
+        if (FDelegateBeforeOwnerDraw.isNull()) FDelegateBeforeOwnerDraw = ListDelegate();
+        setItemDelegate(FDelegateBeforeOwnerDraw);
     }
 }
 
 // Qt makes a menu of a list-only box's list in some widget styles, whose
 // check column and margins take more room than the automatic width gives
-// beside the text: the list lists its items, with the margins of an item
-// view, which that width holds.
+// beside the text: that list lists its items as an item view does, which
+// that width holds. Only Qt's menu delegate is replaced; one the program
+// gave the box stays.
 void TPbCustomComboBox::UseListDelegate() {
-    if (FListDelegate == nullptr) FListDelegate = new QStyledItemDelegate(this);
-    if (itemDelegate() != FListDelegate) setItemDelegate(FListDelegate);
+    if (itemDelegate()->inherits("QComboMenuDelegate")) setItemDelegate(ListDelegate());
+}
+
+QStyledItemDelegate* TPbCustomComboBox::ListDelegate() {
+    if (FListDelegate == nullptr) FListDelegate = new TPbComboListDelegate(this);
+    return FListDelegate;
 }
 
 // ---------------------------------------------------------------- items

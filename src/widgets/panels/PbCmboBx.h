@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QAbstractItemDelegate>
 #include <QComboBox>
 #include <QPoint>
 #include <QPointer>
@@ -297,9 +298,10 @@ public:
     // though never narrower than the box, as the classic drop-down boxes
     // take a narrower width; it is placed as Qt places it, from the box's
     // left edge and inside the screen. The styles Qt draws list their items
-    // as an item view does, not as the menu some widget styles make of a
-    // list-only box's list, whose check column and margins this width has
-    // no room for.
+    // as an item view does, separators as a line across their row, not as
+    // the menu some widget styles make of a list-only box's list, whose
+    // check column and margins this width has no room for; a delegate the
+    // program gave the box (setItemDelegate) stays the list's.
     int ActualDropDownWidth() const { return FActualDropDownWidth; }
     const QTimer& SearchTimer() const { return FTimer; }
     // The item canvas of the owner-draw styles: set only while an item is
@@ -529,6 +531,7 @@ private:
 
     void UseItemDelegate();
     void UseListDelegate();
+    QStyledItemDelegate* ListDelegate();
     void FitFieldHeight();
     void PaintOwnerDrawnControl();
     void PaintOwnerDrawItem(QPainter& painter, int index, const TRect& rect, TOwnerDrawState state);
@@ -657,6 +660,9 @@ private:
     bool FShowFocus = true;
     TCanvas* FItemCanvas = nullptr;
     TPbComboItemDelegate* FOwnerDrawDelegate = nullptr;
+    // The delegate the list had before an owner-draw style, given back
+    // when the box leaves it.
+    QPointer<QAbstractItemDelegate> FDelegateBeforeOwnerDraw;
     QStyledItemDelegate* FListDelegate = nullptr;
     // Set while the list handles a release or an Enter that picks its
     // current item; a close of the list during it is a pick.

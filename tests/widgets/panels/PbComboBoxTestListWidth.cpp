@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractItemView>
+#include <QComboBox>
+#include <QImage>
+#include <QStyledItemDelegate>
 #include <QFontMetricsF>
 #include <QScreen>
 #include <QStyle>
@@ -14,6 +17,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -140,6 +144,50 @@ TEST(PbComboBoxListItems, ShowWholeAtTheAutomaticWidth) {
             EXPECT_LE(needed.width(), view->viewport()->width()) << box.itemText(row).toStdString();
         }
         box.hidePopup();
+    }
+}
+
+// What the list shows of the model beside the items, as in a QComboBox: a
+// delegate the program gave stays the list's, and a separator shows as a
+// line across its row.
+TEST(PbComboBoxListItems, KeepAProgramsDelegateAndShowSeparatorsAsAQComboBoxDoes) {
+    for (const TListStyle style : {TListStyle::csDropDown, TListStyle::csDropDownList}) {
+        SCOPED_TRACE(style == TListStyle::csDropDown ? "drop-down" : "drop-down list");
+        QWidget window;
+        window.setGeometry(40, 40, 300, 120);
+        TPbComboBox box(&window, style);
+        box.setGeometry(10, 10, 120, 22);
+        QComboBox plain(&window);
+        plain.setEditable(style == TListStyle::csDropDown);
+        plain.setGeometry(150, 10, 120, 22);
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        for (QComboBox* combo : std::initializer_list<QComboBox*>{&plain, &box}) {
+            SCOPED_TRACE(combo == &box ? "panel combo box" : "QComboBox");
+            combo->addItems({"LK -24", "BW -12"});
+            combo->insertSeparator(1);
+            combo->showPopup();
+            QAbstractItemView* view = combo->view();
+            ASSERT_TRUE(QTest::qWaitFor([view] { return view->window()->isVisible(); }));
+            const QRect row = view->visualRect(combo->model()->index(1, 0));
+            ASSERT_GT(row.height(), 0) << "the separator has a row";
+            const QImage shown = view->viewport()->grab(row).toImage();
+            const QRgb background = shown.pixel(0, 0);
+            bool ink = false;
+            for (int y = 0; y < shown.height() && !ink; ++y)
+                for (int x = 0; x < shown.width() && !ink; ++x) ink = shown.pixel(x, y) != background;
+            EXPECT_TRUE(ink) << "the separator's row is blank";
+            combo->hidePopup();
+
+            QStyledItemDelegate programs;
+            combo->setItemDelegate(&programs);
+            combo->showPopup();
+            ASSERT_TRUE(QTest::qWaitFor([view] { return view->window()->isVisible(); }));
+            EXPECT_EQ(combo->itemDelegate(), &programs);
+            EXPECT_EQ(view->itemDelegate(), &programs);
+            combo->hidePopup();
+            combo->setItemDelegate(new QStyledItemDelegate(combo));
+        }
     }
 }
 
