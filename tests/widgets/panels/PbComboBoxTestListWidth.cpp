@@ -191,6 +191,20 @@ TEST(PbComboBoxListItems, KeepAProgramsDelegateAndShowSeparatorsAsAQComboBoxDoes
     }
 }
 
+// An owner-draw style draws the items itself for as long as the box has it;
+// the delegate the program gave the box before comes back with the style.
+TEST(PbComboBoxListItems, GetTheProgramsDelegateBackAfterAnOwnerDrawStyle) {
+    TPbComboBox box(nullptr, TListStyle::csDropDownList);
+    box.Add("LK -24");
+    QStyledItemDelegate programs;
+    box.setItemDelegate(&programs);
+    box.SetStyle(TListStyle::csOwnerDrawFixed);
+    EXPECT_NE(box.itemDelegate(), &programs);
+    box.SetStyle(TListStyle::csDropDownList);
+    EXPECT_EQ(box.itemDelegate(), &programs);
+    box.setItemDelegate(new QStyledItemDelegate(&box));
+}
+
 // The list opens where Qt places a list: from the box's left edge, in
 // either layout direction, and moved back inside the screen where that
 // edge is too near the screen's right edge.
