@@ -12,6 +12,7 @@
 #include <QPainter>
 #include <QScopeGuard>
 #include <QScopedValueRollback>
+#include <QScreen>
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QStyle>
@@ -23,6 +24,7 @@
 #include <QWheelEvent>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <utility>
 
@@ -97,6 +99,38 @@ public:
 private:
     TPbCustomComboBox& FCombo;
 };
+
+namespace {
+
+// The list of a box whose items Qt draws, as an item view draws them, with
+// the separators QComboBox::insertSeparator marks drawn as a line across
+// their row, as QComboBox's own lists draw them.
+class TPbComboListDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        if (!IsSeparator(index)) return QStyledItemDelegate::paint(painter, option, index);
+        const int middle = option.rect.center().y();
+        painter->save();
+        painter->setPen(option.palette.color(QPalette::Mid));
+        painter->drawLine(option.rect.left(), middle, option.rect.right(), middle);
+        painter->restore();
+    }
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        if (!IsSeparator(index)) return QStyledItemDelegate::sizeHint(option, index);
+        constexpr int kSeparatorHeight = 5;
+        return {1, kSeparatorHeight};
+    }
+
+private:
+    static bool IsSeparator(const QModelIndex& index) {
+        return index.data(Qt::AccessibleDescriptionRole).toString() == QLatin1String("separator");
+    }
+};
+
+}  // namespace
 
 namespace {
 
@@ -296,18 +330,33 @@ void TPbCustomComboBox::FitFieldHeight() {
 }
 
 // The owner-draw styles draw their list items themselves; the others keep
-// the widget style's item look.
+// the delegate they had before, Qt's own or the program's.
 void TPbCustomComboBox::UseItemDelegate() {
     // Asking for the item delegate builds the whole list view, so a box that
     // never had an owner-draw style does not ask.
     const bool ours = FOwnerDrawDelegate != nullptr && itemDelegate() == FOwnerDrawDelegate;
     if (IsOwnerDraw() && !ours) {
-        FPlatformDelegate = itemDelegate();
+        FDelegateBeforeOwnerDraw = itemDelegate();
         if (FOwnerDrawDelegate == nullptr) FOwnerDrawDelegate = new TPbComboItemDelegate(*this);
         setItemDelegate(FOwnerDrawDelegate);
-    } else if (!IsOwnerDraw() && ours && !FPlatformDelegate.isNull()) {
-        setItemDelegate(FPlatformDelegate);
+    } else if (!IsOwnerDraw() && ours) {
+        if (FDelegateBeforeOwnerDraw.isNull()) FDelegateBeforeOwnerDraw = ListDelegate();
+        setItemDelegate(FDelegateBeforeOwnerDraw);
     }
+}
+
+// Qt makes a menu of a list-only box's list in some widget styles, whose
+// check column and margins take more room than the automatic width gives
+// beside the text: that list lists its items as an item view does, which
+// that width holds. Only Qt's menu delegate is replaced; one the program
+// gave the box stays.
+void TPbCustomComboBox::UseListDelegate() {
+    if (itemDelegate()->inherits("QComboMenuDelegate")) setItemDelegate(ListDelegate());
+}
+
+QStyledItemDelegate* TPbCustomComboBox::ListDelegate() {
+    if (FListDelegate == nullptr) FListDelegate = new TPbComboListDelegate(this);
+    return FListDelegate;
 }
 
 // ---------------------------------------------------------------- items
@@ -368,17 +417,25 @@ void TPbCustomComboBox::ClearItems() {
     SettleSelection();
 }
 
-// Another model is a reset of the list, but that Qt selects the new model's
-// first enabled item.
+// An empty model empties the box as a reset of its list does. A model with
+// items is Qt's own: its selection, its text and its signals, which tell a
+// program's handlers that the item selected belongs to another model even
+// where its number and text are the old item's. The new item's text is not
+// matched again: a match could select another item than Qt's.
 void TPbCustomComboBox::setModel(QAbstractItemModel* model) {
     if (model == nullptr || model == this->model()) return QComboBox::setModel(model);
-    ListAboutToReset();
-    QComboBox::setModel(model);
+    if (model->rowCount() == 0) {
+        ListAboutToReset();
+        QComboBox::setModel(model);
+        WatchItemRemoval();
+        return SettleSelection();
+    }
+    FRemovedItemText.clear();
+    {
+        const QScopedValueRollback<bool> silent(FSettingIndex, true);
+        QComboBox::setModel(model);
+    }
     WatchItemRemoval();
-    if (currentIndex() < 0)
-        SettleSelection();
-    else
-        ReleaseSelection();
 }
 
 // Qt moves the selection to the next item when the selected one leaves the
@@ -442,12 +499,6 @@ void TPbCustomComboBox::SettleSelection() {
     if (!FHeldSelection) return;
     setCurrentIndex(-1);
     if (IsEditable()) setEditText(FHeldSelection->EditText);
-    ReleaseSelection();
-}
-
-// Lets the box's signals go with the selection where it is, and reports it.
-void TPbCustomComboBox::ReleaseSelection() {
-    if (!FHeldSelection) return;
     const THeldSelection held = *std::exchange(FHeldSelection, std::nullopt);
     FSettingIndex = held.WasSettingIndex;
     blockSignals(held.WereSignalsBlocked);
@@ -886,13 +937,16 @@ int TPbCustomComboBox::WidestItemText() const {
         const TFont itemFont = FontFromQt(font(), clWindowText);
         for (int i = 0; i < count(); ++i) widest = std::max(widest, TextExtentOf(itemFont, itemText(i)).width());
     } else {
-        const QFontMetrics metrics(view()->font());
-        for (int i = 0; i < count(); ++i) widest = std::max(widest, metrics.horizontalAdvance(itemText(i)));
+        // The list's items take the whole pixels their text reaches.
+        const QFontMetricsF metrics(view()->font());
+        for (int i = 0; i < count(); ++i)
+            widest = std::max(widest, static_cast<int>(std::ceil(metrics.horizontalAdvance(itemText(i)))));
     }
     return widest;
 }
 
 void TPbCustomComboBox::DropDown() {
+    if (!IsOwnerDraw()) UseListDelegate();
     WatchPopupInput();
     FIndexBeforeUserAction = currentIndex();
     if (!FireSurvived(this, FOnDropDown)) return;
@@ -903,11 +957,32 @@ void TPbCustomComboBox::DropDown() {
         listWidth = std::max(widest + 8, width());
     }
     FActualDropDownWidth = listWidth;
-    view()->setMinimumWidth(listWidth);
     FDroppedDown = true;
     QComboBox::showPopup();
     // The widget style shows no list without items.
-    if (!view()->isVisible()) FDroppedDown = false;
+    if (!view()->isVisible()) {
+        FDroppedDown = false;
+        return;
+    }
+    FitListWindow(std::max(listWidth, width()));
+}
+
+// Qt widens the list to its own measure of the items, in the box's font
+// and with room for the box's button: the list window takes the width
+// wanted instead, placed as Qt places it, from the box's left edge but
+// inside the screen.
+void TPbCustomComboBox::FitListWindow(int listWidth) {
+    QWidget* list = view()->window();
+    const QRect screen = list->screen()->availableGeometry();
+    QRect geometry = list->geometry();
+    // Qt moved a list of its own width in from the screen's right edge: one
+    // of another width starts from the box's left edge again.
+    const int boxLeft = mapToGlobal(QPoint(0, 0)).x();
+    if (geometry.right() >= screen.right() && geometry.left() < boxLeft) geometry.moveLeft(boxLeft);
+    geometry.setWidth(std::min(listWidth, screen.width()));
+    if (geometry.right() > screen.right()) geometry.moveRight(screen.right());
+    if (geometry.left() < screen.left()) geometry.moveLeft(screen.left());
+    list->setGeometry(geometry);
 }
 
 void TPbCustomComboBox::hidePopup() {

@@ -23,6 +23,8 @@
 #include "qv8/widgets/panels/PbCommon.h"
 #include "qv8/widgets/panels/PbFrameController.h"
 
+class QStyledItemDelegate;
+
 namespace qv8 {
 
 // How long a typed search text is kept after the last printable character.
@@ -242,17 +244,29 @@ public:
     // text a removed selected item left there while the edit part's text
     // has not changed since (ClearItems also when the list was empty
     // already); any other text with no item selected stays, even one
-    // changed back to the removed item's. Delete of the only item is a
-    // deletion, which keeps its text; Qt's removal of a one-item list cannot
-    // be told from its clearing and clears it. Only Delete and ClearItems
-    // report OnDeleteItem, before the items go: Qt's own removal is heard
-    // inside the model's, where a handler freeing the box or changing its
-    // items would break the model.
+    // changed back to the removed item's. Writing the text shown already
+    // (SetText, setEditText, ForceText) is no change. Delete of the only
+    // item is a deletion, which keeps its text; Qt's removal of a one-item
+    // list cannot be told from its clearing and clears it. Qt's signals
+    // tell only where the selection ends, once for what changed, in Qt's
+    // order: editTextChanged and currentTextChanged, then
+    // currentIndexChanged, in an editable box; currentIndexChanged, then
+    // currentTextChanged, in a list-only one; never activated or
+    // textActivated. Only Delete and ClearItems report OnDeleteItem, before
+    // the items go: Qt's own removal is heard inside the model's, where a
+    // handler freeing the box or changing its items would break the model.
     void Delete(int index);
     void ClearItems();
-    // A model of the program's own keeps the removal rule above. Giving the
-    // box another model is a reset of its list, but that Qt then selects
-    // the new model's first enabled item, if it has one.
+    // A model of the program's own keeps the removal rule above. Another
+    // model given to the box with no items empties it as a reset of its
+    // list does. One with items is taken as a QComboBox takes it: its first
+    // enabled item selected, with QComboBox's signals, so currentIndexChanged
+    // tells of the new model's item even where it has the old one's number
+    // and text. Where none of its items is enabled, QComboBox's way wins
+    // over the emptying rule: no item selected and the edit part emptied,
+    // also of a text shown with none selected, and the signals Qt gives
+    // (only the text's when Qt deleted the box's own list with the item
+    // that was selected).
     void setModel(QAbstractItemModel* model) override;
     virtual int IndexOf(const QString& s) const;
     int Count() const { return count(); }
@@ -275,6 +289,19 @@ public:
     bool Focused() const { return FIsFocused; }
     virtual bool UseThemes() const;
     bool DroppedDown() const { return FDroppedDown; }
+    // The width the list last opened with: DropDownWidth when above 0,
+    // otherwise the widest item text as the list draws it (on the item
+    // canvas in the owner-draw styles, where control characters take no
+    // room; in whole pixels of the list's font in the others), plus a
+    // scroll bar's width when there are more items than DropDownCount, plus
+    // 8, and at least the box's width. The list window opens that wide,
+    // though never narrower than the box, as the classic drop-down boxes
+    // take a narrower width; it is placed as Qt places it, from the box's
+    // left edge and inside the screen. The styles Qt draws list their items
+    // as an item view does, separators as a line across their row, not as
+    // the menu some widget styles make of a list-only box's list, whose
+    // check column and margins this width has no room for; a delegate the
+    // program gave the box (setItemDelegate) stays the list's.
     int ActualDropDownWidth() const { return FActualDropDownWidth; }
     const QTimer& SearchTimer() const { return FTimer; }
     // The item canvas of the owner-draw styles: set only while an item is
@@ -503,11 +530,14 @@ private:
     friend class TPbComboItemDelegate;
 
     void UseItemDelegate();
+    void UseListDelegate();
+    QStyledItemDelegate* ListDelegate();
     void FitFieldHeight();
     void PaintOwnerDrawnControl();
     void PaintOwnerDrawItem(QPainter& painter, int index, const TRect& rect, TOwnerDrawState state);
     int ListItemHeight(int index);
     void DropDown();
+    void FitListWindow(int listWidth);
     int WidestItemText() const;
     void WatchPopupInput();
     void NotePopupInput(QObject* watched, const QEvent& event);
@@ -548,7 +578,6 @@ private:
     bool ShowsRemovedItemText() const;
     void HoldSelection(const QString& editText);
     void SettleSelection();
-    void ReleaseSelection();
     void ReportSelectionChange(int indexBefore, const QString& textBefore);
     void InvalidateButtonStrip();
     // OnClick, then OnChange in a box OnClick left.
@@ -631,7 +660,10 @@ private:
     bool FShowFocus = true;
     TCanvas* FItemCanvas = nullptr;
     TPbComboItemDelegate* FOwnerDrawDelegate = nullptr;
-    QPointer<QAbstractItemDelegate> FPlatformDelegate;
+    // The delegate the list had before an owner-draw style, given back
+    // when the box leaves it.
+    QPointer<QAbstractItemDelegate> FDelegateBeforeOwnerDraw;
+    QStyledItemDelegate* FListDelegate = nullptr;
     // Set while the list handles a release or an Enter that picks its
     // current item; a close of the list during it is a pick.
     bool FPickInput = false;

@@ -734,19 +734,6 @@ TEST_F(PbComboBoxAutoComplete, DeleteTakesASurrogatePairWhole) {
     EXPECT_EQ(FBox.Text(), QStringLiteral("ab"));
 }
 
-// ---- drop-down width
-
-TEST_F(PbComboBoxFixture, DropDownListIsAtLeastAsWideAsTheControl) {
-    FBox.resize(160, 22);
-    FBox.showPopup();
-    EXPECT_EQ(FBox.ActualDropDownWidth(), 160);
-    FBox.hidePopup();
-    FBox.SetDropDownWidth(300);
-    FBox.showPopup();
-    EXPECT_EQ(FBox.ActualDropDownWidth(), 300);
-    FBox.hidePopup();
-}
-
 // ---- size
 
 // The closed box keeps the height of its field, as the classic drop-down

@@ -21,6 +21,7 @@
 #include <utility>
 #include <vector>
 
+#include "PbComboBoxSignalLog.h"
 #include "PbTestSupport.h"
 #include "qv8/widgets/panels/PbCmboBx.h"
 
@@ -38,12 +39,7 @@ void ListenTo(TPbComboBox& box, THeard& heard) {
     box.SetOnChange([&heard](QObject*) { heard.push_back("OnChange"); });
     box.SetOnClick([&heard](QObject*) { heard.push_back("OnClick"); });
     box.SetOnMatch([&heard](QObject*) { heard.push_back("OnMatch"); });
-    QObject::connect(&box, &QComboBox::editTextChanged, &box,
-                     [&heard](const QString& text) { heard.push_back("editTextChanged " + text.toStdString()); });
-    QObject::connect(&box, &QComboBox::currentTextChanged, &box,
-                     [&heard](const QString& text) { heard.push_back("currentTextChanged " + text.toStdString()); });
-    QObject::connect(&box, &QComboBox::currentIndexChanged, &box,
-                     [&heard](int index) { heard.push_back("currentIndexChanged " + std::to_string(index)); });
+    LogComboBoxSignals(box, heard);
 }
 
 // The four items in the box's own list or in a model the program gives it.
@@ -131,9 +127,11 @@ std::vector<TEmptyingWay> EmptyingWays() {
          {2, "charlie", {}}, {2, "charlie", {}}},
         {"the user's Down key", [](TPbComboBox& box) { Press(box, Qt::Key_Down); },
          {3, "delta",
-          {"editTextChanged delta", "currentTextChanged delta", "currentIndexChanged 3", "OnClick", "OnChange"}},
+          {"editTextChanged delta", "currentTextChanged delta", "currentIndexChanged 3", "activated 3",
+           "textActivated delta", "OnClick", "OnChange"}},
          {3, "delta",
-          {"currentIndexChanged 3", "currentTextChanged delta", "OnClick", "OnChange"}}},
+          {"currentIndexChanged 3", "currentTextChanged delta", "activated 3", "textActivated delta", "OnClick",
+           "OnChange"}}},
         {"the user's typed b",
          [](TPbComboBox& box) {
              if (QLineEdit* edit = box.lineEdit()) edit->selectAll();
@@ -236,6 +234,8 @@ protected:
     }
 };
 
+// Writing the text the edit part shows already, by SetText, Qt's setEditText
+// or ForceText, changes nothing: the text is still the one the removal left.
 TEST_F(PbComboBoxEmptiedAfterItsSelection, TheRemovedItemsTextGoesWithTheList) {
     ASSERT_NO_FATAL_FAILURE(Show());
     const TBoxAction removals[] = {
@@ -243,22 +243,31 @@ TEST_F(PbComboBoxEmptiedAfterItsSelection, TheRemovedItemsTextGoesWithTheList) {
         {"Qt's removeItem", [](TPbComboBox& box) { box.removeItem(2); }},
         {"removeRows", [](TPbComboBox& box) { box.model()->removeRows(2, 1); }},
     };
+    const TBoxAction unchangingWrites[] = {
+        {"", [](TPbComboBox&) {}},
+        {", SetText charlie", [](TPbComboBox& box) { box.SetText(QStringLiteral("charlie")); }},
+        {", Qt's setEditText charlie", [](TPbComboBox& box) { box.setEditText(QStringLiteral("charlie")); }},
+        {", ForceText charlie", [](TPbComboBox& box) { box.ForceText(QStringLiteral("charlie")); }},
+    };
     for (const bool ownModel : {false, true}) {
         for (const auto& [removalName, remove] : removals) {
-            for (const auto& [emptyingName, empty] : WaysToEmpty(ownModel)) {
-                SCOPED_TRACE(std::string(removalName) + ", then " + emptyingName +
-                             ListKind(ownModel));
-                TPbComboBox box(&FWindow);
-                ShowWithCharlieSelected(box, ownModel);
-                remove(box);
-                ASSERT_EQ(box.lineEdit()->text().toStdString(), "charlie");
-                THeard heard;
-                ListenTo(box, heard);
+            for (const auto& [writeName, write] : unchangingWrites) {
+                for (const auto& [emptyingName, empty] : WaysToEmpty(ownModel)) {
+                    SCOPED_TRACE(std::string(removalName) + writeName + ", then " + emptyingName +
+                                 ListKind(ownModel));
+                    TPbComboBox box(&FWindow);
+                    ShowWithCharlieSelected(box, ownModel);
+                    remove(box);
+                    write(box);
+                    ASSERT_EQ(box.lineEdit()->text().toStdString(), "charlie");
+                    THeard heard;
+                    ListenTo(box, heard);
 
-                empty(box);
-                EXPECT_EQ(box.ItemIndex(), -1);
-                EXPECT_EQ(box.lineEdit()->text().toStdString(), "");
-                EXPECT_EQ(heard, (THeard{"editTextChanged ", "currentTextChanged "}));
+                    empty(box);
+                    EXPECT_EQ(box.ItemIndex(), -1);
+                    EXPECT_EQ(box.lineEdit()->text().toStdString(), "");
+                    EXPECT_EQ(heard, (THeard{"editTextChanged ", "currentTextChanged "}));
+                }
             }
         }
     }

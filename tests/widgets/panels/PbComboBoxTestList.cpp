@@ -2,8 +2,10 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QCursor>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QScopeGuard>
 #include <QTest>
 #include <QVBoxLayout>
 #include <QWindow>
@@ -63,6 +65,9 @@ TEST_P(PbComboBoxList, EnterInTheListPicksTheItemWithoutMatchingItsText) {
 }
 
 TEST_P(PbComboBoxList, ClickInTheListPicksTheItem) {
+    // The pointer goes back where it was: a later test's control shown under
+    // it would take the pointer's hover.
+    const auto restorePointer = qScopeGuard([before = QCursor::pos()] { QCursor::setPos(before); });
     OpenAt(0);
     QWidget* viewport = FBox.view()->viewport();
     const QPoint target = FBox.view()->visualRect(FBox.model()->index(1, 0)).center();

@@ -5,6 +5,7 @@
 #include <QFocusEvent>
 #include <QPainter>
 #include <QStyleOptionViewItem>
+#include <QTest>
 
 #include <string>
 #include <vector>
@@ -189,17 +190,22 @@ TEST_F(PbComboBoxOwnerDraw, ItemHeightAndItemDrawingBelongToTheOwnerDrawStylesOn
 }
 
 // The list of an owner-draw box draws its item texts on the item canvas and
-// is as wide as they are measured there: control characters take no room,
-// whichever fallback fonts earlier texts loaded.
+// opens as wide as they are measured there: control characters take no
+// room, whichever fallback fonts earlier texts loaded.
 TEST(PbComboBoxOwnerDrawList, IsAsWideAsItsItemsAreDrawn) {
-    TPbComboBox box;
-    box.SetStyle(TComboBoxStyle::csOwnerDrawFixed);
-    box.resize(10, 20);
+    QWidget window;
+    window.setGeometry(40, 40, 100, 60);
+    TPbComboBox box(&window, TComboBoxStyle::csOwnerDrawFixed);
+    box.setGeometry(10, 10, 10, 20);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     const auto listWidth = [&](const QString& text) {
         box.ClearItems();
         box.Add(text);
         box.showPopup();
-        const int width = box.ActualDropDownWidth();
+        QWidget* list = box.view()->window();
+        EXPECT_TRUE(QTest::qWaitFor([list] { return list->isVisible(); }));
+        const int width = list->width();
         box.hidePopup();
         return width;
     };
