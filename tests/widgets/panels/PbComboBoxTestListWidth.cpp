@@ -19,6 +19,7 @@
 #include <cstdlib>
 #include <initializer_list>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "qv8/platform/FontFromQt.h"
@@ -122,11 +123,23 @@ TEST_P(PbComboBoxListWindow, OpensAtTheAutomaticWidthOrTheOneGiven) {
     }
 }
 
+// The styles whose items Qt draws, each with the words that name it.
+const std::pair<TListStyle, const char*> kQtDrawnStyles[] = {{TListStyle::csDropDown, "drop-down"},
+                                                             {TListStyle::csDropDownList, "drop-down list"}};
+
+// Opens the box's list and waits until it shows.
+QAbstractItemView* OpenedList(QComboBox& combo) {
+    combo.showPopup();
+    QAbstractItemView* view = combo.view();
+    EXPECT_TRUE(QTest::qWaitFor([view] { return view->window()->isVisible(); }));
+    return view;
+}
+
 // Every item shows whole in the widget style's list at the automatic width:
 // the style needs no more room for it than the list has.
 TEST(PbComboBoxListItems, ShowWholeAtTheAutomaticWidth) {
-    for (const TListStyle style : {TListStyle::csDropDown, TListStyle::csDropDownList}) {
-        SCOPED_TRACE(style == TListStyle::csDropDown ? "drop-down" : "drop-down list");
+    for (const auto& [style, name] : kQtDrawnStyles) {
+        SCOPED_TRACE(name);
         QWidget window;
         window.setGeometry(40, 40, 300, 80);
         TPbComboBox box(&window, style);
@@ -134,9 +147,7 @@ TEST(PbComboBoxListItems, ShowWholeAtTheAutomaticWidth) {
         for (const char* item : {"Channel 1 output level", "LK -24", "Bypass", "High shelf (Q 0.7)"}) box.Add(item);
         window.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-        box.showPopup();
-        QAbstractItemView* view = box.view();
-        ASSERT_TRUE(QTest::qWaitFor([view] { return view->window()->isVisible(); }));
+        QAbstractItemView* view = OpenedList(box);
         for (int row = 0; row < box.count(); ++row) {
             QStyleOptionViewItem option;
             option.initFrom(view);
@@ -151,8 +162,8 @@ TEST(PbComboBoxListItems, ShowWholeAtTheAutomaticWidth) {
 // delegate the program gave stays the list's, and a separator shows as a
 // line across its row.
 TEST(PbComboBoxListItems, KeepAProgramsDelegateAndShowSeparatorsAsAQComboBoxDoes) {
-    for (const TListStyle style : {TListStyle::csDropDown, TListStyle::csDropDownList}) {
-        SCOPED_TRACE(style == TListStyle::csDropDown ? "drop-down" : "drop-down list");
+    for (const auto& [style, name] : kQtDrawnStyles) {
+        SCOPED_TRACE(name);
         QWidget window;
         window.setGeometry(40, 40, 300, 120);
         TPbComboBox box(&window, style);
@@ -166,9 +177,7 @@ TEST(PbComboBoxListItems, KeepAProgramsDelegateAndShowSeparatorsAsAQComboBoxDoes
             SCOPED_TRACE(combo == &box ? "panel combo box" : "QComboBox");
             combo->addItems({"LK -24", "BW -12"});
             combo->insertSeparator(1);
-            combo->showPopup();
-            QAbstractItemView* view = combo->view();
-            ASSERT_TRUE(QTest::qWaitFor([view] { return view->window()->isVisible(); }));
+            QAbstractItemView* view = OpenedList(*combo);
             const QRect row = view->visualRect(combo->model()->index(1, 0));
             ASSERT_GT(row.height(), 0) << "the separator has a row";
             const QImage shown = view->viewport()->grab(row).toImage();
@@ -181,8 +190,7 @@ TEST(PbComboBoxListItems, KeepAProgramsDelegateAndShowSeparatorsAsAQComboBoxDoes
 
             QStyledItemDelegate programs;
             combo->setItemDelegate(&programs);
-            combo->showPopup();
-            ASSERT_TRUE(QTest::qWaitFor([view] { return view->window()->isVisible(); }));
+            OpenedList(*combo);
             EXPECT_EQ(combo->itemDelegate(), &programs);
             EXPECT_EQ(view->itemDelegate(), &programs);
             combo->hidePopup();
