@@ -130,10 +130,6 @@ private:
     }
 };
 
-}  // namespace
-
-namespace {
-
 // Turns what is typed into the edit part to one case as it is typed.
 class CharCaseValidator : public QValidator {
 public:

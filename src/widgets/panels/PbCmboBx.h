@@ -266,7 +266,9 @@ public:
     // over the emptying rule: no item selected and the edit part emptied,
     // also of a text shown with none selected, and the signals Qt gives
     // (only the text's when Qt deleted the box's own list with the item
-    // that was selected).
+    // that was selected). Those signals come from inside Qt's setModel,
+    // which goes on with the box after them: a handler may not free the
+    // box there, as with a QComboBox, which fails the same way.
     void setModel(QAbstractItemModel* model) override;
     virtual int IndexOf(const QString& s) const;
     int Count() const { return count(); }
