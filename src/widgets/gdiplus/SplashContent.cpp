@@ -133,7 +133,7 @@ void TGpSplashTopLayerItems::Update(TCollectionItem* item) {
 }
 
 QSize CopyRightExtent(const TBasicProgramInfo& info) {
-    const QString shown = WithoutControlCharacters(TextOfLength(info.CopyRight, -1));
+    const QString shown = TextToLayOut(info.CopyRight, -1);
     if (shown.isEmpty()) return {0, 0};
     return TextExtentOf(info.CopyRightFont(), shown);
 }

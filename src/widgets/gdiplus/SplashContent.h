@@ -230,8 +230,9 @@ struct THeadingSizes {
 };
 THeadingLayout LayoutHeadings(const TBasicProgramInfo& info, const TRect& area, const THeadingSizes& sizes);
 // The copyright's size for that layout (wC x hC), as a canvas measures the
-// text that DrawGradientText draws of it: up to a null character, control
-// characters taking no room; 0 x 0 when that is nothing.
+// text that DrawGradientText draws of it (TextToLayOut): up to a null
+// character, control characters taking no room and a tab a space's; 0 x 0
+// when that is nothing.
 QSize CopyRightExtent(const TBasicProgramInfo& info);
 
 // Lays the list out in settings' rectangle from the measured height of each

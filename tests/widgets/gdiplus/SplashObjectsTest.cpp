@@ -215,7 +215,8 @@ TEST(SplashCopyRight, MeasuresWhatIsDrawn) {
     };
     test::ExpectControlCharactersTakeNoRoom(extent);
 
-    // The text ends at a null character, as DrawGradientText draws it.
+    // The text ends at a null character, and a tab takes a space's room, as
+    // DrawGradientText draws it.
     const struct {
         QString Text;
         QString Drawn;
@@ -225,6 +226,7 @@ TEST(SplashCopyRight, MeasuresWhatIsDrawn) {
         {QString::fromUtf16(u"(c) 2024\0 and more", 18), QStringLiteral("(c) 2024")},
         {QString::fromUtf16(u"\0abc", 4), QString()},
         {QStringLiteral("(c) 2024 QV-8"), QStringLiteral("(c) 2024 QV-8")},
+        {QStringLiteral("(c)\t2024\tQV-8"), QStringLiteral("(c) 2024 QV-8")},
     };
     for (const auto& c : cases) EXPECT_EQ(extent(c.Text), extent(c.Drawn)) << c.Drawn.toStdString();
     EXPECT_EQ(extent(QString()), QSize(0, 0));
