@@ -187,6 +187,8 @@ TPbCustomComboBox::TPbCustomComboBox(QWidget* owner, TComboBoxStyle style) : TGu
 }
 
 TPbCustomComboBox::~TPbCustomComboBox() {
+    // Qt frees the box's own list after this part of the box is gone.
+    StopWatchingItems();
     if (!FFrameController.isNull()) FFrameController->RemoveControl(this);
 }
 
@@ -197,6 +199,7 @@ void TPbCustomComboBox::ConnectEdit() {
     setCompleter(nullptr);
     edit->setReadOnly(FReadOnly);
     edit->setMaxLength(FMaxLength > 0 ? FMaxLength : 32767);
+    FIndexAtLastEdit = currentIndex();
     connect(edit, &QLineEdit::textChanged, this, Guarded(this, [this] { EditTextChanged(); }));
     // The edit reports the user's edit in the middle of its own handling of
     // the key or the paste: OnChange, which may free the box and its edit,
@@ -418,8 +421,12 @@ void TPbCustomComboBox::ClearItems() {
 // program's handlers that the item selected belongs to another model even
 // where its number and text are the old item's. The new item's text is not
 // matched again: a match could select another item than Qt's.
+// QComboBox::model() gives a box whose model was freed a fresh one through
+// this very function, so the model watched is compared, not model().
 void TPbCustomComboBox::setModel(QAbstractItemModel* model) {
-    if (model == nullptr || model == this->model()) return QComboBox::setModel(model);
+    if (model == nullptr || model == FItems) return QComboBox::setModel(model);
+    // The old list may go with Qt's setModel: that is no list freed.
+    StopWatchingItems();
     if (model->rowCount() == 0) {
         ListAboutToReset();
         QComboBox::setModel(model);
@@ -440,14 +447,28 @@ void TPbCustomComboBox::setModel(QAbstractItemModel* model) {
 // handlers of the box's signals hear only where the selection ends. The
 // model tells this box after Qt's own handling, which connected first.
 void TPbCustomComboBox::WatchItemRemoval() {
-    for (const QMetaObject::Connection& connection : FModelWatch) disconnect(connection);
+    StopWatchingItems();
     QAbstractItemModel* items = model();
+    FItems = items;
     FModelWatch = {
         connect(items, &QAbstractItemModel::rowsAboutToBeRemoved, this, &TPbCustomComboBox::ItemsAboutToGo),
         connect(items, &QAbstractItemModel::rowsRemoved, this, &TPbCustomComboBox::SettleSelection),
         connect(items, &QAbstractItemModel::modelAboutToBeReset, this, &TPbCustomComboBox::ListAboutToReset),
         connect(items, &QAbstractItemModel::modelReset, this, &TPbCustomComboBox::SettleSelection),
+        connect(items, &QObject::destroyed, this, &TPbCustomComboBox::ListFreed),
     };
+}
+
+void TPbCustomComboBox::StopWatchingItems() {
+    for (const QMetaObject::Connection& connection : FModelWatch) disconnect(connection);
+}
+
+// A model the program frees takes its items with it, and Qt, which hears of
+// it first, leaves none selected and the edit part's text as it was. A text
+// an item's selection put there goes with the list, as a removed item's
+// does, once the box has a list again.
+void TPbCustomComboBox::ListFreed() {
+    if (IsEditable() && FIndexAtLastEdit >= 0) FRemovedItemText = currentText();
 }
 
 // The selected item alone, or with others, leaves the edit part its text
@@ -475,7 +496,9 @@ void TPbCustomComboBox::ItemsAboutToGo(const QModelIndex& parent, int first, int
 // none selected stays).
 void TPbCustomComboBox::ListAboutToReset() {
     const bool typedText = IsEditable() && currentIndex() < 0 && !ShowsRemovedItemText();
+    const bool holding = FHeldSelection.has_value();
     HoldSelection(typedText ? currentText() : QString());
+    if (!holding) FHeldSelection->ByReset = true;
     FRemovedItemText.clear();
 }
 
@@ -487,33 +510,68 @@ bool TPbCustomComboBox::ShowsRemovedItemText() const {
 // until SettleSelection.
 void TPbCustomComboBox::HoldSelection(const QString& editText) {
     if (FHeldSelection) return;
-    FHeldSelection = THeldSelection{editText, currentIndex(), currentText(), FSettingIndex, blockSignals(true)};
+    FHeldSelection = THeldSelection{editText, currentIndex(), currentText(), FSettingIndex, blockSignals(true), false};
     FSettingIndex = true;
 }
 
+// A reset that leaves rows is taken as QComboBox takes it: the first
+// enabled row selected, or none and the edit part emptied, with QComboBox's
+// signals. Every other emptying and removal ends as the item rules say.
 void TPbCustomComboBox::SettleSelection() {
     if (!FHeldSelection) return;
-    setCurrentIndex(-1);
-    if (IsEditable()) setEditText(FHeldSelection->EditText);
+    const bool asQComboBox = FHeldSelection->ByReset && count() > 0;
+    if (!asQComboBox) {
+        setCurrentIndex(-1);
+        if (IsEditable()) setEditText(FHeldSelection->EditText);
+    }
     const THeldSelection held = *std::exchange(FHeldSelection, std::nullopt);
     FSettingIndex = held.WasSettingIndex;
     blockSignals(held.WereSignalsBlocked);
-    if (!held.WereSignalsBlocked) ReportSelectionChange(held.IndexBefore, held.TextBefore);
+    if (held.WereSignalsBlocked) return;
+    if (asQComboBox)
+        ReportResetWithRows(held.IndexBefore, held.TextBefore);
+    else
+        ReportSelectionChange(held.IndexBefore, held.TextBefore);
 }
 
 // The signals Qt gives for a change of the selection and of the text, in
-// Qt's order; a handler may free the box.
+// Qt's order: an editable box's text signals when its text changed, then
+// currentIndexChanged; a list-only box's currentTextChanged with every
+// currentIndexChanged, its text the same or not. A handler may free the box.
 void TPbCustomComboBox::ReportSelectionChange(int indexBefore, const QString& textBefore) {
     const int index = currentIndex();
     const QString text = currentText();
-    const bool textChanged = text != textBefore;
+    const bool indexChanged = index != indexBefore;
     const QPointer<TPbCustomComboBox> alive(this);
-    if (IsEditable() && textChanged) {
-        emit editTextChanged(text);
-        if (alive) emit currentTextChanged(text);
+    if (IsEditable() && text != textBefore) ReportEditText(text);
+    if (alive && indexChanged) emit currentIndexChanged(index);
+    if (alive && !IsEditable() && (indexChanged || text != textBefore)) emit currentTextChanged(text);
+}
+
+// The signals QComboBox gives when its list is reset to rows: an editable
+// box's edit part is emptied first, then the row Qt selects is announced,
+// even where it has the old selection's number and text, as is a selection
+// lost to a list of disabled rows.
+void TPbCustomComboBox::ReportResetWithRows(int indexBefore, const QString& textBefore) {
+    const int index = currentIndex();
+    const QString text = currentText();
+    const bool announced = index >= 0 || indexBefore >= 0;
+    const QPointer<TPbCustomComboBox> alive(this);
+    if (IsEditable()) {
+        if (!textBefore.isEmpty()) ReportEditText(QString());
+        if (alive && !text.isEmpty()) ReportEditText(text);
+        if (alive && announced) emit currentIndexChanged(index);
+        return;
     }
-    if (alive && index != indexBefore) emit currentIndexChanged(index);
-    if (alive && !IsEditable() && textChanged) emit currentTextChanged(text);
+    if (!announced) return;
+    emit currentIndexChanged(index);
+    if (alive) emit currentTextChanged(text);
+}
+
+void TPbCustomComboBox::ReportEditText(const QString& text) {
+    const QPointer<TPbCustomComboBox> alive(this);
+    emit editTextChanged(text);
+    if (alive) emit currentTextChanged(text);
 }
 
 int TPbCustomComboBox::IndexOf(const QString& s) const {
@@ -1625,23 +1683,37 @@ bool TPbCustomComboBox::AutoCompleteMatch(const QString& text, QChar key) {
 }
 
 // Matches a text written to the control; what is typed, cut or pasted in the
-// edit part has been matched by the key handling. A change other than the
-// box's own in passing, even back to the removed item's text, makes the
-// text no longer the one a removal left.
+// edit part has been matched by the key handling, and a selection is no
+// text change. A change other than the box's own in passing, even back to
+// the removed item's text, makes the text no longer the one a removal left.
 void TPbCustomComboBox::EditTextChanged() {
     if (!FHeldSelection && !FKeepingEditText) FRemovedItemText.clear();
+    const bool selectionShown = ShowsNewSelection();
     if (FSettingIndex) return;
-    if (FAutoComplete && !FTyping && !FDroppedDown && !FEditing) MatchText();
+    if (FAutoComplete && !FTyping && !FDroppedDown && !FEditing) MatchText(selectionShown);
     FTyping = false;
 }
 
-void TPbCustomComboBox::MatchText() {
+// Qt writes the item it selects into the edit part through the edit part's
+// own notification, whoever selects it: the program, or Qt itself after an
+// insert or a removal. Such a text shows the item selected since the text
+// last changed.
+bool TPbCustomComboBox::ShowsNewSelection() {
+    const int index = currentIndex();
+    const bool moved = std::exchange(FIndexAtLastEdit, index) != index;
+    return moved && index >= 0 && lineEdit() != nullptr && lineEdit()->text() == itemText(index);
+}
+
+// A selection keeps its item, even where an earlier item begins with its
+// text; typing goes on from it.
+void TPbCustomComboBox::MatchText(bool selectionShown) {
     if (FStyle != TComboBoxStyle::csDropDown) return;
     if (FEnterPressed) {
         FEnterPressed = false;
         return;
     }
     FSearchString = Text();
+    if (selectionShown) return;
     const int found = FindClosest(FSearchString);
     if (found == -1) return;
     SetIndexSilently(found);

@@ -239,8 +239,8 @@ public:
     // model's removeRows), the selected item's removal leaves no item
     // selected with the edit part's text, and another item's keeps the
     // selection on its item. Emptying the list at once (ClearItems, Qt's
-    // clear, removeRows of every row, a reset of the model) leaves no item
-    // selected and takes out of the edit part a selected item's text, or the
+    // clear, removeRows of every row, a reset of the model that leaves it
+    // empty) leaves no item selected and takes out of the edit part a selected item's text, or the
     // text a removed selected item left there while the edit part's text
     // has not changed since (ClearItems also when the list was empty
     // already); any other text with no item selected stays, even one
@@ -251,8 +251,12 @@ public:
     // tell only where the selection ends, once for what changed, in Qt's
     // order: editTextChanged and currentTextChanged, then
     // currentIndexChanged, in an editable box; currentIndexChanged, then
-    // currentTextChanged, in a list-only one; never activated or
-    // textActivated. Only Delete and ClearItems report OnDeleteItem, before
+    // currentTextChanged, in a list-only one, which tells its text with
+    // every change of the selection as a QComboBox does, the same text
+    // ("") included; never activated or textActivated. A reset of the model
+    // that leaves rows is a new list, taken as a QComboBox takes it: its
+    // first enabled row selected (none, and the edit part emptied, where no
+    // row is enabled), with QComboBox's signals. Only Delete and ClearItems report OnDeleteItem, before
     // the items go: Qt's own removal is heard inside the model's, where a
     // handler freeing the box or changing its items would break the model.
     void Delete(int index);
@@ -268,7 +272,11 @@ public:
     // (only the text's when Qt deleted the box's own list with the item
     // that was selected). Those signals come from inside Qt's setModel,
     // which goes on with the box after them: a handler may not free the
-    // box there, as with a QComboBox, which fails the same way.
+    // box there, as with a QComboBox, which fails the same way. A model the
+    // program frees leaves the box as it leaves a QComboBox, none selected
+    // and the text shown; the next call that needs a list (model(),
+    // addItem, setModel) gives it a fresh empty one, which empties it as a
+    // reset does, a text the freed list's selection left included.
     void setModel(QAbstractItemModel* model) override;
     virtual int IndexOf(const QString& s) const;
     int Count() const { return count(); }
@@ -280,9 +288,17 @@ public:
     QStringList Items() const;
     void SetItems(const QStringList& value);
     int ItemIndex() const { return currentIndex(); }
-    // An index outside the list selects nothing.
+    // An index outside the list selects nothing. A selection, the
+    // program's (ItemIndex, setCurrentIndex) or Qt's own after an insert or
+    // a removal, ends on the item selected with QComboBox's signals: the
+    // auto-complete answers a text typed or written, not a selection.
     void SetItemIndex(int value);
     QString Text() const;
+    // A text written (SetText, Qt's setEditText and setCurrentText) is a text
+    // change, which an editable box's auto-complete completes to the first
+    // item it begins and selects (setEditText("ban") with apple and banana
+    // selects banana), where a QComboBox shows the text as written and
+    // keeps its selection.
     void SetText(const QString& value);
     virtual void ForceText(const QString& value);
 
@@ -323,6 +339,9 @@ public:
     TPbAboutInfo About() const { return TPbAboutInfo::aiComponentInfo; }
     void SetAbout(TPbAboutInfo) {}
     TComboBoxStyle Style() const { return FStyle; }
+    // Makes the box editable or list-only with all that goes with it (its
+    // edit part's options, its item drawing, its height). Set this, not
+    // QComboBox::setEditable, which is not virtual and goes around it.
     void SetStyle(TComboBoxStyle value);
     bool AllowEdit() const { return FAllowEdit; }
     void SetAllowEdit(bool value) { FAllowEdit = value; }
@@ -569,10 +588,13 @@ private:
     void PassToPlatform(QKeyEvent* event);
     void UserActivated(int index);
     void EditTextChanged();
-    void MatchText();
+    bool ShowsNewSelection();
+    void MatchText(bool selectionShown);
     void SetIndexSilently(int index);
     void InsertKeepingSelection(int index, const QString& text, const QVariant& itemData);
     void WatchItemRemoval();
+    void StopWatchingItems();
+    void ListFreed();
     void ItemsAboutToGo(const QModelIndex& parent, int first, int last);
     void ListAboutToReset();
     // The edit part, with no item selected, still shows the text the
@@ -581,6 +603,8 @@ private:
     void HoldSelection(const QString& editText);
     void SettleSelection();
     void ReportSelectionChange(int indexBefore, const QString& textBefore);
+    void ReportResetWithRows(int indexBefore, const QString& textBefore);
+    void ReportEditText(const QString& text);
     void InvalidateButtonStrip();
     // OnClick, then OnChange in a box OnClick left.
     void ClickAndChange();
@@ -641,6 +665,9 @@ private:
         QString TextBefore;
         bool WasSettingIndex;
         bool WereSignalsBlocked;
+        // Held by a reset of the list, which ends as QComboBox's when it
+        // leaves rows.
+        bool ByReset;
     };
     std::optional<THeldSelection> FHeldSelection;
     // Set while Delete removes its item, which may be the list's last.
@@ -652,7 +679,11 @@ private:
     // Set while the box adds or sorts items, passing the edit part through
     // other texts before it puts the text back.
     bool FKeepingEditText = false;
-    std::array<QMetaObject::Connection, 4> FModelWatch;
+    std::array<QMetaObject::Connection, 5> FModelWatch;
+    // The model watched, which a program may free.
+    QPointer<QAbstractItemModel> FItems;
+    // The item selected when the edit part's text last changed.
+    int FIndexAtLastEdit = -1;
     // The selection before a user action reaches the widget style, so that
     // only a pick of another item reports a change.
     int FIndexBeforeUserAction = -1;

@@ -53,11 +53,12 @@ void FillWithPhoneticItems(TPbComboBox& box, bool ownModel) {
 
 const char* ListKind(bool ownModel) { return ownModel ? ", a model given with setModel" : ", the box's own list"; }
 
-// A reset of the whole list: new contents for a string list model, and the
-// standard model's clear, which resets it.
+// A reset of the whole list that leaves it empty: an emptied string list,
+// and the standard model's clear, which resets it. (A reset that leaves rows
+// is a new list, taken as QComboBox takes it.)
 void ResetTheModel(TPbComboBox& box) {
     if (auto* strings = qobject_cast<QStringListModel*>(box.model()))
-        strings->setStringList({QStringLiteral("echo"), QStringLiteral("foxtrot")});
+        strings->setStringList({});
     else
         qobject_cast<QStandardItemModel*>(box.model())->clear();
 }
@@ -69,19 +70,13 @@ using TBoxAction = std::pair<const char*, std::function<void(TPbComboBox&)>>;
 
 // Every way of emptying the list at once that applies to the box's list.
 std::vector<TBoxAction> WaysToEmpty(bool ownModel) {
-    std::vector<TBoxAction> ways{
+    return {
         {"ClearItems", [](TPbComboBox& box) { box.ClearItems(); }},
         {"Qt's clear", [](TPbComboBox& box) { box.clear(); }},
         {"removeRows of every row", [](TPbComboBox& box) { box.model()->removeRows(0, box.count()); }},
-        {"a reset of the model", ResetTheModel},
+        {ownModel ? "an emptied string list" : "a reset of the model", ResetTheModel},
         {"an empty model given with setModel", GiveAnEmptyModel},
     };
-    if (ownModel) {
-        ways.emplace_back("an emptied string list", [](TPbComboBox& box) {
-            qobject_cast<QStringListModel*>(box.model())->setStringList({});
-        });
-    }
-    return ways;
 }
 
 void Press(TPbComboBox& box, int key, const QString& text = QString()) {
@@ -165,6 +160,33 @@ TEST(PbComboBoxEmptying, EveryWayOfEmptyingTheBoxEndsAsClearItemsDoes) {
                 EXPECT_EQ(box.Text().toStdString(), expected.Text);
                 EXPECT_EQ(heard, expected.Heard);
             }
+        }
+    }
+}
+
+// A list-only box tells currentTextChanged with every currentIndexChanged,
+// as a QComboBox does, even where the item selected had no text: however the
+// selection goes, the program hears it the same way.
+TEST(PbComboBoxEmptying, AListBoxTellsItsTextWithItsSelectionEvenAnEmptyOne) {
+    for (const bool ownModel : {false, true}) {
+        std::vector<TBoxAction> ways = WaysToEmpty(ownModel);
+        ways.emplace_back("removeRows of the selected row", [](TPbComboBox& box) { box.model()->removeRows(0, 1); });
+        ways.emplace_back("Delete of the selected item", [](TPbComboBox& box) { box.Delete(0); });
+        for (const auto& [name, empty] : ways) {
+            SCOPED_TRACE(std::string(name) + ListKind(ownModel));
+            TPbComboBox box(nullptr, TEmptyingStyle::csDropDownList);
+            const QStringList items{QString(), QStringLiteral("alpha")};
+            if (ownModel)
+                box.setModel(new QStringListModel(items, &box));
+            else
+                box.SetItems(items);
+            box.SetItemIndex(0);
+            THeard heard;
+            ListenTo(box, heard);
+
+            empty(box);
+            EXPECT_EQ(box.ItemIndex(), -1);
+            EXPECT_EQ(heard, (THeard{"currentIndexChanged -1", "currentTextChanged "}));
         }
     }
 }

@@ -1,14 +1,18 @@
-// A panel combo box given a model with items, beside a plain QComboBox
-// given the same: both end on the same item and text, and a program's
-// handlers hear the same signals from both, in the same order.
+// A panel combo box given a model with items, a reset of its model that
+// leaves rows, or a selection by the program, beside a plain QComboBox given
+// the same: both end on the same item and text, and a program's handlers
+// hear the same signals from both, in the same order.
 
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QSignalBlocker>
 #include <QStandardItemModel>
 #include <QStringList>
 
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "qv8/widgets/panels/PbCmboBx.h"
@@ -105,6 +109,175 @@ TEST(PbComboBoxNewModel, WithItemsEndsAndSignalsAsAQComboBoxGivenTheSameModel) {
                 TPbComboBox box(nullptr, style);
                 ListenToBoxEvents(box, heard);
                 const TBoxAfterNewModel after = GiveNewModel(box, editable, before, c, heard);
+
+                EXPECT_EQ(after.Index, expected.Index);
+                EXPECT_EQ(after.Text, expected.Text);
+                EXPECT_EQ(heard, expectedHeard);
+            }
+        }
+    }
+}
+
+// A model whose reset leaves the rows it is given, some of them disabled.
+class TResettableModel : public QStandardItemModel {
+public:
+    using QStandardItemModel::QStandardItemModel;
+
+    void ResetTo(const QStringList& rows, const std::vector<int>& disabledRows) {
+        beginResetModel();
+        {
+            const QSignalBlocker quiet(this);
+            clear();
+            for (const QString& text : rows) appendRow(new QStandardItem(text));
+            for (const int row : disabledRows) item(row)->setEnabled(false);
+        }
+        endResetModel();
+    }
+};
+
+const TNewModelCase kResetCases[] = {
+    {"reset to X, Y with A selected", 0, {"X", "Y"}, {}},
+    {"reset to X, Y with B selected", 1, {"X", "Y"}, {}},
+    {"reset to A, Z with A selected", 0, {"A", "Z"}, {}},
+    {"reset to X, Y with golf typed", -1, {"X", "Y"}, {}},
+    {"reset to X disabled, Y with B selected", 1, {"X", "Y"}, {0}},
+    {"reset to an empty first row with A selected", 0, {"", "Y"}, {}},
+    {"reset to every row disabled with A selected", 0, {"X", "Y"}, {0, 1}},
+    {"reset to every row disabled with golf typed", -1, {"X", "Y"}, {0, 1}},
+};
+
+TBoxAfterNewModel ResetToRows(QComboBox& box, bool editable, const TNewModelCase& c, THeardFromBox& heard) {
+    auto* model = new TResettableModel(&box);
+    model->ResetTo({"A", "B"}, {});
+    box.setModel(model);
+    box.setCurrentIndex(c.Selected);
+    if (c.Selected < 0 && editable) box.setEditText(QStringLiteral("golf"));
+    LogComboBoxSignals(box, heard);
+
+    model->ResetTo(c.Items, c.DisabledRows);
+    return {box.currentIndex(), box.currentText().toStdString()};
+}
+
+TEST(PbComboBoxModelReset, WithRowsEndsAndSignalsAsAQComboBoxsReset) {
+    using TStyle = TPbCustomComboBox::TComboBoxStyle;
+    for (const TStyle style : {TStyle::csDropDown, TStyle::csDropDownList}) {
+        const bool editable = style == TStyle::csDropDown;
+        for (const TNewModelCase& c : kResetCases) {
+            SCOPED_TRACE(std::string(c.Name) + (editable ? ", editable" : ", list"));
+            THeardFromBox expectedHeard;
+            QComboBox plain;
+            plain.setEditable(editable);
+            const TBoxAfterNewModel expected = ResetToRows(plain, editable, c, expectedHeard);
+            THeardFromBox heard;
+            TPbComboBox box(nullptr, style);
+            ListenToBoxEvents(box, heard);
+            const TBoxAfterNewModel after = ResetToRows(box, editable, c, heard);
+
+            EXPECT_EQ(after.Index, expected.Index);
+            EXPECT_EQ(after.Text, expected.Text);
+            EXPECT_EQ(heard, expectedHeard);
+        }
+    }
+}
+
+struct TProgramSelectionCase {
+    const char* Name;
+    QStringList Items;
+    int SelectedBefore;
+    int Selected;
+};
+
+// An earlier item with the same text, or one the selected item's text
+// begins, must not draw the selection to it.
+const TProgramSelectionCase kProgramSelections[] = {
+    {"the second a of a, b, a from b", {"a", "b", "a"}, 1, 2},
+    {"the second a of a, b, a from none", {"a", "b", "a"}, -1, 2},
+    {"the second a of a, b, a from the first", {"a", "b", "a"}, 0, 2},
+    {"a of ab, a from ab", {"ab", "a"}, 0, 1},
+    {"a of ab, a from none", {"ab", "a"}, -1, 1},
+    {"none of a, b, a from the second a", {"a", "b", "a"}, 2, -1},
+};
+
+TBoxAfterNewModel SelectFromProgram(QComboBox& box, const TProgramSelectionCase& c, THeardFromBox& heard) {
+    box.addItems(c.Items);
+    box.setCurrentIndex(c.SelectedBefore);
+    LogComboBoxSignals(box, heard);
+
+    box.setCurrentIndex(c.Selected);
+    return {box.currentIndex(), box.currentText().toStdString()};
+}
+
+TEST(PbComboBoxProgramSelection, EndsOnTheItemAskedForAsAQComboBoxDoes) {
+    using TStyle = TPbCustomComboBox::TComboBoxStyle;
+    for (const TStyle style : {TStyle::csDropDown, TStyle::csDropDownList}) {
+        for (const TProgramSelectionCase& c : kProgramSelections) {
+            SCOPED_TRACE(std::string(c.Name) + (style == TStyle::csDropDown ? ", editable" : ", list"));
+            THeardFromBox expectedHeard;
+            QComboBox plain;
+            plain.setEditable(style == TStyle::csDropDown);
+            const TBoxAfterNewModel expected = SelectFromProgram(plain, c, expectedHeard);
+            THeardFromBox heard;
+            TPbComboBox box(nullptr, style);
+            ListenToBoxEvents(box, heard);
+            const TBoxAfterNewModel after = SelectFromProgram(box, c, heard);
+
+            EXPECT_EQ(after.Index, c.Selected);
+            EXPECT_EQ(after.Index, expected.Index);
+            EXPECT_EQ(after.Text, expected.Text);
+            EXPECT_EQ(heard, expectedHeard);
+        }
+    }
+}
+
+struct TCallAfterFreedModel {
+    const char* Name;
+    std::function<void(QComboBox&)> Call;
+    // The box is left with an empty list, which keeps a typed text where a
+    // QComboBox empties its edit part.
+    bool LeavesListEmpty;
+};
+
+const TCallAfterFreedModel kCallsAfterFreedModel[] = {
+    {"model()", [](QComboBox& box) { static_cast<void>(box.model()); }, true},
+    {"addItem", [](QComboBox& box) { box.addItem(QStringLiteral("Z")); }, false},
+    {"setModel with items", [](QComboBox& box) { box.setModel(ModelOfItems({"X", "Y"}, {}, &box)); }, false},
+    {"an empty setModel", [](QComboBox& box) { box.setModel(ModelOfItems({}, {}, &box)); }, true},
+};
+
+// The program gives the box a model, selects in it, then frees it.
+TBoxAfterNewModel CallAfterFreedModel(QComboBox& box, bool editable, int selected,
+                                      const TCallAfterFreedModel& call, THeardFromBox& heard) {
+    auto* model = ModelOfItems({"A", "B"}, {}, nullptr);
+    box.setModel(model);
+    box.setCurrentIndex(selected);
+    if (selected < 0 && editable) box.setEditText(QStringLiteral("golf"));
+    LogComboBoxSignals(box, heard);
+
+    delete model;
+    call.Call(box);
+    return {box.currentIndex(), box.currentText().toStdString()};
+}
+
+TEST(PbComboBoxFreedModel, TheNextCallFindsAFreshListAsAQComboBoxDoes) {
+    using TStyle = TPbCustomComboBox::TComboBoxStyle;
+    for (const TStyle style : {TStyle::csDropDown, TStyle::csDropDownList}) {
+        const bool editable = style == TStyle::csDropDown;
+        for (const int selected : {1, -1}) {
+            for (const TCallAfterFreedModel& call : kCallsAfterFreedModel) {
+                SCOPED_TRACE(std::string(call.Name) + (selected < 0 ? ", golf typed" : ", B selected") +
+                             (editable ? ", editable" : ", list"));
+                THeardFromBox expectedHeard;
+                QComboBox plain;
+                plain.setEditable(editable);
+                TBoxAfterNewModel expected = CallAfterFreedModel(plain, editable, selected, call, expectedHeard);
+                if (editable && selected < 0 && call.LeavesListEmpty) {
+                    expected = {-1, "golf"};
+                    expectedHeard.clear();
+                }
+                THeardFromBox heard;
+                TPbComboBox box(nullptr, style);
+                ListenToBoxEvents(box, heard);
+                const TBoxAfterNewModel after = CallAfterFreedModel(box, editable, selected, call, heard);
 
                 EXPECT_EQ(after.Index, expected.Index);
                 EXPECT_EQ(after.Text, expected.Text);
