@@ -14,9 +14,13 @@
 #
 # Each target is given the longest input its input can really be (the table
 # below): without -max_len, libFuzzer makes no input longer than 4096 bytes
-# or its longest seed. The text formats reach that length within the run:
-# their length control is off (see text_format below), and most have a seed
-# of a realistic document at that length. A target's own libFuzzer flags,
+# or its longest seed. The text formats may reach that length from the first
+# run: their length control is off (see text_format below), and most have a
+# seed of a realistic document at that length. In a 60 s campaign 12 of the
+# 17 ran an input of that length; the others came near it (properties_text
+# 30,904 of 65,536 bytes, plot_component_file 32,348 of 32,768, its longest
+# seed, plot_editor 32,767 of 32,768, number_text 1,020 of 1,024,
+# translation_file 186,264 of 196,608). A target's own libFuzzer flags,
 # where it needs any, stand in fuzz/<target>.options, one or more to a line;
 # lines starting with # are comments.
 #
@@ -103,7 +107,9 @@ declare -A max_len=(
 # inputs a second, 121 of them over 16 KB, in 60 s); a run whose first long
 # mutations keep finding new coverage still spends most of its time on them
 # (in two 60 s runs, the ini file ran 9 and 579 inputs a second, the registry
-# values 676 and 11). The other targets keep libFuzzer's defaults.
+# values 676 and 11). plot_editor's options turn the entropic schedule off
+# (-entropic=0), and that weighing with it: its inputs are chosen by what
+# they found only. The other targets keep libFuzzer's defaults.
 declare -A text_format=()
 for target in html_text rtf_reader rich_edit_text ini_file fill_ini registry_values panel_settings \
   properties_text scheme_file translation_file annotation_file plot_channel_file plot_component_file \

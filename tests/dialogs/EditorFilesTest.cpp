@@ -93,6 +93,23 @@ protected:
         }
         return frames;
     }
+    // From the first frame of the command on, the device received only
+    // copies of it besides meter polls and keep-alives: nothing that was
+    // queued behind it went out.
+    ::testing::AssertionResult FileStoppedAt(std::uint8_t code) const {
+        const auto& frames = device.ReceivedFrames();
+        auto at = std::find_if(frames.begin(), frames.end(), [&](const auto& entry) { return entry.frame.command == code; });
+        if (at == frames.end()) {
+            return ::testing::AssertionFailure() << "command " << static_cast<int>(code) << " never went out";
+        }
+        for (; at != frames.end(); ++at) {
+            const std::uint8_t sent = at->frame.command;
+            if (sent == code || sent == Code::Meters || sent == Code::Polling || sent == Code::KeepAlive) continue;
+            return ::testing::AssertionFailure() << "command " << static_cast<int>(sent) << " went out after "
+                                                 << static_cast<int>(code);
+        }
+        return ::testing::AssertionSuccess();
+    }
     void Choose(const char* item) { main.ControlAs<QAction>(QString::fromLatin1(item))->trigger(); }
     QString PathOf(const char* name) { return dir.filePath(QString::fromLatin1(name)); }
     // File > Download of the file: refused with the download error, nothing
@@ -221,22 +238,42 @@ TEST_F(EditorFiles, APresetFileWhoseSettlingNeverComesEndsAtTheStepWatch) {
     EXPECT_FALSE(windows.Process().isVisible());
 }
 
-// A device that falls silent once a preset file's settings were taken, its
-// next meter reply never coming: the link's own resends end it long before
-// the step watch, and the lost link names the preset file on top of the
-// scan window, as the watch's end would.
-TEST_F(EditorFiles, APresetFileWhoseDeviceFallsSilentIsNamedWhenTheLinkIsLost) {
-    Connect();
-    Quieten();
-    main.SetLinkTimeout(200);  // the link's resends run out within a second
+// A device that falls silent at any of a preset file's frames: at the
+// all-mute that opens it, at its name, at a setting, or once every frame
+// was taken, its next meter reply (the settling) never coming. The link's own
+// resends end it long before the step watch, and the lost link names the
+// preset file on top of the scan window, as the watch's end would; the
+// message holds wherever the file stopped.
+TEST_F(EditorFiles, APresetFileWhoseDeviceFallsSilentAtAnyOfItsFramesIsNamedWhenTheLinkIsLost) {
+    struct Case {
+        const char* name;
+        std::uint8_t silentAt;
+    };
+    const Case cases[] = {
+        {"the all-mute", Code::Mute},
+        {"the name", Code::PresetName},
+        {"an equaliser band", Code::Peq},
+        {"the settling", Code::Meters},
+    };
     WriteFile("club.prs", EncodePresetFile(main.UnitControl()));
-    device.Inject(sim::SimFault::Drop().ForCommand(Code::Meters).Always());
-    dialogs.answers = {PathOf("club.prs")};
-    Choose("Open");
-    ASSERT_TRUE(windows.Process().isVisible());
-    main.StartMeterTimers();
-    ASSERT_TRUE(test::EndedAsALostLink(main, windows, "SID_INFO_PRESET_FILE_FAILED"));
-    EXPECT_FALSE(main.ControlAs<TTimer>(QStringLiteral("tmStepWatch"))->Enabled()) << "nothing waits any more";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Connect();
+        Quieten();
+        main.SetLinkTimeout(200);  // the link's resends run out within a second
+        device.Inject(sim::SimFault::Drop().ForCommand(c.silentAt).Always());
+        dialogs.answers = {PathOf("club.prs")};
+        Choose("Open");
+        ASSERT_TRUE(windows.Process().isVisible());
+        main.StartMeterTimers();
+        ASSERT_TRUE(test::EndedAsALostLink(main, windows, "SID_INFO_PRESET_FILE_FAILED"));
+        EXPECT_FALSE(main.ControlAs<TTimer>(QStringLiteral("tmStepWatch"))->Enabled()) << "nothing waits any more";
+        EXPECT_TRUE(FileStoppedAt(c.silentAt));
+        device.ClearFaults();
+        windows.Information().close();
+    }
+    Connect();
+    EXPECT_FALSE(windows.Information().isVisible());
 }
 
 // A device that falls silent at the first step of an operation: the
