@@ -136,7 +136,8 @@ std::string DescribeDifference(const TSequence& sequence, const TDifference& dif
                                                : "list-only (csDropDownList; QComboBox::setEditable(false))") +
                             ":\nthe shortest sequence of its " + std::to_string(sequence.Steps.size()) +
                             " steps that sets the boxes apart, " + std::to_string(difference.Step + 1) +
-                            " steps (ownModel is box.model()):\n";
+                            " steps (ownModel is box.model(); expected is where a QComboBox given the same calls "
+                            "ends under the panel box's rules):\n";
     for (const std::string& call : difference.Calls) described += "    " + call + '\n';
     described += "after the last " + std::to_string(difference.StepCalls) + " call(s):\n";
     described += "    expected:  " + difference.Expected.Describe() + '\n';
