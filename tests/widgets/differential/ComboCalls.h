@@ -1,0 +1,106 @@
+#pragma once
+
+#include <QString>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "ComboSide.h"
+#include "PanelBoxRules.h"
+
+namespace qv8 {
+
+// One call a program makes to a combo box, or to the model the box shows,
+// with its arguments settled: made to each box alike, and shown as the code
+// that makes it.
+struct TComboCall {
+    enum class TKind {
+        AddItem,
+        InsertItem,
+        RemoveItem,
+        Clear,
+        InsertRows,
+        RemoveRows,
+        MoveRow,
+        TakeRow,
+        PutRowBack,
+        Reset,
+        GiveModel,
+        GiveModelAgain,
+        FreeModel,
+        AskForModel,
+        SetCurrentIndex,
+        SetEditText,
+        SetCurrentText,
+        SetEditable,
+        OpenList,
+        FreeDelegate,
+        ReopenOnDropDown,
+    };
+
+    TKind Kind = TKind::OpenList;
+    // The list the call's model calls go to.
+    TListKind List = TListKind::BoxOwn;
+    int Row = 0;
+    int Count = 0;
+    TItems Items;
+    QString Text;
+    // SetEditable: editable; FreeDelegate: given to the box's view.
+    bool Flag = false;
+
+    void ApplyTo(TComboSide& side) const;
+    TCallEffect Effect() const;
+    std::string Describe() const;
+};
+
+// A step of a sequence: what kind of call, and the random number its
+// arguments are drawn from once the box it goes to is known. A step kept
+// when others are dropped still fits the box: a row it names lies in the
+// list the box holds then.
+enum class TStepKind {
+    SetUpList,
+    AddItem,
+    InsertItem,
+    RemoveItem,
+    InsertRows,
+    RemoveRows,
+    MoveRow,
+    Reset,
+    Clear,
+    NewModel,
+    SameModel,
+    // A model given and freed by the program, then the box's model asked for
+    // or an item added.
+    FreedModel,
+    SetCurrentIndex,
+    SetEditText,
+    SetCurrentText,
+    ToggleStyle,
+    OpenList,
+    // A delegate given to the list and freed by the program, then the list
+    // opened.
+    FreedDelegate,
+    // An OnDropDown handler that opens the list again, then the list opened.
+    ReopeningHandler,
+};
+
+struct TStep {
+    TStepKind Kind;
+    std::uint32_t Seed;
+};
+
+struct TSequence {
+    std::uint32_t Seed = 0;
+    // The list the box starts with, and the kind of model given later.
+    TListKind List = TListKind::BoxOwn;
+    bool Editable = true;
+    std::vector<TStep> Steps;
+};
+
+TSequence RandomSequence(std::uint32_t seed, TListKind list);
+
+// The calls of a step to a box that stands where reference does.
+std::vector<TComboCall> CallsOf(const TStep& step, const TSequence& sequence, const TComboSide& reference);
+
+}  // namespace qv8
