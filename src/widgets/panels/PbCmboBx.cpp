@@ -172,6 +172,7 @@ TPbCustomComboBox::TPbCustomComboBox(QWidget* owner, TComboBoxStyle style) : TGu
     UseItemDelegate();
     FTimer.setInterval(kPbComboSearchResetInterval);
     connect(&FTimer, &QTimer::timeout, this, Guarded(this, [this] { SearchTimerExpired(); }));
+    connect(this, &QComboBox::currentIndexChanged, this, [this](int index) { FKnownIndex = index; });
     // Qt raises the pick in the middle of its handling of a key, or of the
     // list's input.
     connect(this, &QComboBox::activated, this, Guarded(this, [this](int index) {
@@ -199,7 +200,6 @@ void TPbCustomComboBox::ConnectEdit() {
     setCompleter(nullptr);
     edit->setReadOnly(FReadOnly);
     edit->setMaxLength(FMaxLength > 0 ? FMaxLength : 32767);
-    FIndexAtLastEdit = currentIndex();
     connect(edit, &QLineEdit::textChanged, this, Guarded(this, [this] { EditTextChanged(); }));
     // The edit reports the user's edit in the middle of its own handling of
     // the key or the paste: OnChange, which may free the box and its edit,
@@ -468,7 +468,8 @@ void TPbCustomComboBox::StopWatchingItems() {
 // an item's selection put there goes with the list, as a removed item's
 // does, once the box has a list again.
 void TPbCustomComboBox::ListFreed() {
-    if (IsEditable() && FIndexAtLastEdit >= 0) FRemovedItemText = currentText();
+    if (IsEditable() && FKnownIndex >= 0) FRemovedItemText = currentText();
+    FKnownIndex = -1;
 }
 
 // The selected item alone, or with others, leaves the edit part its text
@@ -525,6 +526,7 @@ void TPbCustomComboBox::SettleSelection() {
         if (IsEditable()) setEditText(FHeldSelection->EditText);
     }
     const THeldSelection held = *std::exchange(FHeldSelection, std::nullopt);
+    FKnownIndex = currentIndex();
     FSettingIndex = held.WasSettingIndex;
     blockSignals(held.WereSignalsBlocked);
     if (held.WereSignalsBlocked) return;
@@ -1683,37 +1685,36 @@ bool TPbCustomComboBox::AutoCompleteMatch(const QString& text, QChar key) {
 }
 
 // Matches a text written to the control; what is typed, cut or pasted in the
-// edit part has been matched by the key handling, and a selection is no
-// text change. A change other than the box's own in passing, even back to
-// the removed item's text, makes the text no longer the one a removal left.
+// edit part has been matched by the key handling. A change other than the
+// box's own in passing, even back to the removed item's text, makes the
+// text no longer the one a removal left.
 void TPbCustomComboBox::EditTextChanged() {
     if (!FHeldSelection && !FKeepingEditText) FRemovedItemText.clear();
-    const bool selectionShown = ShowsNewSelection();
+    FKnownIndex = currentIndex();
     if (FSettingIndex) return;
-    if (FAutoComplete && !FTyping && !FDroppedDown && !FEditing) MatchText(selectionShown);
+    if (FAutoComplete && !FTyping && !FDroppedDown && !FEditing) MatchText();
     FTyping = false;
 }
 
 // Qt writes the item it selects into the edit part through the edit part's
 // own notification, whoever selects it: the program, or Qt itself after an
-// insert or a removal. Such a text shows the item selected since the text
-// last changed.
-bool TPbCustomComboBox::ShowsNewSelection() {
+// insert or a removal.
+bool TPbCustomComboBox::ShowsSelectedItem() const {
     const int index = currentIndex();
-    const bool moved = std::exchange(FIndexAtLastEdit, index) != index;
-    return moved && index >= 0 && lineEdit() != nullptr && lineEdit()->text() == itemText(index);
+    return index >= 0 && lineEdit() != nullptr && lineEdit()->text() == itemText(index);
 }
 
-// A selection keeps its item, even where an earlier item begins with its
-// text; typing goes on from it.
-void TPbCustomComboBox::MatchText(bool selectionShown) {
+// A text that is the selected item's own, as a selection writes it, keeps
+// its item, even where an earlier item begins with it; typing goes on from
+// it.
+void TPbCustomComboBox::MatchText() {
     if (FStyle != TComboBoxStyle::csDropDown) return;
     if (FEnterPressed) {
         FEnterPressed = false;
         return;
     }
     FSearchString = Text();
-    if (selectionShown) return;
+    if (ShowsSelectedItem()) return;
     const int found = FindClosest(FSearchString);
     if (found == -1) return;
     SetIndexSilently(found);

@@ -298,7 +298,7 @@ public:
     // change, which an editable box's auto-complete completes to the first
     // item it begins and selects (setEditText("ban") with apple and banana
     // selects banana), where a QComboBox shows the text as written and
-    // keeps its selection.
+    // keeps its selection; the selected item's own text keeps its item.
     void SetText(const QString& value);
     virtual void ForceText(const QString& value);
 
@@ -588,8 +588,8 @@ private:
     void PassToPlatform(QKeyEvent* event);
     void UserActivated(int index);
     void EditTextChanged();
-    bool ShowsNewSelection();
-    void MatchText(bool selectionShown);
+    bool ShowsSelectedItem() const;
+    void MatchText();
     void SetIndexSilently(int index);
     void InsertKeepingSelection(int index, const QString& text, const QVariant& itemData);
     void WatchItemRemoval();
@@ -682,8 +682,9 @@ private:
     std::array<QMetaObject::Connection, 5> FModelWatch;
     // The model watched, which a program may free.
     QPointer<QAbstractItemModel> FItems;
-    // The item selected when the edit part's text last changed.
-    int FIndexAtLastEdit = -1;
+    // The item selected as the box last heard of it: Qt forgets it without a
+    // word when the program frees the model.
+    int FKnownIndex = -1;
     // The selection before a user action reaches the widget style, so that
     // only a pick of another item reports a change.
     int FIndexBeforeUserAction = -1;
