@@ -269,13 +269,14 @@ std::vector<TComboCall> CallsOf(const TStep& step, const TSequence& sequence, co
         case TStepKind::NewModel: return {NewModel(draw, sequence.List, 4)};
         case TStepKind::SameModel: return {Call(TKind::GiveModelAgain)};
         case TStepKind::FreedModel: {
+            // Until the box is asked for its model it has none, and Qt's
+            // addItem adds nothing; once asked, it has a fresh empty one.
             const TComboCall give = NewModel(draw, sequence.List, 3);
-            TComboCall after = Call(TKind::AskForModel);
-            if (draw.OneIn(2)) {
-                after = Call(TKind::AddItem);
-                after.Items = {draw.Item()};
-            }
-            return {give, Call(TKind::FreeModel, give.List), after};
+            TComboCall add = Call(TKind::AddItem);
+            add.Items = {draw.Item()};
+            std::vector<TComboCall> calls{give, Call(TKind::FreeModel, give.List), Call(TKind::AskForModel)};
+            if (draw.OneIn(2)) calls.insert(calls.begin() + 2 + static_cast<int>(draw.OneIn(2)), add);
+            return calls;
         }
         case TStepKind::SetCurrentIndex: return {SetCurrentIndex(draw, count)};
         case TStepKind::SetEditText: return {WriteText(draw, TKind::SetEditText, box)};
@@ -335,6 +336,7 @@ TCallEffect TComboCall::Effect() const {
         case TKind::SetEditText:
         case TKind::SetCurrentText: return TCallEffect::WrittenText;
         case TKind::SetEditable: return TCallEffect::StyleChange;
+        case TKind::FreeModel: return TCallEffect::ModelFreed;
         default: return TCallEffect::Other;
     }
 }

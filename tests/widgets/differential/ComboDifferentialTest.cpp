@@ -73,9 +73,11 @@ private:
             FPlain.Heard().clear();
             call.ApplyTo(FPlain);
             FRules.Apply(FPlain.Box(), call.Effect(), FPlain.Heard());
+            FRules.KeepOnlySelectionChanges(FPlain.Box(), FPlain.Heard());
             KeepSelectionSignals(FPlain.Heard(), expectedHeard);
             FPanel.Heard().clear();
             call.ApplyTo(FPanel);
+            FRules.KeepOnlySelectionChanges(FPanel.Box(), FPanel.Heard());
             KeepSelectionSignals(FPanel.Heard(), heard);
         }
         TStates states{FPlain.State(), FPanel.State()};
@@ -176,8 +178,14 @@ struct TDifferentialCase {
 void PrintTo(const TDifferentialCase& tested, std::ostream* out) { *out << tested.Name; }
 
 // Sixty sequences that start with each list a program gives the box, each
-// of 20 to 40 steps, starting editable or list-only by the seed.
-constexpr int kSequencesPerList = 60;
+// of 20 to 40 steps, starting editable or list-only by the seed; a longer
+// run by hand sets QV8_COMBO_SEQUENCES to another count.
+int SequencesPerList() {
+    constexpr int kSequencesPerList = 60;
+    bool given = false;
+    const int count = qEnvironmentVariableIntValue("QV8_COMBO_SEQUENCES", &given);
+    return given && count > 0 ? count : kSequencesPerList;
+}
 
 class PanelComboBoxBesideQComboBox : public testing::TestWithParam<TDifferentialCase> {};
 
@@ -187,7 +195,8 @@ TEST_P(PanelComboBoxBesideQComboBox, EndsAsTheQComboBoxAndItsRulesAfterEveryStep
     const TQuietOffscreenPlatform quiet;
     std::optional<std::string> firstDifference;
     std::vector<std::uint32_t> otherSeeds;
-    for (int i = 0; i < kSequencesPerList; ++i) {
+    const int sequences = SequencesPerList();
+    for (int i = 0; i < sequences; ++i) {
         const TSequence sequence =
             RandomSequence(GetParam().FirstSeed + static_cast<std::uint32_t>(i), GetParam().List);
         const std::optional<TDifference> difference = RunSideBySide(sequence, sequence.Steps);
@@ -204,7 +213,7 @@ TEST_P(PanelComboBoxBesideQComboBox, EndsAsTheQComboBoxAndItsRulesAfterEveryStep
     std::string others;
     for (const std::uint32_t seed : otherSeeds) others += ' ' + std::to_string(seed);
     ADD_FAILURE() << *firstDifference << "other sequences that set the boxes apart (" << otherSeeds.size() << " of "
-                  << kSequencesPerList << "), by seed:" << (others.empty() ? " none" : others);
+                  << sequences << "), by seed:" << (others.empty() ? " none" : others);
 }
 
 const TDifferentialCase kDifferentialCases[] = {

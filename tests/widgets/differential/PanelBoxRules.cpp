@@ -4,6 +4,8 @@
 #include <QLineEdit>
 #include <QSignalBlocker>
 
+#include <algorithm>
+
 namespace qv8 {
 namespace {
 
@@ -32,6 +34,29 @@ void TPanelBoxRules::Apply(QComboBox& box, TCallEffect effect, THeard& heard) {
     if (effect == TCallEffect::WrittenText) Complete(box);
     if (effect == TCallEffect::StyleChange || box.currentIndex() >= 0 || EditTextOf(box) != FBefore.EditText)
         FRemovedItemText.clear();
+    // QComboBox leaves the freed list's selection in the edit part, with
+    // none selected, until it is asked for a list again.
+    if (effect == TCallEffect::ModelFreed && FBefore.Index >= 0 && box.isEditable())
+        FRemovedItemText = FBefore.EditText;
+}
+
+void TPanelBoxRules::KeepOnlySelectionChanges(const QComboBox& box, THeard& heard) const {
+    if (FBefore.Index >= 0 || box.currentIndex() >= 0) return;
+    const std::string noneSelected = "currentIndexChanged -1";
+    const auto announcesAnother = [&noneSelected](const std::string& signal) {
+        return signal.rfind("currentIndexChanged", 0) == 0 && signal != noneSelected;
+    };
+    // A selection made and given up again within the call is a change.
+    if (std::any_of(heard.begin(), heard.end(), announcesAnother)) return;
+    const std::string sameText = "currentTextChanged " + FBefore.Text.toStdString();
+    for (auto signal = heard.begin(); signal != heard.end();) {
+        const bool textWithIt = !box.isEditable() && signal + 1 != heard.end() && *(signal + 1) == sameText;
+        if (*signal != noneSelected) {
+            ++signal;
+            continue;
+        }
+        signal = heard.erase(signal, signal + (textWithIt ? 2 : 1));
+    }
 }
 
 bool TPanelBoxRules::ShowedRemovedItemText() const {
@@ -52,14 +77,16 @@ void TPanelBoxRules::LoseSelection(QComboBox& box, THeard& heard) {
 void TPanelBoxRules::Complete(QComboBox& box) const {
     const QString written = EditTextOf(box);
     if (!box.isEditable() || written.isEmpty() || written == FBefore.EditText) return;
+    if (box.currentIndex() >= 0 && box.itemText(box.currentIndex()) == written) return;
     for (int i = 0; i < box.count(); ++i) {
         if (box.itemText(i).startsWith(written, Qt::CaseInsensitive)) return box.setCurrentIndex(i);
     }
 }
 
 // The signals tell where the selection ends, once for what changed, in Qt's
-// order: the text's before the index's in an editable box, after it in a
-// list-only one.
+// order: the text's before the index's in an editable box; in a list-only
+// one the text's after the index's, with every change of the selection, as
+// a QComboBox tells it, the same text included.
 void TPanelBoxRules::EndWithoutSelection(QComboBox& box, const QString& editText, THeard& heard) const {
     {
         const QSignalBlocker blocker(box);
@@ -74,7 +101,7 @@ void TPanelBoxRules::EndWithoutSelection(QComboBox& box, const QString& editText
         heard.push_back("currentTextChanged " + text);
     }
     if (FBefore.Index >= 0) heard.push_back("currentIndexChanged -1");
-    if (!box.isEditable() && textChanged) heard.push_back("currentTextChanged " + text);
+    if (!box.isEditable() && (textChanged || FBefore.Index >= 0)) heard.push_back("currentTextChanged " + text);
 }
 
 }  // namespace qv8

@@ -19,6 +19,8 @@ enum class TCallEffect {
     Reset,
     // The box is given another model.
     NewModel,
+    // The program frees the box's model.
+    ModelFreed,
     // The program writes the edit part's text: setEditText, setCurrentText.
     WrittenText,
     // The box becomes editable or list-only.
@@ -34,9 +36,18 @@ enum class TCallEffect {
 //   ends empty, an empty model given) has no item selected; the edit part
 //   loses a selected item's text, or the text a removed selected item left
 //   there while it has not changed since, and keeps any other text; the
-//   signals tell only where the selection ends, each once;
+//   signals tell only where the selection ends, each once; a model the
+//   program frees empties the list, the text its selection left going as
+//   a removed selected item's does;
 // - a text the program writes into an editable box is completed: the first
-//   item from the top that begins with it, regardless of case, is selected.
+//   item from the top that begins with it, regardless of case, is selected,
+//   unless the text is the selected item's own, which keeps its item;
+// and one that is Qt's own, on either side:
+// - QComboBox at times announces currentIndexChanged(-1) again, with the
+//   text's signal in a list-only box, where none was selected before either:
+//   its own record of the last index it announced outlives a new model or a
+//   removal, and goes by what it emitted, which the box's rules change.
+//   Neither box's repeat of no selection counts.
 // Everything else (a model with items given, a reset that ends with rows, a
 // selection the program makes) ends as the QComboBox ends, with its signals.
 //
@@ -48,6 +59,8 @@ public:
     // Before the QComboBox takes the call.
     void Note(const QComboBox& box);
     void Apply(QComboBox& box, TCallEffect effect, THeard& heard);
+    // Takes out of either box's signals a repeat of no selection.
+    void KeepOnlySelectionChanges(const QComboBox& box, THeard& heard) const;
 
 private:
     struct TBefore {
