@@ -75,6 +75,34 @@ struct TBoxAfterNewModel {
     std::string Text;
 };
 
+// The same calls made to a plain QComboBox and to the panel box, each
+// giving where its box ended and logging what its handlers heard.
+using TProgramCalls = std::function<TBoxAfterNewModel(QComboBox&, THeardFromBox&)>;
+
+struct TSideBySide {
+    TBoxAfterNewModel Expected;
+    THeardFromBox ExpectedHeard;
+    TBoxAfterNewModel After;
+    THeardFromBox Heard;
+};
+
+TSideBySide RunBesideAQComboBox(TPbCustomComboBox::TComboBoxStyle style, const TProgramCalls& calls) {
+    TSideBySide run;
+    QComboBox plain;
+    plain.setEditable(style == TPbCustomComboBox::TComboBoxStyle::csDropDown);
+    run.Expected = calls(plain, run.ExpectedHeard);
+    TPbComboBox box(nullptr, style);
+    ListenToBoxEvents(box, run.Heard);
+    run.After = calls(box, run.Heard);
+    return run;
+}
+
+void ExpectAlike(const TSideBySide& run) {
+    EXPECT_EQ(run.After.Index, run.Expected.Index);
+    EXPECT_EQ(run.After.Text, run.Expected.Text);
+    EXPECT_EQ(run.Heard, run.ExpectedHeard);
+}
+
 // Puts the box where the case starts, through Qt's calls alone, then gives
 // it the case's new model, logging what the box's signals tell.
 TBoxAfterNewModel GiveNewModel(QComboBox& box, bool editable, TListBeforeNewModel before, const TNewModelCase& c,
@@ -101,18 +129,9 @@ TEST(PbComboBoxNewModel, WithItemsEndsAndSignalsAsAQComboBoxGivenTheSameModel) {
                 SCOPED_TRACE(std::string(c.Name) + (editable ? ", editable" : ", list") +
                              (before == TListBeforeNewModel::BoxOwnItems ? ", from the box's own items"
                                                                          : ", from a model of the program's"));
-                THeardFromBox expectedHeard;
-                QComboBox plain;
-                plain.setEditable(editable);
-                const TBoxAfterNewModel expected = GiveNewModel(plain, editable, before, c, expectedHeard);
-                THeardFromBox heard;
-                TPbComboBox box(nullptr, style);
-                ListenToBoxEvents(box, heard);
-                const TBoxAfterNewModel after = GiveNewModel(box, editable, before, c, heard);
-
-                EXPECT_EQ(after.Index, expected.Index);
-                EXPECT_EQ(after.Text, expected.Text);
-                EXPECT_EQ(heard, expectedHeard);
+                ExpectAlike(RunBesideAQComboBox(style, [&](QComboBox& box, THeardFromBox& heard) {
+                    return GiveNewModel(box, editable, before, c, heard);
+                }));
             }
         }
     }
@@ -164,18 +183,9 @@ TEST(PbComboBoxModelReset, WithRowsEndsAndSignalsAsAQComboBoxsReset) {
         const bool editable = style == TStyle::csDropDown;
         for (const TNewModelCase& c : kResetCases) {
             SCOPED_TRACE(std::string(c.Name) + (editable ? ", editable" : ", list"));
-            THeardFromBox expectedHeard;
-            QComboBox plain;
-            plain.setEditable(editable);
-            const TBoxAfterNewModel expected = ResetToRows(plain, editable, c, expectedHeard);
-            THeardFromBox heard;
-            TPbComboBox box(nullptr, style);
-            ListenToBoxEvents(box, heard);
-            const TBoxAfterNewModel after = ResetToRows(box, editable, c, heard);
-
-            EXPECT_EQ(after.Index, expected.Index);
-            EXPECT_EQ(after.Text, expected.Text);
-            EXPECT_EQ(heard, expectedHeard);
+            ExpectAlike(RunBesideAQComboBox(style, [&](QComboBox& box, THeardFromBox& heard) {
+                return ResetToRows(box, editable, c, heard);
+            }));
         }
     }
 }
@@ -212,19 +222,10 @@ TEST(PbComboBoxProgramSelection, EndsOnTheItemAskedForAsAQComboBoxDoes) {
     for (const TStyle style : {TStyle::csDropDown, TStyle::csDropDownList}) {
         for (const TProgramSelectionCase& c : kProgramSelections) {
             SCOPED_TRACE(std::string(c.Name) + (style == TStyle::csDropDown ? ", editable" : ", list"));
-            THeardFromBox expectedHeard;
-            QComboBox plain;
-            plain.setEditable(style == TStyle::csDropDown);
-            const TBoxAfterNewModel expected = SelectFromProgram(plain, c, expectedHeard);
-            THeardFromBox heard;
-            TPbComboBox box(nullptr, style);
-            ListenToBoxEvents(box, heard);
-            const TBoxAfterNewModel after = SelectFromProgram(box, c, heard);
-
-            EXPECT_EQ(after.Index, c.Selected);
-            EXPECT_EQ(after.Index, expected.Index);
-            EXPECT_EQ(after.Text, expected.Text);
-            EXPECT_EQ(heard, expectedHeard);
+            const TSideBySide run = RunBesideAQComboBox(
+                style, [&c](QComboBox& box, THeardFromBox& heard) { return SelectFromProgram(box, c, heard); });
+            EXPECT_EQ(run.After.Index, c.Selected);
+            ExpectAlike(run);
         }
     }
 }
@@ -266,22 +267,14 @@ TEST(PbComboBoxFreedModel, TheNextCallFindsAFreshListAsAQComboBoxDoes) {
             for (const TCallAfterFreedModel& call : kCallsAfterFreedModel) {
                 SCOPED_TRACE(std::string(call.Name) + (selected < 0 ? ", golf typed" : ", B selected") +
                              (editable ? ", editable" : ", list"));
-                THeardFromBox expectedHeard;
-                QComboBox plain;
-                plain.setEditable(editable);
-                TBoxAfterNewModel expected = CallAfterFreedModel(plain, editable, selected, call, expectedHeard);
+                TSideBySide run = RunBesideAQComboBox(style, [&](QComboBox& box, THeardFromBox& heard) {
+                    return CallAfterFreedModel(box, editable, selected, call, heard);
+                });
                 if (editable && selected < 0 && call.LeavesListEmpty) {
-                    expected = {-1, "golf"};
-                    expectedHeard.clear();
+                    run.Expected = {-1, "golf"};
+                    run.ExpectedHeard.clear();
                 }
-                THeardFromBox heard;
-                TPbComboBox box(nullptr, style);
-                ListenToBoxEvents(box, heard);
-                const TBoxAfterNewModel after = CallAfterFreedModel(box, editable, selected, call, heard);
-
-                EXPECT_EQ(after.Index, expected.Index);
-                EXPECT_EQ(after.Text, expected.Text);
-                EXPECT_EQ(heard, expectedHeard);
+                ExpectAlike(run);
             }
         }
     }
