@@ -941,7 +941,18 @@ int TPbCustomComboBox::WidestItemText() const {
     return widest;
 }
 
+// A second open while the list opens (from OnDropDown) changes nothing.
 void TPbCustomComboBox::DropDown() {
+    if (FOpeningList) return;
+    FOpeningList = true;
+    const QPointer<TPbCustomComboBox> alive(this);
+    const auto opened = qScopeGuard([this, &alive] {
+        if (alive) FOpeningList = false;
+    });
+    OpenList();
+}
+
+void TPbCustomComboBox::OpenList() {
     if (!IsOwnerDraw()) UseListDelegate();
     WatchPopupInput();
     FIndexBeforeUserAction = currentIndex();

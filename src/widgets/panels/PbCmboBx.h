@@ -539,6 +539,7 @@ private:
     void PaintOwnerDrawItem(QPainter& painter, int index, const TRect& rect, TOwnerDrawState state);
     int ListItemHeight(int index);
     void DropDown();
+    void OpenList();
     void FitListWindow(int listWidth);
     int WidestItemText() const;
     void WatchPopupInput();
@@ -626,6 +627,8 @@ private:
     bool FOverControl = false;
     bool FIsFocused = false;
     bool FDroppedDown = false;
+    // Set while the list opens.
+    bool FOpeningList = false;
     bool FPopupWatched = false;
     int FActualDropDownWidth = 0;
     bool FLoading = false;
