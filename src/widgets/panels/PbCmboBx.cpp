@@ -32,6 +32,7 @@
 #include "qv8/platform/FocusRect.h"
 #include "qv8/platform/FontFromQt.h"
 #include "qv8/platform/SystemServices.h"
+#include "qv8/widgets/panels/PbComboListStyle.h"
 #include "qv8/widgets/panels/PbFocusEnterExit.h"
 
 namespace qv8 {
@@ -102,32 +103,34 @@ private:
 
 namespace {
 
-// The list of a box whose items Qt draws, as an item view draws them, with
-// the separators QComboBox::insertSeparator marks drawn as a line across
-// their row, as QComboBox's own lists draw them.
+// The list of a box whose items Qt draws, drawn as Qt draws a QComboBox's
+// list, the separators QComboBox::insertSeparator marks as a line across
+// their row.
 class TPbComboListDelegate : public QStyledItemDelegate {
 public:
-    using QStyledItemDelegate::QStyledItemDelegate;
+    explicit TPbComboListDelegate(QComboBox& combo) : QStyledItemDelegate(&combo), FCombo(combo) {}
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
         if (!IsSeparator(index)) return QStyledItemDelegate::paint(painter, option, index);
-        const int middle = option.rect.center().y();
-        painter->save();
-        painter->setPen(option.palette.color(QPalette::Mid));
-        painter->drawLine(option.rect.left(), middle, option.rect.right(), middle);
-        painter->restore();
+        QStyleOption line;
+        line.rect = option.rect;
+        if (const auto* view = qobject_cast<const QAbstractItemView*>(option.widget))
+            line.rect.setWidth(view->viewport()->width());
+        FCombo.style()->drawPrimitive(QStyle::PE_IndicatorToolBarSeparator, &line, painter, &FCombo);
     }
 
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
         if (!IsSeparator(index)) return QStyledItemDelegate::sizeHint(option, index);
-        constexpr int kSeparatorHeight = 5;
-        return {1, kSeparatorHeight};
+        const int height = FCombo.style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, &FCombo);
+        return {height, height};
     }
 
 private:
     static bool IsSeparator(const QModelIndex& index) {
         return index.data(Qt::AccessibleDescriptionRole).toString() == QLatin1String("separator");
     }
+
+    QComboBox& FCombo;
 };
 
 // Turns what is typed into the edit part to one case as it is typed.
@@ -163,6 +166,10 @@ bool IsListInput(QEvent::Type type) {
 TPbCustomComboBox::TPbCustomComboBox(QWidget* owner) : TPbCustomComboBox(owner, TComboBoxStyle::csDropDown) {}
 
 TPbCustomComboBox::TPbCustomComboBox(QWidget* owner, TComboBoxStyle style) : TGuardedEvents(owner) {
+    // The list is a list in every widget style, drawn from the start by the
+    // box's own delegate: any other delegate it gets is the program's.
+    new TPbComboListStyle(*this);
+    setItemDelegate(ListDelegate());
     setInsertPolicy(QComboBox::NoInsert);
     setMaxVisibleItems(8);
     FStyle = style;
@@ -326,32 +333,21 @@ void TPbCustomComboBox::FitFieldHeight() {
 }
 
 // The owner-draw styles draw their list items themselves; the others keep
-// the delegate they had before, Qt's own or the program's.
+// the delegate they had before, the box's own or the program's.
 void TPbCustomComboBox::UseItemDelegate() {
-    // Asking for the item delegate builds the whole list view, so a box that
-    // never had an owner-draw style does not ask.
-    const bool ours = FOwnerDrawDelegate != nullptr && itemDelegate() == FOwnerDrawDelegate;
+    QAbstractItemDelegate* current = itemDelegate();
+    const bool ours = current != nullptr && current == FOwnerDrawDelegate;
     if (IsOwnerDraw() && !ours) {
-        FDelegateBeforeOwnerDraw = itemDelegate();
-        if (FOwnerDrawDelegate == nullptr) FOwnerDrawDelegate = new TPbComboItemDelegate(*this);
+        FDelegateBeforeOwnerDraw = current;
+        if (FOwnerDrawDelegate.isNull()) FOwnerDrawDelegate = new TPbComboItemDelegate(*this);
         setItemDelegate(FOwnerDrawDelegate);
     } else if (!IsOwnerDraw() && ours) {
-        if (FDelegateBeforeOwnerDraw.isNull()) FDelegateBeforeOwnerDraw = ListDelegate();
-        setItemDelegate(FDelegateBeforeOwnerDraw);
+        setItemDelegate(FDelegateBeforeOwnerDraw.isNull() ? ListDelegate() : FDelegateBeforeOwnerDraw.data());
     }
 }
 
-// Qt makes a menu of a list-only box's list in some widget styles, whose
-// check column and margins take more room than the automatic width gives
-// beside the text: that list lists its items as an item view does, which
-// that width holds. Only Qt's menu delegate is replaced; one the program
-// gave the box stays.
-void TPbCustomComboBox::UseListDelegate() {
-    if (itemDelegate()->inherits("QComboMenuDelegate")) setItemDelegate(ListDelegate());
-}
-
-QStyledItemDelegate* TPbCustomComboBox::ListDelegate() {
-    if (FListDelegate == nullptr) FListDelegate = new TPbComboListDelegate(this);
+QAbstractItemDelegate* TPbCustomComboBox::ListDelegate() {
+    if (FListDelegate.isNull()) FListDelegate = new TPbComboListDelegate(*this);
     return FListDelegate;
 }
 
@@ -953,7 +949,6 @@ void TPbCustomComboBox::DropDown() {
 }
 
 void TPbCustomComboBox::OpenList() {
-    if (!IsOwnerDraw()) UseListDelegate();
     WatchPopupInput();
     FIndexBeforeUserAction = currentIndex();
     if (!FireSurvived(this, FOnDropDown)) return;
@@ -974,8 +969,7 @@ void TPbCustomComboBox::OpenList() {
     FitListWindow(std::max(listWidth, width()));
 }
 
-// Qt widens the list to its own measure of the items, in the box's font
-// and with room for the box's button: the list window takes the width
+// Qt opens the list as wide as the box: the list window takes the width
 // wanted instead, placed as Qt places it, from the box's left edge but
 // inside the screen.
 void TPbCustomComboBox::FitListWindow(int listWidth) {

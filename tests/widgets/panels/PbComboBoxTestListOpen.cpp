@@ -1,15 +1,19 @@
-// Opening a panel combo box's list as a program may drive it: from a
-// handler of the opening itself.
+// Opening a panel combo box's list as a program may drive it: with the
+// list's delegate freed, beside a QComboBox given the same calls, and from
+// a handler of the opening itself.
 
 #include <gtest/gtest.h>
 
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QStyle>
 #include <QStyleOptionComboBox>
+#include <QStyledItemDelegate>
 #include <QTest>
 #include <QWidget>
 
+#include <initializer_list>
 #include <string>
 #include <utility>
 
@@ -47,6 +51,85 @@ void Open(QComboBox& combo, TOpening opening) {
 bool ListShown(const QComboBox& combo) {
     QWidget* list = combo.view()->window();
     return QTest::qWaitFor([list] { return list->isVisible(); });
+}
+
+// Picks the item after the current one in the open list, by the keys.
+void PickNextInList(QComboBox& combo) {
+    QTest::keyClick(combo.view(), Qt::Key_Down);
+    QTest::keyClick(combo.view(), Qt::Key_Return);
+    QCoreApplication::processEvents();
+}
+
+// How the program frees the list's delegate.
+enum class TFreeing { GivenToTheBox, GivenToTheList, TheListsOwn };
+
+const std::pair<TFreeing, const char*> kFreeings[] = {{TFreeing::GivenToTheBox, "setItemDelegate, then freed"},
+                                                      {TFreeing::GivenToTheList, "view()->setItemDelegate, then freed"},
+                                                      {TFreeing::TheListsOwn, "the list's own delegate freed"}};
+
+void FreeDelegate(QComboBox& combo, TFreeing freeing) {
+    if (freeing == TFreeing::TheListsOwn) return delete combo.itemDelegate();
+    auto* delegate = new QStyledItemDelegate;
+    if (freeing == TFreeing::GivenToTheBox)
+        combo.setItemDelegate(delegate);
+    else
+        combo.view()->setItemDelegate(delegate);
+    delete delegate;
+}
+
+// A list whose delegate is gone opens and picks, in the box as in a
+// QComboBox, however it is opened.
+TEST(PbComboBoxListOpen, OpensAndPicksWithTheListsDelegateFreed) {
+    for (const TBoxStyle style : {TBoxStyle::csDropDown, TBoxStyle::csDropDownList}) {
+        for (const auto& [freeing, freed] : kFreeings) {
+            for (const auto& [opening, opened] : kOpenings) {
+                SCOPED_TRACE(std::string(style == TBoxStyle::csDropDown ? "drop-down, " : "drop-down list, ") +
+                             freed + ", opened by " + opened);
+                QWidget window;
+                window.setGeometry(40, 40, 300, 80);
+                TPbComboBox box(&window, style);
+                box.setGeometry(10, 10, 120, box.height());
+                QComboBox plain(&window);
+                plain.setEditable(style == TBoxStyle::csDropDown);
+                plain.setGeometry(150, 10, 120, box.height());
+                window.show();
+                ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+                for (QComboBox* combo : std::initializer_list<QComboBox*>{&plain, &box}) {
+                    SCOPED_TRACE(combo == &box ? "panel combo box" : "QComboBox");
+                    combo->addItems({"LK -24", "BW -12", "LP"});
+                    combo->setCurrentIndex(0);
+                    FreeDelegate(*combo, freeing);
+                    Open(*combo, opening);
+                    ASSERT_TRUE(ListShown(*combo));
+                    PickNextInList(*combo);
+                    EXPECT_EQ(combo->currentIndex(), 1);
+                    EXPECT_FALSE(combo->view()->window()->isVisible());
+                }
+            }
+        }
+    }
+}
+
+// The box's owner-draw delegate, freed by the program, is made again when
+// the box next takes an owner-draw style.
+TEST(PbComboBoxListOpen, DrawsItsItemsAgainAfterItsOwnerDrawDelegateWasFreed) {
+    TPbComboBox box(nullptr, TBoxStyle::csOwnerDrawFixed);
+    box.setGeometry(40, 40, 120, box.height());
+    box.Add("LK -24");
+    box.Add("BW -12");
+    int drawn = 0;
+    box.SetOnDrawItem([&drawn](QObject*, int, const TRect&, TOwnerDrawState) { ++drawn; });
+    delete box.itemDelegate();
+    box.SetStyle(TBoxStyle::csDropDownList);
+    box.SetStyle(TBoxStyle::csOwnerDrawFixed);
+    box.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
+    box.showPopup();
+    ASSERT_TRUE(ListShown(box));
+    drawn = 0;
+    box.view()->viewport()->grab();
+    EXPECT_GE(drawn, 2);
+    box.hidePopup();
 }
 
 // An OnDropDown handler that opens the list again, however the list is
