@@ -6,6 +6,8 @@
 #include <QContextMenuEvent>
 #include <QFocusEvent>
 #include <QFontMetrics>
+#include <QFontMetricsF>
+#include <QFrame>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
@@ -43,6 +45,9 @@ constexpr int kVirtualKeyF4 = VK_F1 + 3;
 constexpr char16_t kBackspace = 8;
 constexpr char16_t kEnter = 13;
 constexpr char16_t kEscape = 27;
+// How far in from an owner-drawn item's left edge the box's own drawing
+// puts its text.
+constexpr int kOwnerDrawTextIndent = 2;
 
 // Removes the last character, both halves of a surrogate pair.
 void RemoveLastCharacter(QString& text) {
@@ -90,11 +95,12 @@ public:
         });
     }
 
-    // An item whose measuring fails keeps the box's item height.
-    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    // An item is as wide as the box's own drawing of it; one whose measuring
+    // fails keeps the box's item height.
+    QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex& index) const override {
         int height = FCombo.ItemHeight();
         RunGuarded(&FCombo, [&] { height = FCombo.ListItemHeight(index.row()); });
-        return {QStyledItemDelegate::sizeHint(option, index).width(), height};
+        return {kOwnerDrawTextIndent + FCombo.ItemTextWidth(index.row()), height};
     }
 
 private:
@@ -103,9 +109,17 @@ private:
 
 namespace {
 
+// The room the automatic width of the list gives beside its widest item,
+// for the list's frame and the items' text margins.
+constexpr int kListFrameAndTextMargins = 8;
+
 // The list of a box whose items Qt draws, drawn as Qt draws a QComboBox's
 // list, the separators QComboBox::insertSeparator marks as a line across
-// their row.
+// their row, but with text margins no wider than what the automatic width
+// leaves them beside the list's frame. The Windows style's frame takes 2
+// pixels a side, where Fusion's takes 1, and both styles give an item's text
+// 3: there an item measures a pixel less a side, and its text elides only
+// where it does not fit those margins.
 class TPbComboListDelegate : public QStyledItemDelegate {
 public:
     explicit TPbComboListDelegate(QComboBox& combo) : QStyledItemDelegate(&combo), FCombo(combo) {}
@@ -120,14 +134,46 @@ public:
     }
 
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
-        if (!IsSeparator(index)) return QStyledItemDelegate::sizeHint(option, index);
-        const int height = FCombo.style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, &FCombo);
-        return {height, height};
+        if (IsSeparator(index)) {
+            const int height = FCombo.style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, &FCombo);
+            return {height, height};
+        }
+        QSize size = QStyledItemDelegate::sizeHint(option, index);
+        size.rwidth() -= 2 * TextMarginCut(option);
+        return size;
+    }
+
+protected:
+    // The widget style elides a text that leaves less than its own margins;
+    // it draws a text that fits the narrower ones from its leading margin.
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+        QStyledItemDelegate::initStyleOption(option, index);
+        const int cut = TextMarginCut(*option);
+        if (cut == 0 || option->text.contains(QChar::LineSeparator)) return;
+        const QStyle* style = option->widget->style();
+        const QRect textRect = style->subElementRect(QStyle::SE_ItemViewItemText, option, option->widget);
+        const double width = QFontMetricsF(option->font).horizontalAdvance(option->text);
+        if (width + 2 * (TextMargin(*option) - cut) <= textRect.width()) option->textElideMode = Qt::ElideNone;
     }
 
 private:
     static bool IsSeparator(const QModelIndex& index) {
         return index.data(Qt::AccessibleDescriptionRole).toString() == QLatin1String("separator");
+    }
+
+    // The widget style's margin beside an item's text.
+    static int TextMargin(const QStyleOptionViewItem& option) {
+        return option.widget->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, option.widget) + 1;
+    }
+
+    // How much narrower than the widget style's each text margin is.
+    static int TextMarginCut(const QStyleOptionViewItem& option) {
+        const auto* view = qobject_cast<const QAbstractItemView*>(option.widget);
+        const auto* list = view != nullptr ? qobject_cast<const QFrame*>(view->parentWidget()) : nullptr;
+        if (list == nullptr) return 0;
+        const int frame = list->frameWidth() + view->frameWidth();
+        const int margin = std::max(0, kListFrameAndTextMargins / 2 - frame);
+        return std::max(0, TextMargin(option) - margin);
     }
 
     QComboBox& FCombo;
@@ -855,7 +901,7 @@ void TPbCustomComboBox::PaintOwnerDrawItem(QPainter& painter, int index, const T
 void TPbCustomComboBox::DrawItem(int index, const TRect& rect, TOwnerDrawState state) {
     if (FOnDrawItem) return FOnDrawItem(this, index, rect, state);
     FItemCanvas->FillRect(rect);
-    FItemCanvas->TextOut(rect.Left + 2, rect.Top, itemText(index));
+    FItemCanvas->TextOut(rect.Left + kOwnerDrawTextIndent, rect.Top, itemText(index));
 }
 
 int TPbCustomComboBox::ListItemHeight(int index) {
@@ -921,19 +967,17 @@ void TPbCustomComboBox::showPopup() {
     AfterEvent([this] { DropDown(); });
 }
 
-// The widest item text as the list draws it: the owner-draw styles on the
-// item canvas, the others through the widget style in the list's font.
+// An item's text as the list draws it: the owner-draw styles on the item
+// canvas, the others through the widget style in the list's font, in the
+// whole pixels the text reaches.
+int TPbCustomComboBox::ItemTextWidth(int index) const {
+    if (IsOwnerDraw()) return TextExtentOf(FontFromQt(font(), clWindowText), itemText(index)).width();
+    return static_cast<int>(std::ceil(QFontMetricsF(view()->font()).horizontalAdvance(itemText(index))));
+}
+
 int TPbCustomComboBox::WidestItemText() const {
     int widest = 0;
-    if (IsOwnerDraw()) {
-        const TFont itemFont = FontFromQt(font(), clWindowText);
-        for (int i = 0; i < count(); ++i) widest = std::max(widest, TextExtentOf(itemFont, itemText(i)).width());
-    } else {
-        // The list's items take the whole pixels their text reaches.
-        const QFontMetricsF metrics(view()->font());
-        for (int i = 0; i < count(); ++i)
-            widest = std::max(widest, static_cast<int>(std::ceil(metrics.horizontalAdvance(itemText(i)))));
-    }
+    for (int i = 0; i < count(); ++i) widest = std::max(widest, ItemTextWidth(i));
     return widest;
 }
 
@@ -955,8 +999,8 @@ void TPbCustomComboBox::OpenList() {
     int listWidth = FDropDownWidth;
     if (listWidth <= 0) {
         int widest = WidestItemText();
-        if (count() > maxVisibleItems()) widest += style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
-        listWidth = std::max(widest + 8, width());
+        if (count() > maxVisibleItems()) widest += view()->verticalScrollBar()->sizeHint().width();
+        listWidth = std::max(widest + kListFrameAndTextMargins, width());
     }
     FActualDropDownWidth = listWidth;
     FDroppedDown = true;

@@ -292,20 +292,23 @@ public:
     // The width the list last opened with: DropDownWidth as given when above
     // 0; otherwise the widest item text as the list draws it (on the item
     // canvas in the owner-draw styles, where control characters take no
-    // room; in whole pixels of the list's font in the others), plus a
-    // scroll bar's width when there are more items than DropDownCount, plus
-    // 8, and at least the box's width. The list window opens that wide,
-    // though never narrower than the box (a DropDownWidth of 50 opens a
-    // 120-pixel box's list 120 wide), placed from the box's left edge and
-    // inside the screen. The list is a list in every widget style,
-    // DropDownCount items high and scrolling, never the popup menu of all the
-    // items some widget styles make of a list-only box's list: the box's
-    // style() is its own, which draws as the style the program gave the box
-    // (setStyle), or else the application's, but never asks Qt for that
-    // menu. The styles Qt draws list their items as a QComboBox's list
-    // does, separators as a line across their row; a delegate the program
-    // gave the list (setItemDelegate) stays the list's, and one the program
-    // frees leaves the list none, as in a QComboBox.
+    // room; in whole pixels of the list's font in the others), plus the
+    // list's scroll bar when there are more items than DropDownCount, plus 8
+    // for the list's frame and the items' text margins, and at least the
+    // box's width. The list window opens that wide, though never narrower
+    // than the box (a DropDownWidth of 50 opens a 120-pixel box's list 120
+    // wide), placed from the box's left edge and inside the screen. The list
+    // is a list in every widget style, DropDownCount items high and
+    // scrolling, never the popup menu of all the items some widget styles
+    // make of a list-only box's list: the box's style() is its own, which
+    // draws as the style the program gave the box (setStyle), or else the
+    // application's, but never asks Qt for that menu. The styles Qt draws
+    // list their items as a QComboBox's list does, separators as a line
+    // across their row, with text margins that fit what the 8 pixels leave
+    // beside the list's frame, so every item shows whole at the automatic
+    // width; a delegate the program gave the list (setItemDelegate) stays
+    // the list's, and one the program frees leaves the list none, as in a
+    // QComboBox.
     int ActualDropDownWidth() const { return FActualDropDownWidth; }
     const QTimer& SearchTimer() const { return FTimer; }
     // The item canvas of the owner-draw styles: set only while an item is
@@ -542,6 +545,7 @@ private:
     void DropDown();
     void OpenList();
     void FitListWindow(int listWidth);
+    int ItemTextWidth(int index) const;
     int WidestItemText() const;
     void WatchPopupInput();
     void NotePopupInput(QObject* watched, const QEvent& event);
