@@ -6,6 +6,8 @@
 #include <QContextMenuEvent>
 #include <QFocusEvent>
 #include <QFontMetrics>
+#include <QFontMetricsF>
+#include <QFrame>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
@@ -32,6 +34,7 @@
 #include "qv8/platform/FocusRect.h"
 #include "qv8/platform/FontFromQt.h"
 #include "qv8/platform/SystemServices.h"
+#include "qv8/widgets/panels/PbComboListStyle.h"
 #include "qv8/widgets/panels/PbFocusEnterExit.h"
 
 namespace qv8 {
@@ -42,6 +45,9 @@ constexpr int kVirtualKeyF4 = VK_F1 + 3;
 constexpr char16_t kBackspace = 8;
 constexpr char16_t kEnter = 13;
 constexpr char16_t kEscape = 27;
+// How far in from an owner-drawn item's left edge the box's own drawing
+// puts its text.
+constexpr int kOwnerDrawTextIndent = 2;
 
 // Removes the last character, both halves of a surrogate pair.
 void RemoveLastCharacter(QString& text) {
@@ -89,11 +95,12 @@ public:
         });
     }
 
-    // An item whose measuring fails keeps the box's item height.
-    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    // An item is as wide as the box's own drawing of it; one whose measuring
+    // fails keeps the box's item height.
+    QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex& index) const override {
         int height = FCombo.ItemHeight();
         RunGuarded(&FCombo, [&] { height = FCombo.ListItemHeight(index.row()); });
-        return {QStyledItemDelegate::sizeHint(option, index).width(), height};
+        return {kOwnerDrawTextIndent + FCombo.ItemTextWidth(index.row()), height};
     }
 
 private:
@@ -102,32 +109,74 @@ private:
 
 namespace {
 
-// The list of a box whose items Qt draws, as an item view draws them, with
-// the separators QComboBox::insertSeparator marks drawn as a line across
-// their row, as QComboBox's own lists draw them.
+// The room the automatic width of the list gives beside its widest item,
+// for the list's frame and the items' text margins.
+constexpr int kListFrameAndTextMargins = 8;
+
+// The list of a box whose items Qt draws, drawn as Qt draws a QComboBox's
+// list, the separators QComboBox::insertSeparator marks as a line across
+// their row, but with text margins no wider than what the automatic width
+// leaves them beside the list's frame. The Windows style's frame takes 2
+// pixels a side, where Fusion's takes 1, and both styles give an item's text
+// 3: there an item measures a pixel less a side, and its text elides only
+// where it does not fit those margins.
 class TPbComboListDelegate : public QStyledItemDelegate {
 public:
-    using QStyledItemDelegate::QStyledItemDelegate;
+    explicit TPbComboListDelegate(QComboBox& combo) : QStyledItemDelegate(&combo), FCombo(combo) {}
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
         if (!IsSeparator(index)) return QStyledItemDelegate::paint(painter, option, index);
-        const int middle = option.rect.center().y();
-        painter->save();
-        painter->setPen(option.palette.color(QPalette::Mid));
-        painter->drawLine(option.rect.left(), middle, option.rect.right(), middle);
-        painter->restore();
+        QStyleOption line;
+        line.rect = option.rect;
+        if (const auto* view = qobject_cast<const QAbstractItemView*>(option.widget))
+            line.rect.setWidth(view->viewport()->width());
+        FCombo.style()->drawPrimitive(QStyle::PE_IndicatorToolBarSeparator, &line, painter, &FCombo);
     }
 
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
-        if (!IsSeparator(index)) return QStyledItemDelegate::sizeHint(option, index);
-        constexpr int kSeparatorHeight = 5;
-        return {1, kSeparatorHeight};
+        if (IsSeparator(index)) {
+            const int height = FCombo.style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, &FCombo);
+            return {height, height};
+        }
+        QSize size = QStyledItemDelegate::sizeHint(option, index);
+        size.rwidth() -= 2 * TextMarginCut(option);
+        return size;
+    }
+
+protected:
+    // The widget style elides a text that leaves less than its own margins;
+    // it draws a text that fits the narrower ones from its leading margin.
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+        QStyledItemDelegate::initStyleOption(option, index);
+        const int cut = TextMarginCut(*option);
+        if (cut == 0 || option->text.contains(QChar::LineSeparator)) return;
+        const QStyle* style = option->widget->style();
+        const QRect textRect = style->subElementRect(QStyle::SE_ItemViewItemText, option, option->widget);
+        const double width = QFontMetricsF(option->font).horizontalAdvance(option->text);
+        if (width + 2 * (TextMargin(*option) - cut) <= textRect.width()) option->textElideMode = Qt::ElideNone;
     }
 
 private:
     static bool IsSeparator(const QModelIndex& index) {
         return index.data(Qt::AccessibleDescriptionRole).toString() == QLatin1String("separator");
     }
+
+    // The widget style's margin beside an item's text.
+    static int TextMargin(const QStyleOptionViewItem& option) {
+        return option.widget->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, option.widget) + 1;
+    }
+
+    // How much narrower than the widget style's each text margin is.
+    static int TextMarginCut(const QStyleOptionViewItem& option) {
+        const auto* view = qobject_cast<const QAbstractItemView*>(option.widget);
+        const auto* list = view != nullptr ? qobject_cast<const QFrame*>(view->parentWidget()) : nullptr;
+        if (list == nullptr) return 0;
+        const int frame = list->frameWidth() + view->frameWidth();
+        const int margin = std::max(0, kListFrameAndTextMargins / 2 - frame);
+        return std::max(0, TextMargin(option) - margin);
+    }
+
+    QComboBox& FCombo;
 };
 
 // Turns what is typed into the edit part to one case as it is typed.
@@ -163,6 +212,10 @@ bool IsListInput(QEvent::Type type) {
 TPbCustomComboBox::TPbCustomComboBox(QWidget* owner) : TPbCustomComboBox(owner, TComboBoxStyle::csDropDown) {}
 
 TPbCustomComboBox::TPbCustomComboBox(QWidget* owner, TComboBoxStyle style) : TGuardedEvents(owner) {
+    // The list is a list in every widget style, drawn from the start by the
+    // box's own delegate: any other delegate it gets is the program's.
+    new TPbComboListStyle(*this);
+    setItemDelegate(ListDelegate());
     setInsertPolicy(QComboBox::NoInsert);
     setMaxVisibleItems(8);
     FStyle = style;
@@ -329,32 +382,21 @@ void TPbCustomComboBox::FitFieldHeight() {
 }
 
 // The owner-draw styles draw their list items themselves; the others keep
-// the delegate they had before, Qt's own or the program's.
+// the delegate they had before, the box's own or the program's.
 void TPbCustomComboBox::UseItemDelegate() {
-    // Asking for the item delegate builds the whole list view, so a box that
-    // never had an owner-draw style does not ask.
-    const bool ours = FOwnerDrawDelegate != nullptr && itemDelegate() == FOwnerDrawDelegate;
+    QAbstractItemDelegate* current = itemDelegate();
+    const bool ours = current != nullptr && current == FOwnerDrawDelegate;
     if (IsOwnerDraw() && !ours) {
-        FDelegateBeforeOwnerDraw = itemDelegate();
-        if (FOwnerDrawDelegate == nullptr) FOwnerDrawDelegate = new TPbComboItemDelegate(*this);
+        FDelegateBeforeOwnerDraw = current;
+        if (FOwnerDrawDelegate.isNull()) FOwnerDrawDelegate = new TPbComboItemDelegate(*this);
         setItemDelegate(FOwnerDrawDelegate);
     } else if (!IsOwnerDraw() && ours) {
-        if (FDelegateBeforeOwnerDraw.isNull()) FDelegateBeforeOwnerDraw = ListDelegate();
-        setItemDelegate(FDelegateBeforeOwnerDraw);
+        setItemDelegate(FDelegateBeforeOwnerDraw.isNull() ? ListDelegate() : FDelegateBeforeOwnerDraw.data());
     }
 }
 
-// Qt makes a menu of a list-only box's list in some widget styles, whose
-// check column and margins take more room than the automatic width gives
-// beside the text: that list lists its items as an item view does, which
-// that width holds. Only Qt's menu delegate is replaced; one the program
-// gave the box stays.
-void TPbCustomComboBox::UseListDelegate() {
-    if (itemDelegate()->inherits("QComboMenuDelegate")) setItemDelegate(ListDelegate());
-}
-
-QStyledItemDelegate* TPbCustomComboBox::ListDelegate() {
-    if (FListDelegate == nullptr) FListDelegate = new TPbComboListDelegate(this);
+QAbstractItemDelegate* TPbCustomComboBox::ListDelegate() {
+    if (FListDelegate.isNull()) FListDelegate = new TPbComboListDelegate(*this);
     return FListDelegate;
 }
 
@@ -919,7 +961,7 @@ void TPbCustomComboBox::PaintOwnerDrawItem(QPainter& painter, int index, const T
 void TPbCustomComboBox::DrawItem(int index, const TRect& rect, TOwnerDrawState state) {
     if (FOnDrawItem) return FOnDrawItem(this, index, rect, state);
     FItemCanvas->FillRect(rect);
-    FItemCanvas->TextOut(rect.Left + 2, rect.Top, itemText(index));
+    FItemCanvas->TextOut(rect.Left + kOwnerDrawTextIndent, rect.Top, itemText(index));
 }
 
 int TPbCustomComboBox::ListItemHeight(int index) {
@@ -985,32 +1027,40 @@ void TPbCustomComboBox::showPopup() {
     AfterEvent([this] { DropDown(); });
 }
 
-// The widest item text as the list draws it: the owner-draw styles on the
-// item canvas, the others through the widget style in the list's font.
+// An item's text as the list draws it: the owner-draw styles on the item
+// canvas, the others through the widget style in the list's font, in the
+// whole pixels the text reaches.
+int TPbCustomComboBox::ItemTextWidth(int index) const {
+    if (IsOwnerDraw()) return TextExtentOf(FontFromQt(font(), clWindowText), itemText(index)).width();
+    return static_cast<int>(std::ceil(QFontMetricsF(view()->font()).horizontalAdvance(itemText(index))));
+}
+
 int TPbCustomComboBox::WidestItemText() const {
     int widest = 0;
-    if (IsOwnerDraw()) {
-        const TFont itemFont = FontFromQt(font(), clWindowText);
-        for (int i = 0; i < count(); ++i) widest = std::max(widest, TextExtentOf(itemFont, itemText(i)).width());
-    } else {
-        // The list's items take the whole pixels their text reaches.
-        const QFontMetricsF metrics(view()->font());
-        for (int i = 0; i < count(); ++i)
-            widest = std::max(widest, static_cast<int>(std::ceil(metrics.horizontalAdvance(itemText(i)))));
-    }
+    for (int i = 0; i < count(); ++i) widest = std::max(widest, ItemTextWidth(i));
     return widest;
 }
 
+// A second open while the list opens (from OnDropDown) changes nothing.
 void TPbCustomComboBox::DropDown() {
-    if (!IsOwnerDraw()) UseListDelegate();
+    if (FOpeningList) return;
+    FOpeningList = true;
+    const QPointer<TPbCustomComboBox> alive(this);
+    const auto opened = qScopeGuard([this, &alive] {
+        if (alive) FOpeningList = false;
+    });
+    OpenList();
+}
+
+void TPbCustomComboBox::OpenList() {
     WatchPopupInput();
     FIndexBeforeUserAction = currentIndex();
     if (!FireSurvived(this, FOnDropDown)) return;
     int listWidth = FDropDownWidth;
     if (listWidth <= 0) {
         int widest = WidestItemText();
-        if (count() > maxVisibleItems()) widest += style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
-        listWidth = std::max(widest + 8, width());
+        if (count() > maxVisibleItems()) widest += view()->verticalScrollBar()->sizeHint().width();
+        listWidth = std::max(widest + kListFrameAndTextMargins, width());
     }
     FActualDropDownWidth = listWidth;
     FDroppedDown = true;
@@ -1023,8 +1073,7 @@ void TPbCustomComboBox::DropDown() {
     FitListWindow(std::max(listWidth, width()));
 }
 
-// Qt widens the list to its own measure of the items, in the box's font
-// and with room for the box's button: the list window takes the width
+// Qt opens the list as wide as the box: the list window takes the width
 // wanted instead, placed as Qt places it, from the box's left edge but
 // inside the screen.
 void TPbCustomComboBox::FitListWindow(int listWidth) {

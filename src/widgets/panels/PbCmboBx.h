@@ -23,8 +23,6 @@
 #include "qv8/widgets/panels/PbCommon.h"
 #include "qv8/widgets/panels/PbFrameController.h"
 
-class QStyledItemDelegate;
-
 namespace qv8 {
 
 // How long a typed search text is kept after the last printable character.
@@ -307,19 +305,26 @@ public:
     bool Focused() const { return FIsFocused; }
     virtual bool UseThemes() const;
     bool DroppedDown() const { return FDroppedDown; }
-    // The width the list last opened with: DropDownWidth when above 0,
-    // otherwise the widest item text as the list draws it (on the item
+    // The width the list last opened with: DropDownWidth as given when above
+    // 0; otherwise the widest item text as the list draws it (on the item
     // canvas in the owner-draw styles, where control characters take no
-    // room; in whole pixels of the list's font in the others), plus a
-    // scroll bar's width when there are more items than DropDownCount, plus
-    // 8, and at least the box's width. The list window opens that wide,
-    // though never narrower than the box, as the classic drop-down boxes
-    // take a narrower width; it is placed as Qt places it, from the box's
-    // left edge and inside the screen. The styles Qt draws list their items
-    // as an item view does, separators as a line across their row, not as
-    // the menu some widget styles make of a list-only box's list, whose
-    // check column and margins this width has no room for; a delegate the
-    // program gave the box (setItemDelegate) stays the list's.
+    // room; in whole pixels of the list's font in the others), plus the
+    // list's scroll bar when there are more items than DropDownCount, plus 8
+    // for the list's frame and the items' text margins, and at least the
+    // box's width. The list window opens that wide, though never narrower
+    // than the box (a DropDownWidth of 50 opens a 120-pixel box's list 120
+    // wide), placed from the box's left edge and inside the screen. The list
+    // is a list in every widget style, DropDownCount items high and
+    // scrolling, never the popup menu of all the items some widget styles
+    // make of a list-only box's list: the box's style() is its own, which
+    // draws as the style the program gave the box (setStyle), or else the
+    // application's, but never asks Qt for that menu. The styles Qt draws
+    // list their items as a QComboBox's list does, separators as a line
+    // across their row, with text margins that fit what the 8 pixels leave
+    // beside the list's frame, so every item shows whole at the automatic
+    // width; a delegate the program gave the list (setItemDelegate) stays
+    // the list's, and one the program frees leaves the list none, as in a
+    // QComboBox.
     int ActualDropDownWidth() const { return FActualDropDownWidth; }
     const QTimer& SearchTimer() const { return FTimer; }
     // The item canvas of the owner-draw styles: set only while an item is
@@ -551,14 +556,15 @@ private:
     friend class TPbComboItemDelegate;
 
     void UseItemDelegate();
-    void UseListDelegate();
-    QStyledItemDelegate* ListDelegate();
+    QAbstractItemDelegate* ListDelegate();
     void FitFieldHeight();
     void PaintOwnerDrawnControl();
     void PaintOwnerDrawItem(QPainter& painter, int index, const TRect& rect, TOwnerDrawState state);
     int ListItemHeight(int index);
     void DropDown();
+    void OpenList();
     void FitListWindow(int listWidth);
+    int ItemTextWidth(int index) const;
     int WidestItemText() const;
     void WatchPopupInput();
     void NotePopupInput(QObject* watched, const QEvent& event);
@@ -650,6 +656,8 @@ private:
     bool FOverControl = false;
     bool FIsFocused = false;
     bool FDroppedDown = false;
+    // Set while the list opens.
+    bool FOpeningList = false;
     bool FPopupWatched = false;
     int FActualDropDownWidth = 0;
     bool FLoading = false;
@@ -693,11 +701,11 @@ private:
     // selected item.
     bool FShowFocus = true;
     TCanvas* FItemCanvas = nullptr;
-    TPbComboItemDelegate* FOwnerDrawDelegate = nullptr;
+    QPointer<QAbstractItemDelegate> FOwnerDrawDelegate;
     // The delegate the list had before an owner-draw style, given back
     // when the box leaves it.
     QPointer<QAbstractItemDelegate> FDelegateBeforeOwnerDraw;
-    QStyledItemDelegate* FListDelegate = nullptr;
+    QPointer<QAbstractItemDelegate> FListDelegate;
     // Set while the list handles a release or an Enter that picks its
     // current item; a close of the list during it is a pick.
     bool FPickInput = false;

@@ -1,0 +1,364 @@
+// The list a panel combo box opens, as it shows in each widget style Qt
+// offers: the rows it shows and the text each item shows, read from what the
+// list draws, also at screen scale factors 1.25 and 2; and the list and the
+// box as the widget style changes.
+
+#include <gtest/gtest.h>
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPaintDevice>
+#include <QPaintEngine>
+#include <QPainterPath>
+#include <QScopeGuard>
+#include <QScrollBar>
+#include <QStyle>
+#include <QStyleFactory>
+#include <QStyleOptionComboBox>
+#include <QTest>
+#include <QTextItem>
+#include <QWidget>
+
+#include <algorithm>
+#include <array>
+#include <limits>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "qv8/widgets/panels/PbCmboBx.h"
+
+namespace qv8 {
+namespace {
+
+using TBoxStyle = TPbCustomComboBox::TComboBoxStyle;
+
+// A text drawn: the text, and where, from its left end to its right on its
+// baseline.
+struct TDrawnText {
+    QString Text;
+    double Left;
+    double Right;
+    double Baseline;
+};
+
+// A paint engine that draws nothing but notes each text drawn.
+class TTextRecorder : public QPaintEngine {
+public:
+    TTextRecorder() : QPaintEngine(QPaintEngine::AllFeatures) {}
+
+    bool begin(QPaintDevice*) override { return true; }
+    bool end() override { return true; }
+    Type type() const override { return QPaintEngine::User; }
+    void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
+    void drawPath(const QPainterPath&) override {}
+    void drawPolygon(const QPointF*, int, PolygonDrawMode) override {}
+    void updateState(const QPaintEngineState& changed) override {
+        if (changed.state().testFlag(QPaintEngine::DirtyTransform)) FTransform = changed.transform();
+    }
+    void drawTextItem(const QPointF& origin, const QTextItem& item) override {
+        const QPointF left = FTransform.map(origin);
+        const QPointF right = FTransform.map(origin + QPointF(item.width(), 0));
+        Texts.push_back({item.text(), left.x(), right.x(), left.y()});
+    }
+
+    std::vector<TDrawnText> Texts;
+
+private:
+    QTransform FTransform;
+};
+
+// The texts a widget draws, as it paints itself.
+class TTextRecording : public QPaintDevice {
+public:
+    explicit TTextRecording(QWidget& widget) : FSize(widget.size()) { widget.render(this); }
+
+    const std::vector<TDrawnText>& Texts() const { return FEngine.Texts; }
+    QPaintEngine* paintEngine() const override { return &FEngine; }
+
+protected:
+    int metric(PaintDeviceMetric metric) const override {
+        constexpr int kDotsPerInch = 96;
+        switch (metric) {
+            case PdmWidth: return FSize.width();
+            case PdmHeight: return FSize.height();
+            case PdmWidthMM: return FSize.width() * 254 / (10 * kDotsPerInch);
+            case PdmHeightMM: return FSize.height() * 254 / (10 * kDotsPerInch);
+            case PdmNumColors: return std::numeric_limits<int>::max();
+            case PdmDepth: return 32;
+            case PdmDevicePixelRatio: return 1;
+            case PdmDevicePixelRatioScaled: return static_cast<int>(devicePixelRatioFScale());
+            default: return kDotsPerInch;
+        }
+    }
+
+private:
+    QSize FSize;
+    mutable TTextRecorder FEngine;
+};
+
+// What a row of the list shows: the texts drawn on its line, left to right.
+TDrawnText ShownInRow(const std::vector<TDrawnText>& texts, const QRect& row) {
+    std::vector<TDrawnText> onRow;
+    for (const TDrawnText& text : texts)
+        if (text.Baseline >= row.top() && text.Baseline <= row.bottom() + 1) onRow.push_back(text);
+    std::sort(onRow.begin(), onRow.end(), [](const auto& a, const auto& b) { return a.Left < b.Left; });
+    TDrawnText shown{QString(), 1e9, -1e9, static_cast<double>(row.top())};
+    for (const TDrawnText& text : onRow) {
+        shown.Text += text.Text;
+        shown.Left = std::min(shown.Left, text.Left);
+        shown.Right = std::max(shown.Right, text.Right);
+    }
+    return shown;
+}
+
+// The rows the list shows whole.
+int RowsShown(const QAbstractItemView& view) {
+    int rows = 0;
+    for (int row = 0; row < view.model()->rowCount(); ++row)
+        if (view.viewport()->rect().contains(view.visualRect(view.model()->index(row, 0)))) ++rows;
+    return rows;
+}
+
+// Opens the box's list and waits until it shows; false if it does not.
+bool OpenList(QComboBox& box) {
+    box.showPopup();
+    QWidget* list = box.view()->window();
+    return QTest::qWaitFor([list] { return list->isVisible(); });
+}
+
+// Makes one of Qt's widget styles the application's for a while.
+class TApplicationStyle {
+public:
+    explicit TApplicationStyle(const QString& key) : FBefore(QApplication::style()->name()) {
+        QApplication::setStyle(key);
+    }
+    ~TApplicationStyle() { QApplication::setStyle(FBefore); }
+
+private:
+    QString FBefore;
+};
+
+// The scale factor the screen is run at.
+double ScaleFactor() {
+    return qEnvironmentVariableIsSet("QT_SCALE_FACTOR") ? qEnvironmentVariable("QT_SCALE_FACTOR").toDouble() : 1.0;
+}
+
+const QStringList kItems = [] {
+    QStringList items{"A rather long item text here", "LK -24", "Channel 1 output level", "Bypass", "W"};
+    for (int i = 1; i <= 24; ++i) items.append(QStringLiteral("Output %1").arg(i));
+    items.append(QStringLiteral("High shelf filter (Q 0.7)"));
+    return items;
+}();
+
+struct TShownListCase {
+    const char* Name;
+    int Count;
+    int DropDownCount;
+};
+
+const TShownListCase kShownListCases[] = {
+    {"fewer items than DropDownCount", 3, 8},
+    {"more items than DropDownCount", 30, 8},
+    {"more items than a DropDownCount of 5", 12, 5},
+};
+
+class PbComboBoxListShown : public testing::TestWithParam<TBoxStyle> {};
+
+// The list shows DropDownCount rows, and scrolls through the others; every
+// item shows its whole text inside the list at the automatic width.
+TEST_P(PbComboBoxListShown, ShowsDropDownCountRowsOfWholeItemsInEveryWidgetStyle) {
+    for (const QString& widgetStyle : QStyleFactory::keys()) {
+        const TApplicationStyle applicationStyle(widgetStyle);
+        for (const TShownListCase& c : kShownListCases) {
+            SCOPED_TRACE(widgetStyle.toStdString() + ", " + c.Name);
+            QWidget window;
+            window.setGeometry(40, 40, 300, 80);
+            TPbComboBox box(&window, GetParam());
+            box.setGeometry(10, 10, 60, box.height());
+            box.SetDropDownCount(c.DropDownCount);
+            for (const QString& item : kItems.mid(0, c.Count)) box.Add(item);
+            window.show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+            ASSERT_TRUE(OpenList(box));
+            QAbstractItemView* view = box.view();
+            QWidget* list = view->window();
+            EXPECT_DOUBLE_EQ(list->devicePixelRatioF(), ScaleFactor());
+            EXPECT_EQ(list->width(), box.ActualDropDownWidth());
+
+            QWidget* viewport = view->viewport();
+            const int rowsShown = RowsShown(*view);
+            EXPECT_EQ(rowsShown, std::min(c.Count, c.DropDownCount));
+            int rowsHeight = 0;
+            for (int row = 0; row < rowsShown; ++row)
+                rowsHeight += view->visualRect(box.model()->index(row, 0)).height();
+            EXPECT_EQ(viewport->height(), rowsHeight) << "a row shown in part";
+            EXPECT_EQ(view->verticalScrollBar()->isVisible(), c.Count > c.DropDownCount);
+
+            for (int row = 0; row < c.Count; ++row) {
+                const QModelIndex index = box.model()->index(row, 0);
+                view->scrollTo(index);
+                const QRect rect = view->visualRect(index);
+                ASSERT_TRUE(viewport->rect().contains(rect)) << "row " << row << " scrolled to";
+                const TDrawnText shown = ShownInRow(TTextRecording(*viewport).Texts(), rect);
+                EXPECT_EQ(shown.Text.toStdString(), box.itemText(row).toStdString());
+                EXPECT_GE(shown.Left, 0) << box.itemText(row).toStdString();
+                EXPECT_LE(shown.Right, viewport->width()) << box.itemText(row).toStdString();
+            }
+            box.hidePopup();
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(PbComboBox, PbComboBoxListShown,
+                         testing::Values(TBoxStyle::csDropDown, TBoxStyle::csDropDownList,
+                                         TBoxStyle::csOwnerDrawFixed, TBoxStyle::csOwnerDrawVariable),
+                         [](const testing::TestParamInfo<TBoxStyle>& param) {
+                             switch (param.param) {
+                                 case TBoxStyle::csDropDown: return "DropDown";
+                                 case TBoxStyle::csDropDownList: return "DropDownList";
+                                 case TBoxStyle::csOwnerDrawFixed: return "OwnerDrawFixed";
+                                 default: return "OwnerDrawVariable";
+                             }
+                         });
+
+// ---- The widget style changing
+
+QStringList Outputs(int count) {
+    QStringList items;
+    for (int i = 1; i <= count; ++i) items.append(QStringLiteral("Output %1").arg(i));
+    return items;
+}
+
+QRect EditField(const QComboBox& box) {
+    QStyleOptionComboBox option;
+    option.initFrom(&box);
+    option.editable = true;
+    option.subControls = QStyle::SC_All;
+    return box.style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, &box);
+}
+
+// A box that lived through a change of the application's widget style draws
+// as one made in the new style, and its list stays a list.
+TEST(PbComboBoxListStyle, FollowsAChangeOfTheApplicationsStyle) {
+    const QStringList styles = QStyleFactory::keys();
+    for (const QString& from : styles) {
+        for (const QString& to : styles) {
+            if (from == to) continue;
+            SCOPED_TRACE((from + " to " + to).toStdString());
+            const TApplicationStyle before(from);
+            QWidget window;
+            window.setGeometry(40, 40, 300, 100);
+            // Takes the focus, which would mark the first box.
+            QLineEdit focused(&window);
+            focused.setGeometry(10, 90, 60, 8);
+            // An editable box and a list-only one, in the style of the moment.
+            const auto makeBoxes = [&window](int left) {
+                std::array<TPbComboBox*, 2> boxes{};
+                for (int i = 0; i < 2; ++i) {
+                    boxes[i] = new TPbComboBox(&window, i == 0 ? TBoxStyle::csDropDown : TBoxStyle::csDropDownList);
+                    boxes[i]->setGeometry(left, 10 + i * 40, 120, boxes[i]->height());
+                    boxes[i]->addItems(Outputs(20));
+                    boxes[i]->setCurrentIndex(3);
+                    boxes[i]->show();
+                }
+                return boxes;
+            };
+            const auto lived = makeBoxes(10);
+            window.show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+            QApplication::setStyle(to);
+            const auto made = makeBoxes(150);
+            for (int i = 0; i < 2; ++i) {
+                SCOPED_TRACE(i == 0 ? "drop-down" : "drop-down list");
+                EXPECT_EQ(lived[i]->size(), made[i]->size());
+                EXPECT_TRUE(lived[i]->grab().toImage() == made[i]->grab().toImage()) << "drawn otherwise";
+                ASSERT_TRUE(OpenList(*lived[i]));
+                EXPECT_EQ(RowsShown(*lived[i]->view()), lived[i]->DropDownCount());
+                lived[i]->hidePopup();
+            }
+        }
+    }
+}
+
+// A style the program gives the box draws it, and the list, which keeps the
+// application's style, stays a list with room for every item; so with the
+// application's style back, and with another box's style.
+TEST(PbComboBoxListStyle, FollowsAStyleTheProgramGivesTheBox) {
+    const std::unique_ptr<QStyle> fusion(QStyleFactory::create("Fusion"));
+    const TApplicationStyle windows("Windows");
+    QWidget window;
+    window.setGeometry(40, 40, 300, 100);
+    TPbComboBox box(&window, TBoxStyle::csDropDown);
+    TPbComboBox other(&window, TBoxStyle::csDropDownList);
+    box.setGeometry(10, 10, 120, box.height());
+    other.setGeometry(10, 50, 120, other.height());
+    for (TPbComboBox* combo : {&box, &other}) {
+        combo->addItem(kItems.front());
+        combo->addItems(Outputs(20));
+    }
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    const QRect windowsField = EditField(box);
+
+    box.setStyle(fusion.get());
+    // Each box given the other's style: neither draws through itself.
+    other.setStyle(box.style());
+    box.setStyle(other.style());
+    for (TPbComboBox* combo : {&box, &other}) {
+        SCOPED_TRACE(combo == &box ? "the box given Fusion" : "the other box");
+        QStyleOptionComboBox option;
+        option.initFrom(combo);
+        option.subControls = QStyle::SC_All;
+        EXPECT_EQ(combo->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxArrow, combo),
+                  fusion->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxArrow, combo));
+        ASSERT_TRUE(OpenList(*combo));
+        QAbstractItemView* view = combo->view();
+        EXPECT_EQ(RowsShown(*view), combo->DropDownCount());
+        // The list, in the application's style, has room for the widest item
+        // beside its own scroll bar.
+        const QRect widest = view->visualRect(combo->model()->index(0, 0));
+        EXPECT_EQ(ShownInRow(TTextRecording(*view->viewport()).Texts(), widest).Text.toStdString(),
+                  kItems.front().toStdString());
+        combo->hidePopup();
+    }
+    EXPECT_EQ(box.lineEdit()->geometry(), EditField(box));
+    EXPECT_NE(EditField(box), windowsField);
+
+    box.setStyle(nullptr);
+    EXPECT_EQ(EditField(box), windowsField);
+    EXPECT_EQ(box.lineEdit()->geometry(), windowsField);
+}
+
+// Style sheets draw the box through its style, in every place they may be
+// set: it draws, and its list opens and picks.
+TEST(PbComboBoxListStyle, DrawsAndOpensUnderAStyleSheet) {
+    const char* const places[] = {"the box", "its window", "the application"};
+    for (const char* place : places) {
+        SCOPED_TRACE(place);
+        QWidget window;
+        window.setGeometry(40, 40, 300, 80);
+        TPbComboBox box(&window, TBoxStyle::csDropDownList);
+        box.setGeometry(10, 10, 120, box.height());
+        box.addItems(Outputs(3));
+        const QString sheet = QStringLiteral("QComboBox { color: darkblue; }");
+        const auto clearSheet = qScopeGuard([] { qApp->setStyleSheet(QString()); });
+        if (place == places[0]) box.setStyleSheet(sheet);
+        if (place == places[1]) window.setStyleSheet(sheet);
+        if (place == places[2]) qApp->setStyleSheet(sheet);
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        EXPECT_FALSE(box.grab().isNull());
+        box.setCurrentIndex(0);
+        ASSERT_TRUE(OpenList(box));
+        QTest::keyClick(box.view(), Qt::Key_Down);
+        QTest::keyClick(box.view(), Qt::Key_Return);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(box.currentIndex(), 1);
+    }
+}
+
+}  // namespace
+}  // namespace qv8
