@@ -233,29 +233,28 @@ public:
     int AddObject(const QString& s, void* object);
     void Insert(int index, const QString& s);
     void InsertObject(int index, const QString& s, void* object);
-    // However an item leaves the list (Delete, Qt's removeItem, the
-    // model's removeRows), the selected item's removal leaves no item
-    // selected with the edit part's text, and another item's keeps the
-    // selection on its item. Emptying the list at once (ClearItems, Qt's
-    // clear, removeRows of every row, a reset of the model that leaves it
-    // empty) leaves no item selected and takes out of the edit part a selected item's text, or the
-    // text a removed selected item left there while the edit part's text
-    // has not changed since (ClearItems also when the list was empty
-    // already); any other text with no item selected stays, even one
-    // changed back to the removed item's. Writing the text shown already
-    // (SetText, setEditText, ForceText) is no change. Delete of the only
-    // item is a deletion, which keeps its text; Qt's removal of a one-item
-    // list cannot be told from its clearing and clears it. Qt's signals
-    // tell only where the selection ends, once for what changed, in Qt's
-    // order: editTextChanged and currentTextChanged, then
+    // However an item leaves the list (Delete, Qt's removeItem, the model's
+    // removeRows), the selected item's removal leaves no item selected with the
+    // edit part's text, and another item's keeps the selection on its item.
+    // Emptying the list at once (ClearItems, Qt's clear, removeRows of every
+    // row, a reset of the model that leaves it empty) leaves no item selected
+    // and takes out of the edit part a selected item's text, or the text a
+    // removed selected item left there while the edit part's text has not
+    // changed since (ClearItems also when the list was empty already); any other
+    // text with no item selected stays, even one changed back to the removed
+    // item's. Writing the text shown already (SetText, setEditText, ForceText)
+    // is no change. Delete of the only item is a deletion, which keeps its text;
+    // Qt's removal of a one-item list cannot be told from its clearing and
+    // clears it. Qt's signals tell only where the selection ends, once for what
+    // changed, in Qt's order: editTextChanged and currentTextChanged, then
     // currentIndexChanged, in an editable box; currentIndexChanged, then
-    // currentTextChanged, in a list-only one, which tells its text with
-    // every change of the selection as a QComboBox does, the same text
-    // ("") included; never activated or textActivated. A reset of the model
-    // that leaves rows is a new list, taken as a QComboBox takes it: its
-    // first enabled row selected (none, and the edit part emptied, where no
-    // row is enabled), with QComboBox's signals. Only Delete and ClearItems report OnDeleteItem, before
-    // the items go: Qt's own removal is heard inside the model's, where a
+    // currentTextChanged, in a list-only one, which tells its text with every
+    // change of the selection as a QComboBox does, the same text ("") included;
+    // never activated or textActivated. A reset of the model that leaves rows is
+    // a new list, taken as a QComboBox takes it: its first enabled row selected
+    // (none, and the edit part emptied, where no row is enabled), with
+    // QComboBox's signals. Only Delete and ClearItems report OnDeleteItem,
+    // before the items go: Qt's own removal is heard inside the model's, where a
     // handler freeing the box or changing its items would break the model.
     void Delete(int index);
     void ClearItems();
