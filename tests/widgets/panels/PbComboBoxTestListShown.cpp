@@ -29,6 +29,7 @@
 #include <vector>
 
 #include "qv8/widgets/panels/PbCmboBx.h"
+#include "widgets/panels/PbComboBoxStyleName.h"
 
 namespace qv8 {
 namespace {
@@ -215,14 +216,7 @@ TEST_P(PbComboBoxListShown, ShowsDropDownCountRowsOfWholeItemsInEveryWidgetStyle
 INSTANTIATE_TEST_SUITE_P(PbComboBox, PbComboBoxListShown,
                          testing::Values(TBoxStyle::csDropDown, TBoxStyle::csDropDownList,
                                          TBoxStyle::csOwnerDrawFixed, TBoxStyle::csOwnerDrawVariable),
-                         [](const testing::TestParamInfo<TBoxStyle>& param) {
-                             switch (param.param) {
-                                 case TBoxStyle::csDropDown: return "DropDown";
-                                 case TBoxStyle::csDropDownList: return "DropDownList";
-                                 case TBoxStyle::csOwnerDrawFixed: return "OwnerDrawFixed";
-                                 default: return "OwnerDrawVariable";
-                             }
-                         });
+                         ComboStyleName);
 
 // ---- The widget style changing
 

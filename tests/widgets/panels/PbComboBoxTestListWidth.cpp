@@ -24,6 +24,7 @@
 
 #include "qv8/platform/FontFromQt.h"
 #include "qv8/widgets/panels/PbCmboBx.h"
+#include "widgets/panels/PbComboBoxStyleName.h"
 
 namespace qv8 {
 namespace {
@@ -249,15 +250,7 @@ TEST_P(PbComboBoxListWindow, OpensByTheBoxAndOnTheScreen) {
 INSTANTIATE_TEST_SUITE_P(PbComboBox, PbComboBoxListWindow,
                          testing::Values(TListStyle::csDropDown, TListStyle::csSimple, TListStyle::csDropDownList,
                                          TListStyle::csOwnerDrawFixed, TListStyle::csOwnerDrawVariable),
-                         [](const testing::TestParamInfo<TListStyle>& param) {
-                             switch (param.param) {
-                                 case TListStyle::csDropDown: return "DropDown";
-                                 case TListStyle::csSimple: return "Simple";
-                                 case TListStyle::csDropDownList: return "DropDownList";
-                                 case TListStyle::csOwnerDrawFixed: return "OwnerDrawFixed";
-                                 default: return "OwnerDrawVariable";
-                             }
-                         });
+                         ComboStyleName);
 
 }  // namespace
 }  // namespace qv8
