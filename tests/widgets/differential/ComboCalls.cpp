@@ -1,5 +1,9 @@
 #include "ComboCalls.h"
 
+#include <QApplication>
+#include <QStringList>
+#include <QStyleFactory>
+
 #include <algorithm>
 #include <array>
 #include <random>
@@ -10,8 +14,10 @@ namespace {
 using TKind = TComboCall::TKind;
 
 // Texts that are each other's starts, in both cases, and the empty text: a
-// match by the start finds more than one item.
-const std::array<const char*, 9> kItemTexts{"a", "ab", "abc", "b", "ba", "", "A", "Ab", "B"};
+// match by the start finds more than one item. One is wider than the box,
+// so that the list opens as wide as its widest item.
+const std::array<const char*, 10> kItemTexts{"a", "ab", "abc", "b", "ba", "", "A", "Ab", "B",
+                                             "abc and a rather long item text"};
 // A program also writes texts no item begins.
 const std::array<const char*, 3> kOtherTexts{"x", "ABC", "bab"};
 
@@ -108,7 +114,7 @@ struct TStepWeight {
 
 // How often each kind of step comes: the calls that select and write most,
 // the rare ones that free what the box holds least.
-constexpr std::array<TStepWeight, 18> kStepWeights{{
+constexpr std::array<TStepWeight, 19> kStepWeights{{
     {TStepKind::AddItem, 8},
     {TStepKind::InsertItem, 5},
     {TStepKind::RemoveItem, 8},
@@ -124,6 +130,7 @@ constexpr std::array<TStepWeight, 18> kStepWeights{{
     {TStepKind::SetEditText, 10},
     {TStepKind::SetCurrentText, 5},
     {TStepKind::ToggleStyle, 4},
+    {TStepKind::WidgetStyle, 2},
     {TStepKind::OpenList, 4},
     {TStepKind::FreedDelegate, 1},
     {TStepKind::ReopeningHandler, 1},
@@ -282,6 +289,12 @@ std::vector<TComboCall> CallsOf(const TStep& step, const TSequence& sequence, co
         case TStepKind::SetEditText: return {WriteText(draw, TKind::SetEditText, box)};
         case TStepKind::SetCurrentText: return {WriteText(draw, TKind::SetCurrentText, box)};
         case TStepKind::ToggleStyle: return {SetEditable(!box.isEditable())};
+        case TStepKind::WidgetStyle: {
+            const QStringList styles = QStyleFactory::keys();
+            TComboCall call = Call(TKind::SetWidgetStyle);
+            call.Text = styles.at(draw.Below(static_cast<int>(styles.size())));
+            return {call};
+        }
         case TStepKind::OpenList: return {Call(TKind::OpenList)};
         case TStepKind::FreedDelegate: {
             TComboCall call = Call(TKind::FreeDelegate);
@@ -318,6 +331,8 @@ void TComboCall::ApplyTo(TComboSide& side) const {
         case TKind::SetEditText: return box.setEditText(Text);
         case TKind::SetCurrentText: return box.setCurrentText(Text);
         case TKind::SetEditable: return side.SetEditable(Flag);
+        // The list window follows the application's style, not the box's.
+        case TKind::SetWidgetStyle: return static_cast<void>(QApplication::setStyle(Text));
         case TKind::OpenList: return side.OpenAndCloseList();
         case TKind::FreeDelegate: return side.GiveDelegateAndFreeIt(Flag);
         case TKind::ReopenOnDropDown: return side.ReopenListOnDropDown();
@@ -336,6 +351,7 @@ TCallEffect TComboCall::Effect() const {
         case TKind::SetEditText:
         case TKind::SetCurrentText: return TCallEffect::WrittenText;
         case TKind::SetEditable: return TCallEffect::StyleChange;
+        case TKind::OpenList: return TCallEffect::ListOpened;
         case TKind::FreeModel: return TCallEffect::ModelFreed;
         default: return TCallEffect::Other;
     }
@@ -368,6 +384,7 @@ std::string TComboCall::Describe() const {
         case TKind::SetEditText: return "box.setEditText(" + Quoted(Text) + ");";
         case TKind::SetCurrentText: return "box.setCurrentText(" + Quoted(Text) + ");";
         case TKind::SetEditable: return DescribeSetEditable(Flag);
+        case TKind::SetWidgetStyle: return "QApplication::setStyle(" + Quoted(Text) + ");";
         case TKind::OpenList: return "box.showPopup(); (the list opens) box.hidePopup();";
         case TKind::FreeDelegate:
             return std::string("delegate = new QStyledItemDelegate; ") +

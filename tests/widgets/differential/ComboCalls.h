@@ -34,6 +34,7 @@ struct TComboCall {
         SetEditText,
         SetCurrentText,
         SetEditable,
+        SetWidgetStyle,
         OpenList,
         FreeDelegate,
         ReopenOnDropDown,
@@ -45,6 +46,7 @@ struct TComboCall {
     int Row = 0;
     int Count = 0;
     TItems Items;
+    // A text written, or the name of a widget style.
     QString Text;
     // SetEditable: editable; FreeDelegate: given to the box's view.
     bool Flag = false;
@@ -77,6 +79,8 @@ enum class TStepKind {
     SetEditText,
     SetCurrentText,
     ToggleStyle,
+    // Another widget style for the application, which both boxes follow.
+    WidgetStyle,
     OpenList,
     // A delegate given to the list and freed by the program, then the list
     // opened.

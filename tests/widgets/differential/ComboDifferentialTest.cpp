@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QStyle>
 #include <QtGlobal>
 
 #include <algorithm>
@@ -47,6 +49,10 @@ class TSideBySideRun {
 public:
     explicit TSideBySideRun(const TSequence& sequence)
         : FSequence(sequence), FPlain(false, sequence.Editable), FPanel(true, sequence.Editable) {}
+    // A sequence may have given the application another widget style.
+    ~TSideBySideRun() { QApplication::setStyle(FStyleBefore); }
+    TSideBySideRun(const TSideBySideRun&) = delete;
+    TSideBySideRun& operator=(const TSideBySideRun&) = delete;
 
     std::optional<TDifference> Run(const std::vector<TStep>& steps) {
         for (std::size_t i = 0; i < steps.size(); ++i) {
@@ -91,6 +97,7 @@ private:
     TComboSide FPanel;
     TPanelBoxRules FRules;
     std::vector<std::string> FCalls;
+    const QString FStyleBefore = QApplication::style()->name();
 };
 
 std::optional<TDifference> RunSideBySide(const TSequence& sequence, const std::vector<TStep>& steps) {

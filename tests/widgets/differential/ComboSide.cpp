@@ -6,6 +6,7 @@
 #include <QSortFilterProxyModel>
 #include <QStandardItemModel>
 #include <QStringListModel>
+#include <QStyleOptionViewItem>
 #include <QStyledItemDelegate>
 #include <QTest>
 
@@ -47,7 +48,36 @@ QAbstractItemModel* NewSortingProxy(QAbstractItemModel* source, QObject* parent)
 
 QString DataText(const QVariant& data) { return data.isValid() ? data.toString() : QStringLiteral("none"); }
 
+// The rows the open list shows whole, and whether each of them has the
+// room its delegate asks for beside the list's frame.
+std::string DescribeListShown(const QComboBox& box) {
+    const QAbstractItemView& view = *box.view();
+    const QRect shown = view.viewport()->rect();
+    int rows = 0;
+    bool whole = true;
+    for (int row = 0; row < box.count(); ++row) {
+        const QModelIndex index = box.model()->index(row, box.modelColumn(), box.rootModelIndex());
+        const QRect rect = view.visualRect(index);
+        if (rect.top() < shown.top() || rect.bottom() > shown.bottom()) continue;
+        ++rows;
+        const QAbstractItemDelegate* delegate = view.itemDelegateForIndex(index);
+        if (delegate == nullptr) return kListShownWithoutDelegate;
+        // An item without text has none to cut, and Qt's measure of it is
+        // no measure of its text.
+        if (box.itemText(row).isEmpty()) continue;
+        QStyleOptionViewItem option;
+        option.initFrom(&view);
+        option.widget = &view;
+        whole = whole && delegate->sizeHint(option, index).width() <= shown.width();
+    }
+    return ListShown(rows, whole);
+}
+
 }  // namespace
+
+std::string ListShown(int rows, bool whole) {
+    return "(the list shown: " + std::to_string(rows) + " rows, " + (whole ? "every item whole" : "items cut") + ")";
+}
 
 const char* ModelClassName(TListKind kind) {
     switch (kind) {
@@ -93,7 +123,12 @@ TComboSide::TComboSide(bool panel, bool editable) {
     } else {
         FBox = std::make_unique<QComboBox>();
         FBox->setEditable(editable);
+        // The rows the panel box's list shows, DropDownCount, by default.
+        FBox->setMaxVisibleItems(FPanel == nullptr ? 8 : FBox->maxVisibleItems());
     }
+    // Narrower than the longest item, so that the list opens as wide as
+    // its items.
+    FBox->resize(100, FBox->height());
     LogComboBoxSignals(*FBox, FHeard);
 }
 
@@ -183,7 +218,12 @@ void TComboSide::OpenAndCloseList() {
     const bool shown =
         FBox->count() > 0 ? QTest::qWaitFor([this] { return FBox->view()->isVisible(); }, 1000)
                           : FBox->view()->isVisible();
-    FHeard.push_back(shown ? "(the list shown)" : "(no list shown)");
+    // A QComboBox's list is the panel box's rules' to tell, and the menu
+    // delegate of some styles measures nothing outside its own painting.
+    if (!shown)
+        FHeard.push_back("(no list shown)");
+    else
+        FHeard.push_back(FPanel != nullptr ? DescribeListShown(*FBox) : "(the list shown)");
     FBox->hidePopup();
 }
 

@@ -41,6 +41,10 @@ using TItems = std::vector<TItem>;
 std::string Quoted(const QString& text);
 std::string DescribeItem(const TItem& item);
 std::string DescribeItems(const TItems& items);
+// How the log tells of an open list; one whose delegate the program freed
+// draws nothing to measure.
+std::string ListShown(int rows, bool whole);
+inline constexpr const char* kListShownWithoutDelegate = "(the list shown, with no delegate)";
 
 // Where a combo box stands after a call, as a program sees it: the selection,
 // its text and data, the edit part, the items, and the signals the call
@@ -96,6 +100,8 @@ public:
     void AskForModel();
 
     void SetEditable(bool editable);
+    // Opens the list and notes in the log what it shows: its rows, and
+    // whether each item shows whole.
     void OpenAndCloseList();
     void GiveDelegateAndFreeIt(bool throughView);
     void ReopenListOnDropDown();

@@ -1,6 +1,7 @@
 #include "PanelBoxRules.h"
 
 #include <QAbstractItemModel>
+#include <QAbstractItemView>
 #include <QLineEdit>
 #include <QSignalBlocker>
 
@@ -32,6 +33,7 @@ void TPanelBoxRules::Apply(QComboBox& box, TCallEffect effect, THeard& heard) {
     if (effect == TCallEffect::Removal && FBefore.Index >= 0 && !FBefore.Selected.isValid())
         return LoseSelection(box, heard);
     if (effect == TCallEffect::WrittenText) Complete(box);
+    if (effect == TCallEffect::ListOpened) ShowListAsTheBox(box, heard);
     if (effect == TCallEffect::StyleChange || box.currentIndex() >= 0 || EditTextOf(box) != FBefore.EditText)
         FRemovedItemText.clear();
     // QComboBox leaves the freed list's selection in the edit part, with
@@ -56,6 +58,15 @@ void TPanelBoxRules::KeepOnlySelectionChanges(const QComboBox& box, THeard& hear
             continue;
         }
         signal = heard.erase(signal, signal + (textWithIt ? 2 : 1));
+    }
+}
+
+void TPanelBoxRules::ShowListAsTheBox(const QComboBox& box, THeard& heard) {
+    const std::string shown = "(the list shown";
+    for (std::string& signal : heard) {
+        if (signal.rfind(shown, 0) != 0) continue;
+        signal = box.view()->itemDelegate() == nullptr ? kListShownWithoutDelegate
+                                                        : ListShown(std::min(box.count(), box.maxVisibleItems()), true);
     }
 }
 

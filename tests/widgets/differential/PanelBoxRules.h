@@ -25,6 +25,8 @@ enum class TCallEffect {
     WrittenText,
     // The box becomes editable or list-only.
     StyleChange,
+    // The list opens and closes again.
+    ListOpened,
 };
 
 // Where the panel combo box departs from a QComboBox given the same calls,
@@ -42,6 +44,10 @@ enum class TCallEffect {
 // - a text the program writes into an editable box is completed: the first
 //   item from the top that begins with it, regardless of case, is selected,
 //   unless the text is the selected item's own, which keeps its item;
+// - the open list is a list in every widget style, DropDownCount rows high
+//   (fewer for fewer items), each item whole, where a QComboBox makes a menu
+//   of all a list-only box's items in some styles (Fusion) and cuts its
+//   widest items in others (Windows);
 // and one that is Qt's own, on either side:
 // - QComboBox at times announces currentIndexChanged(-1) again, with the
 //   text's signal in a list-only box, where none was selected before either:
@@ -74,6 +80,7 @@ private:
     void Empty(QComboBox& box, THeard& heard);
     void LoseSelection(QComboBox& box, THeard& heard);
     void Complete(QComboBox& box) const;
+    static void ShowListAsTheBox(const QComboBox& box, THeard& heard);
     void EndWithoutSelection(QComboBox& box, const QString& editText, THeard& heard) const;
     // The edit part shows, with no item selected, the text the selected
     // item's removal left there, unchanged since.
