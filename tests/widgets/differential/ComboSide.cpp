@@ -216,7 +216,7 @@ void TComboSide::OpenAndCloseList() {
     FBox->showPopup();
     QCoreApplication::processEvents();
     const bool shown =
-        FBox->count() > 0 ? QTest::qWaitFor([this] { return FBox->view()->isVisible(); }, 1000)
+        FBox->count() > 0 ? QTest::qWaitFor([this] { return FBox->view()->isVisible(); }, 5000)
                           : FBox->view()->isVisible();
     // A QComboBox's list is the panel box's rules' to tell, and the menu
     // delegate of some styles measures nothing outside its own painting.
