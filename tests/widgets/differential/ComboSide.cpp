@@ -1,24 +1,37 @@
 #include "ComboSide.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QLineEdit>
 #include <QSortFilterProxyModel>
 #include <QStandardItemModel>
 #include <QStringListModel>
-#include <QStyleOptionViewItem>
 #include <QStyledItemDelegate>
 #include <QTest>
+#include <QWheelEvent>
+#include <QWidget>
 
-#include "qv8/widgets/panels/PbCmboBx.h"
+#include "DrawnTexts.h"
+#include "PanelBoxRules.h"
 #include "widgets/panels/PbComboBoxSignalLog.h"
 
 namespace qv8 {
 namespace {
 
-using TStyle = TPbCustomComboBox::TComboBoxStyle;
+// Few rows, so that most lists a sequence opens scroll.
+constexpr int kRowsShown = 3;
+// As long as a loaded machine may need for a list to open or close.
+constexpr int kWaitMs = 5000;
 
-TStyle StyleOf(bool editable) { return editable ? TStyle::csDropDown : TStyle::csDropDownList; }
+// What the user's input left for later (the panel box's change events, the
+// list's closing) runs before the step is compared.
+void Settle() {
+    for (int i = 0; i < 3; ++i) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+    }
+}
 
 QStandardItem* NewItem(const TItem& item) {
     auto* standardItem = new QStandardItem(item.Text);
@@ -48,11 +61,22 @@ QAbstractItemModel* NewSortingProxy(QAbstractItemModel* source, QObject* parent)
 
 QString DataText(const QVariant& data) { return data.isValid() ? data.toString() : QStringLiteral("none"); }
 
-// The rows the open list shows whole, and whether each of them has the
-// room its delegate asks for beside the list's frame.
+// Whether the row draws its item's text whole, inside the list's width:
+// not elided, not cut at the list's right edge.
+bool DrawsWhole(const TDrawnTexts& drawn, const QRect& row, const QString& text, int width) {
+    for (const TDrawnTexts::TText& shown : drawn.Texts()) {
+        if (shown.At.y() < row.top() || shown.At.y() > row.bottom() + 1) continue;
+        if (shown.Text == text && shown.Right <= width + 0.5) return true;
+    }
+    return false;
+}
+
+// The rows the open list shows whole, and whether each of them draws its
+// item's text whole.
 std::string DescribeListShown(const QComboBox& box) {
     const QAbstractItemView& view = *box.view();
     const QRect shown = view.viewport()->rect();
+    const TDrawnTexts drawn(*view.viewport());
     int rows = 0;
     bool whole = true;
     for (int row = 0; row < box.count(); ++row) {
@@ -60,20 +84,45 @@ std::string DescribeListShown(const QComboBox& box) {
         const QRect rect = view.visualRect(index);
         if (rect.top() < shown.top() || rect.bottom() > shown.bottom()) continue;
         ++rows;
-        const QAbstractItemDelegate* delegate = view.itemDelegateForIndex(index);
-        if (delegate == nullptr) return kListShownWithoutDelegate;
-        // An item without text has none to cut, and Qt's measure of it is
-        // no measure of its text.
+        if (view.itemDelegateForIndex(index) == nullptr) return kListShownWithoutDelegate;
+        // An item without text (a separator among them) has none to cut.
         if (box.itemText(row).isEmpty()) continue;
-        QStyleOptionViewItem option;
-        option.initFrom(&view);
-        option.widget = &view;
-        whole = whole && delegate->sizeHint(option, index).width() <= shown.width();
+        whole = whole && DrawsWhole(drawn, rect, box.itemText(row), shown.width());
     }
     return ListShown(rows, whole);
 }
 
+QModelIndex IndexOfRow(const QComboBox& box, int row) {
+    return box.model()->index(row, box.modelColumn(), box.rootModelIndex());
+}
+
 }  // namespace
+
+bool IsEditableStyle(TBoxStyle style) { return style == TBoxStyle::csDropDown || style == TBoxStyle::csSimple; }
+
+const char* StyleName(TBoxStyle style) {
+    switch (style) {
+        case TBoxStyle::csDropDown: return "csDropDown";
+        case TBoxStyle::csSimple: return "csSimple";
+        case TBoxStyle::csDropDownList: return "csDropDownList";
+        case TBoxStyle::csOwnerDrawFixed: return "csOwnerDrawFixed";
+        case TBoxStyle::csOwnerDrawVariable: return "csOwnerDrawVariable";
+    }
+    return "";
+}
+
+int IndexOfText(const QComboBox& box, const QString& text) {
+    for (int i = 0; i < box.count(); ++i)
+        if (box.itemText(i).compare(text, Qt::CaseInsensitive) == 0) return i;
+    return -1;
+}
+
+int FirstBeginning(const QComboBox& box, const QString& text) {
+    if (text.isEmpty()) return -1;
+    for (int i = 0; i < box.count(); ++i)
+        if (box.itemText(i).startsWith(text, Qt::CaseInsensitive)) return i;
+    return -1;
+}
 
 std::string ListShown(int rows, bool whole) {
     return "(the list shown: " + std::to_string(rows) + " rows, " + (whole ? "every item whole" : "items cut") + ")";
@@ -116,25 +165,35 @@ std::string TComboState::Describe() const {
     return described;
 }
 
-TComboSide::TComboSide(bool panel, bool editable) {
+TComboSide::TComboSide(bool panel, TBoxStyle style) : FWindow(std::make_unique<QWidget>()), FStyle(style) {
     if (panel) {
-        FPanel = new TPbComboBox(nullptr, StyleOf(editable));
+        FPanel = new TPbComboBox(FWindow.get(), style);
         FBox.reset(FPanel);
+        FPanel->SetDropDownCount(kRowsShown);
+        HookChangeEvents();
     } else {
-        FBox = std::make_unique<QComboBox>();
-        FBox->setEditable(editable);
-        // The rows the panel box's list shows, DropDownCount, by default.
-        FBox->setMaxVisibleItems(FPanel == nullptr ? 8 : FBox->maxVisibleItems());
+        FBox = std::make_unique<QComboBox>(FWindow.get());
+        FBox->setEditable(IsEditableStyle(style));
+        FBox->setMaxVisibleItems(kRowsShown);
+        TPanelBoxRules::Start(*FBox);
     }
     // Narrower than the longest item, so that the list opens as wide as
     // its items.
     FBox->resize(100, FBox->height());
+    FWindow->resize(140, FBox->height() + 20);
+    FWindow->show();
     LogComboBoxSignals(*FBox, FHeard);
+}
+
+void TComboSide::HookChangeEvents() {
+    FPanel->SetOnChange([this](QObject*) { FHeard.push_back(kOnChangeHeard); });
+    FPanel->SetOnClick([this](QObject*) { FHeard.push_back(kOnClickHeard); });
 }
 
 TComboSide::~TComboSide() {
     qDeleteAll(FTakenRow);
     FBox.reset();
+    FWindow.reset();
 }
 
 TComboState TComboSide::State() const {
@@ -177,12 +236,14 @@ void TComboSide::PutTakenRowBack(int row) {
     FTakenRow.clear();
 }
 
+// A standard model's clear takes its column too: it gets one back, for the
+// rows that come after.
 void TComboSide::Reset(const QStringList& texts) {
     QAbstractItemModel* model = ListModel();
-    if (auto* strings = qobject_cast<QStringListModel*>(model))
-        strings->setStringList(texts);
-    else
-        qobject_cast<QStandardItemModel*>(model)->clear();
+    if (auto* strings = qobject_cast<QStringListModel*>(model)) return strings->setStringList(texts);
+    auto* standard = qobject_cast<QStandardItemModel*>(model);
+    standard->clear();
+    standard->setColumnCount(1);
 }
 
 void TComboSide::GiveModel(TListKind kind, const TItems& items) {
@@ -204,10 +265,9 @@ void TComboSide::FreeModel() {
 void TComboSide::AskForModel() { static_cast<void>(FBox->model()->rowCount()); }
 
 void TComboSide::SetEditable(bool editable) {
-    if (FPanel != nullptr)
-        FPanel->SetStyle(StyleOf(editable));
-    else
-        FBox->setEditable(editable);
+    if (FPanel == nullptr) return FBox->setEditable(editable);
+    const TBoxStyle listOnly = IsEditableStyle(FStyle) ? TBoxStyle::csDropDownList : FStyle;
+    FPanel->SetStyle(editable ? TBoxStyle::csDropDown : listOnly);
 }
 
 // The list opens at once, or once the event loop runs; a list of no items
@@ -239,5 +299,145 @@ void TComboSide::GiveDelegateAndFreeIt(bool throughView) {
 void TComboSide::ReopenListOnDropDown() {
     if (FPanel != nullptr) FPanel->SetOnDropDown([this](QObject*) { FBox->showPopup(); });
 }
+
+void TComboSide::SetItemIndex(int index) {
+    if (FPanel != nullptr) return FPanel->SetItemIndex(index);
+    FBox->setCurrentIndex(index);
+}
+
+void TComboSide::SetText(const QString& text) {
+    if (FPanel != nullptr) return FPanel->SetText(text);
+    if (FBox->isEditable()) return FBox->setEditText(text);
+    FBox->setCurrentIndex(IndexOfText(*FBox, text));
+}
+
+void TComboSide::ForceText(const QString& text) {
+    if (FPanel != nullptr) return FPanel->ForceText(text);
+    if (FBox->currentText() == text) return;
+    SetText(text);
+}
+
+void TComboSide::Add(const QString& text) {
+    if (FPanel != nullptr) return static_cast<void>(FPanel->Add(text));
+    FBox->addItem(text);
+}
+
+void TComboSide::Insert(int index, const QString& text) {
+    if (FPanel != nullptr) return FPanel->Insert(index, text);
+    FBox->insertItem(index, text);
+}
+
+void TComboSide::Delete(int index) {
+    if (FPanel != nullptr) return FPanel->Delete(index);
+    FBox->removeItem(index);
+}
+
+void TComboSide::ClearItems() {
+    if (FPanel != nullptr) return FPanel->ClearItems();
+    FBox->clear();
+}
+
+QString TComboSide::ValueOf(int index) const {
+    if (index < 0) return QString();
+    if (index < FValues.size() && !FValues.at(index).isEmpty()) return FValues.at(index);
+    return index < FBox->count() ? FBox->itemText(index) : QString();
+}
+
+// The first item with the value, or none; a selection that stays leaves
+// the edit text.
+void TComboSide::SetValue(const QString& value) {
+    if (FPanel != nullptr) return FPanel->SetValue(value);
+    int found = -1;
+    for (int i = 0; i < FBox->count() && found == -1; ++i)
+        if (ValueOf(i) == value) found = i;
+    if (found != FBox->currentIndex()) FBox->setCurrentIndex(found);
+}
+
+void TComboSide::SetValues(const QStringList& values) {
+    FValues = values;
+    if (FPanel != nullptr) FPanel->SetValues(values);
+}
+
+// The selected item's value, else the text; an editable box's item is the
+// one its text names.
+void TComboSide::ReadValue() {
+    QString value;
+    if (FPanel != nullptr) {
+        value = FPanel->Value();
+    } else {
+        const QString text = FBox->currentText();
+        const int index = !FBox->isEditable() ? FBox->currentIndex() : text.isEmpty() ? -1 : IndexOfText(*FBox, text);
+        value = index >= 0 && index < FValues.size() && !FValues.at(index).isEmpty() ? FValues.at(index) : text;
+    }
+    FHeard.push_back("(Value() " + Quoted(value) + ")");
+}
+
+// The other side's window was active last. The offscreen platform
+// activates no window it is asked to: the application is told at once.
+void TComboSide::Focus() {
+    if (QApplication::activeWindow() != FWindow.get()) QApplication::setActiveWindow(FWindow.get());
+    if (!FBox->hasFocus()) {
+        FBox->setFocus(Qt::OtherFocusReason);
+        static_cast<void>(QTest::qWaitFor([this] { return FBox->hasFocus(); }, kWaitMs));
+    }
+}
+
+void TComboSide::PressKey(int key) {
+    Focus();
+    QTest::keyClick(FBox.get(), static_cast<Qt::Key>(key));
+    Settle();
+}
+
+// Whole notches, each with the list closed.
+void TComboSide::TurnWheel(int notches) {
+    Focus();
+    const QPointF at = QRectF(FBox->rect()).center();
+    QWheelEvent wheel(at, FBox->mapToGlobal(at), QPoint(), QPoint(0, 120 * notches), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(FBox.get(), &wheel);
+    Settle();
+}
+
+// The pointer moves across the list onto the row before it clicks: a list
+// takes a release that comes soon after it opened, with the pointer where
+// it was, for the end of the click that opened it.
+void TComboSide::ClickRow(int row) {
+    Focus();
+    FBox->showPopup();
+    QAbstractItemView& view = *FBox->view();
+    // Laid out once it shows.
+    if (!QTest::qWaitFor([&view] { return view.isVisible() && view.viewport()->height() > 0; }, kWaitMs)) {
+        FHeard.push_back("(no list shown)");
+        return FBox->hidePopup();
+    }
+    const QModelIndex index = IndexOfRow(*FBox, row);
+    view.scrollTo(index);
+    const QPoint centre = view.visualRect(index).center();
+    QTest::mouseMove(view.viewport(), QPoint(1, 1));
+    QTest::mouseMove(view.viewport(), view.viewport()->rect().bottomRight() - QPoint(1, 1));
+    QTest::mouseMove(view.viewport(), centre);
+    QTest::mouseClick(view.viewport(), Qt::LeftButton, Qt::NoModifier, centre);
+    if (!QTest::qWaitFor([&view] { return !view.isVisible(); }, kWaitMs)) {
+        FHeard.push_back("(the list stays open after the click)");
+        FBox->hidePopup();
+    }
+    Settle();
+}
+
+void TComboSide::TypeOverEditText(const QString& text) {
+    Focus();
+    if (QLineEdit* edit = FBox->lineEdit()) edit->selectAll();
+    QTest::keyClicks(FBox.get(), text);
+    Settle();
+}
+
+void TComboSide::TypeLetters(const QString& letters) {
+    Focus();
+    if (FPanel != nullptr) FPanel->ClearSearchString();
+    QTest::keyClicks(FBox.get(), letters);
+    Settle();
+}
+
+void TComboSide::PressEnter() { PressKey(Qt::Key_Return); }
 
 }  // namespace qv8

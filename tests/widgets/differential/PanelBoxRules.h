@@ -27,10 +27,32 @@ enum class TCallEffect {
     StyleChange,
     // The list opens and closes again.
     ListOpened,
+    // The box's own Add and Insert.
+    BoxItemAdded,
+    // The box's own Delete.
+    BoxItemDeleted,
+    // The box's own ClearItems.
+    BoxItemsCleared,
+    // A user's key, or a click on a row of the open list: a choice.
+    UserChoice,
+    // The wheel turned up a notch, or down.
+    WheelUp,
+    WheelDown,
+    // Letters typed into a list-only box, its search begun afresh.
+    LettersTyped,
+    // A text typed over the whole edit text of an editable box.
+    TextTyped,
 };
 
-// Where the panel combo box departs from a QComboBox given the same calls,
-// each named once, as the box's header and the README say:
+bool IsUserStep(TCallEffect effect);
+
+// Where the panel combo box departs from a QComboBox given the same calls
+// and the same user's input, each named once, as the box's header and the
+// README say:
+// - it starts with insert policy NoInsert, where a QComboBox starts with
+//   InsertAtBottom: the QComboBox here starts with NoInsert too, so that
+//   Enter on a text that names an item selects that item and tells it
+//   with activated, and adds nothing;
 // - the removal of the selected item leaves no item selected, an editable
 //   box keeping its edit text; another item's removal keeps the selection
 //   on its item (as QComboBox does);
@@ -44,6 +66,29 @@ enum class TCallEffect {
 // - a text the program writes into an editable box is completed: the first
 //   item from the top that begins with it, regardless of case, is selected,
 //   unless the text is the selected item's own, which keeps its item;
+// - a text a user types into an editable box is completed as it is typed:
+//   the first item that begins with it, regardless of case, is selected
+//   and shows its own text, and a text no item begins shows as typed with
+//   no item selected; the signals of the letters typed are the
+//   completion's, one round per letter, and are not compared: where the
+//   typing ends is, and so are the signals of the Enter that follows;
+// - letters typed into a list-only box are its search, begun afresh: each
+//   selects the first item from the top that begins with the letters
+//   typed so far, regardless of case, telling the choice as a QComboBox
+//   tells its own search's (with activated); a letter that makes a text no
+//   item begins is left out of the search and selects nothing;
+// - the wheel turned up with no item selected selects the first enabled
+//   item, as a choice (a QComboBox's wheel does nothing there); a
+//   read-only box's wheel does nothing, an OnMouseWheel handler that sets
+//   Handled stops it, and turns smaller than a notch add up to one (the
+//   sequences set neither and turn whole notches);
+// - the box's own Add and Insert leave no item selected where none was,
+//   with the edit text, where a QComboBox selects the first item put into
+//   an empty list; its Delete of the only item is a removal, which keeps
+//   the edit text, not an emptying; its ClearItems empties the list even
+//   where it was empty, taking a removed item's text out of the edit part;
+// - the box's OnChange and OnClick come from a user's steps only, never
+//   from a program's call, the box's own or Qt's;
 // - the open list is a list in every widget style, DropDownCount rows high
 //   (fewer for fewer items), each item whole, where a QComboBox makes a menu
 //   of all a list-only box's items in some styles (Fusion) and cuts its
@@ -53,7 +98,13 @@ enum class TCallEffect {
 //   text's signal in a list-only box, where none was selected before either:
 //   its own record of the last index it announced outlives a new model or a
 //   removal, and goes by what it emitted, which the box's rules change.
-//   Neither box's repeat of no selection counts.
+//   A panel box's repeat of it counts only where the QComboBox repeated
+//   in the same call.
+// What the comparison leaves out:
+// - the list's highlighted signals, which follow the selection wherever
+//   the rules leave it, and the pointer over the open list;
+// - in the check that each row of an open list draws its item whole, the
+//   rows with no text (separators among them), which have nothing to cut.
 // Everything else (a model with items given, a reset that ends with rows, a
 // selection the program makes) ends as the QComboBox ends, with its signals.
 //
@@ -62,11 +113,17 @@ enum class TCallEffect {
 // are then compared as they stand.
 class TPanelBoxRules {
 public:
+    // How a QComboBox starts, as the panel box does.
+    static void Start(QComboBox& box);
     // Before the QComboBox takes the call.
     void Note(const QComboBox& box);
-    void Apply(QComboBox& box, TCallEffect effect, THeard& heard);
-    // Takes out of either box's signals a repeat of no selection.
-    void KeepOnlySelectionChanges(const QComboBox& box, THeard& heard) const;
+    // typed: the letters or the text a user typed.
+    void Apply(QComboBox& box, TCallEffect effect, THeard& heard, const QString& typed = QString());
+    // Takes out of a box's signals a repeat of no selection; true where
+    // there was one.
+    bool KeepOnlySelectionChanges(const QComboBox& box, THeard& heard) const;
+    // Takes out of either box's log what is not compared after the call.
+    static void TakeOutUncompared(TCallEffect effect, THeard& heard);
 
 private:
     struct TBefore {
@@ -80,6 +137,10 @@ private:
     void Empty(QComboBox& box, THeard& heard);
     void LoseSelection(QComboBox& box, THeard& heard);
     void Complete(QComboBox& box) const;
+    static void CompleteTyping(QComboBox& box, const QString& typed);
+    void Search(QComboBox& box, const QString& letters, THeard& heard) const;
+    static void WheelUpFromNoSelection(QComboBox& box);
+    void KeepNoSelection(QComboBox& box, THeard& heard) const;
     static void ShowListAsTheBox(const QComboBox& box, THeard& heard);
     void EndWithoutSelection(QComboBox& box, const QString& editText, THeard& heard) const;
     // The edit part shows, with no item selected, the text the selected
