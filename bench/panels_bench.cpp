@@ -156,3 +156,49 @@ void RepaintWindowWith150BitmapButtons(benchmark::State& state) {
 BENCHMARK(RepaintWindowWith150BitmapButtons)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QStringList>
+
+#include "qv8/widgets/panels/PbCmboBx.h"
+
+namespace {
+
+using TComboBoxStyle = qv8::TPbCustomComboBox::TComboBoxStyle;
+
+// The boxes side by side, list-only and editable: a QComboBox, and the panel
+// box in the style that matches it.
+QComboBox* MakeQComboBox(QWidget* window, bool editable) {
+    auto* box = new QComboBox(window);
+    box->setEditable(editable);
+    return box;
+}
+
+QComboBox* MakePanelComboBox(QWidget* window, bool editable) {
+    return new qv8::TPbComboBox(window, editable ? TComboBoxStyle::csDropDown : TComboBoxStyle::csDropDownList);
+}
+
+// Making a combo box with a few items, showing it in its window and freeing
+// it, as a window of boxes does for each of them; the argument is 1 for an
+// editable box.
+template <QComboBox* (*Make)(QWidget*, bool)>
+void MakeShowAndFreeComboBox(benchmark::State& state) {
+    QWidget window;
+    window.setAttribute(Qt::WA_DontShowOnScreen);
+    window.resize(300, 100);
+    window.show();
+    const QStringList items{"Peak", "Low shelf", "High shelf", "Low pass", "High pass"};
+    for (auto _ : state) {
+        QComboBox* box = Make(&window, state.range(0) != 0);
+        box->addItems(items);
+        box->show();
+        QCoreApplication::processEvents();
+        delete box;
+    }
+    state.SetLabel(state.range(0) != 0 ? "editable" : "list-only");
+}
+BENCHMARK(MakeShowAndFreeComboBox<MakeQComboBox>)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(MakeShowAndFreeComboBox<MakePanelComboBox>)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

@@ -1,5 +1,6 @@
 // The preset operations' host and the preset name lists: timers, meters,
 // read-outs of the main window, and the secondary windows they reach.
+#include <QMenuBar>
 #include <QString>
 
 #include <string>
@@ -117,7 +118,13 @@ void TfmMain::SetPresetReadout() {
     ControlAs<TLabel>(QStringLiteral("lbPstName"))->SetCaption(QString::fromStdString(FromAnsi(bytes)));
 }
 
-void TfmMain::SetMainWindowEnabled(bool enabled) { setEnabled(enabled); }
+// Only the window's own content, its menu and pages: disabling the window
+// itself would disable the windows it owns too, and grey out the text of the
+// progress window the user is watching.
+void TfmMain::SetMainWindowEnabled(bool enabled) {
+    menuBar()->setEnabled(enabled);
+    centralWidget()->setEnabled(enabled);
+}
 
 void TfmMain::SetRecallName(int row, const std::string& name) {
     if (FWindows != nullptr) FWindows->SetRecallName(row, DeviceName(name));

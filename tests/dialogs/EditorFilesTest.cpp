@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QMenuBar>
 #include <QTemporaryDir>
 
 #include <sys/stat.h>
@@ -33,6 +34,7 @@
 #include "protocol/PresetSequencer.h"
 #include "protocol/Scales.h"
 #include "qv8/platform/StdTimer.h"
+#include "qv8/widgets/panels/PbBmpBtn.h"
 
 namespace qv8 {
 namespace {
@@ -159,6 +161,10 @@ protected:
         EXPECT_TRUE(windows.Process().isVisible());
         return RunLoopUntil([&] { return !main.IsLinked(); }, 30s);
     }
+    // The main window's menu and pages take clicks (a download greys them out).
+    bool MainWindowUsable() {
+        return main.menuBar()->isEnabled() && main.ControlAs<QWidget>(QStringLiteral("bmbAllMute"))->isEnabled();
+    }
     void ForgetDeviceSlots() { device.Receive(LCmd(CM_MCS_CMD(1, Code::FactoryReset)).ToBytes(kFramed)); }
 
     sim::SimDevice device;
@@ -243,22 +249,26 @@ TEST_F(EditorFiles, APresetFileWhoseSettlingNeverComesEndsAtTheStepWatch) {
 // was taken, its next meter reply (the settling) never coming. The link's own
 // resends end it long before the step watch, and the lost link names the
 // preset file on top of the scan window, as the watch's end would; the
-// message holds wherever the file stopped.
+// message holds wherever the file stopped. A file cut off before its last
+// frames, which lift the all-mute, leaves the device muted, and the next
+// connect shows it so.
 TEST_F(EditorFiles, APresetFileWhoseDeviceFallsSilentAtAnyOfItsFramesIsNamedWhenTheLinkIsLost) {
     struct Case {
         const char* name;
         std::uint8_t silentAt;
+        bool leftMuted;
     };
     const Case cases[] = {
-        {"the all-mute", Code::Mute},
-        {"the name", Code::PresetName},
-        {"an equaliser band", Code::Peq},
-        {"the settling", Code::Meters},
+        {"the all-mute", Code::Mute, true},
+        {"the name", Code::PresetName, true},
+        {"an equaliser band", Code::Peq, true},
+        {"the settling", Code::Meters, false},
     };
     WriteFile("club.prs", EncodePresetFile(main.UnitControl()));
+    const auto* allMute = main.ControlAs<TPbBmpButton>(QStringLiteral("bmbAllMute"));
+    Connect();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Connect();
         Quieten();
         main.SetLinkTimeout(200);  // the link's resends run out within a second
         device.Inject(sim::SimFault::Drop().ForCommand(c.silentAt).Always());
@@ -271,9 +281,10 @@ TEST_F(EditorFiles, APresetFileWhoseDeviceFallsSilentAtAnyOfItsFramesIsNamedWhen
         EXPECT_TRUE(FileStoppedAt(c.silentAt));
         device.ClearFaults();
         windows.Information().close();
+        Connect();
+        EXPECT_FALSE(windows.Information().isVisible());
+        EXPECT_EQ(allMute->Down(), c.leftMuted);
     }
-    Connect();
-    EXPECT_FALSE(windows.Information().isVisible());
 }
 
 // A device that falls silent at the first step of an operation: the
@@ -398,7 +409,35 @@ TEST_F(EditorFiles, UploadWritesTheUsedSlotsAndADownloadOfTheFileRestoresThem) {
     EXPECT_EQ(device.Slot(3), slot3);
     EXPECT_EQ(device.Slot(7), slot7);
     EXPECT_FALSE(windows.Process().isVisible());
-    EXPECT_TRUE(main.isEnabled());
+    EXPECT_TRUE(MainWindowUsable());
+}
+
+// The main window is greyed out for the whole download, but not the progress
+// window over it: its bar and its text stay readable from the first page to
+// the last.
+TEST_F(EditorFiles, ADownloadGreysOutTheMainWindowButNotItsProgressWindow) {
+    StoreDeviceSlot(3, 37, "ABC    ");
+    Connect();
+    ASSERT_FALSE(UploadUnitFile().empty());
+    TfmProcess& progress = windows.Process();
+    auto expectReadable = [&](const char* when) {
+        SCOPED_TRACE(when);
+        EXPECT_FALSE(MainWindowUsable());
+        EXPECT_TRUE(progress.isVisible());
+        EXPECT_TRUE(progress.isEnabled());
+        for (const QWidget* part : progress.findChildren<QWidget*>())
+            EXPECT_TRUE(part->isEnabled()) << part->objectName().toStdString();
+    };
+
+    dialogs.answers = {PathOf("device.unt")};
+    Choose("Download");
+    ASSERT_EQ(progress.StatusText(), main.GetText(QStringLiteral("SID_DOWNLOAD_PRESET")));
+    expectReadable("as the download starts");
+    ASSERT_TRUE(RunLoopUntil([&] { return progress.Position() >= 3; }));
+    expectReadable("midway");
+    ASSERT_TRUE(RunLoopUntil([&] { return !main.IsLinked(); }, 30s)) << "a download ends with the device's restart";
+    EXPECT_FALSE(progress.isVisible());
+    EXPECT_TRUE(MainWindowUsable());
 }
 
 // A download the device stops answering once it has carried out its reset
@@ -423,7 +462,7 @@ TEST_F(EditorFiles, ADownloadRefusedAfterTheDeviceResetDropsTheLinkAndTheNextCon
     ASSERT_TRUE(test::EndedAsALostLink(main, windows, "SID_INFO_DOWNLOAD_FAILED"));
     TfmInformation& message = windows.Information();
     EXPECT_EQ(device.CurrentBlock().Bytes()[87 + 62], factoryVolume) << "the device carried out the reset";
-    EXPECT_TRUE(main.isEnabled());
+    EXPECT_TRUE(MainWindowUsable());
 
     device.ClearFaults();
     main.ControlAs<TTimer>(QStringLiteral("tmStepWatch"))->SetInterval(PresetSequencer::kStepTimeoutMs);

@@ -260,8 +260,8 @@ TEST(IniFileInMemory, AFileOfManySmallSectionsTakesMemoryNearItsSize) {
         const TMemIniFile ini(storage);
         return ini.ReadInteger("S100000", "K", 0) == 1;
     };
-    const testing::TChildEnd end = testing::RunInBoundedChild(read, {60, 20L * text.size()});
-    EXPECT_EQ(end, testing::TChildEnd::Passed) << testing::ChildEndName(end);
+    const test::TChildEnd end = test::RunInBoundedChild(read, {60, 20L * text.size()});
+    EXPECT_EQ(end, test::TChildEnd::Passed) << test::ChildEndName(end);
 }
 
 }  // namespace

@@ -134,8 +134,8 @@ TEST(RtfReader, HostileNestingTakesMemoryNearTheInputsSize) {
             ReadRtf(c.Rtf, document);
             return true;
         };
-        const testing::TChildEnd end = testing::RunInBoundedChild(read, {60, 20L * c.Rtf.size()});
-        EXPECT_EQ(end, testing::TChildEnd::Passed) << c.Name << ": " << testing::ChildEndName(end);
+        const test::TChildEnd end = test::RunInBoundedChild(read, {60, 20L * c.Rtf.size()});
+        EXPECT_EQ(end, test::TChildEnd::Passed) << c.Name << ": " << test::ChildEndName(end);
     }
 }
 

@@ -214,7 +214,7 @@ std::string AroundTheSeams(const QByteArray& file) {
 // seams back by the bytes of it before that seam; the bytes are then put
 // around the seams where they moved.
 TEST(TextFileTest, BytesOfNoSequenceReadAsLatin1OnEverySideOfEachSeam) {
-    const testing::TFreedMemoryKept freedMemoryKept;
+    const test::TFreedMemoryKept freedMemoryKept;
     const struct {
         const char* Name;
         QByteArray Bytes;
@@ -265,7 +265,7 @@ TEST(TextFileTest, BytesOfNoSequenceReadAsLatin1OnEverySideOfEachSeam) {
 // sequence are put at and near the seams: both readers read each file as
 // the reference does.
 TEST(TextFileTest, RandomFilesWithBytesOfNoSequenceNearTheSeamsReadAsTheReferenceDoes) {
-    const testing::TFreedMemoryKept freedMemoryKept;
+    const test::TFreedMemoryKept freedMemoryKept;
     const QByteArray broken[] = {"\xE2\x82", "\xF0\x9F\x98", "\xE9",     "\xED\xA0\x80", "\xC0\x80", "\x80",
                                  "\xF4\x90", "\xE0\x80",     "\xE9\xE9", "\xFF",         "\xEF\xBB", "\xC3"};
     const QByteArray characters[] = {"a", "\r\n", "\xC3\xA9", "\xE4\xB8\xAD", "\xF0\x9F\x98\x80", "\xEF\xBB\xBF"};
@@ -355,7 +355,7 @@ TEST(TextFileTest, EveryReaderReadsAnUnmarkedFileAsGbk) {
 // ASCII or amid Chinese text whose characters end at each seam or are cut
 // by it. Both readers read each file as the reference does.
 TEST(TextFileTest, BytesOfNoGbkCharacterReadAsByThemselvesOnEverySideOfEachSeam) {
-    const testing::TFreedMemoryKept freedMemoryKept;
+    const test::TFreedMemoryKept freedMemoryKept;
     const struct {
         const char* Name;
         QByteArray Bytes;
@@ -414,7 +414,7 @@ TEST(TextFileTest, BytesOfNoGbkCharacterReadAsByThemselvesOnEverySideOfEachSeam)
 // to four runs of bytes that make no GBK character are put at and near the
 // seams: both readers read each file as the reference does, and so alike.
 TEST(TextFileTest, RandomFilesWithBytesOfNoGbkCharacterNearTheSeamsReadAsTheReferenceDoes) {
-    const testing::TFreedMemoryKept freedMemoryKept;
+    const test::TFreedMemoryKept freedMemoryKept;
     const QByteArray broken[] = {"\xFF", "\xFF\xFF", "\xFF\x81\x41", "\x80", "\xD6", "\xD6\xD6\xD6",
                                  "\xD6\n", "\x81\x7F", "\xD6\xFF", "\xD6 ", "\xA1\x40"};
     const QByteArray characters[] = {"a", "\r\n", "\xD6\xD0", "\xCE\xC4", "\x81\x40", "\x81\x80", "\x80"};
@@ -550,7 +550,7 @@ TEST(TextFileTest, ASmallFileReadsWithoutMemoryForTheLargestOne) {
     QTemporaryDir dir;
     const QString path = dir.filePath("small.txt");
     SaveTextFileLines(path, {"a = 1"});
-    const testing::TAddressSpaceCap cap(16L << 20);
+    const test::TAddressSpaceCap cap(16L << 20);
     ASSERT_TRUE(cap.Capped());
     EXPECT_EQ(ReadFileBytes(path, kMaxDataFileBytes), QByteArray("a = 1\r\n"));
     EXPECT_EQ(LoadTextFileLines(path), QStringList{"a = 1"});

@@ -13,7 +13,7 @@
 #endif
 #endif
 
-namespace qv8::testing {
+namespace qv8::test {
 
 // Caps the process's address space a little above what it uses, so that a
 // large allocation fails as it does when the system has no memory left.
@@ -42,4 +42,4 @@ private:
     bool FCapped = false;
 };
 
-}  // namespace qv8::testing
+}  // namespace qv8::test

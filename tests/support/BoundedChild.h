@@ -12,7 +12,7 @@
 
 #include "AddressSpaceCap.h"
 
-namespace qv8::testing {
+namespace qv8::test {
 
 // How an action run in a child process ended.
 enum class TChildEnd { Passed, Failed, OutOfMemory, TimedOut, Crashed };
@@ -83,4 +83,4 @@ inline const char* ChildEndName(TChildEnd end) {
     return "?";
 }
 
-}  // namespace qv8::testing
+}  // namespace qv8::test

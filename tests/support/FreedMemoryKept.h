@@ -2,7 +2,7 @@
 
 #include <malloc.h>
 
-namespace qv8::testing {
+namespace qv8::test {
 
 // Keeps the memory the process frees for its next allocations while it
 // lives, rather than giving it back to the system. A test that reads
@@ -32,4 +32,4 @@ private:
     static constexpr int kDefaultThresholdBytes = 128 << 10;
 };
 
-}  // namespace qv8::testing
+}  // namespace qv8::test

@@ -2,12 +2,14 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QChildEvent>
 #include <QCompleter>
 #include <QContextMenuEvent>
 #include <QFocusEvent>
 #include <QFontMetrics>
 #include <QFontMetricsF>
 #include <QFrame>
+#include <QHash>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
@@ -34,7 +36,6 @@
 #include "qv8/platform/FocusRect.h"
 #include "qv8/platform/FontFromQt.h"
 #include "qv8/platform/SystemServices.h"
-#include "qv8/widgets/panels/PbComboListStyle.h"
 #include "qv8/widgets/panels/PbFocusEnterExit.h"
 
 namespace qv8 {
@@ -61,6 +62,46 @@ bool IsListNavigationKey(int virtualKey) {
 }
 
 void* ItemObject(const QComboBox& box, int index) { return box.itemData(index).value<void*>(); }
+
+// Widget styles keep what they drew under the key of the palette it was
+// drawn in, and every box's palette has a key of its own, its colours being
+// the box's: boxes whose palettes hold the same colours draw through one
+// palette of those colours, so that a box is drawn once for all of them and
+// not once for each box a window makes. A palette with a brush other than a
+// plain colour is its box's own.
+QPalette SharedPalette(const QPalette& palette) {
+    QByteArray colours;
+    colours.reserve(QPalette::NColorGroups * QPalette::NColorRoles * sizeof(QRgb));
+    for (int group = 0; group < QPalette::NColorGroups; ++group) {
+        for (int role = 0; role < QPalette::NColorRoles; ++role) {
+            const QBrush& brush = palette.brush(QPalette::ColorGroup(group), QPalette::ColorRole(role));
+            if (brush.style() != Qt::SolidPattern && brush.style() != Qt::NoBrush) return palette;
+            const QRgb rgba = brush.color().rgba();
+            colours.append(reinterpret_cast<const char*>(&rgba), sizeof rgba);
+        }
+    }
+    // Boxes of a few colour sets at a time; a program that makes ever new
+    // colours starts the set over.
+    constexpr qsizetype kPalettesKept = 64;
+    static QHash<QByteArray, QPalette> shared;
+    auto found = shared.constFind(colours);
+    if (found == shared.cend()) {
+        if (shared.size() >= kPalettesKept) shared.clear();
+        found = shared.insert(colours, palette);
+    }
+    QPalette same = *found;
+    same.setCurrentColorGroup(palette.currentColorGroup());
+    return same;
+}
+
+// A row QComboBox::insertSeparator made.
+bool IsSeparator(const QModelIndex& index) {
+    return index.data(Qt::AccessibleDescriptionRole).toString() == QLatin1String("separator");
+}
+
+bool IsSeparator(const QComboBox& box, int index) {
+    return box.itemData(index, Qt::AccessibleDescriptionRole).toString() == QLatin1String("separator");
+}
 
 TRect ToTRect(const QRect& rect) { return Bounds(rect.x(), rect.y(), rect.width(), rect.height()); }
 
@@ -157,10 +198,6 @@ protected:
     }
 
 private:
-    static bool IsSeparator(const QModelIndex& index) {
-        return index.data(Qt::AccessibleDescriptionRole).toString() == QLatin1String("separator");
-    }
-
     // The widget style's margin beside an item's text.
     static int TextMargin(const QStyleOptionViewItem& option) {
         return option.widget->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, option.widget) + 1;
@@ -212,23 +249,22 @@ bool IsListInput(QEvent::Type type) {
 TPbCustomComboBox::TPbCustomComboBox(QWidget* owner) : TPbCustomComboBox(owner, TComboBoxStyle::csDropDown) {}
 
 TPbCustomComboBox::TPbCustomComboBox(QWidget* owner, TComboBoxStyle style) : TGuardedEvents(owner) {
-    // The list is a list in every widget style, drawn from the start by the
-    // box's own delegate: any other delegate it gets is the program's.
-    new TPbComboListStyle(*this);
-    setItemDelegate(ListDelegate());
     setInsertPolicy(QComboBox::NoInsert);
     setMaxVisibleItems(8);
     FStyle = style;
     setEditable(IsEditable());
     ConnectEdit();
     WatchItemRemoval();
-    UseItemDelegate();
     FTimer.setInterval(kPbComboSearchResetInterval);
     connect(&FTimer, &QTimer::timeout, this, Guarded(this, [this] { SearchTimerExpired(); }));
-    connect(this, &QComboBox::currentIndexChanged, this, [this](int index) { FKnownIndex = index; });
+    connect(this, &QComboBox::currentIndexChanged, this, [this](int index) {
+        FKnownIndex = index;
+        if (!FCompleting) NoteChosenItem(index);
+    });
     // Qt raises the pick in the middle of its handling of a key, or of the
     // list's input.
     connect(this, &QComboBox::activated, this, Guarded(this, [this](int index) {
+        if (FTellingChoice) return;
         const auto activated = [this, index] { UserActivated(index); };
         if (FListInput)
             AfterQtHandling(this, activated);
@@ -381,19 +417,48 @@ void TPbCustomComboBox::FitFieldHeight() {
     setFixedHeight(FieldHeight());
 }
 
-// The owner-draw styles draw their list items themselves; the others keep
-// the delegate they had before, the box's own or the program's.
+// The list is built only when it is first needed (most boxes of a window
+// are never opened), and Qt gives it a delegate of its own then, and again
+// on a change of style. The box puts its own delegates in place of Qt's
+// once the list is built: the owner-draw styles' delegate, which draws the
+// items themselves, or else the box's list delegate. A delegate the program
+// gave the list stays the list's, and is given back when the box leaves an
+// owner-draw style.
 void TPbCustomComboBox::UseItemDelegate() {
+    if (!ListBuilt()) return;
     QAbstractItemDelegate* current = itemDelegate();
-    const bool ours = current != nullptr && current == FOwnerDrawDelegate;
-    if (IsOwnerDraw() && !ours) {
-        FDelegateBeforeOwnerDraw = current;
+    const bool ownerDrawing = current != nullptr && current == FOwnerDrawDelegate;
+    if (IsOwnerDraw() && !ownerDrawing) {
+        FDelegateBeforeOwnerDraw = IsQtsDelegate(current) ? nullptr : current;
         if (FOwnerDrawDelegate.isNull()) FOwnerDrawDelegate = new TPbComboItemDelegate(*this);
         setItemDelegate(FOwnerDrawDelegate);
-    } else if (!IsOwnerDraw() && ours) {
+    } else if (!IsOwnerDraw() && ownerDrawing) {
         setItemDelegate(FDelegateBeforeOwnerDraw.isNull() ? ListDelegate() : FDelegateBeforeOwnerDraw.data());
+    } else if (!IsOwnerDraw() && IsQtsDelegate(current)) {
+        setItemDelegate(ListDelegate());
     }
 }
+
+// The delegates QComboBox makes for its list, which it replaces itself as
+// the widget style asks.
+bool TPbCustomComboBox::IsQtsDelegate(const QAbstractItemDelegate* delegate) {
+    return delegate != nullptr && (delegate->inherits("QComboBoxDelegate") || delegate->inherits("QComboMenuDelegate"));
+}
+
+// Qt builds the list as a child window of the box, and goes on with it
+// after: its delegate is settled once that is done.
+void TPbCustomComboBox::childEvent(QChildEvent* event) {
+    QComboBox::childEvent(event);
+    if (event->type() != QEvent::ChildAdded || !event->child()->isWidgetType() || FListBuildNoted) return;
+    QMetaObject::invokeMethod(this, [this] {
+        FListBuildNoted = ListBuilt();
+        UseItemDelegate();
+    }, Qt::QueuedConnection);
+}
+
+bool TPbCustomComboBox::ListBuilt() const { return findChild<QAbstractItemView*>() != nullptr; }
+
+void TPbCustomComboBox::BuildList() { static_cast<void>(view()); }
 
 QAbstractItemDelegate* TPbCustomComboBox::ListDelegate() {
     if (FListDelegate.isNull()) FListDelegate = new TPbComboListDelegate(*this);
@@ -958,9 +1023,17 @@ void TPbCustomComboBox::PaintOwnerDrawItem(QPainter& painter, int index, const T
     }
 }
 
+// Without OnDrawItem an item is drawn as the box's other styles draw it:
+// its text, greyed where it is disabled, and a separator as a line.
 void TPbCustomComboBox::DrawItem(int index, const TRect& rect, TOwnerDrawState state) {
     if (FOnDrawItem) return FOnDrawItem(this, index, rect, state);
     FItemCanvas->FillRect(rect);
+    if (IsSeparator(*this, index)) {
+        QStyleOption line;
+        line.rect = QRect(rect.Left, rect.Top, rect.Right - rect.Left, rect.Bottom - rect.Top);
+        return style()->drawPrimitive(QStyle::PE_IndicatorToolBarSeparator, &line, &FItemCanvas->Painter(), this);
+    }
+    if (state.Contains(TOwnerDrawStateItem::odDisabled)) FItemCanvas->Font().SetColor(clGrayText);
     FItemCanvas->TextOut(rect.Left + kOwnerDrawTextIndent, rect.Top, itemText(index));
 }
 
@@ -1053,6 +1126,8 @@ void TPbCustomComboBox::DropDown() {
 }
 
 void TPbCustomComboBox::OpenList() {
+    BuildList();
+    UseItemDelegate();
     WatchPopupInput();
     FIndexBeforeUserAction = currentIndex();
     if (!FireSurvived(this, FOnDropDown)) return;
@@ -1064,13 +1139,43 @@ void TPbCustomComboBox::OpenList() {
     }
     FActualDropDownWidth = listWidth;
     FDroppedDown = true;
-    QComboBox::showPopup();
+    FitListToStyle();
+    {
+        const QScopedValueRollback<bool> opening(FShowingList, true);
+        QComboBox::showPopup();
+    }
     // The widget style shows no list without items.
     if (!view()->isVisible()) {
         FDroppedDown = false;
         return;
     }
     FitListWindow(std::max(listWidth, width()));
+}
+
+// A widget style that makes a menu of a list-only box's list (Fusion) had Qt
+// take the list's scroll bar and put scrolling arrows above and below it:
+// where the box opens a list in its place, the list has its scroll bar and
+// no arrows, and where the style has its menu, the arrows are back.
+void TPbCustomComboBox::FitListToStyle() {
+    QStyleOptionComboBox option;
+    initStyleOption(&option);
+    const bool menuForQt = style()->styleHint(QStyle::SH_ComboBox_Popup, &option, this);
+    option.editable = true;
+    const bool menu = style()->styleHint(QStyle::SH_ComboBox_Popup, &option, this);
+    if (menuForQt && !menu) view()->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    for (QWidget* child : view()->parentWidget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (child != view()) child->setMaximumHeight(menu ? QWIDGETSIZE_MAX : 0);
+}
+
+// Widget styles that make a menu of all a list-only box's items (Fusion)
+// choose it by the option the box gives them as its list opens: there the
+// option says the box is editable, and they open a list DropDownCount rows
+// high, as every other style does. A style that asks for the menu whatever
+// the option says has it, as it has in a QComboBox.
+void TPbCustomComboBox::initStyleOption(QStyleOptionComboBox* option) const {
+    QComboBox::initStyleOption(option);
+    option->palette = SharedPalette(option->palette);
+    if (FShowingList) option->editable = true;
 }
 
 // Qt opens the list as wide as the box: the list window takes the width
@@ -1300,10 +1405,42 @@ void TPbCustomComboBox::DoMouseWheelDown() {
         bar->setValue(bar->value() + QApplication::wheelScrollLines());
         return;
     }
-    const int index = ItemIndex();
-    if (index >= count() - 1) return;
-    SetIndexSilently(index + 1);
-    ClickAndChange();
+    const int index = PickableItemFrom(ItemIndex(), 1);
+    if (index >= 0) WheelSelect(index);
+}
+
+// The next item from index on in direction (1 down, -1 up) that the user
+// may pick: separators and disabled items are passed over; -1 for none.
+int TPbCustomComboBox::PickableItemFrom(int index, int direction) const {
+    for (int i = index + direction; i >= 0 && i < count(); i += direction)
+        if (IsPickable(i)) return i;
+    return -1;
+}
+
+bool TPbCustomComboBox::IsPickable(int index) const {
+    const QAbstractItemModel* items = FItems.data();
+    return items != nullptr && items->index(index, modelColumn(), rootModelIndex()).flags().testFlag(Qt::ItemIsEnabled);
+}
+
+// The wheel's choice is the user's, told as a pick in the list is.
+void TPbCustomComboBox::WheelSelect(int index) {
+    SetIndexSilently(index);
+    FIndexBeforeUserAction = index;
+    const QPointer<TPbCustomComboBox> alive(this);
+    TellChoice(index);
+    if (alive) ClickAndChange();
+}
+
+// Qt's signals of a choice the box made itself on the user's input, which
+// raised the box's own events already.
+void TPbCustomComboBox::TellChoice(int index) {
+    const QPointer<TPbCustomComboBox> alive(this);
+    const QString text = itemText(index);
+    FTellingChoice = true;
+    emit activated(index);
+    if (!alive) return;
+    FTellingChoice = false;
+    emit textActivated(text);
 }
 
 void TPbCustomComboBox::ClickAndChange() {
@@ -1319,12 +1456,10 @@ void TPbCustomComboBox::DoMouseWheelUp() {
         bar->setValue(std::max(0, bar->value() - QApplication::wheelScrollLines()));
         return;
     }
-    const int index = ItemIndex();
-    if (index == 0 || count() == 0) return;
-    // From no selection the first item is a new selection like any other, so
-    // it is reported.
-    SetIndexSilently(index > 0 ? index - 1 : 0);
-    ClickAndChange();
+    // From no selection the wheel goes up to the first item, a new selection
+    // like any other.
+    const int index = ItemIndex() < 0 ? PickableItemFrom(-1, 1) : PickableItemFrom(ItemIndex(), -1);
+    if (index >= 0) WheelSelect(index);
 }
 
 // ---------------------------------------------------------------- keyboard: list styles
@@ -1550,7 +1685,10 @@ void TPbCustomComboBox::EditCharacter(QKeyEvent* event) {
     if (code == kEnter) {
         if (FDroppedDown) SelEndOk();
         FEnterPressed = true;
-        return PassCharacterToPlatform(event);
+        const QPointer<TPbCustomComboBox> alive(this);
+        PassCharacterToPlatform(event);
+        if (alive) ChooseTypedItem();
+        return;
     }
     if (code == kEscape) {
         FSearchString.clear();
@@ -1652,7 +1790,10 @@ bool TPbCustomComboBox::ShowTypedText(const QString& text, int caret) {
     QLineEdit* edit = lineEdit();
     const bool changed = edit->text() != text;
     FTyping = true;
-    SetIndexSilently(-1);
+    {
+        const QScopedValueRollback<bool> completing(FCompleting, true);
+        SetIndexSilently(-1);
+    }
     SetEditTextSilently(text);
     FTyping = false;
     edit->setCursorPosition(caret);
@@ -1714,6 +1855,7 @@ bool TPbCustomComboBox::AutoCompleteMatch(const QString& text, QChar key) {
     if (FKeepSearchCase) {
         SetEditTextSilently(text + item.mid(text.size()));
     } else {
+        const QScopedValueRollback<bool> completing(FCompleting, true);
         SetIndexSilently(-1);
         SetIndexSilently(found);
     }
@@ -1731,6 +1873,24 @@ bool TPbCustomComboBox::AutoCompleteMatch(const QString& text, QChar key) {
     }
     if (ItemIndex() != before) Match();
     return true;
+}
+
+void TPbCustomComboBox::NoteChosenItem(int index) {
+    FChosenItem = FItems.isNull() || index < 0 ? QPersistentModelIndex()
+                                               : QPersistentModelIndex(FItems->index(index, modelColumn(), rootModelIndex()));
+}
+
+// Enter on a typed text that names an item chooses that item, as in a
+// QComboBox that inserts nothing. The auto-complete has selected the item
+// already, and Qt tells a choice on Enter only where the text is not the
+// selected item's: the choice is told here where the item is not the one
+// chosen before the typing began.
+void TPbCustomComboBox::ChooseTypedItem() {
+    if (insertPolicy() != NoInsert || !ShowsSelectedItem()) return;
+    const int index = currentIndex();
+    if (FChosenItem.isValid() && FChosenItem.row() == index && FChosenItem.parent() == rootModelIndex()) return;
+    NoteChosenItem(index);
+    TellChoice(index);
 }
 
 // Matches a text written to the control; what is typed, cut or pasted in the
@@ -1785,9 +1945,16 @@ QString TPbComboBox::GetItemValue(int index) const {
     return QString();
 }
 
+// The selected item, or in an editable box showing another text, the first
+// item with that text.
+int TPbComboBox::ValueIndex() const {
+    const int selected = ItemIndex();
+    if (!IsEditable() || (selected >= 0 && itemText(selected) == Text())) return selected;
+    return Text().isEmpty() ? -1 : IndexOf(Text());
+}
+
 QString TPbComboBox::Value() const {
-    int index = ItemIndex();
-    if (IsEditable()) index = Text().isEmpty() ? -1 : IndexOf(Text());
+    const int index = ValueIndex();
     if (index >= 0 && index < FValues.size() && !FValues.at(index).isEmpty()) return FValues.at(index);
     return Text();
 }
@@ -1840,8 +2007,11 @@ void TPbComboBox::DeleteItemValue(int index) {
     ValuesChanged();
 }
 
+// The value follows the item selected, the user's choice among items of one
+// value included.
 void TPbComboBox::FollowSelection() {
-    if (ItemIndex() >= 0) SetValue(GetItemValue(ItemIndex()));
+    const int index = ValueIndex();
+    if (index >= 0 && index == ItemIndex()) FValue = GetItemValue(index);
 }
 
 // The handler may free the box: the value follows only a box still there.

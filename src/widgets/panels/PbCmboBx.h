@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QAbstractItemDelegate>
+#include <QPersistentModelIndex>
 #include <QComboBox>
 #include <QPoint>
 #include <QPointer>
@@ -550,11 +551,16 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void initStyleOption(QStyleOptionComboBox* option) const override;
+    void childEvent(QChildEvent* event) override;
 
 private:
     friend class TPbComboItemDelegate;
 
     void UseItemDelegate();
+    static bool IsQtsDelegate(const QAbstractItemDelegate* delegate);
+    bool ListBuilt() const;
+    void BuildList();
     QAbstractItemDelegate* ListDelegate();
     void FitFieldHeight();
     void PaintOwnerDrawnControl();
@@ -563,6 +569,7 @@ private:
     void DropDown();
     void OpenList();
     void FitListWindow(int listWidth);
+    void FitListToStyle();
     int ItemTextWidth(int index) const;
     int WidestItemText() const;
     void WatchPopupInput();
@@ -592,6 +599,12 @@ private:
     void SetEditTextSilently(const QString& value);
     void PassToPlatform(QKeyEvent* event);
     void UserActivated(int index);
+    void NoteChosenItem(int index);
+    void ChooseTypedItem();
+    int PickableItemFrom(int index, int direction) const;
+    bool IsPickable(int index) const;
+    void WheelSelect(int index);
+    void TellChoice(int index);
     void EditTextChanged();
     bool ShowsSelectedItem() const;
     void MatchText();
@@ -657,6 +670,8 @@ private:
     bool FDroppedDown = false;
     // Set while the list opens.
     bool FOpeningList = false;
+    // Set while Qt shows the list, which asks the widget style what to show.
+    bool FShowingList = false;
     bool FPopupWatched = false;
     int FActualDropDownWidth = 0;
     bool FLoading = false;
@@ -692,6 +707,13 @@ private:
     // The item selected as the box last heard of it: Qt forgets it without a
     // word when the program frees the model.
     int FKnownIndex = -1;
+    // The item selected other than by the auto-complete of what the user
+    // types: Enter on a typed text chooses against it.
+    QPersistentModelIndex FChosenItem;
+    // Set while the auto-complete selects what the user typed.
+    bool FCompleting = false;
+    // Set while the box tells Qt's activated of a choice it has reported.
+    bool FTellingChoice = false;
     // The selection before a user action reaches the widget style, so that
     // only a pick of another item reports a change.
     int FIndexBeforeUserAction = -1;
@@ -705,6 +727,8 @@ private:
     // when the box leaves it.
     QPointer<QAbstractItemDelegate> FDelegateBeforeOwnerDraw;
     QPointer<QAbstractItemDelegate> FListDelegate;
+    // Set once the box has seen its list built.
+    bool FListBuildNoted = false;
     // Set while the list handles a release or an Enter that picks its
     // current item; a close of the list during it is a pick.
     bool FPickInput = false;
@@ -766,7 +790,9 @@ public:
     virtual QString GetItemValue(int index) const;
     virtual QString Value() const;
     // Selects the first item whose value is value, or nothing; a selection
-    // that stays as it was leaves the edit part's text alone.
+    // that stays as it was leaves the edit part's text alone. The value of an
+    // item the user chooses is taken without selecting again: a choice among
+    // items of one value keeps its item.
     virtual void SetValue(const QString& value);
     const QStringList& Values() const { return FValues; }
     virtual void SetValues(const QStringList& value);
@@ -781,6 +807,7 @@ protected:
     void Click() override;
 
 private:
+    int ValueIndex() const;
     void ValuesChanged();
     void FollowSelection();
 

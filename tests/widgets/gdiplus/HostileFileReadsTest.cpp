@@ -71,7 +71,7 @@ TEST(HostileFileReads, EveryPictureAndSettingsReaderRefusesWhatIsNoRegularFileOf
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         ASSERT_TRUE(file.resize(kMaxPictureFileBytes + 1));  // sparse: costs no disk
     }
-    const qv8::testing::TAddressSpaceCap cap(qint64{160} << 20);
+    const qv8::test::TAddressSpaceCap cap(qint64{160} << 20);
     ASSERT_TRUE(cap.Capped());
     for (const TFileReader& reader : kReaders)
         for (const QString& path : {fifo, QStringLiteral("/dev/zero"), huge})

@@ -744,8 +744,8 @@ TEST_F(HtmlTextTest, NamesWithNullCharactersHaveNoThemeIcon) {
         Draw(QStringLiteral("<IMG src=\"SSYS:") + name + QStringLiteral("\">"), drawn);
         return TThemeShellIconProvider().Icon(name, true).isNull();
     };
-    const qv8::testing::TChildEnd end = qv8::testing::RunInBoundedChild(lookUp, {.Seconds = 60});
-    EXPECT_EQ(end, qv8::testing::TChildEnd::Passed) << qv8::testing::ChildEndName(end);
+    const qv8::test::TChildEnd end = qv8::test::RunInBoundedChild(lookUp, {.Seconds = 60});
+    EXPECT_EQ(end, qv8::test::TChildEnd::Passed) << qv8::test::ChildEndName(end);
 }
 
 // Four megabytes of words wrap into a hundred thousand lines in well under
@@ -759,8 +759,8 @@ TEST_F(HtmlTextTest, ALongWrappedTextIsLaidOutInTimeInProportionToItsLength) {
         const THtmlTextResult measured = Measure(html);
         return measured.PlainText.size() == 5 * kWords + 3 && measured.LaidOutHeight > 1000 * oneLine;
     };
-    const qv8::testing::TChildEnd end = qv8::testing::RunInBoundedChild(layOut, {.Seconds = 30});
-    EXPECT_EQ(end, qv8::testing::TChildEnd::Passed) << qv8::testing::ChildEndName(end);
+    const qv8::test::TChildEnd end = qv8::test::RunInBoundedChild(layOut, {.Seconds = 30});
+    EXPECT_EQ(end, qv8::test::TChildEnd::Passed) << qv8::test::ChildEndName(end);
 }
 
 // An offset at the end of the int range leaves the line no room: the

@@ -783,6 +783,10 @@ TEST(PbComboBoxStyleAtCreation, IsTheBoxGivenTheStyleAfterwards) {
         EXPECT_EQ(made.isEditable(), restyled.isEditable()) << row;
         EXPECT_EQ(made.lineEdit() == nullptr, restyled.lineEdit() == nullptr) << row;
         EXPECT_EQ(made.height(), restyled.height()) << row;
+        // Each box settles its list's delegate once Qt has built the list.
+        made.view();
+        restyled.view();
+        QCoreApplication::processEvents();
         EXPECT_STREQ(made.itemDelegate()->metaObject()->className(), restyled.itemDelegate()->metaObject()->className())
             << row;
         made.Add(QStringLiteral("Peak"));

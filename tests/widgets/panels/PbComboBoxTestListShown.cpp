@@ -9,26 +9,25 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
-#include <QPaintDevice>
-#include <QPaintEngine>
-#include <QPainterPath>
+#include <QProxyStyle>
 #include <QScopeGuard>
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleFactory>
 #include <QStyleOptionComboBox>
 #include <QTest>
-#include <QTextItem>
 #include <QWidget>
 
 #include <algorithm>
 #include <array>
-#include <limits>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "qv8/widgets/panels/PbCmboBx.h"
+#include "support/BoundedChild.h"
+#include "support/TextRecording.h"
 #include "widgets/panels/PbComboBoxStyleName.h"
 
 namespace qv8 {
@@ -36,69 +35,8 @@ namespace {
 
 using TBoxStyle = TPbCustomComboBox::TComboBoxStyle;
 
-// A text drawn: the text, and where, from its left end to its right on its
-// baseline.
-struct TDrawnText {
-    QString Text;
-    double Left;
-    double Right;
-    double Baseline;
-};
-
-// A paint engine that draws nothing but notes each text drawn.
-class TTextRecorder : public QPaintEngine {
-public:
-    TTextRecorder() : QPaintEngine(QPaintEngine::AllFeatures) {}
-
-    bool begin(QPaintDevice*) override { return true; }
-    bool end() override { return true; }
-    Type type() const override { return QPaintEngine::User; }
-    void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
-    void drawPath(const QPainterPath&) override {}
-    void drawPolygon(const QPointF*, int, PolygonDrawMode) override {}
-    void updateState(const QPaintEngineState& changed) override {
-        if (changed.state().testFlag(QPaintEngine::DirtyTransform)) FTransform = changed.transform();
-    }
-    void drawTextItem(const QPointF& origin, const QTextItem& item) override {
-        const QPointF left = FTransform.map(origin);
-        const QPointF right = FTransform.map(origin + QPointF(item.width(), 0));
-        Texts.push_back({item.text(), left.x(), right.x(), left.y()});
-    }
-
-    std::vector<TDrawnText> Texts;
-
-private:
-    QTransform FTransform;
-};
-
-// The texts a widget draws, as it paints itself.
-class TTextRecording : public QPaintDevice {
-public:
-    explicit TTextRecording(QWidget& widget) : FSize(widget.size()) { widget.render(this); }
-
-    const std::vector<TDrawnText>& Texts() const { return FEngine.Texts; }
-    QPaintEngine* paintEngine() const override { return &FEngine; }
-
-protected:
-    int metric(PaintDeviceMetric metric) const override {
-        constexpr int kDotsPerInch = 96;
-        switch (metric) {
-            case PdmWidth: return FSize.width();
-            case PdmHeight: return FSize.height();
-            case PdmWidthMM: return FSize.width() * 254 / (10 * kDotsPerInch);
-            case PdmHeightMM: return FSize.height() * 254 / (10 * kDotsPerInch);
-            case PdmNumColors: return std::numeric_limits<int>::max();
-            case PdmDepth: return 32;
-            case PdmDevicePixelRatio: return 1;
-            case PdmDevicePixelRatioScaled: return static_cast<int>(devicePixelRatioFScale());
-            default: return kDotsPerInch;
-        }
-    }
-
-private:
-    QSize FSize;
-    mutable TTextRecorder FEngine;
-};
+using test::TDrawnText;
+using test::TTextRecording;
 
 // What a row of the list shows: the texts drawn on its line, left to right.
 TDrawnText ShownInRow(const std::vector<TDrawnText>& texts, const QRect& row) {
@@ -106,7 +44,7 @@ TDrawnText ShownInRow(const std::vector<TDrawnText>& texts, const QRect& row) {
     for (const TDrawnText& text : texts)
         if (text.Baseline >= row.top() && text.Baseline <= row.bottom() + 1) onRow.push_back(text);
     std::sort(onRow.begin(), onRow.end(), [](const auto& a, const auto& b) { return a.Left < b.Left; });
-    TDrawnText shown{QString(), 1e9, -1e9, static_cast<double>(row.top())};
+    TDrawnText shown{QString(), 1e9, -1e9, static_cast<double>(row.top()), QColor()};
     for (const TDrawnText& text : onRow) {
         shown.Text += text.Text;
         shown.Left = std::min(shown.Left, text.Left);
@@ -351,6 +289,160 @@ TEST(PbComboBoxListStyle, DrawsAndOpensUnderAStyleSheet) {
         QTest::keyClick(box.view(), Qt::Key_Return);
         QCoreApplication::processEvents();
         EXPECT_EQ(box.currentIndex(), 1);
+    }
+}
+
+}  // namespace
+}  // namespace qv8
+
+// ---- What Qt programs do with a widget's style
+
+namespace qv8 {
+namespace {
+
+// A style a program makes its own, passing everything to another.
+QStyle* ProxyOf(QStyle* style) { return new QProxyStyle(style); }
+
+std::unique_ptr<QComboBox> MakeBox(bool panel, QWidget* parent) {
+    if (panel) return std::make_unique<TPbComboBox>(parent, TBoxStyle::csDropDownList);
+    return std::make_unique<QComboBox>(parent);
+}
+
+// The box's style() is QWidget's: the application's, the one given, and the
+// application's again once the program takes its own back.
+TEST(PbComboBoxWidgetStyle, KeepsQWidgetsContractAsAQComboBoxDoes) {
+    const std::unique_ptr<QStyle> fusion(QStyleFactory::create("Fusion"));
+    for (const bool panel : {false, true}) {
+        SCOPED_TRACE(panel ? "panel box" : "QComboBox");
+        const auto box = MakeBox(panel, nullptr);
+        EXPECT_EQ(box->style(), QApplication::style());
+        box->setStyle(fusion.get());
+        EXPECT_EQ(box->style(), fusion.get());
+        box->setStyle(nullptr);
+        EXPECT_EQ(box->style(), QApplication::style());
+    }
+}
+
+struct TStyleUse {
+    const char* Name;
+    // Done to a shown box and a second one beside it; the list opens after.
+    std::function<void(QComboBox& box, QComboBox& other, QWidget& window)> Use;
+    // Frees the box while its list is open, after the use.
+    bool FreeWithListOpen = false;
+};
+
+const TStyleUse kStyleUses[] = {
+    {"a proxy of its own style given to it", [](QComboBox& box, QComboBox&, QWidget&) {
+         box.setStyle(ProxyOf(box.style()));
+     }},
+    {"its style given to the application", [](QComboBox& box, QComboBox&, QWidget&) {
+         QApplication::setStyle(box.style());
+     }},
+    {"two boxes each given a proxy of the other's style", [](QComboBox& box, QComboBox& other, QWidget&) {
+         box.setStyle(ProxyOf(QStyleFactory::create("Fusion")));
+         other.setStyle(ProxyOf(box.style()));
+         box.setStyle(ProxyOf(other.style()));
+     }},
+    {"freed with its list open under its own style sheet",
+     [](QComboBox& box, QComboBox&, QWidget&) { box.setStyleSheet("QComboBox { color: darkblue; }"); }, true},
+    {"freed with its list open under its window's style sheet",
+     [](QComboBox&, QComboBox&, QWidget& window) { window.setStyleSheet("QComboBox { color: darkblue; }"); }, true},
+    {"given Fusion under a style sheet, then freed with its list open",
+     [](QComboBox& box, QComboBox&, QWidget&) {
+         box.setStyleSheet("QComboBox { color: darkblue; }");
+         box.setStyle(QStyleFactory::create("Fusion"));
+     },
+     true},
+};
+
+// Each use, run in a child process: one that hangs or crashes ends the child
+// only, and the test names it.
+TEST(PbComboBoxWidgetStyle, WhatQtProgramsDoWithStylesNeitherHangsNorCrashes) {
+    for (const TStyleUse& use : kStyleUses) {
+        for (const bool panel : {false, true}) {
+            SCOPED_TRACE(std::string(panel ? "panel box, " : "QComboBox, ") + use.Name);
+            const auto run = [&use, panel] {
+                QWidget window;
+                window.setGeometry(40, 40, 300, 100);
+                auto box = MakeBox(panel, &window);
+                const auto other = MakeBox(panel, &window);
+                box->setGeometry(10, 10, 120, 24);
+                other->setGeometry(10, 50, 120, 24);
+                box->addItems(Outputs(20));
+                window.show();
+                if (!QTest::qWaitForWindowExposed(&window)) return false;
+                use.Use(*box, *other, window);
+                if (!OpenList(*box)) return false;
+                if (use.FreeWithListOpen) box.reset();
+                QCoreApplication::processEvents();
+                return true;
+            };
+            const test::TChildEnd end = test::RunInBoundedChild(run, {30, 0});
+            EXPECT_EQ(end, test::TChildEnd::Passed) << test::ChildEndName(end);
+        }
+    }
+}
+
+// Wherever a style comes from, a list-only box's list shows DropDownCount
+// rows and a scroll bar for the others.
+TEST(PbComboBoxWidgetStyle, TheListShowsDropDownCountRowsInEverySetup) {
+    struct TSetup {
+        const char* Name;
+        const char* Application;
+        const char* Given;
+        bool Proxy;
+        const char* SheetOn;
+    };
+    const TSetup setups[] = {
+        {"the application's Fusion", "Fusion", nullptr, false, nullptr},
+        {"the application's Windows", "Windows", nullptr, false, nullptr},
+        {"Fusion given to the box", "Windows", "Fusion", false, nullptr},
+        {"a proxy of Fusion given to the box", "Windows", "Fusion", true, nullptr},
+        {"a sheet on the box, in Fusion", "Fusion", nullptr, false, "box"},
+        {"a sheet on its window, then Fusion given", "Windows", "Fusion", false, "window"},
+        {"a sheet on the application, in Fusion", "Fusion", nullptr, false, "application"},
+    };
+    const QString sheet = QStringLiteral("QComboBox { color: darkblue; }");
+    for (const TSetup& setup : setups) {
+        SCOPED_TRACE(setup.Name);
+        const TApplicationStyle applicationStyle(setup.Application);
+        const auto clearSheet = qScopeGuard([] { qApp->setStyleSheet(QString()); });
+        // Outlives the box it is given to.
+        std::unique_ptr<QStyle> given;
+        QWidget window;
+        window.setGeometry(40, 40, 300, 80);
+        TPbComboBox box(&window, TBoxStyle::csDropDownList);
+        box.setGeometry(10, 10, 120, box.height());
+        box.addItems(Outputs(30));
+        const QString sheetOn = setup.SheetOn != nullptr ? setup.SheetOn : "";
+        if (sheetOn == "box") box.setStyleSheet(sheet);
+        if (sheetOn == "window") window.setStyleSheet(sheet);
+        if (sheetOn == "application") qApp->setStyleSheet(sheet);
+        if (setup.Given != nullptr) {
+            given.reset(QStyleFactory::create(setup.Given));
+            if (setup.Proxy) given.reset(ProxyOf(given.release()));
+            box.setStyle(given.get());
+        }
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        ASSERT_TRUE(OpenList(box));
+        EXPECT_EQ(RowsShown(*box.view()), box.DropDownCount());
+        EXPECT_TRUE(box.view()->verticalScrollBar()->isVisible());
+        box.hidePopup();
+    }
+}
+
+// A style given while a sheet applies is the box's once the sheet goes, as
+// it is a QComboBox's.
+TEST(PbComboBoxWidgetStyle, KeepsAStyleGivenUnderASheetOnceTheSheetGoes) {
+    const std::unique_ptr<QStyle> fusion(QStyleFactory::create("Fusion"));
+    for (const bool panel : {false, true}) {
+        SCOPED_TRACE(panel ? "panel box" : "QComboBox");
+        const auto box = MakeBox(panel, nullptr);
+        box->setStyleSheet("QComboBox { color: darkblue; }");
+        box->setStyle(fusion.get());
+        box->setStyleSheet(QString());
+        EXPECT_EQ(box->style(), fusion.get());
     }
 }
 

@@ -4,7 +4,9 @@
 #include <QApplication>
 #include <QFocusEvent>
 #include <QPainter>
+#include <QStandardItemModel>
 #include <QStyleOptionViewItem>
+#include <QCoreApplication>
 #include <QTest>
 
 #include <string>
@@ -13,6 +15,7 @@
 #include "qv8/platform/FontFromQt.h"
 #include "qv8/widgets/panels/PbCmboBx.h"
 #include "support/ControlCharacterMeasure.h"
+#include "support/TextRecording.h"
 #include "widgets/panels/PbTestPicture.h"
 
 namespace qv8 {
@@ -122,6 +125,49 @@ TEST_F(PbComboBoxOwnerDraw, WithoutAHandlerTheItemTextIsDrawnOnTheItemBrush) {
         }
     EXPECT_GT(text, 0);
     EXPECT_EQ(PixelAt(image, 38, 14), ColorToRGB(clHighlight));
+}
+
+// Without a handler a disabled item is greyed and a separator is a line, as
+// the box's other styles draw them, in both owner-draw styles.
+TEST_F(PbComboBoxOwnerDraw, WithoutAHandlerADisabledItemIsGreyAndASeparatorALine) {
+    FBox.SetOnDrawItem(nullptr);
+    FBox.insertSeparator(1);
+    FBox.Add(QString());
+    qobject_cast<QStandardItemModel*>(FBox.model())->item(2)->setEnabled(false);
+    for (const TComboBoxStyle style : {TComboBoxStyle::csOwnerDrawFixed, TComboBoxStyle::csOwnerDrawVariable}) {
+        SCOPED_TRACE(static_cast<int>(style));
+        FBox.SetStyle(style);
+        FBox.view();
+        QCoreApplication::processEvents();
+        QStyleOptionViewItem option;
+        option.rect = QRect(0, 0, 40, 16);
+        const auto textsOf = [&](int row, QStyle::State state) {
+            test::TTextRecording recording(option.rect.size());
+            QPainter painter(&recording);
+            option.state = state;
+            FBox.view()->itemDelegate()->paint(&painter, option, FBox.model()->index(row, 0));
+            return recording.Texts();
+        };
+        const auto disabled = textsOf(2, QStyle::State_None);
+        ASSERT_EQ(disabled.size(), 1u);
+        EXPECT_EQ(disabled[0].Text.toStdString(), "HP");
+        EXPECT_EQ(FromQColor(disabled[0].Color), ColorToRGB(clGrayText));
+        const auto enabled = textsOf(0, QStyle::State_Enabled);
+        ASSERT_EQ(enabled.size(), 1u);
+        EXPECT_EQ(FromQColor(enabled[0].Color), ColorToRGB(clWindowText));
+        EXPECT_TRUE(textsOf(1, QStyle::State_None).empty()) << "a separator shows no text";
+
+        // A separator's row is not the blank row of an empty item.
+        const auto rowPicture = [&](int row) {
+            QImage image(option.rect.size(), QImage::Format_RGB32);
+            image.fill(Qt::white);
+            QPainter painter(&image);
+            option.state = QStyle::State_Enabled;
+            FBox.view()->itemDelegate()->paint(&painter, option, FBox.model()->index(row, 0));
+            return image;
+        };
+        EXPECT_NE(rowPicture(1), rowPicture(FBox.count() - 1));
+    }
 }
 
 TEST_F(PbComboBoxOwnerDraw, SelectionFieldIsDrawnAsTheSelectedItemOnceFocused) {

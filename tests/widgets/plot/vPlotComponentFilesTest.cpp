@@ -725,8 +725,8 @@ TEST_F(PlotFiles, DataFilesAreReadInBoundedMemory) {
     };
     for (const auto& [name, load] : {std::pair<const char*, std::function<bool()>>{"wide text", loadWide},
                                      {"binary", loadBinary}}) {
-        const qv8::testing::TChildEnd end = qv8::testing::RunInBoundedChild(load, {.Seconds = 120, .AddressSpaceHeadroom = kHeadroom});
-        EXPECT_EQ(end, qv8::testing::TChildEnd::Passed) << name << ": " << qv8::testing::ChildEndName(end);
+        const qv8::test::TChildEnd end = qv8::test::RunInBoundedChild(load, {.Seconds = 120, .AddressSpaceHeadroom = kHeadroom});
+        EXPECT_EQ(end, qv8::test::TChildEnd::Passed) << name << ": " << qv8::test::ChildEndName(end);
     }
 }
 
@@ -762,8 +762,8 @@ TEST_F(PlotFiles, AFileGrowingWhileReadIsReadAsItWasWhenOpened) {
         const TvPlotChannelCustom* channel = plot.GetChannel(0);
         return channel->Count() == kLines && channel->GetXValue(kLines - 1) == kLines - 1;
     };
-    const qv8::testing::TChildEnd end = qv8::testing::RunInBoundedChild(load, {.Seconds = 120});
-    EXPECT_EQ(end, qv8::testing::TChildEnd::Passed) << qv8::testing::ChildEndName(end);
+    const qv8::test::TChildEnd end = qv8::test::RunInBoundedChild(load, {.Seconds = 120});
+    EXPECT_EQ(end, qv8::test::TChildEnd::Passed) << qv8::test::ChildEndName(end);
     EXPECT_GE(QFileInfo(TGrowingFileChannel::GrowingFile).size(), qint64{kLines} * 64 * 5);
 }
 
@@ -838,7 +838,7 @@ TEST_F(PlotFiles, APageTheSystemCannotGiveLeavesThePlotBlank) {
     int warnings = 0;
     counter = &warnings;
     {
-        const qv8::testing::TAddressSpaceCap cap(64L << 20);
+        const qv8::test::TAddressSpaceCap cap(64L << 20);
         ASSERT_TRUE(cap.Capped());
         ASSERT_TRUE(QImage(TvComponent::kMaxExtent, TvComponent::kMaxExtent, QImage::Format_RGB32).isNull());
         const QtMessageHandler previous =
@@ -1011,8 +1011,8 @@ TEST_F(PlotLog, APathThatIsNoRegularFileIsRefusedWithoutWaiting) {
         }
         return refused;
     };
-    const qv8::testing::TChildEnd end = qv8::testing::RunInBoundedChild(refusesAll, {.Seconds = 20});
-    EXPECT_EQ(end, qv8::testing::TChildEnd::Passed) << qv8::testing::ChildEndName(end);
+    const qv8::test::TChildEnd end = qv8::test::RunInBoundedChild(refusesAll, {.Seconds = 20});
+    EXPECT_EQ(end, qv8::test::TChildEnd::Passed) << qv8::test::ChildEndName(end);
 }
 
 TEST_F(PlotLog, RefusedOperations) {

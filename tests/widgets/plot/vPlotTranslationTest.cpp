@@ -119,8 +119,8 @@ TEST_F(vPlotTranslationTest, TheFullestTableLoadsAndClearsInLinearTime) {
         FManager->Clear();
         return answered && FManager->Count() == 0;
     };
-    const qv8::testing::TChildEnd end = qv8::testing::RunInBoundedChild(loadAndClear, {.Seconds = 10});
-    EXPECT_EQ(end, qv8::testing::TChildEnd::Passed) << qv8::testing::ChildEndName(end);
+    const qv8::test::TChildEnd end = qv8::test::RunInBoundedChild(loadAndClear, {.Seconds = 10});
+    EXPECT_EQ(end, qv8::test::TChildEnd::Passed) << qv8::test::ChildEndName(end);
 }
 
 // Past its limit the table takes no more entries, from a file, a stored
@@ -155,14 +155,14 @@ TEST_F(vPlotTranslationTest, MillionsOfEmptyTranslationsAreRefusedWithinMemoryOf
         TvXYPlot plot;
         return !ErrorOf([&] { ReadComponentStream(stream, plot); }).isEmpty();
     };
-    qv8::testing::TChildEnd end = qv8::testing::RunInBoundedChild(readStream, {60, 20L * stream.size()});
-    EXPECT_EQ(end, qv8::testing::TChildEnd::Passed) << "stream " << qv8::testing::ChildEndName(end);
+    qv8::test::TChildEnd end = qv8::test::RunInBoundedChild(readStream, {60, 20L * stream.size()});
+    EXPECT_EQ(end, qv8::test::TChildEnd::Passed) << "stream " << qv8::test::ChildEndName(end);
 
     const QByteArray lines = QByteArray("\t\n").repeated(8'000'000);
     const QString path = WriteFile(lines);
     const auto loadFile = [&] { return !ErrorOf([&] { FManager->LoadFromFile(path); }).isEmpty(); };
-    end = qv8::testing::RunInBoundedChild(loadFile, {60, 20L * lines.size()});
-    EXPECT_EQ(end, qv8::testing::TChildEnd::Passed) << "file " << qv8::testing::ChildEndName(end);
+    end = qv8::test::RunInBoundedChild(loadFile, {60, 20L * lines.size()});
+    EXPECT_EQ(end, qv8::test::TChildEnd::Passed) << "file " << qv8::test::ChildEndName(end);
 }
 
 // A table saved in GBK whose bytes would begin as the UTF-8 mark is saved

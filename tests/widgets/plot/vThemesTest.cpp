@@ -142,7 +142,7 @@ TEST(vThemesTest, ThemeFilesThatAreNoRegularFilesAreRefused) {
     const QString themeFile = dir.filePath("TvLedRectangle.xml");
     ASSERT_EQ(::mkfifo(QFile::encodeName(themeFile).constData(), 0600), 0);
     TvLedRectangle led;
-    const qv8::testing::TAddressSpaceCap cap(qint64{160} << 20);
+    const qv8::test::TAddressSpaceCap cap(qint64{160} << 20);
     EXPECT_TRUE(ErrorOf([&] { led.LoadThemes(); }).contains("not a regular file"));
     ASSERT_TRUE(QFile::remove(themeFile));
     ASSERT_TRUE(QFile::link("/dev/zero", themeFile));

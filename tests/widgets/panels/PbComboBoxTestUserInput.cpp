@@ -1,0 +1,239 @@
+// What a user does to a panel combo box, beside a QComboBox given the same
+// input: keys, clicks in the open list, the wheel, and a typed text with
+// Enter. Each ends on the item the QComboBox ends on, with the same picks
+// told by its signals.
+
+#include <gtest/gtest.h>
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QLineEdit>
+#include <QStandardItemModel>
+#include <QTest>
+#include <QWheelEvent>
+#include <QWidget>
+
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "qv8/widgets/panels/PbCmboBx.h"
+#include "widgets/panels/PbComboBoxSignalLog.h"
+
+namespace qv8 {
+namespace {
+
+using TBoxStyle = TPbCustomComboBox::TComboBoxStyle;
+using THeard = std::vector<std::string>;
+
+// A case's list: each item's text, "|" for a separator, and a leading '-'
+// for a disabled item, which is not part of its text.
+constexpr const char* kSeparator = "|";
+
+void FillList(QComboBox& box, const std::vector<const char*>& items) {
+    for (const char* item : items) {
+        const QString text = QString::fromUtf8(item);
+        if (text == QLatin1String(kSeparator)) {
+            box.insertSeparator(box.count());
+            continue;
+        }
+        const bool disabled = text.startsWith('-');
+        box.addItem(disabled ? text.mid(1) : text);
+        if (!disabled) continue;
+        auto* items = qobject_cast<QStandardItemModel*>(box.model());
+        items->item(box.count() - 1)->setEnabled(false);
+    }
+}
+
+void Wheel(QComboBox& box, int notches) {
+    const QPointF centre = QRectF(box.rect()).center();
+    QWheelEvent wheel(centre, box.mapToGlobal(centre), QPoint(), QPoint(0, 120 * notches), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(&box, &wheel);
+    QCoreApplication::processEvents();
+}
+
+bool WaitForListShown(const QComboBox& box) {
+    return QTest::qWaitFor([&box] { return box.view()->window()->isVisible(); });
+}
+
+bool WaitForListClosed(const QComboBox& box) {
+    return QTest::qWaitFor([&box] { return !box.view()->window()->isVisible(); });
+}
+
+// Opens the list and clicks the row.
+void ClickRow(QComboBox& box, int row) {
+    box.showPopup();
+    ASSERT_TRUE(WaitForListShown(box));
+    QAbstractItemView* view = box.view();
+    const QRect rect = view->visualRect(box.model()->index(row, box.modelColumn()));
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, rect.center());
+    ASSERT_TRUE(WaitForListClosed(box));
+    QCoreApplication::processEvents();
+}
+
+void PressKeys(QComboBox& box, std::initializer_list<Qt::Key> keys) {
+    for (Qt::Key key : keys) QTest::keyClick(&box, key);
+    QCoreApplication::processEvents();
+}
+
+// Replaces the edit part's text by typing, then presses Enter.
+void TypeAndEnter(QComboBox& box, const char* text) {
+    box.lineEdit()->selectAll();
+    QTest::keyClicks(&box, QString::fromUtf8(text));
+    QCoreApplication::processEvents();
+    QTest::keyClick(&box, Qt::Key_Return);
+    QCoreApplication::processEvents();
+}
+
+// The picks a box told, which a program takes as the user's choice.
+THeard PicksTold(const THeard& heard) {
+    THeard picks;
+    std::copy_if(heard.begin(), heard.end(), std::back_inserter(picks), [](const std::string& line) {
+        return line.rfind("activated ", 0) == 0 || line.rfind("textActivated ", 0) == 0;
+    });
+    return picks;
+}
+
+// What the user does, to either box; Enter is given its own log, as the
+// panel box's auto-complete selects while the text is typed.
+struct TUserCase {
+    const char* Name;
+    std::vector<const char*> Items;
+    bool Editable;
+    int Start;
+    std::function<void(QComboBox&)> Input;
+    // Compare only the picks told: the typing before them is completed.
+    bool PicksOnly = false;
+};
+
+class PbComboBoxUserInput : public testing::TestWithParam<TUserCase> {
+protected:
+    void SetUp() override {
+        FWindow.setGeometry(40, 40, 400, 100);
+        FPanel = new TPbComboBox(&FWindow, GetParam().Editable ? TBoxStyle::csDropDown : TBoxStyle::csDropDownList);
+        FPlain = new QComboBox(&FWindow);
+        FPlain->setEditable(GetParam().Editable);
+        // The panel box starts inserting nothing on Enter.
+        FPlain->setInsertPolicy(QComboBox::NoInsert);
+        FPanel->setGeometry(10, 10, 150, FPanel->height());
+        FPlain->setGeometry(200, 10, 150, FPlain->height());
+        for (QComboBox* box : {static_cast<QComboBox*>(FPanel), FPlain}) {
+            FillList(*box, GetParam().Items);
+            box->setCurrentIndex(GetParam().Start);
+        }
+        FPanel->SetOnChange([this](QObject*) { FPanelEvents.push_back("OnChange"); });
+        FPanel->SetOnClick([this](QObject*) { FPanelEvents.push_back("OnClick"); });
+        FWindow.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&FWindow));
+        LogComboBoxSignals(*FPanel, FPanelHeard);
+        LogComboBoxSignals(*FPlain, FPlainHeard);
+    }
+
+    void Drive(QComboBox& box) {
+        box.setFocus();
+        GetParam().Input(box);
+    }
+
+    static THeard WithoutHighlights(const THeard& heard) {
+        THeard kept;
+        std::copy_if(heard.begin(), heard.end(), std::back_inserter(kept),
+                     [](const std::string& line) { return line.rfind("highlighted ", 0) != 0; });
+        return kept;
+    }
+
+    QWidget FWindow;
+    TPbComboBox* FPanel = nullptr;
+    QComboBox* FPlain = nullptr;
+    THeard FPanelHeard;
+    THeard FPlainHeard;
+    std::vector<std::string> FPanelEvents;
+};
+
+TEST_P(PbComboBoxUserInput, EndsOnTheItemAQComboBoxEndsOnWithItsSignals) {
+    Drive(*FPlain);
+    Drive(*FPanel);
+    EXPECT_EQ(FPanel->currentIndex(), FPlain->currentIndex());
+    EXPECT_EQ(FPanel->currentText().toStdString(), FPlain->currentText().toStdString());
+    if (GetParam().PicksOnly)
+        EXPECT_EQ(PicksTold(FPanelHeard), PicksTold(FPlainHeard));
+    else
+        EXPECT_EQ(WithoutHighlights(FPanelHeard), WithoutHighlights(FPlainHeard));
+    // A pick of another item is the box's own change too.
+    if (FPanel->currentIndex() != GetParam().Start) {
+        EXPECT_NE(std::find(FPanelEvents.begin(), FPanelEvents.end(), "OnClick"), FPanelEvents.end());
+        EXPECT_NE(std::find(FPanelEvents.begin(), FPanelEvents.end(), "OnChange"), FPanelEvents.end());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    PbComboBox, PbComboBoxUserInput,
+    testing::Values(
+        // The item chosen keeps the selection where an earlier item has its
+        // text, and so its value.
+        TUserCase{"DownOntoAnItemWhoseTextAnEarlierHas", {"apple", "date", "date"}, false, 1,
+                  [](QComboBox& box) { PressKeys(box, {Qt::Key_Down}); }},
+        TUserCase{"DownOntoAnItemWhoseTextAnEarlierHasEditable", {"apple", "date", "date"}, true, 1,
+                  [](QComboBox& box) { PressKeys(box, {Qt::Key_Down}); }},
+        TUserCase{"ClickOnAnItemWhoseTextAnEarlierHas", {"apple", "date", "date"}, false, 1,
+                  [](QComboBox& box) { ClickRow(box, 2); }},
+        TUserCase{"EndOntoAnEmptyItemAfterASeparator", {"a", "b", kSeparator, ""}, false, 0,
+                  [](QComboBox& box) { PressKeys(box, {Qt::Key_Down, Qt::Key_End}); }},
+        TUserCase{"PageDownAndHome", {"a", "b", "c", "d"}, false, 1,
+                  [](QComboBox& box) { PressKeys(box, {Qt::Key_PageDown, Qt::Key_Home, Qt::Key_Down}); }},
+        // The wheel passes over separators and disabled items, and tells
+        // its pick.
+        TUserCase{"WheelDownOverASeparator", {"a", kSeparator, "b"}, false, 0,
+                  [](QComboBox& box) { Wheel(box, -1); }},
+        TUserCase{"WheelDownOntoOnlyADisabledItem", {"a", "b", "-c"}, false, 1,
+                  [](QComboBox& box) { Wheel(box, -1); }},
+        TUserCase{"WheelUpOverADisabledItem", {"a", "-b", "c"}, true, 2,
+                  [](QComboBox& box) { Wheel(box, 1); }},
+        TUserCase{"WheelDownTwiceOntoItemsOfOneText", {"x", "y", "y"}, false, 0,
+                  [](QComboBox& box) {
+                      Wheel(box, -1);
+                      Wheel(box, -1);
+                  }},
+        // Enter on a typed text that names an item chooses it.
+        TUserCase{"EnterOnATypedItemText", {"apple", "banana"}, true, 0,
+                  [](QComboBox& box) { TypeAndEnter(box, "banana"); }, true},
+        TUserCase{"EnterOnTheSelectedItemsTextTypedAgain", {"apple", "banana"}, true, 0,
+                  [](QComboBox& box) { TypeAndEnter(box, "apple"); }, true}),
+    [](const testing::TestParamInfo<TUserCase>& param) { return std::string(param.param.Name); });
+
+// Enter tells a choice once, and none for a text that names no item; a
+// policy the program sets is Qt's own, which inserts the text and tells it.
+TEST(PbComboBoxEnter, TellsAChoiceOnceAndNoneOfATextNamingNoItem) {
+    QWidget window;
+    auto* box = new TPbComboBox(&window, TBoxStyle::csDropDown);
+    box->addItems({"apple", "banana"});
+    box->setCurrentIndex(0);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    box->setFocus();
+    THeard heard;
+    LogComboBoxSignals(*box, heard);
+    TypeAndEnter(*box, "banana");
+    QTest::keyClick(box, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(PicksTold(heard), (THeard{"activated 1", "textActivated banana"}));
+
+    heard.clear();
+    TypeAndEnter(*box, "cherry");
+    EXPECT_EQ(box->currentText().toStdString(), "cherry");
+    EXPECT_EQ(PicksTold(heard), THeard{});
+
+    heard.clear();
+    box->setInsertPolicy(QComboBox::InsertAtBottom);
+    QTest::keyClick(box, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(box->count(), 3);
+    EXPECT_EQ(box->currentIndex(), 2);
+    EXPECT_EQ(PicksTold(heard), (THeard{"activated 2", "textActivated cherry"}));
+}
+
+}  // namespace
+}  // namespace qv8
