@@ -510,7 +510,7 @@ TCallEffect TComboCall::Effect() const {
         case TKind::BoxInsert: return TCallEffect::BoxItemAdded;
         case TKind::BoxDelete: return TCallEffect::BoxItemDeleted;
         case TKind::BoxClearItems: return TCallEffect::BoxItemsCleared;
-        case TKind::PressKey:
+        case TKind::PressKey: return Row == Qt::Key_Return ? TCallEffect::EnterPressed : TCallEffect::UserChoice;
         case TKind::ClickRow: return TCallEffect::UserChoice;
         case TKind::TurnWheel: return Count > 0 ? TCallEffect::WheelUp : TCallEffect::WheelDown;
         case TKind::TypeOverEditText: return TCallEffect::TextTyped;

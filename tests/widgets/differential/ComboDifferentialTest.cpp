@@ -44,7 +44,10 @@ struct TDifference {
 class TSideBySideRun {
 public:
     explicit TSideBySideRun(const TSequence& sequence)
-        : FSequence(sequence), FPlain(false, sequence.Style), FPanel(true, sequence.Style) {}
+        : FSequence(sequence),
+          FPlain(false, sequence.Style),
+          FPanel(true, sequence.Style),
+          FRules(sequence.Style == TBoxStyle::csOwnerDrawFixed || sequence.Style == TBoxStyle::csOwnerDrawVariable) {}
     // A sequence may have given the application another widget style.
     ~TSideBySideRun() { QApplication::setStyle(FStyleBefore); }
     TSideBySideRun(const TSideBySideRun&) = delete;

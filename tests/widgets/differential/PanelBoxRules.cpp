@@ -29,6 +29,7 @@ void Choose(QComboBox& box, int row) {
 bool IsUserStep(TCallEffect effect) {
     switch (effect) {
         case TCallEffect::UserChoice:
+        case TCallEffect::EnterPressed:
         case TCallEffect::WheelUp:
         case TCallEffect::WheelDown:
         case TCallEffect::LettersTyped:
@@ -59,8 +60,11 @@ void TPanelBoxRules::Apply(QComboBox& box, TCallEffect effect, THeard& heard, co
     if (emptied) return Empty(box, heard);
     const bool removal = effect == TCallEffect::Removal || effect == TCallEffect::BoxItemDeleted;
     if (removal && FBefore.Index >= 0 && !FBefore.Selected.isValid()) return LoseSelection(box, heard);
+    if (effect == TCallEffect::StyleChange) FOwnerDraw = FCaseOwnerDraw && !box.isEditable();
     if (effect == TCallEffect::WrittenText) Complete(box);
     if (effect == TCallEffect::TextTyped) CompleteTyping(box, typed);
+    if (effect == TCallEffect::EnterPressed) TellTypedChoice(box, heard);
+    FIndexBeforeTyping = effect == TCallEffect::TextTyped ? std::optional<int>(FBefore.Index) : std::nullopt;
     if (effect == TCallEffect::LettersTyped) Search(box, typed, heard);
     if (effect == TCallEffect::WheelUp && FBefore.Index < 0 && box.currentIndex() < 0) WheelUpFromNoSelection(box);
     if (effect == TCallEffect::BoxItemAdded && FBefore.Index < 0 && box.currentIndex() >= 0)
@@ -104,13 +108,29 @@ void TPanelBoxRules::TakeOutUncompared(TCallEffect effect, THeard& heard) {
     heard.erase(std::remove_if(heard.begin(), heard.end(), uncompared), heard.end());
 }
 
-void TPanelBoxRules::ShowListAsTheBox(const QComboBox& box, THeard& heard) {
+void TPanelBoxRules::ShowListAsTheBox(const QComboBox& box, THeard& heard) const {
     const std::string shown = "(the list shown";
     for (std::string& signal : heard) {
         if (signal.rfind(shown, 0) != 0) continue;
-        signal = box.view()->itemDelegate() == nullptr ? kListShownWithoutDelegate
-                                                        : ListShown(std::min(box.count(), box.maxVisibleItems()), true);
+        if (box.count() == 0)
+            signal = "(no list shown)";
+        else if (box.view()->itemDelegate() == nullptr && !FOwnerDraw)
+            signal = kListShownWithoutDelegate;
+        else
+            signal = ListShown(std::min(box.count(), box.maxVisibleItems()), true);
     }
+}
+
+// The typing selected the item the text names already: the Enter tells it
+// where it is another than the item selected before the typing.
+void TPanelBoxRules::TellTypedChoice(QComboBox& box, THeard& heard) const {
+    if (!FIndexBeforeTyping || !box.isEditable()) return;
+    const auto activated = [](const std::string& signal) { return signal.rfind("activated", 0) == 0; };
+    if (std::any_of(heard.begin(), heard.end(), activated)) return;
+    const int named = box.findText(EditTextOf(box));
+    if (named < 0 || named != box.currentIndex() || named == *FIndexBeforeTyping) return;
+    emit box.activated(named);
+    emit box.textActivated(box.itemText(named));
 }
 
 bool TPanelBoxRules::ShowedRemovedItemText() const {

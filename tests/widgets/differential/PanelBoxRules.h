@@ -4,6 +4,8 @@
 #include <QPersistentModelIndex>
 #include <QString>
 
+#include <optional>
+
 #include "ComboSide.h"
 
 namespace qv8 {
@@ -35,6 +37,8 @@ enum class TCallEffect {
     BoxItemsCleared,
     // A user's key, or a click on a row of the open list: a choice.
     UserChoice,
+    // A user's Enter.
+    EnterPressed,
     // The wheel turned up a notch, or down.
     WheelUp,
     WheelDown,
@@ -52,7 +56,9 @@ bool IsUserStep(TCallEffect effect);
 // - it starts with insert policy NoInsert, where a QComboBox starts with
 //   InsertAtBottom: the QComboBox here starts with NoInsert too, so that
 //   Enter on a text that names an item selects that item and tells it
-//   with activated, and adds nothing;
+//   with activated, and adds nothing; since the typing has selected the
+//   item already (below), the Enter tells it with activated where it is
+//   another than the item selected before the typing began;
 // - the removal of the selected item leaves no item selected, an editable
 //   box keeping its edit text; another item's removal keeps the selection
 //   on its item (as QComboBox does);
@@ -92,7 +98,10 @@ bool IsUserStep(TCallEffect effect);
 // - the open list is a list in every widget style, DropDownCount rows high
 //   (fewer for fewer items), each item whole, where a QComboBox makes a menu
 //   of all a list-only box's items in some styles (Fusion) and cuts its
-//   widest items in others (Windows);
+//   widest items in others (Windows); in the owner-draw styles the box's
+//   own delegate draws the list, whatever delegate the program gave it or
+//   freed; a list of no items does not open, where a QComboBox whose
+//   delegate the program freed opens an empty one;
 // and one that is Qt's own, on either side:
 // - QComboBox at times announces currentIndexChanged(-1) again, with the
 //   text's signal in a list-only box, where none was selected before either:
@@ -113,6 +122,9 @@ bool IsUserStep(TCallEffect effect);
 // are then compared as they stand.
 class TPanelBoxRules {
 public:
+    // The box style a sequence starts in.
+    explicit TPanelBoxRules(bool ownerDraw) : FCaseOwnerDraw(ownerDraw), FOwnerDraw(ownerDraw) {}
+
     // How a QComboBox starts, as the panel box does.
     static void Start(QComboBox& box);
     // Before the QComboBox takes the call.
@@ -141,7 +153,8 @@ private:
     void Search(QComboBox& box, const QString& letters, THeard& heard) const;
     static void WheelUpFromNoSelection(QComboBox& box);
     void KeepNoSelection(QComboBox& box, THeard& heard) const;
-    static void ShowListAsTheBox(const QComboBox& box, THeard& heard);
+    void ShowListAsTheBox(const QComboBox& box, THeard& heard) const;
+    void TellTypedChoice(QComboBox& box, THeard& heard) const;
     void EndWithoutSelection(QComboBox& box, const QString& editText, THeard& heard) const;
     // The edit part shows, with no item selected, the text the selected
     // item's removal left there, unchanged since.
@@ -149,6 +162,11 @@ private:
 
     TBefore FBefore;
     QString FRemovedItemText;
+    const bool FCaseOwnerDraw;
+    bool FOwnerDraw;
+    // The item selected before the user typed over the edit text, while
+    // no other call has come since.
+    std::optional<int> FIndexBeforeTyping;
 };
 
 }  // namespace qv8
