@@ -358,15 +358,17 @@ void TComboSide::SetValues(const QStringList& values) {
     if (FPanel != nullptr) FPanel->SetValues(values);
 }
 
-// The selected item's value, else the text; an editable box's item is the
-// one its text names.
+// The value of the selected item, or of the first item an editable box's
+// other text names; else the text.
 void TComboSide::ReadValue() {
     QString value;
     if (FPanel != nullptr) {
         value = FPanel->Value();
     } else {
         const QString text = FBox->currentText();
-        const int index = !FBox->isEditable() ? FBox->currentIndex() : text.isEmpty() ? -1 : IndexOfText(*FBox, text);
+        const int selected = FBox->currentIndex();
+        const bool showsSelected = !FBox->isEditable() || (selected >= 0 && FBox->itemText(selected) == text);
+        const int index = showsSelected ? selected : text.isEmpty() ? -1 : IndexOfText(*FBox, text);
         value = index >= 0 && index < FValues.size() && !FValues.at(index).isEmpty() ? FValues.at(index) : text;
     }
     FHeard.push_back("(Value() " + Quoted(value) + ")");

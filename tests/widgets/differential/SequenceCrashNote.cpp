@@ -1,7 +1,5 @@
 #include "SequenceCrashNote.h"
 
-#include <QtGlobal>
-
 #include <algorithm>
 #include <csignal>
 #include <cstdio>
@@ -96,17 +94,6 @@ void TSequenceCrashNote::Step(int step, const char* phase) {
 void TSequenceCrashNote::End() {
     alarm(0);
     gNoteLength = 0;
-}
-
-void TSequenceCrashNote::CrashIfAsked(int step) {
-    bool given = false;
-    const int crashAt = qEnvironmentVariableIntValue("QV8_COMBO_CRASH_AT", &given);
-    if (!given || crashAt != step) return;
-    if (qEnvironmentVariable("QV8_COMBO_CRASH_HOW") == QLatin1String("hang")) {
-        for (;;) pause();
-    }
-    volatile int* nowhere = nullptr;
-    *nowhere = 1;
 }
 
 }  // namespace qv8

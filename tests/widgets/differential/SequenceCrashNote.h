@@ -18,11 +18,6 @@ public:
     static void Begin(const std::string& sequence, const std::string& replay);
     static void Step(int step, const char* phase);
     static void End();
-
-    // A step that ends the program at once, to try the note: the
-    // environment's QV8_COMBO_CRASH_AT names the step; "hang" instead of a
-    // crash sleeps past the alarm.
-    static void CrashIfAsked(int step);
 };
 
 }  // namespace qv8
