@@ -370,10 +370,18 @@ std::vector<TComboCall> CallsOf(const TStep& step, const TSequence& sequence, co
         }
         case TStepKind::RemoveRows: return {RemoveRows(draw, list, count)};
         case TStepKind::MoveRow: return MoveRow(draw, list, count);
+        // A standard model resets only to no rows: its rows are built again
+        // after it.
         case TStepKind::Reset: {
             TComboCall call = Call(TKind::Reset, list);
-            if (HoldsStrings(list) && !draw.OneIn(3)) call.Items = draw.Items(1, 4);
-            return {call};
+            if (draw.OneIn(3)) return {call};
+            if (HoldsStrings(list)) {
+                call.Items = draw.Items(1, 4);
+                return {call};
+            }
+            TComboCall rebuild = Call(TKind::InsertRows, list);
+            rebuild.Items = draw.Items(1, 4);
+            return {call, rebuild};
         }
         case TStepKind::Clear: return {Call(TKind::Clear)};
         case TStepKind::NewModel: return {NewModel(draw, sequence.List, 4)};
@@ -537,7 +545,8 @@ std::string TComboCall::Describe() const {
         case TKind::TakeRow: return "taken = " + model + "->takeRow(" + row + ");";
         case TKind::PutRowBack: return model + "->insertRow(" + row + ", taken);";
         case TKind::Reset:
-            return HoldsStrings(List) ? model + "->setStringList(" + TextsOf(Items) + ");" : model + "->clear();";
+            return HoldsStrings(List) ? model + "->setStringList(" + TextsOf(Items) + ");"
+                                      : model + "->clear(); " + model + "->setColumnCount(1);";
         case TKind::GiveModel: return DescribeNewModel(List, Items);
         case TKind::GiveModelAgain: return "box.setModel(box.model());";
         case TKind::FreeModel: return IsSorted(List) ? "delete proxy;" : "delete model;";
