@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QLineEdit>
+#include <QPalette>
 #include <QSortFilterProxyModel>
 #include <QStandardItemModel>
 #include <QStringListModel>
@@ -12,8 +13,11 @@
 #include <QWheelEvent>
 #include <QWidget>
 
-#include "DrawnTexts.h"
+#include <algorithm>
+#include <array>
+
 #include "PanelBoxRules.h"
+#include "WidgetDrawing.h"
 #include "widgets/panels/PbComboBoxSignalLog.h"
 
 namespace qv8 {
@@ -63,33 +67,61 @@ QString DataText(const QVariant& data) { return data.isValid() ? data.toString()
 
 // Whether the row draws its item's text whole, inside the list's width:
 // not elided, not cut at the list's right edge.
-bool DrawsWhole(const TDrawnTexts& drawn, const QRect& row, const QString& text, int width) {
-    for (const TDrawnTexts::TText& shown : drawn.Texts()) {
+bool DrawsWhole(const TWidgetDrawing& drawing, const QRect& row, const QString& text, int width) {
+    for (const TWidgetDrawing::TText& shown : drawing.Texts()) {
         if (shown.At.y() < row.top() || shown.At.y() > row.bottom() + 1) continue;
         if (shown.Text == text && shown.Right <= width + 0.5) return true;
     }
     return false;
 }
 
-// The rows the open list shows whole, and whether each of them draws its
-// item's text whole.
+// Whether the row's text is drawn in another colour than an enabled item's,
+// selected or not.
+bool DrawsGreyed(const TWidgetDrawing& drawing, const QRect& row, const QPalette& palette) {
+    const std::array<QColor, 4> enabled{
+        palette.color(QPalette::Active, QPalette::Text), palette.color(QPalette::Active, QPalette::HighlightedText),
+        palette.color(QPalette::Inactive, QPalette::Text), palette.color(QPalette::Inactive, QPalette::HighlightedText)};
+    for (const TWidgetDrawing::TText& shown : drawing.Texts()) {
+        if (shown.At.y() < row.top() || shown.At.y() > row.bottom() + 1 || shown.Text.isEmpty()) continue;
+        if (std::find(enabled.begin(), enabled.end(), shown.Colour) != enabled.end()) return false;
+    }
+    return true;
+}
+
+bool DrawsLine(const TWidgetDrawing& drawing, const QRect& row) {
+    return std::any_of(drawing.Lines().begin(), drawing.Lines().end(),
+                       [&row](qreal y) { return y >= row.top() && y <= row.bottom() + 1; });
+}
+
+bool IsSeparator(const QModelIndex& index) {
+    return index.data(Qt::AccessibleDescriptionRole).toString() == QLatin1String("separator");
+}
+
+// The rows the open list shows whole, whether each of them draws its
+// item's text whole, and a row it draws otherwise than a QComboBox's list.
 std::string DescribeListShown(const QComboBox& box) {
     const QAbstractItemView& view = *box.view();
     const QRect shown = view.viewport()->rect();
-    const TDrawnTexts drawn(*view.viewport());
+    const TWidgetDrawing drawing(*view.viewport());
     int rows = 0;
     bool whole = true;
+    std::string drawnOtherwise;
     for (int row = 0; row < box.count(); ++row) {
         const QModelIndex index = box.model()->index(row, box.modelColumn(), box.rootModelIndex());
         const QRect rect = view.visualRect(index);
         if (rect.top() < shown.top() || rect.bottom() > shown.bottom()) continue;
         ++rows;
         if (view.itemDelegateForIndex(index) == nullptr) return kListShownWithoutDelegate;
+        if (IsSeparator(index) && !DrawsLine(drawing, rect))
+            drawnOtherwise = "separator row " + std::to_string(row) + " drawn without a line";
         // An item without text (a separator among them) has none to cut.
         if (box.itemText(row).isEmpty()) continue;
-        whole = whole && DrawsWhole(drawn, rect, box.itemText(row), shown.width());
+        whole = whole && DrawsWhole(drawing, rect, box.itemText(row), shown.width());
+        const bool enabled = (box.model()->flags(index) & Qt::ItemIsEnabled) != 0;
+        if (!enabled && !DrawsGreyed(drawing, rect, view.palette()))
+            drawnOtherwise = "disabled row " + std::to_string(row) + " drawn as an enabled one";
     }
-    return ListShown(rows, whole);
+    return ListShown(rows, whole, drawnOtherwise);
 }
 
 QModelIndex IndexOfRow(const QComboBox& box, int row) {
@@ -124,8 +156,9 @@ int FirstBeginning(const QComboBox& box, const QString& text) {
     return -1;
 }
 
-std::string ListShown(int rows, bool whole) {
-    return "(the list shown: " + std::to_string(rows) + " rows, " + (whole ? "every item whole" : "items cut") + ")";
+std::string ListShown(int rows, bool whole, const std::string& drawnOtherwise) {
+    return "(the list shown: " + std::to_string(rows) + " rows, " + (whole ? "every item whole" : "items cut") +
+           (drawnOtherwise.empty() ? "" : ", " + drawnOtherwise) + ")";
 }
 
 const char* ModelClassName(TListKind kind) {

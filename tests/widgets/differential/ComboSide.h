@@ -50,9 +50,11 @@ using TItems = std::vector<TItem>;
 std::string Quoted(const QString& text);
 std::string DescribeItem(const TItem& item);
 std::string DescribeItems(const TItems& items);
-// How the log tells of an open list; one whose delegate the program freed
-// draws nothing to measure.
-std::string ListShown(int rows, bool whole);
+// How the log tells of an open list: the rows it shows whole, whether each
+// draws its item's text whole, and where it draws a row otherwise than a
+// QComboBox's list does (a disabled item greyed, a separator as a line).
+// One whose delegate the program freed draws nothing to measure.
+std::string ListShown(int rows, bool whole, const std::string& drawnOtherwise = std::string());
 inline constexpr const char* kListShownWithoutDelegate = "(the list shown, with no delegate)";
 
 // Where a combo box stands after a call, as a program sees it: the selection,

@@ -1,4 +1,4 @@
-#include "DrawnTexts.h"
+#include "WidgetDrawing.h"
 
 #include <QFontMetricsF>
 #include <QPaintEngine>
@@ -6,12 +6,15 @@
 #include <QTextItem>
 #include <QWidget>
 
+#include <cmath>
+
 namespace qv8 {
 
-// Takes every text drawn and draws nothing.
-class TDrawnTexts::TEngine : public QPaintEngine {
+// Takes every text and line drawn, and draws nothing.
+class TWidgetDrawing::TEngine : public QPaintEngine {
 public:
-    explicit TEngine(std::vector<TText>& texts) : QPaintEngine(AllFeatures), FTexts(texts) {}
+    TEngine(std::vector<TText>& texts, std::vector<qreal>& lines)
+        : QPaintEngine(AllFeatures), FTexts(texts), FLines(lines) {}
 
     bool begin(QPaintDevice*) override { return true; }
     bool end() override { return true; }
@@ -19,26 +22,40 @@ public:
     void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
     void drawPolygon(const QPointF*, int, PolygonDrawMode) override {}
     void drawPath(const QPainterPath&) override {}
+    void drawLines(const QLineF* lines, int count) override {
+        for (int i = 0; i < count; ++i) {
+            const QLineF line = painter()->deviceTransform().map(lines[i]);
+            if (std::abs(line.dy()) <= 2 && std::abs(line.dx()) >= 4) FLines.push_back(line.center().y());
+        }
+    }
+    void drawRects(const QRectF* rects, int count) override {
+        for (int i = 0; i < count; ++i) {
+            const QRectF rect = painter()->deviceTransform().mapRect(rects[i]);
+            if (rect.height() <= 2 && rect.width() >= 4) FLines.push_back(rect.center().y());
+        }
+    }
     void drawTextItem(const QPointF& at, const QTextItem& item) override {
         const QPointF start = painter()->deviceTransform().map(at);
-        FTexts.push_back({item.text(), start, start.x() + QFontMetricsF(item.font()).horizontalAdvance(item.text())});
+        const qreal right = start.x() + QFontMetricsF(item.font()).horizontalAdvance(item.text());
+        FTexts.push_back({item.text(), start, right, painter()->pen().color()});
     }
     Type type() const override { return User; }
 
 private:
     std::vector<TText>& FTexts;
+    std::vector<qreal>& FLines;
 };
 
-TDrawnTexts::TDrawnTexts(const QWidget& widget)
-    : FSize(widget.size()), FEngine(std::make_unique<TEngine>(FTexts)) {
+TWidgetDrawing::TWidgetDrawing(const QWidget& widget)
+    : FSize(widget.size()), FEngine(std::make_unique<TEngine>(FTexts, FLines)) {
     const_cast<QWidget&>(widget).render(this, QPoint(), QRegion(), QWidget::DrawChildren);
 }
 
-TDrawnTexts::~TDrawnTexts() = default;
+TWidgetDrawing::~TWidgetDrawing() = default;
 
-QPaintEngine* TDrawnTexts::paintEngine() const { return FEngine.get(); }
+QPaintEngine* TWidgetDrawing::paintEngine() const { return FEngine.get(); }
 
-int TDrawnTexts::metric(PaintDeviceMetric metric) const {
+int TWidgetDrawing::metric(PaintDeviceMetric metric) const {
     switch (metric) {
         case PdmWidth: return FSize.width();
         case PdmHeight: return FSize.height();
