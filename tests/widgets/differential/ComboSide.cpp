@@ -78,9 +78,10 @@ bool DrawsWhole(const TWidgetDrawing& drawing, const QRect& row, const QString& 
 // Whether the row's text is drawn in another colour than an enabled item's,
 // selected or not.
 bool DrawsGreyed(const TWidgetDrawing& drawing, const QRect& row, const QPalette& palette) {
-    const std::array<QColor, 4> enabled{
-        palette.color(QPalette::Active, QPalette::Text), palette.color(QPalette::Active, QPalette::HighlightedText),
-        palette.color(QPalette::Inactive, QPalette::Text), palette.color(QPalette::Inactive, QPalette::HighlightedText)};
+    const std::array<QColor, 4> enabled{palette.color(QPalette::Active, QPalette::Text),
+                                        palette.color(QPalette::Active, QPalette::HighlightedText),
+                                        palette.color(QPalette::Inactive, QPalette::Text),
+                                        palette.color(QPalette::Inactive, QPalette::HighlightedText)};
     for (const TWidgetDrawing::TText& shown : drawing.Texts()) {
         if (shown.At.y() < row.top() || shown.At.y() > row.bottom() + 1 || shown.Text.isEmpty()) continue;
         if (std::find(enabled.begin(), enabled.end(), shown.Colour) != enabled.end()) return false;
