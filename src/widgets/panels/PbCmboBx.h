@@ -75,6 +75,22 @@ class TPbComboItemDelegate;
 // search and auto-complete raise OnChange only when a key changes the
 // selection (or the edit text): typing on through the letters of the item
 // already selected raises OnClick for each key but no OnChange.
+//
+// Given the same calls and the same input as a QComboBox, it ends on the
+// same item, text and signals, but where one of its own rules says
+// otherwise, each told where it is declared:
+// - the removal of the selected item, and the emptying of the list, a model
+//   the program frees included (Delete, setModel);
+// - the auto-complete of a text typed or written, through SetText, Qt's
+//   setEditText and setCurrentText, or the edit part's own setText (SetText);
+// - the incremental search of the letters typed into a list-only box
+//   (SearchString);
+// - Enter, with the insert policy NoInsert the box starts with where a
+//   QComboBox starts with InsertAtBottom (ChooseTypedItem);
+// - the wheel (wheelEvent);
+// - the list it opens: as wide as its items, DropDownCount rows high in
+//   every widget style, each item whole (ActualDropDownWidth), and in the
+//   owner-draw styles drawn by the box (DrawItem).
 class TPbCustomComboBox : public TGuardedEvents<QComboBox> {
     Q_OBJECT
     Q_PROPERTY(qv8::PbEnums::TPbAboutInfo About READ About WRITE SetAbout STORED false)
@@ -300,6 +316,10 @@ public:
     void SetText(const QString& value);
     virtual void ForceText(const QString& value);
 
+    // The letters typed into a list-only box within the reset interval: the
+    // box selects the first item from the top that begins with them,
+    // regardless of case, where a QComboBox searches on from the item
+    // selected.
     const QString& SearchString() const { return FSearchString; }
     void ClearSearchString() { FSearchString.clear(); }
     bool Focused() const { return FIsFocused; }
@@ -316,9 +336,12 @@ public:
     // wide), placed from the box's left edge and inside the screen. The list
     // is a list in every widget style, DropDownCount items high and
     // scrolling, never the popup menu of all the items some widget styles
-    // make of a list-only box's list: the box's style() is its own, which
-    // draws as the style the program gave the box (setStyle), or else the
-    // application's, but never asks Qt for that menu. The styles Qt draws
+    // (Fusion) make of a list-only box's list: as the list opens, the option
+    // the box gives its style() says the box is editable, and those styles
+    // choose a list by it, with and without style sheets, in the style the
+    // program gave the box (setStyle) or the application's alike. style()
+    // is QWidget's own. A widget style that asks for the menu whatever the
+    // option says has it, as it has in a QComboBox. The styles Qt draws
     // list their items as a QComboBox's list does, separators as a line
     // across their row, with text margins that fit what the 8 pixels leave
     // beside the list's frame, so every item shows whole at the automatic
@@ -539,6 +562,14 @@ protected:
 
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
+    // The wheel steps the selection a notch (120 of its delta, added up) at
+    // a time over the items the user may pick, separators and disabled
+    // items passed over, and tells each step as a pick (activated,
+    // textActivated, OnClick, OnChange), as a QComboBox's wheel does. Its
+    // own rules: from no selection the wheel up selects the first item (a
+    // QComboBox's stays without one); a read-only box does not move; an
+    // OnMouseWheel handler that sets Handled keeps the selection; with the
+    // list open the wheel scrolls the list.
     void wheelEvent(QWheelEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
@@ -600,6 +631,10 @@ private:
     void PassToPlatform(QKeyEvent* event);
     void UserActivated(int index);
     void NoteChosenItem(int index);
+    // The box starts with the insert policy NoInsert, and keeps one the
+    // program sets, with Qt's Enter. With NoInsert, Enter on a typed text
+    // that names an item selects it and tells activated and textActivated
+    // once, as a QComboBox does; TabOnEnter moves the focus instead.
     void ChooseTypedItem();
     int PickableItemFrom(int index, int direction) const;
     bool IsPickable(int index) const;

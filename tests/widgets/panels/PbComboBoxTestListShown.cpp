@@ -18,7 +18,10 @@
 #include <QTest>
 #include <QWidget>
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstdlib>
 #include <array>
 #include <functional>
 #include <memory>
@@ -26,7 +29,6 @@
 #include <vector>
 
 #include "qv8/widgets/panels/PbCmboBx.h"
-#include "support/BoundedChild.h"
 #include "support/TextRecording.h"
 #include "widgets/panels/PbComboBoxStyleName.h"
 
@@ -355,13 +357,25 @@ const TStyleUse kStyleUses[] = {
      true},
 };
 
-// Each use, run in a child process: one that hangs or crashes ends the child
-// only, and the test names it.
+// Runs use in a process of its own, started afresh (a process forked from
+// this one would inherit a painting thread pool without its threads): a use
+// that crashes, or hangs and is ended after a minute, fails the test.
+void ExpectSurvives(const std::function<bool()>& use) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    constexpr unsigned kSecondsAtMost = 60;
+    EXPECT_EXIT(
+        {
+            alarm(kSecondsAtMost);
+            std::_Exit(use() ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
 TEST(PbComboBoxWidgetStyle, WhatQtProgramsDoWithStylesNeitherHangsNorCrashes) {
     for (const TStyleUse& use : kStyleUses) {
         for (const bool panel : {false, true}) {
             SCOPED_TRACE(std::string(panel ? "panel box, " : "QComboBox, ") + use.Name);
-            const auto run = [&use, panel] {
+            ExpectSurvives([&use, panel] {
                 QWidget window;
                 window.setGeometry(40, 40, 300, 100);
                 auto box = MakeBox(panel, &window);
@@ -376,9 +390,7 @@ TEST(PbComboBoxWidgetStyle, WhatQtProgramsDoWithStylesNeitherHangsNorCrashes) {
                 if (use.FreeWithListOpen) box.reset();
                 QCoreApplication::processEvents();
                 return true;
-            };
-            const test::TChildEnd end = test::RunInBoundedChild(run, {30, 0});
-            EXPECT_EQ(end, test::TChildEnd::Passed) << test::ChildEndName(end);
+            });
         }
     }
 }

@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -109,6 +110,8 @@ struct TUserCase {
     // Compare only the picks told: the typing before them is completed.
     bool PicksOnly = false;
 };
+
+void PrintTo(const TUserCase& c, std::ostream* os) { *os << c.Name; }
 
 class PbComboBoxUserInput : public testing::TestWithParam<TUserCase> {
 protected:
