@@ -71,7 +71,8 @@ void* ItemObject(const QComboBox& box, int index) { return box.itemData(index).v
 // plain colour is its box's own.
 QPalette SharedPalette(const QPalette& palette) {
     QByteArray colours;
-    colours.reserve(QPalette::NColorGroups * QPalette::NColorRoles * sizeof(QRgb));
+    constexpr int kColours = int{QPalette::NColorGroups} * int{QPalette::NColorRoles};
+    colours.reserve(kColours * static_cast<int>(sizeof(QRgb)));
     for (int group = 0; group < QPalette::NColorGroups; ++group) {
         for (int role = 0; role < QPalette::NColorRoles; ++role) {
             const QBrush& brush = palette.brush(QPalette::ColorGroup(group), QPalette::ColorRole(role));
