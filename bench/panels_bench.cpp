@@ -161,6 +161,8 @@ BENCHMARK(RepaintWindowWith150BitmapButtons)->Unit(benchmark::kMillisecond);
 #include <QCoreApplication>
 #include <QStringList>
 
+#include <malloc.h>
+
 #include "qv8/widgets/panels/PbCmboBx.h"
 
 namespace {
@@ -200,5 +202,35 @@ void MakeShowAndFreeComboBox(benchmark::State& state) {
 }
 BENCHMARK(MakeShowAndFreeComboBox<MakeQComboBox>)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(MakeShowAndFreeComboBox<MakePanelComboBox>)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// The memory a shown box holds, beside a QComboBox's (the counter
+// BytesPerBox, from the heap in use before and after making 100 boxes).
+template <QComboBox* (*Make)(QWidget*, bool)>
+void MemoryHeldByComboBox(benchmark::State& state) {
+    constexpr int kBoxes = 100;
+    QWidget window;
+    window.setAttribute(Qt::WA_DontShowOnScreen);
+    window.resize(300, 100);
+    window.show();
+    const QStringList items{"Peak", "Low shelf", "High shelf", "Low pass", "High pass"};
+    double bytesPerBox = 0;
+    for (auto _ : state) {
+        std::vector<QComboBox*> boxes;
+        QCoreApplication::processEvents();
+        const auto before = mallinfo2().uordblks;
+        for (int i = 0; i < kBoxes; ++i) {
+            boxes.push_back(Make(&window, state.range(0) != 0));
+            boxes.back()->addItems(items);
+            boxes.back()->show();
+        }
+        QCoreApplication::processEvents();
+        bytesPerBox = (static_cast<double>(mallinfo2().uordblks) - static_cast<double>(before)) / kBoxes;
+        qDeleteAll(boxes);
+    }
+    state.counters["BytesPerBox"] = bytesPerBox;
+    state.SetLabel(state.range(0) != 0 ? "editable" : "list-only");
+}
+BENCHMARK(MemoryHeldByComboBox<MakeQComboBox>)->Arg(0)->Arg(1)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(MemoryHeldByComboBox<MakePanelComboBox>)->Arg(0)->Arg(1)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 }  // namespace

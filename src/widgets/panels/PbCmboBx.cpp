@@ -71,7 +71,8 @@ void* ItemObject(const QComboBox& box, int index) { return box.itemData(index).v
 // plain colour is its box's own.
 QPalette SharedPalette(const QPalette& palette) {
     QByteArray colours;
-    colours.reserve(QPalette::NColorGroups * QPalette::NColorRoles * sizeof(QRgb));
+    constexpr int kColours = int{QPalette::NColorGroups} * int{QPalette::NColorRoles};
+    colours.reserve(kColours * static_cast<int>(sizeof(QRgb)));
     for (int group = 0; group < QPalette::NColorGroups; ++group) {
         for (int role = 0; role < QPalette::NColorRoles; ++role) {
             const QBrush& brush = palette.brush(QPalette::ColorGroup(group), QPalette::ColorRole(role));
@@ -493,6 +494,10 @@ void TPbCustomComboBox::InsertKeepingSelection(int index, const QString& text, c
     const QString editText = IsEditable() ? currentText() : QString();
     const QScopedValueRollback<bool> silent(FSettingIndex, true);
     const QScopedValueRollback<bool> keeping(FKeepingEditText, true);
+    // The selection Qt makes in an empty list and the box takes back is no
+    // change the program hears of.
+    std::optional<QSignalBlocker> unheard;
+    if (noneSelected && count() == 0) unheard.emplace(this);
     insertItem(index, text, itemData);
     if (!noneSelected || currentIndex() < 0) return;
     setCurrentIndex(-1);
@@ -1532,6 +1537,8 @@ void TPbCustomComboBox::ListBackspace() {
     const int before = ItemIndex();
     SetItemIndex(0);
     const QPointer<TPbCustomComboBox> alive(this);
+    if (ItemIndex() != before) TellChoice(ItemIndex());
+    if (!alive) return;
     Click();
     if (!alive) return;
     if (ItemIndex() != before) Change();
@@ -1560,7 +1567,8 @@ bool TPbCustomComboBox::SearchAndSelect(const QString& text, QChar key) {
     SetItemIndex(found);
     FSearchString = text;
     const QPointer<TPbCustomComboBox> alive(this);
-    Click();
+    if (found != before) TellChoice(found);
+    if (alive) Click();
     if (alive && found != before) Change();
     if (alive) KeyPress(key);
     return !alive.isNull();
@@ -1684,10 +1692,14 @@ void TPbCustomComboBox::EditCharacter(QKeyEvent* event) {
     if (code == kBackspace) return EditBackspace(event);
     if (code == kEnter) {
         if (FDroppedDown) SelEndOk();
+        // Set for the text Qt writes as it takes the Enter, which is no
+        // text to complete; with nothing written, the next text is.
         FEnterPressed = true;
         const QPointer<TPbCustomComboBox> alive(this);
         PassCharacterToPlatform(event);
-        if (alive) ChooseTypedItem();
+        if (!alive) return;
+        FEnterPressed = false;
+        ChooseTypedItem();
         return;
     }
     if (code == kEscape) {
@@ -1875,9 +1887,11 @@ bool TPbCustomComboBox::AutoCompleteMatch(const QString& text, QChar key) {
     return true;
 }
 
+// Told of a selection, the box's model is the one selected from, also
+// while Qt gives the box a new one.
 void TPbCustomComboBox::NoteChosenItem(int index) {
-    FChosenItem = FItems.isNull() || index < 0 ? QPersistentModelIndex()
-                                               : QPersistentModelIndex(FItems->index(index, modelColumn(), rootModelIndex()));
+    FChosenItem = index < 0 ? QPersistentModelIndex()
+                            : QPersistentModelIndex(model()->index(index, modelColumn(), rootModelIndex()));
 }
 
 // Enter on a typed text that names an item chooses that item, as in a
@@ -1959,17 +1973,17 @@ QString TPbComboBox::Value() const {
     return Text();
 }
 
+int TPbComboBox::FirstItemWithValue(const QString& value) const {
+    for (int i = 0; i < count(); ++i)
+        if (GetItemValue(i) == value) return i;
+    return -1;
+}
+
 void TPbComboBox::SetValue(const QString& value) {
-    if (value == FValue && !FForceSetValue) return;
-    FInSetValue = true;
-    int found = -1;
-    for (int i = 0; i < count() && found == -1; ++i)
-        if (GetItemValue(i) == value) found = i;
+    const int found = FirstItemWithValue(value);
     // Selecting what is selected already would give the edit part the
     // item's text again, or, with none selected, empty it.
     if (found != ItemIndex()) SetItemIndex(found);
-    FInSetValue = false;
-    FValue = value;
 }
 
 void TPbComboBox::SetValues(const QStringList& value) {
@@ -1977,10 +1991,11 @@ void TPbComboBox::SetValues(const QStringList& value) {
     ValuesChanged();
 }
 
+// New values move the selection to the first item with the box's value; a
+// value no item has, a typed text that names none, leaves the box as it is.
 void TPbComboBox::ValuesChanged() {
-    FForceSetValue = true;
-    SetValue(Value());
-    FForceSetValue = false;
+    const int found = FirstItemWithValue(Value());
+    if (found >= 0 && found != ItemIndex()) SetItemIndex(found);
 }
 
 void TPbComboBox::ClearItemsValues() {
@@ -2005,28 +2020,6 @@ void TPbComboBox::DeleteItemValue(int index) {
     Delete(index);
     if (index >= 0 && index < FValues.size()) FValues.removeAt(index);
     ValuesChanged();
-}
-
-// The value follows the item selected, the user's choice among items of one
-// value included.
-void TPbComboBox::FollowSelection() {
-    const int index = ValueIndex();
-    if (index >= 0 && index == ItemIndex()) FValue = GetItemValue(index);
-}
-
-// The handler may free the box: the value follows only a box still there.
-void TPbComboBox::Change() {
-    if (FInSetValue || FForceSetValue) return;
-    const QPointer<TPbComboBox> alive(this);
-    TPbCustomComboBox::Change();
-    if (alive) FollowSelection();
-}
-
-void TPbComboBox::Click() {
-    if (FInSetValue) return;
-    const QPointer<TPbComboBox> alive(this);
-    TPbCustomComboBox::Click();
-    if (alive) FollowSelection();
 }
 
 }  // namespace qv8

@@ -823,13 +823,16 @@ public:
 
     // The item's own value, else its text; empty outside the list.
     virtual QString GetItemValue(int index) const;
+    // The selected item's value, or in an editable box showing another text,
+    // that of the first item with the text, else the text: the value of the
+    // item the user chose, among items of one value too.
     virtual QString Value() const;
     // Selects the first item whose value is value, or nothing; a selection
-    // that stays as it was leaves the edit part's text alone. The value of an
-    // item the user chooses is taken without selecting again: a choice among
-    // items of one value keeps its item.
+    // that stays as it was leaves the edit part's text alone.
     virtual void SetValue(const QString& value);
     const QStringList& Values() const { return FValues; }
+    // New values move the selection to the first item with the box's value;
+    // a value no item has leaves the box as it is.
     virtual void SetValues(const QStringList& value);
 
     void ClearItemsValues();
@@ -837,19 +840,12 @@ public:
     void InsertItemValue(int index, const QString& item, const QString& value);
     void DeleteItemValue(int index);
 
-protected:
-    void Change() override;
-    void Click() override;
-
 private:
     int ValueIndex() const;
+    int FirstItemWithValue(const QString& value) const;
     void ValuesChanged();
-    void FollowSelection();
 
-    QString FValue;
     QStringList FValues;
-    bool FInSetValue = false;
-    bool FForceSetValue = false;
 };
 
 }  // namespace qv8

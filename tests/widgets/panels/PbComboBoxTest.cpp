@@ -396,10 +396,24 @@ TEST_F(PbComboBoxValues, UserSelectionMakesTheValueFollow) {
     Wheel(120);
     EXPECT_EQ(FBox.ItemIndex(), 0);
     EXPECT_EQ(FBox.Value(), QStringLiteral("10"));
-    // The stored value is the item's: writing it again changes nothing.
+    // The value is the selected item's, however it was selected: writing it
+    // again changes nothing, and writing another value selects its item.
     FBox.SetItemIndex(2);
-    FBox.SetValue(QStringLiteral("10"));
+    FBox.SetValue(QStringLiteral("30"));
     EXPECT_EQ(FBox.ItemIndex(), 2);
+    FBox.SetValue(QStringLiteral("10"));
+    EXPECT_EQ(FBox.ItemIndex(), 0);
+}
+
+// New values keep a typed text that names no item, and its selection.
+TEST_F(PbComboBoxValues, NewValuesKeepATypedTextNamingNoItem) {
+    FBox.SetStyle(TPbCustomComboBox::TComboBoxStyle::csDropDown);
+    FBox.SetItemIndex(0);
+    FBox.ForceText(QStringLiteral("typed"));
+    const int selected = FBox.ItemIndex();
+    FBox.SetValues({QStringLiteral("30"), QString(), QStringLiteral("10")});
+    EXPECT_EQ(FBox.Text(), QStringLiteral("typed"));
+    EXPECT_EQ(FBox.ItemIndex(), selected);
 }
 
 TEST_F(PbComboBoxValues, ItemValuesAreReadOnlyInsideTheList) {

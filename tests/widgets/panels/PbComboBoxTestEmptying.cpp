@@ -136,7 +136,8 @@ std::vector<TEmptyingWay> EmptyingWays() {
           {"editTextChanged ", "currentTextChanged ", "currentIndexChanged -1", "editTextChanged bravo",
            "currentTextChanged bravo", "currentIndexChanged 1", "OnClick", "OnChange", "OnMatch"}},
          {1, "bravo",
-          {"currentIndexChanged 1", "currentTextChanged bravo", "OnClick", "OnChange"}}},
+          {"currentIndexChanged 1", "currentTextChanged bravo", "activated 1", "textActivated bravo", "OnClick",
+           "OnChange"}}},
     };
 }
 

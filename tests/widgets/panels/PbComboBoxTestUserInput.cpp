@@ -11,6 +11,7 @@
 #include <QCoreApplication>
 #include <QLineEdit>
 #include <QStandardItemModel>
+#include <QStringListModel>
 #include <QTest>
 #include <QWheelEvent>
 #include <QWidget>
@@ -44,8 +45,7 @@ void FillList(QComboBox& box, const std::vector<const char*>& items) {
         const bool disabled = text.startsWith('-');
         box.addItem(disabled ? text.mid(1) : text);
         if (!disabled) continue;
-        auto* items = qobject_cast<QStandardItemModel*>(box.model());
-        items->item(box.count() - 1)->setEnabled(false);
+        qobject_cast<QStandardItemModel*>(box.model())->item(box.count() - 1)->setEnabled(false);
     }
 }
 
@@ -236,6 +236,50 @@ TEST(PbComboBoxEnter, TellsAChoiceOnceAndNoneOfATextNamingNoItem) {
     EXPECT_EQ(box->count(), 3);
     EXPECT_EQ(box->currentIndex(), 2);
     EXPECT_EQ(PicksTold(heard), (THeard{"activated 2", "textActivated cherry"}));
+}
+
+}  // namespace
+}  // namespace qv8
+
+namespace qv8 {
+namespace {
+
+// Enter on the selected item's own text, with nothing typed, is no choice,
+// also in a model just given; and the text written after an Enter is
+// completed as any written text is.
+TEST(PbComboBoxEnter, OnTheSelectedItemsTextTellsNothingAndLeavesTheNextTextCompleted) {
+    QWidget window;
+    auto* box = new TPbComboBox(&window, TBoxStyle::csDropDown);
+    QStringListModel items({"Ab", "ba", "a", "abc", "ba"});
+    box->setModel(&items);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    box->setFocus();
+    THeard heard;
+    LogComboBoxSignals(*box, heard);
+    QTest::keyClick(box, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(PicksTold(heard), THeard{});
+
+    TypeAndEnter(*box, "abc");
+    EXPECT_EQ(box->currentIndex(), 3);
+    box->setEditText("ba");
+    EXPECT_EQ(box->currentIndex(), 1);
+}
+
+// An item added to an empty list with none selected leaves none selected,
+// and the program hears of no selection.
+TEST(PbComboBoxItems, AddedToAnEmptyListLeaveNoneSelectedUnheard) {
+    for (const TBoxStyle style : {TBoxStyle::csDropDown, TBoxStyle::csDropDownList}) {
+        SCOPED_TRACE(static_cast<int>(style));
+        TPbComboBox box(nullptr, style);
+        THeard heard;
+        LogComboBoxSignals(box, heard);
+        box.Insert(0, "b");
+        box.Add("a");
+        EXPECT_EQ(box.currentIndex(), -1);
+        EXPECT_EQ(heard, THeard{});
+    }
 }
 
 }  // namespace
