@@ -377,34 +377,41 @@ QString TComboSide::ValueOf(int index) const {
     return index < FBox->count() ? FBox->itemText(index) : QString();
 }
 
+int TComboSide::FirstItemWithValue(const QString& value) const {
+    for (int i = 0; i < FBox->count(); ++i)
+        if (ValueOf(i) == value) return i;
+    return -1;
+}
+
 // The first item with the value, or none; a selection that stays leaves
 // the edit text.
 void TComboSide::SetValue(const QString& value) {
     if (FPanel != nullptr) return FPanel->SetValue(value);
-    int found = -1;
-    for (int i = 0; i < FBox->count() && found == -1; ++i)
-        if (ValueOf(i) == value) found = i;
+    const int found = FirstItemWithValue(value);
     if (found != FBox->currentIndex()) FBox->setCurrentIndex(found);
 }
 
+// New values move the selection to the first item with the box's value
+// under them; a value no item has leaves the box as it is.
 void TComboSide::SetValues(const QStringList& values) {
     FValues = values;
-    if (FPanel != nullptr) FPanel->SetValues(values);
+    if (FPanel != nullptr) return FPanel->SetValues(values);
+    const int found = FirstItemWithValue(ValueByRule());
+    if (found >= 0 && found != FBox->currentIndex()) FBox->setCurrentIndex(found);
 }
 
 // The value of the selected item, or of the first item an editable box's
 // other text names; else the text.
+QString TComboSide::ValueByRule() const {
+    const QString text = FBox->currentText();
+    const int selected = FBox->currentIndex();
+    const bool showsSelected = !FBox->isEditable() || (selected >= 0 && FBox->itemText(selected) == text);
+    const int index = showsSelected ? selected : text.isEmpty() ? -1 : IndexOfText(*FBox, text);
+    return index >= 0 && index < FValues.size() && !FValues.at(index).isEmpty() ? FValues.at(index) : text;
+}
+
 void TComboSide::ReadValue() {
-    QString value;
-    if (FPanel != nullptr) {
-        value = FPanel->Value();
-    } else {
-        const QString text = FBox->currentText();
-        const int selected = FBox->currentIndex();
-        const bool showsSelected = !FBox->isEditable() || (selected >= 0 && FBox->itemText(selected) == text);
-        const int index = showsSelected ? selected : text.isEmpty() ? -1 : IndexOfText(*FBox, text);
-        value = index >= 0 && index < FValues.size() && !FValues.at(index).isEmpty() ? FValues.at(index) : text;
-    }
+    const QString value = FPanel != nullptr ? FPanel->Value() : ValueByRule();
     FHeard.push_back("(Value() " + Quoted(value) + ")");
 }
 

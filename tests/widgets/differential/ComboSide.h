@@ -141,6 +141,8 @@ public:
     // Notes Value() in the log: the panel box's, or what its rule reads
     // from the plain box's selection and the values given.
     void ReadValue();
+    QString ValueByRule() const;
+    int FirstItemWithValue(const QString& value) const;
 
     // What a user does, with the box focused in its active window.
     void PressKey(int key);

@@ -64,12 +64,12 @@ void TPanelBoxRules::Apply(QComboBox& box, TCallEffect effect, THeard& heard, co
     if (effect == TCallEffect::WrittenText) Complete(box);
     if (effect == TCallEffect::TextTyped) CompleteTyping(box, typed);
     if (effect == TCallEffect::EnterPressed) TellTypedChoice(box, heard);
-    FIndexBeforeTyping = effect == TCallEffect::TextTyped ? std::optional<int>(FBefore.Index) : std::nullopt;
     if (effect == TCallEffect::LettersTyped) Search(box, typed, heard);
     if (effect == TCallEffect::WheelUp && FBefore.Index < 0 && box.currentIndex() < 0) WheelUpFromNoSelection(box);
     if (effect == TCallEffect::BoxItemAdded && FBefore.Index < 0 && box.currentIndex() >= 0)
         KeepNoSelection(box, heard);
     if (effect == TCallEffect::ListOpened) ShowListAsTheBox(box, heard);
+    NoteChosenItem(box, effect);
     if (effect == TCallEffect::StyleChange || box.currentIndex() >= 0 || EditTextOf(box) != FBefore.EditText)
         FRemovedItemText.clear();
     // QComboBox leaves the freed list's selection in the edit part, with
@@ -121,16 +121,28 @@ void TPanelBoxRules::ShowListAsTheBox(const QComboBox& box, THeard& heard) const
     }
 }
 
+// The item selected by anything but the completion of a typed text: Enter
+// tells a choice against it.
+void TPanelBoxRules::NoteChosenItem(const QComboBox& box, TCallEffect effect) {
+    const int index = box.currentIndex();
+    const QPersistentModelIndex selected =
+        index >= 0 ? QPersistentModelIndex(box.model()->index(index, box.modelColumn(), box.rootModelIndex()))
+                   : QPersistentModelIndex();
+    if (effect != TCallEffect::TextTyped && selected != FBefore.Selected) FChosen = selected;
+}
+
 // The typing selected the item the text names already: the Enter tells it
-// where it is another than the item selected before the typing.
-void TPanelBoxRules::TellTypedChoice(QComboBox& box, THeard& heard) const {
-    if (!FIndexBeforeTyping || !box.isEditable()) return;
+// where it is another than the item chosen before the typing.
+void TPanelBoxRules::TellTypedChoice(QComboBox& box, THeard& heard) {
+    if (!box.isEditable()) return;
     const auto activated = [](const std::string& signal) { return signal.rfind("activated", 0) == 0; };
     if (std::any_of(heard.begin(), heard.end(), activated)) return;
-    const int named = box.findText(EditTextOf(box));
-    if (named < 0 || named != box.currentIndex() || named == *FIndexBeforeTyping) return;
-    emit box.activated(named);
-    emit box.textActivated(box.itemText(named));
+    const int selected = box.currentIndex();
+    if (selected < 0 || box.itemText(selected) != EditTextOf(box)) return;
+    if (FChosen.isValid() && FChosen.row() == selected) return;
+    FChosen = QPersistentModelIndex(box.model()->index(selected, box.modelColumn(), box.rootModelIndex()));
+    emit box.activated(selected);
+    emit box.textActivated(box.itemText(selected));
 }
 
 bool TPanelBoxRules::ShowedRemovedItemText() const {

@@ -58,7 +58,7 @@ bool IsUserStep(TCallEffect effect);
 //   Enter on a text that names an item selects that item and tells it
 //   with activated, and adds nothing; since the typing has selected the
 //   item already (below), the Enter tells it with activated where it is
-//   another than the item selected before the typing began;
+//   another than the item last selected by anything but that completion;
 // - the removal of the selected item leaves no item selected, an editable
 //   box keeping its edit text; another item's removal keeps the selection
 //   on its item (as QComboBox does);
@@ -154,7 +154,8 @@ private:
     static void WheelUpFromNoSelection(QComboBox& box);
     void KeepNoSelection(QComboBox& box, THeard& heard) const;
     void ShowListAsTheBox(const QComboBox& box, THeard& heard) const;
-    void TellTypedChoice(QComboBox& box, THeard& heard) const;
+    void TellTypedChoice(QComboBox& box, THeard& heard);
+    void NoteChosenItem(const QComboBox& box, TCallEffect effect);
     void EndWithoutSelection(QComboBox& box, const QString& editText, THeard& heard) const;
     // The edit part shows, with no item selected, the text the selected
     // item's removal left there, unchanged since.
@@ -164,9 +165,8 @@ private:
     QString FRemovedItemText;
     const bool FCaseOwnerDraw;
     bool FOwnerDraw;
-    // The item selected before the user typed over the edit text, while
-    // no other call has come since.
-    std::optional<int> FIndexBeforeTyping;
+    // The item selected by anything but the completion of a typed text.
+    QPersistentModelIndex FChosen;
 };
 
 }  // namespace qv8
