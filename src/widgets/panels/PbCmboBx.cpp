@@ -1422,9 +1422,9 @@ int TPbCustomComboBox::PickableItemFrom(int index, int direction) const {
     return -1;
 }
 
+// Asked only of an item in the list, whose model is there.
 bool TPbCustomComboBox::IsPickable(int index) const {
-    const QAbstractItemModel* items = FItems.data();
-    return items != nullptr && items->index(index, modelColumn(), rootModelIndex()).flags().testFlag(Qt::ItemIsEnabled);
+    return model()->index(index, modelColumn(), rootModelIndex()).flags().testFlag(Qt::ItemIsEnabled);
 }
 
 // The wheel's choice is the user's, told as a pick in the list is.
@@ -1617,14 +1617,21 @@ bool TPbCustomComboBox::EditKeyDown(QKeyEvent* event) {
         case VK_PRIOR:
         case VK_NEXT:
         case VK_UP:
-        case VK_DOWN:
-            FTyping = true;
+        case VK_DOWN: {
             FSearchString.clear();
-            if (FReadOnly)
+            if (FReadOnly) {
                 event->accept();
-            else
-                PassToPlatform(event);
+                return true;
+            }
+            // The item the key selects writes its own text, which is no text
+            // to complete; a key that selects nothing leaves the next text
+            // written to be completed.
+            FTyping = true;
+            const QPointer<TPbCustomComboBox> alive(this);
+            PassToPlatform(event);
+            if (alive) FTyping = false;
             return true;
+        }
         case VK_END:
         case VK_HOME:
         case VK_LEFT:

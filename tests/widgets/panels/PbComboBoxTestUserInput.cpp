@@ -284,3 +284,27 @@ TEST(PbComboBoxItems, AddedToAnEmptyListLeaveNoneSelectedUnheard) {
 
 }  // namespace
 }  // namespace qv8
+
+namespace qv8 {
+namespace {
+
+// Up or Down that selects nothing (at either end of the list) leaves the
+// next written text completed, to the selected item's own text too.
+TEST(PbComboBoxWrittenText, IsCompletedAfterAnArrowKeyThatSelectedNothing) {
+    for (const Qt::Key key : {Qt::Key_Up, Qt::Key_Down}) {
+        SCOPED_TRACE(key == Qt::Key_Up ? "Up" : "Down");
+        QWidget window;
+        auto* box = new TPbComboBox(&window, TBoxStyle::csDropDown);
+        box->addItem("ab");
+        box->setCurrentIndex(0);
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        PressKeys(*box, {key});
+        box->setEditText("Ab");
+        EXPECT_EQ(box->currentIndex(), 0);
+        EXPECT_EQ(box->currentText().toStdString(), "ab");
+    }
+}
+
+}  // namespace
+}  // namespace qv8
