@@ -474,10 +474,12 @@ void TComboSide::TypeOverEditText(const QString& text) {
     Settle();
 }
 
+// A space is a letter of the panel box's search, where a QComboBox opens
+// its list on it: the plain box is given the other letters only.
 void TComboSide::TypeLetters(const QString& letters) {
     Focus();
     if (FPanel != nullptr) FPanel->ClearSearchString();
-    QTest::keyClicks(FBox.get(), letters);
+    QTest::keyClicks(FBox.get(), FPanel != nullptr ? letters : QString(letters).remove(QLatin1Char(' ')));
     Settle();
 }
 

@@ -82,7 +82,8 @@ bool IsUserStep(TCallEffect effect);
 //   selects the first item from the top that begins with the letters
 //   typed so far, regardless of case, telling the choice as a QComboBox
 //   tells its own search's (with activated); a letter that makes a text no
-//   item begins is left out of the search and selects nothing;
+//   item begins is left out of the search and selects nothing; a space is
+//   such a letter, where a QComboBox opens its list on it;
 // - the wheel turned up with no item selected selects the first enabled
 //   item, as a choice (a QComboBox's wheel does nothing there); a
 //   read-only box's wheel does nothing, an OnMouseWheel handler that sets
