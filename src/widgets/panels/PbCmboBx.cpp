@@ -260,7 +260,9 @@ TPbCustomComboBox::TPbCustomComboBox(QWidget* owner, TComboBoxStyle style) : TGu
     connect(&FTimer, &QTimer::timeout, this, Guarded(this, [this] { SearchTimerExpired(); }));
     connect(this, &QComboBox::currentIndexChanged, this, [this](int index) {
         FKnownIndex = index;
-        if (!FCompleting) NoteChosenItem(index);
+        if (FCompleting) return;
+        NoteChosenItem(index);
+        FTypingChoice = false;
     });
     // Qt raises the pick in the middle of its handling of a key, or of the
     // list's input.
@@ -1810,6 +1812,7 @@ bool TPbCustomComboBox::ShowTypedText(const QString& text, int caret) {
     const bool changed = edit->text() != text;
     FTyping = true;
     {
+        BeginTypingChoice();
         const QScopedValueRollback<bool> completing(FCompleting, true);
         SetIndexSilently(-1);
     }
@@ -1874,6 +1877,7 @@ bool TPbCustomComboBox::AutoCompleteMatch(const QString& text, QChar key) {
     if (FKeepSearchCase) {
         SetEditTextSilently(text + item.mid(text.size()));
     } else {
+        BeginTypingChoice();
         const QScopedValueRollback<bool> completing(FCompleting, true);
         SetIndexSilently(-1);
         SetIndexSilently(found);
@@ -1901,13 +1905,23 @@ void TPbCustomComboBox::NoteChosenItem(int index) {
                             : QPersistentModelIndex(model()->index(index, modelColumn(), rootModelIndex()));
 }
 
+// The item selected as the user begins to type is the one a choice on Enter
+// is told against: what the box selected while the user was away may have
+// been taken back unheard (a removal, a new list).
+void TPbCustomComboBox::BeginTypingChoice() {
+    if (FTypingChoice) return;
+    FTypingChoice = true;
+    NoteChosenItem(currentIndex());
+}
+
 // Enter on a typed text that names an item chooses that item, as in a
 // QComboBox that inserts nothing. The auto-complete has selected the item
 // already, and Qt tells a choice on Enter only where the text is not the
 // selected item's: the choice is told here where the item is not the one
 // chosen before the typing began.
 void TPbCustomComboBox::ChooseTypedItem() {
-    if (insertPolicy() != NoInsert || !ShowsSelectedItem()) return;
+    const bool typed = std::exchange(FTypingChoice, false);
+    if (!typed || insertPolicy() != NoInsert || !ShowsSelectedItem()) return;
     const int index = currentIndex();
     if (FChosenItem.isValid() && FChosenItem.row() == index && FChosenItem.parent() == rootModelIndex()) return;
     NoteChosenItem(index);

@@ -636,6 +636,7 @@ private:
     // that names an item selects it and tells activated and textActivated
     // once, as a QComboBox does; TabOnEnter moves the focus instead.
     void ChooseTypedItem();
+    void BeginTypingChoice();
     int PickableItemFrom(int index, int direction) const;
     bool IsPickable(int index) const;
     void WheelSelect(int index);
@@ -747,6 +748,9 @@ private:
     QPersistentModelIndex FChosenItem;
     // Set while the auto-complete selects what the user typed.
     bool FCompleting = false;
+    // Set from the user's first letter typed until the choice is told or
+    // another item is selected.
+    bool FTypingChoice = false;
     // Set while the box tells Qt's activated of a choice it has reported.
     bool FTellingChoice = false;
     // The selection before a user action reaches the widget style, so that
