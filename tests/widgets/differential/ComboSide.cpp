@@ -115,8 +115,10 @@ std::string DescribeListShown(const QComboBox& box) {
         if (view.itemDelegateForIndex(index) == nullptr) return kListShownWithoutDelegate;
         if (IsSeparator(index) && !DrawsLine(drawing, rect))
             drawnOtherwise = "separator row " + std::to_string(row) + " drawn without a line";
-        // An item without text (a separator among them) has none to cut.
-        if (box.itemText(row).isEmpty()) continue;
+        // An item without text has none to cut, and a separator shows its
+        // line in place of its text: insertSeparator on a sorting model
+        // marks whichever row the sort put at the index, text and all.
+        if (box.itemText(row).isEmpty() || IsSeparator(index)) continue;
         whole = whole && DrawsWhole(drawing, rect, box.itemText(row), shown.width());
         const bool enabled = (box.model()->flags(index) & Qt::ItemIsEnabled) != 0;
         if (!enabled && !DrawsGreyed(drawing, rect, view.palette()))
