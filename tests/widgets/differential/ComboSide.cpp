@@ -455,11 +455,14 @@ void TComboSide::ClickRow(int row) {
         FHeard.push_back("(no list shown)");
         return FBox->hidePopup();
     }
+    // The pointer over a row cut at the list's edge makes it current, which
+    // scrolls it whole into view: the row is found once the pointer has
+    // crossed the list.
+    QTest::mouseMove(view.viewport(), QPoint(1, 1));
+    QTest::mouseMove(view.viewport(), view.viewport()->rect().bottomRight() - QPoint(1, 1));
     const QModelIndex index = IndexOfRow(*FBox, row);
     view.scrollTo(index);
     const QPoint centre = view.visualRect(index).center();
-    QTest::mouseMove(view.viewport(), QPoint(1, 1));
-    QTest::mouseMove(view.viewport(), view.viewport()->rect().bottomRight() - QPoint(1, 1));
     QTest::mouseMove(view.viewport(), centre);
     QTest::mouseClick(view.viewport(), Qt::LeftButton, Qt::NoModifier, centre);
     if (!QTest::qWaitFor([&view] { return !view.isVisible(); }, kWaitMs)) {
