@@ -111,8 +111,9 @@ std::string DescribeListShown(const QComboBox& box) {
         const QModelIndex index = box.model()->index(row, box.modelColumn(), box.rootModelIndex());
         const QRect rect = view.visualRect(index);
         if (rect.top() < shown.top() || rect.bottom() > shown.bottom()) continue;
-        ++rows;
         if (view.itemDelegateForIndex(index) == nullptr) return kListShownWithoutDelegate;
+        if (!index.isValid()) continue;
+        ++rows;
         if (IsSeparator(index) && !DrawsLine(drawing, rect))
             drawnOtherwise = "separator row " + std::to_string(row) + " drawn without a line";
         // An item without text has none to cut, and a separator shows its
@@ -157,6 +158,13 @@ int FirstBeginning(const QComboBox& box, const QString& text) {
     for (int i = 0; i < box.count(); ++i)
         if (box.itemText(i).startsWith(text, Qt::CaseInsensitive)) return i;
     return -1;
+}
+
+int RowsWithItems(const QComboBox& box) {
+    int rows = 0;
+    for (int row = 0; row < box.count(); ++row)
+        if (box.model()->index(row, box.modelColumn(), box.rootModelIndex()).isValid()) ++rows;
+    return rows;
 }
 
 std::string ListShown(int rows, bool whole, const std::string& drawnOtherwise) {
