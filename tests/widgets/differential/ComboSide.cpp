@@ -111,12 +111,15 @@ std::string DescribeListShown(const QComboBox& box) {
         const QModelIndex index = box.model()->index(row, box.modelColumn(), box.rootModelIndex());
         const QRect rect = view.visualRect(index);
         if (rect.top() < shown.top() || rect.bottom() > shown.bottom()) continue;
-        ++rows;
         if (view.itemDelegateForIndex(index) == nullptr) return kListShownWithoutDelegate;
+        if (!index.isValid()) continue;
+        ++rows;
         if (IsSeparator(index) && !DrawsLine(drawing, rect))
             drawnOtherwise = "separator row " + std::to_string(row) + " drawn without a line";
-        // An item without text (a separator among them) has none to cut.
-        if (box.itemText(row).isEmpty()) continue;
+        // An item without text has none to cut, and a separator shows its
+        // line in place of its text: insertSeparator on a sorting model
+        // marks whichever row the sort put at the index, text and all.
+        if (box.itemText(row).isEmpty() || IsSeparator(index)) continue;
         whole = whole && DrawsWhole(drawing, rect, box.itemText(row), shown.width());
         const bool enabled = (box.model()->flags(index) & Qt::ItemIsEnabled) != 0;
         if (!enabled && !DrawsGreyed(drawing, rect, view.palette()))
@@ -155,6 +158,13 @@ int FirstBeginning(const QComboBox& box, const QString& text) {
     for (int i = 0; i < box.count(); ++i)
         if (box.itemText(i).startsWith(text, Qt::CaseInsensitive)) return i;
     return -1;
+}
+
+int RowsWithItems(const QComboBox& box) {
+    int rows = 0;
+    for (int row = 0; row < box.count(); ++row)
+        if (box.model()->index(row, box.modelColumn(), box.rootModelIndex()).isValid()) ++rows;
+    return rows;
 }
 
 std::string ListShown(int rows, bool whole, const std::string& drawnOtherwise) {
@@ -453,11 +463,14 @@ void TComboSide::ClickRow(int row) {
         FHeard.push_back("(no list shown)");
         return FBox->hidePopup();
     }
+    // The pointer over a row cut at the list's edge makes it current, which
+    // scrolls it whole into view: the row is found once the pointer has
+    // crossed the list.
+    QTest::mouseMove(view.viewport(), QPoint(1, 1));
+    QTest::mouseMove(view.viewport(), view.viewport()->rect().bottomRight() - QPoint(1, 1));
     const QModelIndex index = IndexOfRow(*FBox, row);
     view.scrollTo(index);
     const QPoint centre = view.visualRect(index).center();
-    QTest::mouseMove(view.viewport(), QPoint(1, 1));
-    QTest::mouseMove(view.viewport(), view.viewport()->rect().bottomRight() - QPoint(1, 1));
     QTest::mouseMove(view.viewport(), centre);
     QTest::mouseClick(view.viewport(), Qt::LeftButton, Qt::NoModifier, centre);
     if (!QTest::qWaitFor([&view] { return !view.isVisible(); }, kWaitMs)) {

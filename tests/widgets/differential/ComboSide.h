@@ -56,6 +56,9 @@ std::string DescribeItems(const TItems& items);
 // One whose delegate the program freed draws nothing to measure.
 std::string ListShown(int rows, bool whole, const std::string& drawnOtherwise = std::string());
 inline constexpr const char* kListShownWithoutDelegate = "(the list shown, with no delegate)";
+// The rows of the box's list that have an item in its model column: a row
+// of a model without that column shows nothing, in either box.
+int RowsWithItems(const QComboBox& box);
 
 // Where a combo box stands after a call, as a program sees it: the selection,
 // its text and data, the edit part, the items, and the signals the call

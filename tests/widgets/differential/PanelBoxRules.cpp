@@ -117,7 +117,7 @@ void TPanelBoxRules::ShowListAsTheBox(const QComboBox& box, THeard& heard) const
         else if (box.view()->itemDelegate() == nullptr && !FOwnerDraw)
             signal = kListShownWithoutDelegate;
         else
-            signal = ListShown(std::min(box.count(), box.maxVisibleItems()), true);
+            signal = ListShown(std::min(RowsWithItems(box), box.maxVisibleItems()), true);
     }
 }
 

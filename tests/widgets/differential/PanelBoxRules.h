@@ -114,7 +114,8 @@ bool IsUserStep(TCallEffect effect);
 // - the list's highlighted signals, which follow the selection wherever
 //   the rules leave it, and the pointer over the open list;
 // - in the check that each row of an open list draws its item whole, the
-//   rows with no text (separators among them), which have nothing to cut.
+//   rows with no text and the separators, which show a line in place of
+//   any text they have: neither has a text to cut.
 // Everything else (a model with items given, a reset that ends with rows, a
 // selection the program makes) ends as the QComboBox ends, with its signals.
 //
