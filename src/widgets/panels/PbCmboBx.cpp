@@ -424,20 +424,31 @@ void TPbCustomComboBox::FitFieldHeight() {
 // once the list is built: the owner-draw styles' delegate, which draws the
 // items themselves, or else the box's list delegate. A delegate the program
 // gave the list stays the list's, and is given back when the box leaves an
-// owner-draw style.
+// owner-draw style; where the program freed it meanwhile, or had freed it
+// before, the list is left with none, as a QComboBox's list is.
 void TPbCustomComboBox::UseItemDelegate() {
     if (!ListBuilt()) return;
     QAbstractItemDelegate* current = itemDelegate();
     const bool ownerDrawing = current != nullptr && current == FOwnerDrawDelegate;
     if (IsOwnerDraw() && !ownerDrawing) {
-        FDelegateBeforeOwnerDraw = IsQtsDelegate(current) ? nullptr : current;
+        FProgramsDelegateBeforeOwnerDraw = IsProgramsDelegate(current);
+        FDelegateBeforeOwnerDraw = FProgramsDelegateBeforeOwnerDraw ? current : nullptr;
         if (FOwnerDrawDelegate.isNull()) FOwnerDrawDelegate = new TPbComboItemDelegate(*this);
         setItemDelegate(FOwnerDrawDelegate);
     } else if (!IsOwnerDraw() && ownerDrawing) {
-        setItemDelegate(FDelegateBeforeOwnerDraw.isNull() ? ListDelegate() : FDelegateBeforeOwnerDraw.data());
+        // QComboBox::setItemDelegate refuses a null delegate; the list takes one.
+        if (FProgramsDelegateBeforeOwnerDraw)
+            view()->setItemDelegate(FDelegateBeforeOwnerDraw.data());
+        else
+            setItemDelegate(ListDelegate());
     } else if (!IsOwnerDraw() && IsQtsDelegate(current)) {
         setItemDelegate(ListDelegate());
     }
+}
+
+// A list without a delegate lost the program's: Qt gives every list one.
+bool TPbCustomComboBox::IsProgramsDelegate(const QAbstractItemDelegate* delegate) const {
+    return delegate == nullptr || (!IsQtsDelegate(delegate) && delegate != FListDelegate.data());
 }
 
 // The delegates QComboBox makes for its list, which it replaces itself as

@@ -590,6 +590,7 @@ private:
 
     void UseItemDelegate();
     static bool IsQtsDelegate(const QAbstractItemDelegate* delegate);
+    bool IsProgramsDelegate(const QAbstractItemDelegate* delegate) const;
     bool ListBuilt() const;
     void BuildList();
     QAbstractItemDelegate* ListDelegate();
@@ -758,9 +759,10 @@ private:
     bool FShowFocus = true;
     TCanvas* FItemCanvas = nullptr;
     QPointer<QAbstractItemDelegate> FOwnerDrawDelegate;
-    // The delegate the list had before an owner-draw style, given back
-    // when the box leaves it.
+    // The program's delegate the list had before an owner-draw style, given
+    // back when the box leaves it: none where the program has freed it.
     QPointer<QAbstractItemDelegate> FDelegateBeforeOwnerDraw;
+    bool FProgramsDelegateBeforeOwnerDraw = false;
     QPointer<QAbstractItemDelegate> FListDelegate;
     // Set once the box has seen its list built.
     bool FListBuildNoted = false;

@@ -6,6 +6,7 @@
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QImage>
+#include <QPointer>
 #include <QStyledItemDelegate>
 #include <QFontMetricsF>
 #include <QScreen>
@@ -200,18 +201,61 @@ TEST(PbComboBoxListItems, KeepAProgramsDelegateAndShowSeparatorsAsAQComboBoxDoes
     }
 }
 
+// What the program does with a delegate of its own around the box's
+// owner-draw style, and what the list has once the box leaves the style.
+enum class TProgramsDelegate { None, Kept, FreedBefore, FreedDuring, GivenAndFreedDuring };
+
+struct TDelegateCase {
+    TProgramsDelegate Programs;
+    const char* Name;
+};
+
+const TDelegateCase kDelegateCases[] = {
+    {TProgramsDelegate::None, "none given: the box's own list delegate"},
+    {TProgramsDelegate::Kept, "given before and kept: the program's"},
+    {TProgramsDelegate::FreedBefore, "given and freed before: none"},
+    {TProgramsDelegate::FreedDuring, "given before, freed in the owner-draw style: none"},
+    {TProgramsDelegate::GivenAndFreedDuring, "given and freed in the owner-draw style, the list opened: none"},
+};
+
 // An owner-draw style draws the items itself for as long as the box has it;
-// the delegate the program gave the box before comes back with the style.
+// the delegate the program gave the box before comes back with the style,
+// and where the program freed its delegate the list has none, as a
+// QComboBox's list has none then.
 TEST(PbComboBoxListItems, GetTheProgramsDelegateBackAfterAnOwnerDrawStyle) {
-    TPbComboBox box(nullptr, TListStyle::csDropDownList);
-    box.Add("LK -24");
-    QStyledItemDelegate programs;
-    box.setItemDelegate(&programs);
-    box.SetStyle(TListStyle::csOwnerDrawFixed);
-    EXPECT_NE(box.itemDelegate(), &programs);
-    box.SetStyle(TListStyle::csDropDownList);
-    EXPECT_EQ(box.itemDelegate(), &programs);
-    box.setItemDelegate(new QStyledItemDelegate(&box));
+    for (const TDelegateCase& tested : kDelegateCases) {
+        SCOPED_TRACE(tested.Name);
+        TPbComboBox box(nullptr, TListStyle::csDropDownList);
+        box.setGeometry(40, 40, 120, box.height());
+        box.Add("LK -24");
+        auto* programs = new QStyledItemDelegate(&box);
+        const QPointer<QAbstractItemDelegate> given(programs);
+        static_cast<void>(box.view());
+        if (tested.Programs != TProgramsDelegate::None && tested.Programs != TProgramsDelegate::GivenAndFreedDuring)
+            box.setItemDelegate(programs);
+        if (tested.Programs == TProgramsDelegate::FreedBefore) delete programs;
+        box.SetStyle(TListStyle::csOwnerDrawFixed);
+        EXPECT_NE(box.itemDelegate(), nullptr);
+        EXPECT_NE(box.itemDelegate(), given.data());
+        if (tested.Programs == TProgramsDelegate::FreedDuring) delete programs;
+        if (tested.Programs == TProgramsDelegate::GivenAndFreedDuring) {
+            box.setItemDelegate(programs);
+            delete programs;
+            box.show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
+            box.showPopup();
+            box.hidePopup();
+        }
+        box.SetStyle(TListStyle::csDropDownList);
+        switch (tested.Programs) {
+            case TProgramsDelegate::None:
+                ASSERT_NE(box.itemDelegate(), nullptr);
+                EXPECT_FALSE(box.itemDelegate()->inherits("QComboBoxDelegate"));
+                break;
+            case TProgramsDelegate::Kept: EXPECT_EQ(box.itemDelegate(), given.data()); break;
+            default: EXPECT_EQ(box.view()->itemDelegate(), nullptr);
+        }
+    }
 }
 
 // The list opens where Qt places a list: from the box's left edge, in
