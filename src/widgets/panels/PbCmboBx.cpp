@@ -28,6 +28,9 @@
 #include <QWheelEvent>
 
 #include <algorithm>
+#include <functional>
+#include <numeric>
+#include <vector>
 #include <cmath>
 #include <cstdlib>
 #include <utility>
@@ -1196,7 +1199,7 @@ void TPbCustomComboBox::initStyleOption(QStyleOptionComboBox* option) const {
 
 // Qt opens the list as wide as the box: the list window takes the width
 // wanted instead, placed as Qt places it, from the box's left edge but
-// inside the screen.
+// inside the screen, and the height that shows DropDownCount rows whole.
 void TPbCustomComboBox::FitListWindow(int listWidth) {
     QWidget* list = view()->window();
     const QRect screen = list->screen()->availableGeometry();
@@ -1208,7 +1211,29 @@ void TPbCustomComboBox::FitListWindow(int listWidth) {
     geometry.setWidth(std::min(listWidth, screen.width()));
     if (geometry.right() > screen.right()) geometry.moveRight(screen.right());
     if (geometry.left() < screen.left()) geometry.moveLeft(screen.left());
+    // A list opened above the box grows upwards, away from it.
+    const bool aboveBox = geometry.bottom() < mapToGlobal(QPoint(0, 0)).y();
+    const int bottom = geometry.bottom();
+    geometry.setHeight(std::min(geometry.height() + ListHeightShort(), screen.height()));
+    if (aboveBox) geometry.moveBottom(bottom);
+    if (geometry.bottom() > screen.bottom()) geometry.moveBottom(screen.bottom());
+    if (geometry.top() < screen.top()) geometry.moveTop(screen.top());
     list->setGeometry(geometry);
+}
+
+// Qt makes the list as high as its first DropDownCount rows: where a
+// separator, thinner than an item, is among them, the list scrolled to a
+// later item shows fewer items whole. The list is to be as high as its
+// DropDownCount highest rows, which any DropDownCount rows in a run fill.
+int TPbCustomComboBox::ListHeightShort() const {
+    const int shown = std::min(count(), maxVisibleItems());
+    std::vector<int> heights;
+    heights.reserve(static_cast<std::size_t>(count()));
+    for (int row = 0; row < count(); ++row)
+        heights.push_back(view()->visualRect(model()->index(row, modelColumn(), rootModelIndex())).height());
+    std::partial_sort(heights.begin(), heights.begin() + shown, heights.end(), std::greater<>());
+    const int wanted = std::accumulate(heights.begin(), heights.begin() + shown, 0);
+    return std::max(0, wanted - view()->viewport()->height());
 }
 
 void TPbCustomComboBox::hidePopup() {

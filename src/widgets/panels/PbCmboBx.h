@@ -601,6 +601,7 @@ private:
     void DropDown();
     void OpenList();
     void FitListWindow(int listWidth);
+    int ListHeightShort() const;
     void FitListToStyle();
     int ItemTextWidth(int index) const;
     int WidestItemText() const;

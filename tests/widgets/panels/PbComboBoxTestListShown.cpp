@@ -98,12 +98,17 @@ struct TShownListCase {
     const char* Name;
     int Count;
     int DropDownCount;
+    // A separator put before the item at this index, none where -1; the
+    // last item is selected where there is one, and the list opens scrolled
+    // to it.
+    int SeparatorAt = -1;
 };
 
 const TShownListCase kShownListCases[] = {
     {"fewer items than DropDownCount", 3, 8},
     {"more items than DropDownCount", 30, 8},
     {"more items than a DropDownCount of 5", 12, 5},
+    {"a separator among the first rows, the last item selected", 12, 5, 1},
 };
 
 class PbComboBoxListShown : public testing::TestWithParam<TBoxStyle> {};
@@ -121,6 +126,10 @@ TEST_P(PbComboBoxListShown, ShowsDropDownCountRowsOfWholeItemsInEveryWidgetStyle
             box.setGeometry(10, 10, 60, box.height());
             box.SetDropDownCount(c.DropDownCount);
             for (const QString& item : kItems.mid(0, c.Count)) box.Add(item);
+            if (c.SeparatorAt >= 0) {
+                box.insertSeparator(c.SeparatorAt);
+                box.SetItemIndex(box.count() - 1);
+            }
             window.show();
             ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
             ASSERT_TRUE(OpenList(box));
@@ -130,15 +139,17 @@ TEST_P(PbComboBoxListShown, ShowsDropDownCountRowsOfWholeItemsInEveryWidgetStyle
             EXPECT_EQ(list->width(), box.ActualDropDownWidth());
 
             QWidget* viewport = view->viewport();
-            const int rowsShown = RowsShown(*view);
-            EXPECT_EQ(rowsShown, std::min(c.Count, c.DropDownCount));
+            EXPECT_EQ(RowsShown(*view), std::min(box.count(), c.DropDownCount));
             int rowsHeight = 0;
-            for (int row = 0; row < rowsShown; ++row)
-                rowsHeight += view->visualRect(box.model()->index(row, 0)).height();
+            for (int row = 0; row < box.count(); ++row) {
+                const QRect rect = view->visualRect(box.model()->index(row, 0));
+                if (viewport->rect().contains(rect)) rowsHeight += rect.height();
+            }
             EXPECT_EQ(viewport->height(), rowsHeight) << "a row shown in part";
-            EXPECT_EQ(view->verticalScrollBar()->isVisible(), c.Count > c.DropDownCount);
+            EXPECT_EQ(view->verticalScrollBar()->isVisible(), box.count() > c.DropDownCount);
 
-            for (int row = 0; row < c.Count; ++row) {
+            for (int row = 0; row < box.count(); ++row) {
+                if (row == c.SeparatorAt) continue;
                 const QModelIndex index = box.model()->index(row, 0);
                 view->scrollTo(index);
                 const QRect rect = view->visualRect(index);
