@@ -333,20 +333,21 @@ public:
     // for the list's frame and the items' text margins, and at least the
     // box's width. The list window opens that wide, though never narrower
     // than the box (a DropDownWidth of 50 opens a 120-pixel box's list 120
-    // wide), placed from the box's left edge and inside the screen. The list
-    // is a list in every widget style, DropDownCount items high and
-    // scrolling, never the popup menu of all the items some widget styles
-    // (Fusion) make of a list-only box's list: as the list opens, the option
-    // the box gives its style() says the box is editable, and those styles
-    // choose a list by it, with and without style sheets, in the style the
-    // program gave the box (setStyle) or the application's alike. style()
-    // is QWidget's own. A widget style that asks for the menu whatever the
-    // option says has it, as it has in a QComboBox. The styles Qt draws
-    // list their items as a QComboBox's list does, separators as a line
-    // across their row, with text margins that fit what the 8 pixels leave
-    // beside the list's frame, so every item shows whole at the automatic
-    // width; a delegate the program gave the list (setItemDelegate) stays
-    // the list's, and one the program frees leaves the list none, as in a
+    // wide), placed from the box's left edge and inside the screen. The list is
+    // a list in every widget style, DropDownCount items high wherever it is
+    // scrolled (as high as its DropDownCount highest rows, a thin separator
+    // among the first ones or not) and scrolling, never the popup menu of all
+    // the items some widget styles (Fusion) make of a list-only box's list: as
+    // the list opens, the option the box gives its style() says the box is
+    // editable, and those styles choose a list by it, with and without style
+    // sheets, in the style the program gave the box (setStyle) or the
+    // application's alike. style() is QWidget's own. A widget style that asks
+    // for the menu whatever the option says has it, as it has in a QComboBox.
+    // The styles Qt draws list their items as a QComboBox's list does,
+    // separators as a line across their row, with text margins that fit what the
+    // 8 pixels leave beside the list's frame, so every item shows whole at the
+    // automatic width; a delegate the program gave the list (setItemDelegate)
+    // stays the list's, and one the program frees leaves the list none, as in a
     // QComboBox.
     int ActualDropDownWidth() const { return FActualDropDownWidth; }
     const QTimer& SearchTimer() const { return FTimer; }
