@@ -93,18 +93,16 @@ QPalette SharedPalette(const QPalette& palette) {
         if (shared.size() >= kPalettesKept) shared.clear();
         found = shared.insert(colours, palette);
     }
-    QPalette same = *found;
-    same.setCurrentColorGroup(palette.currentColorGroup());
-    return same;
+    return *found;
 }
 
-// A row QComboBox::insertSeparator made.
-bool IsSeparator(const QModelIndex& index) {
-    return index.data(Qt::AccessibleDescriptionRole).toString() == QLatin1String("separator");
-}
+// The mark QComboBox::insertSeparator gives a row.
+bool IsSeparatorMark(const QVariant& description) { return description.toString() == QLatin1String("separator"); }
+
+bool IsSeparator(const QModelIndex& index) { return IsSeparatorMark(index.data(Qt::AccessibleDescriptionRole)); }
 
 bool IsSeparator(const QComboBox& box, int index) {
-    return box.itemData(index, Qt::AccessibleDescriptionRole).toString() == QLatin1String("separator");
+    return IsSeparatorMark(box.itemData(index, Qt::AccessibleDescriptionRole));
 }
 
 TRect ToTRect(const QRect& rect) { return Bounds(rect.x(), rect.y(), rect.width(), rect.height()); }
@@ -1193,7 +1191,14 @@ void TPbCustomComboBox::FitListToStyle() {
 // the option says has it, as it has in a QComboBox.
 void TPbCustomComboBox::initStyleOption(QStyleOptionComboBox* option) const {
     QComboBox::initStyleOption(option);
-    option->palette = SharedPalette(option->palette);
+    // Looked up once for each palette the box is given, not at every paint.
+    if (option->palette.cacheKey() != FPaletteShared) {
+        FPaletteShared = option->palette.cacheKey();
+        FSharedPalette = SharedPalette(option->palette);
+    }
+    const QPalette::ColorGroup group = option->palette.currentColorGroup();
+    option->palette = FSharedPalette;
+    option->palette.setCurrentColorGroup(group);
     if (FShowingList) option->editable = true;
 }
 
@@ -1945,7 +1950,7 @@ void TPbCustomComboBox::NoteChosenItem(int index) {
 void TPbCustomComboBox::ChooseTypedItem() {
     if (insertPolicy() != NoInsert || !ShowsSelectedItem()) return;
     const int index = currentIndex();
-    if (FChosenItem.isValid() && FChosenItem.row() == index && FChosenItem.parent() == rootModelIndex()) return;
+    if (FChosenItem == model()->index(index, modelColumn(), rootModelIndex())) return;
     NoteChosenItem(index);
     TellChoice(index);
 }

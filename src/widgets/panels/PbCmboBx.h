@@ -1,8 +1,9 @@
 #pragma once
 
 #include <QAbstractItemDelegate>
-#include <QPersistentModelIndex>
 #include <QComboBox>
+#include <QPalette>
+#include <QPersistentModelIndex>
 #include <QPoint>
 #include <QPointer>
 #include <QString>
@@ -710,6 +711,10 @@ private:
     bool FOpeningList = false;
     // Set while Qt shows the list, which asks the widget style what to show.
     bool FShowingList = false;
+    // The palette of the box's colours the widget style draws with, and the
+    // key of the box's own palette it stands for.
+    mutable QPalette FSharedPalette;
+    mutable qint64 FPaletteShared = 0;
     bool FPopupWatched = false;
     int FActualDropDownWidth = 0;
     bool FLoading = false;
