@@ -292,6 +292,7 @@ void TPbCustomComboBox::ConnectEdit() {
     edit->setReadOnly(FReadOnly);
     edit->setMaxLength(FMaxLength > 0 ? FMaxLength : 32767);
     connect(edit, &QLineEdit::textChanged, this, Guarded(this, [this] { EditTextChanged(); }));
+    connect(edit, &QLineEdit::editingFinished, this, [this] { FEditedSinceFinished = false; });
     // The edit reports the user's edit in the middle of its own handling of
     // the key or the paste: OnChange, which may free the box and its edit,
     // waits until that handling is over.
@@ -1085,6 +1086,7 @@ void TPbCustomComboBox::focusInEvent(QFocusEvent* event) {
 }
 
 void TPbCustomComboBox::focusOutEvent(QFocusEvent* event) {
+    if (!SelectItemNamedOnLeaving(*event)) return;
     QComboBox::focusOutEvent(event);
     if (event->reason() == Qt::PopupFocusReason) return;
     FIsFocused = false;
@@ -1092,6 +1094,29 @@ void TPbCustomComboBox::focusOutEvent(QFocusEvent* event) {
     ClearSearchString();
     if (FStyle == TComboBoxStyle::csDropDown && !Text().isEmpty() && IndexOf(Text()) == -1)
         AfterCrossing(this, TCrossing::FocusLeave, [this] { NotInList(); });
+}
+
+// As the focus leaves the edit part with a text changed since the editing
+// last finished, the edit finishes the editing, and Qt selects the item the
+// text names and tells it as a choice; without a completer of Qt's it
+// matches the text by case. The box names items regardless of case, as a
+// QComboBox does, so it selects that item first, as Qt would, and Qt finds
+// it selected.
+bool TPbCustomComboBox::SelectItemNamedOnLeaving(const QFocusEvent& event) {
+    const QLineEdit* edit = lineEdit();
+    if (edit == nullptr || !FEditedSinceFinished) return true;
+    if (edit->text().isEmpty() || itemText(currentIndex()) == edit->text()) return true;
+    // The edit part's own menu takes the focus without ending the editing.
+    const QWidget* popup = QApplication::activePopupWidget();
+    if (event.reason() == Qt::PopupFocusReason && popup != nullptr && popup->parentWidget() == edit) return true;
+    const int named = IndexOf(edit->text());
+    if (named < 0) return true;
+    const QPointer<TPbCustomComboBox> alive(this);
+    const QString text = itemText(named);
+    setCurrentIndex(named);
+    if (alive) emit activated(named);
+    if (alive) emit textActivated(text);
+    return !alive.isNull();
 }
 
 // Qt reports entering and leaving across the edit child itself, so no mouse
@@ -1960,6 +1985,7 @@ void TPbCustomComboBox::ChooseTypedItem() {
 // box's own in passing, even back to the removed item's text, makes the
 // text no longer the one a removal left.
 void TPbCustomComboBox::EditTextChanged() {
+    FEditedSinceFinished = true;
     if (!FHeldSelection && !FKeepingEditText) FRemovedItemText.clear();
     FKnownIndex = currentIndex();
     if (FSettingIndex) return;

@@ -644,6 +644,8 @@ private:
     bool IsPickable(int index) const;
     void WheelSelect(int index);
     void TellChoice(int index);
+    // Returns false where a handler of the choice freed the box.
+    bool SelectItemNamedOnLeaving(const QFocusEvent& event);
     void EditTextChanged();
     bool ShowsSelectedItem() const;
     void MatchText();
@@ -755,6 +757,9 @@ private:
     QPersistentModelIndex FChosenItem;
     // Set while the auto-complete selects what the user typed.
     bool FCompleting = false;
+    // The edit's text changed since the edit last finished the editing: the
+    // focus leaving it finishes it again.
+    bool FEditedSinceFinished = false;
     // Set while the box tells Qt's activated of a choice it has reported.
     bool FTellingChoice = false;
     // The selection before a user action reaches the widget style, so that

@@ -204,7 +204,17 @@ INSTANTIATE_TEST_SUITE_P(
         TUserCase{"EnterOnATypedItemText", {"apple", "banana"}, true, 0,
                   [](QComboBox& box) { TypeAndEnter(box, "banana"); }, true},
         TUserCase{"EnterOnTheSelectedItemsTextTypedAgain", {"apple", "banana"}, true, 0,
-                  [](QComboBox& box) { TypeAndEnter(box, "apple"); }, true}),
+                  [](QComboBox& box) { TypeAndEnter(box, "apple"); }, true},
+        // Leaving the box chooses the first item its text names, regardless
+        // of case (the panel box's auto-complete, off, would have chosen it
+        // as the text was written).
+        TUserCase{"LeavingATextThatNamesAnItemInAnotherCase", {"ab", "Ab"}, true, -1,
+                  [](QComboBox& box) {
+                      if (auto* panel = qobject_cast<TPbComboBox*>(&box)) panel->SetAutoComplete(false);
+                      box.lineEdit()->setText(QStringLiteral("AB"));
+                      box.clearFocus();
+                      QCoreApplication::processEvents();
+                  }}),
     [](const testing::TestParamInfo<TUserCase>& param) { return std::string(param.param.Name); });
 
 // Enter tells a choice once, and none for a text that names no item; a
