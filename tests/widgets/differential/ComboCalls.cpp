@@ -1,5 +1,6 @@
 #include "ComboCalls.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QStringList>
 #include <QStyleFactory>
@@ -20,6 +21,13 @@ const std::array<const char*, 10> kItemTexts{"a", "ab", "abc", "b", "ba", "", "A
                                              "abc and a rather long item text"};
 // A program also writes texts no item begins.
 const std::array<const char*, 3> kOtherTexts{"x", "ABC", "bab"};
+// The values a program gives items: some are items' texts.
+const std::array<const char*, 5> kValues{"", "v1", "v2", "a", "b"};
+// The keys that move the selection, as a user presses them.
+constexpr std::array<Qt::Key, 6> kMovingKeys{Qt::Key_Up,   Qt::Key_Down, Qt::Key_PageUp,
+                                             Qt::Key_PageDown, Qt::Key_Home, Qt::Key_End};
+// The letters a user types into a list-only box's search, in both cases.
+const std::array<const char*, 8> kSearchLetters{"a", "b", "A", "B", "x", "c", " ", "l"};
 
 template <typename T, std::size_t N>
 constexpr int SizeOf(const std::array<T, N>&) {
@@ -58,9 +66,9 @@ std::string DescribeInsertedRows(TListKind list, int row, const TItems& items) {
     return described;
 }
 
-std::string DescribeSetEditable(bool editable) {
-    return std::string("box.SetStyle(") + (editable ? "csDropDown" : "csDropDownList") +
-           ");  // QComboBox: setEditable(" + (editable ? "true" : "false") + ")";
+std::string DescribeSetEditable(bool editable, const QString& style) {
+    return "box.SetStyle(" + style.toStdString() + ");  // QComboBox: setEditable(" + (editable ? "true" : "false") +
+           ")";
 }
 
 class TDraw {
@@ -90,6 +98,7 @@ public:
         item.Enabled = !OneIn(4);
         return item;
     }
+    QString Value() { return QString::fromLatin1(kValues[static_cast<std::size_t>(Below(SizeOf(kValues)))]); }
     TItems Items(int least, int most) {
         TItems items;
         const int count = least + Below(most - least + 1);
@@ -113,8 +122,9 @@ struct TStepWeight {
 };
 
 // How often each kind of step comes: the calls that select and write most,
-// the rare ones that free what the box holds least.
-constexpr std::array<TStepWeight, 19> kStepWeights{{
+// the rare ones that free what the box holds least; a user's steps make
+// about a third.
+constexpr std::array<TStepWeight, 36> kStepWeights{{
     {TStepKind::AddItem, 8},
     {TStepKind::InsertItem, 5},
     {TStepKind::RemoveItem, 8},
@@ -134,6 +144,22 @@ constexpr std::array<TStepWeight, 19> kStepWeights{{
     {TStepKind::OpenList, 4},
     {TStepKind::FreedDelegate, 1},
     {TStepKind::ReopeningHandler, 1},
+    {TStepKind::Separator, 2},
+    {TStepKind::BoxSetItemIndex, 4},
+    {TStepKind::BoxSetText, 4},
+    {TStepKind::BoxForceText, 2},
+    {TStepKind::BoxAdd, 3},
+    {TStepKind::BoxInsert, 2},
+    {TStepKind::BoxDelete, 3},
+    {TStepKind::BoxClearItems, 1},
+    {TStepKind::BoxSetValue, 3},
+    {TStepKind::BoxSetValues, 2},
+    {TStepKind::BoxReadValue, 3},
+    {TStepKind::Key, 16},
+    {TStepKind::Wheel, 10},
+    {TStepKind::ClickRow, 6},
+    {TStepKind::Typing, 12},
+    {TStepKind::Enter, 2},
 }};
 
 TStepKind RandomStepKind(std::mt19937& random) {
@@ -221,14 +247,91 @@ TComboCall SetEditable(bool editable) {
     return call;
 }
 
+TComboCall WithRow(TKind kind, int row) {
+    TComboCall call = Call(kind);
+    call.Row = row;
+    return call;
+}
+
+TComboCall WithText(TKind kind, QString text) {
+    TComboCall call = Call(kind);
+    call.Text = std::move(text);
+    return call;
+}
+
+bool IsEnabledRow(const QComboBox& box, int row) {
+    const QModelIndex index = box.model()->index(row, box.modelColumn(), box.rootModelIndex());
+    return (box.model()->flags(index) & Qt::ItemIsEnabled) != 0;
+}
+
+// An enabled row: a click on another leaves the list open. A list whose
+// delegate the program freed has rows of no height to click.
+std::vector<TComboCall> ClickRow(TDraw& draw, const QComboBox& box) {
+    if (box.view()->itemDelegate() == nullptr) return {};
+    std::vector<int> enabled;
+    for (int row = 0; row < box.count(); ++row)
+        if (IsEnabledRow(box, row)) enabled.push_back(row);
+    if (enabled.empty()) return {};
+    return {WithRow(TKind::ClickRow, enabled[static_cast<std::size_t>(draw.Below(static_cast<int>(enabled.size())))])};
+}
+
+// An item's whole text, the start of one, or a text that names none; then,
+// mostly, Enter.
+std::vector<TComboCall> TypeOverEditText(TDraw& draw, const QComboBox& box) {
+    QString text = box.count() > 0 && !draw.OneIn(3) ? box.itemText(draw.Below(box.count())) : draw.WrittenText();
+    if (draw.OneIn(3) && text.size() > 1) text.truncate(1 + draw.Below(static_cast<int>(text.size()) - 1));
+    if (text.isEmpty()) text = QStringLiteral("x");
+    std::vector<TComboCall> calls{WithText(TKind::TypeOverEditText, text)};
+    if (!draw.OneIn(4)) calls.push_back(WithRow(TKind::PressKey, Qt::Key_Return));
+    return calls;
+}
+
+TComboCall TypeLetters(TDraw& draw) {
+    QString letters;
+    for (int i = 1 + draw.Below(3); i > 0; --i)
+        letters += QString::fromLatin1(kSearchLetters[static_cast<std::size_t>(draw.Below(SizeOf(kSearchLetters)))]);
+    return WithText(TKind::TypeLetters, letters);
+}
+
+TComboCall SetValues(TDraw& draw, int count) {
+    TComboCall call = Call(TKind::BoxSetValues);
+    for (int i = draw.Below(count + 2); i > 0; --i) call.Values.append(draw.Value());
+    return call;
+}
+
+// A value of the box's, an item's text, or another.
+TComboCall SetValue(TDraw& draw, const QComboBox& box) {
+    const QString value = box.count() > 0 && draw.OneIn(2) ? box.itemText(draw.Below(box.count())) : draw.Value();
+    return WithText(TKind::BoxSetValue, value);
+}
+
+std::string KeyName(int key) {
+    switch (key) {
+        case Qt::Key_Up: return "Qt::Key_Up";
+        case Qt::Key_Down: return "Qt::Key_Down";
+        case Qt::Key_PageUp: return "Qt::Key_PageUp";
+        case Qt::Key_PageDown: return "Qt::Key_PageDown";
+        case Qt::Key_Home: return "Qt::Key_Home";
+        case Qt::Key_End: return "Qt::Key_End";
+        case Qt::Key_Return: return "Qt::Key_Return";
+    }
+    return std::to_string(key);
+}
+
+std::string TextsOf(const QStringList& texts) {
+    std::string described = "{";
+    for (const QString& text : texts) described += (described.size() > 1 ? ", " : "") + Quoted(text);
+    return described + '}';
+}
+
 }  // namespace
 
-TSequence RandomSequence(std::uint32_t seed, TListKind list) {
+TSequence RandomSequence(std::uint32_t seed, TListKind list, TBoxStyle style) {
     std::mt19937 random(seed);
     TSequence sequence;
     sequence.Seed = seed;
     sequence.List = list;
-    sequence.Editable = std::uniform_int_distribution<int>(0, 1)(random) == 1;
+    sequence.Style = style;
     const int length = std::uniform_int_distribution<int>(20, 40)(random);
     sequence.Steps.push_back({TStepKind::SetUpList, static_cast<std::uint32_t>(random())});
     while (static_cast<int>(sequence.Steps.size()) < length)
@@ -236,7 +339,9 @@ TSequence RandomSequence(std::uint32_t seed, TListKind list) {
     return sequence;
 }
 
-std::vector<TComboCall> CallsOf(const TStep& step, const TSequence& sequence, const TComboSide& reference) {
+namespace {
+
+std::vector<TComboCall> StepCalls(const TStep& step, const TSequence& sequence, const TComboSide& reference) {
     TDraw draw(step.Seed);
     const QComboBox& box = reference.Box();
     const int count = box.count();
@@ -267,10 +372,18 @@ std::vector<TComboCall> CallsOf(const TStep& step, const TSequence& sequence, co
         }
         case TStepKind::RemoveRows: return {RemoveRows(draw, list, count)};
         case TStepKind::MoveRow: return MoveRow(draw, list, count);
+        // A standard model resets only to no rows: its rows are built again
+        // after it.
         case TStepKind::Reset: {
             TComboCall call = Call(TKind::Reset, list);
-            if (HoldsStrings(list) && !draw.OneIn(3)) call.Items = draw.Items(1, 4);
-            return {call};
+            if (draw.OneIn(3)) return {call};
+            if (HoldsStrings(list)) {
+                call.Items = draw.Items(1, 4);
+                return {call};
+            }
+            TComboCall rebuild = Call(TKind::InsertRows, list);
+            rebuild.Items = draw.Items(1, 4);
+            return {call, rebuild};
         }
         case TStepKind::Clear: return {Call(TKind::Clear)};
         case TStepKind::NewModel: return {NewModel(draw, sequence.List, 4)};
@@ -288,7 +401,12 @@ std::vector<TComboCall> CallsOf(const TStep& step, const TSequence& sequence, co
         case TStepKind::SetCurrentIndex: return {SetCurrentIndex(draw, count)};
         case TStepKind::SetEditText: return {WriteText(draw, TKind::SetEditText, box)};
         case TStepKind::SetCurrentText: return {WriteText(draw, TKind::SetCurrentText, box)};
-        case TStepKind::ToggleStyle: return {SetEditable(!box.isEditable())};
+        case TStepKind::ToggleStyle: {
+            TComboCall call = SetEditable(!box.isEditable());
+            const TBoxStyle listOnly = IsEditableStyle(sequence.Style) ? TBoxStyle::csDropDownList : sequence.Style;
+            call.Text = QString::fromLatin1(StyleName(call.Flag ? TBoxStyle::csDropDown : listOnly));
+            return {call};
+        }
         case TStepKind::WidgetStyle: {
             const QStringList styles = QStyleFactory::keys();
             TComboCall call = Call(TKind::SetWidgetStyle);
@@ -302,8 +420,58 @@ std::vector<TComboCall> CallsOf(const TStep& step, const TSequence& sequence, co
             return {call, Call(TKind::OpenList)};
         }
         case TStepKind::ReopeningHandler: return {Call(TKind::ReopenOnDropDown), Call(TKind::OpenList)};
+        case TStepKind::Separator: return {WithRow(TKind::InsertSeparator, draw.Below(count + 1))};
+        case TStepKind::BoxSetItemIndex: return {WithRow(TKind::BoxSetItemIndex, SetCurrentIndex(draw, count).Row)};
+        case TStepKind::BoxSetText: return {WithText(TKind::BoxSetText, WriteText(draw, TKind::BoxSetText, box).Text)};
+        case TStepKind::BoxForceText:
+            return {WithText(TKind::BoxForceText, WriteText(draw, TKind::BoxForceText, box).Text)};
+        case TStepKind::BoxAdd: return {WithText(TKind::BoxAdd, draw.ItemText())};
+        case TStepKind::BoxInsert: {
+            TComboCall call = WithText(TKind::BoxInsert, draw.ItemText());
+            call.Row = draw.Below(count + 1);
+            return {call};
+        }
+        case TStepKind::BoxDelete: return {WithRow(TKind::BoxDelete, draw.Below(count))};
+        case TStepKind::BoxClearItems: return {Call(TKind::BoxClearItems)};
+        case TStepKind::BoxSetValue: return {SetValue(draw, box)};
+        case TStepKind::BoxSetValues: return {SetValues(draw, count)};
+        case TStepKind::BoxReadValue: return {Call(TKind::BoxReadValue)};
+        case TStepKind::Key: {
+            const int key = kMovingKeys[static_cast<std::size_t>(draw.Below(SizeOf(kMovingKeys)))];
+            return {WithRow(TKind::PressKey, key)};
+        }
+        case TStepKind::Wheel: {
+            TComboCall call = Call(TKind::TurnWheel);
+            call.Count = draw.OneIn(2) ? 1 : -1;
+            return {call};
+        }
+        case TStepKind::ClickRow: return ClickRow(draw, box);
+        case TStepKind::Typing: return box.isEditable() ? TypeOverEditText(draw, box) : std::vector{TypeLetters(draw)};
+        case TStepKind::Enter: return {WithRow(TKind::PressKey, Qt::Key_Return)};
     }
     return {};
+}
+
+bool IsUserStep(TStepKind kind) {
+    switch (kind) {
+        case TStepKind::Key:
+        case TStepKind::Wheel:
+        case TStepKind::ClickRow:
+        case TStepKind::Typing:
+        case TStepKind::Enter: return true;
+        default: return false;
+    }
+}
+
+}  // namespace
+
+// A user's step ends with the focus leaving the box: were it left there, the
+// other box's next step would take it, and the box would lose it at
+// another point of its own sequence than the other box.
+std::vector<TComboCall> CallsOf(const TStep& step, const TSequence& sequence, const TComboSide& reference) {
+    std::vector<TComboCall> calls = StepCalls(step, sequence, reference);
+    if (IsUserStep(step.Kind) && !calls.empty()) calls.push_back(Call(TKind::LeaveBox));
+    return calls;
 }
 
 void TComboCall::ApplyTo(TComboSide& side) const {
@@ -336,6 +504,23 @@ void TComboCall::ApplyTo(TComboSide& side) const {
         case TKind::OpenList: return side.OpenAndCloseList();
         case TKind::FreeDelegate: return side.GiveDelegateAndFreeIt(Flag);
         case TKind::ReopenOnDropDown: return side.ReopenListOnDropDown();
+        case TKind::InsertSeparator: return box.insertSeparator(Row);
+        case TKind::BoxSetItemIndex: return side.SetItemIndex(Row);
+        case TKind::BoxSetText: return side.SetText(Text);
+        case TKind::BoxForceText: return side.ForceText(Text);
+        case TKind::BoxAdd: return side.Add(Text);
+        case TKind::BoxInsert: return side.Insert(Row, Text);
+        case TKind::BoxDelete: return side.Delete(Row);
+        case TKind::BoxClearItems: return side.ClearItems();
+        case TKind::BoxSetValue: return side.SetValue(Text);
+        case TKind::BoxSetValues: return side.SetValues(Values);
+        case TKind::BoxReadValue: return side.ReadValue();
+        case TKind::PressKey: return side.PressKey(Row);
+        case TKind::TurnWheel: return side.TurnWheel(Count);
+        case TKind::ClickRow: return side.ClickRow(Row);
+        case TKind::TypeOverEditText: return side.TypeOverEditText(Text);
+        case TKind::TypeLetters: return side.TypeLetters(Text);
+        case TKind::LeaveBox: return side.LeaveBox();
     }
 }
 
@@ -353,6 +538,17 @@ TCallEffect TComboCall::Effect() const {
         case TKind::SetEditable: return TCallEffect::StyleChange;
         case TKind::OpenList: return TCallEffect::ListOpened;
         case TKind::FreeModel: return TCallEffect::ModelFreed;
+        case TKind::BoxSetText: return TCallEffect::WrittenText;
+        case TKind::BoxAdd:
+        case TKind::BoxInsert: return TCallEffect::BoxItemAdded;
+        case TKind::BoxDelete: return TCallEffect::BoxItemDeleted;
+        case TKind::BoxClearItems: return TCallEffect::BoxItemsCleared;
+        case TKind::PressKey: return Row == Qt::Key_Return ? TCallEffect::EnterPressed : TCallEffect::UserChoice;
+        case TKind::ClickRow: return TCallEffect::UserChoice;
+        case TKind::TurnWheel: return Count > 0 ? TCallEffect::WheelUp : TCallEffect::WheelDown;
+        case TKind::TypeOverEditText: return TCallEffect::TextTyped;
+        case TKind::TypeLetters: return TCallEffect::LettersTyped;
+        case TKind::LeaveBox: return TCallEffect::FocusLeft;
         default: return TCallEffect::Other;
     }
 }
@@ -375,7 +571,8 @@ std::string TComboCall::Describe() const {
         case TKind::TakeRow: return "taken = " + model + "->takeRow(" + row + ");";
         case TKind::PutRowBack: return model + "->insertRow(" + row + ", taken);";
         case TKind::Reset:
-            return HoldsStrings(List) ? model + "->setStringList(" + TextsOf(Items) + ");" : model + "->clear();";
+            return HoldsStrings(List) ? model + "->setStringList(" + TextsOf(Items) + ");"
+                                      : model + "->clear(); " + model + "->setColumnCount(1);";
         case TKind::GiveModel: return DescribeNewModel(List, Items);
         case TKind::GiveModelAgain: return "box.setModel(box.model());";
         case TKind::FreeModel: return IsSorted(List) ? "delete proxy;" : "delete model;";
@@ -383,7 +580,7 @@ std::string TComboCall::Describe() const {
         case TKind::SetCurrentIndex: return "box.setCurrentIndex(" + row + ");";
         case TKind::SetEditText: return "box.setEditText(" + Quoted(Text) + ");";
         case TKind::SetCurrentText: return "box.setCurrentText(" + Quoted(Text) + ");";
-        case TKind::SetEditable: return DescribeSetEditable(Flag);
+        case TKind::SetEditable: return DescribeSetEditable(Flag, Text);
         case TKind::SetWidgetStyle: return "QApplication::setStyle(" + Quoted(Text) + ");";
         case TKind::OpenList: return "box.showPopup(); (the list opens) box.hidePopup();";
         case TKind::FreeDelegate:
@@ -392,6 +589,34 @@ std::string TComboCall::Describe() const {
                    " delete delegate;";
         case TKind::ReopenOnDropDown:
             return "box.SetOnDropDown(a handler that calls box.showPopup());  // the panel box only";
+        case TKind::InsertSeparator: return "box.insertSeparator(" + row + ");";
+        case TKind::BoxSetItemIndex: return "box.SetItemIndex(" + row + ");  // QComboBox: setCurrentIndex";
+        case TKind::BoxSetText:
+            return "box.SetText(" + Quoted(Text) +
+                   ");  // QComboBox: setEditText, or list-only setCurrentIndex(the item it names regardless of case)";
+        case TKind::BoxForceText:
+            return "box.ForceText(" + Quoted(Text) + ");  // QComboBox: as SetText where the text is another";
+        case TKind::BoxAdd: return "box.Add(" + Quoted(Text) + ");  // QComboBox: addItem";
+        case TKind::BoxInsert: return "box.Insert(" + row + ", " + Quoted(Text) + ");  // QComboBox: insertItem";
+        case TKind::BoxDelete: return "box.Delete(" + row + ");  // QComboBox: removeItem";
+        case TKind::BoxClearItems: return "box.ClearItems();  // QComboBox: clear";
+        case TKind::BoxSetValue:
+            return "box.SetValue(" + Quoted(Text) + ");  // QComboBox: setCurrentIndex(the first item with it)";
+        case TKind::BoxSetValues: return "box.SetValues(" + TextsOf(Values) + ");";
+        case TKind::BoxReadValue: return "box.Value();";
+        case TKind::PressKey: return "QTest::keyClick(&box, " + KeyName(Row) + ");";
+        case TKind::TurnWheel:
+            return std::string("a wheel event to the box, angleDelta (0, ") + (Count > 0 ? "120" : "-120") + ");";
+        case TKind::ClickRow:
+            return "box.showPopup(); box.view()->scrollTo(row " + row +
+                   "); QTest::mouseClick(box.view()->viewport(), Qt::LeftButton, {}, the row's centre); (the list "
+                   "closes)";
+        case TKind::TypeOverEditText:
+            return "box.lineEdit()->selectAll(); QTest::keyClicks(&box, " + Quoted(Text) + ");";
+        case TKind::TypeLetters:
+            return "QTest::keyClicks(&box, " + Quoted(Text) + ");  // the panel box's search begun afresh: "
+                   "box.ClearSearchString() first";
+        case TKind::LeaveBox: return "box.clearFocus();";
     }
     return "";
 }

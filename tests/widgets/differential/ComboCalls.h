@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 #include <string>
@@ -38,16 +39,40 @@ struct TComboCall {
         OpenList,
         FreeDelegate,
         ReopenOnDropDown,
+        InsertSeparator,
+        // The panel box's own calls.
+        BoxSetItemIndex,
+        BoxSetText,
+        BoxForceText,
+        BoxAdd,
+        BoxInsert,
+        BoxDelete,
+        BoxClearItems,
+        BoxSetValue,
+        BoxSetValues,
+        BoxReadValue,
+        // What a user does.
+        PressKey,
+        TurnWheel,
+        ClickRow,
+        TypeOverEditText,
+        TypeLetters,
+        // The focus leaves the box, as it does at the end of every user's
+        // step: the two boxes share the application's one focus.
+        LeaveBox,
     };
 
     TKind Kind = TKind::OpenList;
     // The list the call's model calls go to.
     TListKind List = TListKind::BoxOwn;
+    // A row, or the key pressed.
     int Row = 0;
+    // A count of rows, or the wheel's notches (up above 0).
     int Count = 0;
     TItems Items;
-    // A text written, or the name of a widget style.
+    // A text written or typed, a value, or the name of a widget style.
     QString Text;
+    QStringList Values;
     // SetEditable: editable; FreeDelegate: given to the box's view.
     bool Flag = false;
 
@@ -87,6 +112,26 @@ enum class TStepKind {
     FreedDelegate,
     // An OnDropDown handler that opens the list again, then the list opened.
     ReopeningHandler,
+    Separator,
+    // The panel box's own calls.
+    BoxSetItemIndex,
+    BoxSetText,
+    BoxForceText,
+    BoxAdd,
+    BoxInsert,
+    BoxDelete,
+    BoxClearItems,
+    BoxSetValue,
+    BoxSetValues,
+    BoxReadValue,
+    // What a user does: a key that moves the selection, a notch of the
+    // wheel, a click on a row of the open list, typing (over the edit text
+    // and then, mostly, Enter; letters in a list-only box) and a lone Enter.
+    Key,
+    Wheel,
+    ClickRow,
+    Typing,
+    Enter,
 };
 
 struct TStep {
@@ -98,11 +143,11 @@ struct TSequence {
     std::uint32_t Seed = 0;
     // The list the box starts with, and the kind of model given later.
     TListKind List = TListKind::BoxOwn;
-    bool Editable = true;
+    TBoxStyle Style = TBoxStyle::csDropDown;
     std::vector<TStep> Steps;
 };
 
-TSequence RandomSequence(std::uint32_t seed, TListKind list);
+TSequence RandomSequence(std::uint32_t seed, TListKind list, TBoxStyle style);
 
 // The calls of a step to a box that stands where reference does.
 std::vector<TComboCall> CallsOf(const TStep& step, const TSequence& sequence, const TComboSide& reference);

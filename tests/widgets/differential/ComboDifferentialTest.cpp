@@ -1,8 +1,10 @@
 // The panel combo box beside a plain QComboBox, both driven by the same
-// random sequences of a program's calls: after every step the two stand
-// alike, once the QComboBox is brought where the panel box's own rules
-// (TPanelBoxRules, the one list of them) put it. A sequence that sets them
-// apart is cut down to the fewest steps that still do, and printed as code.
+// random sequences of a program's calls and a user's keys, wheel, clicks
+// and typing: after every step the two stand alike, once the QComboBox is
+// brought where the panel box's own rules (TPanelBoxRules, the one list of
+// them) put it. A sequence that sets them apart is cut down to the fewest
+// steps that still do, and printed as code with the command that replays
+// it; one that crashes or hangs names itself as it goes.
 
 #include <gtest/gtest.h>
 
@@ -21,18 +23,12 @@
 #include "ComboCalls.h"
 #include "ComboSide.h"
 #include "PanelBoxRules.h"
+#include "SequenceCrashNote.h"
 
 namespace qv8 {
 namespace {
 
-// The signals that tell of the selection and the text, without the list's
-// highlight: the highlight follows the selection wherever the box's rules
-// leave it.
-void KeepSelectionSignals(const THeard& heard, THeard& kept) {
-    for (const std::string& signal : heard) {
-        if (signal.rfind("highlighted", 0) != 0) kept.push_back(signal);
-    }
-}
+void Append(const THeard& heard, THeard& to) { to.insert(to.end(), heard.begin(), heard.end()); }
 
 // The first step after which the two boxes stand apart.
 struct TDifference {
@@ -48,7 +44,10 @@ struct TDifference {
 class TSideBySideRun {
 public:
     explicit TSideBySideRun(const TSequence& sequence)
-        : FSequence(sequence), FPlain(false, sequence.Editable), FPanel(true, sequence.Editable) {}
+        : FSequence(sequence),
+          FPlain(false, sequence.Style),
+          FPanel(true, sequence.Style),
+          FRules(sequence.Style == TBoxStyle::csOwnerDrawFixed || sequence.Style == TBoxStyle::csOwnerDrawVariable) {}
     // A sequence may have given the application another widget style.
     ~TSideBySideRun() { QApplication::setStyle(FStyleBefore); }
     TSideBySideRun(const TSideBySideRun&) = delete;
@@ -56,6 +55,8 @@ public:
 
     std::optional<TDifference> Run(const std::vector<TStep>& steps) {
         for (std::size_t i = 0; i < steps.size(); ++i) {
+            const bool whole = steps.size() == FSequence.Steps.size();
+            TSequenceCrashNote::Step(static_cast<int>(i + 1), whole ? "the sequence" : "a shorter sequence");
             const std::size_t callsBefore = FCalls.size();
             const auto [expected, actual] = Take(steps[i]);
             if (expected == actual) continue;
@@ -70,21 +71,37 @@ private:
         TComboState Actual;
     };
 
+    // The step's calls go to the QComboBox, then to the panel box: a user's
+    // step keeps the focus in its box until its last call takes it away.
     TStates Take(const TStep& step) {
+        const std::vector<TComboCall> calls = CallsOf(step, FSequence, FPlain);
         THeard expectedHeard;
-        THeard heard;
-        for (const TComboCall& call : CallsOf(step, FSequence, FPlain)) {
+        // Where the QComboBox stood before each call, where it repeated no
+        // selection in it.
+        std::vector<std::optional<TPanelBoxRules::TBefore>> qtRepeatedNoSelection;
+        for (const TComboCall& call : calls) {
             FCalls.push_back(call.Describe());
+            const TCallEffect effect = call.Effect();
             FRules.Note(FPlain.Box());
             FPlain.Heard().clear();
             call.ApplyTo(FPlain);
-            FRules.Apply(FPlain.Box(), call.Effect(), FPlain.Heard());
-            FRules.KeepOnlySelectionChanges(FPlain.Box(), FPlain.Heard());
-            KeepSelectionSignals(FPlain.Heard(), expectedHeard);
+            TComboSide::Settle();
+            const bool repeated =
+                TPanelBoxRules::KeepOnlySelectionChanges(FRules.Before(), FPlain.Box(), FPlain.Heard());
+            qtRepeatedNoSelection.push_back(repeated ? std::optional(FRules.Before()) : std::nullopt);
+            FRules.Apply(FPlain.Box(), effect, FPlain.Heard(), call.Text);
+            TPanelBoxRules::TakeOutUncompared(effect, FPlain.Heard());
+            Append(FPlain.Heard(), expectedHeard);
+        }
+        THeard heard;
+        for (std::size_t i = 0; i < calls.size(); ++i) {
             FPanel.Heard().clear();
-            call.ApplyTo(FPanel);
-            FRules.KeepOnlySelectionChanges(FPanel.Box(), FPanel.Heard());
-            KeepSelectionSignals(FPanel.Heard(), heard);
+            calls[i].ApplyTo(FPanel);
+            TComboSide::Settle();
+            if (const auto& before = qtRepeatedNoSelection[i])
+                TPanelBoxRules::KeepOnlySelectionChanges(*before, FPanel.Box(), FPanel.Heard());
+            TPanelBoxRules::TakeOutUncompared(calls[i].Effect(), FPanel.Heard());
+            Append(FPanel.Heard(), heard);
         }
         TStates states{FPlain.State(), FPanel.State()};
         states.Expected.Heard = std::move(expectedHeard);
@@ -138,11 +155,15 @@ private:
     const TSequence& FSequence;
 };
 
+std::string DescribeBox(const TSequence& sequence) {
+    return std::string(IsEditableStyle(sequence.Style) ? "editable (" : "list-only (") + StyleName(sequence.Style) +
+           "; QComboBox::setEditable(" + (IsEditableStyle(sequence.Style) ? "true" : "false") +
+           "), DropDownCount 3 (QComboBox::setMaxVisibleItems(3)), in a window of its own, shown and active";
+}
+
 std::string DescribeDifference(const TSequence& sequence, const TDifference& difference) {
     std::string described = "seed " + std::to_string(sequence.Seed) + " (sequences that start with " +
-                            ModelClassName(sequence.List) + "), the box " +
-                            (sequence.Editable ? "editable (csDropDown; QComboBox::setEditable(true))"
-                                               : "list-only (csDropDownList; QComboBox::setEditable(false))") +
+                            ModelClassName(sequence.List) + "), the box " + DescribeBox(sequence) +
                             ":\nthe shortest sequence of its " + std::to_string(sequence.Steps.size()) +
                             " steps that sets the boxes apart, " + std::to_string(difference.Step + 1) +
                             " steps (ownModel is box.model(); expected is where a QComboBox given the same calls "
@@ -176,45 +197,98 @@ private:
     static inline QtMessageHandler FPrevious = nullptr;
 };
 
+// A case: the list a box starts with, in a box style; each case has a
+// range of seeds of its own, so that a seed names one sequence.
 struct TDifferentialCase {
-    const char* Name;
+    std::string Name;
     TListKind List;
+    TBoxStyle Style;
     std::uint32_t FirstSeed;
 };
 
 void PrintTo(const TDifferentialCase& tested, std::ostream* out) { *out << tested.Name; }
 
-// Sixty sequences that start with each list a program gives the box, each
-// of 20 to 40 steps, starting editable or list-only by the seed; a longer
-// run by hand sets QV8_COMBO_SEQUENCES to another count.
-int SequencesPerList() {
-    constexpr int kSequencesPerList = 60;
+// Fifteen sequences a case, each of 20 to 40 steps; a longer run by hand
+// sets QV8_COMBO_SEQUENCES to another count.
+int SequencesPerCase() {
+    constexpr int kSequencesPerCase = 15;
     bool given = false;
     const int count = qEnvironmentVariableIntValue("QV8_COMBO_SEQUENCES", &given);
-    return given && count > 0 ? count : kSequencesPerList;
+    return given && count > 0 ? count : kSequencesPerCase;
 }
 
-class PanelComboBoxBesideQComboBox : public testing::TestWithParam<TDifferentialCase> {};
+// QV8_COMBO_SEED=<case>:<seed> runs that one sequence alone.
+struct TReplay {
+    std::string Case;
+    std::uint32_t Seed = 0;
+};
+
+std::optional<TReplay> AskedReplay() {
+    const QString asked = qEnvironmentVariable("QV8_COMBO_SEED");
+    const qsizetype colon = asked.lastIndexOf(QLatin1Char(':'));
+    if (colon < 0) return std::nullopt;
+    bool number = false;
+    const std::uint32_t seed = asked.mid(colon + 1).toUInt(&number);
+    if (!number) return std::nullopt;
+    return TReplay{asked.left(colon).toStdString(), seed};
+}
+
+const char* const kSuiteName = "PanelComboBoxBesideQComboBox";
+const char* const kTestName = "EndsAsTheQComboBoxAndItsRulesAfterEveryStep";
+
+std::string ReplayCommand(const std::string& caseName, std::uint32_t seed) {
+    return "QV8_COMBO_SEED=" + caseName + ':' + std::to_string(seed) + " QT_QPA_PLATFORM=offscreen " +
+           QCoreApplication::applicationFilePath().toStdString() + " --gtest_filter='" + kSuiteName + '.' +
+           kTestName + '/' + caseName + "'";
+}
+
+class PanelComboBoxBesideQComboBox : public testing::TestWithParam<TDifferentialCase> {
+protected:
+    // Named before it runs, for a crash or a hang to print.
+    void NoteSequence(std::uint32_t seed) const {
+        const std::string& name = GetParam().Name;
+        TSequenceCrashNote::Begin(name + " seed " + std::to_string(seed), ReplayCommand(name, seed));
+    }
+
+    // The difference a sequence shows, shrunk and described; nothing where
+    // the boxes stay alike.
+    std::optional<std::string> RunSequence(std::uint32_t seed) const {
+        const TSequence sequence = RandomSequence(seed, GetParam().List, GetParam().Style);
+        NoteSequence(seed);
+        std::optional<std::string> described;
+        if (const std::optional<TDifference> difference = RunSideBySide(sequence, sequence.Steps)) {
+            const std::vector<TStep> shortest = TSequenceShrinker(sequence).Shrink(sequence.Steps, *difference);
+            const std::optional<TDifference> shown = RunSideBySide(sequence, shortest);
+            described = DescribeDifference(sequence, shown ? *shown : *difference) +
+                        "replay: " + ReplayCommand(GetParam().Name, seed) + '\n';
+        }
+        TSequenceCrashNote::End();
+        return described;
+    }
+};
 
 // The first sequence that sets the boxes apart is shown shrunk; the seeds
 // of the others that do are listed.
 TEST_P(PanelComboBoxBesideQComboBox, EndsAsTheQComboBoxAndItsRulesAfterEveryStep) {
     const TQuietOffscreenPlatform quiet;
+    if (const std::optional<TReplay> replay = AskedReplay()) {
+        if (replay->Case != GetParam().Name) GTEST_SKIP() << "QV8_COMBO_SEED replays another case";
+        if (const std::optional<std::string> difference = RunSequence(replay->Seed)) ADD_FAILURE() << *difference;
+        return;
+    }
     std::optional<std::string> firstDifference;
     std::vector<std::uint32_t> otherSeeds;
-    const int sequences = SequencesPerList();
+    const int sequences = SequencesPerCase();
     for (int i = 0; i < sequences; ++i) {
-        const TSequence sequence =
-            RandomSequence(GetParam().FirstSeed + static_cast<std::uint32_t>(i), GetParam().List);
-        const std::optional<TDifference> difference = RunSideBySide(sequence, sequence.Steps);
-        if (!difference) continue;
+        const std::uint32_t seed = GetParam().FirstSeed + static_cast<std::uint32_t>(i);
         if (firstDifference) {
-            otherSeeds.push_back(sequence.Seed);
+            const TSequence sequence = RandomSequence(seed, GetParam().List, GetParam().Style);
+            NoteSequence(seed);
+            if (RunSideBySide(sequence, sequence.Steps)) otherSeeds.push_back(seed);
+            TSequenceCrashNote::End();
             continue;
         }
-        const std::vector<TStep> shortest = TSequenceShrinker(sequence).Shrink(sequence.Steps, *difference);
-        const std::optional<TDifference> shown = RunSideBySide(sequence, shortest);
-        firstDifference = DescribeDifference(sequence, shown ? *shown : *difference);
+        firstDifference = RunSequence(seed);
     }
     if (!firstDifference) return;
     std::string others;
@@ -223,18 +297,37 @@ TEST_P(PanelComboBoxBesideQComboBox, EndsAsTheQComboBoxAndItsRulesAfterEveryStep
                   << sequences << "), by seed:" << (others.empty() ? " none" : others);
 }
 
-const TDifferentialCase kDifferentialCases[] = {
-    {"TheBoxsOwnList", TListKind::BoxOwn, 1000},
-    {"AStringListModel", TListKind::Strings, 2000},
-    {"AStandardItemModel", TListKind::Standard, 3000},
-    {"ASortingProxyOfAStringList", TListKind::SortedStrings, 4000},
-    {"ASortingProxyOfAStandardModel", TListKind::SortedStandard, 5000},
+struct TListCase {
+    const char* Name;
+    TListKind List;
 };
 
-INSTANTIATE_TEST_SUITE_P(, PanelComboBoxBesideQComboBox, testing::ValuesIn(kDifferentialCases),
-                         [](const testing::TestParamInfo<TDifferentialCase>& tested) {
-                             return std::string(tested.param.Name);
-                         });
+constexpr TListCase kListCases[] = {
+    {"TheBoxsOwnList", TListKind::BoxOwn},
+    {"AStringListModel", TListKind::Strings},
+    {"AStandardItemModel", TListKind::Standard},
+    {"ASortingProxyOfAStringList", TListKind::SortedStrings},
+    {"ASortingProxyOfAStandardModel", TListKind::SortedStandard},
+};
+
+constexpr TBoxStyle kBoxStyles[] = {TBoxStyle::csDropDown, TBoxStyle::csDropDownList, TBoxStyle::csOwnerDrawFixed,
+                                    TBoxStyle::csOwnerDrawVariable};
+
+// Each list in each box style, with a million seeds of its own.
+std::vector<TDifferentialCase> DifferentialCases() {
+    std::vector<TDifferentialCase> cases;
+    std::uint32_t firstSeed = 1'000'000;
+    for (const TListCase& list : kListCases) {
+        for (const TBoxStyle style : kBoxStyles) {
+            cases.push_back({std::string(list.Name) + "_" + StyleName(style), list.List, style, firstSeed});
+            firstSeed += 1'000'000;
+        }
+    }
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(, PanelComboBoxBesideQComboBox, testing::ValuesIn(DifferentialCases()),
+                         [](const testing::TestParamInfo<TDifferentialCase>& tested) { return tested.param.Name; });
 
 }  // namespace
 }  // namespace qv8

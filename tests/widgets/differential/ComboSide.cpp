@@ -1,24 +1,32 @@
 #include "ComboSide.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QLineEdit>
+#include <QPalette>
 #include <QSortFilterProxyModel>
 #include <QStandardItemModel>
 #include <QStringListModel>
-#include <QStyleOptionViewItem>
 #include <QStyledItemDelegate>
 #include <QTest>
+#include <QWheelEvent>
+#include <QWidget>
 
-#include "qv8/widgets/panels/PbCmboBx.h"
+#include <algorithm>
+#include <array>
+
+#include "PanelBoxRules.h"
+#include "WidgetDrawing.h"
 #include "widgets/panels/PbComboBoxSignalLog.h"
 
 namespace qv8 {
 namespace {
 
-using TStyle = TPbCustomComboBox::TComboBoxStyle;
-
-TStyle StyleOf(bool editable) { return editable ? TStyle::csDropDown : TStyle::csDropDownList; }
+// Few rows, so that most lists a sequence opens scroll.
+constexpr int kRowsShown = 3;
+// As long as a loaded machine may need for a list to open or close.
+constexpr int kWaitMs = 5000;
 
 QStandardItem* NewItem(const TItem& item) {
     auto* standardItem = new QStandardItem(item.Text);
@@ -33,7 +41,9 @@ QAbstractItemModel* NewSourceModel(TListKind kind, const TItems& items, QObject*
         for (const TItem& item : items) texts.append(item.Text);
         return new QStringListModel(texts, parent);
     }
-    auto* model = new QStandardItemModel(parent);
+    // A column even without rows, as a program's list has: rows put into a
+    // model of none would hold no items.
+    auto* model = new QStandardItemModel(0, 1, parent);
     for (const TItem& item : items) model->appendRow(NewItem(item));
     return model;
 }
@@ -48,35 +58,111 @@ QAbstractItemModel* NewSortingProxy(QAbstractItemModel* source, QObject* parent)
 
 QString DataText(const QVariant& data) { return data.isValid() ? data.toString() : QStringLiteral("none"); }
 
-// The rows the open list shows whole, and whether each of them has the
-// room its delegate asks for beside the list's frame.
+// Whether the row draws its item's text whole, inside the list's width:
+// not elided, not cut at the list's right edge.
+bool DrawsWhole(const TWidgetDrawing& drawing, const QRect& row, const QString& text, int width) {
+    for (const TWidgetDrawing::TText& shown : drawing.Texts()) {
+        if (shown.At.y() < row.top() || shown.At.y() > row.bottom() + 1) continue;
+        if (shown.Text == text && shown.Right <= width + 0.5) return true;
+    }
+    return false;
+}
+
+// Whether the row's text is drawn in another colour than an enabled item's,
+// selected or not.
+bool DrawsGreyed(const TWidgetDrawing& drawing, const QRect& row, const QPalette& palette) {
+    const std::array<QColor, 4> enabled{palette.color(QPalette::Active, QPalette::Text),
+                                        palette.color(QPalette::Active, QPalette::HighlightedText),
+                                        palette.color(QPalette::Inactive, QPalette::Text),
+                                        palette.color(QPalette::Inactive, QPalette::HighlightedText)};
+    for (const TWidgetDrawing::TText& shown : drawing.Texts()) {
+        if (shown.At.y() < row.top() || shown.At.y() > row.bottom() + 1 || shown.Text.isEmpty()) continue;
+        if (std::find(enabled.begin(), enabled.end(), shown.Colour) != enabled.end()) return false;
+    }
+    return true;
+}
+
+bool DrawsLine(const TWidgetDrawing& drawing, const QRect& row) {
+    return std::any_of(drawing.Lines().begin(), drawing.Lines().end(),
+                       [&row](qreal y) { return y >= row.top() && y <= row.bottom() + 1; });
+}
+
+bool IsSeparator(const QModelIndex& index) {
+    return index.data(Qt::AccessibleDescriptionRole).toString() == QLatin1String("separator");
+}
+
+// The rows the open list shows whole, whether each of them draws its
+// item's text whole, and a row it draws otherwise than a QComboBox's list.
 std::string DescribeListShown(const QComboBox& box) {
     const QAbstractItemView& view = *box.view();
     const QRect shown = view.viewport()->rect();
+    const TWidgetDrawing drawing(*view.viewport());
     int rows = 0;
     bool whole = true;
+    std::string drawnOtherwise;
     for (int row = 0; row < box.count(); ++row) {
         const QModelIndex index = box.model()->index(row, box.modelColumn(), box.rootModelIndex());
         const QRect rect = view.visualRect(index);
         if (rect.top() < shown.top() || rect.bottom() > shown.bottom()) continue;
+        if (view.itemDelegateForIndex(index) == nullptr) return kListShownWithoutDelegate;
+        if (!index.isValid()) continue;
         ++rows;
-        const QAbstractItemDelegate* delegate = view.itemDelegateForIndex(index);
-        if (delegate == nullptr) return kListShownWithoutDelegate;
-        // An item without text has none to cut, and Qt's measure of it is
-        // no measure of its text.
-        if (box.itemText(row).isEmpty()) continue;
-        QStyleOptionViewItem option;
-        option.initFrom(&view);
-        option.widget = &view;
-        whole = whole && delegate->sizeHint(option, index).width() <= shown.width();
+        if (IsSeparator(index) && !DrawsLine(drawing, rect))
+            drawnOtherwise = "separator row " + std::to_string(row) + " drawn without a line";
+        // An item without text has none to cut, and a separator shows its
+        // line in place of its text: insertSeparator on a sorting model
+        // marks whichever row the sort put at the index, text and all.
+        if (box.itemText(row).isEmpty() || IsSeparator(index)) continue;
+        whole = whole && DrawsWhole(drawing, rect, box.itemText(row), shown.width());
+        const bool enabled = (box.model()->flags(index) & Qt::ItemIsEnabled) != 0;
+        if (!enabled && !DrawsGreyed(drawing, rect, view.palette()))
+            drawnOtherwise = "disabled row " + std::to_string(row) + " drawn as an enabled one";
     }
-    return ListShown(rows, whole);
+    return ListShown(rows, whole, drawnOtherwise);
+}
+
+QModelIndex IndexOfRow(const QComboBox& box, int row) {
+    return box.model()->index(row, box.modelColumn(), box.rootModelIndex());
 }
 
 }  // namespace
 
-std::string ListShown(int rows, bool whole) {
-    return "(the list shown: " + std::to_string(rows) + " rows, " + (whole ? "every item whole" : "items cut") + ")";
+bool IsEditableStyle(TBoxStyle style) { return style == TBoxStyle::csDropDown || style == TBoxStyle::csSimple; }
+
+const char* StyleName(TBoxStyle style) {
+    switch (style) {
+        case TBoxStyle::csDropDown: return "csDropDown";
+        case TBoxStyle::csSimple: return "csSimple";
+        case TBoxStyle::csDropDownList: return "csDropDownList";
+        case TBoxStyle::csOwnerDrawFixed: return "csOwnerDrawFixed";
+        case TBoxStyle::csOwnerDrawVariable: return "csOwnerDrawVariable";
+    }
+    return "";
+}
+
+int IndexOfText(const QComboBox& box, const QString& text) {
+    for (int i = 0; i < box.count(); ++i)
+        if (box.itemText(i).compare(text, Qt::CaseInsensitive) == 0) return i;
+    return -1;
+}
+
+int FirstBeginning(const QComboBox& box, const QString& text) {
+    if (text.isEmpty()) return -1;
+    for (int i = 0; i < box.count(); ++i)
+        if (box.itemText(i).startsWith(text, Qt::CaseInsensitive)) return i;
+    return -1;
+}
+
+int RowsWithItems(const QComboBox& box) {
+    int rows = 0;
+    for (int row = 0; row < box.count(); ++row)
+        if (box.model()->index(row, box.modelColumn(), box.rootModelIndex()).isValid()) ++rows;
+    return rows;
+}
+
+std::string ListShown(int rows, bool whole, const std::string& drawnOtherwise) {
+    return "(the list shown: " + std::to_string(rows) + " rows, " + (whole ? "every item whole" : "items cut") +
+           (drawnOtherwise.empty() ? "" : ", " + drawnOtherwise) + ")";
 }
 
 const char* ModelClassName(TListKind kind) {
@@ -116,25 +202,41 @@ std::string TComboState::Describe() const {
     return described;
 }
 
-TComboSide::TComboSide(bool panel, bool editable) {
+TComboSide::TComboSide(bool panel, TBoxStyle style) : FWindow(std::make_unique<QWidget>()), FStyle(style) {
     if (panel) {
-        FPanel = new TPbComboBox(nullptr, StyleOf(editable));
+        FPanel = new TPbComboBox(FWindow.get(), style);
         FBox.reset(FPanel);
+        FPanel->SetDropDownCount(kRowsShown);
+        HookChangeEvents();
     } else {
-        FBox = std::make_unique<QComboBox>();
-        FBox->setEditable(editable);
-        // The rows the panel box's list shows, DropDownCount, by default.
-        FBox->setMaxVisibleItems(FPanel == nullptr ? 8 : FBox->maxVisibleItems());
+        FBox = std::make_unique<QComboBox>(FWindow.get());
+        FBox->setEditable(IsEditableStyle(style));
+        FBox->setMaxVisibleItems(kRowsShown);
+        TPanelBoxRules::Start(*FBox);
     }
     // Narrower than the longest item, so that the list opens as wide as
     // its items.
     FBox->resize(100, FBox->height());
+    FWindow->resize(140, FBox->height() + 20);
+    // The offscreen platform activates a window as it shows, and the window
+    // gives its box the focus, which the box would lose in the middle of the
+    // other side's next call: a box has the focus from a user's first action
+    // to the end of that step only.
+    FWindow->show();
+    Settle();
+    FBox->clearFocus();
     LogComboBoxSignals(*FBox, FHeard);
+}
+
+void TComboSide::HookChangeEvents() {
+    FPanel->SetOnChange([this](QObject*) { FHeard.push_back(kOnChangeHeard); });
+    FPanel->SetOnClick([this](QObject*) { FHeard.push_back(kOnClickHeard); });
 }
 
 TComboSide::~TComboSide() {
     qDeleteAll(FTakenRow);
     FBox.reset();
+    FWindow.reset();
 }
 
 TComboState TComboSide::State() const {
@@ -177,12 +279,14 @@ void TComboSide::PutTakenRowBack(int row) {
     FTakenRow.clear();
 }
 
+// A standard model's clear takes its column too: it gets one back, for the
+// rows that come after.
 void TComboSide::Reset(const QStringList& texts) {
     QAbstractItemModel* model = ListModel();
-    if (auto* strings = qobject_cast<QStringListModel*>(model))
-        strings->setStringList(texts);
-    else
-        qobject_cast<QStandardItemModel*>(model)->clear();
+    if (auto* strings = qobject_cast<QStringListModel*>(model)) return strings->setStringList(texts);
+    auto* standard = qobject_cast<QStandardItemModel*>(model);
+    standard->clear();
+    standard->setColumnCount(1);
 }
 
 void TComboSide::GiveModel(TListKind kind, const TItems& items) {
@@ -204,10 +308,9 @@ void TComboSide::FreeModel() {
 void TComboSide::AskForModel() { static_cast<void>(FBox->model()->rowCount()); }
 
 void TComboSide::SetEditable(bool editable) {
-    if (FPanel != nullptr)
-        FPanel->SetStyle(StyleOf(editable));
-    else
-        FBox->setEditable(editable);
+    if (FPanel == nullptr) return FBox->setEditable(editable);
+    const TBoxStyle listOnly = IsEditableStyle(FStyle) ? TBoxStyle::csDropDownList : FStyle;
+    FPanel->SetStyle(editable ? TBoxStyle::csDropDown : listOnly);
 }
 
 // The list opens at once, or once the event loop runs; a list of no items
@@ -238,6 +341,166 @@ void TComboSide::GiveDelegateAndFreeIt(bool throughView) {
 
 void TComboSide::ReopenListOnDropDown() {
     if (FPanel != nullptr) FPanel->SetOnDropDown([this](QObject*) { FBox->showPopup(); });
+}
+
+void TComboSide::SetItemIndex(int index) {
+    if (FPanel != nullptr) return FPanel->SetItemIndex(index);
+    FBox->setCurrentIndex(index);
+}
+
+void TComboSide::SetText(const QString& text) {
+    if (FPanel != nullptr) return FPanel->SetText(text);
+    if (FBox->isEditable()) return FBox->setEditText(text);
+    FBox->setCurrentIndex(IndexOfText(*FBox, text));
+}
+
+void TComboSide::ForceText(const QString& text) {
+    if (FPanel != nullptr) return FPanel->ForceText(text);
+    if (FBox->currentText() == text) return;
+    SetText(text);
+}
+
+void TComboSide::Add(const QString& text) {
+    if (FPanel != nullptr) return static_cast<void>(FPanel->Add(text));
+    FBox->addItem(text);
+}
+
+void TComboSide::Insert(int index, const QString& text) {
+    if (FPanel != nullptr) return FPanel->Insert(index, text);
+    FBox->insertItem(index, text);
+}
+
+void TComboSide::Delete(int index) {
+    if (FPanel != nullptr) return FPanel->Delete(index);
+    FBox->removeItem(index);
+}
+
+void TComboSide::ClearItems() {
+    if (FPanel != nullptr) return FPanel->ClearItems();
+    FBox->clear();
+}
+
+QString TComboSide::ValueOf(int index) const {
+    if (index < 0) return QString();
+    if (index < FValues.size() && !FValues.at(index).isEmpty()) return FValues.at(index);
+    return index < FBox->count() ? FBox->itemText(index) : QString();
+}
+
+int TComboSide::FirstItemWithValue(const QString& value) const {
+    for (int i = 0; i < FBox->count(); ++i)
+        if (ValueOf(i) == value) return i;
+    return -1;
+}
+
+// The first item with the value, or none; a selection that stays leaves
+// the edit text.
+void TComboSide::SetValue(const QString& value) {
+    if (FPanel != nullptr) return FPanel->SetValue(value);
+    const int found = FirstItemWithValue(value);
+    if (found != FBox->currentIndex()) FBox->setCurrentIndex(found);
+}
+
+// New values move the selection to the first item with the box's value
+// under them; a value no item has leaves the box as it is.
+void TComboSide::SetValues(const QStringList& values) {
+    FValues = values;
+    if (FPanel != nullptr) return FPanel->SetValues(values);
+    const int found = FirstItemWithValue(ValueByRule());
+    if (found >= 0 && found != FBox->currentIndex()) FBox->setCurrentIndex(found);
+}
+
+// The value of the selected item, or of the first item an editable box's
+// other text names; else the text.
+QString TComboSide::ValueByRule() const {
+    const QString text = FBox->currentText();
+    const int selected = FBox->currentIndex();
+    const bool showsSelected = !FBox->isEditable() || (selected >= 0 && FBox->itemText(selected) == text);
+    const int index = showsSelected ? selected : text.isEmpty() ? -1 : IndexOfText(*FBox, text);
+    return index >= 0 && index < FValues.size() && !FValues.at(index).isEmpty() ? FValues.at(index) : text;
+}
+
+void TComboSide::ReadValue() {
+    const QString value = FPanel != nullptr ? FPanel->Value() : ValueByRule();
+    FHeard.push_back("(Value() " + Quoted(value) + ")");
+}
+
+// The other side's window was active last. The offscreen platform
+// activates no window it is asked to: the application is told at once.
+void TComboSide::Focus() {
+    if (QApplication::activeWindow() != FWindow.get()) QApplication::setActiveWindow(FWindow.get());
+    if (!FBox->hasFocus()) {
+        FBox->setFocus(Qt::OtherFocusReason);
+        static_cast<void>(QTest::qWaitFor([this] { return FBox->hasFocus(); }, kWaitMs));
+    }
+}
+
+void TComboSide::PressKey(int key) {
+    Focus();
+    QTest::keyClick(FBox.get(), static_cast<Qt::Key>(key));
+}
+
+// Whole notches, each with the list closed.
+void TComboSide::TurnWheel(int notches) {
+    Focus();
+    const QPointF at = QRectF(FBox->rect()).center();
+    QWheelEvent wheel(at, FBox->mapToGlobal(at), QPoint(), QPoint(0, 120 * notches), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(FBox.get(), &wheel);
+}
+
+// The pointer moves across the list onto the row before it clicks: a list
+// takes a release that comes soon after it opened, with the pointer where
+// it was, for the end of the click that opened it.
+void TComboSide::ClickRow(int row) {
+    Focus();
+    FBox->showPopup();
+    QAbstractItemView& view = *FBox->view();
+    // Laid out once it shows.
+    if (!QTest::qWaitFor([&view] { return view.isVisible() && view.viewport()->height() > 0; }, kWaitMs)) {
+        FHeard.push_back("(no list shown)");
+        return FBox->hidePopup();
+    }
+    // The pointer over a row cut at the list's edge makes it current, which
+    // scrolls it whole into view: the row is found once the pointer has
+    // crossed the list.
+    QTest::mouseMove(view.viewport(), QPoint(1, 1));
+    QTest::mouseMove(view.viewport(), view.viewport()->rect().bottomRight() - QPoint(1, 1));
+    const QModelIndex index = IndexOfRow(*FBox, row);
+    view.scrollTo(index);
+    // A row wider than a list as narrow as the box reaches past its edge.
+    const QPoint centre = view.visualRect(index).intersected(view.viewport()->rect()).center();
+    QTest::mouseMove(view.viewport(), centre);
+    QTest::mouseClick(view.viewport(), Qt::LeftButton, Qt::NoModifier, centre);
+    if (!QTest::qWaitFor([&view] { return !view.isVisible(); }, kWaitMs)) {
+        FHeard.push_back("(the list stays open after the click)");
+        FBox->hidePopup();
+    }
+}
+
+void TComboSide::TypeOverEditText(const QString& text) {
+    Focus();
+    if (QLineEdit* edit = FBox->lineEdit()) edit->selectAll();
+    QTest::keyClicks(FBox.get(), text);
+}
+
+// A space is a letter of the panel box's search, where a QComboBox opens
+// its list on it: the plain box is given the other letters only.
+void TComboSide::TypeLetters(const QString& letters) {
+    Focus();
+    if (FPanel != nullptr) FPanel->ClearSearchString();
+    QTest::keyClicks(FBox.get(), FPanel != nullptr ? letters : QString(letters).remove(QLatin1Char(' ')));
+}
+
+void TComboSide::LeaveBox() { FBox->clearFocus(); }
+
+// What a call left for later (the panel box's change events and its work
+// after a removal, the list's closing) runs before the next call, as it
+// would once the program returns to its event loop.
+void TComboSide::Settle() {
+    for (int i = 0; i < 3; ++i) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+    }
 }
 
 }  // namespace qv8

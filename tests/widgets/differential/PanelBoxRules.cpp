@@ -12,7 +12,34 @@ namespace {
 
 QString EditTextOf(const QComboBox& box) { return box.lineEdit() != nullptr ? box.lineEdit()->text() : QString(); }
 
+bool IsEnabled(const QComboBox& box, int row) {
+    const QModelIndex index = box.model()->index(row, box.modelColumn(), box.rootModelIndex());
+    return (box.model()->flags(index) & Qt::ItemIsEnabled) != 0;
+}
+
+// A choice, told as a QComboBox tells a user's.
+void Choose(QComboBox& box, int row) {
+    box.setCurrentIndex(row);
+    emit box.activated(row);
+    emit box.textActivated(box.itemText(row));
+}
+
 }  // namespace
+
+bool IsUserStep(TCallEffect effect) {
+    switch (effect) {
+        case TCallEffect::UserChoice:
+        case TCallEffect::EnterPressed:
+        case TCallEffect::WheelUp:
+        case TCallEffect::WheelDown:
+        case TCallEffect::LettersTyped:
+        case TCallEffect::TextTyped:
+        case TCallEffect::FocusLeft: return true;
+        default: return false;
+    }
+}
+
+void TPanelBoxRules::Start(QComboBox& box) { box.setInsertPolicy(QComboBox::NoInsert); }
 
 void TPanelBoxRules::Note(const QComboBox& box) {
     FBefore.Index = box.currentIndex();
@@ -26,14 +53,30 @@ void TPanelBoxRules::Note(const QComboBox& box) {
                                           : QPersistentModelIndex();
 }
 
-void TPanelBoxRules::Apply(QComboBox& box, TCallEffect effect, THeard& heard) {
-    const bool emptied = box.count() == 0 && (effect == TCallEffect::Reset || effect == TCallEffect::NewModel ||
-                                              (effect == TCallEffect::Removal && FBefore.Count > 0));
-    if (emptied) return Empty(box, heard);
-    if (effect == TCallEffect::Removal && FBefore.Index >= 0 && !FBefore.Selected.isValid())
-        return LoseSelection(box, heard);
+void TPanelBoxRules::Apply(QComboBox& box, TCallEffect effect, THeard& heard, const QString& typed) {
+    const bool emptied =
+        box.count() == 0 && (effect == TCallEffect::Reset || effect == TCallEffect::NewModel ||
+                             effect == TCallEffect::BoxItemsCleared ||
+                             (effect == TCallEffect::Removal && FBefore.Count > 0));
+    if (emptied) {
+        Empty(box, heard);
+        return NoteChosenItem(box, effect);
+    }
+    const bool removal = effect == TCallEffect::Removal || effect == TCallEffect::BoxItemDeleted;
+    if (removal && FBefore.Index >= 0 && !FBefore.Selected.isValid()) {
+        LoseSelection(box, heard);
+        return NoteChosenItem(box, effect);
+    }
+    if (effect == TCallEffect::StyleChange) FOwnerDraw = FCaseOwnerDraw && !box.isEditable();
     if (effect == TCallEffect::WrittenText) Complete(box);
+    if (effect == TCallEffect::TextTyped) CompleteTyping(box, typed);
+    if (effect == TCallEffect::EnterPressed) TellTypedChoice(box, heard);
+    if (effect == TCallEffect::LettersTyped) Search(box, typed, heard);
+    if (effect == TCallEffect::WheelUp && FBefore.Index < 0 && box.currentIndex() < 0) WheelUpFromNoSelection(box);
+    if (effect == TCallEffect::BoxItemAdded && FBefore.Index < 0 && box.currentIndex() >= 0)
+        KeepNoSelection(box, heard);
     if (effect == TCallEffect::ListOpened) ShowListAsTheBox(box, heard);
+    NoteChosenItem(box, effect);
     if (effect == TCallEffect::StyleChange || box.currentIndex() >= 0 || EditTextOf(box) != FBefore.EditText)
         FRemovedItemText.clear();
     // QComboBox leaves the freed list's selection in the edit part, with
@@ -42,15 +85,16 @@ void TPanelBoxRules::Apply(QComboBox& box, TCallEffect effect, THeard& heard) {
         FRemovedItemText = FBefore.EditText;
 }
 
-void TPanelBoxRules::KeepOnlySelectionChanges(const QComboBox& box, THeard& heard) const {
-    if (FBefore.Index >= 0 || box.currentIndex() >= 0) return;
+bool TPanelBoxRules::KeepOnlySelectionChanges(const TBefore& before, const QComboBox& box, THeard& heard) {
+    if (before.Index >= 0 || box.currentIndex() >= 0) return false;
     const std::string noneSelected = "currentIndexChanged -1";
     const auto announcesAnother = [&noneSelected](const std::string& signal) {
         return signal.rfind("currentIndexChanged", 0) == 0 && signal != noneSelected;
     };
     // A selection made and given up again within the call is a change.
-    if (std::any_of(heard.begin(), heard.end(), announcesAnother)) return;
-    const std::string sameText = "currentTextChanged " + FBefore.Text.toStdString();
+    if (std::any_of(heard.begin(), heard.end(), announcesAnother)) return false;
+    const std::string sameText = "currentTextChanged " + before.Text.toStdString();
+    const std::size_t count = heard.size();
     for (auto signal = heard.begin(); signal != heard.end();) {
         const bool textWithIt = !box.isEditable() && signal + 1 != heard.end() && *(signal + 1) == sameText;
         if (*signal != noneSelected) {
@@ -59,15 +103,54 @@ void TPanelBoxRules::KeepOnlySelectionChanges(const QComboBox& box, THeard& hear
         }
         signal = heard.erase(signal, signal + (textWithIt ? 2 : 1));
     }
+    return heard.size() != count;
 }
 
-void TPanelBoxRules::ShowListAsTheBox(const QComboBox& box, THeard& heard) {
+void TPanelBoxRules::TakeOutUncompared(TCallEffect effect, THeard& heard) {
+    const auto uncompared = [effect](const std::string& signal) {
+        if (effect == TCallEffect::TextTyped) return true;
+        if (signal.rfind("highlighted", 0) == 0) return true;
+        return IsUserStep(effect) && (signal == kOnChangeHeard || signal == kOnClickHeard);
+    };
+    heard.erase(std::remove_if(heard.begin(), heard.end(), uncompared), heard.end());
+}
+
+void TPanelBoxRules::ShowListAsTheBox(const QComboBox& box, THeard& heard) const {
     const std::string shown = "(the list shown";
     for (std::string& signal : heard) {
         if (signal.rfind(shown, 0) != 0) continue;
-        signal = box.view()->itemDelegate() == nullptr ? kListShownWithoutDelegate
-                                                        : ListShown(std::min(box.count(), box.maxVisibleItems()), true);
+        if (box.count() == 0)
+            signal = "(no list shown)";
+        else if (box.view()->itemDelegate() == nullptr && !FOwnerDraw)
+            signal = kListShownWithoutDelegate;
+        else
+            signal = ListShown(std::min(RowsWithItems(box), box.maxVisibleItems()), true);
     }
+}
+
+// The item selected by anything but the completion of a typed text: Enter
+// tells a choice against it.
+void TPanelBoxRules::NoteChosenItem(const QComboBox& box, TCallEffect effect) {
+    const int index = box.currentIndex();
+    const QPersistentModelIndex selected =
+        index >= 0 ? QPersistentModelIndex(box.model()->index(index, box.modelColumn(), box.rootModelIndex()))
+                   : QPersistentModelIndex();
+    if (effect != TCallEffect::TextTyped && selected != FBefore.Selected) FChosen = selected;
+}
+
+// The typing selected the item the text names already: the Enter tells it
+// where it is another than the item chosen before the typing.
+void TPanelBoxRules::TellTypedChoice(QComboBox& box, THeard& heard) {
+    if (!box.isEditable()) return;
+    const auto activated = [](const std::string& signal) { return signal.rfind("activated", 0) == 0; };
+    if (std::any_of(heard.begin(), heard.end(), activated)) return;
+    const int selected = box.currentIndex();
+    if (selected < 0 || box.itemText(selected) != EditTextOf(box)) return;
+    const QModelIndex item = box.model()->index(selected, box.modelColumn(), box.rootModelIndex());
+    if (FChosen == item) return;
+    FChosen = item;
+    emit box.activated(selected);
+    emit box.textActivated(box.itemText(selected));
 }
 
 bool TPanelBoxRules::ShowedRemovedItemText() const {
@@ -92,6 +175,47 @@ void TPanelBoxRules::Complete(QComboBox& box) const {
     for (int i = 0; i < box.count(); ++i) {
         if (box.itemText(i).startsWith(written, Qt::CaseInsensitive)) return box.setCurrentIndex(i);
     }
+}
+
+// The typing ends on the first item the text begins, showing the item's
+// text, or on the text as typed with none selected.
+void TPanelBoxRules::CompleteTyping(QComboBox& box, const QString& typed) {
+    const QSignalBlocker blocker(box);
+    const int found = FirstBeginning(box, typed);
+    box.setCurrentIndex(found);
+    box.setEditText(found >= 0 ? box.itemText(found) : typed);
+}
+
+// From where the box stood before the letters, each letter's search as the
+// panel box makes it.
+void TPanelBoxRules::Search(QComboBox& box, const QString& letters, THeard& heard) const {
+    {
+        const QSignalBlocker blocker(box);
+        box.setCurrentIndex(FBefore.Index);
+    }
+    heard.clear();
+    QString search;
+    for (const QChar letter : letters) {
+        const int found = FirstBeginning(box, search + letter);
+        if (found < 0) continue;
+        search += letter;
+        if (found != box.currentIndex()) Choose(box, found);
+    }
+}
+
+void TPanelBoxRules::WheelUpFromNoSelection(QComboBox& box) {
+    for (int row = 0; row < box.count(); ++row) {
+        if (IsEnabled(box, row)) return Choose(box, row);
+    }
+}
+
+void TPanelBoxRules::KeepNoSelection(QComboBox& box, THeard& heard) const {
+    {
+        const QSignalBlocker blocker(box);
+        box.setCurrentIndex(-1);
+        if (box.isEditable()) box.setEditText(FBefore.EditText);
+    }
+    heard.clear();
 }
 
 // The signals tell where the selection ends, once for what changed, in Qt's

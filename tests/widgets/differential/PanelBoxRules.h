@@ -4,6 +4,8 @@
 #include <QPersistentModelIndex>
 #include <QString>
 
+#include <optional>
+
 #include "ComboSide.h"
 
 namespace qv8 {
@@ -27,10 +29,38 @@ enum class TCallEffect {
     StyleChange,
     // The list opens and closes again.
     ListOpened,
+    // The box's own Add and Insert.
+    BoxItemAdded,
+    // The box's own Delete.
+    BoxItemDeleted,
+    // The box's own ClearItems.
+    BoxItemsCleared,
+    // A user's key, or a click on a row of the open list: a choice.
+    UserChoice,
+    // A user's Enter.
+    EnterPressed,
+    // The wheel turned up a notch, or down.
+    WheelUp,
+    WheelDown,
+    // Letters typed into a list-only box, its search begun afresh.
+    LettersTyped,
+    // A text typed over the whole edit text of an editable box.
+    TextTyped,
+    // The focus leaves the box.
+    FocusLeft,
 };
 
-// Where the panel combo box departs from a QComboBox given the same calls,
-// each named once, as the box's header and the README say:
+bool IsUserStep(TCallEffect effect);
+
+// Where the panel combo box departs from a QComboBox given the same calls
+// and the same user's input, each named once, as the box's header and the
+// README say:
+// - it starts with insert policy NoInsert, where a QComboBox starts with
+//   InsertAtBottom: the QComboBox here starts with NoInsert too, so that
+//   Enter on a text that names an item selects that item and tells it
+//   with activated, and adds nothing; since the typing has selected the
+//   item already (below), the Enter tells it with activated where it is
+//   another than the item last selected by anything but that completion;
 // - the removal of the selected item leaves no item selected, an editable
 //   box keeping its edit text; another item's removal keeps the selection
 //   on its item (as QComboBox does);
@@ -44,16 +74,50 @@ enum class TCallEffect {
 // - a text the program writes into an editable box is completed: the first
 //   item from the top that begins with it, regardless of case, is selected,
 //   unless the text is the selected item's own, which keeps its item;
+// - a text a user types into an editable box is completed as it is typed:
+//   the first item that begins with it, regardless of case, is selected
+//   and shows its own text, and a text no item begins shows as typed with
+//   no item selected; the signals of the letters typed are the
+//   completion's, one round per letter, and are not compared: where the
+//   typing ends is, and so are the signals of the Enter that follows;
+// - letters typed into a list-only box are its search, begun afresh: each
+//   selects the first item from the top that begins with the letters
+//   typed so far, regardless of case, telling the choice as a QComboBox
+//   tells its own search's (with activated); a letter that makes a text no
+//   item begins is left out of the search and selects nothing; a space is
+//   such a letter, where a QComboBox opens its list on it;
+// - the wheel turned up with no item selected selects the first enabled
+//   item, as a choice (a QComboBox's wheel does nothing there); a
+//   read-only box's wheel does nothing, an OnMouseWheel handler that sets
+//   Handled stops it, and turns smaller than a notch add up to one (the
+//   sequences set neither and turn whole notches);
+// - the box's own Add and Insert leave no item selected where none was,
+//   with the edit text, where a QComboBox selects the first item put into
+//   an empty list; its Delete of the only item is a removal, which keeps
+//   the edit text, not an emptying; its ClearItems empties the list even
+//   where it was empty, taking a removed item's text out of the edit part;
+// - the box's OnChange and OnClick come from a user's steps only, never
+//   from a program's call, the box's own or Qt's;
 // - the open list is a list in every widget style, DropDownCount rows high
 //   (fewer for fewer items), each item whole, where a QComboBox makes a menu
 //   of all a list-only box's items in some styles (Fusion) and cuts its
-//   widest items in others (Windows);
+//   widest items in others (Windows); in the owner-draw styles the box's
+//   own delegate draws the list, whatever delegate the program gave it or
+//   freed; a list of no items does not open, where a QComboBox whose
+//   delegate the program freed opens an empty one;
 // and one that is Qt's own, on either side:
 // - QComboBox at times announces currentIndexChanged(-1) again, with the
 //   text's signal in a list-only box, where none was selected before either:
 //   its own record of the last index it announced outlives a new model or a
 //   removal, and goes by what it emitted, which the box's rules change.
-//   Neither box's repeat of no selection counts.
+//   A panel box's repeat of it counts only where the QComboBox repeated
+//   in the same call.
+// What the comparison leaves out:
+// - the list's highlighted signals, which follow the selection wherever
+//   the rules leave it, and the pointer over the open list;
+// - in the check that each row of an open list draws its item whole, the
+//   rows with no text and the separators, which show a line in place of
+//   any text they have: neither has a text to cut.
 // Everything else (a model with items given, a reset that ends with rows, a
 // selection the program makes) ends as the QComboBox ends, with its signals.
 //
@@ -62,13 +126,7 @@ enum class TCallEffect {
 // are then compared as they stand.
 class TPanelBoxRules {
 public:
-    // Before the QComboBox takes the call.
-    void Note(const QComboBox& box);
-    void Apply(QComboBox& box, TCallEffect effect, THeard& heard);
-    // Takes out of either box's signals a repeat of no selection.
-    void KeepOnlySelectionChanges(const QComboBox& box, THeard& heard) const;
-
-private:
+    // Where the QComboBox stood before a call.
     struct TBefore {
         int Index = -1;
         int Count = 0;
@@ -77,10 +135,34 @@ private:
         QPersistentModelIndex Selected;
     };
 
+    // The box style a sequence starts in.
+    explicit TPanelBoxRules(bool ownerDraw) : FCaseOwnerDraw(ownerDraw), FOwnerDraw(ownerDraw) {}
+
+    // How a QComboBox starts, as the panel box does.
+    static void Start(QComboBox& box);
+    // Before the QComboBox takes the call.
+    void Note(const QComboBox& box);
+    // typed: the letters or the text a user typed.
+    void Apply(QComboBox& box, TCallEffect effect, THeard& heard, const QString& typed = QString());
+    const TBefore& Before() const { return FBefore; }
+    // Takes out of a box's signals a repeat of no selection, the box having
+    // stood where before says; true where there was one.
+    static bool KeepOnlySelectionChanges(const TBefore& before, const QComboBox& box, THeard& heard);
+    // Takes out of either box's log what is not compared after the call.
+    static void TakeOutUncompared(TCallEffect effect, THeard& heard);
+
+private:
+
     void Empty(QComboBox& box, THeard& heard);
     void LoseSelection(QComboBox& box, THeard& heard);
     void Complete(QComboBox& box) const;
-    static void ShowListAsTheBox(const QComboBox& box, THeard& heard);
+    static void CompleteTyping(QComboBox& box, const QString& typed);
+    void Search(QComboBox& box, const QString& letters, THeard& heard) const;
+    static void WheelUpFromNoSelection(QComboBox& box);
+    void KeepNoSelection(QComboBox& box, THeard& heard) const;
+    void ShowListAsTheBox(const QComboBox& box, THeard& heard) const;
+    void TellTypedChoice(QComboBox& box, THeard& heard);
+    void NoteChosenItem(const QComboBox& box, TCallEffect effect);
     void EndWithoutSelection(QComboBox& box, const QString& editText, THeard& heard) const;
     // The edit part shows, with no item selected, the text the selected
     // item's removal left there, unchanged since.
@@ -88,6 +170,10 @@ private:
 
     TBefore FBefore;
     QString FRemovedItemText;
+    const bool FCaseOwnerDraw;
+    bool FOwnerDraw;
+    // The item selected by anything but the completion of a typed text.
+    QPersistentModelIndex FChosen;
 };
 
 }  // namespace qv8
