@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QColor>
+#include <QLineF>
+#include <QRectF>
 #include <QPaintDevice>
 #include <QPaintEngine>
 #include <QPainterPath>
@@ -9,6 +11,7 @@
 #include <QTransform>
 #include <QWidget>
 
+#include <cmath>
 #include <limits>
 #include <vector>
 
@@ -24,7 +27,9 @@ struct TDrawnText {
     QColor Color;
 };
 
-// A paint engine that draws nothing but notes each text drawn.
+// A paint engine that draws nothing but notes each text drawn, and the
+// height of each line drawn across: a rule, or a rectangle no more than two
+// pixels high.
 class TTextRecorder : public QPaintEngine {
 public:
     TTextRecorder() : QPaintEngine(QPaintEngine::AllFeatures) {}
@@ -44,8 +49,21 @@ public:
         const QPointF right = FTransform.map(origin + QPointF(item.width(), 0));
         Texts.push_back({item.text(), left.x(), right.x(), left.y(), FColor});
     }
+    void drawLines(const QLineF* lines, int count) override {
+        for (int i = 0; i < count; ++i) {
+            const QLineF line = FTransform.map(lines[i]);
+            if (std::abs(line.dy()) <= 2 && std::abs(line.dx()) >= 4) Lines.push_back(line.center().y());
+        }
+    }
+    void drawRects(const QRectF* rects, int count) override {
+        for (int i = 0; i < count; ++i) {
+            const QRectF rect = FTransform.mapRect(rects[i]);
+            if (rect.height() <= 2 && rect.width() >= 4) Lines.push_back(rect.center().y());
+        }
+    }
 
     std::vector<TDrawnText> Texts;
+    std::vector<double> Lines;
 
 private:
     QTransform FTransform;
@@ -60,6 +78,7 @@ public:
     explicit TTextRecording(QWidget& widget) : FSize(widget.size()) { widget.render(this); }
 
     const std::vector<TDrawnText>& Texts() const { return FEngine.Texts; }
+    const std::vector<double>& Lines() const { return FEngine.Lines; }
     QPaintEngine* paintEngine() const override { return &FEngine; }
 
 protected:

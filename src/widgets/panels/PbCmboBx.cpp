@@ -261,6 +261,11 @@ TPbCustomComboBox::TPbCustomComboBox(QWidget* owner, TComboBoxStyle style) : TGu
     connect(&FTimer, &QTimer::timeout, this, Guarded(this, [this] { SearchTimerExpired(); }));
     connect(this, &QComboBox::currentIndexChanged, this, [this](int index) {
         FKnownIndex = index;
+        // Rows put in or taken out before the selected item move it, and
+        // choose nothing.
+        const QModelIndex item = model()->index(index, modelColumn(), rootModelIndex());
+        if (item == FSelectedItem) return;
+        FSelectedItem = item;
         if (!FCompleting) NoteChosenItem(index);
     });
     // Qt raises the pick in the middle of its handling of a key, or of the
@@ -1096,27 +1101,35 @@ void TPbCustomComboBox::focusOutEvent(QFocusEvent* event) {
         AfterCrossing(this, TCrossing::FocusLeave, [this] { NotInList(); });
 }
 
-// As the focus leaves the edit part with a text changed since the editing
-// last finished, the edit finishes the editing, and Qt selects the item the
-// text names and tells it as a choice; without a completer of Qt's it
-// matches the text by case. The box names items regardless of case, as a
-// QComboBox does, so it selects that item first, as Qt would, and Qt finds
-// it selected.
-bool TPbCustomComboBox::SelectItemNamedOnLeaving(const QFocusEvent& event) {
+// As the editing ends (Enter, or the focus leaving the edit part with a text
+// changed since the editing last ended), Qt selects the item the edit text
+// names and tells it as a choice; without a completer of Qt's it matches
+// the text by case. The box names items regardless of case, as a QComboBox
+// does, so it selects that item first, as Qt would, and Qt finds it
+// selected. Returns false where a handler of the choice freed the box.
+bool TPbCustomComboBox::SelectItemNamedAsEditingEnds() {
     const QLineEdit* edit = lineEdit();
-    if (edit == nullptr || !FEditedSinceFinished) return true;
-    if (edit->text().isEmpty() || itemText(currentIndex()) == edit->text()) return true;
-    // The edit part's own menu takes the focus without ending the editing.
-    const QWidget* popup = QApplication::activePopupWidget();
-    if (event.reason() == Qt::PopupFocusReason && popup != nullptr && popup->parentWidget() == edit) return true;
+    if (edit == nullptr || edit->text().isEmpty() || itemText(currentIndex()) == edit->text()) return true;
     const int named = IndexOf(edit->text());
     if (named < 0) return true;
     const QPointer<TPbCustomComboBox> alive(this);
-    const QString text = itemText(named);
+    const int before = currentIndex();
     setCurrentIndex(named);
-    if (alive) emit activated(named);
-    if (alive) emit textActivated(text);
+    if (alive) TellChoice(named);
+    if (!alive) return false;
+    // The user's choice, with the box's own events, before the key or the
+    // focus goes on to Qt.
+    FIndexBeforeUserAction = before;
+    UserActivated(named);
     return !alive.isNull();
+}
+
+bool TPbCustomComboBox::SelectItemNamedOnLeaving(const QFocusEvent& event) {
+    if (!FEditedSinceFinished) return true;
+    // The edit part's own menu takes the focus without ending the editing.
+    const QWidget* popup = QApplication::activePopupWidget();
+    if (event.reason() == Qt::PopupFocusReason && popup != nullptr && popup->parentWidget() == lineEdit()) return true;
+    return SelectItemNamedAsEditingEnds();
 }
 
 // Qt reports entering and leaving across the edit child itself, so no mouse
@@ -1653,6 +1666,8 @@ void TPbCustomComboBox::EditKeyPress(QKeyEvent* event) {
         const bool allowed = event->key() == Qt::Key_F4 || (event->modifiers() & Qt::AltModifier) ||
                              event->matches(QKeySequence::Copy);
         if (FReadOnly && !allowed) return event->accept();
+        const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+        if (enter && !SelectItemNamedAsEditingEnds()) return;
         const char16_t code = event->text().isEmpty() ? 0 : event->text().at(0).unicode();
         if (code >= 32 || code == kBackspace) return PassCharacterToPlatform(event);
         return PassToPlatform(event);
@@ -1769,6 +1784,7 @@ void TPbCustomComboBox::EditCharacter(QKeyEvent* event) {
         // text to complete; with nothing written, the next text is.
         FEnterPressed = true;
         const QPointer<TPbCustomComboBox> alive(this);
+        if (!SelectItemNamedAsEditingEnds()) return;
         PassCharacterToPlatform(event);
         if (!alive) return;
         FEnterPressed = false;

@@ -645,6 +645,7 @@ private:
     void WheelSelect(int index);
     void TellChoice(int index);
     // Returns false where a handler of the choice freed the box.
+    bool SelectItemNamedAsEditingEnds();
     bool SelectItemNamedOnLeaving(const QFocusEvent& event);
     void EditTextChanged();
     bool ShowsSelectedItem() const;
@@ -755,6 +756,8 @@ private:
     // The item selected other than by the auto-complete of what the user
     // types: Enter on a typed text chooses against it.
     QPersistentModelIndex FChosenItem;
+    // The item selected last, by whatever selected it.
+    QPersistentModelIndex FSelectedItem;
     // Set while the auto-complete selects what the user typed.
     bool FCompleting = false;
     // The edit's text changed since the edit last finished the editing: the

@@ -17,7 +17,7 @@
 #include <array>
 
 #include "PanelBoxRules.h"
-#include "WidgetDrawing.h"
+#include "support/TextRecording.h"
 #include "widgets/panels/PbComboBoxSignalLog.h"
 
 namespace qv8 {
@@ -60,9 +60,9 @@ QString DataText(const QVariant& data) { return data.isValid() ? data.toString()
 
 // Whether the row draws its item's text whole, inside the list's width:
 // not elided, not cut at the list's right edge.
-bool DrawsWhole(const TWidgetDrawing& drawing, const QRect& row, const QString& text, int width) {
-    for (const TWidgetDrawing::TText& shown : drawing.Texts()) {
-        if (shown.At.y() < row.top() || shown.At.y() > row.bottom() + 1) continue;
+bool DrawsWhole(const test::TTextRecording& drawing, const QRect& row, const QString& text, int width) {
+    for (const test::TDrawnText& shown : drawing.Texts()) {
+        if (shown.Baseline < row.top() || shown.Baseline > row.bottom() + 1) continue;
         if (shown.Text == text && shown.Right <= width + 0.5) return true;
     }
     return false;
@@ -70,21 +70,21 @@ bool DrawsWhole(const TWidgetDrawing& drawing, const QRect& row, const QString& 
 
 // Whether the row's text is drawn in another colour than an enabled item's,
 // selected or not.
-bool DrawsGreyed(const TWidgetDrawing& drawing, const QRect& row, const QPalette& palette) {
+bool DrawsGreyed(const test::TTextRecording& drawing, const QRect& row, const QPalette& palette) {
     const std::array<QColor, 4> enabled{palette.color(QPalette::Active, QPalette::Text),
                                         palette.color(QPalette::Active, QPalette::HighlightedText),
                                         palette.color(QPalette::Inactive, QPalette::Text),
                                         palette.color(QPalette::Inactive, QPalette::HighlightedText)};
-    for (const TWidgetDrawing::TText& shown : drawing.Texts()) {
-        if (shown.At.y() < row.top() || shown.At.y() > row.bottom() + 1 || shown.Text.isEmpty()) continue;
-        if (std::find(enabled.begin(), enabled.end(), shown.Colour) != enabled.end()) return false;
+    for (const test::TDrawnText& shown : drawing.Texts()) {
+        if (shown.Baseline < row.top() || shown.Baseline > row.bottom() + 1 || shown.Text.isEmpty()) continue;
+        if (std::find(enabled.begin(), enabled.end(), shown.Color) != enabled.end()) return false;
     }
     return true;
 }
 
-bool DrawsLine(const TWidgetDrawing& drawing, const QRect& row) {
+bool DrawsLine(const test::TTextRecording& drawing, const QRect& row) {
     return std::any_of(drawing.Lines().begin(), drawing.Lines().end(),
-                       [&row](qreal y) { return y >= row.top() && y <= row.bottom() + 1; });
+                       [&row](double y) { return y >= row.top() && y <= row.bottom() + 1; });
 }
 
 bool IsSeparator(const QModelIndex& index) {
@@ -96,7 +96,7 @@ bool IsSeparator(const QModelIndex& index) {
 std::string DescribeListShown(const QComboBox& box) {
     const QAbstractItemView& view = *box.view();
     const QRect shown = view.viewport()->rect();
-    const TWidgetDrawing drawing(*view.viewport());
+    const test::TTextRecording drawing(*view.viewport());
     int rows = 0;
     bool whole = true;
     std::string drawnOtherwise;

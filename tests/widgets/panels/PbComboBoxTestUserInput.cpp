@@ -205,15 +205,21 @@ INSTANTIATE_TEST_SUITE_P(
                   [](QComboBox& box) { TypeAndEnter(box, "banana"); }, true},
         TUserCase{"EnterOnTheSelectedItemsTextTypedAgain", {"apple", "banana"}, true, 0,
                   [](QComboBox& box) { TypeAndEnter(box, "apple"); }, true},
-        // Leaving the box chooses the first item its text names, regardless
-        // of case (the panel box's auto-complete, off, would have chosen it
-        // as the text was written).
+        // Leaving the box, or Enter, chooses the first item its text names,
+        // regardless of case (the panel box's auto-complete, off, would
+        // have chosen it as the text was written).
         TUserCase{"LeavingATextThatNamesAnItemInAnotherCase", {"ab", "Ab"}, true, -1,
                   [](QComboBox& box) {
                       if (auto* panel = qobject_cast<TPbComboBox*>(&box)) panel->SetAutoComplete(false);
                       box.lineEdit()->setText(QStringLiteral("AB"));
                       box.clearFocus();
                       QCoreApplication::processEvents();
+                  }},
+        TUserCase{"EnterOnATextThatNamesAnItemInAnotherCase", {"ab", "Ab"}, true, -1,
+                  [](QComboBox& box) {
+                      if (auto* panel = qobject_cast<TPbComboBox*>(&box)) panel->SetAutoComplete(false);
+                      box.lineEdit()->setText(QStringLiteral("AB"));
+                      PressKeys(box, {Qt::Key_Return});
                   }}),
     [](const testing::TestParamInfo<TUserCase>& param) { return std::string(param.param.Name); });
 
