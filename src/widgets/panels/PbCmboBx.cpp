@@ -263,7 +263,9 @@ TPbCustomComboBox::TPbCustomComboBox(QWidget* owner, TComboBoxStyle style) : TGu
         FKnownIndex = index;
         // Rows put in or taken out before the selected item move it, and
         // choose nothing.
-        const QModelIndex item = model()->index(index, modelColumn(), rootModelIndex());
+        // No selection asks nothing of the model, which may be gone: model()
+        // would make the box a new one.
+        const QModelIndex item = index < 0 ? QModelIndex() : model()->index(index, modelColumn(), rootModelIndex());
         if (item == FSelectedItem) return;
         FSelectedItem = item;
         if (!FCompleting) NoteChosenItem(index);
