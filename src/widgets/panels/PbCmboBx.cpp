@@ -255,7 +255,7 @@ TPbCustomComboBox::TPbCustomComboBox(QWidget* owner, TComboBoxStyle style) : TGu
     setMaxVisibleItems(8);
     FStyle = style;
     setEditable(IsEditable());
-    ConnectEdit();
+    FollowEditPart();
     WatchItemRemoval();
     FTimer.setInterval(kPbComboSearchResetInterval);
     connect(&FTimer, &QTimer::timeout, this, Guarded(this, [this] { SearchTimerExpired(); }));
@@ -307,6 +307,23 @@ void TPbCustomComboBox::ConnectEdit() {
     // A double click on the edit part is one on the control.
     edit->installEventFilter(this);
     ApplyEditOptions();
+}
+
+// Qt changes the edit part in its own calls too (setEditable, setLineEdit),
+// which are not virtual and go around SetStyle, and asks the box for its
+// style option right after each change: the box then takes the change as
+// SetStyle would, and makes an edit part Qt put in its own.
+void TPbCustomComboBox::FollowEditPart() {
+    QLineEdit* edit = lineEdit();
+    if (edit == FEditPart) return;
+    FEditPart = edit;
+    const bool styleChanged = IsEditable() != (edit != nullptr);
+    if (styleChanged) FStyle = edit != nullptr ? TComboBoxStyle::csDropDown : TComboBoxStyle::csDropDownList;
+    ConnectEdit();
+    if (!styleChanged) return;
+    UseItemDelegate();
+    FitFieldHeight();
+    update();
 }
 
 void TPbCustomComboBox::ApplyEditOptions() {
@@ -402,7 +419,7 @@ void TPbCustomComboBox::SetStyle(TComboBoxStyle value) {
     FStyle = value;
     const QString text = Text();
     setEditable(IsEditable());
-    ConnectEdit();
+    FollowEditPart();
     if (IsEditable()) SetEditTextSilently(text);
     UseItemDelegate();
     FitFieldHeight();
@@ -1220,7 +1237,9 @@ void TPbCustomComboBox::FitListToStyle() {
     option.editable = true;
     const bool menu = style()->styleHint(QStyle::SH_ComboBox_Popup, &option, this);
     if (menuForQt && !menu) view()->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    for (QWidget* child : view()->parentWidget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+    QWidget* window = ListWindow();
+    if (window == nullptr) return;
+    for (QWidget* child : window->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
         if (child != view()) child->setMaximumHeight(menu ? QWIDGETSIZE_MAX : 0);
 }
 
@@ -1230,6 +1249,8 @@ void TPbCustomComboBox::FitListToStyle() {
 // high, as every other style does. A style that asks for the menu whatever
 // the option says has it, as it has in a QComboBox.
 void TPbCustomComboBox::initStyleOption(QStyleOptionComboBox* option) const {
+    // Qt asks for the option right after its own calls changed the edit part.
+    const_cast<TPbCustomComboBox*>(this)->FollowEditPart();
     QComboBox::initStyleOption(option);
     // Looked up once for each palette the box is given, not at every paint.
     if (option->palette.cacheKey() != FPaletteShared) {
@@ -1246,7 +1267,8 @@ void TPbCustomComboBox::initStyleOption(QStyleOptionComboBox* option) const {
 // wanted instead, placed as Qt places it, from the box's left edge but
 // inside the screen, and the height that shows DropDownCount rows whole.
 void TPbCustomComboBox::FitListWindow(int listWidth) {
-    QWidget* list = view()->window();
+    QWidget* list = ListWindow();
+    if (list == nullptr) return;
     const QRect screen = list->screen()->availableGeometry();
     QRect geometry = list->geometry();
     // Qt moved a list of its own width in from the screen's right edge: one
@@ -1293,13 +1315,37 @@ void TPbCustomComboBox::hidePopup() {
 // picks, and only then selects the item: that input is noted here first, so
 // the close can tell a pick from a cancel before the item's text arrives.
 // Watched from the first time the list opens: the list view is built only
-// when it is first needed, and most boxes of a window are never opened.
+// when it is first needed, and most boxes of a window are never opened. A
+// view, viewport or list window that has changed since is watched in place
+// of the old one.
 void TPbCustomComboBox::WatchPopupInput() {
-    if (FPopupWatched) return;
-    FPopupWatched = true;
-    view()->installEventFilter(this);
-    view()->viewport()->installEventFilter(this);
-    if (QWidget* popup = view()->parentWidget()) popup->installEventFilter(this);
+    QAbstractItemView* list = view();
+    QWidget* window = ListWindow();
+    if (list == FWatchedView.data() && list->viewport() == FWatchedViewport.data() &&
+        window == FWatchedListWindow.data())
+        return;
+    for (QObject* watched : {FWatchedView.data(), FWatchedViewport.data(), FWatchedListWindow.data()})
+        if (watched != nullptr) watched->removeEventFilter(this);
+    FWatchedView = list;
+    FWatchedViewport = list->viewport();
+    FWatchedListWindow = window;
+    list->installEventFilter(this);
+    list->viewport()->installEventFilter(this);
+    if (window != nullptr) window->installEventFilter(this);
+}
+
+// The window Qt opens the list in, a child of the box: none where the
+// program took the view out of it.
+QWidget* TPbCustomComboBox::ListWindow() const {
+    QWidget* window = view()->parentWidget();
+    return window != nullptr && window->parentWidget() == this ? window : nullptr;
+}
+
+// Told by the objects alone, asking nothing of the view: Qt frees an old
+// view as it takes another (setView), and the watch hears its last events.
+bool TPbCustomComboBox::IsWatchedListPart(const QObject* watched) const {
+    return watched != nullptr &&
+           (watched == FWatchedView.data() || watched == FWatchedViewport.data() || watched == FWatchedListWindow.data());
 }
 
 bool TPbCustomComboBox::eventFilter(QObject* watched, QEvent* event) {
@@ -1308,11 +1354,10 @@ bool TPbCustomComboBox::eventFilter(QObject* watched, QEvent* event) {
         if (watched == lineEdit() && event->type() == QEvent::MouseButtonDblClick && !FReadOnly &&
             !FireSurvived(this, FOnDblClick))
             return true;
-        if (!FPopupWatched) return QComboBox::eventFilter(watched, event);
+        if (!IsWatchedListPart(watched)) return QComboBox::eventFilter(watched, event);
         // Noted first: a pick queued below runs once the list's input is over.
-        if (watched == view() || watched == view()->viewport() || watched == view()->parentWidget())
-            NotePopupInput(watched, *event);
-        if (watched == view() && event->type() == QEvent::KeyPress && FAutoCloseUp) {
+        NotePopupInput(watched, *event);
+        if (watched == FWatchedView.data() && event->type() == QEvent::KeyPress && FAutoCloseUp) {
             const int key = static_cast<const QKeyEvent&>(*event).key();
             const bool moves = key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_PageUp ||
                                key == Qt::Key_PageDown || key == Qt::Key_Home || key == Qt::Key_End;
@@ -1320,7 +1365,7 @@ bool TPbCustomComboBox::eventFilter(QObject* watched, QEvent* event) {
             if (moves) QMetaObject::invokeMethod(this, [this] { CloseUpOnKeyPick(); }, Qt::QueuedConnection);
         }
         // The list can also be closed by the window system, past hidePopup.
-        if (watched == view()->parentWidget() && event->type() == QEvent::Hide) ListClosed();
+        if (watched == FWatchedListWindow.data() && event->type() == QEvent::Hide) ListClosed();
         return QComboBox::eventFilter(watched, event);
     });
 }
@@ -1333,7 +1378,7 @@ void TPbCustomComboBox::NotePopupInput(QObject* watched, const QEvent& event) {
         QMetaObject::invokeMethod(this, [this] { FListInput = false; }, Qt::QueuedConnection);
     }
     bool picking = false;
-    if (event.type() == QEvent::MouseButtonRelease && watched == view()->viewport())
+    if (event.type() == QEvent::MouseButtonRelease && watched == FWatchedViewport.data())
         picking = static_cast<const QMouseEvent&>(event).button() == Qt::LeftButton;
     // The list takes Enter as soon as it is offered as a shortcut.
     if (event.type() == QEvent::ShortcutOverride || event.type() == QEvent::KeyPress) {
@@ -1471,17 +1516,28 @@ void TPbCustomComboBox::wheelEvent(QWheelEvent* event) {
                       event->position().toPoint(), handled) ||
         handled)
         return;
-    FWheelAccumulator += delta;
+    // Whole notches step, the rest waits for the next turn: added up wide
+    // enough for any two deltas.
+    const qint64 turned = qint64{FWheelAccumulator} + delta;
+    FWheelAccumulator = static_cast<int>(turned % kWheelDelta);
+    const qint64 notches = turned / kWheelDelta;
+    // A turn of many notches ends where the selection, or the open list,
+    // stops moving: the notches after it would move nothing.
     const QPointer<TPbCustomComboBox> alive(this);
-    while (alive && std::abs(FWheelAccumulator) >= kWheelDelta) {
-        if (FWheelAccumulator < 0) {
-            FWheelAccumulator += kWheelDelta;
+    for (qint64 step = 0; step < std::abs(notches); ++step) {
+        const int before = WheelPosition();
+        if (notches < 0)
             DoMouseWheelDown();
-        } else {
-            FWheelAccumulator -= kWheelDelta;
+        else
             DoMouseWheelUp();
-        }
+        if (!alive || WheelPosition() == before) return;
     }
+}
+
+// What a notch of the wheel moves: the open list's scrolling, or the
+// selection.
+int TPbCustomComboBox::WheelPosition() const {
+    return FDroppedDown ? view()->verticalScrollBar()->value() : ItemIndex();
 }
 
 void TPbCustomComboBox::DoMouseWheelDown() {
@@ -1850,7 +1906,10 @@ void TPbCustomComboBox::EditPrintable(QKeyEvent* event) {
     if (key.unicode() < 32) return;
     const QString inserted = key == typed.at(0) ? typed : QString(key);
 
+    // An OnKeyPress handler that made the box list-only leaves nothing to
+    // type into.
     QLineEdit* edit = lineEdit();
+    if (edit == nullptr) return;
     QString search = TypedText();
     int caret = edit->cursorPosition();
     if (edit->hasSelectedText()) {
@@ -1890,8 +1949,7 @@ QString TPbCustomComboBox::TypedText() const {
 // Shows text that begins no item as typed, the caret after the typing, with
 // no item selected; true when the edit's text changed.
 bool TPbCustomComboBox::ShowTypedText(const QString& text, int caret) {
-    QLineEdit* edit = lineEdit();
-    const bool changed = edit->text() != text;
+    const bool changed = Text() != text;
     FTyping = true;
     {
         const QScopedValueRollback<bool> completing(FCompleting, true);
@@ -1899,6 +1957,10 @@ bool TPbCustomComboBox::ShowTypedText(const QString& text, int caret) {
     }
     SetEditTextSilently(text);
     FTyping = false;
+    // A handler of the selection may have taken the edit part away, or put
+    // another in its place.
+    QLineEdit* edit = lineEdit();
+    if (edit == nullptr) return false;
     edit->setCursorPosition(caret);
     return changed;
 }
@@ -2033,8 +2095,11 @@ void TPbCustomComboBox::MatchText() {
     const int found = FindClosest(FSearchString);
     if (found == -1) return;
     SetIndexSilently(found);
+    // A handler of the selection may have taken the edit part away.
+    QLineEdit* edit = lineEdit();
+    if (edit == nullptr) return;
     const int start = static_cast<int>(FSearchString.size());
-    lineEdit()->setSelection(start, static_cast<int>(itemText(found).size()) - start);
+    edit->setSelection(start, static_cast<int>(itemText(found).size()) - start);
 }
 
 // ---------------------------------------------------------------- values

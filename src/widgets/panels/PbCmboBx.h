@@ -2,6 +2,7 @@
 
 #include <QAbstractItemDelegate>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QPalette>
 #include <QPersistentModelIndex>
 #include <QPoint>
@@ -370,8 +371,10 @@ public:
     void SetAbout(TPbAboutInfo) {}
     TComboBoxStyle Style() const { return FStyle; }
     // Makes the box editable or list-only with all that goes with it (its
-    // edit part's options, its item drawing, its height). Set this, not
-    // QComboBox::setEditable, which is not virtual and goes around it.
+    // edit part's options, its item drawing, its height). Qt's own
+    // setEditable and setLineEdit, which are not virtual, are taken as this
+    // would take them: the box made editable is csDropDown, made list-only
+    // csDropDownList, and an edit part Qt puts in is the box's own.
     void SetStyle(TComboBoxStyle value);
     bool AllowEdit() const { return FAllowEdit; }
     void SetAllowEdit(bool value) { FAllowEdit = value; }
@@ -607,7 +610,9 @@ private:
     void FitListToStyle();
     int ItemTextWidth(int index) const;
     int WidestItemText() const;
+    QWidget* ListWindow() const;
     void WatchPopupInput();
+    bool IsWatchedListPart(const QObject* watched) const;
     void NotePopupInput(QObject* watched, const QEvent& event);
     void ListClosed();
     void FireListClosed(bool picked);
@@ -620,6 +625,7 @@ private:
     void ListKeyPress(QKeyEvent* event);
     void ListBackspace();
     void ConnectEdit();
+    void FollowEditPart();
     void SearchCharacter(QChar key);
     void EditKeyPress(QKeyEvent* event);
     bool EditKeyDown(QKeyEvent* event);
@@ -643,6 +649,7 @@ private:
     int PickableItemFrom(int index, int direction) const;
     bool IsPickable(int index) const;
     void WheelSelect(int index);
+    int WheelPosition() const;
     void TellChoice(int index);
     // Returns false where a handler of the choice freed the box.
     bool SelectItemNamedAsEditingEnds();
@@ -718,7 +725,17 @@ private:
     // key of the box's own palette it stands for.
     mutable QPalette FSharedPalette;
     mutable qint64 FPaletteShared = 0;
-    bool FPopupWatched = false;
+    // The parts of the list watched for the user's input, as they were
+    // when the list last opened: the program may give the box another view
+    // (setView), which Qt frees the old one for, or take the view out of its
+    // list window. Kept as objects: the watch hears an old view's last
+    // events while Qt frees it, when it is no view any more.
+    QPointer<QObject> FWatchedView;
+    QPointer<QObject> FWatchedViewport;
+    QPointer<QObject> FWatchedListWindow;
+    // The edit part the box has connected and given its options: Qt's own
+    // calls may remove it or put another in its place.
+    QPointer<QLineEdit> FEditPart;
     int FActualDropDownWidth = 0;
     bool FLoading = false;
     // Set while code changes the selection, so the edit text that follows is

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <limits>
 #include <string>
 #include <utility>
 #include <vector>
@@ -347,6 +348,32 @@ TEST_F(PbComboBoxFixture, HalfNotchesAddUpToAStep) {
     Wheel(-60);
     Wheel(-60);
     EXPECT_EQ(FBox.ItemIndex(), 1);
+}
+
+// Deltas as large as an int holds, alone or after part of a notch, step the
+// selection through the list, a notch at a time, to its end.
+TEST_F(PbComboBoxFixture, HugeTurnsStepToTheListsEndWithoutOverflow) {
+    struct THugeTurn {
+        const char* Name;
+        int StartIndex;
+        std::vector<int> Deltas;
+        int ExpectedIndex;
+    };
+    constexpr int kMost = std::numeric_limits<int>::max();
+    constexpr int kLeast = std::numeric_limits<int>::min();
+    const THugeTurn turns[] = {{"half a notch up, then the largest delta up", 2, {60, kMost}, 0},
+                               {"half a notch down, then the largest delta down", 0, {-60, -kMost}, 2},
+                               {"the smallest delta", 0, {kLeast}, 2},
+                               {"the smallest delta after half a notch down", 0, {-60, kLeast}, 2},
+                               {"the largest delta", 2, {kMost}, 0}};
+    for (const THugeTurn& turn : turns) {
+        SCOPED_TRACE(turn.Name);
+        FBox.SetItemIndex(turn.StartIndex);
+        FBox.FEvents.clear();
+        for (const int delta : turn.Deltas) Wheel(delta);
+        EXPECT_EQ(FBox.ItemIndex(), turn.ExpectedIndex);
+        EXPECT_EQ(FBox.Changes(), 2);
+    }
 }
 
 TEST_F(PbComboBoxFixture, WheelHandlerThatHandlesKeepsTheSelection) {
