@@ -2,6 +2,7 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QLineEdit>
 #include <QStringList>
 #include <QStyleFactory>
 
@@ -124,7 +125,7 @@ struct TStepWeight {
 // How often each kind of step comes: the calls that select and write most,
 // the rare ones that free what the box holds least; a user's steps make
 // about a third.
-constexpr std::array<TStepWeight, 36> kStepWeights{{
+constexpr std::array<TStepWeight, 39> kStepWeights{{
     {TStepKind::AddItem, 8},
     {TStepKind::InsertItem, 5},
     {TStepKind::RemoveItem, 8},
@@ -140,6 +141,9 @@ constexpr std::array<TStepWeight, 36> kStepWeights{{
     {TStepKind::SetEditText, 10},
     {TStepKind::SetCurrentText, 5},
     {TStepKind::ToggleStyle, 4},
+    {TStepKind::QtToggleEditable, 3},
+    {TStepKind::NewLineEdit, 2},
+    {TStepKind::NewView, 2},
     {TStepKind::WidgetStyle, 2},
     {TStepKind::OpenList, 4},
     {TStepKind::FreedDelegate, 1},
@@ -407,6 +411,13 @@ std::vector<TComboCall> StepCalls(const TStep& step, const TSequence& sequence, 
             call.Text = QString::fromLatin1(StyleName(call.Flag ? TBoxStyle::csDropDown : listOnly));
             return {call};
         }
+        case TStepKind::QtToggleEditable: {
+            TComboCall call = Call(TKind::QtSetEditable);
+            call.Flag = !box.isEditable();
+            return {call};
+        }
+        case TStepKind::NewLineEdit: return {Call(TKind::GiveLineEdit)};
+        case TStepKind::NewView: return {Call(TKind::GiveView)};
         case TStepKind::WidgetStyle: {
             const QStringList styles = QStyleFactory::keys();
             TComboCall call = Call(TKind::SetWidgetStyle);
@@ -499,6 +510,9 @@ void TComboCall::ApplyTo(TComboSide& side) const {
         case TKind::SetEditText: return box.setEditText(Text);
         case TKind::SetCurrentText: return box.setCurrentText(Text);
         case TKind::SetEditable: return side.SetEditable(Flag);
+        case TKind::QtSetEditable: return box.setEditable(Flag);
+        case TKind::GiveLineEdit: return box.setLineEdit(new QLineEdit);
+        case TKind::GiveView: return side.GiveView();
         // The list window follows the application's style, not the box's.
         case TKind::SetWidgetStyle: return static_cast<void>(QApplication::setStyle(Text));
         case TKind::OpenList: return side.OpenAndCloseList();
@@ -536,6 +550,8 @@ TCallEffect TComboCall::Effect() const {
         case TKind::SetEditText:
         case TKind::SetCurrentText: return TCallEffect::WrittenText;
         case TKind::SetEditable: return TCallEffect::StyleChange;
+        case TKind::QtSetEditable:
+        case TKind::GiveLineEdit: return TCallEffect::QtEditPartChange;
         case TKind::OpenList: return TCallEffect::ListOpened;
         case TKind::FreeModel: return TCallEffect::ModelFreed;
         case TKind::BoxSetText: return TCallEffect::WrittenText;
@@ -581,6 +597,9 @@ std::string TComboCall::Describe() const {
         case TKind::SetEditText: return "box.setEditText(" + Quoted(Text) + ");";
         case TKind::SetCurrentText: return "box.setCurrentText(" + Quoted(Text) + ");";
         case TKind::SetEditable: return DescribeSetEditable(Flag, Text);
+        case TKind::QtSetEditable: return std::string("box.setEditable(") + (Flag ? "true" : "false") + ");";
+        case TKind::GiveLineEdit: return "box.setLineEdit(new QLineEdit);";
+        case TKind::GiveView: return "box.setView(new QListView);";
         case TKind::SetWidgetStyle: return "QApplication::setStyle(" + Quoted(Text) + ");";
         case TKind::OpenList: return "box.showPopup(); (the list opens) box.hidePopup();";
         case TKind::FreeDelegate:

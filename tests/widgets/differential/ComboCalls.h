@@ -35,6 +35,11 @@ struct TComboCall {
         SetEditText,
         SetCurrentText,
         SetEditable,
+        // Qt's own calls that make a box editable or list-only, or give it
+        // another edit part or view, around the panel box's SetStyle.
+        QtSetEditable,
+        GiveLineEdit,
+        GiveView,
         SetWidgetStyle,
         OpenList,
         FreeDelegate,
@@ -104,6 +109,11 @@ enum class TStepKind {
     SetEditText,
     SetCurrentText,
     ToggleStyle,
+    // Qt's setEditable of the other of editable and list-only, a new edit
+    // part (setLineEdit) and a new view (setView).
+    QtToggleEditable,
+    NewLineEdit,
+    NewView,
     // Another widget style for the application, which both boxes follow.
     WidgetStyle,
     OpenList,

@@ -54,6 +54,7 @@ public:
     TSideBySideRun& operator=(const TSideBySideRun&) = delete;
 
     std::optional<TDifference> Run(const std::vector<TStep>& steps) {
+        TSequenceCrashNote::StartRun();
         for (std::size_t i = 0; i < steps.size(); ++i) {
             const bool whole = steps.size() == FSequence.Steps.size();
             TSequenceCrashNote::Step(static_cast<int>(i + 1), whole ? "the sequence" : "a shorter sequence");
@@ -81,6 +82,7 @@ private:
         std::vector<std::optional<TPanelBoxRules::TBefore>> qtRepeatedNoSelection;
         for (const TComboCall& call : calls) {
             FCalls.push_back(call.Describe());
+            TSequenceCrashNote::Call(FCalls.back());
             const TCallEffect effect = call.Effect();
             FRules.Note(FPlain.Box());
             FPlain.Heard().clear();
@@ -210,11 +212,23 @@ void PrintTo(const TDifferentialCase& tested, std::ostream* out) { *out << teste
 
 // Fifteen sequences a case, each of 20 to 40 steps; a longer run by hand
 // sets QV8_COMBO_SEQUENCES to another count.
-int SequencesPerCase() {
-    constexpr int kSequencesPerCase = 15;
+std::optional<int> SequencesAsked() {
     bool given = false;
     const int count = qEnvironmentVariableIntValue("QV8_COMBO_SEQUENCES", &given);
-    return given && count > 0 ? count : kSequencesPerCase;
+    return given && count > 0 ? std::optional(count) : std::nullopt;
+}
+
+int SequencesPerCase() {
+    constexpr int kSequencesPerCase = 15;
+    return SequencesAsked().value_or(kSequencesPerCase);
+}
+
+// A case at its own count runs under CTest, which stops it after its
+// time-out without a word: its alarm comes first, with this much to spare.
+std::optional<unsigned> CaseSecondsAllowed() {
+    constexpr unsigned kSecondsToSpare = 20;
+    if (SequencesAsked()) return std::nullopt;
+    return QV8_TEST_TIMEOUT_SECONDS - kSecondsToSpare;
 }
 
 // QV8_COMBO_SEED=<case>:<seed> runs that one sequence alone.
@@ -271,6 +285,7 @@ protected:
 // of the others that do are listed.
 TEST_P(PanelComboBoxBesideQComboBox, EndsAsTheQComboBoxAndItsRulesAfterEveryStep) {
     const TQuietOffscreenPlatform quiet;
+    TSequenceCrashNote::BeginCase(CaseSecondsAllowed());
     if (const std::optional<TReplay> replay = AskedReplay()) {
         if (replay->Case != GetParam().Name) GTEST_SKIP() << "QV8_COMBO_SEED replays another case";
         if (const std::optional<std::string> difference = RunSequence(replay->Seed)) ADD_FAILURE() << *difference;

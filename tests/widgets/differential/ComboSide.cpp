@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QLineEdit>
+#include <QListView>
 #include <QPalette>
 #include <QSortFilterProxyModel>
 #include <QStandardItemModel>
@@ -92,8 +93,10 @@ bool IsSeparator(const QModelIndex& index) {
 }
 
 // The rows the open list shows whole, whether each of them draws its
-// item's text whole, and a row it draws otherwise than a QComboBox's list.
-std::string DescribeListShown(const QComboBox& box) {
+// item's text whole, and a row it draws otherwise than a QComboBox's list;
+// only the rows where the delegate a view of the program's came with draws
+// them, as it draws them in a QComboBox.
+std::string DescribeListShown(const QComboBox& box, bool byViewsOwnDelegate) {
     const QAbstractItemView& view = *box.view();
     const QRect shown = view.viewport()->rect();
     const test::TTextRecording drawing(*view.viewport());
@@ -107,6 +110,7 @@ std::string DescribeListShown(const QComboBox& box) {
         if (view.itemDelegateForIndex(index) == nullptr) return kListShownWithoutDelegate;
         if (!index.isValid()) continue;
         ++rows;
+        if (byViewsOwnDelegate) continue;
         if (IsSeparator(index) && !DrawsLine(drawing, rect))
             drawnOtherwise = "separator row " + std::to_string(row) + " drawn without a line";
         // An item without text has none to cut, and a separator shows its
@@ -118,7 +122,17 @@ std::string DescribeListShown(const QComboBox& box) {
         if (!enabled && !DrawsGreyed(drawing, rect, view.palette()))
             drawnOtherwise = "disabled row " + std::to_string(row) + " drawn as an enabled one";
     }
-    return ListShown(rows, whole, drawnOtherwise);
+    // A list as high as its DropDownCount highest rows shows that many whole
+    // wherever it is scrolled, and more where thin separators are among them.
+    rows = std::min(rows, box.maxVisibleItems());
+    return byViewsOwnDelegate ? ListShownByViewsOwnDelegate(rows) : ListShown(rows, whole, drawnOtherwise);
+}
+
+// How the log tells an item the user cannot pick.
+QString ItemMark(const QComboBox& box, int row) {
+    const QModelIndex index = box.model()->index(row, box.modelColumn(), box.rootModelIndex());
+    if (IsSeparator(index)) return QStringLiteral(" separator");
+    return (box.model()->flags(index) & Qt::ItemIsEnabled) != 0 ? QString() : QStringLiteral(" disabled");
 }
 
 QModelIndex IndexOfRow(const QComboBox& box, int row) {
@@ -158,6 +172,10 @@ int RowsWithItems(const QComboBox& box) {
     for (int row = 0; row < box.count(); ++row)
         if (box.model()->index(row, box.modelColumn(), box.rootModelIndex()).isValid()) ++rows;
     return rows;
+}
+
+std::string ListShownByViewsOwnDelegate(int rows) {
+    return "(the list shown: " + std::to_string(rows) + " rows, drawn by its view's own delegate)";
 }
 
 std::string ListShown(int rows, bool whole, const std::string& drawnOtherwise) {
@@ -247,7 +265,7 @@ TComboState TComboSide::State() const {
     state.Editable = FBox->isEditable();
     if (const QLineEdit* edit = FBox->lineEdit()) state.EditText = edit->text();
     for (int i = 0; i < FBox->count(); ++i)
-        state.Items.append('"' + FBox->itemText(i) + "\"/" + DataText(FBox->itemData(i)));
+        state.Items.append('"' + FBox->itemText(i) + "\"/" + DataText(FBox->itemData(i)) + ItemMark(*FBox, i));
     return state;
 }
 
@@ -323,11 +341,21 @@ void TComboSide::OpenAndCloseList() {
                           : FBox->view()->isVisible();
     // A QComboBox's list is the panel box's rules' to tell, and the menu
     // delegate of some styles measures nothing outside its own painting.
+    const bool byViewsOwnDelegate =
+        !FViewsOwnDelegate.isNull() && FBox->view()->itemDelegate() == FViewsOwnDelegate.data();
     if (!shown)
         FHeard.push_back("(no list shown)");
+    else if (FPanel != nullptr)
+        FHeard.push_back(DescribeListShown(*FBox, byViewsOwnDelegate));
     else
-        FHeard.push_back(FPanel != nullptr ? DescribeListShown(*FBox) : "(the list shown)");
+        FHeard.push_back(byViewsOwnDelegate ? kListShownByViewsOwnDelegate : "(the list shown)");
     FBox->hidePopup();
+}
+
+void TComboSide::GiveView() {
+    auto* view = new QListView;
+    FViewsOwnDelegate = view->itemDelegate();
+    FBox->setView(view);
 }
 
 void TComboSide::GiveDelegateAndFreeIt(bool throughView) {

@@ -2,7 +2,9 @@
 
 #include <QComboBox>
 #include <QList>
+#include <QAbstractItemDelegate>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 
@@ -56,6 +58,10 @@ std::string DescribeItems(const TItems& items);
 // One whose delegate the program freed draws nothing to measure.
 std::string ListShown(int rows, bool whole, const std::string& drawnOtherwise = std::string());
 inline constexpr const char* kListShownWithoutDelegate = "(the list shown, with no delegate)";
+// A list drawn by the delegate a view of the program's came with: its rows
+// are told, not how it draws them.
+inline constexpr const char* kListShownByViewsOwnDelegate = "(the list shown, drawn by its view's own delegate)";
+std::string ListShownByViewsOwnDelegate(int rows);
 // The rows of the box's list that have an item in its model column: a row
 // of a model without that column shows nothing, in either box.
 int RowsWithItems(const QComboBox& box);
@@ -128,6 +134,8 @@ public:
     // whether each item shows whole.
     void OpenAndCloseList();
     void GiveDelegateAndFreeIt(bool throughView);
+    // A QListView, with the delegate it makes itself.
+    void GiveView();
     void ReopenListOnDropDown();
 
     // The panel box's own calls; a plain box takes the Qt calls that do
@@ -178,6 +186,7 @@ private:
     QAbstractItemModel* FShown = nullptr;
     QAbstractItemModel* FSource = nullptr;
     QList<QStandardItem*> FTakenRow;
+    QPointer<QAbstractItemDelegate> FViewsOwnDelegate;
     THeard FHeard;
 };
 

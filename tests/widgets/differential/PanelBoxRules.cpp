@@ -68,6 +68,7 @@ void TPanelBoxRules::Apply(QComboBox& box, TCallEffect effect, THeard& heard, co
         return NoteChosenItem(box, effect);
     }
     if (effect == TCallEffect::StyleChange) FOwnerDraw = FCaseOwnerDraw && !box.isEditable();
+    if (effect == TCallEffect::QtEditPartChange) FOwnerDraw = FOwnerDraw && !box.isEditable();
     if (effect == TCallEffect::WrittenText) Complete(box);
     if (effect == TCallEffect::TextTyped) CompleteTyping(box, typed);
     if (effect == TCallEffect::EnterPressed) TellTypedChoice(box, heard);
@@ -119,12 +120,15 @@ void TPanelBoxRules::ShowListAsTheBox(const QComboBox& box, THeard& heard) const
     const std::string shown = "(the list shown";
     for (std::string& signal : heard) {
         if (signal.rfind(shown, 0) != 0) continue;
+        const int rows = std::min(RowsWithItems(box), box.maxVisibleItems());
         if (box.count() == 0)
             signal = "(no list shown)";
         else if (box.view()->itemDelegate() == nullptr && !FOwnerDraw)
             signal = kListShownWithoutDelegate;
+        else if (signal == kListShownByViewsOwnDelegate && !FOwnerDraw)
+            signal = ListShownByViewsOwnDelegate(rows);
         else
-            signal = ListShown(std::min(RowsWithItems(box), box.maxVisibleItems()), true);
+            signal = ListShown(rows, true);
     }
 }
 

@@ -27,6 +27,10 @@ enum class TCallEffect {
     WrittenText,
     // The box becomes editable or list-only.
     StyleChange,
+    // Qt's own setEditable or setLineEdit, which the panel box takes as its
+    // SetStyle would: made list-only, it is csDropDownList, whatever style
+    // it had before it was editable.
+    QtEditPartChange,
     // The list opens and closes again.
     ListOpened,
     // The box's own Add and Insert.
@@ -105,6 +109,10 @@ bool IsUserStep(TCallEffect effect);
 //   own delegate draws the list, whatever delegate the program gave it or
 //   freed; a list of no items does not open, where a QComboBox whose
 //   delegate the program freed opens an empty one;
+// - a view the program gives the box (setView) comes with a delegate of its
+//   own, which both boxes keep as the program's: outside the owner-draw
+//   styles it draws the rows as it draws them in a QComboBox, separators and
+//   wide items included, and only the number of rows shown is compared;
 // and one that is Qt's own, on either side:
 // - QComboBox at times announces currentIndexChanged(-1) again, with the
 //   text's signal in a list-only box, where none was selected before either:

@@ -1,6 +1,7 @@
 #include "SequenceCrashNote.h"
 
 #include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
@@ -11,21 +12,32 @@ extern "C" void __sanitizer_set_death_callback(void (*callback)(void)) __attribu
 namespace qv8 {
 namespace {
 
-// Long enough for the slowest sequence under the sanitizers on a loaded
-// machine; a sequence that takes longer hangs.
-constexpr unsigned kSecondsPerSequence = 120;
+// A sequence takes tens of milliseconds, a few hundred under the
+// sanitizers: one that takes longer than this on a loaded machine hangs.
+constexpr unsigned kSecondsPerSequence = 20;
 
 constexpr int kFatalSignals[] = {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL};
 
 char gSequence[1024];
 char gNote[1536];
 volatile sig_atomic_t gNoteLength = 0;
+// The calls of the run so far, a line each; the last ones that fit.
+constexpr char kCallsHeading[] = "    the calls made so far, the last one running:\n";
+char gCalls[1 << 16];
+volatile sig_atomic_t gCallsLength = 0;
+// When the case's time runs out, where it has a limit.
+std::optional<std::chrono::steady_clock::time_point> gCaseDeadline;
 struct sigaction gPrevious[NSIG];
 alignas(16) char gSignalStack[1 << 16];
 
 void WriteNote() {
     const sig_atomic_t length = gNoteLength;
-    if (length > 0) static_cast<void>(write(STDERR_FILENO, gNote, static_cast<std::size_t>(length)));
+    if (length <= 0) return;
+    static_cast<void>(write(STDERR_FILENO, gNote, static_cast<std::size_t>(length)));
+    const sig_atomic_t calls = gCallsLength;
+    if (calls <= 0) return;
+    static_cast<void>(write(STDERR_FILENO, kCallsHeading, sizeof kCallsHeading - 1));
+    static_cast<void>(write(STDERR_FILENO, gCalls, static_cast<std::size_t>(calls)));
 }
 
 void OnFatalSignal(int signal, siginfo_t* info, void* context) {
@@ -45,7 +57,8 @@ void OnFatalSignal(int signal, siginfo_t* info, void* context) {
 }
 
 void OnAlarm(int) {
-    static const char hung[] = "\nthe sequence below hangs: stopped by its alarm\n";
+    static const char hung[] =
+        "\nthe sequence below hangs, or its case has run out of its time: stopped by its alarm\n";
     static_cast<void>(write(STDERR_FILENO, hung, sizeof hung - 1));
     WriteNote();
     gNoteLength = 0;
@@ -74,13 +87,38 @@ void Install() {
     if (__sanitizer_set_death_callback != nullptr) __sanitizer_set_death_callback(&WriteNote);
 }
 
+// The sequence's own limit, or the time its case has left if that is
+// shorter, and at least a second.
+unsigned SecondsForSequence() {
+    if (!gCaseDeadline) return kSecondsPerSequence;
+    const auto left = std::chrono::ceil<std::chrono::seconds>(*gCaseDeadline - std::chrono::steady_clock::now());
+    return static_cast<unsigned>(std::clamp<long long>(left.count(), 1, kSecondsPerSequence));
+}
+
 }  // namespace
+
+void TSequenceCrashNote::BeginCase(std::optional<unsigned> secondsAllowed) {
+    gCaseDeadline.reset();
+    if (secondsAllowed) gCaseDeadline = std::chrono::steady_clock::now() + std::chrono::seconds(*secondsAllowed);
+}
 
 void TSequenceCrashNote::Begin(const std::string& sequence, const std::string& replay) {
     Install();
     std::snprintf(gSequence, sizeof gSequence, "%s\n    replay: %s\n", sequence.c_str(), replay.c_str());
+    StartRun();
     Step(0, "setting up");
-    alarm(kSecondsPerSequence);
+    alarm(SecondsForSequence());
+}
+
+void TSequenceCrashNote::StartRun() { gCallsLength = 0; }
+
+// A call that no longer fits is left out, with the calls after it.
+void TSequenceCrashNote::Call(const std::string& described) {
+    const sig_atomic_t length = gCallsLength;
+    const std::size_t line = described.size() + 9;
+    if (static_cast<std::size_t>(length) + line >= sizeof gCalls) return;
+    std::snprintf(gCalls + length, sizeof gCalls - static_cast<std::size_t>(length), "        %s\n", described.c_str());
+    gCallsLength = static_cast<sig_atomic_t>(static_cast<std::size_t>(length) + line);
 }
 
 void TSequenceCrashNote::Step(int step, const char* phase) {
@@ -94,6 +132,7 @@ void TSequenceCrashNote::Step(int step, const char* phase) {
 void TSequenceCrashNote::End() {
     alarm(0);
     gNoteLength = 0;
+    gCallsLength = 0;
 }
 
 }  // namespace qv8
