@@ -292,7 +292,7 @@ TPbCustomComboBox::~TPbCustomComboBox() {
 }
 
 void TPbCustomComboBox::ConnectEdit() {
-    QLineEdit* edit = lineEdit();
+    QLineEdit* edit = EditPart();
     if (edit == nullptr) return;
     // The control's own auto-complete replaces Qt's.
     setCompleter(nullptr);
@@ -309,13 +309,18 @@ void TPbCustomComboBox::ConnectEdit() {
     ApplyEditOptions();
 }
 
+// The edit part the box has made its own. Qt's setLineEdit frees the old
+// one while it still names it, and the box hears the focus leave it: an
+// edit part that is being freed is no edit part any more.
+QLineEdit* TPbCustomComboBox::EditPart() const { return qobject_cast<QLineEdit*>(FEditPart.data()); }
+
 // Qt changes the edit part in its own calls too (setEditable, setLineEdit),
 // which are not virtual and go around SetStyle, and asks the box for its
 // style option right after each change: the box then takes the change as
 // SetStyle would, and makes an edit part Qt put in its own.
 void TPbCustomComboBox::FollowEditPart() {
     QLineEdit* edit = lineEdit();
-    if (edit == FEditPart) return;
+    if (edit == FEditPart.data()) return;
     FEditPart = edit;
     const bool styleChanged = IsEditable() != (edit != nullptr);
     if (styleChanged) FStyle = edit != nullptr ? TComboBoxStyle::csDropDown : TComboBoxStyle::csDropDownList;
@@ -328,7 +333,7 @@ void TPbCustomComboBox::FollowEditPart() {
 
 void TPbCustomComboBox::ApplyEditOptions() {
     setPlaceholderText(FTextHint);
-    QLineEdit* edit = lineEdit();
+    QLineEdit* edit = EditPart();
     if (edit == nullptr) return;
     edit->setPlaceholderText(FTextHint);
     delete edit->validator();
@@ -804,13 +809,13 @@ void TPbCustomComboBox::DeleteComboItem(void* item) {
 
 void TPbCustomComboBox::SetMaxLength(int value) {
     FMaxLength = value;
-    if (QLineEdit* edit = lineEdit()) edit->setMaxLength(value > 0 ? value : 32767);
+    if (QLineEdit* edit = EditPart()) edit->setMaxLength(value > 0 ? value : 32767);
 }
 
 void TPbCustomComboBox::SetReadOnly(bool value) {
     if (value == FReadOnly) return;
     FReadOnly = value;
-    if (QLineEdit* edit = lineEdit()) edit->setReadOnly(value);
+    if (QLineEdit* edit = EditPart()) edit->setReadOnly(value);
     ApplyStateColor();
     update();
 }
@@ -1127,7 +1132,7 @@ void TPbCustomComboBox::focusOutEvent(QFocusEvent* event) {
 // does, so it selects that item first, as Qt would, and Qt finds it
 // selected. Returns false where a handler of the choice freed the box.
 bool TPbCustomComboBox::SelectItemNamedAsEditingEnds() {
-    const QLineEdit* edit = lineEdit();
+    const QLineEdit* edit = EditPart();
     if (edit == nullptr || edit->text().isEmpty() || itemText(currentIndex()) == edit->text()) return true;
     const int named = IndexOf(edit->text());
     if (named < 0) return true;
@@ -1147,7 +1152,7 @@ bool TPbCustomComboBox::SelectItemNamedOnLeaving(const QFocusEvent& event) {
     if (!FEditedSinceFinished) return true;
     // The edit part's own menu takes the focus without ending the editing.
     const QWidget* popup = QApplication::activePopupWidget();
-    if (event.reason() == Qt::PopupFocusReason && popup != nullptr && popup->parentWidget() == lineEdit()) return true;
+    if (event.reason() == Qt::PopupFocusReason && popup != nullptr && popup->parentWidget() == EditPart()) return true;
     return SelectItemNamedAsEditingEnds();
 }
 
@@ -1351,7 +1356,7 @@ bool TPbCustomComboBox::IsWatchedListPart(const QObject* watched) const {
 bool TPbCustomComboBox::eventFilter(QObject* watched, QEvent* event) {
     return FilterGuarded(this, [&] {
         // A handler that freed the box freed its edit: the event ends here.
-        if (watched == lineEdit() && event->type() == QEvent::MouseButtonDblClick && !FReadOnly &&
+        if (watched == EditPart() && event->type() == QEvent::MouseButtonDblClick && !FReadOnly &&
             !FireSurvived(this, FOnDblClick))
             return true;
         if (!IsWatchedListPart(watched)) return QComboBox::eventFilter(watched, event);
@@ -1489,7 +1494,7 @@ void TPbCustomComboBox::KeyPress(QChar& key) {
         return;
     }
     if (FStyle == TComboBoxStyle::csDropDown && key.unicode() >= 32 && FMaxLength > 0 &&
-        Text().size() >= FMaxLength && lineEdit() != nullptr && !lineEdit()->hasSelectedText()) {
+        Text().size() >= FMaxLength && EditPart() != nullptr && !EditPart()->hasSelectedText()) {
         InvalidKeyPressed();
         key = QChar();
     }
@@ -1751,7 +1756,7 @@ bool TPbCustomComboBox::EditKeyDown(QKeyEvent* event) {
         EditPasteOrCut(event);
         return true;
     }
-    QLineEdit* edit = lineEdit();
+    QLineEdit* edit = EditPart();
     switch (virtualKey) {
         case VK_PRIOR:
         case VK_NEXT:
@@ -1863,7 +1868,7 @@ void TPbCustomComboBox::EditCharacter(QKeyEvent* event) {
 // the caret.
 void TPbCustomComboBox::EditBackspace(QKeyEvent* event) {
     event->accept();
-    QLineEdit* edit = lineEdit();
+    QLineEdit* edit = EditPart();
     QString search = TypedText();
     if (search.isEmpty()) return InvalidKeyPressed();
     int caret = edit->cursorPosition();
@@ -1908,7 +1913,7 @@ void TPbCustomComboBox::EditPrintable(QKeyEvent* event) {
 
     // An OnKeyPress handler that made the box list-only leaves nothing to
     // type into.
-    QLineEdit* edit = lineEdit();
+    QLineEdit* edit = EditPart();
     if (edit == nullptr) return;
     QString search = TypedText();
     int caret = edit->cursorPosition();
@@ -1936,7 +1941,7 @@ void TPbCustomComboBox::EditPrintable(QKeyEvent* event) {
 // completion after it selected), else the edit's own text, which code or
 // other keys changed since.
 QString TPbCustomComboBox::TypedText() const {
-    const QLineEdit* edit = lineEdit();
+    const QLineEdit* edit = EditPart();
     const QString text = edit->text();
     const qsizetype typed = FSearchString.size();
     const bool startsWithSearch =
@@ -1959,7 +1964,7 @@ bool TPbCustomComboBox::ShowTypedText(const QString& text, int caret) {
     FTyping = false;
     // A handler of the selection may have taken the edit part away, or put
     // another in its place.
-    QLineEdit* edit = lineEdit();
+    QLineEdit* edit = EditPart();
     if (edit == nullptr) return false;
     edit->setCursorPosition(caret);
     return changed;
@@ -1972,7 +1977,7 @@ void TPbCustomComboBox::Cut() { EditClipboard(&QLineEdit::cut); }
 void TPbCustomComboBox::Paste() { EditClipboard(&QLineEdit::paste); }
 
 void TPbCustomComboBox::EditClipboard(void (QLineEdit::*command)()) {
-    QLineEdit* edit = lineEdit();
+    QLineEdit* edit = EditPart();
     if (edit == nullptr || FReadOnly) return;
     if (!FAutoComplete) return (edit->*command)();
     if (!FAllowEdit) return;
@@ -1997,7 +2002,7 @@ bool TakeFromSlot(QAction& action, QLineEdit& edit, void (QLineEdit::*slot)(), c
 // They come to the box as its own event once the menu has handled its click:
 // the menu belongs to the edit part, which the OnChange they raise may free.
 void TPbCustomComboBox::contextMenuEvent(QContextMenuEvent* event) {
-    QLineEdit* edit = lineEdit();
+    QLineEdit* edit = EditPart();
     if (edit == nullptr) return QComboBox::contextMenuEvent(event);
     QMenu* menu = edit->createStandardContextMenu();
     for (QAction* action : menu->actions()) {
@@ -2032,7 +2037,7 @@ bool TPbCustomComboBox::AutoCompleteMatch(const QString& text, QChar key) {
     // A handler that freed the box, or gave it another text, ends the
     // completion: there is no tail to select and no match to report.
     if (!alive || currentText() != completed) return true;
-    if (QLineEdit* edit = lineEdit()) {
+    if (QLineEdit* edit = EditPart()) {
         const int start = static_cast<int>(text.size());
         edit->setSelection(start, static_cast<int>(item.size()) - start);
     }
@@ -2078,7 +2083,7 @@ void TPbCustomComboBox::EditTextChanged() {
 // insert or a removal.
 bool TPbCustomComboBox::ShowsSelectedItem() const {
     const int index = currentIndex();
-    return index >= 0 && lineEdit() != nullptr && lineEdit()->text() == itemText(index);
+    return index >= 0 && EditPart() != nullptr && EditPart()->text() == itemText(index);
 }
 
 // A text that is the selected item's own, as a selection writes it, keeps
@@ -2096,7 +2101,7 @@ void TPbCustomComboBox::MatchText() {
     if (found == -1) return;
     SetIndexSilently(found);
     // A handler of the selection may have taken the edit part away.
-    QLineEdit* edit = lineEdit();
+    QLineEdit* edit = EditPart();
     if (edit == nullptr) return;
     const int start = static_cast<int>(FSearchString.size());
     edit->setSelection(start, static_cast<int>(itemText(found).size()) - start);

@@ -626,6 +626,7 @@ private:
     void ListBackspace();
     void ConnectEdit();
     void FollowEditPart();
+    QLineEdit* EditPart() const;
     void SearchCharacter(QChar key);
     void EditKeyPress(QKeyEvent* event);
     bool EditKeyDown(QKeyEvent* event);
@@ -735,7 +736,8 @@ private:
     QPointer<QObject> FWatchedListWindow;
     // The edit part the box has connected and given its options: Qt's own
     // calls may remove it or put another in its place.
-    QPointer<QLineEdit> FEditPart;
+    // Kept as an object, which tells whether it still is an edit part.
+    QPointer<QObject> FEditPart;
     int FActualDropDownWidth = 0;
     bool FLoading = false;
     // Set while code changes the selection, so the edit text that follows is
