@@ -1349,8 +1349,8 @@ QWidget* TPbCustomComboBox::ListWindow() const {
 // Told by the objects alone, asking nothing of the view: Qt frees an old
 // view as it takes another (setView), and the watch hears its last events.
 bool TPbCustomComboBox::IsWatchedListPart(const QObject* watched) const {
-    return watched != nullptr &&
-           (watched == FWatchedView.data() || watched == FWatchedViewport.data() || watched == FWatchedListWindow.data());
+    return watched != nullptr && (watched == FWatchedView.data() || watched == FWatchedViewport.data() ||
+                                  watched == FWatchedListWindow.data());
 }
 
 bool TPbCustomComboBox::eventFilter(QObject* watched, QEvent* event) {

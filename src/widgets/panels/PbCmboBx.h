@@ -570,7 +570,9 @@ protected:
     // The wheel steps the selection a notch (120 of its delta, added up) at
     // a time over the items the user may pick, separators and disabled
     // items passed over, and tells each step as a pick (activated,
-    // textActivated, OnClick, OnChange), as a QComboBox's wheel does. Its
+    // textActivated, OnClick, OnChange), as a QComboBox's wheel does. Any
+    // delta an int holds adds up without overflow; a turn of many notches
+    // ends where the selection, or the open list, stops moving. Its
     // own rules: from no selection the wheel up selects the first item (a
     // QComboBox's stays without one); a read-only box does not move; an
     // OnMouseWheel handler that sets Handled keeps the selection; with the

@@ -77,16 +77,43 @@ TEST_F(PbComboBoxQtCalls, AHandlerMakingTheBoxListOnlyEndsTheCompletionOfAWritte
         SCOPED_TRACE(name);
         FBox.SetStyle(TBoxStyle::csDropDown);
         FBox.SetItemIndex(0);
-        const QMetaObject::Connection handler =
-            QObject::connect(&FBox, &QComboBox::currentIndexChanged, &FBox, [&, makeListOnly = makeListOnly](int index) {
-                if (index == 1) makeListOnly(FBox);
-            });
+        const auto handler = [&, makeListOnly = makeListOnly](int index) {
+            if (index == 1) makeListOnly(FBox);
+        };
+        const QMetaObject::Connection connection =
+            QObject::connect(&FBox, &QComboBox::currentIndexChanged, &FBox, handler);
         FBox.setEditText("ban");
-        QObject::disconnect(handler);
+        QObject::disconnect(connection);
         EXPECT_EQ(FBox.ItemIndex(), 1);
         EXPECT_EQ(FBox.Style(), TBoxStyle::csDropDownList);
         EXPECT_EQ(FBox.lineEdit(), nullptr);
     }
+}
+
+// Handlers of the typing take the edit part away, or put another in its
+// place, while the box handles the key: the key ends with the edit part the
+// box has then.
+TEST_F(PbComboBoxQtCalls, AHandlerChangingTheEditPartWhileTheUserTypesEndsTheKey) {
+    FBox.SetItemIndex(0);
+    FBox.SetOnKeyPress([this](QObject*, QChar&) { FBox.SetStyle(TBoxStyle::csDropDownList); });
+    Press(Qt::Key_B, "b");
+    EXPECT_EQ(FBox.Style(), TBoxStyle::csDropDownList);
+    EXPECT_EQ(FBox.ItemIndex(), 0);
+
+    FBox.SetOnKeyPress(nullptr);
+    FBox.SetStyle(TBoxStyle::csDropDown);
+    FBox.SetItemIndex(0);
+    FBox.lineEdit()->deselect();
+    FBox.lineEdit()->end(false);
+    const QMetaObject::Connection handler =
+        QObject::connect(&FBox, &QComboBox::currentIndexChanged, &FBox, [this](int index) {
+            if (index < 0) FBox.setLineEdit(new QLineEdit);
+        });
+    Press(Qt::Key_X, "x");
+    QObject::disconnect(handler);
+    EXPECT_EQ(FBox.ItemIndex(), -1);
+    ASSERT_NE(FBox.lineEdit(), nullptr);
+    EXPECT_EQ(FBox.lineEdit()->text(), "applex");
 }
 
 // Qt's setEditable(false) on an editable box makes it list-only as SetStyle
