@@ -12,7 +12,7 @@ extern "C" void __sanitizer_set_death_callback(void (*callback)(void)) __attribu
 namespace qv8 {
 namespace {
 
-// A sequence takes tens of milliseconds, a few hundred under the
+// A run of a sequence takes tens of milliseconds, a few hundred under the
 // sanitizers: one that takes longer than this on a loaded machine hangs.
 constexpr unsigned kSecondsPerSequence = 20;
 
@@ -21,8 +21,8 @@ constexpr int kFatalSignals[] = {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL};
 char gSequence[1024];
 char gNote[1536];
 volatile sig_atomic_t gNoteLength = 0;
-// The calls of the run so far, a line each; the last ones that fit.
-constexpr char kCallsHeading[] = "    the calls made so far, the last one running:\n";
+// The calls of the run so far, a line each, as many as fit.
+constexpr char kCallsHeading[] = "    the calls made so far:\n";
 char gCalls[1 << 16];
 volatile sig_atomic_t gCallsLength = 0;
 // When the case's time runs out, where it has a limit.
@@ -30,9 +30,12 @@ std::optional<std::chrono::steady_clock::time_point> gCaseDeadline;
 struct sigaction gPrevious[NSIG];
 alignas(16) char gSignalStack[1 << 16];
 
+// Once: a sanitizer's death callback writes it, then its abort reaches the
+// signal handler.
 void WriteNote() {
     const sig_atomic_t length = gNoteLength;
     if (length <= 0) return;
+    gNoteLength = 0;
     static_cast<void>(write(STDERR_FILENO, gNote, static_cast<std::size_t>(length)));
     const sig_atomic_t calls = gCallsLength;
     if (calls <= 0) return;
@@ -42,7 +45,6 @@ void WriteNote() {
 
 void OnFatalSignal(int signal, siginfo_t* info, void* context) {
     WriteNote();
-    gNoteLength = 0;
     const struct sigaction& previous = gPrevious[signal];
     if ((previous.sa_flags & SA_SIGINFO) != 0 && previous.sa_sigaction != nullptr) {
         sigaction(signal, &previous, nullptr);
@@ -61,7 +63,6 @@ void OnAlarm(int) {
         "\nthe sequence below hangs, or its case has run out of its time: stopped by its alarm\n";
     static_cast<void>(write(STDERR_FILENO, hung, sizeof hung - 1));
     WriteNote();
-    gNoteLength = 0;
     std::signal(SIGABRT, SIG_DFL);
     abort();
 }
@@ -87,9 +88,9 @@ void Install() {
     if (__sanitizer_set_death_callback != nullptr) __sanitizer_set_death_callback(&WriteNote);
 }
 
-// The sequence's own limit, or the time its case has left if that is
-// shorter, and at least a second.
-unsigned SecondsForSequence() {
+// A run's own limit, or the time its case has left if that is shorter,
+// and at least a second.
+unsigned SecondsForRun() {
     if (!gCaseDeadline) return kSecondsPerSequence;
     const auto left = std::chrono::ceil<std::chrono::seconds>(*gCaseDeadline - std::chrono::steady_clock::now());
     return static_cast<unsigned>(std::clamp<long long>(left.count(), 1, kSecondsPerSequence));
@@ -107,10 +108,12 @@ void TSequenceCrashNote::Begin(const std::string& sequence, const std::string& r
     std::snprintf(gSequence, sizeof gSequence, "%s\n    replay: %s\n", sequence.c_str(), replay.c_str());
     StartRun();
     Step(0, "setting up");
-    alarm(SecondsForSequence());
 }
 
-void TSequenceCrashNote::StartRun() { gCallsLength = 0; }
+void TSequenceCrashNote::StartRun() {
+    gCallsLength = 0;
+    alarm(SecondsForRun());
+}
 
 // A call that no longer fits is left out, with the calls after it.
 void TSequenceCrashNote::Call(const std::string& described) {

@@ -11,8 +11,9 @@ namespace qv8 {
 // overflow reaches it) writes it out with write(2) alone, then hands the
 // signal on to the handler it found (the sanitizer's report) or to the
 // default one. A sanitizer that ends the program without a signal runs the
-// same writer through its death callback. An alarm stops a sequence that
-// hangs, with the same note, before the case's own time runs out.
+// same writer through its death callback. An alarm stops a run of a
+// sequence that hangs, with the same note, before the case's own time runs
+// out.
 class TSequenceCrashNote {
 public:
     // A case begins; secondsAllowed, where given, is how long it may run
@@ -20,7 +21,8 @@ public:
     static void BeginCase(std::optional<unsigned> secondsAllowed);
     // What is running, and the command that replays it.
     static void Begin(const std::string& sequence, const std::string& replay);
-    // A run of the sequence, or of a shorter one, starts from its first step.
+    // A run of the sequence, or of a shorter one, starts from its first
+    // step, with an alarm of its own.
     static void StartRun();
     static void Step(int step, const char* phase);
     // A call, as code, before it is made.
