@@ -809,10 +809,23 @@ void TPbCustomComboBox::SetItemHeight(int value) {
 
 // ---------------------------------------------------------------- colours
 
+// The field is the box's Color whatever the application's palette, so the
+// text on it, the selection's and the text hint take the colours the box
+// draws its items in, from the same fixed table of system colours: under a
+// dark desktop theme the palette's own text colour would be light on the
+// white of clWindow. Roles set here stay the box's as the application's
+// palette changes.
 void TPbCustomComboBox::ApplyPalette() {
     QPalette colours = palette();
     colours.setColor(QPalette::Base, ToQColor(FColor));
     colours.setColor(QPalette::Button, ToQColor(FColor));
+    for (const QPalette::ColorRole text : {QPalette::Text, QPalette::ButtonText}) {
+        colours.setColor(text, ToQColor(clWindowText));
+        colours.setColor(QPalette::Disabled, text, ToQColor(clGrayText));
+    }
+    colours.setColor(QPalette::Highlight, ToQColor(clHighlight));
+    colours.setColor(QPalette::HighlightedText, ToQColor(clHighlightText));
+    colours.setColor(QPalette::PlaceholderText, ToQColor(clGrayText));
     setPalette(colours);
 }
 
