@@ -819,13 +819,19 @@ void TPbCustomComboBox::ApplyPalette() {
     QPalette colours = palette();
     colours.setColor(QPalette::Base, ToQColor(FColor));
     colours.setColor(QPalette::Button, ToQColor(FColor));
-    for (const QPalette::ColorRole text : {QPalette::Text, QPalette::ButtonText}) {
-        colours.setColor(text, ToQColor(clWindowText));
-        colours.setColor(QPalette::Disabled, text, ToQColor(clGrayText));
+    // Brushes every box shares, where a colour set would make each box
+    // brushes of its own.
+    static const QBrush text(ToQColor(clWindowText));
+    static const QBrush grayText(ToQColor(clGrayText));
+    static const QBrush highlight(ToQColor(clHighlight));
+    static const QBrush highlightText(ToQColor(clHighlightText));
+    for (const QPalette::ColorRole role : {QPalette::Text, QPalette::ButtonText}) {
+        colours.setBrush(role, text);
+        colours.setBrush(QPalette::Disabled, role, grayText);
     }
-    colours.setColor(QPalette::Highlight, ToQColor(clHighlight));
-    colours.setColor(QPalette::HighlightedText, ToQColor(clHighlightText));
-    colours.setColor(QPalette::PlaceholderText, ToQColor(clGrayText));
+    colours.setBrush(QPalette::Highlight, highlight);
+    colours.setBrush(QPalette::HighlightedText, highlightText);
+    colours.setBrush(QPalette::PlaceholderText, grayText);
     setPalette(colours);
 }
 
