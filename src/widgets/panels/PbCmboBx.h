@@ -89,6 +89,9 @@ class TPbComboItemDelegate;
 // - Enter, with the insert policy NoInsert the box starts with where a
 //   QComboBox starts with InsertAtBottom (ChooseTypedItem);
 // - the wheel (wheelEvent);
+// - the box's own Add and Insert, which leave no item selected where none
+//   was, with the edit text, where a QComboBox selects the first item put
+//   into an empty list (Add);
 // - the list it opens: as wide as its items, DropDownCount rows high in
 //   every widget style, each item whole (ActualDropDownWidth), and in the
 //   owner-draw styles drawn by the box (DrawItem).
@@ -247,6 +250,9 @@ public:
     bool ReadObsoleteProperty(const QString& name, const QVariant& value);
 
     // ---- Items ----
+    // An item put in leaves the selection as it was: where no item was
+    // selected, none is after, and the edit part keeps its text, where a
+    // QComboBox selects the first item put into an empty list.
     int Add(const QString& s);
     int AddObject(const QString& s, void* object);
     void Insert(int index, const QString& s);
@@ -403,6 +409,9 @@ public:
     int FieldHeight() const;
 
     // ---- Appearance properties ----
+    // The field shows Color, and the text on it, the selection and the
+    // text hint take the system colours the owner-draw styles draw items
+    // in, so the box reads alike under any application palette.
     TColor Color() const { return FColor; }
     void SetColor(TColor value);
     bool ParentColor() const { return FParentColor; }
@@ -568,10 +577,11 @@ protected:
     // a time over the items the user may pick, separators and disabled
     // items passed over, and tells each step as a pick (activated,
     // textActivated, OnClick, OnChange), as a QComboBox's wheel does. Its
-    // own rules: from no selection the wheel up selects the first item (a
-    // QComboBox's stays without one); a read-only box does not move; an
-    // OnMouseWheel handler that sets Handled keeps the selection; with the
-    // list open the wheel scrolls the list.
+    // own rules: from no selection the wheel, up as well as down, selects
+    // the first enabled item (a QComboBox's wheel up stays without one); a
+    // read-only box does not move; an OnMouseWheel handler that sets
+    // Handled keeps the selection; with the list open the wheel scrolls the
+    // list.
     void wheelEvent(QWheelEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
@@ -828,6 +838,11 @@ private:
 };
 
 // The published combo box, with a second list that gives each item a value.
+// A user's choice is kept, also of an item whose value an earlier item has
+// too, and Value is the value of the item chosen, until the program changes
+// the values (Values, AddItemValue, InsertItemValue, DeleteItemValue,
+// ClearItemsValues) or writes Value: the box then selects the first item
+// with the value.
 class TPbComboBox : public TPbCustomComboBox {
     Q_OBJECT
     QV8_PUBLISH_DOCKABLE
