@@ -3,11 +3,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QMenu>
 #include <QMenuBar>
 #include <QTemporaryDir>
-#include <QTest>
-#include <QWindow>
 
 #include <sys/stat.h>
 
@@ -25,6 +22,7 @@
 #include "../support/ConnectTestSupport.h"
 #include "../support/RecordingSink.h"
 #include "../support/SimulatorOnPort.h"
+#include "MainWindowInput.h"
 #include "ScriptedFileDialogs.h"
 #include "dialogs/EditorWindows.h"
 #include "dialogs/MessageWindows.h"
@@ -178,47 +176,19 @@ protected:
         main.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
     }
-    // A click where the user makes it: through the window that shows target.
-    static void ClickThroughWindow(QWidget& target, QPoint at) {
-        QWidget* window = target.window();
-        QTest::mouseClick(window->windowHandle(), Qt::LeftButton, Qt::NoModifier, target.mapTo(window, at));
-    }
     // The window manager's close request, as the title bar's close button
     // and Alt+F4 send it.
     void RequestClose() {
         QCloseEvent request;
         QCoreApplication::sendEvent(main.windowHandle(), &request);
     }
-    // A click on File in the menu bar; true when its menu opened (it is
-    // closed again).
-    bool FileMenuOpensOnAClick() {
-        auto* file = main.ControlAs<QMenu>(QStringLiteral("File"));
-        ClickThroughWindow(*main.menuBar(), main.menuBar()->actionGeometry(file->menuAction()).center());
-        QCoreApplication::processEvents();
-        if (!file->isVisible()) return false;
-        file->close();
-        return true;
-    }
-    // The main window takes a user's clicks: a page button shows its page,
-    // and File opens its menu.
-    ::testing::AssertionResult MainWindowTakesInput() {
-        const int page = main.Page();
-        auto* pageButton = main.ControlAs<QWidget>(QString::fromLatin1(page == 2 ? "bmbMenuOut2" : "bmbMenuOut1"));
-        ClickThroughWindow(*pageButton, pageButton->rect().center());
-        if (main.Page() == page) {
-            const QWidget* modal = QApplication::activeModalWidget();
-            return ::testing::AssertionFailure() << "a page button took no click"
-                                                 << (modal != nullptr ? ", under " + modal->objectName().toStdString() : "");
-        }
-        if (!FileMenuOpensOnAClick()) return ::testing::AssertionFailure() << "the menu bar took no click";
-        return ::testing::AssertionSuccess();
-    }
+    ::testing::AssertionResult MainWindowTakesInput() { return test::MainWindowTakesInput(main); }
     // The message on top of the scan window closed, then Demo in the scan window.
     void GoOnInDemo() {
         windows.Information().close();
         auto* demo = windows.Scan().findChild<TPbBmpButton*>(QStringLiteral("btnExit"));
         ASSERT_TRUE(RunLoopUntil([&] { return demo->isEnabled(); }));
-        ClickThroughWindow(*demo, demo->rect().center());
+        test::ClickInWindow(*demo, demo->rect().center());
         ASSERT_TRUE(RunLoopUntil([&] { return !windows.Scan().isVisible(); }));
     }
 
@@ -574,7 +544,7 @@ TEST_F(EditorFiles, ACloseRequestDuringADownloadIsRefusedAndTheDownloadFinishes)
     Choose("Download");
     ASSERT_TRUE(RunLoopUntil([&] { return windows.Process().Position() >= 3; })) << "midway";
     RequestClose();
-    EXPECT_FALSE(FileMenuOpensOnAClick());
+    EXPECT_FALSE(test::FileMenuOpensOnAClick(main));
     EXPECT_FALSE(windows.Exit().isVisible());
     EXPECT_TRUE(main.isVisible());
     ASSERT_TRUE(RunLoopUntil([&] { return !main.IsLinked(); }, 30s)) << "a download ends with the device's restart";
