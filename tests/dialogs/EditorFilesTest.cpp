@@ -539,12 +539,15 @@ TEST_F(EditorFiles, ACloseRequestDuringADownloadIsRefusedAndTheDownloadFinishes)
     Connect();
     ASSERT_FALSE(UploadUnitFile().empty());
     ForgetDeviceSlots();
+    // Slow pages, so that the download is still under way when the requests come.
+    device.Inject(sim::SimFault::Delay(100ms).ForCommand(Code::Download).Always());
 
     dialogs.answers = {PathOf("device.unt")};
     Choose("Download");
     ASSERT_TRUE(RunLoopUntil([&] { return windows.Process().Position() >= 3; })) << "midway";
     RequestClose();
     EXPECT_FALSE(test::FileMenuOpensOnAClick(main));
+    ASSERT_TRUE(windows.Process().isVisible()) << "the requests came during the download";
     EXPECT_FALSE(windows.Exit().isVisible());
     EXPECT_TRUE(main.isVisible());
     ASSERT_TRUE(RunLoopUntil([&] { return !main.IsLinked(); }, 30s)) << "a download ends with the device's restart";
