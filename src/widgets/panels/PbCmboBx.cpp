@@ -1667,11 +1667,14 @@ void TPbCustomComboBox::EditKeyPress(QKeyEvent* event) {
     if (!FAutoComplete) {
         const bool allowed = event->key() == Qt::Key_F4 || (event->modifiers() & Qt::AltModifier) ||
                              event->matches(QKeySequence::Copy);
-        if (FReadOnly && !allowed) return event->accept();
-        const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-        if (enter && !SelectItemNamedAsEditingEnds()) return;
         const char16_t code = event->text().isEmpty() ? 0 : event->text().at(0).unicode();
-        if (code >= 32 || code == kBackspace) return PassCharacterToPlatform(event);
+        if (FReadOnly && !allowed) {
+            if (FTabOnEnter && code == kEnter && !FDroppedDown) PostTab();
+            return event->accept();
+        }
+        // Enter has its key-press handling, TabOnEnter's included.
+        if (code == kEnter && !SelectItemNamedAsEditingEnds()) return;
+        if (code >= 32 || code == kBackspace || code == kEnter) return PassCharacterToPlatform(event);
         return PassToPlatform(event);
     }
     if (EditKeyDown(event)) return;

@@ -110,6 +110,7 @@ struct TTabOnEnterCase {
     TComboBoxStyle Style;
     bool ReadOnly;
     bool TabOnEnter;
+    bool AutoComplete = true;
 };
 
 // A window of three controls, the combo box in the middle.
@@ -129,6 +130,7 @@ protected:
         FBox->Add(QStringLiteral("HP"));
         FBox->SetReadOnly(c.ReadOnly);
         FBox->SetTabOnEnter(c.TabOnEnter);
+        FBox->SetAutoComplete(c.AutoComplete);
         FBox->SetOnKeyPress([this](QObject*, QChar& key) { FKeys.push_back(key); });
         FWindow.show();
         QApplication::setActiveWindow(&FWindow);
@@ -152,6 +154,8 @@ TEST_P(PbComboBoxTabOnEnter, EnterOnAClosedListMovesTheFocusOnUnseen) {
         EXPECT_TRUE(FKeys.empty());
     } else {
         EXPECT_TRUE(FBox->hasFocus());
+        // Enter is a key like any other there: OnKeyPress sees it.
+        EXPECT_EQ(FKeys, std::vector<QChar>{QChar(u'\r')});
     }
 }
 
@@ -168,9 +172,15 @@ INSTANTIATE_TEST_SUITE_P(PbComboBox, PbComboBoxTabOnEnter,
                          testing::Values(TTabOnEnterCase{"DropDown", TComboBoxStyle::csDropDown, false, true},
                                          TTabOnEnterCase{"DropDownList", TComboBoxStyle::csDropDownList, false, true},
                                          TTabOnEnterCase{"ReadOnly", TComboBoxStyle::csDropDown, true, true},
+                                         TTabOnEnterCase{"WithoutAutoComplete", TComboBoxStyle::csDropDown, false, true,
+                                                         false},
+                                         TTabOnEnterCase{"ReadOnlyWithoutAutoComplete", TComboBoxStyle::csDropDown,
+                                                         true, true, false},
                                          TTabOnEnterCase{"DropDownOff", TComboBoxStyle::csDropDown, false, false},
                                          TTabOnEnterCase{"DropDownListOff", TComboBoxStyle::csDropDownList, false,
-                                                         false}),
+                                                         false},
+                                         TTabOnEnterCase{"OffWithoutAutoComplete", TComboBoxStyle::csDropDown, false,
+                                                         false, false}),
                          [](const testing::TestParamInfo<TTabOnEnterCase>& param) { return param.param.Name; });
 
 // ---- type-ahead typed into the window ----
