@@ -300,6 +300,11 @@ void TPbCustomComboBox::ConnectEdit() {
     edit->setMaxLength(FMaxLength > 0 ? FMaxLength : 32767);
     connect(edit, &QLineEdit::textChanged, this, Guarded(this, [this] { EditTextChanged(); }));
     connect(edit, &QLineEdit::editingFinished, this, [this] { FEditedSinceFinished = false; });
+    // The box chooses the item the text names as the editing ends itself
+    // (SelectItemNamedAsEditingEnds): Qt's own choice, made after the box's,
+    // would name items by case, pick one the user cannot pick, and choose in
+    // a read-only box.
+    disconnect(edit, SIGNAL(editingFinished()), this, SLOT(_q_editingFinished()));
     // The edit reports the user's edit in the middle of its own handling of
     // the key or the paste: OnChange, which may free the box and its edit,
     // waits until that handling is over.
@@ -1104,11 +1109,11 @@ void TPbCustomComboBox::focusOutEvent(QFocusEvent* event) {
 }
 
 // As the editing ends (Enter, or the focus leaving the edit part with a text
-// changed since the editing last ended), Qt selects the item the edit text
-// names and tells it as a choice; without a completer of Qt's it matches
-// the text by case. The box names items regardless of case, as a QComboBox
-// does, so it selects that item first, as Qt would, and Qt finds it
-// selected. Returns false where a handler of the choice freed the box.
+// changed since the editing last ended), the item the edit text names,
+// regardless of case, is selected and told as a choice, as a QComboBox with
+// its completer does. Qt's own choice there is the box's: without a
+// completer of Qt's it would match the text by case. Returns false where a
+// handler of the choice freed the box.
 bool TPbCustomComboBox::SelectItemNamedAsEditingEnds() {
     const QLineEdit* edit = lineEdit();
     if (edit == nullptr || edit->text().isEmpty() || itemText(currentIndex()) == edit->text()) return true;
@@ -1126,8 +1131,9 @@ bool TPbCustomComboBox::SelectItemNamedAsEditingEnds() {
     return !alive.isNull();
 }
 
+// A user who only passed through a read-only box chose nothing.
 bool TPbCustomComboBox::SelectItemNamedOnLeaving(const QFocusEvent& event) {
-    if (!FEditedSinceFinished) return true;
+    if (!FEditedSinceFinished || FReadOnly) return true;
     // The edit part's own menu takes the focus without ending the editing.
     const QWidget* popup = QApplication::activePopupWidget();
     if (event.reason() == Qt::PopupFocusReason && popup != nullptr && popup->parentWidget() == lineEdit()) return true;

@@ -324,3 +324,56 @@ TEST(PbComboBoxWrittenText, IsCompletedAfterAnArrowKeyThatSelectedNothing) {
 
 }  // namespace
 }  // namespace qv8
+
+namespace qv8 {
+namespace {
+
+// A box in a window of its own, shown, active and focused, logging its
+// signals and its own change events.
+class TFocusedBox {
+public:
+    TFocusedBox(TBoxStyle style, const std::vector<const char*>& items, int start) {
+        FBox = new TPbComboBox(&FWindow, style);
+        FillList(*FBox, items);
+        FBox->setCurrentIndex(start);
+        FBox->SetOnClick([this](QObject*) { FHeard.push_back("(OnClick)"); });
+        FBox->SetOnChange([this](QObject*) { FHeard.push_back("(OnChange)"); });
+        FWindow.show();
+        QApplication::setActiveWindow(&FWindow);
+        static_cast<void>(QTest::qWaitForWindowActive(&FWindow));
+        FBox->setFocus();
+        LogComboBoxSignals(*FBox, FHeard);
+    }
+
+    TPbComboBox& Box() { return *FBox; }
+    THeard& Heard() { return FHeard; }
+
+private:
+    QWidget FWindow;
+    TPbComboBox* FBox = nullptr;
+    THeard FHeard;
+};
+
+void Leave(QComboBox& box) {
+    box.clearFocus();
+    QCoreApplication::processEvents();
+}
+
+// A user who only passed through a read-only box chose nothing, whatever
+// item its text names.
+TEST(PbComboBoxReadOnly, LeavingChoosesNothing) {
+    for (const char* text : {"banana", "Banana"}) {
+        SCOPED_TRACE(text);
+        TFocusedBox focused(TBoxStyle::csDropDown, {"Apple", "Banana"}, 0);
+        focused.Box().SetReadOnly(true);
+        focused.Box().ForceText(QString::fromUtf8(text));
+        focused.Heard().clear();
+        Leave(focused.Box());
+        EXPECT_EQ(focused.Box().currentIndex(), 0);
+        EXPECT_EQ(focused.Box().currentText().toStdString(), text);
+        EXPECT_EQ(focused.Heard(), THeard{});
+    }
+}
+
+}  // namespace
+}  // namespace qv8
