@@ -299,12 +299,11 @@ void TPbCustomComboBox::ConnectEdit() {
     edit->setReadOnly(FReadOnly);
     edit->setMaxLength(FMaxLength > 0 ? FMaxLength : 32767);
     connect(edit, &QLineEdit::textChanged, this, Guarded(this, [this] { EditTextChanged(); }));
-    connect(edit, &QLineEdit::editingFinished, this, [this] { FEditedSinceFinished = false; });
-    // The box chooses the item the text names as the editing ends itself
-    // (SelectItemNamedAsEditingEnds): Qt's own choice, made after the box's,
-    // would name items by case, pick one the user cannot pick, and choose in
-    // a read-only box.
+    // The box chooses the item the text names as the editing ends by its own
+    // rule (ItemNamedAsEditingEnds): Qt's choice would name items by case,
+    // pick one the user cannot pick, and choose in a read-only box.
     disconnect(edit, SIGNAL(editingFinished()), this, SLOT(_q_editingFinished()));
+    connect(edit, &QLineEdit::editingFinished, this, Guarded(this, [this] { EditingFinished(); }));
     // The edit reports the user's edit in the middle of its own handling of
     // the key or the paste: OnChange, which may free the box and its edit,
     // waits until that handling is over.
@@ -1109,15 +1108,20 @@ void TPbCustomComboBox::focusOutEvent(QFocusEvent* event) {
 }
 
 // As the editing ends (Enter, or the focus leaving the edit part with a text
-// changed since the editing last ended), the item the edit text names,
-// regardless of case, is selected and told as a choice, as a QComboBox with
-// its completer does. Qt's own choice there is the box's: without a
-// completer of Qt's it would match the text by case. Returns false where a
-// handler of the choice freed the box.
-bool TPbCustomComboBox::SelectItemNamedAsEditingEnds() {
+// written or edited since the editing last ended), the first item the user
+// may pick that the edit text names, regardless of case, is selected and
+// told as a choice, as a QComboBox with its completer does. A user who only
+// passed through a read-only box chose nothing.
+int TPbCustomComboBox::ItemNamedAsEditingEnds() const {
     const QLineEdit* edit = lineEdit();
-    if (edit == nullptr || edit->text().isEmpty() || itemText(currentIndex()) == edit->text()) return true;
-    const int named = IndexOf(edit->text());
+    if (FReadOnly || edit == nullptr || edit->text().isEmpty() || itemText(currentIndex()) == edit->text()) return -1;
+    return PickableItemNamed(edit->text());
+}
+
+// The box chooses before the key or the focus goes on to Qt, with its own
+// events. Returns false where a handler of the choice freed the box.
+bool TPbCustomComboBox::SelectItemNamedAsEditingEnds() {
+    const int named = ItemNamedAsEditingEnds();
     if (named < 0) return true;
     const QPointer<TPbCustomComboBox> alive(this);
     const int before = currentIndex();
@@ -1131,9 +1135,22 @@ bool TPbCustomComboBox::SelectItemNamedAsEditingEnds() {
     return !alive.isNull();
 }
 
-// A user who only passed through a read-only box chose nothing.
+// Qt ends the editing also where the box cannot tell the text was written
+// (the same text written again): the choice is made there, in the middle of
+// Qt's handling, and told as Qt tells its own, the box's events after it.
+void TPbCustomComboBox::EditingFinished() {
+    FEditedSinceFinished = false;
+    const int named = ItemNamedAsEditingEnds();
+    if (named < 0) return;
+    NoteBeforeUserAction();
+    const QPointer<TPbCustomComboBox> alive(this);
+    setCurrentIndex(named);
+    if (alive) emit activated(named);
+    if (alive) emit textActivated(itemText(named));
+}
+
 bool TPbCustomComboBox::SelectItemNamedOnLeaving(const QFocusEvent& event) {
-    if (!FEditedSinceFinished || FReadOnly) return true;
+    if (!FEditedSinceFinished) return true;
     // The edit part's own menu takes the focus without ending the editing.
     const QWidget* popup = QApplication::activePopupWidget();
     if (event.reason() == Qt::PopupFocusReason && popup != nullptr && popup->parentWidget() == lineEdit()) return true;
@@ -1192,7 +1209,7 @@ void TPbCustomComboBox::OpenList() {
     BuildList();
     UseItemDelegate();
     WatchPopupInput();
-    FIndexBeforeUserAction = currentIndex();
+    NoteBeforeUserAction();
     if (!FireSurvived(this, FOnDropDown)) return;
     int listWidth = FDropDownWidth;
     if (listWidth <= 0) {
@@ -1375,6 +1392,8 @@ void TPbCustomComboBox::FireListClosed(bool picked) {
     if (alive) static_cast<void>(FireSurvived(this, FOnCloseUp));
 }
 
+void TPbCustomComboBox::NoteBeforeUserAction() { FIndexBeforeUserAction = currentIndex(); }
+
 void TPbCustomComboBox::UserActivated(int index) {
     // A pick of the item already shown sets no new text to clear this.
     FTyping = false;
@@ -1514,10 +1533,27 @@ bool TPbCustomComboBox::IsPickable(int index) const {
     return model()->index(index, modelColumn(), rootModelIndex()).flags().testFlag(Qt::ItemIsEnabled);
 }
 
+// What the user types names only items the user may pick: separators and
+// disabled items are passed over, as a QComboBox's search and completion
+// pass over them. A program's own look-ups (IndexOf, FindClosest) find any
+// item.
+int TPbCustomComboBox::PickableItemBeginning(const QString& text) const {
+    if (text.isEmpty()) return -1;
+    for (int i = 0; i < count(); ++i)
+        if (itemText(i).startsWith(text, Qt::CaseInsensitive) && IsPickable(i)) return i;
+    return -1;
+}
+
+int TPbCustomComboBox::PickableItemNamed(const QString& text) const {
+    for (int i = 0; i < count(); ++i)
+        if (itemText(i).compare(text, Qt::CaseInsensitive) == 0 && IsPickable(i)) return i;
+    return -1;
+}
+
 // The wheel's choice is the user's, told as a pick in the list is.
 void TPbCustomComboBox::WheelSelect(int index) {
     SetIndexSilently(index);
-    FIndexBeforeUserAction = index;
+    NoteBeforeUserAction();
     const QPointer<TPbCustomComboBox> alive(this);
     TellChoice(index);
     if (alive) ClickAndChange();
@@ -1570,7 +1606,7 @@ void TPbCustomComboBox::keyReleaseEvent(QKeyEvent* event) {
 }
 
 void TPbCustomComboBox::PassToPlatform(QKeyEvent* event) {
-    FIndexBeforeUserAction = currentIndex();
+    NoteBeforeUserAction();
     const QScopedValueRollback<bool> editing(FEditing, IsEditable());
     QComboBox::keyPressEvent(event);
 }
@@ -1621,8 +1657,10 @@ void TPbCustomComboBox::ListBackspace() {
         SearchAndSelect(search, QChar(kBackspace));
         return;
     }
+    // The search emptied goes back to the first item the user may pick.
     const int before = ItemIndex();
-    SetItemIndex(0);
+    const int first = PickableItemFrom(-1, 1);
+    if (first >= 0) SetItemIndex(first);
     const QPointer<TPbCustomComboBox> alive(this);
     if (ItemIndex() != before) TellChoice(ItemIndex());
     if (!alive) return;
@@ -1645,7 +1683,7 @@ void TPbCustomComboBox::SearchCharacter(QChar key) {
 }
 
 bool TPbCustomComboBox::SearchAndSelect(const QString& text, QChar key) {
-    const int found = FindClosest(text);
+    const int found = PickableItemBeginning(text);
     if (found == -1) {
         InvalidKeyPressed();
         return true;
@@ -1961,7 +1999,7 @@ void TPbCustomComboBox::contextMenuEvent(QContextMenuEvent* event) {
 bool TPbCustomComboBox::AutoCompleteMatch(const QString& text, QChar key) {
     const int before = ItemIndex();
     const QString textBefore = currentText();
-    const int found = FindClosest(text);
+    const int found = PickableItemBeginning(text);
     if (found == -1) return false;
     const QString item = itemText(found);
     if (FKeepSearchCase) {
@@ -2039,7 +2077,7 @@ void TPbCustomComboBox::MatchText() {
     }
     FSearchString = Text();
     if (ShowsSelectedItem()) return;
-    const int found = FindClosest(FSearchString);
+    const int found = PickableItemBeginning(FSearchString);
     if (found == -1) return;
     SetIndexSilently(found);
     const int start = static_cast<int>(FSearchString.size());

@@ -311,8 +311,8 @@ public:
     QString Text() const;
     // A text written (SetText, Qt's setEditText and setCurrentText) is a text
     // change, which an editable box's auto-complete completes to the first
-    // item it begins and selects (setEditText("ban") with apple and banana
-    // selects banana), where a QComboBox shows the text as written and
+    // item it begins that a user may pick, and selects (setEditText("ban")
+    // with apple and banana selects banana), where a QComboBox shows the text as written and
     // keeps its selection; the selected item's own text keeps its item.
     void SetText(const QString& value);
     virtual void ForceText(const QString& value);
@@ -320,7 +320,10 @@ public:
     // The letters typed into a list-only box within the reset interval: the
     // box selects the first item from the top that begins with them,
     // regardless of case, where a QComboBox searches on from the item
-    // selected.
+    // selected. Both pass over the items a user cannot pick (disabled items,
+    // separators), as the auto-complete, the wheel and the choice of the
+    // item an edit text names as the editing ends do; a Backspace that
+    // empties the search goes back to the first item a user may pick.
     const QString& SearchString() const { return FSearchString; }
     void ClearSearchString() { FSearchString.clear(); }
     bool Focused() const { return FIsFocused; }
@@ -533,9 +536,10 @@ protected:
     virtual void InvalidKeyPressed();
     // False when a handler freed the box.
     virtual bool SearchAndSelect(const QString& text, QChar key);
-    // Completes text to the first item it begins; key, unless null, is the
-    // character whose key-press handling follows the completion's OnClick
-    // and OnChange (a typed letter has had it before it was matched).
+    // Completes text to the first item it begins that a user may pick; key,
+    // unless null, is the character whose key-press handling follows the
+    // completion's OnClick and OnChange (a typed letter has had it before
+    // it was matched).
     virtual bool AutoCompleteMatch(const QString& text, QChar key);
     virtual void DeleteComboItem(void* item);
     // Runs when the search text has been idle for the reset interval.
@@ -633,6 +637,7 @@ private:
     void PassCharacterToPlatform(QKeyEvent* event);
     void SetEditTextSilently(const QString& value);
     void PassToPlatform(QKeyEvent* event);
+    void NoteBeforeUserAction();
     void UserActivated(int index);
     void NoteChosenItem(int index);
     // The box starts with the insert policy NoInsert, and keeps one the
@@ -642,10 +647,17 @@ private:
     void ChooseTypedItem();
     int PickableItemFrom(int index, int direction) const;
     bool IsPickable(int index) const;
+    // The first item from the top that the user may pick and whose text
+    // begins with text (-1 for none and for an empty text), or is text,
+    // regardless of case.
+    int PickableItemBeginning(const QString& text) const;
+    int PickableItemNamed(const QString& text) const;
     void WheelSelect(int index);
     void TellChoice(int index);
+    int ItemNamedAsEditingEnds() const;
     // Returns false where a handler of the choice freed the box.
     bool SelectItemNamedAsEditingEnds();
+    void EditingFinished();
     bool SelectItemNamedOnLeaving(const QFocusEvent& event);
     void EditTextChanged();
     bool ShowsSelectedItem() const;

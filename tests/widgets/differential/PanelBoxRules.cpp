@@ -2,6 +2,8 @@
 
 #include <QAbstractItemModel>
 #include <QAbstractItemView>
+#include <QCoreApplication>
+#include <QFocusEvent>
 #include <QLineEdit>
 #include <QSignalBlocker>
 
@@ -23,6 +25,12 @@ void Choose(QComboBox& box, int row) {
     emit box.activated(row);
     emit box.textActivated(box.itemText(row));
 }
+
+bool IsPick(const std::string& signal) { return signal.rfind("activated ", 0) == 0; }
+
+int PickedRow(const std::string& pick) { return std::stoi(pick.substr(std::string("activated ").size())); }
+
+bool IsBoxEvent(const std::string& signal) { return signal == kOnChangeHeard || signal == kOnClickHeard; }
 
 }  // namespace
 
@@ -70,6 +78,7 @@ void TPanelBoxRules::Apply(QComboBox& box, TCallEffect effect, THeard& heard, co
     if (effect == TCallEffect::StyleChange) FOwnerDraw = FCaseOwnerDraw && !box.isEditable();
     if (effect == TCallEffect::WrittenText) Complete(box);
     if (effect == TCallEffect::TextTyped) CompleteTyping(box, typed);
+    if (IsUserStep(effect)) PassOverUnpickableChoices(box, heard);
     if (effect == TCallEffect::EnterPressed) TellTypedChoice(box, heard);
     if (effect == TCallEffect::LettersTyped) Search(box, typed, heard);
     if (effect == TCallEffect::WheelUp && FBefore.Index < 0 && box.currentIndex() < 0) WheelUpFromNoSelection(box);
@@ -110,9 +119,80 @@ void TPanelBoxRules::TakeOutUncompared(TCallEffect effect, THeard& heard) {
     const auto uncompared = [effect](const std::string& signal) {
         if (effect == TCallEffect::TextTyped) return true;
         if (signal.rfind("highlighted", 0) == 0) return true;
-        return IsUserStep(effect) && (signal == kOnChangeHeard || signal == kOnClickHeard);
+        return IsUserStep(effect) && IsBoxEvent(signal);
     };
     heard.erase(std::remove_if(heard.begin(), heard.end(), uncompared), heard.end());
+}
+
+// Wherever the editing of an editable box ends (Enter, the focus leaving the
+// box or going to its list), the box chooses the first item a user may pick
+// that the edit text names regardless of case, where a QComboBox chooses the
+// first item the text names, a disabled one included. The editing ends as
+// the step begins: the QComboBox's choice of such an item, with the signals
+// that told it, becomes the box's choice from where the boxes stood (none
+// where no item a user may pick has the text); each later pick is told from
+// where the box stands then; and where the QComboBox ends on that item, the
+// box ends on its own choice.
+void TPanelBoxRules::PassOverUnpickableChoices(QComboBox& box, THeard& heard) const {
+    if (!box.isEditable()) return;
+    const int named = FirstPickableNamed(box, FBefore.EditText);
+    bool passedOver = false;
+    int index = FBefore.Index;
+    QString text = FBefore.EditText;
+    auto told = heard.begin();
+    for (auto signal = heard.begin(); signal != heard.end();) {
+        if (!IsPick(*signal)) {
+            ++signal;
+            continue;
+        }
+        auto end = signal + 1;
+        if (end != heard.end() && end->rfind("textActivated", 0) == 0) ++end;
+        const int row = PickedRow(*signal);
+        const bool pickable = IsEnabled(box, row);
+        if (pickable && !passedOver) {
+            signal = told = end;
+            continue;
+        }
+        const int chosen = pickable ? row : passedOver ? -1 : named;
+        signal = heard.erase(told, end);
+        if (chosen >= 0) {
+            const THeard choice = Choice(box, index, text, chosen);
+            signal = heard.insert(signal, choice.begin(), choice.end()) + static_cast<std::ptrdiff_t>(choice.size());
+            index = chosen;
+            text = box.itemText(chosen);
+        }
+        told = signal;
+        passedOver = true;
+    }
+    if (!passedOver || (box.currentIndex() >= 0 && IsEnabled(box, box.currentIndex()))) return;
+    const QSignalBlocker blocker(box);
+    box.setCurrentIndex(index);
+    box.setEditText(text);
+    EndEditing(box);
+}
+
+// The editing ended where the rules put the QComboBox's text: its edit part,
+// given the text, would end it once more as the focus next leaves, where the
+// box's has ended it.
+void TPanelBoxRules::EndEditing(QComboBox& box) {
+    const QSignalBlocker blocker(box.lineEdit());
+    QFocusEvent leaving(QEvent::FocusOut, Qt::OtherFocusReason);
+    QCoreApplication::sendEvent(box.lineEdit(), &leaving);
+}
+
+// The signals of a choice of the row made where the box stood at index
+// with text, in Qt's order.
+THeard TPanelBoxRules::Choice(const QComboBox& box, int index, const QString& text, int row) {
+    const std::string rowText = box.itemText(row).toStdString();
+    THeard choice;
+    if (box.itemText(row) != text) {
+        choice.push_back("editTextChanged " + rowText);
+        choice.push_back("currentTextChanged " + rowText);
+    }
+    if (row != index) choice.push_back("currentIndexChanged " + std::to_string(row));
+    choice.push_back("activated " + std::to_string(row));
+    choice.push_back("textActivated " + rowText);
+    return choice;
 }
 
 void TPanelBoxRules::ShowListAsTheBox(const QComboBox& box, THeard& heard) const {
@@ -172,16 +252,15 @@ void TPanelBoxRules::Complete(QComboBox& box) const {
     const QString written = EditTextOf(box);
     if (!box.isEditable() || written.isEmpty() || written == FBefore.EditText) return;
     if (box.currentIndex() >= 0 && box.itemText(box.currentIndex()) == written) return;
-    for (int i = 0; i < box.count(); ++i) {
-        if (box.itemText(i).startsWith(written, Qt::CaseInsensitive)) return box.setCurrentIndex(i);
-    }
+    const int found = FirstPickableBeginning(box, written);
+    if (found >= 0) box.setCurrentIndex(found);
 }
 
-// The typing ends on the first item the text begins, showing the item's
-// text, or on the text as typed with none selected.
+// The typing ends on the first item a user may pick that the text begins,
+// showing the item's text, or on the text as typed with none selected.
 void TPanelBoxRules::CompleteTyping(QComboBox& box, const QString& typed) {
     const QSignalBlocker blocker(box);
-    const int found = FirstBeginning(box, typed);
+    const int found = FirstPickableBeginning(box, typed);
     box.setCurrentIndex(found);
     box.setEditText(found >= 0 ? box.itemText(found) : typed);
 }
@@ -196,7 +275,7 @@ void TPanelBoxRules::Search(QComboBox& box, const QString& letters, THeard& hear
     heard.clear();
     QString search;
     for (const QChar letter : letters) {
-        const int found = FirstBeginning(box, search + letter);
+        const int found = FirstPickableBeginning(box, search + letter);
         if (found < 0) continue;
         search += letter;
         if (found != box.currentIndex()) Choose(box, found);

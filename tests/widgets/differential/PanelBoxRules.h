@@ -72,20 +72,27 @@ bool IsUserStep(TCallEffect effect);
 //   program frees empties the list, the text its selection left going as
 //   a removed selected item's does;
 // - a text the program writes into an editable box is completed: the first
-//   item from the top that begins with it, regardless of case, is selected,
-//   unless the text is the selected item's own, which keeps its item;
+//   item from the top that a user may pick (an enabled one) and that begins
+//   with it, regardless of case, is selected, unless the text is the
+//   selected item's own, which keeps its item;
 // - a text a user types into an editable box is completed as it is typed:
-//   the first item that begins with it, regardless of case, is selected
-//   and shows its own text, and a text no item begins shows as typed with
-//   no item selected; the signals of the letters typed are the
-//   completion's, one round per letter, and are not compared: where the
-//   typing ends is, and so are the signals of the Enter that follows;
+//   the first item a user may pick that begins with it, regardless of case,
+//   is selected and shows its own text, and a text no such item begins
+//   shows as typed with no item selected; the signals of the letters typed
+//   are the completion's, one round per letter, and are not compared:
+//   where the typing ends is (a QComboBox's completer passes over disabled
+//   items too);
 // - letters typed into a list-only box are its search, begun afresh: each
-//   selects the first item from the top that begins with the letters
-//   typed so far, regardless of case, telling the choice as a QComboBox
-//   tells its own search's (with activated); a letter that makes a text no
-//   item begins is left out of the search and selects nothing; a space is
-//   such a letter, where a QComboBox opens its list on it;
+//   selects the first item from the top that a user may pick and that
+//   begins with the letters typed so far, regardless of case, telling the
+//   choice as a QComboBox tells its own search's (with activated); a
+//   letter that makes a text no such item begins is left out of the search
+//   and selects nothing; a space is such a letter, where a QComboBox opens
+//   its list on it;
+// - as the editing of an editable box ends (Enter, the focus leaving the
+//   box or going to its list), the box chooses the first item a user may
+//   pick that the edit text names regardless of case, where a QComboBox
+//   chooses the first item it names, a disabled one included;
 // - the wheel turned up with no item selected selects the first enabled
 //   item, as a choice (a QComboBox's wheel does nothing there); a
 //   read-only box's wheel does nothing, an OnMouseWheel handler that sets
@@ -157,6 +164,9 @@ private:
     void LoseSelection(QComboBox& box, THeard& heard);
     void Complete(QComboBox& box) const;
     static void CompleteTyping(QComboBox& box, const QString& typed);
+    void PassOverUnpickableChoices(QComboBox& box, THeard& heard) const;
+    static THeard Choice(const QComboBox& box, int index, const QString& text, int row);
+    static void EndEditing(QComboBox& box);
     void Search(QComboBox& box, const QString& letters, THeard& heard) const;
     static void WheelUpFromNoSelection(QComboBox& box);
     void KeepNoSelection(QComboBox& box, THeard& heard) const;

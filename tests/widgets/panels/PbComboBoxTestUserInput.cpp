@@ -220,6 +220,17 @@ INSTANTIATE_TEST_SUITE_P(
                       if (auto* panel = qobject_cast<TPbComboBox*>(&box)) panel->SetAutoComplete(false);
                       box.lineEdit()->setText(QStringLiteral("AB"));
                       PressKeys(box, {Qt::Key_Return});
+                  }},
+        // Qt ends the editing on leaving a text written again, the same
+        // text, since the editing last ended.
+        TUserCase{"LeavingATextWrittenAgainThatNamesAnItemAddedSince", {"ba"}, true, -1,
+                  [](QComboBox& box) {
+                      box.setEditText(QStringLiteral("abc"));
+                      PressKeys(box, {Qt::Key_Return});
+                      box.addItem(QStringLiteral("abc"));
+                      box.setEditText(QStringLiteral("abc"));
+                      box.clearFocus();
+                      QCoreApplication::processEvents();
                   }}),
     [](const testing::TestParamInfo<TUserCase>& param) { return std::string(param.param.Name); });
 
@@ -358,6 +369,82 @@ void Leave(QComboBox& box) {
     box.clearFocus();
     QCoreApplication::processEvents();
 }
+
+// A text written into the edit part as a user's own edit would leave it,
+// without the completion.
+void EditText(TPbComboBox& box, const char* text) {
+    box.SetAutoComplete(false);
+    box.lineEdit()->setText(QString::fromUtf8(text));
+}
+
+struct TUnpickableCase {
+    const char* Name;
+    TBoxStyle Style;
+    std::vector<const char*> Items;
+    int Start;
+    std::function<void(TPbComboBox&)> Input;
+    int Expected;
+};
+
+void PrintTo(const TUnpickableCase& c, std::ostream* os) { *os << c.Name; }
+
+class PbComboBoxTyping : public testing::TestWithParam<TUnpickableCase> {};
+
+// Typing chooses no item a user cannot pick: the search of a list-only box,
+// the completion of a typed or written text and the match on Enter or on
+// leaving pass over disabled items and separators, as the wheel does and
+// as a QComboBox's search and completion do.
+TEST_P(PbComboBoxTyping, PassesOverItemsAUserCannotPick) {
+    const TUnpickableCase& c = GetParam();
+    TFocusedBox focused(c.Style, c.Items, c.Start);
+    c.Input(focused.Box());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(focused.Box().currentIndex(), c.Expected);
+    if (c.Expected == c.Start) {
+        EXPECT_EQ(PicksTold(focused.Heard()), THeard{});
+    }
+}
+
+const std::vector<const char*> kDisabledAb{"x", "-ab", "abc"};
+
+INSTANTIATE_TEST_SUITE_P(
+    PbComboBox, PbComboBoxTyping,
+    testing::Values(
+        TUnpickableCase{"ListSearch", TBoxStyle::csDropDownList, kDisabledAb, 0,
+                        [](TPbComboBox& box) { QTest::keyClicks(&box, QStringLiteral("a")); }, 2},
+        TUnpickableCase{"ListSearchEmptiedByBackspace", TBoxStyle::csDropDownList, {"-a", "|", "b"}, -1,
+                        [](TPbComboBox& box) {
+                            QTest::keyClicks(&box, QStringLiteral("b"));
+                            QTest::keyClick(&box, Qt::Key_Backspace);
+                        },
+                        2},
+        TUnpickableCase{"TypedCompletion", TBoxStyle::csDropDown, kDisabledAb, 0,
+                        [](TPbComboBox& box) {
+                            box.lineEdit()->selectAll();
+                            QTest::keyClicks(&box, QStringLiteral("a"));
+                        },
+                        2},
+        TUnpickableCase{"WrittenCompletion", TBoxStyle::csDropDown, kDisabledAb, 0,
+                        [](TPbComboBox& box) { box.setEditText(QStringLiteral("a")); }, 2},
+        TUnpickableCase{"EnterOnADisabledItemsText", TBoxStyle::csDropDown, kDisabledAb, 0,
+                        [](TPbComboBox& box) {
+                            EditText(box, "ab");
+                            QTest::keyClick(&box, Qt::Key_Return);
+                        },
+                        0},
+        TUnpickableCase{"LeavingADisabledItemsText", TBoxStyle::csDropDown, kDisabledAb, 0,
+                        [](TPbComboBox& box) {
+                            EditText(box, "ab");
+                            Leave(box);
+                        },
+                        0},
+        TUnpickableCase{"EnterOnATextOfADisabledItemAndAnEnabledOne", TBoxStyle::csDropDown, {"x", "-ab", "AB"}, 0,
+                        [](TPbComboBox& box) {
+                            EditText(box, "ab");
+                            QTest::keyClick(&box, Qt::Key_Return);
+                        },
+                        2}),
+    [](const testing::TestParamInfo<TUnpickableCase>& param) { return std::string(param.param.Name); });
 
 // A user who only passed through a read-only box chose nothing, whatever
 // item its text names.
