@@ -1125,12 +1125,14 @@ bool TPbCustomComboBox::SelectItemNamedAsEditingEnds() {
     if (named < 0) return true;
     const QPointer<TPbCustomComboBox> alive(this);
     const int before = currentIndex();
+    const QString textBefore = currentText();
     setCurrentIndex(named);
     if (alive) TellChoice(named);
     if (!alive) return false;
     // The user's choice, with the box's own events, before the key or the
     // focus goes on to Qt.
     FIndexBeforeUserAction = before;
+    FTextBeforeUserAction = textBefore;
     UserActivated(named);
     return !alive.isNull();
 }
@@ -1392,17 +1394,22 @@ void TPbCustomComboBox::FireListClosed(bool picked) {
     if (alive) static_cast<void>(FireSurvived(this, FOnCloseUp));
 }
 
-void TPbCustomComboBox::NoteBeforeUserAction() { FIndexBeforeUserAction = currentIndex(); }
+void TPbCustomComboBox::NoteBeforeUserAction() {
+    FIndexBeforeUserAction = currentIndex();
+    FTextBeforeUserAction = currentText();
+}
 
+// Every pick is the user's click, one of the item already shown too, as Qt
+// tells each with activated; a pick that gives the box another item or
+// another text is a change.
 void TPbCustomComboBox::UserActivated(int index) {
     // A pick of the item already shown sets no new text to clear this.
     FTyping = false;
-    const bool changed = index != FIndexBeforeUserAction;
-    FIndexBeforeUserAction = index;
-    if (!changed) return;
+    const bool changed = index != FIndexBeforeUserAction || currentText() != FTextBeforeUserAction;
+    NoteBeforeUserAction();
     const QPointer<TPbCustomComboBox> alive(this);
     Click();
-    if (alive) Select();
+    if (alive && changed) Select();
 }
 
 void TPbCustomComboBox::mousePressEvent(QMouseEvent* event) {
@@ -2035,14 +2042,17 @@ void TPbCustomComboBox::NoteChosenItem(int index) {
 // Enter on a typed text that names an item chooses that item, as in a
 // QComboBox that inserts nothing. The auto-complete has selected the item
 // already, and Qt tells a choice on Enter only where the text is not the
-// selected item's: the choice is told here where the item is not the one
-// chosen before the typing began.
+// selected item's: the choice is told here, with OnClick, where the item is
+// not the one chosen before the typing began. Its OnChange came with the
+// typing that selected it.
 void TPbCustomComboBox::ChooseTypedItem() {
     if (insertPolicy() != NoInsert || !ShowsSelectedItem()) return;
     const int index = currentIndex();
     if (FChosenItem == model()->index(index, modelColumn(), rootModelIndex())) return;
     NoteChosenItem(index);
+    const QPointer<TPbCustomComboBox> alive(this);
     TellChoice(index);
+    if (alive) Click();
 }
 
 // Matches a text written to the control; what is typed, cut or pasted in the

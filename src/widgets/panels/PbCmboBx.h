@@ -75,7 +75,10 @@ class TPbComboItemDelegate;
 // does: writing ItemIndex, Text or Value from code raises none of them. The
 // search and auto-complete raise OnChange only when a key changes the
 // selection (or the edit text): typing on through the letters of the item
-// already selected raises OnClick for each key but no OnChange.
+// already selected raises OnClick for each key but no OnChange. Every other
+// pick of the user's, each one Qt tells with activated, raises OnClick, a
+// pick of the item shown included, followed by OnChange where it gave the
+// box another item or another text.
 //
 // Given the same calls and the same input as a QComboBox, it ends on the
 // same item, text and signals, but where one of its own rules says
@@ -777,9 +780,10 @@ private:
     bool FEditedSinceFinished = false;
     // Set while the box tells Qt's activated of a choice it has reported.
     bool FTellingChoice = false;
-    // The selection before a user action reaches the widget style, so that
-    // only a pick of another item reports a change.
+    // The selection and the text before a user action reaches the widget
+    // style, so that only a pick that changes either reports a change.
     int FIndexBeforeUserAction = -1;
+    QString FTextBeforeUserAction;
     int FWheelAccumulator = 0;
     // Always true: the owner-draw styles draw a focus rectangle on the
     // selected item.

@@ -30,7 +30,16 @@ bool IsPick(const std::string& signal) { return signal.rfind("activated ", 0) ==
 
 int PickedRow(const std::string& pick) { return std::stoi(pick.substr(std::string("activated ").size())); }
 
+// A signal of a change of the selection or of the text.
+bool IsChangeSignal(const std::string& signal) {
+    return signal.rfind("currentIndexChanged", 0) == 0 || signal.rfind("currentTextChanged", 0) == 0 ||
+           signal.rfind("editTextChanged", 0) == 0;
+}
+
+// The box's own events go after Qt's signals: the box raises them once Qt
+// has told its own, or in the middle of them.
 bool IsBoxEvent(const std::string& signal) { return signal == kOnChangeHeard || signal == kOnClickHeard; }
+
 
 }  // namespace
 
@@ -77,7 +86,7 @@ void TPanelBoxRules::Apply(QComboBox& box, TCallEffect effect, THeard& heard, co
     }
     if (effect == TCallEffect::StyleChange) FOwnerDraw = FCaseOwnerDraw && !box.isEditable();
     if (effect == TCallEffect::WrittenText) Complete(box);
-    if (effect == TCallEffect::TextTyped) CompleteTyping(box, typed);
+    if (effect == TCallEffect::TextTyped) CompleteTyping(box, typed, heard);
     if (IsUserStep(effect)) PassOverUnpickableChoices(box, heard);
     if (effect == TCallEffect::EnterPressed) TellTypedChoice(box, heard);
     if (effect == TCallEffect::LettersTyped) Search(box, typed, heard);
@@ -85,6 +94,8 @@ void TPanelBoxRules::Apply(QComboBox& box, TCallEffect effect, THeard& heard, co
     if (effect == TCallEffect::BoxItemAdded && FBefore.Index < 0 && box.currentIndex() >= 0)
         KeepNoSelection(box, heard);
     if (effect == TCallEffect::ListOpened) ShowListAsTheBox(box, heard);
+    if (IsUserStep(effect) && effect != TCallEffect::TextTyped && effect != TCallEffect::LettersTyped)
+        ExpectBoxEvents(box, heard);
     NoteChosenItem(box, effect);
     if (effect == TCallEffect::StyleChange || box.currentIndex() >= 0 || EditTextOf(box) != FBefore.EditText)
         FRemovedItemText.clear();
@@ -117,11 +128,31 @@ bool TPanelBoxRules::KeepOnlySelectionChanges(const TBefore& before, const QComb
 
 void TPanelBoxRules::TakeOutUncompared(TCallEffect effect, THeard& heard) {
     const auto uncompared = [effect](const std::string& signal) {
-        if (effect == TCallEffect::TextTyped) return true;
-        if (signal.rfind("highlighted", 0) == 0) return true;
-        return IsUserStep(effect) && IsBoxEvent(signal);
+        // Qt's signals of the completion of a typed text, one round per letter.
+        if (effect == TCallEffect::TextTyped && IsChangeSignal(signal)) return true;
+        return signal.rfind("highlighted", 0) == 0;
     };
     heard.erase(std::remove_if(heard.begin(), heard.end(), uncompared), heard.end());
+    std::stable_partition(heard.begin(), heard.end(), [](const std::string& signal) { return !IsBoxEvent(signal); });
+}
+
+// OnClick for each pick told, followed by OnChange where the pick changed
+// the selection or the text; OnChange for a change told without a pick, or
+// made by the rules without signals.
+void TPanelBoxRules::ExpectBoxEvents(const QComboBox& box, THeard& heard) const {
+    THeard events;
+    bool changed = false;
+    for (const std::string& signal : heard) {
+        changed = changed || IsChangeSignal(signal);
+        if (!IsPick(signal)) continue;
+        events.push_back(kOnClickHeard);
+        if (changed) events.push_back(kOnChangeHeard);
+        changed = false;
+    }
+    const bool standsElsewhere =
+        box.currentIndex() != FBefore.Index || box.currentText() != FBefore.Text || EditTextOf(box) != FBefore.EditText;
+    if (changed || (events.empty() && standsElsewhere)) events.push_back(kOnChangeHeard);
+    heard.insert(heard.end(), events.begin(), events.end());
 }
 
 // Wherever the editing of an editable box ends (Enter, the focus leaving the
@@ -256,30 +287,48 @@ void TPanelBoxRules::Complete(QComboBox& box) const {
     if (found >= 0) box.setCurrentIndex(found);
 }
 
-// The typing ends on the first item a user may pick that the text begins,
-// showing the item's text, or on the text as typed with none selected.
-void TPanelBoxRules::CompleteTyping(QComboBox& box, const QString& typed) {
+// Each letter typed completes the text typed so far to the first item a
+// user may pick that it begins, showing the item's text, or shows it as
+// typed with none selected: OnClick for each completion, the item selected
+// already included, and OnChange where the selection or the text changed.
+void TPanelBoxRules::CompleteTyping(QComboBox& box, const QString& typed, THeard& heard) const {
+    int index = FBefore.Index;
+    QString text = FBefore.EditText;
+    for (qsizetype letters = 1; letters <= typed.size(); ++letters) {
+        const QString prefix = typed.left(letters);
+        const int found = FirstPickableBeginning(box, prefix);
+        const QString shown = found >= 0 ? box.itemText(found) : prefix;
+        if (found >= 0) heard.push_back(kOnClickHeard);
+        if (shown != text || (found >= 0 && found != index)) heard.push_back(kOnChangeHeard);
+        index = found;
+        text = shown;
+    }
     const QSignalBlocker blocker(box);
-    const int found = FirstPickableBeginning(box, typed);
-    box.setCurrentIndex(found);
-    box.setEditText(found >= 0 ? box.itemText(found) : typed);
+    box.setCurrentIndex(index);
+    box.setEditText(text);
 }
 
 // From where the box stood before the letters, each letter's search as the
-// panel box makes it.
+// panel box makes it: OnClick for each letter that finds an item, the item
+// selected already included, and OnChange where it is another.
 void TPanelBoxRules::Search(QComboBox& box, const QString& letters, THeard& heard) const {
     {
         const QSignalBlocker blocker(box);
         box.setCurrentIndex(FBefore.Index);
     }
     heard.clear();
+    THeard events;
     QString search;
     for (const QChar letter : letters) {
         const int found = FirstPickableBeginning(box, search + letter);
         if (found < 0) continue;
         search += letter;
-        if (found != box.currentIndex()) Choose(box, found);
+        events.push_back(kOnClickHeard);
+        if (found == box.currentIndex()) continue;
+        Choose(box, found);
+        events.push_back(kOnChangeHeard);
     }
+    heard.insert(heard.end(), events.begin(), events.end());
 }
 
 void TPanelBoxRules::WheelUpFromNoSelection(QComboBox& box) {

@@ -64,6 +64,23 @@ TEST_P(PbComboBoxList, EnterInTheListPicksTheItemWithoutMatchingItsText) {
     EXPECT_EQ(FEvents, (Events{"selendok", "closeup", "click", "change"}));
 }
 
+// Every pick is a click, one of the item shown too; only a pick that gives
+// the box another item or another text is a change.
+TEST_P(PbComboBoxList, APickOfTheItemShownIsAClickAndAChangeOnlyOfItsText) {
+    FBox.SetItemIndex(1);
+    OpenAt(1);
+    PressInList(Qt::Key_Return);
+    EXPECT_EQ(FEvents, (Events{"selendok", "closeup", "click"}));
+    if (GetParam() != TComboBoxStyle::csDropDown) return;
+
+    FEvents.clear();
+    FBox.SetText(QStringLiteral("x"));
+    OpenAt(1);
+    PressInList(Qt::Key_Return);
+    EXPECT_EQ(FBox.Text(), QStringLiteral("BW -1"));
+    EXPECT_EQ(FEvents, (Events{"selendok", "closeup", "click", "change"}));
+}
+
 TEST_P(PbComboBoxList, ClickInTheListPicksTheItem) {
     // The pointer goes back where it was: a later test's control shown under
     // it would take the pointer's hover.

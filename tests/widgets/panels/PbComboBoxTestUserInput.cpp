@@ -446,6 +446,19 @@ INSTANTIATE_TEST_SUITE_P(
                         2}),
     [](const testing::TestParamInfo<TUnpickableCase>& param) { return std::string(param.param.Name); });
 
+// Enter on a typed text that names another item than the one chosen before
+// tells the pick, and OnClick with it; its OnChange came with the typing.
+TEST(PbComboBoxEnter, TellsItsPickWithOnClick) {
+    TFocusedBox focused(TBoxStyle::csDropDown, {"apple", "banana"}, 0);
+    focused.Box().lineEdit()->selectAll();
+    QTest::keyClicks(&focused.Box(), QStringLiteral("banana"));
+    QCoreApplication::processEvents();
+    focused.Heard().clear();
+    QTest::keyClick(&focused.Box(), Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(focused.Heard(), (THeard{"activated 1", "textActivated banana", "(OnClick)"}));
+}
+
 // A user who only passed through a read-only box chose nothing, whatever
 // item its text names.
 TEST(PbComboBoxReadOnly, LeavingChoosesNothing) {
