@@ -75,7 +75,10 @@ class TPbComboItemDelegate;
 // does: writing ItemIndex, Text or Value from code raises none of them. The
 // search and auto-complete raise OnChange only when a key changes the
 // selection (or the edit text): typing on through the letters of the item
-// already selected raises OnClick for each key but no OnChange.
+// already selected raises OnClick for each key but no OnChange. Every other
+// pick of the user's, each one Qt tells with activated, raises OnClick, a
+// pick of the item shown included, followed by OnChange where it gave the
+// box another item or another text.
 //
 // Given the same calls and the same input as a QComboBox, it ends on the
 // same item, text and signals, but where one of its own rules says
@@ -317,8 +320,8 @@ public:
     QString Text() const;
     // A text written (SetText, Qt's setEditText and setCurrentText) is a text
     // change, which an editable box's auto-complete completes to the first
-    // item it begins and selects (setEditText("ban") with apple and banana
-    // selects banana), where a QComboBox shows the text as written and
+    // item it begins that a user may pick, and selects (setEditText("ban")
+    // with apple and banana selects banana), where a QComboBox shows the text as written and
     // keeps its selection; the selected item's own text keeps its item.
     void SetText(const QString& value);
     virtual void ForceText(const QString& value);
@@ -326,7 +329,10 @@ public:
     // The letters typed into a list-only box within the reset interval: the
     // box selects the first item from the top that begins with them,
     // regardless of case, where a QComboBox searches on from the item
-    // selected.
+    // selected. Both pass over the items a user cannot pick (disabled items,
+    // separators), as the auto-complete, the wheel and the choice of the
+    // item an edit text names as the editing ends do; a Backspace that
+    // empties the search goes back to the first item a user may pick.
     const QString& SearchString() const { return FSearchString; }
     void ClearSearchString() { FSearchString.clear(); }
     bool Focused() const { return FIsFocused; }
@@ -542,9 +548,10 @@ protected:
     virtual void InvalidKeyPressed();
     // False when a handler freed the box.
     virtual bool SearchAndSelect(const QString& text, QChar key);
-    // Completes text to the first item it begins; key, unless null, is the
-    // character whose key-press handling follows the completion's OnClick
-    // and OnChange (a typed letter has had it before it was matched).
+    // Completes text to the first item it begins that a user may pick; key,
+    // unless null, is the character whose key-press handling follows the
+    // completion's OnClick and OnChange (a typed letter has had it before
+    // it was matched).
     virtual bool AutoCompleteMatch(const QString& text, QChar key);
     virtual void DeleteComboItem(void* item);
     // Runs when the search text has been idle for the reset interval.
@@ -643,6 +650,7 @@ private:
     void PassCharacterToPlatform(QKeyEvent* event);
     void SetEditTextSilently(const QString& value);
     void PassToPlatform(QKeyEvent* event);
+    void NoteBeforeUserAction();
     void UserActivated(int index);
     void NoteChosenItem(int index);
     // The box starts with the insert policy NoInsert, and keeps one the
@@ -652,10 +660,17 @@ private:
     void ChooseTypedItem();
     int PickableItemFrom(int index, int direction) const;
     bool IsPickable(int index) const;
+    // The first item from the top that the user may pick and whose text
+    // begins with text (-1 for none and for an empty text), or is text,
+    // regardless of case.
+    int PickableItemBeginning(const QString& text) const;
+    int PickableItemNamed(const QString& text) const;
     void WheelSelect(int index);
     void TellChoice(int index);
+    int ItemNamedAsEditingEnds() const;
     // Returns false where a handler of the choice freed the box.
     bool SelectItemNamedAsEditingEnds();
+    void EditingFinished();
     bool SelectItemNamedOnLeaving(const QFocusEvent& event);
     void EditTextChanged();
     bool ShowsSelectedItem() const;
@@ -775,9 +790,10 @@ private:
     bool FEditedSinceFinished = false;
     // Set while the box tells Qt's activated of a choice it has reported.
     bool FTellingChoice = false;
-    // The selection before a user action reaches the widget style, so that
-    // only a pick of another item reports a change.
+    // The selection and the text before a user action reaches the widget
+    // style, so that only a pick that changes either reports a change.
     int FIndexBeforeUserAction = -1;
+    QString FTextBeforeUserAction;
     int FWheelAccumulator = 0;
     // Always true: the owner-draw styles draw a focus rectangle on the
     // selected item.
