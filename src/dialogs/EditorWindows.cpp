@@ -157,6 +157,7 @@ void EditorWindows::FinishProgress() {
 
 void EditorWindows::CloseProgress() { FProcess->Finish(); }
 void EditorWindows::HideProgress() { FProcess->Finish(); }
+void EditorWindows::KeepProgressWindowEnabled() { FProcess->setEnabled(true); }
 
 // The title bar's close button asks without blocking: the main window goes
 // on working while the question is up, and only its OK ends the program.

@@ -79,6 +79,7 @@ public:
     void FinishProgress() override;
     void CloseProgress() override;
     void HideProgress() override;
+    void KeepProgressWindowEnabled() override;
     void ShowExitWindow() override;
     void ShowFactoryWindow() override;
     void ShowPeqResetWindow(int channel) override;

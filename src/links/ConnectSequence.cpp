@@ -126,7 +126,7 @@ LinkLossResponse ConnectSequence::OnLinkError(int code) const {
 // asked for ever.
 void ConnectSequence::OnScanReply(std::uint8_t sender) {
     if (sender == 0) {
-        FHost.EnableMainWindow();
+        FHost.UpdateMainWindowEnabled();
         return;
     }
     if (!FScanning) return;

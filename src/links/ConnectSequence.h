@@ -27,8 +27,9 @@ public:
     virtual void SetLinkTimeout(int ms) = 0;
     virtual void SetLinkResends(int n) = 0;
     virtual void SetLinkFlag(std::uint8_t hold) = 0;
-    // A scan reply from address 0: the main window is enabled again.
-    virtual void EnableMainWindow() = 0;
+    // A scan reply from address 0: the main window is enabled again, unless
+    // an operation disables it (the preset operations' host decides).
+    virtual void UpdateMainWindowEnabled() = 0;
     // The model's content back to the default image, in place (the model
     // object, which the sequences hold by reference, stays).
     virtual void ResetModelToDefaults() = 0;

@@ -42,6 +42,9 @@ public:
     virtual void FinishProgress() = 0;
     virtual void CloseProgress() = 0;
     virtual void HideProgress() = 0;
+    // The main window was disabled, which disables the windows it owns: the
+    // progress window is enabled again on its own.
+    virtual void KeepProgressWindowEnabled() = 0;
 
     // The exit window, not modal (the main window's close asks it first).
     virtual void ShowExitWindow() = 0;

@@ -327,7 +327,9 @@ public:
     void ShowInformation(std::string_view key) override;
     void ShowStoredPreset(int slot, std::span<const std::uint8_t, kNameLength> name) override;
     void ShowWorkingStatus(int status) override;
-    void SetMainWindowEnabled(bool enabled) override;
+    // The one place that decides whether the main window takes input: it
+    // does unless a preset operation disables it (a download runs).
+    void UpdateMainWindowEnabled() override;
     void SaveUnitFile(std::span<const std::uint8_t> bytes) override;
     void OperationFailed(std::string_view messageKey) override;
     // The step watch (tmStepWatch), of the connect sequence's read as of
@@ -398,7 +400,6 @@ public:
     TransportKind ActiveTransport() const override;
     void SetLinkResends(int n) override;
     void SetLinkFlag(std::uint8_t hold) override;
-    void EnableMainWindow() override;
     void ResetModelToDefaults() override;
     void IdentityRefused(std::string_view key) override;
     void ShowConnected(TransportKind kind) override;

@@ -134,7 +134,7 @@ void TfmMain::ShowLinkDisconnected() {
     link->setEnabled(true);
     connectItem->setEnabled(true);
     link->SetDown(false);
-    setEnabled(true);
+    UpdateMainWindowEnabled();
 }
 
 // A linked device was lost: the scan window comes back so the user can search
@@ -177,7 +177,6 @@ void TfmMain::LinkLostAfterDelivery() {
 TransportKind TfmMain::ActiveTransport() const { return LinkConnector::Active(FSendPath); }
 void TfmMain::SetLinkResends(int n) { FSendPath.SetLinkResends(n); }
 void TfmMain::SetLinkFlag(std::uint8_t hold) { FSendPath.SetLinkFlag(hold); }
-void TfmMain::EnableMainWindow() { setEnabled(true); }
 
 void TfmMain::ResetModelToDefaults() {
     *FUnitControl = LUnitControl(this);
@@ -303,7 +302,15 @@ void TfmMain::RepointClientSocket(const std::string& ipv4) {
 // The main window closes only after the exit window's OK; then every
 // transport goes, writing first the edits still queued behind a reply the
 // device has not given yet, so that the last change the user made reaches it.
+// A disabled main window cannot be closed at all: the title bar's button and
+// the window manager's close reach a disabled window all the same, and ending
+// the program under a download would leave the device reset and partly
+// written, with nobody told.
 void TfmMain::closeEvent(QCloseEvent* event) {
+    if (!isEnabled()) {
+        event->ignore();
+        return;
+    }
     if (FExitConfirmed != 1 && FWindows != nullptr) {
         FWindows->ShowExitWindow();
         event->ignore();

@@ -1,6 +1,5 @@
 // The preset operations' host and the preset name lists: timers, meters,
 // read-outs of the main window, and the secondary windows they reach.
-#include <QMenuBar>
 #include <QString>
 
 #include <string>
@@ -118,12 +117,18 @@ void TfmMain::SetPresetReadout() {
     ControlAs<TLabel>(QStringLiteral("lbPstName"))->SetCaption(QString::fromStdString(FromAnsi(bytes)));
 }
 
-// Only the window's own content, its menu and pages: disabling the window
-// itself would disable the windows it owns too, and grey out the text of the
-// progress window the user is watching.
-void TfmMain::SetMainWindowEnabled(bool enabled) {
-    menuBar()->setEnabled(enabled);
-    centralWidget()->setEnabled(enabled);
+// The whole window, so that no menu, key, page or close request reaches it
+// while a download runs (closeEvent refuses a close while it is disabled).
+// Qt disables the windows a window owns with it; of those the progress
+// window alone takes its own state again, so that the text and bar the user
+// watches stay readable. Every other window stays disabled with the main
+// window: a compressor window left open, say, must not send edits between
+// the download's pages. Enabling the main window enables them all again.
+// Disconnect and every ending of a download come through here.
+void TfmMain::UpdateMainWindowEnabled() {
+    const bool enabled = !FPresets->DisablesMainWindow();
+    setEnabled(enabled);
+    if (!enabled && FWindows != nullptr) FWindows->KeepProgressWindowEnabled();
 }
 
 void TfmMain::SetRecallName(int row, const std::string& name) {

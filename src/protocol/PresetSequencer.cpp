@@ -47,12 +47,20 @@ void PresetSequencer::Send(const LCmd& cmd) {
 
 // --- The operation under way and its step watch ---
 
-void PresetSequencer::BeginOperation(PresetOperation operation) { FOperation = operation; }
+void PresetSequencer::BeginOperation(PresetOperation operation) { ChangeOperation(operation); }
 
 void PresetSequencer::EndOperation() {
     if (FOperation == PresetOperation::None) return;
-    FOperation = PresetOperation::None;
+    ChangeOperation(PresetOperation::None);
     FHost.StopStepWatch();
+}
+
+// Every operation begins and ends here, so no ending of a download can
+// leave the main window disabled.
+void PresetSequencer::ChangeOperation(PresetOperation operation) {
+    const bool disabledBefore = DisablesMainWindow();
+    FOperation = operation;
+    if (DisablesMainWindow() != disabledBefore) FHost.UpdateMainWindowEnabled();
 }
 
 void PresetSequencer::StepSent() {
@@ -81,7 +89,6 @@ void PresetSequencer::GiveUp() {
     FHost.SetLinkWatchdogLimit(kWatchdogLimit);
     if (operation == PresetOperation::Download) {
         FHost.HideProgress();
-        FHost.SetMainWindowEnabled(true);
     } else {
         FHost.CloseProgress();
     }
@@ -344,7 +351,6 @@ void PresetSequencer::DownloadUnit(const UnitFileContents& file) {
     FHost.SetLinkWatchdogLimit(kLongWatchdogLimit);
     FStepState = StepState::DownloadReset;
     Send(CM_MCS_CMD(FSink.DeviceId(), Code::FactoryReset));
-    FHost.SetMainWindowEnabled(false);
     FHost.ShowProgress("SID_DOWNLOAD_PRESET", 0, kDownloadProgressMaximum, false);
 }
 
@@ -402,10 +408,9 @@ void PresetSequencer::SendDownloadPage(int page) {
 }
 
 void PresetSequencer::FinishDownload() {
-    EndOperation();
     FAwaited.Clear();
     FHost.HideProgress();
-    FHost.SetMainWindowEnabled(true);
+    EndOperation();
     Send(CM_MCS_MCU_RESET(FSink.DeviceId()));
     FHost.StartDisconnectTimer();
 }

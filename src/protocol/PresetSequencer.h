@@ -58,8 +58,9 @@ public:
     virtual void ShowStoredPreset(int slot, std::span<const std::uint8_t, kNameLength> name) = 0;
     // lbWorkingStatus for status 0, 1 or 2.
     virtual void ShowWorkingStatus(int status) = 0;
-    // Disables or enables the main window (a download runs with it disabled).
-    virtual void SetMainWindowEnabled(bool enabled) = 0;
+    // The main window takes input exactly when no operation disables it
+    // (PresetSequencer::DisablesMainWindow); called whenever that changes.
+    virtual void UpdateMainWindowEnabled() = 0;
     // Asks for a file name and saves the unit file of an upload.
     virtual void SaveUnitFile(std::span<const std::uint8_t> bytes) = 0;
     // The step watch: a one-shot timer of kStepTimeoutMs, restarted at every
@@ -147,6 +148,10 @@ public:
     // The operation under way, from its first command to its last step (for
     // a recall or a factory reset: the last page of the read it starts).
     PresetOperation Operation() const { return FOperation; }
+    // A download runs with the main window disabled, from its first command
+    // to its end however it ends: finished, given up, or forgotten with the
+    // link that was lost under it. The host hears of each change.
+    bool DisablesMainWindow() const { return FOperation == PresetOperation::Download; }
     // The key of the message that tells the user the operation under way
     // failed; empty when none is under way. A link lost under an operation
     // names it with this, as a step that never completes does.
@@ -177,6 +182,7 @@ public:
 private:
     void BeginOperation(PresetOperation operation);
     void EndOperation();
+    void ChangeOperation(PresetOperation operation);
     void StepSent();
     void GiveUp();
     void ForgetOperations();

@@ -5,6 +5,8 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QTableWidget>
+#include <QFile>
+#include <QTemporaryDir>
 
 #include <algorithm>
 #include <cerrno>
@@ -17,6 +19,8 @@
 #include "../mainwindow/WaitGivenUpCheck.h"
 #include "../support/ConnectTestSupport.h"
 #include "../support/SimHidDevice.h"
+#include "MainWindowInput.h"
+#include "ScriptedFileDialogs.h"
 #include "dialogs/EditorWindows.h"
 #include "dialogs/MessageWindows.h"
 #include "dialogs/PresetWindows.h"
@@ -692,6 +696,54 @@ TEST_F(EditorOverUsb, TheDeviceIsTakenConnectedAndLetGoWhenUnplugged) {
     ASSERT_TRUE(RunLoopUntil([&] {
         return main.IsConnected() && main.ControlAs<TTimer>(QStringLiteral("tmInLevelDet"))->Enabled();
     }));
+    main.Disconnect();
+    simHid.Stop();
+}
+
+// A download over USB cut off by unplugging the device gives the whole main
+// window back, as every other ending of a download does: in Demo, and again
+// once the device is plugged in and connected.
+TEST_F(EditorOverUsb, ADownloadCutOffByUnpluggingTheDeviceLeavesTheMainWindowTakingInput) {
+    device.Receive(LCmd(CM_MCS_CMD(1, Code::StoreSlot, 3)).ToBytes(kFramed));
+    device.TakeDueWrites();
+    test::ScriptedFileDialogs dialogs;
+    main.SetFileDialogRunner(&dialogs);
+    QTemporaryDir dir;
+    const QString unitFile = dir.filePath(QStringLiteral("device.unt"));
+    auto ready = [&] {
+        return main.IsConnected() && main.ControlAs<TTimer>(QStringLiteral("tmInLevelDet"))->Enabled() &&
+               !windows.Scan().isVisible() && !windows.Process().isVisible();
+    };
+    main.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
+    ASSERT_TRUE(RunLoopUntil([&] { return main.HidDevice() != nullptr; }));
+    StartConnect()->SetInterval(10);
+    ASSERT_TRUE(RunLoopUntil(ready));
+    dialogs.answers = {dir.filePath(QStringLiteral("device"))};
+    main.ControlAs<QAction>(QStringLiteral("Upload"))->trigger();
+    ASSERT_TRUE(RunLoopUntil([&] { return QFile::exists(unitFile) && ready(); }));
+
+    device.Inject(sim::SimFault::Drop().ForCommand(Code::Download).Always());
+    dialogs.answers = {unitFile};
+    main.ControlAs<QAction>(QStringLiteral("Download"))->trigger();
+    ASSERT_TRUE(windows.Process().isVisible());
+    EXPECT_FALSE(main.isEnabled()) << "disabled as a whole while the download runs";
+    ASSERT_TRUE(RunLoopUntil([&] { return !test::FramesOf(device, Code::Download).empty(); }));
+    simHid.Unplug();
+    ASSERT_TRUE(test::EndedAsALostLink(main, windows, "SID_INFO_DOWNLOAD_FAILED"));
+    windows.Information().close();
+    auto* demo = windows.Scan().findChild<TPbBmpButton*>(QStringLiteral("btnExit"));
+    ASSERT_TRUE(RunLoopUntil([&] { return demo->isEnabled(); }));
+    test::ClickInWindow(*demo, demo->rect().center());
+    ASSERT_TRUE(RunLoopUntil([&] { return !windows.Scan().isVisible(); }));
+    EXPECT_TRUE(test::MainWindowTakesInput(main)) << "in Demo";
+
+    device.ClearFaults();
+    simHid.Plug();
+    ASSERT_TRUE(RunLoopUntil([&] { return main.HidDevice() != nullptr; }));
+    StartConnect()->SetInterval(10);
+    ASSERT_TRUE(RunLoopUntil(ready));
+    EXPECT_TRUE(test::MainWindowTakesInput(main)) << "after a reconnect";
     main.Disconnect();
     simHid.Stop();
 }

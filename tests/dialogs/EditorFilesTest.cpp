@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCloseEvent>
 #include <QMenuBar>
 #include <QTemporaryDir>
 
@@ -21,6 +22,7 @@
 #include "../support/ConnectTestSupport.h"
 #include "../support/RecordingSink.h"
 #include "../support/SimulatorOnPort.h"
+#include "MainWindowInput.h"
 #include "ScriptedFileDialogs.h"
 #include "dialogs/EditorWindows.h"
 #include "dialogs/MessageWindows.h"
@@ -166,6 +168,29 @@ protected:
         return main.menuBar()->isEnabled() && main.ControlAs<QWidget>(QStringLiteral("bmbAllMute"))->isEnabled();
     }
     void ForgetDeviceSlots() { device.Receive(LCmd(CM_MCS_CMD(1, Code::FactoryReset)).ToBytes(kFramed)); }
+    TTimer* Timer(const char* name) { return main.ControlAs<TTimer>(QString::fromLatin1(name)); }
+
+    // The main window as a user meets it, so that clicks and close requests
+    // reach it through the window system.
+    void ShowMainWindow() {
+        main.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
+    }
+    // The window manager's close request, as the title bar's close button
+    // and Alt+F4 send it.
+    void RequestClose() {
+        QCloseEvent request;
+        QCoreApplication::sendEvent(main.windowHandle(), &request);
+    }
+    ::testing::AssertionResult MainWindowTakesInput() { return test::MainWindowTakesInput(main); }
+    // The message on top of the scan window closed, then Demo in the scan window.
+    void GoOnInDemo() {
+        windows.Information().close();
+        auto* demo = windows.Scan().findChild<TPbBmpButton*>(QStringLiteral("btnExit"));
+        ASSERT_TRUE(RunLoopUntil([&] { return demo->isEnabled(); }));
+        test::ClickInWindow(*demo, demo->rect().center());
+        ASSERT_TRUE(RunLoopUntil([&] { return !windows.Scan().isVisible(); }));
+    }
 
     sim::SimDevice device;
     test::ScriptedFileDialogs dialogs;
@@ -438,6 +463,101 @@ TEST_F(EditorFiles, ADownloadGreysOutTheMainWindowButNotItsProgressWindow) {
     ASSERT_TRUE(RunLoopUntil([&] { return !main.IsLinked(); }, 30s)) << "a download ends with the device's restart";
     EXPECT_FALSE(progress.isVisible());
     EXPECT_TRUE(MainWindowUsable());
+}
+
+// Every way a download ends gives the whole main window back: its menu and
+// pages take clicks in Demo, once the message and the scan window are left,
+// and again after the next connect. The download finishes, or the device
+// hangs up under it, falls silent in it (the link check gives it up),
+// answers its pages with code 2 (the step watch gives it up) or names
+// another page on every try (refused).
+TEST_F(EditorFiles, EveryWayADownloadEndsLeavesTheMainWindowTakingInputInDemoAndAfterAReconnect) {
+    struct Ending {
+        const char* name;
+        std::function<void()> play;
+        bool lostLink;
+    };
+    TTimer* checkLink = Timer("tmCheckLink");
+    TTimer* stepWatch = Timer("tmStepWatch");
+    const Ending endings[] = {
+        {"finished", [] {}, false},
+        {"hung up", [&] { device.Inject(sim::SimFault::HangUp().ForCommand(Code::Download)); }, true},
+        {"silent",
+         [&] {
+             device.Inject(sim::SimFault::Drop().ForCommand(Code::Download).Always());
+             checkLink->SetInterval(40);  // the meters are off: only the silence counts
+         },
+         true},
+        {"answered with code 2",
+         [&] {
+             device.Inject(sim::SimFault::Refuse().ForCommand(Code::Download).Always());
+             stepWatch->SetInterval(1500);  // the device answers at once
+         },
+         true},
+        {"refused", [&] { device.Inject(sim::SimFault::PageNumber(9).ForCommand(Code::Download).Always()); }, true},
+    };
+    StoreDeviceSlot(3, 37, "ABC    ");
+    ShowMainWindow();
+    Connect();
+    ASSERT_FALSE(UploadUnitFile().empty());
+    for (const Ending& ending : endings) {
+        SCOPED_TRACE(ending.name);
+        ending.play();
+        dialogs.answers = {PathOf("device.unt")};
+        Choose("Download");
+        ASSERT_TRUE(windows.Process().isVisible());
+        EXPECT_FALSE(main.isEnabled()) << "disabled as a whole while the download runs";
+        if (ending.lostLink) {
+            ASSERT_TRUE(test::EndedAsALostLink(main, windows, "SID_INFO_DOWNLOAD_FAILED"));
+            GoOnInDemo();
+        } else {
+            ASSERT_TRUE(RunLoopUntil([&] { return !main.IsLinked(); }, 30s)) << "the device's restart";
+        }
+        EXPECT_TRUE(MainWindowTakesInput()) << "in Demo";
+
+        device.ClearFaults();
+        checkLink->SetInterval(1000);
+        stepWatch->SetInterval(PresetSequencer::kStepTimeoutMs);
+        Connect();
+        ASSERT_TRUE(RunLoopUntil([&] { return !windows.Scan().isVisible() && !windows.Process().isVisible(); }));
+        EXPECT_TRUE(MainWindowTakesInput()) << "after a reconnect";
+    }
+}
+
+// A close request while a download runs does nothing: the title bar's close
+// button and Alt+F4 (the window manager's request), and File > Exit, reach
+// a disabled window in vain; no exit question opens, and the download goes
+// on to the device's restart. A program ended midway would leave the device
+// reset and partly written. Afterwards a close request asks the exit
+// question, as ever.
+TEST_F(EditorFiles, ACloseRequestDuringADownloadIsRefusedAndTheDownloadFinishes) {
+    StoreDeviceSlot(3, 37, "ABC    ");
+    StoreDeviceSlot(7, 81, "XYZ    ");
+    const sim::SlotData slot3 = device.Slot(3);
+    const sim::SlotData slot7 = device.Slot(7);
+    ShowMainWindow();
+    Connect();
+    ASSERT_FALSE(UploadUnitFile().empty());
+    ForgetDeviceSlots();
+    // Slow pages, so that the download is still under way when the requests come.
+    device.Inject(sim::SimFault::Delay(100ms).ForCommand(Code::Download).Always());
+
+    dialogs.answers = {PathOf("device.unt")};
+    Choose("Download");
+    ASSERT_TRUE(RunLoopUntil([&] { return windows.Process().Position() >= 3; })) << "midway";
+    RequestClose();
+    EXPECT_FALSE(test::FileMenuOpensOnAClick(main));
+    ASSERT_TRUE(windows.Process().isVisible()) << "the requests came during the download";
+    EXPECT_FALSE(windows.Exit().isVisible());
+    EXPECT_TRUE(main.isVisible());
+    ASSERT_TRUE(RunLoopUntil([&] { return !main.IsLinked(); }, 30s)) << "a download ends with the device's restart";
+    EXPECT_EQ(device.Slot(3), slot3);
+    EXPECT_EQ(device.Slot(7), slot7);
+    EXPECT_FALSE(test::FramesOf(device, Code::McuReset).empty());
+
+    RequestClose();
+    EXPECT_TRUE(windows.Exit().isVisible());
+    EXPECT_TRUE(main.isVisible());
 }
 
 // A download the device stops answering once it has carried out its reset

@@ -59,7 +59,7 @@ public:
         Add("LinkFlag " + std::to_string(hold));
         if (linkFlag) linkFlag(hold);
     }
-    void EnableMainWindow() override { Add("EnableMainWindow"); }
+    void UpdateMainWindowEnabled() override { Add("UpdateMainWindowEnabled"); }
     void ResetModelToDefaults() override {
         Add("ResetModel");
         if (resetModel) resetModel();
@@ -116,7 +116,6 @@ public:
     void ShowInformation(std::string_view key) override { Add("Info " + std::string(key)); }
     void ShowStoredPreset(int, std::span<const std::uint8_t, kNameLength>) override { Add("StoredPreset"); }
     void ShowWorkingStatus(int) override {}
-    void SetMainWindowEnabled(bool) override {}
     void SaveUnitFile(std::span<const std::uint8_t>) override {}
     void OperationFailed(std::string_view key) override {
         Add("Failed " + std::string(key));

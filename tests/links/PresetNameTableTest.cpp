@@ -85,7 +85,7 @@ public:
     void ShowInformation(std::string_view key) override { info.emplace_back(key); }
     void ShowStoredPreset(int, std::span<const std::uint8_t, kNameLength>) override {}
     void ShowWorkingStatus(int) override {}
-    void SetMainWindowEnabled(bool) override {}
+    void UpdateMainWindowEnabled() override {}
     void SaveUnitFile(std::span<const std::uint8_t>) override {}
     void OperationFailed(std::string_view) override {}
     void StartStepWatch() override {}

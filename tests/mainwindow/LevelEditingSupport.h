@@ -69,6 +69,7 @@ public:
     void FinishProgress() override {}
     void CloseProgress() override {}
     void HideProgress() override {}
+    void KeepProgressWindowEnabled() override {}
     void ShowExitWindow() override {}
     void ShowPeqResetWindow(int) override {}
     void ShowInformation(const QString& message) override { Messages.push_back(message); }

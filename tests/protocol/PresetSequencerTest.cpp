@@ -51,7 +51,11 @@ public:
         Add("Stored " + std::string(label) + " " + std::string(name.begin(), name.end()));
     }
     void ShowWorkingStatus(int status) override { Add("WorkingStatus " + std::to_string(status)); }
-    void SetMainWindowEnabled(bool enabled) override { Add(enabled ? "MainWindow on" : "MainWindow off"); }
+    // Noted with the state the sequencer gives the window.
+    void UpdateMainWindowEnabled() override {
+        Add(sequencer != nullptr && sequencer->DisablesMainWindow() ? "MainWindow off" : "MainWindow on");
+    }
+    const PresetSequencer* sequencer = nullptr;
     void OperationFailed(std::string_view key) override { Add("Failed " + std::string(key)); }
     // The step watch is state, not a call: it is restarted at every step.
     void StartStepWatch() override {
@@ -175,7 +179,10 @@ std::vector<std::uint8_t> Repeat(std::vector<std::uint8_t> codes, std::uint8_t c
 
 class PresetSequencerTest : public ::testing::Test {
 protected:
-    PresetSequencerTest() { sink.deviceId = 7; }
+    PresetSequencerTest() {
+        sink.deviceId = 7;
+        host.sequencer = &sequencer;
+    }
 
     // Every command of the preset operations goes to the device address,
     // framed and never merged with a queued one.
@@ -510,7 +517,7 @@ TEST_F(PresetSequencerDownload, FileWithoutUsedRecordsSendsResetSystemBlockAndRe
     EXPECT_TRUE(sink.sent[2].payload.empty());
     ExpectAllSentUnmerged();
 
-    Calls expected{"StopMeters", "ResetMeters", "Timeout 10000", "Watchdog 15", "MainWindow off",
+    Calls expected{"MainWindow off", "StopMeters", "ResetMeters", "Timeout 10000", "Watchdog 15",
                    "ShowProgress SID_DOWNLOAD_PRESET 0/16 modeless", "Watchdog 5", "Watchdog 5"};
     for (int r = 2; r <= 18; ++r) expected.push_back("Progress " + std::to_string(r));
     expected.insert(expected.end(), {"HideProgress", "MainWindow on", "StartDisconnectTimer"});
@@ -692,7 +699,10 @@ TEST_F(PresetSequencerTest, AStoreCutOffAtEitherStepShowsNothingStoredAndSaysSo)
 
 // A sequencer of its own for each case of a table.
 struct SequencerBench {
-    SequencerBench() { sink.deviceId = 7; }
+    SequencerBench() {
+        sink.deviceId = 7;
+        host.sequencer = &sequencer;
+    }
     void MarkUsed(int userSlot) {
         Bytes flags(kPresetFlagCount, 0);
         flags[static_cast<std::size_t>(userSlot - 1)] = 255;
@@ -796,7 +806,7 @@ void ExpectGivenUp(SequencerBench& b, const FailingStep& step) {
     EXPECT_EQ(b.host.Count("StartMeters"), 0u) << "the link goes: the meters stay off";
     const bool download = std::string(step.progressClose) == "HideProgress";
     Calls ending{"Timeout 5000", "Watchdog 5", step.progressClose, std::string("Failed ") + step.messageKey};
-    if (download) ending.insert(ending.end() - 1, "MainWindow on");
+    if (download) ending.insert(ending.begin(), "MainWindow on");
     ASSERT_GE(b.host.calls.size(), ending.size());
     EXPECT_EQ(Calls(b.host.calls.end() - static_cast<std::ptrdiff_t>(ending.size()), b.host.calls.end()), ending);
     EXPECT_EQ(b.host.Count("Stored"), 0u);
@@ -834,17 +844,22 @@ TEST(PresetSequencerFailingStep, AStepThatNeverCompletesGivesTheOperationUpWhenT
 
 // A link lost at any step of an operation: until the operation is forgotten
 // it names itself with the message its failure would show, and forgetting
-// it tells nothing, so a lost link is told once, by the window.
+// it tells nothing, so a lost link is told once, by the window. A download
+// cut off so gives the main window back, as every other ending of it does.
 TEST(PresetSequencerFailingStep, AnOperationCutOffByALostLinkNamesItselfAndIsForgottenSilently) {
     for (const FailingStep& step : FailingSteps()) {
         SCOPED_TRACE(step.name);
         SequencerBench b;
         step.reach(b.sequencer, b);
         EXPECT_EQ(b.sequencer.FailureMessageKey(), step.messageKey);
+        const bool download = std::string(step.progressClose) == "HideProgress";
+        EXPECT_EQ(b.sequencer.DisablesMainWindow(), download);
         const std::size_t calls = b.host.calls.size();
         b.sequencer.ResetOperations();
         EXPECT_TRUE(b.sequencer.FailureMessageKey().empty());
-        EXPECT_EQ(b.host.calls.size(), calls);
+        EXPECT_EQ(Calls(b.host.calls.begin() + static_cast<std::ptrdiff_t>(calls), b.host.calls.end()),
+                  download ? Calls{"MainWindow on"} : Calls{});
+        EXPECT_FALSE(b.sequencer.DisablesMainWindow());
         EXPECT_FALSE(b.host.stepWatchRunning);
     }
 }

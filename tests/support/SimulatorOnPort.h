@@ -38,8 +38,10 @@ public:
     bool Ready() const {
         return FMain.IsConnected() && FMain.ControlAs<TTimer>(QStringLiteral("tmInLevelDet"))->Enabled();
     }
-    // Starts a search and waits until the editor is ready.
+    // Starts a search and waits until the editor is ready. The port is the
+    // simulator's pty of now: a hang-up makes a new one.
     bool Connect() {
+        FPorts.ports = {{1, FServer->Path()}};
         FMain.LinkButtonClick();
         return RunLoopUntil([this] { return Ready(); });
     }

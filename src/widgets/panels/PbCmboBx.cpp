@@ -299,7 +299,11 @@ void TPbCustomComboBox::ConnectEdit() {
     edit->setReadOnly(FReadOnly);
     edit->setMaxLength(FMaxLength > 0 ? FMaxLength : 32767);
     connect(edit, &QLineEdit::textChanged, this, Guarded(this, [this] { EditTextChanged(); }));
-    connect(edit, &QLineEdit::editingFinished, this, [this] { FEditedSinceFinished = false; });
+    // The box chooses the item the text names as the editing ends by its own
+    // rule (ItemNamedAsEditingEnds): Qt's choice would name items by case,
+    // pick one the user cannot pick, and choose in a read-only box.
+    disconnect(edit, SIGNAL(editingFinished()), this, SLOT(_q_editingFinished()));
+    connect(edit, &QLineEdit::editingFinished, this, Guarded(this, [this] { EditingFinished(); }));
     // The edit reports the user's edit in the middle of its own handling of
     // the key or the paste: OnChange, which may free the box and its edit,
     // waits until that handling is over.
@@ -831,10 +835,29 @@ void TPbCustomComboBox::SetItemHeight(int value) {
 
 // ---------------------------------------------------------------- colours
 
+// The field is the box's Color whatever the application's palette, so the
+// text on it, the selection's and the text hint take the colours the box
+// draws its items in, from the same fixed table of system colours: under a
+// dark desktop theme the palette's own text colour would be light on the
+// white of clWindow. Roles set here stay the box's as the application's
+// palette changes.
 void TPbCustomComboBox::ApplyPalette() {
     QPalette colours = palette();
     colours.setColor(QPalette::Base, ToQColor(FColor));
     colours.setColor(QPalette::Button, ToQColor(FColor));
+    // Brushes every box shares, where a colour set would make each box
+    // brushes of its own.
+    static const QBrush text(ToQColor(clWindowText));
+    static const QBrush grayText(ToQColor(clGrayText));
+    static const QBrush highlight(ToQColor(clHighlight));
+    static const QBrush highlightText(ToQColor(clHighlightText));
+    for (const QPalette::ColorRole role : {QPalette::Text, QPalette::ButtonText}) {
+        colours.setBrush(role, text);
+        colours.setBrush(QPalette::Disabled, role, grayText);
+    }
+    colours.setBrush(QPalette::Highlight, highlight);
+    colours.setBrush(QPalette::HighlightedText, highlightText);
+    colours.setBrush(QPalette::PlaceholderText, grayText);
     setPalette(colours);
 }
 
@@ -1126,26 +1149,47 @@ void TPbCustomComboBox::focusOutEvent(QFocusEvent* event) {
 }
 
 // As the editing ends (Enter, or the focus leaving the edit part with a text
-// changed since the editing last ended), Qt selects the item the edit text
-// names and tells it as a choice; without a completer of Qt's it matches
-// the text by case. The box names items regardless of case, as a QComboBox
-// does, so it selects that item first, as Qt would, and Qt finds it
-// selected. Returns false where a handler of the choice freed the box.
-bool TPbCustomComboBox::SelectItemNamedAsEditingEnds() {
+// written or edited since the editing last ended), the first item the user
+// may pick that the edit text names, regardless of case, is selected and
+// told as a choice, as a QComboBox with its completer does. A user who only
+// passed through a read-only box chose nothing.
+int TPbCustomComboBox::ItemNamedAsEditingEnds() const {
     const QLineEdit* edit = EditPart();
-    if (edit == nullptr || edit->text().isEmpty() || itemText(currentIndex()) == edit->text()) return true;
-    const int named = IndexOf(edit->text());
+    if (FReadOnly || edit == nullptr || edit->text().isEmpty() || itemText(currentIndex()) == edit->text()) return -1;
+    return PickableItemNamed(edit->text());
+}
+
+// The box chooses before the key or the focus goes on to Qt, with its own
+// events. Returns false where a handler of the choice freed the box.
+bool TPbCustomComboBox::SelectItemNamedAsEditingEnds() {
+    const int named = ItemNamedAsEditingEnds();
     if (named < 0) return true;
     const QPointer<TPbCustomComboBox> alive(this);
     const int before = currentIndex();
+    const QString textBefore = currentText();
     setCurrentIndex(named);
     if (alive) TellChoice(named);
     if (!alive) return false;
     // The user's choice, with the box's own events, before the key or the
     // focus goes on to Qt.
     FIndexBeforeUserAction = before;
+    FTextBeforeUserAction = textBefore;
     UserActivated(named);
     return !alive.isNull();
+}
+
+// Qt ends the editing also where the box cannot tell the text was written
+// (the same text written again): the choice is made there, in the middle of
+// Qt's handling, and told as Qt tells its own, the box's events after it.
+void TPbCustomComboBox::EditingFinished() {
+    FEditedSinceFinished = false;
+    const int named = ItemNamedAsEditingEnds();
+    if (named < 0) return;
+    NoteBeforeUserAction();
+    const QPointer<TPbCustomComboBox> alive(this);
+    setCurrentIndex(named);
+    if (alive) emit activated(named);
+    if (alive) emit textActivated(itemText(named));
 }
 
 bool TPbCustomComboBox::SelectItemNamedOnLeaving(const QFocusEvent& event) {
@@ -1208,7 +1252,7 @@ void TPbCustomComboBox::OpenList() {
     BuildList();
     UseItemDelegate();
     WatchPopupInput();
-    FIndexBeforeUserAction = currentIndex();
+    NoteBeforeUserAction();
     if (!FireSurvived(this, FOnDropDown)) return;
     int listWidth = FDropDownWidth;
     if (listWidth <= 0) {
@@ -1419,15 +1463,22 @@ void TPbCustomComboBox::FireListClosed(bool picked) {
     if (alive) static_cast<void>(FireSurvived(this, FOnCloseUp));
 }
 
+void TPbCustomComboBox::NoteBeforeUserAction() {
+    FIndexBeforeUserAction = currentIndex();
+    FTextBeforeUserAction = currentText();
+}
+
+// Every pick is the user's click, one of the item already shown too, as Qt
+// tells each with activated; a pick that gives the box another item or
+// another text is a change.
 void TPbCustomComboBox::UserActivated(int index) {
     // A pick of the item already shown sets no new text to clear this.
     FTyping = false;
-    const bool changed = index != FIndexBeforeUserAction;
-    FIndexBeforeUserAction = index;
-    if (!changed) return;
+    const bool changed = index != FIndexBeforeUserAction || currentText() != FTextBeforeUserAction;
+    NoteBeforeUserAction();
     const QPointer<TPbCustomComboBox> alive(this);
     Click();
-    if (alive) Select();
+    if (alive && changed) Select();
 }
 
 void TPbCustomComboBox::mousePressEvent(QMouseEvent* event) {
@@ -1569,10 +1620,27 @@ bool TPbCustomComboBox::IsPickable(int index) const {
     return model()->index(index, modelColumn(), rootModelIndex()).flags().testFlag(Qt::ItemIsEnabled);
 }
 
+// What the user types names only items the user may pick: separators and
+// disabled items are passed over, as a QComboBox's search and completion
+// pass over them. A program's own look-ups (IndexOf, FindClosest) find any
+// item.
+int TPbCustomComboBox::PickableItemBeginning(const QString& text) const {
+    if (text.isEmpty()) return -1;
+    for (int i = 0; i < count(); ++i)
+        if (itemText(i).startsWith(text, Qt::CaseInsensitive) && IsPickable(i)) return i;
+    return -1;
+}
+
+int TPbCustomComboBox::PickableItemNamed(const QString& text) const {
+    for (int i = 0; i < count(); ++i)
+        if (itemText(i).compare(text, Qt::CaseInsensitive) == 0 && IsPickable(i)) return i;
+    return -1;
+}
+
 // The wheel's choice is the user's, told as a pick in the list is.
 void TPbCustomComboBox::WheelSelect(int index) {
     SetIndexSilently(index);
-    FIndexBeforeUserAction = index;
+    NoteBeforeUserAction();
     const QPointer<TPbCustomComboBox> alive(this);
     TellChoice(index);
     if (alive) ClickAndChange();
@@ -1625,7 +1693,7 @@ void TPbCustomComboBox::keyReleaseEvent(QKeyEvent* event) {
 }
 
 void TPbCustomComboBox::PassToPlatform(QKeyEvent* event) {
-    FIndexBeforeUserAction = currentIndex();
+    NoteBeforeUserAction();
     const QScopedValueRollback<bool> editing(FEditing, IsEditable());
     QComboBox::keyPressEvent(event);
 }
@@ -1676,8 +1744,10 @@ void TPbCustomComboBox::ListBackspace() {
         SearchAndSelect(search, QChar(kBackspace));
         return;
     }
+    // The search emptied goes back to the first item the user may pick.
     const int before = ItemIndex();
-    SetItemIndex(0);
+    const int first = PickableItemFrom(-1, 1);
+    if (first >= 0) SetItemIndex(first);
     const QPointer<TPbCustomComboBox> alive(this);
     if (ItemIndex() != before) TellChoice(ItemIndex());
     if (!alive) return;
@@ -1700,7 +1770,7 @@ void TPbCustomComboBox::SearchCharacter(QChar key) {
 }
 
 bool TPbCustomComboBox::SearchAndSelect(const QString& text, QChar key) {
-    const int found = FindClosest(text);
+    const int found = PickableItemBeginning(text);
     if (found == -1) {
         InvalidKeyPressed();
         return true;
@@ -1728,11 +1798,14 @@ void TPbCustomComboBox::EditKeyPress(QKeyEvent* event) {
     if (!FAutoComplete) {
         const bool allowed = event->key() == Qt::Key_F4 || (event->modifiers() & Qt::AltModifier) ||
                              event->matches(QKeySequence::Copy);
-        if (FReadOnly && !allowed) return event->accept();
-        const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-        if (enter && !SelectItemNamedAsEditingEnds()) return;
         const char16_t code = event->text().isEmpty() ? 0 : event->text().at(0).unicode();
-        if (code >= 32 || code == kBackspace) return PassCharacterToPlatform(event);
+        if (FReadOnly && !allowed) {
+            if (FTabOnEnter && code == kEnter && !FDroppedDown) PostTab();
+            return event->accept();
+        }
+        // Enter has its key-press handling, TabOnEnter's included.
+        if (code == kEnter && !SelectItemNamedAsEditingEnds()) return;
+        if (code >= 32 || code == kBackspace || code == kEnter) return PassCharacterToPlatform(event);
         return PassToPlatform(event);
     }
     if (EditKeyDown(event)) return;
@@ -2019,7 +2092,7 @@ void TPbCustomComboBox::contextMenuEvent(QContextMenuEvent* event) {
 bool TPbCustomComboBox::AutoCompleteMatch(const QString& text, QChar key) {
     const int before = ItemIndex();
     const QString textBefore = currentText();
-    const int found = FindClosest(text);
+    const int found = PickableItemBeginning(text);
     if (found == -1) return false;
     const QString item = itemText(found);
     if (FKeepSearchCase) {
@@ -2055,14 +2128,17 @@ void TPbCustomComboBox::NoteChosenItem(int index) {
 // Enter on a typed text that names an item chooses that item, as in a
 // QComboBox that inserts nothing. The auto-complete has selected the item
 // already, and Qt tells a choice on Enter only where the text is not the
-// selected item's: the choice is told here where the item is not the one
-// chosen before the typing began.
+// selected item's: the choice is told here, with OnClick, where the item is
+// not the one chosen before the typing began. Its OnChange came with the
+// typing that selected it.
 void TPbCustomComboBox::ChooseTypedItem() {
     if (insertPolicy() != NoInsert || !ShowsSelectedItem()) return;
     const int index = currentIndex();
     if (FChosenItem == model()->index(index, modelColumn(), rootModelIndex())) return;
     NoteChosenItem(index);
+    const QPointer<TPbCustomComboBox> alive(this);
     TellChoice(index);
+    if (alive) Click();
 }
 
 // Matches a text written to the control; what is typed, cut or pasted in the
@@ -2097,7 +2173,7 @@ void TPbCustomComboBox::MatchText() {
     }
     FSearchString = Text();
     if (ShowsSelectedItem()) return;
-    const int found = FindClosest(FSearchString);
+    const int found = PickableItemBeginning(FSearchString);
     if (found == -1) return;
     SetIndexSilently(found);
     // A handler of the selection may have taken the edit part away.

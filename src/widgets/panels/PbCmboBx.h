@@ -76,7 +76,10 @@ class TPbComboItemDelegate;
 // does: writing ItemIndex, Text or Value from code raises none of them. The
 // search and auto-complete raise OnChange only when a key changes the
 // selection (or the edit text): typing on through the letters of the item
-// already selected raises OnClick for each key but no OnChange.
+// already selected raises OnClick for each key but no OnChange. Every other
+// pick of the user's, each one Qt tells with activated, raises OnClick, a
+// pick of the item shown included, followed by OnChange where it gave the
+// box another item or another text.
 //
 // Given the same calls and the same input as a QComboBox, it ends on the
 // same item, text and signals, but where one of its own rules says
@@ -90,6 +93,9 @@ class TPbComboItemDelegate;
 // - Enter, with the insert policy NoInsert the box starts with where a
 //   QComboBox starts with InsertAtBottom (ChooseTypedItem);
 // - the wheel (wheelEvent);
+// - the box's own Add and Insert, which leave no item selected where none
+//   was, with the edit text, where a QComboBox selects the first item put
+//   into an empty list (Add);
 // - the list it opens: as wide as its items, DropDownCount rows high in
 //   every widget style, each item whole (ActualDropDownWidth), and in the
 //   owner-draw styles drawn by the box (DrawItem).
@@ -248,6 +254,9 @@ public:
     bool ReadObsoleteProperty(const QString& name, const QVariant& value);
 
     // ---- Items ----
+    // An item put in leaves the selection as it was: where no item was
+    // selected, none is after, and the edit part keeps its text, where a
+    // QComboBox selects the first item put into an empty list.
     int Add(const QString& s);
     int AddObject(const QString& s, void* object);
     void Insert(int index, const QString& s);
@@ -312,8 +321,8 @@ public:
     QString Text() const;
     // A text written (SetText, Qt's setEditText and setCurrentText) is a text
     // change, which an editable box's auto-complete completes to the first
-    // item it begins and selects (setEditText("ban") with apple and banana
-    // selects banana), where a QComboBox shows the text as written and
+    // item it begins that a user may pick, and selects (setEditText("ban")
+    // with apple and banana selects banana), where a QComboBox shows the text as written and
     // keeps its selection; the selected item's own text keeps its item.
     void SetText(const QString& value);
     virtual void ForceText(const QString& value);
@@ -321,7 +330,10 @@ public:
     // The letters typed into a list-only box within the reset interval: the
     // box selects the first item from the top that begins with them,
     // regardless of case, where a QComboBox searches on from the item
-    // selected.
+    // selected. Both pass over the items a user cannot pick (disabled items,
+    // separators), as the auto-complete, the wheel and the choice of the
+    // item an edit text names as the editing ends do; a Backspace that
+    // empties the search goes back to the first item a user may pick.
     const QString& SearchString() const { return FSearchString; }
     void ClearSearchString() { FSearchString.clear(); }
     bool Focused() const { return FIsFocused; }
@@ -406,6 +418,9 @@ public:
     int FieldHeight() const;
 
     // ---- Appearance properties ----
+    // The field shows Color, and the text on it, the selection and the
+    // text hint take the system colours the owner-draw styles draw items
+    // in, so the box reads alike under any application palette.
     TColor Color() const { return FColor; }
     void SetColor(TColor value);
     bool ParentColor() const { return FParentColor; }
@@ -536,9 +551,10 @@ protected:
     virtual void InvalidKeyPressed();
     // False when a handler freed the box.
     virtual bool SearchAndSelect(const QString& text, QChar key);
-    // Completes text to the first item it begins; key, unless null, is the
-    // character whose key-press handling follows the completion's OnClick
-    // and OnChange (a typed letter has had it before it was matched).
+    // Completes text to the first item it begins that a user may pick; key,
+    // unless null, is the character whose key-press handling follows the
+    // completion's OnClick and OnChange (a typed letter has had it before
+    // it was matched).
     virtual bool AutoCompleteMatch(const QString& text, QChar key);
     virtual void DeleteComboItem(void* item);
     // Runs when the search text has been idle for the reset interval.
@@ -572,11 +588,12 @@ protected:
     // items passed over, and tells each step as a pick (activated,
     // textActivated, OnClick, OnChange), as a QComboBox's wheel does. Any
     // delta an int holds adds up without overflow; a turn of many notches
-    // ends where the selection, or the open list, stops moving. Its
-    // own rules: from no selection the wheel up selects the first item (a
-    // QComboBox's stays without one); a read-only box does not move; an
-    // OnMouseWheel handler that sets Handled keeps the selection; with the
-    // list open the wheel scrolls the list.
+    // ends where the selection, or the open list, stops moving. Its own
+    // rules: from no selection the wheel, up as well as down, selects
+    // the first enabled item (a QComboBox's wheel up stays without one); a
+    // read-only box does not move; an OnMouseWheel handler that sets
+    // Handled keeps the selection; with the list open the wheel scrolls the
+    // list.
     void wheelEvent(QWheelEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
@@ -642,6 +659,7 @@ private:
     void PassCharacterToPlatform(QKeyEvent* event);
     void SetEditTextSilently(const QString& value);
     void PassToPlatform(QKeyEvent* event);
+    void NoteBeforeUserAction();
     void UserActivated(int index);
     void NoteChosenItem(int index);
     // The box starts with the insert policy NoInsert, and keeps one the
@@ -651,11 +669,18 @@ private:
     void ChooseTypedItem();
     int PickableItemFrom(int index, int direction) const;
     bool IsPickable(int index) const;
+    // The first item from the top that the user may pick and whose text
+    // begins with text (-1 for none and for an empty text), or is text,
+    // regardless of case.
+    int PickableItemBeginning(const QString& text) const;
+    int PickableItemNamed(const QString& text) const;
     void WheelSelect(int index);
     int WheelPosition() const;
     void TellChoice(int index);
+    int ItemNamedAsEditingEnds() const;
     // Returns false where a handler of the choice freed the box.
     bool SelectItemNamedAsEditingEnds();
+    void EditingFinished();
     bool SelectItemNamedOnLeaving(const QFocusEvent& event);
     void EditTextChanged();
     bool ShowsSelectedItem() const;
@@ -786,9 +811,10 @@ private:
     bool FEditedSinceFinished = false;
     // Set while the box tells Qt's activated of a choice it has reported.
     bool FTellingChoice = false;
-    // The selection before a user action reaches the widget style, so that
-    // only a pick of another item reports a change.
+    // The selection and the text before a user action reaches the widget
+    // style, so that only a pick that changes either reports a change.
     int FIndexBeforeUserAction = -1;
+    QString FTextBeforeUserAction;
     int FWheelAccumulator = 0;
     // Always true: the owner-draw styles draw a focus rectangle on the
     // selected item.
@@ -849,6 +875,11 @@ private:
 };
 
 // The published combo box, with a second list that gives each item a value.
+// A user's choice is kept, also of an item whose value an earlier item has
+// too, and Value is the value of the item chosen, until the program changes
+// the values (Values, AddItemValue, InsertItemValue, DeleteItemValue,
+// ClearItemsValues) or writes Value: the box then selects the first item
+// with the value.
 class TPbComboBox : public TPbCustomComboBox {
     Q_OBJECT
     QV8_PUBLISH_DOCKABLE

@@ -139,6 +139,10 @@ QModelIndex IndexOfRow(const QComboBox& box, int row) {
     return box.model()->index(row, box.modelColumn(), box.rootModelIndex());
 }
 
+bool IsPickable(const QComboBox& box, int row) {
+    return (box.model()->flags(IndexOfRow(box, row)) & Qt::ItemIsEnabled) != 0;
+}
+
 }  // namespace
 
 bool IsEditableStyle(TBoxStyle style) { return style == TBoxStyle::csDropDown || style == TBoxStyle::csSimple; }
@@ -160,10 +164,16 @@ int IndexOfText(const QComboBox& box, const QString& text) {
     return -1;
 }
 
-int FirstBeginning(const QComboBox& box, const QString& text) {
+int FirstPickableBeginning(const QComboBox& box, const QString& text) {
     if (text.isEmpty()) return -1;
     for (int i = 0; i < box.count(); ++i)
-        if (box.itemText(i).startsWith(text, Qt::CaseInsensitive)) return i;
+        if (box.itemText(i).startsWith(text, Qt::CaseInsensitive) && IsPickable(box, i)) return i;
+    return -1;
+}
+
+int FirstPickableNamed(const QComboBox& box, const QString& text) {
+    for (int i = 0; i < box.count(); ++i)
+        if (box.itemText(i).compare(text, Qt::CaseInsensitive) == 0 && IsPickable(box, i)) return i;
     return -1;
 }
 

@@ -85,9 +85,11 @@ struct TComboState {
 // The first item, from the top, whose text is text regardless of case; -1
 // for none.
 int IndexOfText(const QComboBox& box, const QString& text);
-// The first item, from the top, that begins with text regardless of case;
-// -1 for none and for an empty text.
-int FirstBeginning(const QComboBox& box, const QString& text);
+// The first item, from the top, that a user may pick (an enabled one) and
+// that begins with text, or is text, regardless of case; -1 for none, and
+// for an empty text's beginning.
+int FirstPickableBeginning(const QComboBox& box, const QString& text);
+int FirstPickableNamed(const QComboBox& box, const QString& text);
 
 // One of the two boxes a program and its user drive side by side, in a
 // window of its own, with the models the program gave it and what its

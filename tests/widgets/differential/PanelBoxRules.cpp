@@ -2,6 +2,8 @@
 
 #include <QAbstractItemModel>
 #include <QAbstractItemView>
+#include <QCoreApplication>
+#include <QFocusEvent>
 #include <QLineEdit>
 #include <QSignalBlocker>
 
@@ -23,6 +25,21 @@ void Choose(QComboBox& box, int row) {
     emit box.activated(row);
     emit box.textActivated(box.itemText(row));
 }
+
+bool IsPick(const std::string& signal) { return signal.rfind("activated ", 0) == 0; }
+
+int PickedRow(const std::string& pick) { return std::stoi(pick.substr(std::string("activated ").size())); }
+
+// A signal of a change of the selection or of the text.
+bool IsChangeSignal(const std::string& signal) {
+    return signal.rfind("currentIndexChanged", 0) == 0 || signal.rfind("currentTextChanged", 0) == 0 ||
+           signal.rfind("editTextChanged", 0) == 0;
+}
+
+// The box's own events go after Qt's signals: the box raises them once Qt
+// has told its own, or in the middle of them.
+bool IsBoxEvent(const std::string& signal) { return signal == kOnChangeHeard || signal == kOnClickHeard; }
+
 
 }  // namespace
 
@@ -70,13 +87,16 @@ void TPanelBoxRules::Apply(QComboBox& box, TCallEffect effect, THeard& heard, co
     if (effect == TCallEffect::StyleChange) FOwnerDraw = FCaseOwnerDraw && !box.isEditable();
     if (effect == TCallEffect::QtEditPartChange) FOwnerDraw = FOwnerDraw && !box.isEditable();
     if (effect == TCallEffect::WrittenText) Complete(box);
-    if (effect == TCallEffect::TextTyped) CompleteTyping(box, typed);
+    if (effect == TCallEffect::TextTyped) CompleteTyping(box, typed, heard);
+    if (IsUserStep(effect)) PassOverUnpickableChoices(box, heard);
     if (effect == TCallEffect::EnterPressed) TellTypedChoice(box, heard);
     if (effect == TCallEffect::LettersTyped) Search(box, typed, heard);
     if (effect == TCallEffect::WheelUp && FBefore.Index < 0 && box.currentIndex() < 0) WheelUpFromNoSelection(box);
     if (effect == TCallEffect::BoxItemAdded && FBefore.Index < 0 && box.currentIndex() >= 0)
         KeepNoSelection(box, heard);
     if (effect == TCallEffect::ListOpened) ShowListAsTheBox(box, heard);
+    if (IsUserStep(effect) && effect != TCallEffect::TextTyped && effect != TCallEffect::LettersTyped)
+        ExpectBoxEvents(box, heard);
     NoteChosenItem(box, effect);
     if (effect == TCallEffect::StyleChange || box.currentIndex() >= 0 || EditTextOf(box) != FBefore.EditText)
         FRemovedItemText.clear();
@@ -109,11 +129,102 @@ bool TPanelBoxRules::KeepOnlySelectionChanges(const TBefore& before, const QComb
 
 void TPanelBoxRules::TakeOutUncompared(TCallEffect effect, THeard& heard) {
     const auto uncompared = [effect](const std::string& signal) {
-        if (effect == TCallEffect::TextTyped) return true;
-        if (signal.rfind("highlighted", 0) == 0) return true;
-        return IsUserStep(effect) && (signal == kOnChangeHeard || signal == kOnClickHeard);
+        // Qt's signals of the completion of a typed text, one round per letter.
+        if (effect == TCallEffect::TextTyped && IsChangeSignal(signal)) return true;
+        return signal.rfind("highlighted", 0) == 0;
     };
     heard.erase(std::remove_if(heard.begin(), heard.end(), uncompared), heard.end());
+    std::stable_partition(heard.begin(), heard.end(), [](const std::string& signal) { return !IsBoxEvent(signal); });
+}
+
+// OnClick for each pick told, followed by OnChange where the pick changed
+// the selection or the text; OnChange for a change told without a pick, or
+// made by the rules without signals.
+void TPanelBoxRules::ExpectBoxEvents(const QComboBox& box, THeard& heard) const {
+    THeard events;
+    bool changed = false;
+    for (const std::string& signal : heard) {
+        changed = changed || IsChangeSignal(signal);
+        if (!IsPick(signal)) continue;
+        events.push_back(kOnClickHeard);
+        if (changed) events.push_back(kOnChangeHeard);
+        changed = false;
+    }
+    const bool standsElsewhere =
+        box.currentIndex() != FBefore.Index || box.currentText() != FBefore.Text || EditTextOf(box) != FBefore.EditText;
+    if (changed || (events.empty() && standsElsewhere)) events.push_back(kOnChangeHeard);
+    heard.insert(heard.end(), events.begin(), events.end());
+}
+
+// Wherever the editing of an editable box ends (Enter, the focus leaving the
+// box or going to its list), the box chooses the first item a user may pick
+// that the edit text names regardless of case, where a QComboBox chooses the
+// first item the text names, a disabled one included. The editing ends as
+// the step begins: the QComboBox's choice of such an item, with the signals
+// that told it, becomes the box's choice from where the boxes stood (none
+// where no item a user may pick has the text); each later pick is told from
+// where the box stands then; and where the QComboBox ends on that item, the
+// box ends on its own choice.
+void TPanelBoxRules::PassOverUnpickableChoices(QComboBox& box, THeard& heard) const {
+    if (!box.isEditable()) return;
+    const int named = FirstPickableNamed(box, FBefore.EditText);
+    bool passedOver = false;
+    int index = FBefore.Index;
+    QString text = FBefore.EditText;
+    auto told = heard.begin();
+    for (auto signal = heard.begin(); signal != heard.end();) {
+        if (!IsPick(*signal)) {
+            ++signal;
+            continue;
+        }
+        auto end = signal + 1;
+        if (end != heard.end() && end->rfind("textActivated", 0) == 0) ++end;
+        const int row = PickedRow(*signal);
+        const bool pickable = IsEnabled(box, row);
+        if (pickable && !passedOver) {
+            signal = told = end;
+            continue;
+        }
+        const int chosen = pickable ? row : passedOver ? -1 : named;
+        signal = heard.erase(told, end);
+        if (chosen >= 0) {
+            const THeard choice = Choice(box, index, text, chosen);
+            signal = heard.insert(signal, choice.begin(), choice.end()) + static_cast<std::ptrdiff_t>(choice.size());
+            index = chosen;
+            text = box.itemText(chosen);
+        }
+        told = signal;
+        passedOver = true;
+    }
+    if (!passedOver || (box.currentIndex() >= 0 && IsEnabled(box, box.currentIndex()))) return;
+    const QSignalBlocker blocker(box);
+    box.setCurrentIndex(index);
+    box.setEditText(text);
+    EndEditing(box);
+}
+
+// The editing ended where the rules put the QComboBox's text: its edit part,
+// given the text, would end it once more as the focus next leaves, where the
+// box's has ended it.
+void TPanelBoxRules::EndEditing(QComboBox& box) {
+    const QSignalBlocker blocker(box.lineEdit());
+    QFocusEvent leaving(QEvent::FocusOut, Qt::OtherFocusReason);
+    QCoreApplication::sendEvent(box.lineEdit(), &leaving);
+}
+
+// The signals of a choice of the row made where the box stood at index
+// with text, in Qt's order.
+THeard TPanelBoxRules::Choice(const QComboBox& box, int index, const QString& text, int row) {
+    const std::string rowText = box.itemText(row).toStdString();
+    THeard choice;
+    if (box.itemText(row) != text) {
+        choice.push_back("editTextChanged " + rowText);
+        choice.push_back("currentTextChanged " + rowText);
+    }
+    if (row != index) choice.push_back("currentIndexChanged " + std::to_string(row));
+    choice.push_back("activated " + std::to_string(row));
+    choice.push_back("textActivated " + rowText);
+    return choice;
 }
 
 void TPanelBoxRules::ShowListAsTheBox(const QComboBox& box, THeard& heard) const {
@@ -176,35 +287,52 @@ void TPanelBoxRules::Complete(QComboBox& box) const {
     const QString written = EditTextOf(box);
     if (!box.isEditable() || written.isEmpty() || written == FBefore.EditText) return;
     if (box.currentIndex() >= 0 && box.itemText(box.currentIndex()) == written) return;
-    for (int i = 0; i < box.count(); ++i) {
-        if (box.itemText(i).startsWith(written, Qt::CaseInsensitive)) return box.setCurrentIndex(i);
-    }
+    const int found = FirstPickableBeginning(box, written);
+    if (found >= 0) box.setCurrentIndex(found);
 }
 
-// The typing ends on the first item the text begins, showing the item's
-// text, or on the text as typed with none selected.
-void TPanelBoxRules::CompleteTyping(QComboBox& box, const QString& typed) {
+// Each letter typed completes the text typed so far to the first item a
+// user may pick that it begins, showing the item's text, or shows it as
+// typed with none selected: OnClick for each completion, the item selected
+// already included, and OnChange where the selection or the text changed.
+void TPanelBoxRules::CompleteTyping(QComboBox& box, const QString& typed, THeard& heard) const {
+    int index = FBefore.Index;
+    QString text = FBefore.EditText;
+    for (qsizetype letters = 1; letters <= typed.size(); ++letters) {
+        const QString prefix = typed.left(letters);
+        const int found = FirstPickableBeginning(box, prefix);
+        const QString shown = found >= 0 ? box.itemText(found) : prefix;
+        if (found >= 0) heard.push_back(kOnClickHeard);
+        if (shown != text || (found >= 0 && found != index)) heard.push_back(kOnChangeHeard);
+        index = found;
+        text = shown;
+    }
     const QSignalBlocker blocker(box);
-    const int found = FirstBeginning(box, typed);
-    box.setCurrentIndex(found);
-    box.setEditText(found >= 0 ? box.itemText(found) : typed);
+    box.setCurrentIndex(index);
+    box.setEditText(text);
 }
 
 // From where the box stood before the letters, each letter's search as the
-// panel box makes it.
+// panel box makes it: OnClick for each letter that finds an item, the item
+// selected already included, and OnChange where it is another.
 void TPanelBoxRules::Search(QComboBox& box, const QString& letters, THeard& heard) const {
     {
         const QSignalBlocker blocker(box);
         box.setCurrentIndex(FBefore.Index);
     }
     heard.clear();
+    THeard events;
     QString search;
     for (const QChar letter : letters) {
-        const int found = FirstBeginning(box, search + letter);
+        const int found = FirstPickableBeginning(box, search + letter);
         if (found < 0) continue;
         search += letter;
-        if (found != box.currentIndex()) Choose(box, found);
+        events.push_back(kOnClickHeard);
+        if (found == box.currentIndex()) continue;
+        Choose(box, found);
+        events.push_back(kOnChangeHeard);
     }
+    heard.insert(heard.end(), events.begin(), events.end());
 }
 
 void TPanelBoxRules::WheelUpFromNoSelection(QComboBox& box) {

@@ -76,20 +76,30 @@ bool IsUserStep(TCallEffect effect);
 //   program frees empties the list, the text its selection left going as
 //   a removed selected item's does;
 // - a text the program writes into an editable box is completed: the first
-//   item from the top that begins with it, regardless of case, is selected,
-//   unless the text is the selected item's own, which keeps its item;
+//   item from the top that a user may pick (an enabled one) and that begins
+//   with it, regardless of case, is selected, unless the text is the
+//   selected item's own, which keeps its item;
 // - a text a user types into an editable box is completed as it is typed:
-//   the first item that begins with it, regardless of case, is selected
-//   and shows its own text, and a text no item begins shows as typed with
-//   no item selected; the signals of the letters typed are the
-//   completion's, one round per letter, and are not compared: where the
-//   typing ends is, and so are the signals of the Enter that follows;
+//   the first item a user may pick that begins with it, regardless of case,
+//   is selected and shows its own text, and a text no such item begins
+//   shows as typed with no item selected; the completion's own index and
+//   text signals, one round per letter, are not compared, its picks told
+//   (none) and where the typing ends are; each letter completed raises
+//   OnClick, the item selected already included, and OnChange where the
+//   selection or the text changed, where a QComboBox, whose completer
+//   passes over disabled items too, tells no pick;
 // - letters typed into a list-only box are its search, begun afresh: each
-//   selects the first item from the top that begins with the letters
-//   typed so far, regardless of case, telling the choice as a QComboBox
-//   tells its own search's (with activated); a letter that makes a text no
-//   item begins is left out of the search and selects nothing; a space is
-//   such a letter, where a QComboBox opens its list on it;
+//   selects the first item from the top that a user may pick and that
+//   begins with the letters typed so far, regardless of case, telling the
+//   choice as a QComboBox tells its own search's (with activated); a
+//   letter that makes a text no such item begins is left out of the search
+//   and selects nothing; a space is such a letter, where a QComboBox opens
+//   its list on it; each letter that finds an item raises OnClick, the
+//   item selected already included, and OnChange where it is another;
+// - as the editing of an editable box ends (Enter, the focus leaving the
+//   box or going to its list), the box chooses the first item a user may
+//   pick that the edit text names regardless of case, where a QComboBox
+//   chooses the first item it names, a disabled one included;
 // - the wheel turned up with no item selected selects the first enabled
 //   item, as a choice (a QComboBox's wheel does nothing there); a
 //   read-only box's wheel does nothing, an OnMouseWheel handler that sets
@@ -101,7 +111,13 @@ bool IsUserStep(TCallEffect effect);
 //   the edit text, not an emptying; its ClearItems empties the list even
 //   where it was empty, taking a removed item's text out of the edit part;
 // - the box's OnChange and OnClick come from a user's steps only, never
-//   from a program's call, the box's own or Qt's;
+//   from a program's call, the box's own or Qt's; after each call of a
+//   user's step, besides the search and the completion above, they are
+//   OnClick for each pick the QComboBox told with activated, followed by
+//   OnChange where the pick changed the selection or the text, and
+//   OnChange for a change made without a pick; they are compared after
+//   Qt's signals of the call, as the box raises them once Qt has told its
+//   own, or in the middle of them;
 // - the open list is a list in every widget style, DropDownCount rows high
 //   (fewer for fewer items), each item whole, where a QComboBox makes a menu
 //   of all a list-only box's items in some styles (Fusion) and cuts its
@@ -164,7 +180,11 @@ private:
     void Empty(QComboBox& box, THeard& heard);
     void LoseSelection(QComboBox& box, THeard& heard);
     void Complete(QComboBox& box) const;
-    static void CompleteTyping(QComboBox& box, const QString& typed);
+    void CompleteTyping(QComboBox& box, const QString& typed, THeard& heard) const;
+    void PassOverUnpickableChoices(QComboBox& box, THeard& heard) const;
+    static THeard Choice(const QComboBox& box, int index, const QString& text, int row);
+    static void EndEditing(QComboBox& box);
+    void ExpectBoxEvents(const QComboBox& box, THeard& heard) const;
     void Search(QComboBox& box, const QString& letters, THeard& heard) const;
     static void WheelUpFromNoSelection(QComboBox& box);
     void KeepNoSelection(QComboBox& box, THeard& heard) const;

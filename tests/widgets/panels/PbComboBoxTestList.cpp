@@ -64,6 +64,23 @@ TEST_P(PbComboBoxList, EnterInTheListPicksTheItemWithoutMatchingItsText) {
     EXPECT_EQ(FEvents, (Events{"selendok", "closeup", "click", "change"}));
 }
 
+// Every pick is a click, one of the item shown too; only a pick that gives
+// the box another item or another text is a change.
+TEST_P(PbComboBoxList, APickOfTheItemShownIsAClickAndAChangeOnlyOfItsText) {
+    FBox.SetItemIndex(1);
+    OpenAt(1);
+    PressInList(Qt::Key_Return);
+    EXPECT_EQ(FEvents, (Events{"selendok", "closeup", "click"}));
+    if (GetParam() != TComboBoxStyle::csDropDown) return;
+
+    FEvents.clear();
+    FBox.SetText(QStringLiteral("x"));
+    OpenAt(1);
+    PressInList(Qt::Key_Return);
+    EXPECT_EQ(FBox.Text(), QStringLiteral("BW -1"));
+    EXPECT_EQ(FEvents, (Events{"selendok", "closeup", "click", "change"}));
+}
+
 TEST_P(PbComboBoxList, ClickInTheListPicksTheItem) {
     // The pointer goes back where it was: a later test's control shown under
     // it would take the pointer's hover.
@@ -110,6 +127,7 @@ struct TTabOnEnterCase {
     TComboBoxStyle Style;
     bool ReadOnly;
     bool TabOnEnter;
+    bool AutoComplete = true;
 };
 
 // A window of three controls, the combo box in the middle.
@@ -129,6 +147,7 @@ protected:
         FBox->Add(QStringLiteral("HP"));
         FBox->SetReadOnly(c.ReadOnly);
         FBox->SetTabOnEnter(c.TabOnEnter);
+        FBox->SetAutoComplete(c.AutoComplete);
         FBox->SetOnKeyPress([this](QObject*, QChar& key) { FKeys.push_back(key); });
         FWindow.show();
         QApplication::setActiveWindow(&FWindow);
@@ -152,6 +171,8 @@ TEST_P(PbComboBoxTabOnEnter, EnterOnAClosedListMovesTheFocusOnUnseen) {
         EXPECT_TRUE(FKeys.empty());
     } else {
         EXPECT_TRUE(FBox->hasFocus());
+        // Enter is a key like any other there: OnKeyPress sees it.
+        EXPECT_EQ(FKeys, std::vector<QChar>{QChar(u'\r')});
     }
 }
 
@@ -168,9 +189,15 @@ INSTANTIATE_TEST_SUITE_P(PbComboBox, PbComboBoxTabOnEnter,
                          testing::Values(TTabOnEnterCase{"DropDown", TComboBoxStyle::csDropDown, false, true},
                                          TTabOnEnterCase{"DropDownList", TComboBoxStyle::csDropDownList, false, true},
                                          TTabOnEnterCase{"ReadOnly", TComboBoxStyle::csDropDown, true, true},
+                                         TTabOnEnterCase{"WithoutAutoComplete", TComboBoxStyle::csDropDown, false, true,
+                                                         false},
+                                         TTabOnEnterCase{"ReadOnlyWithoutAutoComplete", TComboBoxStyle::csDropDown,
+                                                         true, true, false},
                                          TTabOnEnterCase{"DropDownOff", TComboBoxStyle::csDropDown, false, false},
                                          TTabOnEnterCase{"DropDownListOff", TComboBoxStyle::csDropDownList, false,
-                                                         false}),
+                                                         false},
+                                         TTabOnEnterCase{"OffWithoutAutoComplete", TComboBoxStyle::csDropDown, false,
+                                                         false, false}),
                          [](const testing::TestParamInfo<TTabOnEnterCase>& param) { return param.param.Name; });
 
 // ---- type-ahead typed into the window ----

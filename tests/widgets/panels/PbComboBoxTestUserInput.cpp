@@ -220,6 +220,17 @@ INSTANTIATE_TEST_SUITE_P(
                       if (auto* panel = qobject_cast<TPbComboBox*>(&box)) panel->SetAutoComplete(false);
                       box.lineEdit()->setText(QStringLiteral("AB"));
                       PressKeys(box, {Qt::Key_Return});
+                  }},
+        // Qt ends the editing on leaving a text written again, the same
+        // text, since the editing last ended.
+        TUserCase{"LeavingATextWrittenAgainThatNamesAnItemAddedSince", {"ba"}, true, -1,
+                  [](QComboBox& box) {
+                      box.setEditText(QStringLiteral("abc"));
+                      PressKeys(box, {Qt::Key_Return});
+                      box.addItem(QStringLiteral("abc"));
+                      box.setEditText(QStringLiteral("abc"));
+                      box.clearFocus();
+                      QCoreApplication::processEvents();
                   }}),
     [](const testing::TestParamInfo<TUserCase>& param) { return std::string(param.param.Name); });
 
@@ -319,6 +330,148 @@ TEST(PbComboBoxWrittenText, IsCompletedAfterAnArrowKeyThatSelectedNothing) {
         box->setEditText("Ab");
         EXPECT_EQ(box->currentIndex(), 0);
         EXPECT_EQ(box->currentText().toStdString(), "ab");
+    }
+}
+
+}  // namespace
+}  // namespace qv8
+
+namespace qv8 {
+namespace {
+
+// A box in a window of its own, shown, active and focused, logging its
+// signals and its own change events.
+class TFocusedBox {
+public:
+    TFocusedBox(TBoxStyle style, const std::vector<const char*>& items, int start) {
+        FBox = new TPbComboBox(&FWindow, style);
+        FillList(*FBox, items);
+        FBox->setCurrentIndex(start);
+        FBox->SetOnClick([this](QObject*) { FHeard.push_back("(OnClick)"); });
+        FBox->SetOnChange([this](QObject*) { FHeard.push_back("(OnChange)"); });
+        FWindow.show();
+        QApplication::setActiveWindow(&FWindow);
+        static_cast<void>(QTest::qWaitForWindowActive(&FWindow));
+        FBox->setFocus();
+        LogComboBoxSignals(*FBox, FHeard);
+    }
+
+    TPbComboBox& Box() { return *FBox; }
+    THeard& Heard() { return FHeard; }
+
+private:
+    QWidget FWindow;
+    TPbComboBox* FBox = nullptr;
+    THeard FHeard;
+};
+
+void Leave(QComboBox& box) {
+    box.clearFocus();
+    QCoreApplication::processEvents();
+}
+
+// A text written into the edit part as a user's own edit would leave it,
+// without the completion.
+void EditText(TPbComboBox& box, const char* text) {
+    box.SetAutoComplete(false);
+    box.lineEdit()->setText(QString::fromUtf8(text));
+}
+
+struct TUnpickableCase {
+    const char* Name;
+    TBoxStyle Style;
+    std::vector<const char*> Items;
+    int Start;
+    std::function<void(TPbComboBox&)> Input;
+    int Expected;
+};
+
+void PrintTo(const TUnpickableCase& c, std::ostream* os) { *os << c.Name; }
+
+class PbComboBoxTyping : public testing::TestWithParam<TUnpickableCase> {};
+
+// Typing chooses no item a user cannot pick: the search of a list-only box,
+// the completion of a typed or written text and the match on Enter or on
+// leaving pass over disabled items and separators, as the wheel does and
+// as a QComboBox's search and completion do.
+TEST_P(PbComboBoxTyping, PassesOverItemsAUserCannotPick) {
+    const TUnpickableCase& c = GetParam();
+    TFocusedBox focused(c.Style, c.Items, c.Start);
+    c.Input(focused.Box());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(focused.Box().currentIndex(), c.Expected);
+    if (c.Expected == c.Start) {
+        EXPECT_EQ(PicksTold(focused.Heard()), THeard{});
+    }
+}
+
+const std::vector<const char*> kDisabledAb{"x", "-ab", "abc"};
+
+INSTANTIATE_TEST_SUITE_P(
+    PbComboBox, PbComboBoxTyping,
+    testing::Values(
+        TUnpickableCase{"ListSearch", TBoxStyle::csDropDownList, kDisabledAb, 0,
+                        [](TPbComboBox& box) { QTest::keyClicks(&box, QStringLiteral("a")); }, 2},
+        TUnpickableCase{"ListSearchEmptiedByBackspace", TBoxStyle::csDropDownList, {"-a", "|", "b"}, -1,
+                        [](TPbComboBox& box) {
+                            QTest::keyClicks(&box, QStringLiteral("b"));
+                            QTest::keyClick(&box, Qt::Key_Backspace);
+                        },
+                        2},
+        TUnpickableCase{"TypedCompletion", TBoxStyle::csDropDown, kDisabledAb, 0,
+                        [](TPbComboBox& box) {
+                            box.lineEdit()->selectAll();
+                            QTest::keyClicks(&box, QStringLiteral("a"));
+                        },
+                        2},
+        TUnpickableCase{"WrittenCompletion", TBoxStyle::csDropDown, kDisabledAb, 0,
+                        [](TPbComboBox& box) { box.setEditText(QStringLiteral("a")); }, 2},
+        TUnpickableCase{"EnterOnADisabledItemsText", TBoxStyle::csDropDown, kDisabledAb, 0,
+                        [](TPbComboBox& box) {
+                            EditText(box, "ab");
+                            QTest::keyClick(&box, Qt::Key_Return);
+                        },
+                        0},
+        TUnpickableCase{"LeavingADisabledItemsText", TBoxStyle::csDropDown, kDisabledAb, 0,
+                        [](TPbComboBox& box) {
+                            EditText(box, "ab");
+                            Leave(box);
+                        },
+                        0},
+        TUnpickableCase{"EnterOnATextOfADisabledItemAndAnEnabledOne", TBoxStyle::csDropDown, {"x", "-ab", "AB"}, 0,
+                        [](TPbComboBox& box) {
+                            EditText(box, "ab");
+                            QTest::keyClick(&box, Qt::Key_Return);
+                        },
+                        2}),
+    [](const testing::TestParamInfo<TUnpickableCase>& param) { return std::string(param.param.Name); });
+
+// Enter on a typed text that names another item than the one chosen before
+// tells the pick, and OnClick with it; its OnChange came with the typing.
+TEST(PbComboBoxEnter, TellsItsPickWithOnClick) {
+    TFocusedBox focused(TBoxStyle::csDropDown, {"apple", "banana"}, 0);
+    focused.Box().lineEdit()->selectAll();
+    QTest::keyClicks(&focused.Box(), QStringLiteral("banana"));
+    QCoreApplication::processEvents();
+    focused.Heard().clear();
+    QTest::keyClick(&focused.Box(), Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(focused.Heard(), (THeard{"activated 1", "textActivated banana", "(OnClick)"}));
+}
+
+// A user who only passed through a read-only box chose nothing, whatever
+// item its text names.
+TEST(PbComboBoxReadOnly, LeavingChoosesNothing) {
+    for (const char* text : {"banana", "Banana"}) {
+        SCOPED_TRACE(text);
+        TFocusedBox focused(TBoxStyle::csDropDown, {"Apple", "Banana"}, 0);
+        focused.Box().SetReadOnly(true);
+        focused.Box().ForceText(QString::fromUtf8(text));
+        focused.Heard().clear();
+        Leave(focused.Box());
+        EXPECT_EQ(focused.Box().currentIndex(), 0);
+        EXPECT_EQ(focused.Box().currentText().toStdString(), text);
+        EXPECT_EQ(focused.Heard(), THeard{});
     }
 }
 
