@@ -144,15 +144,37 @@ const TComboCase kComboCases[] = {
 
 const QStringList kWidgetStyles = {"Fusion", "Windows"};
 
-// A shown box of a few items, apple selected.
-std::unique_ptr<TPbComboBox> ShownBox(QWidget& window, TBoxStyle style) {
-    auto box = std::make_unique<TPbComboBox>(&window, style);
-    box->setGeometry(10, 10, 160, box->height());
-    for (const char* item : {"apple", "banana", "cherry"}) box->Add(item);
-    box->SetItemIndex(0);
-    box->show();
-    return box;
-}
+// A window with a box of a few items, apple selected, under the dark
+// application palette, the box made before the palette changed or after as
+// its case says; the window is not shown yet.
+class TBoxUnderDarkPalette {
+public:
+    explicit TBoxUnderDarkPalette(const TComboCase& c) {
+        FWindow.setGeometry(40, 40, 200, 60);
+        if (c.Made == TMade::BeforeThePaletteChanged) FBox = ShownBox(c.Style);
+        FDark.emplace();
+        if (c.Made == TMade::AfterIt) FBox = ShownBox(c.Style);
+    }
+
+    QWidget& Window() { return FWindow; }
+    TPbComboBox& Box() { return *FBox; }
+
+private:
+    std::unique_ptr<TPbComboBox> ShownBox(TBoxStyle style) {
+        auto box = std::make_unique<TPbComboBox>(&FWindow, style);
+        box->setGeometry(10, 10, 160, box->height());
+        for (const char* item : {"apple", "banana", "cherry"}) box->Add(item);
+        box->SetItemIndex(0);
+        box->show();
+        return box;
+    }
+
+    // Freed in the reverse order: the palette goes back before the box and
+    // the window go.
+    QWidget FWindow;
+    std::unique_ptr<TPbComboBox> FBox;
+    std::optional<TDarkApplicationPalette> FDark;
+};
 
 // The field keeps the box's Color, white for clWindow, whatever the palette
 // says; the text on it, in the edit part or drawn by the box, reads on it.
@@ -161,12 +183,9 @@ TEST(PbComboBoxPalette, TextReadsOnTheFieldUnderADarkApplicationPalette) {
         const TApplicationWidgetStyle applicationStyle(widgetStyle);
         for (const TComboCase& c : kComboCases) {
             SCOPED_TRACE(widgetStyle.toStdString() + ", " + c.Name);
-            QWidget window;
-            window.setGeometry(40, 40, 200, 60);
-            std::unique_ptr<TPbComboBox> box;
-            if (c.Made == TMade::BeforeThePaletteChanged) box = ShownBox(window, c.Style);
-            const TDarkApplicationPalette dark;
-            if (c.Made == TMade::AfterIt) box = ShownBox(window, c.Style);
+            TBoxUnderDarkPalette setting(c);
+            QWidget& window = setting.Window();
+            TPbComboBox* box = &setting.Box();
             // The focus elsewhere, the field shows the box's Color.
             QWidget focusHolder(&window);
             focusHolder.setFocusPolicy(Qt::StrongFocus);
@@ -194,12 +213,9 @@ TEST(PbComboBoxPalette, OpenListsRowsReadUnderADarkApplicationPalette) {
         const TApplicationWidgetStyle applicationStyle(widgetStyle);
         for (const TComboCase& c : kComboCases) {
             SCOPED_TRACE(widgetStyle.toStdString() + ", " + c.Name);
-            QWidget window;
-            window.setGeometry(40, 40, 200, 60);
-            std::unique_ptr<TPbComboBox> box;
-            if (c.Made == TMade::BeforeThePaletteChanged) box = ShownBox(window, c.Style);
-            const TDarkApplicationPalette dark;
-            if (c.Made == TMade::AfterIt) box = ShownBox(window, c.Style);
+            TBoxUnderDarkPalette setting(c);
+            QWidget& window = setting.Window();
+            TPbComboBox* box = &setting.Box();
             window.show();
             ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
             box->showPopup();
