@@ -50,7 +50,7 @@ public:
     void SetLinkTimeout(int) override {}
     void SetLinkResends(int) override {}
     void SetLinkFlag(std::uint8_t) override {}
-    void EnableMainWindow() override {}
+    void UpdateMainWindowEnabled() override {}
     void ResetModelToDefaults() override {}
     void IdentityRefused(std::string_view) override {}
     void ShowConnected(TransportKind) override {}
@@ -84,7 +84,6 @@ public:
     void ShowInformation(std::string_view) override {}
     void ShowStoredPreset(int, std::span<const std::uint8_t, kNameLength>) override {}
     void ShowWorkingStatus(int) override {}
-    void SetMainWindowEnabled(bool) override {}
     void SaveUnitFile(std::span<const std::uint8_t>) override {}
     void OperationFailed(std::string_view) override { failed = true; }
     void StartStepWatch() override {}
