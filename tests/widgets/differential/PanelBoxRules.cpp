@@ -98,7 +98,11 @@ void TPanelBoxRules::Apply(QComboBox& box, TCallEffect effect, THeard& heard, co
     if (IsUserStep(effect) && effect != TCallEffect::TextTyped && effect != TCallEffect::LettersTyped)
         ExpectBoxEvents(box, heard);
     NoteChosenItem(box, effect);
-    if (effect == TCallEffect::StyleChange || box.currentIndex() >= 0 || EditTextOf(box) != FBefore.EditText)
+    // A user's typing changes the edit text in passing even where it ends
+    // on the text a removal left there: the text is the user's from then on.
+    const bool typedOver = effect == TCallEffect::TextTyped && !typed.isEmpty();
+    if (effect == TCallEffect::StyleChange || typedOver || box.currentIndex() >= 0 ||
+        EditTextOf(box) != FBefore.EditText)
         FRemovedItemText.clear();
     // QComboBox leaves the freed list's selection in the edit part, with
     // none selected, until it is asked for a list again.

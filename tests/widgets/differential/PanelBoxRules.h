@@ -71,7 +71,8 @@ bool IsUserStep(TCallEffect effect);
 // - a list emptied at once (clear, removeRows of every row, a reset that
 //   ends empty, an empty model given) has no item selected; the edit part
 //   loses a selected item's text, or the text a removed selected item left
-//   there while it has not changed since, and keeps any other text; the
+//   there while it has not changed since (a user's typing changes it,
+//   even where it ends on the same text), and keeps any other text; the
 //   signals tell only where the selection ends, each once; a model the
 //   program frees empties the list, the text its selection left going as
 //   a removed selected item's does;

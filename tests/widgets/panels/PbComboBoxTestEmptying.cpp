@@ -377,6 +377,7 @@ TEST_F(PbComboBoxEmptiedAfterItsSelection, TheRemovedItemsTextWrittenAgainStays)
         for (const char* c = text; *c != 0; ++c) QTest::keyClick(window, *c);
     };
     const TBoxAction edits[] = {
+        {"charlie typed over itself", [&](TPbComboBox&) { selectAllAndType("charlie"); }},
         {"xyz typed over it, then charlie",
          [&](TPbComboBox&) {
              selectAllAndType("xyz");
