@@ -63,7 +63,10 @@ TPbCustomComboBox::TPbCustomComboBox(QWidget* owner, TComboBoxStyle style) : TGu
         // No selection asks nothing of the model, which may be gone: model()
         // would make the box a new one.
         const QModelIndex item = index < 0 ? QModelIndex() : model()->index(index, modelColumn(), rootModelIndex());
-        if (item == FSelectedItem) return;
+        // Compared as persistent indexes: the record of a selected item that
+        // left the list reads as no item, and no selection after it is a
+        // change all the same.
+        if (QPersistentModelIndex(item) == FSelectedItem) return;
         FSelectedItem = item;
         if (!FCompleting) NoteChosenItem(index);
     });

@@ -459,6 +459,25 @@ TEST(PbComboBoxEnter, TellsItsPickWithOnClick) {
     EXPECT_EQ(focused.Heard(), (THeard{"activated 1", "textActivated banana", "(OnClick)"}));
 }
 
+// The selected item's removal leaves no item chosen: Enter on a typed text
+// that names the item chosen before tells its pick again, with OnClick.
+TEST(PbComboBoxEnter, AfterTheSelectedItemsRemovalTellsThePickOfTheItemChosenBefore) {
+    TFocusedBox focused(TBoxStyle::csDropDown, {"abc", "B"}, 0);
+    focused.Box().lineEdit()->selectAll();
+    QTest::keyClicks(&focused.Box(), QStringLiteral("B"));
+    ASSERT_EQ(focused.Box().currentIndex(), 1);
+    focused.Box().removeItem(1);
+    ASSERT_EQ(focused.Box().currentIndex(), -1);
+    focused.Box().lineEdit()->selectAll();
+    QTest::keyClicks(&focused.Box(), QStringLiteral("a"));
+    QCoreApplication::processEvents();
+    ASSERT_EQ(focused.Box().currentIndex(), 0);
+    focused.Heard().clear();
+    QTest::keyClick(&focused.Box(), Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(focused.Heard(), (THeard{"activated 0", "textActivated abc", "(OnClick)"}));
+}
+
 // A user who only passed through a read-only box chose nothing, whatever
 // item its text names.
 TEST(PbComboBoxReadOnly, LeavingChoosesNothing) {
